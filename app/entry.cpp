@@ -1,0 +1,74 @@
+#include "app/entry.h"
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/folders.h"
+#include "app/helpers.h"
+#include "platform/event_pump.h"
+#include "platform/single_instance.h"
+#include "window/main_form.h"
+
+#include <QPointer>
+
+namespace {
+platform::SingleInstance* gInstance = nullptr;
+QPointer<MainForm> gMainForm;
+}  // namespace
+
+MainForm* TheMainForm() { return gMainForm.data(); }
+
+void SetMutex() {
+  TrapVoid(Loc("General:SetMutex"), [] {
+    platform::ProcessPendingEvents();
+    if (!gInstance) {
+      gInstance = new platform::SingleInstance("LKRDURAVOZO");
+      gInstance->onWake = [] { WakeIfAsleep(); };
+    }
+    if (!gInstance->acquire()) CloseMutex();
+  });
+}
+
+bool HoldsMutex() { return gInstance && gInstance->held(); }
+
+void CloseMutex() {
+  try {
+    if (gInstance) gInstance->release();
+  } catch (...) {
+  }
+}
+
+bool AppAlreadyRunning() {
+  return Trap<bool>(Loc("General:AppAlreadyRunning"), false, [] {
+    SetMutex();
+    return !HoldsMutex();
+  });
+}
+
+void WakeIfAsleep() {
+  MainForm* form = TheMainForm();
+  if (!form) return;
+  qInfo("Brought forward by a second start");
+  if (form->isMinimized())
+    form->showNormal();
+  else
+    form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+bool Main() {
+  return Trap<bool>(Loc("General:Main"), false, [] {
+    SetFileLocations();
+    if (App.ShutdownComplete) return false;
+    App.DeveloperMode = FileExists(App.InstallFolder + "/devmode.lkr");
+    if (AppAlreadyRunning()) {
+      platform::SingleInstance probe("LKRDURAVOZO");
+      probe.wakeRunningCopy();
+      if (!App.DeveloperMode) return false;
+    }
+    gMainForm = new MainForm();
+    gMainForm->setAttribute(Qt::WA_DeleteOnClose);
+    gMainForm->Form_Load();
+    return !App.ShutdownComplete;
+  });
+}

@@ -1,0 +1,160 @@
+#include "app/errors.h"
+
+#include "app/app_state.h"
+#include "app/ending.h"
+#include "app/emailer_form.h"
+#include "app/message_box.h"
+#include "app/startup.h"
+#include "commands/commands_state.h"
+#include "platform/mail.h"
+#include "platform/process_end.h"
+#include "platform/registry_store.h"
+#include "platform/secrets.h"
+#include "platform/system_box.h"
+#include "settings/registry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTextStream>
+
+namespace {
+
+const char kCrLf[] = "\r\n";
+
+QString ProgramBaseName() {
+  const QString path = QCoreApplication::applicationFilePath();
+  return path.isEmpty() ? QString("duravozo") : QFileInfo(path).completeBaseName();
+}
+
+// Any failure inside the reporter is ignored and the next step runs.
+template <class F>
+void Quietly(F&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+QString SupportAddress() { return "support@larkmoor-games.example"; }
+
+QString ReportLines(int number, const QString& description, const QString& location, int line) {
+  QStringList lines;
+  lines << "Windows Version: " + WindowsVersion() + " (" + QSysInfo::prettyProductName() + ")";
+  lines << "User Files: " + App.UserFilesFolder;
+  lines << "App Data: " + App.AppDataFolder;
+  lines << "Program: " + ProgramBaseName() + ".exe";
+  lines << QString("Version: %1 (%2)").arg(kVersionNumber, kBuildNumber);
+  lines << "Location: " + location;
+  lines << "Line: " + QString::number(line);
+  lines << QString("Error: \"%1\" (%2)").arg(description).arg(number);
+  return platform::MaskSecrets(lines.join(kCrLf));
+}
+
+QString ClipboardReport(const QString& reportLines) {
+  return "To: " + SupportAddress() + kCrLf + "Subject: Unexpected Program Error - " + ProgramBaseName() + kCrLf +
+         kCrLf + reportLines + kCrLf + kCrLf + "ATTACHMENT: " + App.UserFilesFolder + "/lkrdiag.txt";
+}
+
+void WriteDiagnosticFile() {
+  QFile f(App.DiagnosticFile);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QTextStream out(&f);
+  out << "Duravozo diagnostic file" << kCrLf;
+  out << "Windows Version: " << WindowsVersion() << " (" << QSysInfo::prettyProductName() << ")" << kCrLf;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize size = screen->size();
+    out << "Screen Resolution: " << size.width() << " x " << size.height() << kCrLf;
+  }
+  out << "Sound Device: " << (App.WaveDevicePresent ? "Yes" : "No") << kCrLf;
+  out << "MIDI Device: " << (App.MidiDevicePresent ? "Yes" : "No") << kCrLf;
+  if (!App.ContinueMode) out << "Failed during startup" << kCrLf;
+  out << kCrLf << ExportMakerKey();
+}
+
+void ReportProgramError(int number, const QString& description, const QString& rawLocation, int line) {
+  const QString location = platform::MaskSecrets(rawLocation);
+  const QString safeDescription = platform::MaskSecrets(description);
+  Quietly([] { CloseSplash(); });
+
+  if (App.ErrorState >= 1) {
+    if (App.ErrorState == 1) {
+      Quietly([] {
+        platform::SystemBox(QString("Multiple errors encountered.") + kCrLf + kCrLf + "Cannot continue.",
+                            "Cannot Continue", platform::BoxIcon::Critical);
+      });
+    }
+    App.ErrorState = 2;
+    Quietly([] { SetPlayerNameForEnd(QString()); });
+    if (!App.EndProgramRunning) Quietly([] { EndProgram(); });
+    platform::EndProcessNow(1);
+  }
+
+  if (number == 480) {
+    Quietly([] {
+      platform::SystemBox(QString("Your computer appears to be low on graphics resources.") + kCrLf + kCrLf +
+                              "As a result, you may encounter game display errors." + kCrLf + kCrLf +
+                              "The solution is to close down some other programs or restart Windows.",
+                          "Cannot Display Images Reliably", platform::BoxIcon::Critical);
+    });
+    return;
+  }
+
+  App.ErrorState = 1;
+  QString lines;
+  Quietly([&] { lines = ReportLines(number, safeDescription, location, line); });
+  Quietly([&] { platform::SetClipboardText(ClipboardReport(lines)); });
+
+  QString box = QString("IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE FOLLOWING:") + kCrLf + kCrLf + lines + kCrLf +
+                kCrLf + "When you press \"OK\", details of how to notify Larkmoor Games of this" + kCrLf;
+  if (App.ContinueMode)
+    box += "error will be displayed, after which " + ProgramBaseName() + ".exe will attempt to continue.";
+  else
+    box += "error will be displayed.  Unfortunately " + ProgramBaseName() + ".exe is unable to continue.";
+
+  App.DiagnosticFile = App.UserFilesFolder + "/lkrdiag.txt";
+  Quietly([] { WriteDiagnosticFile(); });
+  Quietly([] { CloseSplash(); });
+  Quietly([&] { platform::SystemBox(box, "Unexpected Program Error", platform::BoxIcon::Critical); });
+
+  App.MailReportText = lines;
+  App.MailAttachment = App.UserFilesFolder + "/lkrdiag.txt";
+  Quietly([] { ShowEmailer(1); });
+
+  if (App.ContinueMode) return;
+  platform::EndProcessNow(1);
+}
+
+bool SendMapiMail(const QString& recipient, const QString& subject, const QString& note, const QString& attachment) {
+  QString body = note;
+  if (!attachment.isEmpty()) {
+    if (!body.isEmpty()) body += QString(kCrLf) + kCrLf;
+    body += "ATTACHMENT: " + attachment;
+  }
+  const bool sent = platform::ComposeMail(recipient, platform::MaskSecrets(subject), platform::MaskSecrets(body));
+  if (!sent) {
+    App.EmailFailed = true;
+    if (App.EmailMode == 1) {
+      platform::SystemBox(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
+                              "Please create a new email by your normal method, and use" + kCrLf +
+                              "Edit/Paste to include the necessary text.",
+                          "Email Creation Failure", platform::BoxIcon::Critical);
+    } else {
+      ShowMessage(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
+                      "Please create a new email by your normal method.",
+                  2, "OK", "", "", "", 1, "Email Creation Failure");
+    }
+    return false;
+  }
+  HideEmailer();
+  if (App.EmailMode == 1)
+    platform::SystemBox("Your message is in your email outbox.", "Email Created", platform::BoxIcon::None);
+  else
+    ShowMessage("Your message is in your email outbox.", 2, "OK", "", "", "", 1, "Email Created");
+  return true;
+}

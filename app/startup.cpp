@@ -1,0 +1,87 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "app/ending.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
+
+void Logit(const QString& text) {
+  try {
+    QFile f(StartupLogPath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    f.write((text + "\r\n").toUtf8());
+    f.close();
+  } catch (...) {
+  }
+}
+
+QString CardSheetFile() { return App.InstallFolder + "/Cards/Images/standard2.png"; }
+QString ButtonSheetFile() { return App.InstallFolder + "/Cards/allbutts.png"; }
+QString ForumServerProgram() { return App.ProgramFolder + "/online/moothall"; }
+
+int MissingInstallFiles() {
+  int missing = 0;
+  if (!FileExists(CardSheetFile()))
+    missing = 1;
+  else if (!FileExists(ButtonSheetFile()))
+    missing = 1;
+  if (!FileExists(ForumServerProgram())) missing += 2;
+  return missing;
+}
+
+QString InstallErrorText(int missing) {
+  QStringList lines{"Critical installation files are missing:"};
+  if (missing == 1 || missing == 3) lines << "    - The card and/or button images.";
+  if (missing == 2 || missing == 3) lines << "    - The online forum server communicator.";
+  lines << "" << "The problem is likely one of the following:"
+        << "    - Installation of an update version instead of a base version."
+        << "    - Installation of an update version into a different folder."
+        << "    - Relocation of Larkmoor Games base installation files."
+        << ""
+        << "Updates must be applied to the same folder as a current base installation."
+        << "You will need to reinstall accordingly.";
+  return lines.join("\r\n");
+}
+
+void CheckInstallOK() {
+  TrapVoid(Loc("General:CheckInstallOK"), [] {
+    const int missing = MissingInstallFiles();
+    if (missing == 0) return;
+    ShowMessage(InstallErrorText(missing), 1, "OK", "", "", "", 1,
+                QString(kProgramName) + " Installation Error - Cannot Proceed");
+    EndProgram();
+  });
+}
+
+void GetSysDetails() {
+  TrapVoid(Loc("General:GetSysDetails"), [] {
+    App.WaveDevicePresent = WaveOutputDevices() >= 1;
+    if (App.WaveDevicePresent) SaveOrigVolume();
+    App.MidiDevicePresent = MidiOutputDevices() >= 1;
+    double dpiX = 96.0, dpiY = 96.0;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      dpiX = screen->logicalDotsPerInchX();
+      dpiY = screen->logicalDotsPerInchY();
+    }
+    // 1440 twips make an inch.
+    App.TwipsPerPixelX = static_cast<int>(std::lround(1440.0 / dpiX));
+    App.TwipsPerPixelY = static_cast<int>(std::lround(1440.0 / dpiY));
+    App.TwipScaleX = static_cast<float>(App.TwipsPerPixelX) / 15.0f;
+    App.TwipScaleY = static_cast<float>(App.TwipsPerPixelY) / 15.0f;
+  });
+}
+
+QString WindowsVersion() { return "Vista"; }
+
+QString GetWindowsDir() { return "/usr/share/"; }
+
+QString GetWindowsSysDir() { return "/usr/lib/"; }

@@ -1,0 +1,8 @@
+#include "commands/commands_state.h"
+
+CommandsState Commands;
+void ResetCommandsState() { Commands = CommandsState{}; }
+
+void EnableMenus() { Commands.MenusEnabled = true; }
+
+void CloseSplash() {}

@@ -1,0 +1,4 @@
+#include "engine/game_state.h"
+
+GameState Game;
+void ResetGameState() { Game = GameState{}; }

@@ -1,0 +1,21 @@
+#pragma once
+// The event pump and the millisecond clock behind every wait of the game.
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Processes the pending window events once and returns.
+void ProcessPendingEvents();
+
+// A monotonic millisecond count that wraps at 2^32, like a tick count.
+std::uint32_t TickCount();
+
+// Tests replace the clock; an empty function puts the real one back.
+void SetTickSource(std::function<std::uint32_t()> source);
+
+// Sleeps briefly between two passes of a wait so that it does not spin.
+void YieldBriefly();
+
+}  // namespace platform

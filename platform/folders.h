@@ -1,0 +1,24 @@
+#pragma once
+// Where things live on this system: the user's special folders (XDG), the
+// program's own folder and the data folder of the installation.
+
+#include <QString>
+
+namespace platform {
+
+// The user's folder for application data ("App Data"): the XDG data home.
+QString AppDataBase();
+// The user's documents folder ("My Documents"): the XDG documents folder.
+QString DocumentsBase();
+// The folder of the running program file, without a trailing separator.
+QString ProgramFolder();
+// The data folder of the installation: <prefix>/share/duravozo beside the
+// program's bin folder (the build tree is laid out the same way). The
+// environment value DURAVOZO_DATA_DIR, when set, takes its place.
+QString DataFolder();
+// A private per-user folder for sockets and locks (0700).
+QString RuntimeFolder();
+// Creates a folder with the parents it needs; true when it exists afterwards.
+bool MakeFolder(const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+// The registry stand-in: a hierarchical store of text values kept in one file
+// under the user's configuration folder and shared by the game and the updater.
+//
+// Keys are backslash-separated paths ("Software\Larkmoor Games\Duravozo"),
+// compared without regard to case like the registry's, and kept in the case in
+// which they were first written. Every value is text. A write creates the key
+// and every key above it. The file is replaced atomically (temporary file and
+// rename) under a lock file, and re-read whenever another process changed it.
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <QPair>
+#include <map>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class RegistryStore {
+ public:
+  static RegistryStore& instance();
+
+  // The file behind the store; tests point it elsewhere.
+  void setFile(const QString& path);
+  QString file() const { return path_; }
+
+  std::optional<QString> readValue(const QString& key, const QString& name);
+  // Returns false when the store could not be written.
+  bool writeValue(const QString& key, const QString& name, const QString& value);
+  bool keyExists(const QString& key);
+  // Deletes the key with every subkey below it.
+  bool deleteKey(const QString& key);
+  bool deleteValue(const QString& key, const QString& name);
+  bool createKey(const QString& key);
+  QStringList subkeys(const QString& key);  // direct children, by name
+  QList<QPair<QString, QString>> values(const QString& key);
+
+  // Holds the lock and defers writing the file until the outermost batch ends,
+  // so that saving many values costs one file replacement.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
+  // The serialised form, as written to the file (for tests and exports).
+  static QString escape(const QString& text);
+  static std::optional<QString> unescape(const QString& text);
+
+ private:
+  RegistryStore();
+  struct Key {
+    QString path;                              // as first written
+    std::map<QString, QPair<QString, QString>> values;  // folded name -> (name, value)
+  };
+  static QString fold(const QString& s) { return s.toCaseFolded(); }
+  static QString normalise(const QString& key);
+  bool lock();
+  void unlock();
+  void reloadIfChanged();
+  bool save();
+  bool mutate(const std::function<bool()>& change);
+  void ensureKey(const QString& key);
+
+  QString path_;
+  std::map<QString, Key> keys_;  // folded path -> key
+  qint64 loadedStamp_ = -1;
+  qint64 loadedSize_ = -1;
+  int batchDepth_ = 0;
+  bool batchDirty_ = false;
+  struct LockHolder;
+  std::unique_ptr<LockHolder> lock_;
+  int lockDepth_ = 0;
+};
+
+}  // namespace platform

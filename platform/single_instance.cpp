@@ -1,0 +1,76 @@
+#include "platform/single_instance.h"
+
+#include "platform/folders.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+namespace platform {
+
+namespace {
+constexpr int kMaxMessage = 16;
+}
+
+const char* SingleInstance::wakeMessage() { return "WAKE\n"; }
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+
+SingleInstance::~SingleInstance() { release(); }
+
+QString SingleInstance::lockPath() const { return RuntimeFolder() + "/" + name_ + ".lock"; }
+QString SingleInstance::socketPath() const { return RuntimeFolder() + "/" + name_ + ".sock"; }
+
+bool SingleInstance::acquire() {
+  if (lock_) return true;
+  auto lock = std::make_unique<QLockFile>(lockPath());
+  lock->setStaleLockTime(0);  // a lock is stale only when its process is gone
+  if (!lock->tryLock(0)) return false;
+  lock_ = std::move(lock);
+
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  QLocalServer::removeServer(socketPath());  // left by a copy that died
+  if (server_->listen(socketPath()))
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+  return true;
+}
+
+void SingleInstance::release() {
+  if (server_) {
+    server_->close();
+    server_->deleteLater();
+    server_ = nullptr;
+  }
+  if (lock_) {
+    lock_->unlock();
+    lock_.reset();
+  }
+}
+
+bool SingleInstance::held() const { return lock_ != nullptr; }
+
+void SingleInstance::acceptConnection() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    socket->setParent(this);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      const QByteArray data = socket->read(kMaxMessage + 1);
+      socket->disconnectFromServer();
+      socket->deleteLater();
+      if (data == wakeMessage() && onWake) onWake();
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  }
+}
+
+bool SingleInstance::wakeRunningCopy(int timeoutMs) const {
+  QLocalSocket socket;
+  socket.connectToServer(socketPath());
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write(wakeMessage());
+  const bool ok = socket.waitForBytesWritten(timeoutMs);
+  socket.disconnectFromServer();
+  return ok;
+}
+
+}  // namespace platform

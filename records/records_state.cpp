@@ -1,0 +1,4 @@
+#include "records/records_state.h"
+
+RecordsState Records;
+void ResetRecordsState() { Records = RecordsState{}; }

@@ -1,0 +1,11 @@
+#pragma once
+// The player and session data.
+
+#include <QString>
+
+struct RecordsState {
+  QString PlayerName = "Player";
+};
+
+extern RecordsState Records;
+void ResetRecordsState();

@@ -1,0 +1,4 @@
+#include "scoring/scoring_state.h"
+
+ScoringState Scoring;
+void ResetScoringState() { Scoring = ScoringState{}; }

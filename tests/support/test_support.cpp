@@ -1,0 +1,80 @@
+#include "tests/support/test_support.h"
+
+#include "app/app_state.h"
+#include "app/emailer_form.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "platform/event_pump.h"
+#include "platform/process_end.h"
+#include "platform/registry_store.h"
+#include "platform/secrets.h"
+#include "platform/system_box.h"
+#include "records/records_state.h"
+#include "scoring/scoring_state.h"
+#include "settings/settings_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void ResetAllState() {
+  ResetAppState();
+  ResetGameState();
+  ResetScoringState();
+  ResetCommandsState();
+  ResetOnlineState();
+  ResetAudioState();
+  ResetRecordsState();
+  ResetSettingsState();
+  platform::ForgetSecrets();
+}
+
+void GameTest::SetUp() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(dir_->isValid());
+  ResetAllState();
+  platform::RegistryStore::instance().setFile(root() + "/config/registry.txt");
+  App.InstallFolder = root() + "/install";
+  App.ProgramFolder = root() + "/bin";
+  App.AppDataFolder = root() + "/appdata";
+  App.UserFilesFolder = root() + "/userfiles";
+  QDir().mkpath(App.InstallFolder);
+  QDir().mkpath(App.AppDataFolder);
+  QDir().mkpath(App.UserFilesFolder);
+  platform::SetProcessEnder([](int code) { throw ProcessEnded{code}; });
+  platform::SetSystemBoxResponder([this](const QString& text, const QString& title) {
+    systemBoxes << title + "|" + text;
+    return systemBoxAnswer;
+  });
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return messageAnswer;
+  });
+  SetEmailerHandler([](EmailerForm&) {});
+  platform::SetTickSource({});
+}
+
+void GameTest::TearDown() {
+  platform::SetProcessEnder({});
+  platform::SetSystemBoxResponder({});
+  SetMessageResponder({});
+  SetEmailerHandler({});
+  platform::SetTickSource({});
+  ResetAllState();
+  dir_.reset();
+}
+
+QString GameTest::touch(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(data);
+  return path;
+}
+
+QByteArray GameTest::readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

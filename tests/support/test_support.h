@@ -1,0 +1,39 @@
+#pragma once
+// Shared ground for the tests: a fresh program state over a throw-away folder.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Thrown in place of ending the process, so that a test can watch for it.
+struct ProcessEnded {
+  int code;
+};
+
+// Every test of the game's code starts from this: all program-wide state back
+// to its start, the settings store in a file of its own, the data folders in
+// a temporary folder, and boxes answered instead of shown.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString root() const { return dir_->path(); }
+  // Writes a file (creating its folder) and returns its path.
+  QString touch(const QString& path, const QByteArray& data = {});
+  static QByteArray readAll(const QString& path);
+
+  // What the boxes were asked to show, in order ("title|text").
+  QStringList systemBoxes;
+  QStringList messages;
+  int messageAnswer = 0;  // 0: the default button
+  int systemBoxAnswer = 0;
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Resets every subsystem's program-wide state.
+void ResetAllState();

@@ -1,0 +1,114 @@
+#include "window/main_form.h"
+
+#include "app/app_state.h"
+#include "app/ending.h"
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/startup.h"
+#include "app/waits.h"
+#include "engine/game_state.h"
+#include "platform/folders.h"
+#include "records/records_state.h"
+#include "settings/options_ini.h"
+#include "settings/settings_state.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// Carries a value of the program key over from the settings of earlier versions.
+void CarryOver(const char* name) {
+  const QString value = IniReadString(kAppName, name, "");
+  IniWriteString(kAppName, name, value, "");
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(kMainTitle);
+  setObjectName("MainForm");
+  auto* table = new QWidget(this);
+  table->setObjectName("Table");
+  table->setAutoFillBackground(true);
+  QPalette palette = table->palette();
+  palette.setColor(QPalette::Window, QColor(142, 147, 94));  // the default table colour
+  table->setPalette(palette);
+  setCentralWidget(table);
+  statusBar()->setObjectName("picStatusBar");
+  resize(800, 600);
+
+  timer2_ = new QTimer(this);
+  timer2_->setSingleShot(true);
+  connect(timer2_, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+}
+
+void MainForm::Form_Load() {
+  TrapVoid(Loc("MainForm:Form_Load"), [this] {
+    if (mainLoadStarted_ || App.ShuttingDown || App.ShutdownComplete) return;
+    mainLoadStarted_ = true;
+
+    KillFile(StartupLogPath());
+    Logit(QString("Build ") + kBuildNumber);
+    Logit("Windows " + WindowsVersion());
+
+    Logit("Getting System Details");
+    GetSysDetails();
+    Records.PlayerName = "Player";
+
+    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
+             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
+    IniWrite("", "RunState", 1, 99);
+
+    Logit("Checking Fonts");
+    for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
+      KillFile(App.UserFilesFolder + stray);
+    platform::MakeFolder(App.AppDataFolder + "/Turn Data");
+
+    Logit("Main Loaded");
+    CheckInstallOK();
+    if (App.ShutdownComplete) return;
+
+    Logit("Checking Registry");
+    CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
+    if (Settings.LegacySettings) {
+      CarryOver("FirstRun");
+      CarryOver("LastExitOK");
+      CarryOver("LastPlayer");
+    }
+
+    Logit("Writing Registry Start Info");
+    IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
+    IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
+    IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
+    IniWriteString("", "LastGameRun", kAppName, "");
+
+    Game.MustWait = true;
+    Logit("Preparing Main Window");
+    if (!isVisible()) Logit("Displaying Main Window");
+
+    timer2_->start(1);
+    App.ContinueMode = true;
+  });
+}
+
+void MainForm::Timer2_Timer() {
+  TrapVoid(Loc("MainForm:Timer2_Timer"), [this] {
+    if (App.ShutdownComplete) return;
+    show();
+    // Start-up has succeeded: the log is only kept after a failed start.
+    KillFile(StartupLogPath());
+    IniWrite("", "RunState", 2, 99);
+    ClearMustWait();
+  });
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  CloseMutex();
+  EndProgram();
+  event->accept();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The main window: it owns the table and runs the start-up and shut-down of
+// the game.
+
+#include <QMainWindow>
+
+class QTimer;
+
+class MainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainForm(QWidget* parent = nullptr);
+
+  // The start-up sequence, run once while the window is still hidden.
+  void Form_Load();
+  // The first tick after loading finishes start-up and shows the window.
+  void Timer2_Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTimer* timer2_ = nullptr;
+  bool mainLoadStarted_ = false;
+};
