@@ -25,5 +25,7 @@ void SoundBell() {
 
 void SaveOrigVolume() {}
 
+void CloseMuteCheck() {}
+
 int WaveOutputDevices() { return 0; }
 int MidiOutputDevices() { return 0; }

@@ -20,6 +20,8 @@ void WaitForQuiet();
 void SoundBell();
 // Remembers the wave volume to restore it at the end.
 void SaveOrigVolume();
+// Ends the watch on the speaker's mute and volume.
+void CloseMuteCheck();
 // Counts of output devices.
 int WaveOutputDevices();
 int MidiOutputDevices();

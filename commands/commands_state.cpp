@@ -4,5 +4,6 @@ CommandsState Commands;
 void ResetCommandsState() { Commands = CommandsState{}; }
 
 void EnableMenus() { Commands.MenusEnabled = true; }
+void DisableMenus() { Commands.MenusEnabled = false; }
 
 void CloseSplash() {}

@@ -4,6 +4,7 @@
 struct CommandsState {
   bool MenuBusy = false;
   bool MenusEnabled = true;
+  int SwitchGame = 0;  // program of the suite to switch to: 0 none, 8 this game, -1 terminate
 };
 
 extern CommandsState Commands;
@@ -11,5 +12,7 @@ void ResetCommandsState();
 
 // Re-enables the menus and the tool bar after a busy spell.
 void EnableMenus();
+// Disables every menu and tool-bar button.
+void DisableMenus();
 // Unloads the splash window when it is up.
 void CloseSplash();

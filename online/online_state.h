@@ -10,6 +10,8 @@ struct OnlineState {
   int DropPending = 0;       // 0 none, 1 asked for by this side, 2 after the link was lost
   bool DropMessage = false;  // tell "You are no longer online." when the drop is carried out
   bool LinkOpen = false;
+  bool ForumOpen = false;       // the forum link is up
+  bool MoothallRunning = false; // the forum server program runs
   QString LastSent;          // the last message handed to the link
 };
 

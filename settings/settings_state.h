@@ -8,6 +8,8 @@ struct SettingsState {
   // reads and deletes go to the settings area of earlier versions.
   bool LegacySettings = false;
   QString LastRegSect;  // the key path last tested
+  // A run the player started in safe mode after an abnormal end; never stored.
+  bool SafeMode = false;
 };
 
 extern SettingsState Settings;

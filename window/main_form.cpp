@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "records/records_state.h"
 #include "settings/options_ini.h"
+#include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,9 @@ void MainForm::Form_Load() {
     IniWriteString("", "LastGameRun", kAppName, "");
 
     Game.MustWait = true;
+    Logit("Checking Safe Mode Status");
+    CheckSafeMode();
+
     Logit("Preparing Main Window");
     if (!isVisible()) Logit("Displaying Main Window");
 
@@ -107,8 +111,16 @@ void MainForm::Timer2_Timer() {
   });
 }
 
+void MainForm::StopTimers() { timer2_->stop(); }
+
 void MainForm::closeEvent(QCloseEvent* event) {
+  if (App.ShuttingDown) {
+    event->accept();
+    return;
+  }
   CloseMutex();
+  // An orderly close: the next start offers no safe mode.
+  IniWrite(kAppName, "LastExitOK", -1, 99);
   EndProgram();
   event->accept();
 }

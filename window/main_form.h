@@ -15,6 +15,8 @@ class MainForm : public QMainWindow {
   void Form_Load();
   // The first tick after loading finishes start-up and shows the window.
   void Timer2_Timer();
+  // Stops every timer of the window (the orderly end).
+  void StopTimers();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

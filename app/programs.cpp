@@ -1,0 +1,160 @@
+#include "app/programs.h"
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "app/waits.h"
+#include "commands/commands_state.h"
+#include "online/online_state.h"
+#include "platform/event_pump.h"
+#include "platform/launcher.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+// The title word of each program of the suite by SwitchGame; only this game
+// belongs to this system.
+QString TitleWord(int switchGame) { return switchGame == 8 ? QString("Duravozo") : QString(); }
+
+QString gSoughtTitle;
+QPointer<QWidget> gFoundWindow;
+
+}  // namespace
+
+QString CanRunFile(const QString& file) {
+  return Trap<QString>(Loc("General:CanRunFile", file), QString(), [&]() -> QString {
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgMime.isEmpty()) return QString();
+    const QString mime = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess query;
+    query.start(xdgMime, {"query", "default", mime});
+    if (!query.waitForFinished(5000)) {
+      query.kill();
+      query.waitForFinished(1000);
+      return QString();
+    }
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+  });
+}
+
+int LaunchFile(const QString& file) {
+  return Trap<int>(Loc("General:LaunchFile", file), 0, [&] {
+    const bool isAddress = file.contains("://");
+    if (!isAddress && !QFileInfo::exists(file)) return kShellFileNotFound;
+    const QUrl url = isAddress ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    return platform::OpenDocument(url) ? kShellOpened : kShellNoAssociation;
+  });
+}
+
+bool LaunchText(const QString& file) {
+  try {
+    if (!CanRunFile(file).isEmpty()) {
+      LaunchFile(file);
+    } else {
+      ShowMessage("Cannot locate associated reader for txt files.", 2, "OK", "", "", "", 1,
+                  "Duravozo - Cannot Display TXT File");
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+int RunProgWait(const QString& program, const QStringList& args, bool wait, int waitLimitMs) {
+  return Trap<int>(Loc("General:RunProgWait", program + " " + args.join(' '), wait), 0, [&] {
+    if (!wait) {
+      QProcess* process = StartWatchedProgram(program, args);
+      if (!process) return 0;
+      return process->state() == QProcess::NotRunning ? process->exitCode() : kStillActive;
+    }
+    if (!QFileInfo(program).isAbsolute()) return -1;
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(10000)) return -1;
+    if (!process.waitForFinished(waitLimitMs)) {
+      process.kill();
+      process.waitForFinished(2000);
+      return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  });
+}
+
+QProcess* StartWatchedProgram(const QString& program, const QStringList& args) {
+  const QFileInfo info(program);
+  if (!info.isAbsolute() || !info.isFile() || !info.isExecutable()) return nullptr;
+  auto* process = new QProcess(qApp);
+  process->setProgram(program);
+  process->setArguments(args);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  QObject::connect(process, &QProcess::finished, process, [] {});
+  process->start();
+  if (!process->waitForStarted(10000)) {
+    delete process;
+    return nullptr;
+  }
+  return process;
+}
+
+bool EndShelledProcess(QProcess* process) {
+  bool ended = false;
+  try {
+    if (!process) return false;
+    if (process->state() != QProcess::NotRunning) {
+      process->terminate();
+      if (!process->waitForFinished(3000)) {
+        process->kill();
+        process->waitForFinished(3000);
+      }
+      ended = process->state() == QProcess::NotRunning;
+    }
+  } catch (...) {
+  }
+  Online.ForumOpen = false;
+  Online.MoothallRunning = false;
+  return ended;
+}
+
+QWidget* LinkedProgActive() {
+  return Trap<QWidget*>(Loc("Monochrome:LinkedProgActive"), nullptr, [] {
+    gFoundWindow = nullptr;
+    const QString word = TitleWord(Commands.SwitchGame);
+    if (!word.isEmpty()) gSoughtTitle = word;
+    // Only this program's own windows can be seen from here.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (gSoughtTitle.isEmpty()) break;
+      const QString title = w->windowTitle();
+      if (!title.isEmpty() && title.contains(gSoughtTitle) && title.contains("Larkmoor")) {
+        gSoughtTitle.clear();
+        gFoundWindow = w;
+      }
+    }
+    return gFoundWindow.data();
+  });
+}
+
+void WaitforLinkedProgram() {
+  TrapVoid(Loc("General:WaitforLinkedProgram"), [] {
+    ElapsedTime(1);
+    bool seen = false;
+    for (;;) {
+      platform::ProcessPendingEvents();
+      const std::int32_t elapsed = ElapsedTime(2);
+      if (!seen && LinkedProgActive()) seen = true;
+      if (seen) {
+        if (!LinkedProgActive()) return;
+        if (gFoundWindow && gFoundWindow->isVisible()) return;
+      }
+      if (elapsed > 15000) return;
+      platform::YieldBriefly();
+    }
+  });
+}

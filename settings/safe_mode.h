@@ -1,0 +1,18 @@
+#pragma once
+// Protection of a player's preferences against a run that went wrong: the
+// exit mark and safe mode, the backup made at each orderly end, and the
+// export of all the game's settings as text.
+
+#include <QString>
+
+// At start: offers safe mode when the last run did not end in order, then
+// marks this run as under way.
+void CheckSafeMode();
+// At an orderly end: copies the player's preferences into "<player>-PreSafe".
+void BackupPrefs();
+// Writes the maker's settings as text: mode 1 to "cribdiag.tmp" (for the
+// diagnostic file), any other mode to "lkrprefs.reg" (44 tells the user).
+void ExportReg(int mode);
+// The texts of the safe-mode boxes.
+QString AbnormalEndText(bool withDump);
+QString SafeModeText();

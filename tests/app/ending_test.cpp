@@ -1,0 +1,66 @@
+#include "app/ending.h"
+
+#include "app/app_state.h"
+#include "app/entry.h"
+#include "audio/audio_state.h"
+#include "online/online_state.h"
+#include "records/records_state.h"
+#include "settings/options_ini.h"
+#include "settings/registry.h"
+#include "settings/settings_state.h"
+#include "tests/support/test_support.h"
+
+#include <QTimer>
+
+namespace {
+
+class OrderlyEnd : public GameTest {
+ protected:
+  static QString Stored(const QString& section, const QString& name) {
+    return RegistryRead(ResolveSection(kAppName, section), name, "(none)").toString();
+  }
+};
+
+TEST_F(OrderlyEnd, ALoadedPlayerGetsTheBackupAndEverythingEndsInOrder) {
+  Records.PlayerName = "Andy";
+  IniWrite("Andy", "OpponentSkill", 4, 2);
+  Online.OnlineGame = Online.LinkOpen = true;
+  EndProgram();
+  EXPECT_TRUE(App.AccessClosed);
+  EXPECT_EQ(Records.PlayerName, "!!!Finishing!!!");
+  EXPECT_TRUE(App.ShuttingDown);
+  EXPECT_TRUE(App.ShutdownComplete);
+  EXPECT_EQ(Online.LastSent, "EX=OK") << "the peer is told before the link closes";
+  EXPECT_FALSE(Online.LinkOpen);
+  EXPECT_EQ(Stored("Andy", "LastMainLeft"), "-1") << "no main window: no place on screen";
+  EXPECT_EQ(Stored("Andy-PreSafe", "OpponentSkill"), "4");
+  EXPECT_EQ(Stored("Andy-PreSafe", "PreSafeActive"), "0");
+
+  // A second call writes nothing more for the player.
+  IniWrite("Andy", "OpponentSkill", 5, 2);
+  EndProgram();
+  EXPECT_EQ(Stored("Andy-PreSafe", "OpponentSkill"), "4");
+}
+
+TEST_F(OrderlyEnd, NoBackupInSafeModeAndNothingWithoutAPlayer) {
+  Records.PlayerName = "Andy";
+  Settings.SafeMode = true;
+  EndProgram();
+  EXPECT_EQ(Stored("Andy-PreSafe", "PreSafeActive"), "(none)");
+  EXPECT_EQ(Stored("Andy", "LastMainLeft"), "-1");
+
+  ResetAllState();
+  Records.PlayerName = "";
+  EndProgram();
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
+TEST_F(OrderlyEnd, SoundInProgressIsAllowedToFinish) {
+  Audio.Speaking = true;
+  QTimer::singleShot(20, [] { Audio.Speaking = false; });
+  EndProgram();
+  EXPECT_FALSE(Audio.Speaking);
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "settings/safe_mode.h"
+
+#include "app/app_state.h"
+#include "settings/options_ini.h"
+#include "settings/registry.h"
+#include "settings/settings_state.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+
+namespace {
+
+class SafeMode : public GameTest {};
+
+TEST_F(SafeMode, TheAbnormalEndBoxFollowsTheExitMark) {
+  struct Case {
+    const char* what;
+    const char* lastExitOK;  // nullptr: never stored
+    bool dump, developer;
+    bool boxShown, dumpLines;
+  } cases[] = {
+      {"first run", nullptr, false, false, false, false},
+      {"orderly end", "-1", true, false, false, false},
+      {"crash", "0", false, false, true, false},
+      {"crash with an old dump", "0", true, false, true, false},
+      {"closed by another program", "1", true, false, true, true},
+      {"closed, no dump written", "1", false, false, true, false},
+      {"any other number", "5", false, false, true, false},
+      {"developer mode", "0", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniDelete(kAppName);
+    ResetSettingsState();
+    messages.clear();
+    if (c.lastExitOK) IniWriteString(kAppName, "LastExitOK", c.lastExitOK, "");
+    QFile::remove(App.UserFilesFolder + "/lkrdump.txt");
+    if (c.dump) touch(App.UserFilesFolder + "/lkrdump.txt");
+    App.DeveloperMode = c.developer;
+    CheckSafeMode();
+    ASSERT_EQ(messages.size(), c.boxShown ? 1 : 0);
+    if (c.boxShown) {
+      EXPECT_TRUE(messages[0].startsWith("Duravozo - Abnormal Termination Detected|"));
+      EXPECT_EQ(messages[0].contains("please attach file " + App.UserFilesFolder + "/lkrdump.txt)\n"), c.dumpLines);
+    }
+    EXPECT_FALSE(Settings.SafeMode) << "the default answer is Normal";
+    EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
+  }
+}
+
+TEST_F(SafeMode, SafeSetsTheModeAndExplainsIt) {
+  IniWrite(kAppName, "LastExitOK", 0, 99);
+  messageAnswer = 2;
+  CheckSafeMode();
+  EXPECT_TRUE(Settings.SafeMode);
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[1], "Duravozo - Safe Mode|" + SafeModeText());
+}
+
+TEST_F(SafeMode, QuitEndsAtOnceAndTheNextStartAsksAgain) {
+  IniWrite(kAppName, "LastExitOK", 0, 99);
+  messageAnswer = 1;
+  EXPECT_THROW(CheckSafeMode(), ProcessEnded);
+  EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
+}
+
+TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {
+  const QString text = AbnormalEndText(false);
+  EXPECT_TRUE(text.startsWith("The previous run of Duravozo did not exit normally.\n\n"));
+  EXPECT_TRUE(text.contains("\n           Select \"Normal\" to proceed with stored preferences, but if\n"));
+  EXPECT_TRUE(text.endsWith("select \"Reset\" in the\r\nPreferences menu to return to the initial default preferences."));
+}
+
+TEST_F(SafeMode, TheExportGoesToItsFileAndTellsOnlyWhenAsked) {
+  IniWriteString(kAppName, "LastPlayer", "Andy", "");
+  IniWriteString(kAppName, "ForumPassword", "letmein", "");
+  ExportReg(1);
+  const QByteArray diag = readAll(App.UserFilesFolder + "/cribdiag.tmp");
+  EXPECT_TRUE(diag.contains("[HKEY_CURRENT_USER\\Software\\Larkmoor Games\\Duravozo]\r\n"));
+  EXPECT_TRUE(diag.contains("\"LastPlayer\"=\"Andy\""));
+  EXPECT_FALSE(diag.contains("letmein"));
+  EXPECT_TRUE(messages.isEmpty());
+  ExportReg(2);
+  EXPECT_TRUE(messages.isEmpty());
+  ExportReg(44);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Preference Backup|All Larkmoor Games preferences have been backed up to \r\n" +
+                             App.UserFilesFolder + "/lkrprefs.reg.");
+}
+
+}  // namespace
