@@ -118,22 +118,23 @@ def court(cv, g, style, rank, suit, double_frame=False):
         items.append((R.stroke([P(0.84, 1.02), P(0.84, 0.16)], 1.2 * k), (120, 80, 40)))
         _outlined(items, [poly((0.84, 0.02), (0.93, 0.2), (0.84, 0.3), (0.76, 0.2))], (200, 205, 215), line)
     # shoulders and robe
-    _outlined(items, [poly((0.06, 1.04), (0.1, 0.76), (0.28, 0.62), (0.72, 0.62), (0.9, 0.76), (0.94, 1.04))],
-              main, line)
-    _outlined(items, [poly((0.4, 0.63), (0.6, 0.63), (0.66, 1.04), (0.34, 1.04))], second, line)
-    for u0, u1 in ((0.4, 0.34), (0.6, 0.66)):
+    _outlined(items, [poly((0.2, 1.04), (0.08, 0.8), (0.1, 0.72), (0.27, 0.63), (0.73, 0.63), (0.9, 0.72),
+                           (0.92, 0.8), (0.8, 1.04))], main, line)
+    _outlined(items, [poly((0.4, 0.64), (0.6, 0.64), (0.64, 1.04), (0.36, 1.04))], second, line)
+    for u0, u1 in ((0.4, 0.36), (0.6, 0.64)):
         items.append((R.stroke([P(u0, 0.66), P(u1, 1.04)], 0.9 * k), GOLD if second != GOLD else main))
     for i in range(3):
         v = 0.74 + 0.1 * i
         items.append(([R.circle(*P(0.5, v), 0.9 * k)], main))
     # sleeves with cuffs and hands
     for sgn in (-1, 1):
-        u = 0.5 + sgn * 0.3
-        items.append((R.stroke([P(u, 0.8), P(u, 0.98)], 0.8 * k), second))
+        items.append((R.stroke([P(0.5 + sgn * 0.3, 0.74), P(0.5 + sgn * 0.26, 0.96)], 0.8 * k), second))
+    hand = (0.8, 0.9) if rank != 12 else (0.23, 0.86)
+    _outlined(items, [R.circle(*P(*hand), 1.6 * k)], SKIN, line * 0.8)
     # hair behind the head
     hair = style.hair[rank]
     if rank == 12:
-        _outlined(items, [poly((0.34, 0.3), (0.66, 0.3), (0.72, 0.66), (0.28, 0.66))], hair, line)
+        _outlined(items, [R.ellipse(*P(0.5, 0.44), 0.2 * fw, 0.25 * fh)], hair, line)
     elif rank == 11:
         _outlined(items, [R.ellipse(*P(0.5, 0.4), 0.15 * fw, 0.2 * fh)], hair, line)
     # collar
@@ -147,7 +148,7 @@ def court(cv, g, style, rank, suit, double_frame=False):
         _outlined(items, [poly((0.36, 0.6), (0.64, 0.6), (0.5, 0.7))], WHITE, line)
     # neck and face
     items.append(([poly((0.45, 0.48), (0.55, 0.48), (0.55, 0.62), (0.45, 0.62))], SKIN))
-    _outlined(items, [R.ellipse(*P(0.5, 0.4), 0.115 * fw, 0.145 * fh)], SKIN, line)
+    _outlined(items, [R.ellipse(*P(0.5, 0.4), 0.13 * fw, 0.155 * fh)], SKIN, line)
     if rank == 13:
         _outlined(items, [poly((0.385, 0.42), (0.615, 0.42), (0.6, 0.53), (0.5, 0.62), (0.4, 0.53))], hair, line)
         items.append((R.stroke([P(0.44, 0.47), P(0.5, 0.455), P(0.56, 0.47)], 0.8 * k), (150, 150, 160)))
@@ -346,27 +347,12 @@ def _pattern(kind, x, y, W, H, k):
         c = _mix(c, GOLD, _smooth(abs(r - 0.2 * W) - 0.5 * k))
         c = _mix(c, (236, 208, 120), _smooth(r - 0.07 * W))
         return c
-    if kind == "scales":
-        s = 8.0 * k
-        row = math.floor(v / (s / 2))
-        off = (s / 2) if row % 2 else 0.0
-        cx = math.floor((u + off) / s) * s + s / 2 - off
-        cy = row * (s / 2)
-        best = None
-        for dx in (-s / 2, 0.0, s / 2):
-            for dy in (0.0, s / 2):
-                ccx = cx + dx
-                ccy = cy + dy
-                rr = (ccy // (s / 2))
-                if (int(rr) % 2 == 1) != (abs(((ccx + (s / 2 if int(rr) % 2 else 0)) % s) - s / 2) < 1e-6):
-                    pass
-                d = math.hypot(u - ccx, v - ccy)
-                if d < s * 0.62 and (best is None or ccy > best[1] or (ccy == best[1] and d < best[0])):
-                    best = (d, ccy)
-        d = best[0] if best else s
-        t = min(1.0, d / (s * 0.6))
-        c = _mix((30, 140, 140), (12, 70, 84), t)
-        return _mix(c, (210, 240, 236), _smooth(abs(d - s * 0.58) - 0.35 * k))
+    if kind == "waves":
+        s = 5.0 * k
+        z = v + 1.6 * k * math.sin(u / (2.2 * k))
+        band = (z / s) % 1.0
+        c = _mix((14, 82, 96), (32, 140, 146), _smooth((abs(band - 0.5) - 0.25) * s))
+        return _mix(c, (200, 236, 232), 0.9 * _smooth(abs(band - 0.5) * s - 0.3 * k))
     if kind == "fans":
         s = 10.0 * k
         row = math.floor(v / (s / 2))
@@ -429,7 +415,7 @@ def _pattern(kind, x, y, W, H, k):
 BACKS = {
     "Standard": [("Royal Lattice", "lattice-blue"), ("Crimson Lattice", "lattice-red"),
                  ("Emerald Rings", "rings"), ("Highland Tartan", "tartan"),
-                 ("Sunburst", "sunburst"), ("Sea Scales", "scales")],
+                 ("Sunburst", "sunburst"), ("Sea Waves", "waves")],
     "Parlour": [("Deco Fans", "fans"), ("Harlequin", "harlequin"), ("Autumn Chevrons", "chevron"),
                 ("Rose Polka", "polka"), ("Pinstripe Medal", "pinstripe"), ("Starlight", "starlight")],
 }
