@@ -1,12 +1,12 @@
 #include "app/picture_files.h"
 
+#include <QPainter>
+
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "cards/cards_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-
-#include <QPainter>
 
 PictureFileState PictureFiles;
 

@@ -1,5 +1,8 @@
 #include "cards/card_designs.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
@@ -7,9 +10,6 @@
 #include "cards/cards_state.h"
 #include "preferences/config_state.h"
 #include "settings/option_set.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -85,8 +85,7 @@ void LoadCardDesignCombo(short sizeCode) {
     const int back = int(Config.cboCardBack.Items.indexOf(OptionSet.CardBackDesign));
     if (back >= 0) Config.cboCardBack.ListIndex = back;
     // When the back design has gone, the face design's back names are shown.
-    LoadCardBackCombo(Config.cboCardBack.ListIndex >= 0 ? Config.cboCardBack.Text()
-                                                        : Config.cboCardDesign.Text());
+    LoadCardBackCombo(Config.cboCardBack.ListIndex >= 0 ? Config.cboCardBack.Text() : Config.cboCardDesign.Text());
     Config.ConfigBusy = false;
   });
 }
@@ -113,8 +112,7 @@ void LoadCardBackCombo(const QString& design) {
         return;
       }
       const QString key = TrimBlanks(line.left(eq));
-      static const QStringList kBackKeys{"BackName1", "BackName2", "BackName3",
-                                         "BackName4", "BackName5", "BackName6"};
+      static const QStringList kBackKeys{"BackName1", "BackName2", "BackName3", "BackName4", "BackName5", "BackName6"};
       if (kBackKeys.contains(key)) Config.Combo1.AddItem(TrimBlanks(line.mid(eq + 1)));
     }
   });

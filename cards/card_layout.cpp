@@ -1,16 +1,16 @@
 #include "cards/card_layout.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "cards/cards_state.h"
 #include "platform/picture_box.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -83,14 +83,14 @@ bool IsUserDesign(const QString& design) { return design.endsWith(" *"); }
 QString DesignStem(const QString& design) { return IsUserDesign(design) ? design.left(design.size() - 2) : design; }
 
 QString LayoutFilePath(const QString& design, int n) {
-  const QString folder = IsUserDesign(design) ? App.UserFilesFolder + "/CustomCards/Layouts"
-                                              : App.InstallFolder + "/Cards/Layouts";
+  const QString folder =
+      IsUserDesign(design) ? App.UserFilesFolder + "/CustomCards/Layouts" : App.InstallFolder + "/Cards/Layouts";
   return folder + "/" + DesignStem(design) + QString::number(n) + ".txt";
 }
 
 QString AltBacksFilePath(const QString& design, int n) {
-  const QString folder = IsUserDesign(design) ? App.UserFilesFolder + "/CustomCards/Images"
-                                              : App.InstallFolder + "/Cards/Images";
+  const QString folder =
+      IsUserDesign(design) ? App.UserFilesFolder + "/CustomCards/Images" : App.InstallFolder + "/Cards/Images";
   const QString stem = folder + "/" + DesignStem(design) + QString::number(n);
   // Our own pictures are PNG; a user's design may bring a Windows bitmap.
   if (FileExists(stem + ".png")) return stem + ".png";

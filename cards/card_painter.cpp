@@ -1,12 +1,12 @@
 #include "cards/card_painter.h"
 
+#include <QPainter>
+#include <cmath>
+
 #include "app/errors.h"
 #include "cards/cards_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-
-#include <QPainter>
-#include <cmath>
 
 namespace {
 
@@ -18,11 +18,10 @@ struct GlyphRow {
 
 // Face codes 1..33: the rank drawn and the glyph tile of the black glyph.
 const GlyphRow kFaceCodes[34] = {
-    {0, 0, 0},  {1, 0, 6},   {2, 0, 0},   {3, 1, 0},   {4, 0, 1},   {5, 1, 1},   {6, 0, 2},
-    {7, 1, 2},  {8, 0, 3},   {9, 1, 3},   {10, 0, 4},  {11, 1, 4},  {12, 0, 5},  {13, 1, 5},
-    {11, 1, 6}, {11, 0, 7},  {11, 1, 7},  {11, 0, 8},  {11, 1, 8},  {11, 0, 9},  {12, 1, 9},
-    {12, 0, 10}, {13, 1, 10}, {1, 0, 11}, {11, 1, 11}, {11, 0, 12}, {1, 1, 12},  {12, 0, 13},
-    {1, 1, 13}, {11, 0, 14}, {12, 1, 14}, {13, 0, 15}, {13, 0, 7},  {11, 0, 10},
+    {0, 0, 0},   {1, 0, 6},  {2, 0, 0},   {3, 1, 0},   {4, 0, 1},   {5, 1, 1},  {6, 0, 2},   {7, 1, 2},   {8, 0, 3},
+    {9, 1, 3},   {10, 0, 4}, {11, 1, 4},  {12, 0, 5},  {13, 1, 5},  {11, 1, 6}, {11, 0, 7},  {11, 1, 7},  {11, 0, 8},
+    {11, 1, 8},  {11, 0, 9}, {12, 1, 9},  {12, 0, 10}, {13, 1, 10}, {1, 0, 11}, {11, 1, 11}, {11, 0, 12}, {1, 1, 12},
+    {12, 0, 13}, {1, 1, 13}, {11, 0, 14}, {12, 1, 14}, {13, 0, 15}, {13, 0, 7}, {11, 0, 10},
 };
 
 inline bool Inside(const QImage& img, int x, int y) { return x >= 0 && y >= 0 && x < img.width() && y < img.height(); }
@@ -255,23 +254,24 @@ short RankIndex(short rank) {
     short ace, jack, queen, king;
   };
   static const Notation kNotations[] = {
-      {"German (A/K/D/B)", 1, 16, 20, 13},
-      {"French/Spanish (A/R/D/V)", 1, 33, 20, 32},
-      {"Dutch (A/H/V/B)", 1, 16, 21, 22},
-      {"Italian (A/R/D/F)", 1, 24, 20, 32},
-      {"Russian (T/K/D/B)", 26, 16, 27, 13},
-      {"Norwegian/Swedish (E/K/D/Kn)", 23, 25, 20, 13},
-      {"Danish (E/K/D/B)", 23, 16, 20, 13},
-      {"Finnish/Numerals (1/13/12/11)", 28, 29, 30, 31},
+      {"German (A/K/D/B)", 1, 16, 20, 13},   {"French/Spanish (A/R/D/V)", 1, 33, 20, 32},
+      {"Dutch (A/H/V/B)", 1, 16, 21, 22},    {"Italian (A/R/D/F)", 1, 24, 20, 32},
+      {"Russian (T/K/D/B)", 26, 16, 27, 13}, {"Norwegian/Swedish (E/K/D/Kn)", 23, 25, 20, 13},
+      {"Danish (E/K/D/B)", 23, 16, 20, 13},  {"Finnish/Numerals (1/13/12/11)", 28, 29, 30, 31},
   };
   for (const Notation& n : kNotations) {
     if (OptionSet.CardLang != QLatin1String(n.text)) continue;
     switch (rank) {
-      case 1: return n.ace;
-      case 11: return n.jack;
-      case 12: return n.queen;
-      case 13: return n.king;
-      default: return rank;
+      case 1:
+        return n.ace;
+      case 11:
+        return n.jack;
+      case 12:
+        return n.queen;
+      case 13:
+        return n.king;
+      default:
+        return rank;
     }
   }
   return rank;

@@ -13,8 +13,7 @@ void DrawCardBack(short back);
 
 // Copies a width x height block of src to (x, y) of dest, leaving dest's own
 // pixels where src has the key colour.
-void TransBlt(QImage& dest, int x, int y, int width, int height, const QImage& src, int srcX, int srcY,
-              QRgb keyColour);
+void TransBlt(QImage& dest, int x, int y, int width, int height, const QImage& src, int srcX, int srcY, QRgb keyColour);
 // The mirrored copy of a stretch with negative extents: the source block at
 // (srcX, srcY) lands turned through 180 degrees with its first pixel at
 // (destX, destY), so source (srcX + i, srcY + j) goes to (destX - i, destY - j).

@@ -1,5 +1,7 @@
 #include "cards/card_strip.h"
 
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -18,17 +20,20 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 
-#include <cmath>
-
 namespace {
 
 short SizeOfPitch(short pitch) {
   switch (pitch) {
-    case 58: return 1;
-    case 72: return 2;
-    case 90: return 3;
-    case 112: return 4;
-    default: return 0;
+    case 58:
+      return 1;
+    case 72:
+      return 2;
+    case 90:
+      return 3;
+    case 112:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -60,9 +65,7 @@ bool DesignUsable(const QString& path, short n) {
 
 }  // namespace
 
-QString FaceDesignName() {
-  return OptionSet.CardDeckDesign.isEmpty() ? QString("Standard") : OptionSet.CardDeckDesign;
-}
+QString FaceDesignName() { return OptionSet.CardDeckDesign.isEmpty() ? QString("Standard") : OptionSet.CardDeckDesign; }
 
 bool LoadCards(short& pitch) {
   return Trap<bool>(Loc("Cardmake:LoadCards", pitch), false, [&] {
@@ -227,8 +230,8 @@ void LoadCustomCard() {
       Cards.FloatCard = sized;
     }
     TrimCard(Cards.FloatCard, Display.CardWidth, Display.CardHeight, qRgb(0x80, 0x80, 0x80));
-    PlainBlt(Cards.CardImages, 11 * Display.CardPitch, 4 * Display.CardHeight, Display.CardPitch,
-             Display.CardHeight, Cards.FloatCard, 0, 0);
+    PlainBlt(Cards.CardImages, 11 * Display.CardPitch, 4 * Display.CardHeight, Display.CardPitch, Display.CardHeight,
+             Cards.FloatCard, 0, 0);
   } catch (...) {
     CloseSplash();
   }

@@ -1,10 +1,10 @@
 #include "display/card_geometry.h"
 
+#include <cmath>
+
 #include "app/helpers.h"
 #include "display/display_state.h"
 #include "settings/option_set.h"
-
-#include <cmath>
 
 void SetSlices() {
   Display.CardSlices = OptionSet.DoubleSpread ? 2 : 4;

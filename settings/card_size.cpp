@@ -14,11 +14,20 @@ void CheckmenuCards(short size) {
   TrapVoid(Loc("Oppnent:CheckmenuCards", size), [&] {
     CardSizes.SmallCardsOn = CardSizes.RegularCardsOn = CardSizes.LargeCardsOn = CardSizes.HugeCardsOn = false;
     switch (size) {
-      case 1: CardSizes.SmallCardsOn = true; break;
-      case 2: CardSizes.RegularCardsFit = CardSizes.RegularCardsOn = true; break;
-      case 3: CardSizes.LargeCardsFit = CardSizes.LargeCardsOn = true; break;
-      case 4: CardSizes.HugeCardsFit = CardSizes.HugeCardsOn = true; break;
-      default: break;
+      case 1:
+        CardSizes.SmallCardsOn = true;
+        break;
+      case 2:
+        CardSizes.RegularCardsFit = CardSizes.RegularCardsOn = true;
+        break;
+      case 3:
+        CardSizes.LargeCardsFit = CardSizes.LargeCardsOn = true;
+        break;
+      case 4:
+        CardSizes.HugeCardsFit = CardSizes.HugeCardsOn = true;
+        break;
+      default:
+        break;
     }
   });
 }

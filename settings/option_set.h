@@ -12,11 +12,11 @@ struct OptionRecord {
   QString CardLang = kStandardCardLang;
   QString CardDeckDesign = "Standard";
   QString CardBackDesign = "Standard";
-  short CardPicture = 1;      // 1..6 the design's backs, above 6 the custom back picture
-  QString CustomCardFile;     // the custom back picture
-  bool CardFrame = true;      // a white margin and a frame round the custom back
-  bool TrueCorners = true;    // cards have rounded corners
-  bool DoubleSpread = false;  // wider hand spreads
+  short CardPicture = 1;                     // 1..6 the design's backs, above 6 the custom back picture
+  QString CustomCardFile;                    // the custom back picture
+  bool CardFrame = true;                     // a white margin and a frame round the custom back
+  bool TrueCorners = true;                   // cards have rounded corners
+  bool DoubleSpread = false;                 // wider hand spreads
   std::uint32_t DialogBackColor = 0xC8D0D4;  // background of the program's dialogs (&HBBGGRR)
 
   // Working values derived when the preferences are read.

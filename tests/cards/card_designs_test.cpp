@@ -1,5 +1,6 @@
-#include "app/app_state.h"
 #include "cards/card_designs.h"
+
+#include "app/app_state.h"
 #include "cards/cards_state.h"
 #include "preferences/config_state.h"
 #include "settings/option_set.h"
@@ -104,8 +105,11 @@ struct StripCase {
 TEST_F(CardDesignsTest, StripNullsAndStripExt) {
   EXPECT_EQ(StripNulls(QString("abc") + QChar(0) + "def"), "abc");
   EXPECT_EQ(StripNulls("plain"), "plain");
-  for (const StripCase c : {StripCase{"Standard2.txt", "Standard2"}, {"abc", "abc"}, {"a.txt", "a"},
-                            {"photo.jpeg", "photo.jpeg"}, {".txt", ""}})
+  for (const StripCase c : {StripCase{"Standard2.txt", "Standard2"},
+                            {"abc", "abc"},
+                            {"a.txt", "a"},
+                            {"photo.jpeg", "photo.jpeg"},
+                            {".txt", ""}})
     EXPECT_EQ(StripExt(c.in), c.out) << c.in;
 }
 

@@ -2,11 +2,11 @@
 // Small card sheets made in the test, with every tile and cell painted a
 // colour that tells where a pixel of a composed card came from.
 
-#include "cards/card_layout.h"
-
 #include <QImage>
 #include <QRgb>
 #include <QString>
+
+#include "cards/card_layout.h"
 
 namespace fixtures {
 

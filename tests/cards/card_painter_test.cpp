@@ -1,12 +1,13 @@
+#include "cards/card_painter.h"
+
+#include <vector>
+
 #include "app/app_state.h"
 #include "cards/card_layout.h"
-#include "cards/card_painter.h"
 #include "cards/cards_state.h"
 #include "settings/option_set.h"
 #include "tests/cards/card_fixtures.h"
 #include "tests/support/test_support.h"
-
-#include <vector>
 
 namespace {
 
@@ -59,18 +60,36 @@ std::vector<Pip> ExpectedPips(int rank, int xR, int xM, int adj) {
   for (Pip p : {Pip{xL, 24, true}, {xR, 24, true}, {xL, 40, false}, {xR, 40, false}}) eight.push_back(p);
   std::vector<Pip> out;
   switch (rank) {
-    case 2: return {{xM2, yT, true}, {xM2, yB, false}};
-    case 3: return {{xM2, yT, true}, {xM2, yB, false}, {xM2, 31 + adj, true}};
-    case 4: return four;
-    case 5: out = four; out.push_back({xM, 31 + adj, true}); return out;
-    case 6: out = four; out.push_back({xL, 32, true}); out.push_back({xR, 32, true}); return out;
+    case 2:
+      return {{xM2, yT, true}, {xM2, yB, false}};
+    case 3:
+      return {{xM2, yT, true}, {xM2, yB, false}, {xM2, 31 + adj, true}};
+    case 4:
+      return four;
+    case 5:
+      out = four;
+      out.push_back({xM, 31 + adj, true});
+      return out;
+    case 6:
+      out = four;
+      out.push_back({xL, 32, true});
+      out.push_back({xR, 32, true});
+      return out;
     case 7:
       out = four;
       for (Pip p : {Pip{xL, 32, true}, {xR, 32, true}, {xM, 20, true}}) out.push_back(p);
       return out;
-    case 8: return eight;
-    case 9: out = eight; out.push_back({xM, 31 + adj, true}); return out;
-    case 10: out = eight; out.push_back({xM, 16, true}); out.push_back({xM, 45, false}); return out;
+    case 8:
+      return eight;
+    case 9:
+      out = eight;
+      out.push_back({xM, 31 + adj, true});
+      return out;
+    case 10:
+      out = eight;
+      out.push_back({xM, 16, true});
+      out.push_back({xM, 45, false});
+      return out;
   }
   return out;
 }
@@ -84,7 +103,8 @@ void CheckPips(CardPainterTest& t, bool narrow) {
       for (const Pip& p : pips) {
         const QRgb first = p.upright ? PipTop(suit) : PipBottom(suit);
         const QRgb last = p.upright ? PipBottom(suit) : PipTop(suit);
-        EXPECT_EQ(t.at(p.x, p.y), first & 0xFFFFFF) << "rank " << rank << " suit " << suit << " at " << p.x << "," << p.y;
+        EXPECT_EQ(t.at(p.x, p.y), first & 0xFFFFFF)
+            << "rank " << rank << " suit " << suit << " at " << p.x << "," << p.y;
         EXPECT_EQ(t.at(p.x + w - 1, p.y + T - 1), last & 0xFFFFFF) << "rank " << rank << " suit " << suit;
       }
       // Nothing but these pips carries the pip colours.
@@ -219,12 +239,18 @@ struct NotationCase {
 
 TEST_F(CardPainterTest, RankIndexFollowsTheNotation) {
   const NotationCase cases[] = {
-      {"Anglo-American (A/K/Q/J)", 1, 11, 12, 13}, {"German (A/K/D/B)", 1, 16, 20, 13},
-      {"French/Spanish (A/R/D/V)", 1, 33, 20, 32}, {"Dutch (A/H/V/B)", 1, 16, 21, 22},
-      {"Italian (A/R/D/F)", 1, 24, 20, 32},        {"Russian (T/K/D/B)", 26, 16, 27, 13},
-      {"Norwegian/Swedish (E/K/D/Kn)", 23, 25, 20, 13}, {"Danish (E/K/D/B)", 23, 16, 20, 13},
-      {"Finnish/Numerals (1/13/12/11)", 28, 29, 30, 31}, {"german (A/K/D/B)", 1, 11, 12, 13},
-      {"German  (A/K/D/B)", 1, 11, 12, 13},        {"", 1, 11, 12, 13},
+      {"Anglo-American (A/K/Q/J)", 1, 11, 12, 13},
+      {"German (A/K/D/B)", 1, 16, 20, 13},
+      {"French/Spanish (A/R/D/V)", 1, 33, 20, 32},
+      {"Dutch (A/H/V/B)", 1, 16, 21, 22},
+      {"Italian (A/R/D/F)", 1, 24, 20, 32},
+      {"Russian (T/K/D/B)", 26, 16, 27, 13},
+      {"Norwegian/Swedish (E/K/D/Kn)", 23, 25, 20, 13},
+      {"Danish (E/K/D/B)", 23, 16, 20, 13},
+      {"Finnish/Numerals (1/13/12/11)", 28, 29, 30, 31},
+      {"german (A/K/D/B)", 1, 11, 12, 13},
+      {"German  (A/K/D/B)", 1, 11, 12, 13},
+      {"", 1, 11, 12, 13},
   };
   for (const NotationCase& c : cases) {
     OptionSet.CardLang = c.lang;

@@ -1,20 +1,21 @@
-#include "app/app_state.h"
-#include "cards/card_layout.h"
-#include "cards/card_painter.h"
 #include "cards/card_strip.h"
-#include "cards/cards_state.h"
-#include "display/display_state.h"
-#include "settings/card_size.h"
-#include "settings/option_set.h"
-#include "settings/options_ini.h"
-#include "records/records_state.h"
-#include "tests/cards/card_fixtures.h"
-#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+
+#include "app/app_state.h"
+#include "cards/card_layout.h"
+#include "cards/card_painter.h"
+#include "cards/cards_state.h"
+#include "display/display_state.h"
+#include "records/records_state.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "tests/cards/card_fixtures.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ class CardStripTest : public GameTest {
     return ok;
   }
   QImage Cell(int column, int row) {
-    return Cards.CardImages.copy((column - 1) * Display.CardPitch, (row - 1) * Display.CardHeight,
-                                 Display.CardWidth, Display.CardHeight);
+    return Cards.CardImages.copy((column - 1) * Display.CardPitch, (row - 1) * Display.CardHeight, Display.CardWidth,
+                                 Display.CardHeight);
   }
 };
 
@@ -86,7 +87,8 @@ TEST_F(CardStripTest, EverySizeBuildsFromItsOwnSheet) {
   struct Size {
     short pitch, width, height, sheetWidth, sheetHeight;
   };
-  for (Size s : {Size{58, 57, 77, 285, 462}, {90, 89, 120, 445, 720}, {112, 111, 149, 555, 894}, {72, 71, 96, 355, 576}}) {
+  for (Size s :
+       {Size{58, 57, 77, 285, 462}, {90, 89, 120, 445, 720}, {112, 111, 149, 555, 894}, {72, 71, 96, 355, 576}}) {
     short pitch = s.pitch;
     ASSERT_TRUE(LoadCards(pitch)) << s.pitch;
     EXPECT_EQ(pitch, s.pitch);
@@ -116,8 +118,8 @@ TEST_F(CardStripTest, MissingLayoutFileIsReportedAndChangesNothing) {
   short pitch = 90;
   EXPECT_FALSE(LoadCards(pitch));
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], " Cannot Change Card Size|Cannot find file: " + App.InstallFolder +
-                             "/Cards/Layouts/Gone3.txt");
+  EXPECT_EQ(messages[0],
+            " Cannot Change Card Size|Cannot find file: " + App.InstallFolder + "/Cards/Layouts/Gone3.txt");
   EXPECT_EQ(Cards.CardImages, before);
   EXPECT_EQ(Display.CardPitch, 72);
 }
@@ -255,8 +257,8 @@ TEST_F(CardStripTest, TrimCardDrawsOnlyTheFrameWithoutTrueCorners) {
   EXPECT_EQ(pic.pixel(9, 11), qRgb(0, 0, 0));
   OptionSet.TrueCorners = true;
   TrimCard(pic, 10, 12, qRgb(128, 128, 128));
-  for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {8, 0}, {9, 0}, {9, 1}, {0, 11}, {1, 11}, {0, 10}, {8, 11},
-                      {9, 11}, {9, 10}})
+  for (auto [x, y] :
+       {std::pair{0, 0}, {1, 0}, {0, 1}, {8, 0}, {9, 0}, {9, 1}, {0, 11}, {1, 11}, {0, 10}, {8, 11}, {9, 11}, {9, 10}})
     EXPECT_EQ(pic.pixel(x, y), qRgb(128, 128, 128)) << x << "," << y;
   for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 10}, {8, 10}}) EXPECT_EQ(pic.pixel(x, y), qRgb(0, 0, 0));
 }

@@ -26,24 +26,25 @@ class LayoutReaderTest : public GameTest {
 };
 
 TEST_F(LayoutReaderTest, ReadsEveryKeyAndDerivesTheSize) {
-  ASSERT_TRUE(Read("' a comment\r\n"
-                   "   ' a comment after blanks\r\n"
-                   "\r\n"
-                   "DeckName = Try it's\r\n"
-                   "DeckSizeMake=2\r\n"
-                   "BackName1 = Blue\r\n"
-                   "ImageSource = Cards\r\n"
-                   "ImageFile = regular.png\r\n"
-                   "PipSuitX = 23\r\nPipSuitY = -4\r\nPicSuitX = 22\r\nPicSuitY = 14\r\n"
-                   "Corners = 4\r\nCornerWidth = 14\r\nCornerHeight = 26\r\n"
-                   "CardIndSuitY = 17\r\nCardIndNumY = 3\r\n"
-                   "CentPipAdjY = 1, 2, 3, 4\r\n"
-                   "PicSuitSide = 1, 2, 3, 9\r\n"
-                   "RightPicOffset = 5,6,7,8\r\n"
-                   "PictureSym = 1\r\nCardFrame = 1\r\nCardOverlay = 1, 4\r\nFixedJokers = 1\r\n"
-                   "Unknown = whatever\r\n"
-                   "imagefile = small.png\r\n"
-                   "PipSuitX = 24\r\n"));
+  ASSERT_TRUE(
+      Read("' a comment\r\n"
+           "   ' a comment after blanks\r\n"
+           "\r\n"
+           "DeckName = Try it's\r\n"
+           "DeckSizeMake=2\r\n"
+           "BackName1 = Blue\r\n"
+           "ImageSource = Cards\r\n"
+           "ImageFile = regular.png\r\n"
+           "PipSuitX = 23\r\nPipSuitY = -4\r\nPicSuitX = 22\r\nPicSuitY = 14\r\n"
+           "Corners = 4\r\nCornerWidth = 14\r\nCornerHeight = 26\r\n"
+           "CardIndSuitY = 17\r\nCardIndNumY = 3\r\n"
+           "CentPipAdjY = 1, 2, 3, 4\r\n"
+           "PicSuitSide = 1, 2, 3, 9\r\n"
+           "RightPicOffset = 5,6,7,8\r\n"
+           "PictureSym = 1\r\nCardFrame = 1\r\nCardOverlay = 1, 4\r\nFixedJokers = 1\r\n"
+           "Unknown = whatever\r\n"
+           "imagefile = small.png\r\n"
+           "PipSuitX = 24\r\n"));
   EXPECT_EQ(L().DeckName, "Try it's");
   EXPECT_EQ(L().DeckSizeMake, 2);
   EXPECT_EQ(L().ImageFile, "regular.png");
@@ -99,12 +100,10 @@ struct BadLine {
 };
 
 TEST_F(LayoutReaderTest, MalformedLinesMakeTheDesignInvalid) {
-  for (const char* line : {"PipSuitX 23", "PipSuitX = 23 ' the left column", "PipSuitX = twelve",
-                           "PipSuitX = 40000", "BackName2 = Blue, Green", "CardOverlay = 1, 2, 3, 4, 5",
-                           "Unknown = a, b"}) {
+  for (const char* line : {"PipSuitX 23", "PipSuitX = 23 ' the left column", "PipSuitX = twelve", "PipSuitX = 40000",
+                           "BackName2 = Blue, Green", "CardOverlay = 1, 2, 3, 4, 5", "Unknown = a, b"}) {
     messages.clear();
-    EXPECT_FALSE(Read(QByteArray("ImageSource = Cards\r\nPipSuitY = 3\r\n") + line + "\r\nPipSuitY = 9\r\n"))
-        << line;
+    EXPECT_FALSE(Read(QByteArray("ImageSource = Cards\r\nPipSuitY = 3\r\n") + line + "\r\nPipSuitY = 9\r\n")) << line;
     ASSERT_EQ(messages.size(), 1) << line;
     EXPECT_TRUE(messages[0].startsWith("Invalid Card Design|")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Line 3")) << messages[0].toStdString();
@@ -132,10 +131,10 @@ TEST_F(LayoutReaderTest, MissingSheetClearsThePaths) {
 
 TEST_F(LayoutReaderTest, NamesThatLeaveTheImagesFolderAreNotFound) {
   SavePicture(MakeSheet(2), App.InstallFolder + "/regular.png");
-  for (const char* text : {"ImageSource = ..\r\nImageFile = regular.png\r\n",
-                           "ImageSource = Cards\r\nImageFile = ../../regular.png\r\n",
-                           "ImageSource = Cards/Images/..\r\nImageFile = regular.png\r\n",
-                           "ImageSource = Cards\r\nImageFile = /etc/passwd\r\n"}) {
+  for (const char* text :
+       {"ImageSource = ..\r\nImageFile = regular.png\r\n", "ImageSource = Cards\r\nImageFile = ../../regular.png\r\n",
+        "ImageSource = Cards/Images/..\r\nImageFile = regular.png\r\n",
+        "ImageSource = Cards\r\nImageFile = /etc/passwd\r\n"}) {
     messages.clear();
     EXPECT_FALSE(Read(text)) << text;
     ASSERT_EQ(messages.size(), 1);

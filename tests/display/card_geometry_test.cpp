@@ -1,4 +1,5 @@
 #include "display/card_geometry.h"
+
 #include "display/display_state.h"
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"
@@ -48,8 +49,11 @@ struct SpreadCase {
 };
 
 TEST_F(CardGeometryTest, HandIsNarrowedUntilItFits) {
-  for (const SpreadCase c : {SpreadCase{72, 12, 250, 13, 6}, {112, 6, 400, 28, 4}, {112, 7, 300, 25, 5},
-                             {112, 20, 478, 17, 7}, {72, 6, 2000, 18, 4}}) {
+  for (const SpreadCase c : {SpreadCase{72, 12, 250, 13, 6},
+                             {112, 6, 400, 28, 4},
+                             {112, 7, 300, 25, 5},
+                             {112, 20, 478, 17, 7},
+                             {72, 6, 2000, 18, 4}}) {
     UsePitch(c.pitch);
     Display.PlayerAreaWidth = c.area;
     short step = 0, slices = 0;
@@ -97,9 +101,18 @@ struct CellCase {
 TEST_F(CardGeometryTest, CardCodesFindTheirStripCells) {
   UsePitch(72);
   Display.CardHeight = 96;
-  for (const CellCase c : {CellCase{10, 0, 0}, {130, 12 * 72, 0}, {140, 0, 96}, {270, 0, 3 * 96},
-                           {390, 12 * 72, 3 * 96}, {400, 0, 2 * 96}, {430, 3 * 72, 2 * 96}, {431, 3 * 72, 2 * 96},
-                           {436, 3 * 72, 2 * 96}, {520, 12 * 72, 2 * 96}, {530, 0, 4 * 96}, {650, 12 * 72, 4 * 96}}) {
+  for (const CellCase c : {CellCase{10, 0, 0},
+                           {130, 12 * 72, 0},
+                           {140, 0, 96},
+                           {270, 0, 3 * 96},
+                           {390, 12 * 72, 3 * 96},
+                           {400, 0, 2 * 96},
+                           {430, 3 * 72, 2 * 96},
+                           {431, 3 * 72, 2 * 96},
+                           {436, 3 * 72, 2 * 96},
+                           {520, 12 * 72, 2 * 96},
+                           {530, 0, 4 * 96},
+                           {650, 12 * 72, 4 * 96}}) {
     SetImageCoords(c.card);
     EXPECT_EQ(Display.ImageX, c.x) << c.card;
     EXPECT_EQ(Display.ImageY, c.y) << c.card;
