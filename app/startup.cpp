@@ -24,7 +24,7 @@ void Logit(const QString& text) {
   }
 }
 
-QString CardSheetFile() { return App.InstallFolder + "/Cards/Images/standard2.png"; }
+QString CardSheetFile() { return App.InstallFolder + "/Cards/Images/standard-sheet2.png"; }
 QString ButtonSheetFile() { return App.InstallFolder + "/Cards/allbutts.png"; }
 QString ForumServerProgram() { return App.ProgramFolder + "/online/moothall"; }
 

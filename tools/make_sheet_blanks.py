@@ -1,6 +1,5 @@
-"""Writes plain sheets at the sizes of the card sheet and the status-bar
-button sheet, so that an installation is complete before the real pictures
-are drawn by their own generators."""
+"""Writes a plain status-bar button sheet, so that an installation is
+complete before the real picture is drawn by its own generator."""
 import os
 import sys
 
@@ -18,5 +17,4 @@ def plain(path, width, height, rgb):
 
 
 if __name__ == "__main__":
-    plain(os.path.join(ROOT, "Images", "standard2.png"), 355, 576, (250, 248, 240))
     plain(os.path.join(ROOT, "allbutts.png"), 5 * 40, 3 * 11 * 20, (192, 192, 192))

@@ -55,7 +55,7 @@ class SecondStart : public ::testing::Test {
   void UseDataFolderWithDevMode() {
     const QString data = home.path() + "/data";
     QDir().mkpath(data + "/Cards/Images");
-    QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/Images/standard2.png", data + "/Cards/Images/standard2.png");
+    QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/Images/standard-sheet2.png", data + "/Cards/Images/standard-sheet2.png");
     QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png", data + "/Cards/allbutts.png");
     QFile marker(data + "/devmode.lkr");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));

@@ -3,8 +3,11 @@
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "app/message_box.h"
+#include "app/picture_files.h"
 #include "audio/audio_state.h"
+#include "cards/cards_state.h"
 #include "commands/commands_state.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
@@ -12,8 +15,11 @@
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
 #include "platform/system_box.h"
+#include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
 #include "settings/settings_state.h"
 
 #include <QDir>
@@ -29,6 +35,12 @@ void ResetAllState() {
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
+  ResetOptionSet();
+  ResetCardSizeFlags();
+  ResetDisplayState();
+  ResetCardsState();
+  ResetConfigState();
+  ResetPictureFileState();
   platform::ForgetSecrets();
 }
 

@@ -1,0 +1,70 @@
+#include "app/picture_files.h"
+
+#include <QPainter>
+
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "cards/cards_state.h"
+#include "platform/picture_box.h"
+#include "settings/option_set.h"
+
+PictureFileState PictureFiles;
+
+void ResetPictureFileState() { PictureFiles = PictureFileState{}; }
+
+namespace {
+QColor FromBgr(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+}  // namespace
+
+void PicfileToFloat(const QString& file, int width, int height, bool crop) {
+  TrapVoid(Loc("General:PicfileToFloat", file, width, height, crop), [&] {
+    const int m = width / 15;
+    if (!FileExists(file)) return;
+    QImage temp;
+    // A picture the user names is read with a size limit.
+    if (!platform::ReadPictureFile(file, temp, 8192, 8192)) throw ProgramError(481, "Invalid picture");
+    const int srcW = temp.width(), srcH = temp.height();
+    QImage& fc = Cards.FloatCard;
+    fc = platform::BlankPicture(width, height, FromBgr(OptionSet.DialogBackColor));
+    if (crop) {
+      PictureFiles.CustomBackMaxX = 0;
+      PictureFiles.CustomBackMaxY = 0;
+      int cutW = srcW, cutH = srcH;
+      if (srcH > double(srcW) * height / width) {
+        cutH = int(double(srcW) * height / width);
+        PictureFiles.CustomBackMaxY = ToInteger16(srcH - cutH);
+        if (PictureFiles.CustomBackMaxY > 1)
+          PictureFiles.CustomBackScale = ToInteger16(double(cutH) / height);
+        else
+          PictureFiles.CustomBackMaxY = 0;
+      } else if (srcW > double(srcH) * width / height) {
+        cutW = int(double(srcH) * width / height);
+        PictureFiles.CustomBackMaxX = ToInteger16(srcW - cutW);
+        if (PictureFiles.CustomBackMaxX > 1)
+          PictureFiles.CustomBackScale = ToInteger16(double(cutW) / width);
+        else
+          PictureFiles.CustomBackMaxX = 0;
+      }
+      if (OptionSet.CustomBackAdjustX > PictureFiles.CustomBackMaxX)
+        OptionSet.CustomBackAdjustX = PictureFiles.CustomBackMaxX;
+      if (OptionSet.CustomBackAdjustY > PictureFiles.CustomBackMaxY)
+        OptionSet.CustomBackAdjustY = PictureFiles.CustomBackMaxY;
+      const QRect cut(OptionSet.CustomBackAdjustX, OptionSet.CustomBackAdjustY, cutW, cutH);
+      QPainter p(&fc);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      if (OptionSet.CardFrame && !PictureFiles.FileSelectorVisible) {
+        p.fillRect(0, 0, width, height, Qt::white);
+        const QRect inner(m, m, width - 2 * m - 1, height - 2 * m - 1);
+        p.drawImage(inner, temp, cut);
+        p.setPen(Qt::black);
+        p.drawRect(inner.adjusted(0, 0, -1, -1));
+      } else {
+        p.drawImage(QRect(0, 0, width, height), temp, cut);
+      }
+    } else {
+      if (srcW < width || srcH < height) fc = fc.copy(0, 0, qMin(width, srcW), qMin(height, srcH));
+      QPainter p(&fc);
+      p.drawImage(0, 0, temp);
+    }
+  });
+}

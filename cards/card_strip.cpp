@@ -1,0 +1,263 @@
+#include "cards/card_strip.h"
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "app/picture_files.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "cards/card_layout.h"
+#include "cards/card_painter.h"
+#include "cards/cards_state.h"
+#include "commands/commands_state.h"
+#include "display/card_geometry.h"
+#include "display/display_state.h"
+#include "display/table_services.h"
+#include "platform/picture_box.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
+
+namespace {
+
+short SizeOfPitch(short pitch) {
+  switch (pitch) {
+    case 58:
+      return 1;
+    case 72:
+      return 2;
+    case 90:
+      return 3;
+    case 112:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+short HeightOfPitch(short pitch) { return short(std::nearbyint(pitch * 96.0 / 72.0)); }
+
+bool SeparateBackDesign() {
+  return !OptionSet.CardBackDesign.isEmpty() && OptionSet.CardBackDesign != OptionSet.CardDeckDesign;
+}
+
+// Reads a design's layout and sheet without keeping anything: the strip is
+// only rebuilt from a design that can be drawn at the size asked for. The
+// reader tells the user what is wrong.
+bool DesignUsable(const QString& path, short n) {
+  const CardLayoutRecord keepLayout = Cards.CardLayout;
+  const QImage keepSheet = Cards.Picture2;
+  Cards.CardLayout.LayoutFilePath = path;
+  bool ok = GetParameters();
+  if (ok && (Cards.Picture2.isNull() || Cards.CardLayout.SheetSizeCode != n)) {
+    // A sheet that is missing, or made for another card size, would fill the
+    // strip with misplaced pieces.
+    ok = false;
+    ShowMessage("The card design has no image sheet for this card size:\n" + path, 1, "OK", "", "", "", 1,
+                " Cannot Change Card Size");
+  }
+  Cards.CardLayout = keepLayout;
+  Cards.Picture2 = keepSheet;
+  return ok;
+}
+
+}  // namespace
+
+QString FaceDesignName() { return OptionSet.CardDeckDesign.isEmpty() ? QString("Standard") : OptionSet.CardDeckDesign; }
+
+bool LoadCards(short& pitch) {
+  return Trap<bool>(Loc("Cardmake:LoadCards", pitch), false, [&] {
+    short n = SizeOfPitch(pitch);
+    if (!Cards.DesignComplete) {
+      n = 2;
+      pitch = 72;
+      Display.CardPitch = 72;
+      Display.CardWidth = 71;
+      Display.CardHeight = 96;
+    }
+    const QString design = FaceDesignName();
+    const QString path = LayoutFilePath(design, n);
+    if (!FileExists(path)) {
+      CloseSplash();
+      SoundBell();
+      ShowMessage("Cannot find file: " + path, 3, "OK", "", "", "", 1, " Cannot Change Card Size");
+      return false;
+    }
+    if (SeparateBackDesign() || path != Cards.LoadedLayoutPath || Cards.RebuildingDesign) {
+      if (!DesignUsable(path, n)) {
+        CloseSplash();
+        return false;
+      }
+      Cards.LoadedLayoutPath = path;
+      LoadCardImages(pitch, path);
+      CheckPlusCards(design);
+      if (SeparateBackDesign()) {
+        LoadAltCardBacks(OptionSet.CardBackDesign, n);
+        ApplyAltCardbacks();
+      } else {
+        Cards.AltBacksPending = -1;
+      }
+    }
+    if (OptionSet.CardLang != kStandardCardLang) SetCardCorners();
+    bool result = false;
+    if (!Cards.RebuildingDesign) {
+      CheckmenuCards(n);
+      SetCardLimits();
+      ColorButtons();
+      if (Display.StartupComplete) ClearDisplay(44);
+      result = true;
+      if (!Cards.StartupCardCheck) SaveCardSize();
+    }
+    return result;
+  });
+}
+
+void LoadCardImages(short pitch, const QString& layoutPath) {
+  TrapVoid(Loc("Cardmake:LoadCardImages", pitch, layoutPath), [&] {
+    if (Cards.StripBuilt) {
+      Display.CardPitch = pitch;
+      Display.CardWidth = short(pitch - 1);
+      Display.CardHeight = HeightOfPitch(pitch);
+    }
+    Cards.CardImages = platform::BlankPicture(13 * Display.CardPitch, 5 * Display.CardHeight);
+    CreateCards();
+    GoDoEvents();
+    if (!Cards.RebuildingDesign) {
+      Display.CardQuarterWidth = 0;
+      SetSlices();
+      if (Cards.StripBuilt) {
+        CheckCardBounds(CardSizeCode(pitch), CardSizeCode(Display.FittedCardPitch));
+        Display.FittedCardPitch = pitch;
+      }
+    }
+    if (OptionSet.CardPicture > 6) LoadCustomCard();
+    Cards.StripBuilt = true;
+  });
+}
+
+void CreateCards() {
+  TrapVoid(Loc("Cardmake:CreateCards"), [] {
+    GetImageFile();
+    LoadImageFile();
+    MakeCardMap(1);
+  });
+}
+
+void MakeCardMap(int mode) {
+  TrapVoid(Loc("Cardmake:MakeCardMap", mode), [&] {
+    const CardLayoutRecord& L = Cards.CardLayout;
+    const int W = L.SheetCardWidth, H = L.SheetCardHeight;
+    if (W <= 0 || H <= 0) return;
+    QImage& strip = Cards.CardImages;
+    if (strip.width() != 13 * (W + 1) || strip.height() != 5 * H) {
+      QImage sized = platform::BlankPicture(13 * (W + 1), 5 * H);
+      PlainBlt(sized, 0, 0, qMin(sized.width(), strip.width()), qMin(sized.height(), strip.height()), strip, 0, 0);
+      strip = sized;
+    }
+    auto put = [&](int x, int y) { PlainBlt(strip, x, y, W, H, Cards.Picture1, 0, 0); };
+    if (mode == 1) {
+      strip.fill(Qt::white);
+      for (short s = 1; s <= 4; ++s)
+        for (short r = 1; r <= 13; ++r) {
+          DrawCard(RankIndex(r), s, L.Corners);
+          put((r - 1) * (W + 1), (s - 1) * H);
+        }
+      DrawCard(0, 2, L.Corners);
+      put(0, 4 * H);
+      DrawCard(0, 1, L.Corners);
+      put(W + 1, 4 * H);
+      for (short b = 1; b <= 6; ++b) {
+        DrawCardBack(b);
+        put((b + 1) * (W + 1), 4 * H);
+      }
+    } else {
+      for (short s = 1; s <= 4; ++s)
+        for (short r : {1, 11, 12, 13}) {
+          DrawCard(RankIndex(r), s, L.Corners);
+          put((r - 1) * (W + 1), (s - 1) * H);
+        }
+    }
+  });
+}
+
+void SetCardCorners() {
+  TrapVoid(Loc("Cardmake:SetCardCorners"), [] {
+    if (OptionSet.CardLang.isEmpty()) OptionSet.CardLang = kStandardCardLang;
+    MakeCardMap(44);
+  });
+}
+
+void CheckPlusCards(const QString& design) {
+  Cards.DesignComplete = FileExists(LayoutFilePath(design, 1)) && FileExists(LayoutFilePath(design, 3)) &&
+                         FileExists(LayoutFilePath(design, 4));
+}
+
+void LoadAltCardBacks(const QString& design, int size) {
+  TrapVoid(Loc("Cardmake:LoadAltCardBacks", design, size), [&] {
+    const int n = size == 0 ? Cards.CardLayout.SheetSizeCode : size;
+    const QString file = AltBacksFilePath(design, n);
+    if (file.isEmpty()) return;
+    QImage pic;
+    // Only a picture laid out like a sheet of that size can hold its backs.
+    if (!platform::ReadPictureFile(file, pic, 1024, 1024)) return;
+    const CardSizeInfo& row = CardSizeRow(n);
+    if (pic.width() != row.sheetWidth || pic.height() != row.sheetHeight) return;
+    Cards.CardBackImages = pic;
+    Cards.AltBacksPending = 0;
+  });
+}
+
+void ApplyAltCardbacks() {
+  TrapVoid(Loc("Cardmake:ApplyAltCardbacks"), [] {
+    if (Cards.AltBacksPending == -1) return;
+    const int W = Display.CardWidth, H = Display.CardHeight, P = Display.CardPitch;
+    const int cells[6][2] = {{2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}};
+    for (int b = 0; b < 6; ++b)
+      PlainBlt(Cards.CardImages, (b + 2) * P, 4 * H, W, H, Cards.CardBackImages, cells[b][0] * W, cells[b][1] * H);
+    Cards.AltBacksPending = -1;
+  });
+}
+
+void LoadCustomCard() {
+  try {
+    PicfileToFloat(OptionSet.CustomCardFile, Display.CardWidth, Display.CardHeight, true);
+    if (Cards.FloatCard.width() < Display.CardPitch || Cards.FloatCard.height() < Display.CardHeight) {
+      // The copy below takes the card and its gap column.
+      QImage sized = platform::BlankPicture(Display.CardPitch, Display.CardHeight);
+      PlainBlt(sized, 0, 0, Cards.FloatCard.width(), Cards.FloatCard.height(), Cards.FloatCard, 0, 0);
+      Cards.FloatCard = sized;
+    }
+    TrimCard(Cards.FloatCard, Display.CardWidth, Display.CardHeight, qRgb(0x80, 0x80, 0x80));
+    PlainBlt(Cards.CardImages, 11 * Display.CardPitch, 4 * Display.CardHeight, Display.CardPitch, Display.CardHeight,
+             Cards.FloatCard, 0, 0);
+  } catch (...) {
+    CloseSplash();
+  }
+}
+
+void TrimCard(QImage& picture, int width, int height, QRgb colour) {
+  auto set = [&](int x, int y, QRgb c) {
+    if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height()) picture.setPixel(x, y, c);
+  };
+  const QRgb black = qRgb(0, 0, 0);
+  for (int x = 0; x < width; ++x) {
+    set(x, 0, black);
+    set(x, height - 1, black);
+  }
+  for (int y = 0; y < height; ++y) {
+    set(0, y, black);
+    set(width - 1, y, black);
+  }
+  if (!OptionSet.TrueCorners) return;
+  for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}}) set(x, y, colour);
+  set(1, 1, black);
+  for (auto [x, y] : {std::pair{width - 2, 0}, {width - 1, 0}, {width - 1, 1}}) set(x, y, colour);
+  set(width - 2, 1, black);
+  for (auto [x, y] : {std::pair{0, height - 1}, {1, height - 1}, {0, height - 2}}) set(x, y, colour);
+  set(1, height - 2, black);
+  for (auto [x, y] : {std::pair{width - 2, height - 1}, {width - 1, height - 1}, {width - 1, height - 2}})
+    set(x, y, colour);
+  set(width - 2, height - 2, black);
+}

@@ -1,0 +1,5 @@
+#include "cards/cards_state.h"
+
+CardsState Cards;
+
+void ResetCardsState() { Cards = CardsState{}; }

@@ -1,0 +1,5 @@
+#include "display/display_state.h"
+
+DisplayState Display;
+
+void ResetDisplayState() { Display = DisplayState{}; }

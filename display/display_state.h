@@ -1,0 +1,37 @@
+#pragma once
+// The table geometry: card size, the spreads of the two hands and the cell
+// of the card last addressed in the card-image strip. All values are pixels.
+
+struct DisplayState {
+  // Card size: the pitch is the card's width plus the one-pixel gap of the strip.
+  short CardPitch = 72;
+  short CardWidth = 71;
+  short CardHeight = 96;
+  short FittedCardPitch = 72;  // the pitch the table's areas and fonts were last fitted to
+
+  // Widths of the two hand areas, kept in step with the areas by the table layout.
+  double PlayerAreaWidth = 0;
+  double OpponentAreaWidth = 0;
+
+  // Hand spreads.
+  short CardSlices = 4;
+  short CardSliceWidth = 18;
+  short CardQuarterWidth = 0;
+  short PlayerSlices = 4;
+  short OpponentSlices = 4;
+  short PlayerCardStep = 18;
+  short OpponentCardStep = 18;
+  short PlayerSpreadLeft = 0;
+  short PlayerSpreadWidth = 0;
+  short OpponentSpreadLeft = 0;
+  short OpponentSpreadWidth = 0;
+
+  // The cell of the card last passed to SetImageCoords.
+  short ImageX = 0;
+  short ImageY = 0;
+
+  bool StartupComplete = false;  // the main window's second start-up step has finished
+};
+
+extern DisplayState Display;
+void ResetDisplayState();

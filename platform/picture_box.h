@@ -1,0 +1,49 @@
+#pragma once
+// A picture box: a widget that shows a persistent picture held in a QImage
+// (RGB32), so that drawing on it outlives repaints and its pixels can be read
+// and written one by one. The picture can be the box's own or one it is
+// given to show (a hidden work picture held elsewhere).
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace platform {
+
+class PictureBox : public QWidget {
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+
+  // The picture drawn on and shown; the box's own unless one was attached.
+  QImage& Picture();
+  const QImage& Picture() const;
+  // Shows another picture (nullptr: the box's own again). Not owned.
+  void Attach(QImage* picture);
+
+  // Gives the picture a new size, keeping what it held at the top left and
+  // filling new parts with the back colour; the widget takes the size too.
+  void SetPictureSize(int width, int height);
+  // Fills the whole picture with the back colour.
+  void Cls();
+  QColor BackColor() const { return backColor_; }
+  void SetBackColor(const QColor& colour) { backColor_ = colour; }
+  // Shows the picture's present content.
+  void Refresh();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage own_;
+  QImage* attached_ = nullptr;
+  QColor backColor_ = Qt::white;
+};
+
+// A picture of the given size in the format every work picture uses.
+QImage BlankPicture(int width, int height, const QColor& fill = Qt::white);
+
+// Reads a picture file into an RGB32 picture, refusing files whose pictures
+// are larger than maxWidth x maxHeight; false when it cannot be read.
+bool ReadPictureFile(const QString& path, QImage& out, int maxWidth = 4096, int maxHeight = 4096);
+
+}  // namespace platform

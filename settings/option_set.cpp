@@ -1,0 +1,5 @@
+#include "settings/option_set.h"
+
+OptionRecord OptionSet;
+
+void ResetOptionSet() { OptionSet = OptionRecord{}; }
