@@ -73,9 +73,9 @@ bool LoadCards(short& pitch) {
     if (!Cards.DesignComplete) {
       n = 2;
       pitch = 72;
-      Display.CardPitch = 72;
-      Display.CardWidth = 71;
-      Display.CardHeight = 96;
+      Layout.CardPitch = 72;
+      Layout.CardWidth = 71;
+      Layout.CardHeight = 96;
     }
     const QString design = FaceDesignName();
     const QString path = LayoutFilePath(design, n);
@@ -106,7 +106,7 @@ bool LoadCards(short& pitch) {
       CheckmenuCards(n);
       SetCardLimits();
       ColorButtons();
-      if (Display.StartupComplete) ClearDisplay(44);
+      if (Layout.StartupComplete) ClearDisplay(44);
       result = true;
       if (!Cards.StartupCardCheck) SaveCardSize();
     }
@@ -117,19 +117,19 @@ bool LoadCards(short& pitch) {
 void LoadCardImages(short pitch, const QString& layoutPath) {
   TrapVoid(Loc("Cardmake:LoadCardImages", pitch, layoutPath), [&] {
     if (Cards.StripBuilt) {
-      Display.CardPitch = pitch;
-      Display.CardWidth = short(pitch - 1);
-      Display.CardHeight = HeightOfPitch(pitch);
+      Layout.CardPitch = pitch;
+      Layout.CardWidth = short(pitch - 1);
+      Layout.CardHeight = HeightOfPitch(pitch);
     }
-    Cards.CardImages = platform::BlankPicture(13 * Display.CardPitch, 5 * Display.CardHeight);
+    Cards.CardImages = platform::BlankPicture(13 * Layout.CardPitch, 5 * Layout.CardHeight);
     CreateCards();
     GoDoEvents();
     if (!Cards.RebuildingDesign) {
-      Display.CardQuarterWidth = 0;
+      Layout.CardQuarterWidth = 0;
       SetSlices();
       if (Cards.StripBuilt) {
-        CheckCardBounds(CardSizeCode(pitch), CardSizeCode(Display.FittedCardPitch));
-        Display.FittedCardPitch = pitch;
+        CheckCardBounds(CardSizeCode(pitch), CardSizeCode(Layout.FittedCardPitch));
+        Layout.FittedCardPitch = pitch;
       }
     }
     if (OptionSet.CardPicture > 6) LoadCustomCard();
@@ -212,7 +212,7 @@ void LoadAltCardBacks(const QString& design, int size) {
 void ApplyAltCardbacks() {
   TrapVoid(Loc("Cardmake:ApplyAltCardbacks"), [] {
     if (Cards.AltBacksPending == -1) return;
-    const int W = Display.CardWidth, H = Display.CardHeight, P = Display.CardPitch;
+    const int W = Layout.CardWidth, H = Layout.CardHeight, P = Layout.CardPitch;
     const int cells[6][2] = {{2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}};
     for (int b = 0; b < 6; ++b)
       PlainBlt(Cards.CardImages, (b + 2) * P, 4 * H, W, H, Cards.CardBackImages, cells[b][0] * W, cells[b][1] * H);
@@ -222,15 +222,15 @@ void ApplyAltCardbacks() {
 
 void LoadCustomCard() {
   try {
-    PicfileToFloat(OptionSet.CustomCardFile, Display.CardWidth, Display.CardHeight, true);
-    if (Cards.FloatCard.width() < Display.CardPitch || Cards.FloatCard.height() < Display.CardHeight) {
+    PicfileToFloat(OptionSet.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    if (Cards.FloatCard.width() < Layout.CardPitch || Cards.FloatCard.height() < Layout.CardHeight) {
       // The copy below takes the card and its gap column.
-      QImage sized = platform::BlankPicture(Display.CardPitch, Display.CardHeight);
+      QImage sized = platform::BlankPicture(Layout.CardPitch, Layout.CardHeight);
       PlainBlt(sized, 0, 0, Cards.FloatCard.width(), Cards.FloatCard.height(), Cards.FloatCard, 0, 0);
       Cards.FloatCard = sized;
     }
-    TrimCard(Cards.FloatCard, Display.CardWidth, Display.CardHeight, qRgb(0x80, 0x80, 0x80));
-    PlainBlt(Cards.CardImages, 11 * Display.CardPitch, 4 * Display.CardHeight, Display.CardPitch, Display.CardHeight,
+    TrimCard(Cards.FloatCard, Layout.CardWidth, Layout.CardHeight, qRgb(0x80, 0x80, 0x80));
+    PlainBlt(Cards.CardImages, 11 * Layout.CardPitch, 4 * Layout.CardHeight, Layout.CardPitch, Layout.CardHeight,
              Cards.FloatCard, 0, 0);
   } catch (...) {
     CloseSplash();

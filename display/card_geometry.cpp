@@ -7,27 +7,27 @@
 #include "settings/option_set.h"
 
 void SetSlices() {
-  Display.CardSlices = OptionSet.DoubleSpread ? 2 : 4;
-  Display.CardSliceWidth = ToInteger16(double(Display.CardPitch) / Display.CardSlices);
-  Display.PlayerSlices = Display.CardSlices;
-  if (Display.CardQuarterWidth == 0) Display.CardQuarterWidth = ToInteger16(Display.CardPitch / 4.0);
+  Layout.CardSlices = OptionSet.DoubleSpread ? 2 : 4;
+  Layout.CardSliceWidth = ToInteger16(double(Layout.CardPitch) / Layout.CardSlices);
+  Layout.PlayerSlices = Layout.CardSlices;
+  if (Layout.CardQuarterWidth == 0) Layout.CardQuarterWidth = ToInteger16(Layout.CardPitch / 4.0);
 }
 
 void SetHorizontalOffset(short side, short count, short& step, short& slices) {
-  step = Display.CardSliceWidth;
-  slices = Display.CardSlices;
-  const int a = ToInteger16(side == 5 ? Display.OpponentAreaWidth : Display.PlayerAreaWidth);
-  if (Display.CardSliceWidth * (count + Display.CardSlices) <= a) return;
+  step = Layout.CardSliceWidth;
+  slices = Layout.CardSlices;
+  const int a = ToInteger16(side == 5 ? Layout.OpponentAreaWidth : Layout.PlayerAreaWidth);
+  if (Layout.CardSliceWidth * (count + Layout.CardSlices) <= a) return;
   // A hand of no cards keeps the defaults (every area is wider than a card).
   if (count <= 0) return;
   int s = a / count;
   if (s < 1) s = 1;  // an area narrower than the count still gets a step of one pixel
-  int n = Display.CardWidth / s;
+  int n = Layout.CardWidth / s;
   if (s % 2 != 0) s += 1;
   while (s > 1 && s * (count + n) > a) {
     s -= 1;
-    n = Display.CardWidth / s;
-    if (s * n < Display.CardWidth) n += 1;
+    n = Layout.CardWidth / s;
+    if (s * n < Layout.CardWidth) n += 1;
   }
   step = short(s);
   slices = short(n);
@@ -37,18 +37,18 @@ void SetImageCoords(short card) {
   const int n = card / 10;
   const int rank = n - 13 * ((n - 1) / 13);
   const int suit = (n - 1) / 13 + 1;
-  Display.ImageX = short((rank - 1) * Display.CardPitch);
+  Layout.ImageX = short((rank - 1) * Layout.CardPitch);
   int row = suit;
   if (suit == 3)
     row = 4;
   else if (suit == 4)
     row = 3;
-  Display.ImageY = short((row - 1) * Display.CardHeight);
+  Layout.ImageY = short((row - 1) * Layout.CardHeight);
 }
 
 void SetPlayerStagger(double) {}
 
 void SetSpread(short count, short step, double areaWidth, short& spreadLeft, short& spreadWidth) {
-  spreadWidth = short((count - 1) * step + Display.CardWidth);
+  spreadWidth = short((count - 1) * step + Layout.CardWidth);
   spreadLeft = ToInteger16((areaWidth - spreadWidth) / 2.0);
 }

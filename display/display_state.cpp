@@ -1,5 +1,5 @@
 #include "display/display_state.h"
 
-DisplayState Display;
+DisplayState Layout;
 
-void ResetDisplayState() { Display = DisplayState{}; }
+void ResetDisplayState() { Layout = DisplayState{}; }

@@ -33,5 +33,5 @@ struct DisplayState {
   bool StartupComplete = false;  // the main window's second start-up step has finished
 };
 
-extern DisplayState Display;
+extern DisplayState Layout;
 void ResetDisplayState();

@@ -13,8 +13,7 @@
 
 namespace {
 
-// The regular card size. (The table geometry's header is not included here:
-// X11's headers, which QApplication brings in, declare a type of its name.)
+// The regular card size.
 constexpr int P = 72, W = 71, H = 96;
 
 // A strip cell with its corners rounded off, as the table shows cards.

@@ -46,8 +46,8 @@ class CardStripTest : public GameTest {
     return ok;
   }
   QImage Cell(int column, int row) {
-    return Cards.CardImages.copy((column - 1) * Display.CardPitch, (row - 1) * Display.CardHeight, Display.CardWidth,
-                                 Display.CardHeight);
+    return Cards.CardImages.copy((column - 1) * Layout.CardPitch, (row - 1) * Layout.CardHeight, Layout.CardWidth,
+                                 Layout.CardHeight);
   }
 };
 
@@ -59,7 +59,7 @@ TEST_F(CardStripTest, StartupBuildsTheRegularStripWithoutStoringTheSize) {
   EXPECT_TRUE(Cards.StripBuilt);
   EXPECT_TRUE(Cards.DesignComplete);
   EXPECT_EQ(CurrentCardSize(), 2);
-  EXPECT_EQ(Display.CardSliceWidth, 18);
+  EXPECT_EQ(Layout.CardSliceWidth, 18);
   EXPECT_EQ(IniReadString(Records.PlayerName, "CardSize", "none"), "none");
   EXPECT_TRUE(messages.isEmpty());
   // column 13 of row 5 and the blank cells stay white
@@ -92,8 +92,8 @@ TEST_F(CardStripTest, EverySizeBuildsFromItsOwnSheet) {
     short pitch = s.pitch;
     ASSERT_TRUE(LoadCards(pitch)) << s.pitch;
     EXPECT_EQ(pitch, s.pitch);
-    EXPECT_EQ(Display.CardWidth, s.width);
-    EXPECT_EQ(Display.CardHeight, s.height);
+    EXPECT_EQ(Layout.CardWidth, s.width);
+    EXPECT_EQ(Layout.CardHeight, s.height);
     EXPECT_EQ(Cards.CardImages.size(), QSize(13 * s.pitch, 5 * s.height));
     EXPECT_EQ(Cards.CardLayout.SheetWidth, s.sheetWidth);
     EXPECT_EQ(Cards.CardLayout.SheetHeight, s.sheetHeight);
@@ -121,7 +121,7 @@ TEST_F(CardStripTest, MissingLayoutFileIsReportedAndChangesNothing) {
   EXPECT_EQ(messages[0],
             " Cannot Change Card Size|Cannot find file: " + App.InstallFolder + "/Cards/Layouts/Gone3.txt");
   EXPECT_EQ(Cards.CardImages, before);
-  EXPECT_EQ(Display.CardPitch, 72);
+  EXPECT_EQ(Layout.CardPitch, 72);
 }
 
 TEST_F(CardStripTest, IncompleteDesignIsBuiltAtTheRegularSize) {
@@ -135,7 +135,7 @@ TEST_F(CardStripTest, IncompleteDesignIsBuiltAtTheRegularSize) {
   pitch = 112;
   EXPECT_TRUE(LoadCards(pitch));
   EXPECT_EQ(pitch, 72);
-  EXPECT_EQ(Display.CardPitch, 72);
+  EXPECT_EQ(Layout.CardPitch, 72);
   EXPECT_EQ(Cards.CardImages.size(), QSize(13 * 72, 5 * 96));
 }
 
@@ -160,7 +160,7 @@ TEST_F(CardStripTest, SheetForAnotherSizeOrNoSheetIsRefused) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(" Cannot Change Card Size|The card design has no image sheet"));
   EXPECT_EQ(Cards.CardImages, before);
-  EXPECT_EQ(Display.CardPitch, 72);
+  EXPECT_EQ(Layout.CardPitch, 72);
   // a layout whose sheet is missing
   QFile::remove(App.InstallFolder + "/Cards/Images/standard-sheet4.png");
   messages.clear();

@@ -9,9 +9,9 @@ namespace {
 class CardGeometryTest : public GameTest {
  protected:
   void UsePitch(short pitch) {
-    Display.CardPitch = pitch;
-    Display.CardWidth = short(pitch - 1);
-    Display.CardQuarterWidth = 0;
+    Layout.CardPitch = pitch;
+    Layout.CardWidth = short(pitch - 1);
+    Layout.CardQuarterWidth = 0;
     SetSlices();
   }
 };
@@ -24,22 +24,22 @@ TEST_F(CardGeometryTest, DefaultStepRoundsHalvesToEven) {
   for (const SliceCase c : {SliceCase{58, 14, 29, 14}, {72, 18, 36, 18}, {90, 22, 45, 22}, {112, 28, 56, 28}}) {
     OptionSet.DoubleSpread = false;
     UsePitch(c.pitch);
-    EXPECT_EQ(Display.CardSlices, 4);
-    EXPECT_EQ(Display.CardSliceWidth, c.step4) << c.pitch;
-    EXPECT_EQ(Display.CardQuarterWidth, c.quarter) << c.pitch;
-    EXPECT_EQ(Display.PlayerSlices, 4);
+    EXPECT_EQ(Layout.CardSlices, 4);
+    EXPECT_EQ(Layout.CardSliceWidth, c.step4) << c.pitch;
+    EXPECT_EQ(Layout.CardQuarterWidth, c.quarter) << c.pitch;
+    EXPECT_EQ(Layout.PlayerSlices, 4);
     OptionSet.DoubleSpread = true;
     UsePitch(c.pitch);
-    EXPECT_EQ(Display.CardSlices, 2);
-    EXPECT_EQ(Display.CardSliceWidth, c.step2) << c.pitch;
+    EXPECT_EQ(Layout.CardSlices, 2);
+    EXPECT_EQ(Layout.CardSliceWidth, c.step2) << c.pitch;
   }
 }
 
 TEST_F(CardGeometryTest, QuarterWidthIsKeptUntilReset) {
   UsePitch(72);
-  Display.CardPitch = 112;
+  Layout.CardPitch = 112;
   SetSlices();
-  EXPECT_EQ(Display.CardQuarterWidth, 18);
+  EXPECT_EQ(Layout.CardQuarterWidth, 18);
 }
 
 struct SpreadCase {
@@ -55,7 +55,7 @@ TEST_F(CardGeometryTest, HandIsNarrowedUntilItFits) {
                              {112, 20, 478, 17, 7},
                              {72, 6, 2000, 18, 4}}) {
     UsePitch(c.pitch);
-    Display.PlayerAreaWidth = c.area;
+    Layout.PlayerAreaWidth = c.area;
     short step = 0, slices = 0;
     SetHorizontalOffset(10, c.count, step, slices);
     EXPECT_EQ(step, c.step) << c.pitch << " " << c.count << " " << c.area;
@@ -65,8 +65,8 @@ TEST_F(CardGeometryTest, HandIsNarrowedUntilItFits) {
 
 TEST_F(CardGeometryTest, OpponentSideUsesItsOwnArea) {
   UsePitch(72);
-  Display.PlayerAreaWidth = 2000;
-  Display.OpponentAreaWidth = 250;
+  Layout.PlayerAreaWidth = 2000;
+  Layout.OpponentAreaWidth = 250;
   short step = 0, slices = 0;
   SetHorizontalOffset(5, 12, step, slices);
   EXPECT_EQ(step, 13);
@@ -76,12 +76,12 @@ TEST_F(CardGeometryTest, OpponentSideUsesItsOwnArea) {
 
 TEST_F(CardGeometryTest, EmptyHandKeepsDefaultsAndStepNeverDropsBelowOne) {
   UsePitch(72);
-  Display.PlayerAreaWidth = 60;  // narrower than a card
+  Layout.PlayerAreaWidth = 60;  // narrower than a card
   short step = 0, slices = 0;
   SetHorizontalOffset(10, 0, step, slices);
   EXPECT_EQ(step, 18);
   EXPECT_EQ(slices, 4);
-  Display.PlayerAreaWidth = 10;
+  Layout.PlayerAreaWidth = 10;
   SetHorizontalOffset(10, 20, step, slices);
   EXPECT_GE(step, 1);
 }
@@ -100,7 +100,7 @@ struct CellCase {
 
 TEST_F(CardGeometryTest, CardCodesFindTheirStripCells) {
   UsePitch(72);
-  Display.CardHeight = 96;
+  Layout.CardHeight = 96;
   for (const CellCase c : {CellCase{10, 0, 0},
                            {130, 12 * 72, 0},
                            {140, 0, 96},
@@ -114,8 +114,8 @@ TEST_F(CardGeometryTest, CardCodesFindTheirStripCells) {
                            {530, 0, 4 * 96},
                            {650, 12 * 72, 4 * 96}}) {
     SetImageCoords(c.card);
-    EXPECT_EQ(Display.ImageX, c.x) << c.card;
-    EXPECT_EQ(Display.ImageY, c.y) << c.card;
+    EXPECT_EQ(Layout.ImageX, c.x) << c.card;
+    EXPECT_EQ(Layout.ImageY, c.y) << c.card;
   }
 }
 
