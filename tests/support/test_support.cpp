@@ -5,6 +5,7 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
@@ -25,6 +26,7 @@ void ResetAllState() {
   ResetGameState();
   ResetScoringState();
   ResetCommandsState();
+  ResetDisplayState();
   ResetOnlineState();
   ResetAudioState();
   ResetRecordsState();
