@@ -3,7 +3,7 @@
 #include "app/errors.h"
 
 namespace {
-const char* const kValueNames[] = {"Ace",  "Two",  "Three", "Four", "Five",  "Six", "Seven",
+const char* const kValueNames[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
                                    "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
 const char* const kSuitNames[] = {"Clubs", "Diamonds", "Spades", "Hearts"};
 const char* const kShortValues[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 struct GameState {
-  bool MustWait = false;       // a move, a deal or a show step is under way
-  bool AutoCardBusy = false;   // a card is played or thrown from the keyboard, speech or a double click
+  bool MustWait = false;      // a move, a deal or a show step is under way
+  bool AutoCardBusy = false;  // a card is played or thrown from the keyboard, speech or a double click
 
   // The pack.
   CardCode Stock[kStockSlots + 1] = {};
@@ -36,8 +36,8 @@ struct GameState {
   std::int16_t PlayerSelectedCount = 0;
   bool OpponentSelected[kHandSlots + 1] = {};
   std::int16_t OpponentSelectedCount = 0;
-  std::int16_t PlayerMovingCard = 0;     // slot being lifted, dragged or played; 0 none
-  std::int16_t PlayerHandSplit = -999;   // the hand shows two groups split after this many cards
+  std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
 
   // The crib: each side's share.
   CardCode PlayerCribCards[kCribSlots + 1] = {};
@@ -54,12 +54,12 @@ struct GameState {
   bool OpponentSaidGo = false;
   std::int16_t PlayerGoAt = 0;
   std::int16_t OpponentGoAt = 0;
-  bool CountEnding = false;           // a count is being closed: the last card pegs as a go
+  bool CountEnding = false;  // a count is being closed: the last card pegs as a go
   bool CountRestartPending = false;
   bool PileByOwner = false;
   bool GoalReached = false;
   bool ThrowPreset = false;
-  bool OnlineActionPending = false;   // the player's action goes after the score records
+  bool OnlineActionPending = false;  // the player's action goes after the score records
 
   // The show.
   bool PlayerShowDone = false;
@@ -75,7 +75,7 @@ struct GameState {
   SideCode WhoseTurn = kNobody;
   SideCode GameStarter = kNobody;
   SideCode ShowHandOwner = kNobody;
-  SideCode ShowingCrib = kNobody;   // the crib's owner while the crib is counted
+  SideCode ShowingCrib = kNobody;  // the crib's owner while the crib is counted
   RoundPhaseCode RoundPhase = kPhaseDeal;
   PlayStatusCode PlayStatus = kStatusIdle;
   std::int16_t OpponentTask = 0;

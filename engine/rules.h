@@ -27,8 +27,8 @@ struct RuleSet {
   bool AutoPegPlay = false;  // the player's points in the play are pegged without a claim
   bool AutoPegShow = false;  // the player's points in the show are pegged without a claim
 
-  std::int16_t OpponentSkill = 2;             // 0 Carefree .. 5 Master
-  std::int16_t TournamentSequenceCode = -1;   // above 0: the tournament deal sequence in force
+  std::int16_t OpponentSkill = 2;            // 0 Carefree .. 5 Master
+  std::int16_t TournamentSequenceCode = -1;  // above 0: the tournament deal sequence in force
 };
 
 // The rules in force.

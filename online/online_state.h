@@ -17,10 +17,10 @@ struct OnlineState {
   bool LinkOpen = false;
   QString LastSent;          // the last message handed to the link
 
-  int OnlineRole = 0;           // 1 host, 2 guest
-  int ProtocolLevel = 0;        // the level agreed with the peer
-  bool AwaitingReply = false;   // a message waits for the peer's acknowledgement
-  int FirstOnlineDeal = 0;      // 1 on the host, 2 on the guest for the first deal of a game
+  int OnlineRole = 0;          // 1 host, 2 guest
+  int ProtocolLevel = 0;       // the level agreed with the peer
+  bool AwaitingReply = false;  // a message waits for the peer's acknowledgement
+  int FirstOnlineDeal = 0;     // 1 on the host, 2 on the guest for the first deal of a game
   // The peer's declared items of the present count; item 0 is a header whose
   // NumCards holds the number of items.
   ScoreItem OnlineOppPeggings[kOnlinePeggingItems + 1] = {};

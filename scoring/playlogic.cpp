@@ -8,32 +8,69 @@
 #include "scoring/scoring_state.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
 // Every increasing choice of n positions out of 1..N in lexicographic order:
 // the first position changes slowest. The order decides which combination is
-// recorded first and the order of the skill checks, so it is fixed.
-class Choice {
+// recorded first and the order of the skill checks, so it is fixed. The
+// choices are listed once, with the bit mask of their positions, so that a
+// run only looks them up.
+struct Choice {
+  std::uint16_t mask;                 // bit k-1 for position k
+  std::uint8_t p[kPegTestSlots + 1];  // positions 1..n
+};
+
+class ChoiceTable {
  public:
-  Choice(int n, int N) : n_(n), N_(N) {
-    for (int i = 1; i <= n; ++i) p[i] = i;
+  ChoiceTable() {
+    int at = 0;
+    for (int N = 1; N <= kPegTestSlots; ++N)
+      for (int n = 1; n <= N; ++n) {
+        first_[N][n] = at;
+        int p[kPegTestSlots + 1] = {};
+        for (int i = 1; i <= n; ++i) p[i] = i;
+        for (;;) {
+          Choice& c = choices_[at++];
+          c.mask = 0;
+          for (int i = 1; i <= n; ++i) {
+            c.p[i] = static_cast<std::uint8_t>(p[i]);
+            c.mask = static_cast<std::uint16_t>(c.mask | (1u << (p[i] - 1)));
+          }
+          int i = n;
+          while (i >= 1 && p[i] == N - n + i) --i;
+          if (i < 1) break;
+          ++p[i];
+          for (int j = i + 1; j <= n; ++j) p[j] = p[j - 1] + 1;
+        }
+        count_[N][n] = at - first_[N][n];
+      }
   }
-  bool valid() const { return n_ >= 1 && n_ <= N_; }
-  bool next() {
-    int i = n_;
-    while (i >= 1 && p[i] == N_ - n_ + i) --i;
-    if (i < 1) return false;
-    ++p[i];
-    for (int j = i + 1; j <= n_; ++j) p[j] = p[j - 1] + 1;
-    return true;
-  }
-  int p[kPegTestSlots + 1] = {};
+  // The choices of n positions out of 1..N; empty when n is outside 1..N.
+  const Choice* begin(int n, int N) const { return valid(n, N) ? &choices_[first_[N][n]] : choices_; }
+  const Choice* end(int n, int N) const { return valid(n, N) ? &choices_[first_[N][n] + count_[N][n]] : choices_; }
 
  private:
-  int n_;
-  int N_;
+  static bool valid(int n, int N) { return N >= 1 && N <= kPegTestSlots && n >= 1 && n <= N; }
+  static constexpr int kTotal = (1 << (kPegTestSlots + 1)) - kPegTestSlots - 2;  // all non-empty choices, N = 1..10
+  Choice choices_[kTotal] = {};
+  int first_[kPegTestSlots + 1][kPegTestSlots + 1] = {};
+  int count_[kPegTestSlots + 1][kPegTestSlots + 1] = {};
 };
+
+const ChoiceTable kChoices;
+
+struct Range {
+  const Choice* b;
+  const Choice* e;
+  const Choice* begin() const { return b; }
+  const Choice* end() const { return e; }
+};
+inline Range ChoicesOf(int n, int N) { return {kChoices.begin(n, N), kChoices.end(n, N)}; }
+
+constexpr bool OneBit(unsigned x) { return x != 0 && (x & (x - 1)) == 0; }
 
 enum class Outcome { Passed, Recorded, Full };
 
@@ -60,7 +97,7 @@ class ScoringRun {
   // A candidate that passed its section's test: valid now, not covered,
   // recorded with the skill check. `repeat` counts a combination covered by
   // an item carried over from earlier in the turn.
-  Outcome Try(int kind, int n, const int* p, int points, bool skillCheck, int& repeat, bool pairRule);
+  Outcome Try(int kind, int n, const std::uint8_t* p, int points, bool skillCheck, int& repeat, bool pairRule);
   bool Reached() const { return pointsFound_ >= pointsNeeded_; }
   ScoreItem* NewItem();
   std::int16_t MugginsMark() const { return Scoring.ClaimingMuggins ? -1 : 0; }
@@ -78,7 +115,65 @@ class ScoringRun {
   int countRepeats_ = 0, pairRepeats_ = 0, sequenceRepeats_ = 0, flushRepeats_ = 0;
   int pairCoverer_[14] = {};
   bool starterIncluded_ = false;
+
+  // Over every subset of the sorted set, by the bit mask of its positions:
+  // the sum of the counting values and the ranks and suits it holds, one bit
+  // each. They stand in for comparing neighbours when every rank and suit
+  // fits a bit (always, for real cards).
+  void BuildSubsetTables();
+  bool SameRank(const Choice& c, int n) const;
+  bool IsRun(const Choice& c, int n) const;
+  bool SameSuit(const Choice& c, int n) const;
+  bool subsetBits_ = false;
+  std::int16_t subsetSum_[1 << kPegTestSlots];
+  std::uint16_t subsetRanks_[1 << kPegTestSlots];
+  std::uint16_t subsetSuits_[1 << kPegTestSlots];
 };
+
+void ScoringRun::BuildSubsetTables() {
+  subsetBits_ = true;
+  for (int k = 1; k <= N_; ++k)
+    if (cardRanks_[k] < 0 || cardRanks_[k] > 15 || cardSuits_[k] < 0 || cardSuits_[k] > 15) subsetBits_ = false;
+  subsetSum_[0] = 0;
+  subsetRanks_[0] = 0;
+  subsetSuits_[0] = 0;
+  for (unsigned m = 1; m < (1u << N_); ++m) {
+    const int k = std::countr_zero(m) + 1;
+    const unsigned rest = m & (m - 1);
+    subsetSum_[m] = static_cast<std::int16_t>(subsetSum_[rest] + cardPoints_[k]);
+    if (subsetBits_) {
+      subsetRanks_[m] = static_cast<std::uint16_t>(subsetRanks_[rest] | (1u << cardRanks_[k]));
+      subsetSuits_[m] = static_cast<std::uint16_t>(subsetSuits_[rest] | (1u << cardSuits_[k]));
+    }
+  }
+}
+
+// The tests compare neighbours from the top, as sorted by rank.
+bool ScoringRun::SameRank(const Choice& c, int n) const {
+  if (subsetBits_) return OneBit(subsetRanks_[c.mask]);
+  for (int i = n; i >= 2; --i)
+    if (cardRanks_[c.p[i]] != cardRanks_[c.p[i - 1]]) return false;
+  return true;
+}
+
+bool ScoringRun::IsRun(const Choice& c, int n) const {
+  if (subsetBits_) {
+    // n different ranks, one after another: n bits in a row. (Fewer cards
+    // than n would leave fewer bits.)
+    const unsigned ranks = subsetRanks_[c.mask];
+    return ranks != 0 && (ranks >> std::countr_zero(ranks)) == (1u << n) - 1;
+  }
+  for (int i = n; i >= 2; --i)
+    if (cardRanks_[c.p[i]] - cardRanks_[c.p[i - 1]] != 1) return false;
+  return true;
+}
+
+bool ScoringRun::SameSuit(const Choice& c, int n) const {
+  if (subsetBits_) return OneBit(subsetSuits_[c.mask]);
+  for (int i = n; i >= 2; --i)
+    if (cardSuits_[c.p[i]] != cardSuits_[c.p[i - 1]]) return false;
+  return true;
+}
 
 void ScoringRun::Run() {
   SetUp();
@@ -148,9 +243,12 @@ void ScoringRun::SetUp() {
 
 void ScoringRun::Sort() {
   CardCode* set = Scoring.PegTest;
+  for (int k = 1; k <= N_; ++k) {
+    cardRanks_[k] = Valueof(set[k]);
+    cardSuits_[k] = Suitof(set[k]);
+  }
   auto after = [&](int i, int j) {
-    const int ri = Valueof(set[i]), rj = Valueof(set[j]);
-    return ri > rj || (ri == rj && Suitof(set[i]) > Suitof(set[j]));
+    return cardRanks_[i] > cardRanks_[j] || (cardRanks_[i] == cardRanks_[j] && cardSuits_[i] > cardSuits_[j]);
   };
   // An exchange sort, repeated until a pass exchanges nothing: cards that
   // are equal in rank and suit keep the order this sort gives them.
@@ -162,14 +260,13 @@ void ScoringRun::Sort() {
         if (after(i, j)) {
           std::swap(set[i], set[j]);
           std::swap(cardSlot_[i], cardSlot_[j]);
+          std::swap(cardRanks_[i], cardRanks_[j]);
+          std::swap(cardSuits_[i], cardSuits_[j]);
           exchanged = true;
         }
   }
-  for (int k = 1; k <= N_; ++k) {
-    cardPoints_[k] = PointsOf(set[k]);
-    cardRanks_[k] = Valueof(set[k]);
-    cardSuits_[k] = Suitof(set[k]);
-  }
+  for (int k = 1; k <= N_; ++k) cardPoints_[k] = cardRanks_[k] > 9 ? 10 : cardRanks_[k];
+  BuildSubsetTables();
 }
 
 ScoreItem* ScoringRun::NewItem() {
@@ -180,7 +277,8 @@ ScoreItem* ScoringRun::NewItem() {
   return &item;
 }
 
-Outcome ScoringRun::Try(int kind, int n, const int* p, int points, bool skillCheck, int& repeat, bool pairRule) {
+Outcome ScoringRun::Try(int kind, int n, const std::uint8_t* p, int points, bool skillCheck, int& repeat,
+                        bool pairRule) {
   std::array<int, 10> places{};
   std::array<CardCode, 10> cards{};
   for (int i = 1; i <= n; ++i) {
@@ -221,24 +319,19 @@ Outcome ScoringRun::Try(int kind, int n, const int* p, int points, bool skillChe
 }
 
 bool ScoringRun::Counts() {
-  const bool runs =
-      filter_ != 7 && filter_ != 8 && (filter_ != 44 || Scoring.PegTotalSet);
+  const bool runs = filter_ != 7 && filter_ != 8 && (filter_ != 44 || Scoring.PegTotalSet);
   for (;;) {
     if (runs) {
-      for (int n = 2; n <= kPegTestSlots; ++n) {
-        Choice c(n, N_);
-        if (!c.valid()) break;
-        do {
-          int sum = 0;
-          for (int i = 1; i <= n; ++i) sum += cardPoints_[c.p[i]];
-          if (sum != countTarget_) continue;
+      for (int n = 2; n <= N_; ++n) {
+        for (const Choice& c : ChoicesOf(n, N_)) {
+          if (subsetSum_[c.mask] != countTarget_) continue;
           const Outcome out = Try(countType_, n, c.p, countPoints_, true, countRepeats_, false);
           if (out == Outcome::Full) return false;
           if (out == Outcome::Recorded) {
             if (Reached()) return false;
             if (stop_ == 44) return true;  // the counts end without their reruns
           }
-        } while (c.next());
+        }
       }
     }
     if (Game.RoundPhase == kPhasePlay && countType_ == kScoreTwentyFive && DiscardPoints() >= 21) {
@@ -256,31 +349,24 @@ bool ScoringRun::Pairs() {
     return true;
   static constexpr int kPairPoints[5] = {0, 0, 2, 6, 12};
   for (int n = 4; n >= 2; --n) {
-    Choice c(n, N_);
-    if (!c.valid()) continue;
-    do {
-      bool same = true;
-      for (int i = n; i >= 2 && same; --i) same = cardRanks_[c.p[i]] == cardRanks_[c.p[i - 1]];
-      if (!same) continue;
+    for (const Choice& c : ChoicesOf(n, N_)) {
+      if (!SameRank(c, n)) continue;
       const Outcome out = Try(kScorePair, n, c.p, kPairPoints[n], true, pairRepeats_, true);
       if (out == Outcome::Full) return false;
       if (out == Outcome::Recorded) {
         if (Reached()) return false;
         if (stop_ == 44) return true;
       }
-    } while (c.next());
+    }
   }
   return true;
 }
 
 bool ScoringRun::Sequences() {
   if (filter_ == 4 || filter_ == 7 || (filter_ == 44 && !Scoring.PegSeqSet)) return true;
-  for (int n = std::min(N_, kPegTestSlots); n >= 3; --n) {
-    Choice c(n, N_);
-    do {
-      bool run = true;
-      for (int i = n; i >= 2 && run; --i) run = cardRanks_[c.p[i]] - cardRanks_[c.p[i - 1]] == 1;
-      if (!run) continue;
+  for (int n = N_; n >= 3; --n) {
+    for (const Choice& c : ChoicesOf(n, N_)) {
+      if (!IsRun(c, n)) continue;
       const int points = n == 3 && Rules().TwoForSeq ? 2 : n;
       const Outcome out = Try(kScoreSequence, n, c.p, points, n < 10, sequenceRepeats_, false);
       if (out == Outcome::Full) return false;
@@ -288,7 +374,7 @@ bool ScoringRun::Sequences() {
         if (Reached()) return false;
         if (stop_ == 44) return true;
       }
-    } while (c.next());
+    }
   }
   return true;
 }
@@ -297,16 +383,13 @@ void ScoringRun::PlayFlush() {
   if (Game.RoundPhase != kPhasePlay || !Rules().PlayFlush || Scoring.PairButtonType == 7 || filter_ == 8 ||
       filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
     return;
-  for (int n = std::min(N_, kPegTestSlots); n >= 3; --n) {
-    Choice c(n, N_);
-    do {
-      bool suited = true;
-      for (int i = n; i >= 2 && suited; --i) suited = cardSuits_[c.p[i]] == cardSuits_[c.p[i - 1]];
-      if (!suited) continue;
+  for (int n = N_; n >= 3; --n) {
+    for (const Choice& c : ChoicesOf(n, N_)) {
+      if (!SameSuit(c, n)) continue;
       const Outcome out = Try(kScoreFlush, n, c.p, n, n < 10, flushRepeats_, false);
       if (out == Outcome::Full) return;
       if (out == Outcome::Recorded && (Reached() || stop_ == 44)) return;
-    } while (c.next());
+    }
   }
 }
 
@@ -429,8 +512,8 @@ void ScoringRun::Verdict() {
   if (s[kScoreSequence] > 0) sequenceRepeats_ = 0;
   if (s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScoreThirtyOne] > 0) countRepeats_ = 0;
   if (s[kScoreFlush] > 0) flushRepeats_ = 0;
-  const int found = s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScoreThirtyOne] + s[kScorePair] +
-                    s[kScoreSequence] + s[kScoreFlush];
+  const int found =
+      s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScoreThirtyOne] + s[kScorePair] + s[kScoreSequence] + s[kScoreFlush];
   Scoring.ClaimAccepted = found > 0 && Scoring.UnusedCardCount == 0;
   Scoring.ClaimRepeats = static_cast<std::int16_t>(pairRepeats_ + sequenceRepeats_ + countRepeats_ + flushRepeats_);
 }
@@ -438,70 +521,82 @@ void ScoringRun::Verdict() {
 }  // namespace
 
 void CreatePegScenario(int side, int filter, int stopRule) {
-  TrapLazy([&] { return Loc("Playlogic:CreatePegScenario", side, filter, stopRule); }, 0, [&] {
-    ScoringRun(side, filter, stopRule).Run();
-    return 0;
-  });
+  TrapLazy([&] { return Loc("Playlogic:CreatePegScenario", side, filter, stopRule); }, 0,
+           [&] {
+             ScoringRun(side, filter, stopRule).Run();
+             return 0;
+           });
 }
 
 int CardsUsed(int kind, const std::array<CardCode, 10>& c) {
   int result = 0;
-  TrapLazy(
-      [&] {
-        return Loc("Playlogic:CardsUsed", kind, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
-      },
-      0, [&] {
-        int n = 2;
-        for (int k = 10; k >= 3; --k)
-          if (c[k - 1] > 0) {
-            n = k;
-            break;
-          }
-        const int r1 = Valueof(c[0]), rn = Valueof(c[n - 1]);
-        const int low = std::min(r1, rn), high = std::max(r1, rn);
-        const bool mugginsInPlay = Game.RoundPhase == kPhasePlay && Scoring.ClaimingMuggins;
+  TrapLazy([&] { return Loc("Playlogic:CardsUsed", kind, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]); },
+           0,
+           [&] {
+             int n = 2;
+             for (int k = 10; k >= 3; --k)
+               if (c[k - 1] > 0) {
+                 n = k;
+                 break;
+               }
+             const int r1 = Valueof(c[0]), rn = Valueof(c[n - 1]);
+             const int low = std::min(r1, rn), high = std::max(r1, rn);
+             const bool mugginsInPlay = Game.RoundPhase == kPhasePlay && Scoring.ClaimingMuggins;
+             // The combination's cards by identity, one bit each while they fit.
+             std::uint64_t given = 0;
+             bool bits = true;
+             for (int k = 0; k < n; ++k) {
+               const int id = c[k] / 10;
+               if (id < 0 || id > 63)
+                 bits = false;
+               else
+                 given |= std::uint64_t{1} << id;
+             }
+             auto isGiven = [&](CardCode card) {
+               const int id = card / 10;
+               if (bits) return id >= 0 && id <= 63 && ((given >> id) & 1) != 0;
+               for (int k = 0; k < n; ++k)
+                 if (SameCard(card, c[k])) return true;
+               return false;
+             };
 
-        const int items = Scoring.PegScenarioCount;
-        if (items < 0 || items > kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
-        for (int i = 1; i <= items; ++i) {
-          const ScoreItem& item = Scoring.PegScenario[i];
-          if (item.Kind != kind) continue;
-          const int itemCards = item.NumCards;
-          if (itemCards < 0 || itemCards > kItemCards) throw ProgramError(9, "Subscript out of range");
-          int m = 0;
-          int itemLow = 99, itemHigh = -99;
-          for (int j = 1; j <= itemCards; ++j) {
-            const CardCode card = item.Card(j);
-            const int rank = Valueof(card);
-            itemLow = std::min(itemLow, rank);
-            itemHigh = std::max(itemHigh, rank);
-            for (int k = 0; k < n; ++k)
-              if (SameCard(card, c[k])) {
-                ++m;
-                break;
-              }
-          }
-          bool covers;
-          if (kind == kScorePair) {
-            covers = mugginsInPlay ? m == n : m >= 2;
-          } else if (kind == kScoreSequence && m > 0 && m < n && m != itemCards) {
-            // The runs share cards and neither holds the other: another run
-            // of a double run has the same ranks; anything else overlaps.
-            covers = itemLow != low || itemHigh != high;
-            if (covers) Scoring.SequenceOverlap = true;
-          } else {
-            covers = m == n;
-          }
-          if (covers) result = i;
-        }
-        // An item overlooked in this run gives one combination it covers a
-        // skill check of its own.
-        if (result != 0 && Scoring.PegScenario[result].Points == -1) {
-          Scoring.PegScenario[result].Points = -2;
-          result = 0;
-        }
-        return 0;
-      });
+             const int items = Scoring.PegScenarioCount;
+             if (items < 0 || items > kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
+             for (int i = 1; i <= items; ++i) {
+               const ScoreItem& item = Scoring.PegScenario[i];
+               if (item.Kind != kind) continue;
+               const int itemCards = item.NumCards;
+               if (itemCards < 0 || itemCards > kItemCards) throw ProgramError(9, "Subscript out of range");
+               // Each of the item's cards counts once.
+               int m = 0;
+               for (int j = 1; j <= itemCards; ++j)
+                 if (isGiven(item.Card(j))) ++m;
+               bool covers;
+               if (kind == kScorePair) {
+                 covers = mugginsInPlay ? m == n : m >= 2;
+               } else if (kind == kScoreSequence && m > 0 && m < n && m != itemCards) {
+                 // The runs share cards and neither holds the other: another run
+                 // of a double run has the same ranks; anything else overlaps.
+                 int itemLow = 99, itemHigh = -99;
+                 for (int j = 1; j <= itemCards; ++j) {
+                   itemLow = std::min(itemLow, Valueof(item.Card(j)));
+                   itemHigh = std::max(itemHigh, Valueof(item.Card(j)));
+                 }
+                 covers = itemLow != low || itemHigh != high;
+                 if (covers) Scoring.SequenceOverlap = true;
+               } else {
+                 covers = m == n;
+               }
+               if (covers) result = i;
+             }
+             // An item overlooked in this run gives one combination it covers a
+             // skill check of its own.
+             if (result != 0 && Scoring.PegScenario[result].Points == -1) {
+               Scoring.PegScenario[result].Points = -2;
+               result = 0;
+             }
+             return 0;
+           });
   // A failure ends the scan with the result as far as it was found.
   return result;
 }

@@ -40,14 +40,13 @@ TEST_F(Coverage, CasesOfOneItem) {
       {"the same fifteen", kScoreFifteen, Cards({"5C", "JS"}), Cards({"5C", "JS"}), false, 1, false},
       {"another fifteen", kScoreFifteen, Cards({"5C", "JS"}), Cards({"5C", "10D"}), false, 0, false},
       {"a pair inside a pair royal", kScorePair, Cards({"7C", "7D", "7H"}), Cards({"7C", "7D"}), false, 1, false},
-      {"a pair royal claimed over a pair in the play", kScorePair, Cards({"7D", "7H"}), Cards({"7C", "7D", "7H"}),
-       true, 0, false},
-      {"a pair royal over a pair outside a claim", kScorePair, Cards({"7D", "7H"}), Cards({"7C", "7D", "7H"}), false,
-       1, false},
-      {"a run overlapping a run", kScoreSequence, Cards({"3C", "4D", "5S"}), Cards({"4D", "5S", "6H"}), false, 1,
-       true},
-      {"the other run of a double run", kScoreSequence, Cards({"3C", "4D", "5S"}), Cards({"3C", "4D", "5H"}), false,
+      {"a pair royal claimed over a pair in the play", kScorePair, Cards({"7D", "7H"}), Cards({"7C", "7D", "7H"}), true,
        0, false},
+      {"a pair royal over a pair outside a claim", kScorePair, Cards({"7D", "7H"}), Cards({"7C", "7D", "7H"}), false, 1,
+       false},
+      {"a run overlapping a run", kScoreSequence, Cards({"3C", "4D", "5S"}), Cards({"4D", "5S", "6H"}), false, 1, true},
+      {"the other run of a double run", kScoreSequence, Cards({"3C", "4D", "5S"}), Cards({"3C", "4D", "5H"}), false, 0,
+       false},
       {"a run extending a run", kScoreSequence, Cards({"3C", "4D", "5S"}), Cards({"3C", "4D", "5S", "6H"}), false, 0,
        false},
       {"a run inside a run", kScoreSequence, Cards({"3C", "4D", "5S", "6H"}), Cards({"4D", "5S", "6H"}), false, 1,
@@ -88,9 +87,7 @@ TEST_F(Coverage, AnOverlookedItemGivesOneSecondChance) {
   EXPECT_EQ(Scoring.PegScenario[1].Points, -2);
 }
 
-TEST_F(Coverage, AnEmptyListCoversNothing) {
-  EXPECT_EQ(CardsUsed(kScoreFifteen, Combo(Cards({"5C", "JS"}))), 0);
-}
+TEST_F(Coverage, AnEmptyListCoversNothing) { EXPECT_EQ(CardsUsed(kScoreFifteen, Combo(Cards({"5C", "JS"}))), 0); }
 
 TEST_F(Coverage, TheEngineRecordsEachCombinationOnce) {
   // A run recorded in this run covers its own shorter runs; a pair royal its pairs.

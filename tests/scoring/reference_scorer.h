@@ -42,8 +42,10 @@ inline int Score(const int hand[4], int starter, bool crib) {
       Suit(hand[0]) == Suit(hand[1]) && Suit(hand[1]) == Suit(hand[2]) && Suit(hand[2]) == Suit(hand[3]);
   if (handSuited) {
     const bool withStarter = Suit(starter) == Suit(hand[0]);
-    if (withStarter) points += 5;
-    else if (!crib) points += 4;
+    if (withStarter)
+      points += 5;
+    else if (!crib)
+      points += 4;
   }
   for (int i = 0; i < 4; ++i)
     if (Rank(hand[i]) == 11 && Suit(hand[i]) == Suit(starter)) points += 1;

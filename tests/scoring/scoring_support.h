@@ -52,8 +52,10 @@ class ScoringTest : public GameTest {
     Game.OpponentCribCount = 0;
     Game.PlayerCribCount = 0;
     for (size_t i = 0; i < crib.size(); ++i) {
-      if (i < 2) Game.OpponentCribCards[++Game.OpponentCribCount] = crib[i];
-      else Game.PlayerCribCards[++Game.PlayerCribCount] = crib[i];
+      if (i < 2)
+        Game.OpponentCribCards[++Game.OpponentCribCount] = crib[i];
+      else
+        Game.PlayerCribCards[++Game.PlayerCribCount] = crib[i];
     }
     FillPegTest(crib, 0, starter);
     CreatePegScenario(kOpponentSide, 1, 1);
