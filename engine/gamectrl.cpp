@@ -65,9 +65,10 @@ TurnNumberCode TurnNumber() {
   return kTurnThrow;
 }
 
-QString GameRecordFile() { return App.AppDataFolder + "/Duravozo.tmp"; }
-
 namespace {
+
+// The session's game record file: one record per finished game.
+QString GameRecordFile() { return App.AppDataFolder + "/Duravozo.tmp"; }
 
 // The winner of the last game of the session's record file: the player when
 // the player's final score was higher, else the opponent (a tie counts for

@@ -5,8 +5,6 @@
 
 #include "engine/game_types.h"
 
-#include <QString>
-
 // Cards dealt to each hand: 7, 6 or 3 by the rule set, else 5.
 int GetDealSize();
 // The points that win: 31, 61, 121 or 181; 0 when no game length is set.
@@ -27,6 +25,3 @@ SideCode WhoStartsRound(int round);
 
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();
-
-// The session's game record file, one record per finished game.
-QString GameRecordFile();

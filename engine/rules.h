@@ -17,7 +17,6 @@ struct RuleSet {
   bool Game121 = true;
   bool Game181 = false;
 
-  bool ShowFirst = false;    // the show comes before the play
   bool TwentyFive = false;   // twenty-five scores two
   bool TwoForSeq = false;    // a three-card run scores two
   bool PlayFlush = false;    // flushes score in the play

@@ -15,6 +15,8 @@ namespace {
 
 using RoundState = GameTest;
 
+QString GameRecordFile() { return App.AppDataFolder + "/Duravozo.tmp"; }
+
 TEST_F(RoundState, TheFirstDealRuleThatIsSetWins) {
   struct Case {
     bool deal3, deal6, deal7;
