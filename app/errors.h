@@ -79,6 +79,25 @@ void TrapVoid(const QString& location, F&& body, std::source_location where = st
   }, where);
 }
 
+// The same for procedures on a hot path (the scoring engine runs millions of
+// times while the computer weighs its throws): the location is a callable that
+// builds the text only when a failure is reported.
+template <class R, class L, class F>
+R TrapLazy(L&& location, R fallback, F&& body, std::source_location where = std::source_location::current()) {
+  try {
+    return std::forward<F>(body)();
+  } catch (const ProgramError& e) {
+    ReportProgramError(e.number(), QString::fromStdString(e.what()), location(), e.line());
+  } catch (const std::bad_alloc&) {
+    ReportProgramError(7, "Out of memory", location(), int(where.line()));
+  } catch (const std::out_of_range& e) {
+    ReportProgramError(9, QString("Subscript out of range: %1").arg(e.what()), location(), int(where.line()));
+  } catch (const std::exception& e) {
+    ReportProgramError(5, QString::fromStdString(e.what()), location(), int(where.line()));
+  }
+  return fallback;
+}
+
 // The address that receives error reports and mail to the maker.
 QString SupportAddress();
 

@@ -3,3 +3,5 @@
 DisplayState Layout;
 
 void ResetDisplayState() { Layout = DisplayState{}; }
+
+void ShowStatusDisplay(int code) { Layout.StatusCode = code; }

@@ -31,7 +31,11 @@ struct DisplayState {
   short ImageY = 0;
 
   bool StartupComplete = false;  // the main window's second start-up step has finished
+  int StatusCode = 0;            // the status line last shown
 };
 
 extern DisplayState Layout;
 void ResetDisplayState();
+
+// Shows the status line of a status code and keeps the code.
+void ShowStatusDisplay(int code);

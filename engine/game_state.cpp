@@ -2,3 +2,5 @@
 
 GameState Game;
 void ResetGameState() { Game = GameState{}; }
+
+RuleSet& Rules() { return Game.Rules; }

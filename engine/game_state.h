@@ -1,10 +1,107 @@
 #pragma once
-// The game state of the engine: the round and game the table shows.
+// The game state of the engine: the pack, the hands, the crib, the pile, who
+// acts, the counters and the scores of the game, the round and the deal.
+// Every subsystem reads and writes these directly; the game backup and the
+// turn files save and restore the whole deal state.
+//
+// Arrays are indexed from 1 as the saved games number them; slot 0 is unused.
+
+#include "engine/game_types.h"
+#include "engine/rules.h"
+
+#include <cstdint>
 
 struct GameState {
-  bool MustWait = false;  // a move, a deal or a show step is under way
-  int GameNumber = 1;
-  int RoundNumber = 1;
+  bool MustWait = false;      // a move, a deal or a show step is under way
+  bool AutoCardBusy = false;  // a card is played or thrown from the keyboard, speech or a double click
+
+  // The pack.
+  CardCode Stock[kStockSlots + 1] = {};
+  std::int16_t StockSize = 52;
+  std::int16_t StockIndex = 1;  // next card to deal; the starter once the deal is done
+  double DealSeed = 0;          // the seed of the game's deals
+  double SavedSeed = -1;        // the seed of round 1, kept for a replay (-1 none)
+  double OnlineSeed = 0;        // the seed exchanged with the peer (0 not yet known)
+
+  // The hands.
+  CardCode PlayerHand[kHandSlots + 1] = {};
+  CardCode OpponentHand[kHandSlots + 1] = {};
+  std::int16_t PlayerHandCount = 0;
+  std::int16_t OpponentHandCount = 0;
+  std::int16_t PlayerCardsUsed = 0;
+  std::int16_t OpponentCardsUsed = 0;
+  std::int16_t PlayerLiveCards = 0;
+  std::int16_t OpponentLiveCards = 0;
+  bool PlayerSelected[kHandSlots + 1] = {};
+  std::int16_t PlayerSelectedCount = 0;
+  bool OpponentSelected[kHandSlots + 1] = {};
+  std::int16_t OpponentSelectedCount = 0;
+  std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
+
+  // The crib: each side's share.
+  CardCode PlayerCribCards[kCribSlots + 1] = {};
+  CardCode OpponentCribCards[kCribSlots + 1] = {};
+  std::int16_t PlayerCribCount = 0;
+  std::int16_t OpponentCribCount = 0;
+
+  // The play.
+  CardCode PlayedPile[kPileSlots + 1] = {};  // tagged +1 the opponent's, +2 the player's
+  std::int16_t PlayedCount = 0;
+  std::int16_t CountStart = 1;
+  std::int16_t PreviousCountStart = 0;
+  bool PlayerSaidGo = false;
+  bool OpponentSaidGo = false;
+  std::int16_t PlayerGoAt = 0;
+  std::int16_t OpponentGoAt = 0;
+  bool CountEnding = false;  // a count is being closed: the last card pegs as a go
+  bool CountRestartPending = false;
+  bool PileByOwner = false;
+  bool GoalReached = false;
+  bool ThrowPreset = false;
+  bool OnlineActionPending = false;  // the player's action goes after the score records
+
+  // The show.
+  bool PlayerShowDone = false;
+  bool OpponentShowDone = false;
+  bool CribCounted = false;
+  bool LastPegOffered = false;
+  bool LastCardPegging = false;
+  bool PeerCountAwaited = false;
+  bool PeerMugginsWait = false;
+
+  // Who acts.
+  SideCode RoundStarter = kNobody;  // the non-dealer of the round
+  SideCode WhoseTurn = kNobody;
+  SideCode GameStarter = kNobody;
+  SideCode ShowHandOwner = kNobody;
+  SideCode ShowingCrib = kNobody;  // the crib's owner while the crib is counted
+  RoundPhaseCode RoundPhase = kPhaseDeal;
+  PlayStatusCode PlayStatus = kStatusIdle;
+  std::int16_t OpponentTask = 0;
+  TurnNumberCode TurnSaved = kNoTurnSaved;
+  TurnNumberCode PreviousTurnSaved = kNoTurnSaved;
+
+  // Counters, scores and pegs.
+  std::int16_t GameNumber = 1;
+  std::int16_t RoundNumber = 1;
+  std::int16_t RoundCount = 0;  // finished rounds of the game in the round table
+  std::int16_t PlayerScore = 0;
+  std::int16_t OpponentScore = 0;
+  std::int16_t PlayerRoundPoints = 0;
+  std::int16_t OpponentRoundPoints = 0;
+  std::int16_t PlayerFrontPeg = 0;
+  std::int16_t PlayerBackPeg = 0;
+  std::int16_t OpponentFrontPeg = 0;
+  std::int16_t OpponentBackPeg = 0;
+  std::int16_t PlayerBackPegAtDeal = 0;
+  std::int16_t OpponentBackPegAtDeal = 0;
+  std::int16_t RoundsWon = 0;
+  std::int16_t RoundsLost = 0;
+  std::int16_t PointsGoal = 121;
+
+  // The rule preferences in force.
+  RuleSet Rules;
 };
 
 extern GameState Game;

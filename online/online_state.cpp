@@ -1,5 +1,9 @@
 #include "online/online_state.h"
 
+#include "app/app_state.h"
+#include "app/waits.h"
+#include "platform/event_pump.h"
+
 OnlineState Online;
 void ResetOnlineState() { Online = OnlineState{}; }
 
@@ -13,4 +17,23 @@ void IPLinkDisconnect(bool) {
   Online.OnlineGame = false;
   Online.DropPending = 0;
   Online.LinkLost = false;
+}
+
+bool DoIPActionsAndDropPending() {
+  GoDoEvents();
+  if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
+    ClearMustWait();
+    return true;
+  }
+  return false;
+}
+
+void IPWaitAMoment(int mode, int ms) {
+  const std::uint32_t start = platform::TickCount();
+  while (static_cast<std::int32_t>(platform::TickCount() - start) <= ms) {
+    GoDoEvents();
+    if (mode == 0 && (!Online.OnlineGame || Online.LinkLost)) return;
+    if (App.ShutdownComplete) return;
+    platform::YieldBriefly();
+  }
 }

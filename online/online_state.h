@@ -1,7 +1,12 @@
 #pragma once
 // The online state: the peer link and a drop of it deferred while busy.
 
+#include "scoring/score_item.h"
+
 #include <QString>
+#include <cstdint>
+
+inline constexpr int kOnlinePeggingItems = 30;
 
 struct OnlineState {
   bool OnlineGame = false;
@@ -13,6 +18,14 @@ struct OnlineState {
   bool ForumOpen = false;       // the forum link is up
   bool MoothallRunning = false; // the forum server program runs
   QString LastSent;          // the last message handed to the link
+
+  int OnlineRole = 0;          // 1 host, 2 guest
+  int ProtocolLevel = 0;       // the level agreed with the peer
+  bool AwaitingReply = false;  // a message waits for the peer's acknowledgement
+  int FirstOnlineDeal = 0;     // 1 on the host, 2 on the guest for the first deal of a game
+  // The peer's declared items of the present count; item 0 is a header whose
+  // NumCards holds the number of items.
+  ScoreItem OnlineOppPeggings[kOnlinePeggingItems + 1] = {};
 };
 
 extern OnlineState Online;
@@ -22,3 +35,11 @@ void ResetOnlineState();
 void IPSend(const QString& code, const QString& data);
 // Drops the peer link; resets the pending drop and the lost mark.
 void IPLinkDisconnect(bool showMessage);
+
+// One step of every online wait: processes pending window events once and
+// returns true when the online game is over (a drop pending, the game off,
+// the link lost), after ending the busy state.
+bool DoIPActionsAndDropPending();
+// Processes window events for more than ms milliseconds; mode 0 also ends
+// when the online game is over.
+void IPWaitAMoment(int mode, int ms);

@@ -1,6 +1,16 @@
 #pragma once
-// The state of the self-playing modes, which the waits, the pointer, the
-// prompts and the message box consult.
+// The state of scoring and computer play: the scoring request and its
+// results, the claim and muggins flags, the highlights of cards marked for a
+// claim, and the self-playing modes that the waits, the pointer, the prompts
+// and the message box consult.
+
+#include "engine/game_types.h"
+#include "scoring/score_item.h"
+
+#include <cstdint>
+
+inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
+inline constexpr int kPegScenarioItems = 20;  // items of one scoring action
 
 struct ScoringState {
   bool AutoPlayActive = false;   // the computer makes the player's moves
@@ -10,6 +20,48 @@ struct ScoringState {
   bool TutorialMode = false;
   bool StepRunAhead = false;
   int TutorialUnderbar = 0;
+
+  // The scoring request: the card set, in slots 1..PegTestCount.
+  CardCode PegTest[kPegTestSlots + 1] = {};
+  std::int16_t PegTestCount = 0;
+  // The items of the action being scored: 1..PegScenarioBase carried over
+  // from earlier in the turn, the rest new.
+  ScoreItem PegScenario[kPegScenarioItems + 1] = {};
+  std::int16_t PegScenarioCount = 0;
+  std::int16_t PegScenarioBase = 0;
+  // Points of the new items by kind; index 0 their sum once retotalled.
+  std::int16_t PegScores[kScoreKinds] = {};
+
+  // The verdict of the last engine run on a claim.
+  bool ClaimAccepted = false;
+  std::int16_t ClaimRepeats = 0;
+  std::int16_t UnusedCardCount = 0;
+  bool SequenceOverlap = false;  // cleared only by the caller
+
+  std::int16_t SkillInForce = 5;  // the skill of the decisions now made, 0..5
+  bool HintAnalysing = false;     // the hint runs its own analysis
+
+  // The score buttons the player set before playing a card, and what the
+  // pair button declares (7 a pair, 10 a flush, -998 neither).
+  bool PegTotalSet = false;
+  bool PegPairSet = false;
+  bool PegSeqSet = false;
+  std::int16_t PairButtonType = -998;
+
+  // Muggins and pegging flags of the round.
+  bool ClaimingMuggins = false;
+  bool PlayMugginsOpen = false;
+  bool MugginsContinues = false;
+  bool MugginsEndsRound = false;
+  bool MugginsToSend = false;
+  bool PlayerPeggedAhead = false;
+  bool HintPegged = false;
+  bool AnalyseFocusCard = false;
+
+  // Cards marked for a claim outside the player's hand.
+  std::int16_t DiscardHiliteCount = 0;
+  std::int16_t CribHiliteCount = 0;
+  bool StarterHilited = false;
 };
 
 extern ScoringState Scoring;

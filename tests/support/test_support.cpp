@@ -31,13 +31,13 @@ void ResetAllState() {
   ResetGameState();
   ResetScoringState();
   ResetCommandsState();
+  ResetDisplayState();
   ResetOnlineState();
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
   ResetOptionSet();
   ResetCardSizeFlags();
-  ResetDisplayState();
   ResetCardsState();
   ResetConfigState();
   ResetPictureFileState();

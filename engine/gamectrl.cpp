@@ -1,0 +1,174 @@
+#include "engine/gamectrl.h"
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "records/records_state.h"
+#include "scoring/scoring_state.h"
+
+#include <QFile>
+#include <QStringList>
+#include <vector>
+
+// The rule accessors, the turn code and the pack size only read flags and
+// counters; nothing in them can fail, so they run on the scoring engine's
+// hot path without a trap of their own.
+
+int GetDealSize() {
+  const RuleSet& r = Rules();
+  if (r.Deal7) return 7;
+  if (r.Deal6) return 6;
+  if (r.Deal3) return 3;
+  return 5;
+}
+
+int GetPointsGoal() {
+  const RuleSet& r = Rules();
+  if (r.Game31) return 31;
+  if (r.Game61) return 61;
+  if (r.Game121) return 121;
+  if (r.Game181) return 181;
+  return 0;
+}
+
+int GetStockSize() { return 52; }
+
+void SetPlayStatus(int code) {
+  TrapVoid(Loc("Gamectrl:SetPlayStatus", code), [&] {
+    Game.PlayStatus = static_cast<PlayStatusCode>(code);
+    if (Scoring.AutoPlayActive) return;
+    if (code == kStatusPlayerThrows) {
+      Game.WhoseTurn = kPlayerSide;
+    } else if (code == kStatusPlayerActs) {
+      const bool marked = Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 ||
+                          Game.PlayerSelectedCount != 0 || Scoring.StarterHilited;
+      if (marked)
+        ShowStatusDisplay(9);
+      else if (Game.RoundPhase == kPhaseShow)
+        ShowStatusDisplay(53);
+      else
+        ShowStatusDisplay(5);
+    }
+  });
+}
+
+TurnNumberCode TurnNumber() {
+  if (Game.RoundPhase == kPhasePlay) return Game.PlayedCount;
+  if (Game.RoundPhase == kPhaseShow) {
+    if (Game.ShowingCrib >= 1) return kTurnCrib;
+    if (Game.ShowHandOwner == kPlayerSide) return kTurnPlayerHand;
+    if (Game.ShowHandOwner == kOpponentSide) return kTurnOpponentHand;
+    return kTurnThrow;
+  }
+  return kTurnThrow;
+}
+
+namespace {
+
+// The session's game record file: one record per finished game.
+QString GameRecordFile() { return App.AppDataFolder + "/Duravozo.tmp"; }
+
+// The winner of the last game of the session's record file: the player when
+// the player's final score was higher, else the opponent (a tie counts for
+// the opponent); nobody when the file holds no game.
+SideCode LastGameWinner() {
+  QFile file(GameRecordFile());
+  // A session that has not finished a game yet has no file: nobody won.
+  if (!file.exists()) return kNobody;
+  if (!file.open(QIODevice::ReadOnly)) throw ProgramError(75, "Path/File access error");
+  QStringList values;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QString text = QString::fromLatin1(line).trimmed();
+    if (text.isEmpty()) continue;
+    for (const QString& v : text.split(',')) values << v.trimmed();
+  }
+  constexpr int kValuesPerGame = 8;
+  SideCode winner = kNobody;
+  for (qsizetype at = 0; at < values.size(); at += kValuesPerGame) {
+    if (at + kValuesPerGame > values.size()) throw ProgramError(62, "Input past end of file");
+    double v[kValuesPerGame];
+    for (int k = 0; k < kValuesPerGame; ++k) {
+      bool ok = false;
+      v[k] = values[at + k].toDouble(&ok);
+      if (!ok) throw ProgramError(13, "Type mismatch");
+    }
+    if (v[0] == -1 && v[1] == -1) break;
+    winner = v[4] > v[5] ? kPlayerSide : kOpponentSide;
+  }
+  return winner;
+}
+
+}  // namespace
+
+SideCode WhoStartsGame(int game) {
+  return Trap<SideCode>(Loc("Gamectrl:WhoStartsGame", game), kNobody, [&]() -> SideCode {
+    SideCode starter;
+    if (game > 1 && Rules().LoserStarts)
+      starter = LastGameWinner() == kPlayerSide ? kOpponentSide : kPlayerSide;
+    else
+      starter = game % 2 == 1 ? kPlayerSide : kOpponentSide;
+    // Both copies of an online game must agree: the guest starts game 1.
+    if (Online.OnlineGame && Online.OnlineRole == 1) starter = starter == kOpponentSide ? kPlayerSide : kOpponentSide;
+    return starter;
+  });
+}
+
+SideCode WhoStartsRound(int round) {
+  return Trap<SideCode>(Loc("Gamectrl:WhoStartsRound", round), kNobody, [&]() -> SideCode {
+    const bool odd = round % 2 != 0;
+    if (Game.GameNumber == 1 && !Online.OnlineGame && Scoring.AutoPlayActive) {
+      Game.GameStarter = kOpponentSide;
+      return odd ? kPlayerSide : kOpponentSide;
+    }
+    if (round > 1 && Rules().LoserStarts) {
+      const int last = Game.RoundCount;
+      if (last < 0 || last > kRoundTableRows || round - 1 > kRoundTableRows)
+        throw ProgramError(9, "Subscript out of range");
+      const auto& table = Records.RoundTable;
+      if (table[last][3] != table[last][4])
+        return table[round - 1][3] > table[round - 1][4] ? kOpponentSide : kPlayerSide;
+    }
+    if (Game.GameStarter == kPlayerSide) return odd ? kPlayerSide : kOpponentSide;
+    return odd ? kOpponentSide : kPlayerSide;
+  });
+}
+
+void ClearInGameVariables() {
+  TrapVoid(Loc("Gamectrl:ClearInGameVariables"), [] {
+    // The play.
+    Game.PlayerSaidGo = false;
+    Game.OpponentSaidGo = false;
+    Game.PlayerGoAt = 0;
+    Game.OpponentGoAt = 0;
+    Game.GoalReached = false;
+    Game.PileByOwner = false;
+    Game.CountEnding = false;
+    Game.CountRestartPending = false;
+    Scoring.PlayMugginsOpen = false;
+    Scoring.PlayerPeggedAhead = false;
+    Scoring.HintPegged = false;
+    Game.AutoCardBusy = false;
+    Scoring.AnalyseFocusCard = false;
+    Game.OnlineActionPending = false;
+    Game.ThrowPreset = false;
+    // The show.
+    Game.PlayerShowDone = false;
+    Game.OpponentShowDone = false;
+    Game.CribCounted = false;
+    Game.ShowHandOwner = kNobody;
+    Game.ShowingCrib = kNobody;
+    Game.LastPegOffered = false;
+    Game.LastCardPegging = false;
+    Game.PeerCountAwaited = false;
+    Game.PeerMugginsWait = false;
+    // The muggins claims.
+    Scoring.ClaimingMuggins = false;
+    Scoring.MugginsContinues = false;
+    Scoring.MugginsEndsRound = false;
+    Scoring.MugginsToSend = false;
+    // The peer's held items of the present turn.
+    Online.OnlineOppPeggings[0].NumCards = 0;
+  });
+}

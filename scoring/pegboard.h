@@ -1,0 +1,28 @@
+#pragma once
+// The small procedures around the scoring engine: the totals by kind, the
+// items already scored in the turn, his nob, the running count of the play,
+// whether points peg without a claim, and the computer's skill check.
+
+#include "engine/game_types.h"
+
+// Sets PegScores 0..11 to 0.
+void ClearPegScores();
+// PegScores(0) = the sum of PegScores(1..11).
+void RetotalPegScores();
+// Copies the round's logged counts, pairs, runs and flushes of that turn into
+// PegScenario after the items already there; PegScenarioBase = the new count.
+void LoadPrevious(int turn);
+// True when the round's log holds an item of that kind at that turn (-998 any turn).
+bool AlreadyScored(int kind, int turn);
+// One for his nob when the hand or crib being counted holds the jack of the
+// starter's suit and nobody has pegged his nob this round. For the opponent
+// (5) the item joins the list the engine is building; for the player (10) it
+// stands alone in PegScenario for the pegging.
+void CheckHisNob(int side);
+// The running count of the play: the counting values of the current count.
+int DiscardPoints();
+// True when the player's points peg without a declaration.
+bool AutoPegging();
+// The skill check at SkillInForce: true when the side notices or decides well
+// this time.
+bool NotStupid(int argument);
