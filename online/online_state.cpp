@@ -14,3 +14,5 @@ void IPLinkDisconnect(bool) {
   Online.DropPending = 0;
   Online.LinkLost = false;
 }
+
+void ShowPrefNeg() {}

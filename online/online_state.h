@@ -13,6 +13,8 @@ struct OnlineState {
   bool ForumOpen = false;       // the forum link is up
   bool MoothallRunning = false; // the forum server program runs
   QString LastSent;          // the last message handed to the link
+  int DropReason = -998;     // 2 the link was found lost, 1 this side dropped it, -998 handled or none
+  bool EventCatcherOn = false;  // the online event timer runs
 };
 
 extern OnlineState Online;
@@ -22,3 +24,5 @@ void ResetOnlineState();
 void IPSend(const QString& code, const QString& data);
 // Drops the peer link; resets the pending drop and the lost mark.
 void IPLinkDisconnect(bool showMessage);
+// Shows the window in which the partners agree on the rules, modally.
+void ShowPrefNeg();

@@ -14,7 +14,9 @@
 #include "platform/system_box.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
+#include "settings/option_set.h"
 #include "settings/settings_state.h"
+#include "display/display_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,8 @@ void ResetAllState() {
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
+  ResetOptionSet();
+  ResetDisplayState();
   platform::ForgetSecrets();
 }
 
