@@ -59,7 +59,7 @@ struct AppState {
   QString MessageSpeakText;
   int MessageSpeakVoice = 0;
   QString MessageSpeakText2;
-  int ConfirmPhraseOffset = 0;  // 100 while the program asks whether to leave
+  int ConfirmPhraseOffset = 0;    // 100 while the program asks whether to leave
   bool ButtonWordsSaved = false;  // the box keeps the end-of-round window's words while it covers it
   std::array<QString, 4> SavedButtonWords;
   bool ShiftClick = false;  // Shift alone was held at the last press on a button of the box

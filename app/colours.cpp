@@ -21,30 +21,54 @@ constexpr std::uint32_t kSystemColourBit = 0x80000000u;
 // Which role of the desktop's palette stands for each system colour.
 QPalette::ColorRole RoleForSystemColour(int n) {
   switch (n) {
-    case 0: return QPalette::Mid;               // scroll bar
-    case 1: return QPalette::Dark;              // desktop
-    case 2: return QPalette::Highlight;         // active caption
-    case 3: return QPalette::Mid;               // inactive caption
-    case 4: return QPalette::Window;            // menu
-    case 5: return QPalette::Base;              // window
-    case 6: return QPalette::Shadow;            // window frame
-    case 7: return QPalette::WindowText;        // menu text
-    case 8: return QPalette::Text;              // window text
-    case 9: return QPalette::HighlightedText;   // caption text
-    case 12: return QPalette::Mid;              // application workspace
-    case 13: return QPalette::Highlight;        // highlight
-    case 14: return QPalette::HighlightedText;  // highlighted text
-    case 15: return QPalette::Button;           // button face
-    case 16: return QPalette::Mid;              // button shadow
-    case 17: return QPalette::PlaceholderText;  // grey text
-    case 18: return QPalette::ButtonText;       // button text
-    case 19: return QPalette::WindowText;       // inactive caption text
-    case 20: return QPalette::Light;            // button highlight
-    case 21: return QPalette::Shadow;           // 3-D dark shadow
-    case 22: return QPalette::Midlight;         // 3-D light
-    case 23: return QPalette::ToolTipText;      // tool tip text
-    case 24: return QPalette::ToolTipBase;      // tool tip background
-    default: return QPalette::Window;
+    case 0:
+      return QPalette::Mid;  // scroll bar
+    case 1:
+      return QPalette::Dark;  // desktop
+    case 2:
+      return QPalette::Highlight;  // active caption
+    case 3:
+      return QPalette::Mid;  // inactive caption
+    case 4:
+      return QPalette::Window;  // menu
+    case 5:
+      return QPalette::Base;  // window
+    case 6:
+      return QPalette::Shadow;  // window frame
+    case 7:
+      return QPalette::WindowText;  // menu text
+    case 8:
+      return QPalette::Text;  // window text
+    case 9:
+      return QPalette::HighlightedText;  // caption text
+    case 12:
+      return QPalette::Mid;  // application workspace
+    case 13:
+      return QPalette::Highlight;  // highlight
+    case 14:
+      return QPalette::HighlightedText;  // highlighted text
+    case 15:
+      return QPalette::Button;  // button face
+    case 16:
+      return QPalette::Mid;  // button shadow
+    case 17:
+      return QPalette::PlaceholderText;  // grey text
+    case 18:
+      return QPalette::ButtonText;  // button text
+    case 19:
+      return QPalette::WindowText;  // inactive caption text
+    case 20:
+      return QPalette::Light;  // button highlight
+    case 21:
+      return QPalette::Shadow;  // 3-D dark shadow
+    case 22:
+      return QPalette::Midlight;  // 3-D light
+    case 23:
+      return QPalette::ToolTipText;  // tool tip text
+    case 24:
+      return QPalette::ToolTipBase;  // tool tip background
+    default:
+      return QPalette::Window;
   }
 }
 
@@ -91,9 +115,7 @@ QColor ToQColor(std::int32_t colour) {
   return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
 }
 
-std::int32_t FromQColor(const QColor& colour) {
-  return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
+std::int32_t FromQColor(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
 
 double GetSysColors() {
   return Trap<double>(Loc("Colorset:GetSysColors"), 0.0, [] {

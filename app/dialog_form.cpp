@@ -246,8 +246,8 @@ void Dialog::Form_Activate() {
       else
         SpeakOut(App.MessageSpeakVoice, App.MessageSpeakText);
       if (!App.MessageSpeakText2.isEmpty()) {
-        SpeakOut(0, App.MessageSpeakText2 == confirm ? GetRandomText(11 + App.ConfirmPhraseOffset)
-                                                     : App.MessageSpeakText2);
+        SpeakOut(
+            0, App.MessageSpeakText2 == confirm ? GetRandomText(11 + App.ConfirmPhraseOffset) : App.MessageSpeakText2);
         App.MessageSpeakText2.clear();
       }
       App.MessageSpeakText.clear();
@@ -292,13 +292,13 @@ void Dialog::RunMusicStatus() {
         const int percent =
             Audio.MusicLength > 0 ? int(std::llround(double(MusicPlayed()) * 100.0) / Audio.MusicLength) : 0;
         lastFile = Audio.CurrentMusicFile;
-        Label1[0]->setText(ShownText("Folder: " + FilePath(lastFile) + "\n\n" + modePart + "File:      " +
-                                     PathFile(lastFile) + "\n\n" + state + QString::number(percent) + "% of " +
-                                     QString::number(minutes) + " min " + QString::number(seconds) + " sec"));
+        Label1[0]->setText(ShownText("Folder: " + FilePath(lastFile) + "\n\n" + modePart +
+                                     "File:      " + PathFile(lastFile) + "\n\n" + state + QString::number(percent) +
+                                     "% of " + QString::number(minutes) + " min " + QString::number(seconds) + " sec"));
         GoDoEvents();
       } else {
-        Label1[0]->setText(ShownText("Folder: " + FilePath(lastFile) + "\n\n" + modePart + "File:      " +
-                                     PathFile(lastFile) + "\n\n" + state + " Finished"));
+        Label1[0]->setText(ShownText("Folder: " + FilePath(lastFile) + "\n\n" + modePart +
+                                     "File:      " + PathFile(lastFile) + "\n\n" + state + " Finished"));
         Command1[1]->setEnabled(false);
       }
     }
@@ -346,8 +346,8 @@ void Dialog::Command1_Click(int slot) {
           Command1[1]->setText("Pause");
         }
       } else {
-        QString chosen = GetFileSpec("Music", "Music Files (*.mid; *.mp3; *.wma) | *.mid;*.mp3;*.wma",
-                                     Audio.CurrentMusicFile);
+        QString chosen =
+            GetFileSpec("Music", "Music Files (*.mid; *.mp3; *.wma) | *.mid;*.mp3;*.wma", Audio.CurrentMusicFile);
         if (chosen.isEmpty()) chosen = Audio.CurrentMusicFile;
         if (Options.AutoSave && !Settings.ReadingOptions)
           IniWriteString(Records.PlayerName, "Music", chosen, Options.Music);

@@ -29,10 +29,10 @@ struct DialogLayout {
   std::array<QRect, 4> button;
   std::array<bool, 4> showButton{};
   int slotsInUse = 0;
-  int H = 0, W = 0;     // the text's measured height and width
-  int width = 0;        // the window's width
-  int height = 0;       // the window's height, caption bar included
-  int clientHeight = 0; // the height inside the frame
+  int H = 0, W = 0;      // the text's measured height and width
+  int width = 0;         // the window's width
+  int height = 0;        // the window's height, caption bar included
+  int clientHeight = 0;  // the height inside the frame
 };
 
 // Height in pixels of a classic caption bar and dialog frame, which the box's

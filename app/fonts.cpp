@@ -55,9 +55,8 @@ QString FreeFontFor(const QString& name) {
 }
 
 QString GetSystemDefaultFontName() {
-  return Trap<QString>(Loc("Fonter:GetSystemDefaultFontName"), QString(), [] {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().left(31);
-  });
+  return Trap<QString>(Loc("Fonter:GetSystemDefaultFontName"), QString(),
+                       [] { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().left(31); });
 }
 
 double GetSystemDefaultFontSize() {

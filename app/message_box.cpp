@@ -74,8 +74,10 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
     // Over the opponent's hand: its top in the window (below the menu and the
     // tool bar) and a quarter of a card down.
     int areaTop = 0;
-    if (const QWidget* area = main->findChild<QWidget*>("OpponentArea")) areaTop = area->mapTo(main, QPoint(0, 0)).y();
-    else if (const QWidget* menu = main->menuWidget(); menu && menu->isVisible()) areaTop = menu->height();
+    if (const QWidget* area = main->findChild<QWidget*>("OpponentArea"))
+      areaTop = area->mapTo(main, QPoint(0, 0)).y();
+    else if (const QWidget* menu = main->menuWidget(); menu && menu->isVisible())
+      areaTop = menu->height();
     top = m.top() + areaTop + TableDisplay.CardHeight / 4;
   }
   box->move(left, top);
@@ -123,9 +125,9 @@ int ShowMessage(const QString& text, int icon, const QString& caption1, const QS
     Dialog* box = LoadDialog(main && main->isEnabled() ? main : nullptr);
     box->setFont(font);
     const bool tutorialStep = icon == 0 && caption3 == "Next >>" && Scoring.TutorialMode;
-    const DialogLayout layout = LayOutDialog(QFontMetrics(font), parts[0], parts[1], icon, captions,
-                                             title == "Music Status", tutorialStep, App.TwipsPerPixelX,
-                                             App.TwipsPerPixelY);
+    const DialogLayout layout =
+        LayOutDialog(QFontMetrics(font), parts[0], parts[1], icon, captions, title == "Music Status", tutorialStep,
+                     App.TwipsPerPixelX, App.TwipsPerPixelY);
     box->Apply(layout, parts, captions, icon, title);
     PlaceDialog(box, layout, icon == 0 && caption3 == "Next >>" && Scoring.TutorialUnderbar == 0);
 
@@ -137,8 +139,8 @@ int ShowMessage(const QString& text, int icon, const QString& caption1, const QS
     if (Scoring.TutorialUnderbar == 0) {
       for (int i = 0; i < 4; ++i) box->Command1[i]->setDefault(i + 1 == defaultButton);
       if (defaultButton >= 1 && defaultButton <= 4) box->Command1[defaultButton - 1]->setFocus();
-      const bool topmost = title.contains("Abnormal Termination") ||
-                           (!App.StartupComplete && !parts[0].contains("turn to start."));
+      const bool topmost =
+          title.contains("Abnormal Termination") || (!App.StartupComplete && !parts[0].contains("turn to start."));
       box->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
       if (Responder())
         RespondWithoutUser(box, text, title);

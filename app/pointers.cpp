@@ -27,8 +27,8 @@ struct CursorPicture {
 // The game's cursors with their hot spots; each has a black-and-white twin
 // named with "bw" in front, with the same hot spot.
 constexpr CursorPicture kCursors[] = {
-    {"mousepoint", 11, 6}, {"pointonline", 5, 3}, {"pointwait", 5, 3}, {"pwonline", 5, 3},
-    {"mousewait", 16, 15}, {"hand", 16, 8},       {"carddrop", 16, 16}, {"carddiscard", 16, 16},
+    {"mousepoint", 11, 6},  {"pointonline", 5, 3}, {"pointwait", 5, 3},  {"pwonline", 5, 3},
+    {"mousewait", 16, 15},  {"hand", 16, 8},       {"carddrop", 16, 16}, {"carddiscard", 16, 16},
     {"cardnodrop", 11, 13}, {"cardshift", 16, 15},
 };
 
@@ -38,16 +38,25 @@ bool gOverrideSet = false;
 QString PlainCursorFor(int code) {
   const bool online = Online.OnlineGame && !Online.LinkLost && !Options.NoOnlineMouse;
   switch (code) {
-    case kPointerLink: return "hand";
-    case kPointerNoDrop: return "cardnodrop";
+    case kPointerLink:
+      return "hand";
+    case kPointerNoDrop:
+      return "cardnodrop";
     case kPointerDrop:
-    case kPointerDropAlt: return "carddrop";
-    case kPointerShift: return "cardshift";
-    case kPointerDiscard: return "carddiscard";
-    case kPointerNormal: return online ? "pointonline" : "mousepoint";
-    case kPointerWait: return "mousewait";
-    case kPointerBusy: return online ? "pwonline" : "pointwait";
-    default: return {};
+    case kPointerDropAlt:
+      return "carddrop";
+    case kPointerShift:
+      return "cardshift";
+    case kPointerDiscard:
+      return "carddiscard";
+    case kPointerNormal:
+      return online ? "pointonline" : "mousepoint";
+    case kPointerWait:
+      return "mousewait";
+    case kPointerBusy:
+      return online ? "pwonline" : "pointwait";
+    default:
+      return {};
   }
 }
 
@@ -92,23 +101,35 @@ QString CursorNameFor(int code) {
 
 int StandardPointerFor(int shape) {
   switch (shape) {
-    case kPointerNoDrop: return kStdNoDrop;
-    case kPointerShift: return kStdSizeWE;
-    case kPointerDropAlt: return kStdIcon;
-    case kPointerWait: return kStdHourglass;
-    case kPointerBusy: return kStdArrowHourglass;
-    default: return kStdDefault;
+    case kPointerNoDrop:
+      return kStdNoDrop;
+    case kPointerShift:
+      return kStdSizeWE;
+    case kPointerDropAlt:
+      return kStdIcon;
+    case kPointerWait:
+      return kStdHourglass;
+    case kPointerBusy:
+      return kStdArrowHourglass;
+    default:
+      return kStdDefault;
   }
 }
 
 Qt::CursorShape StandardCursorShape(int pointer) {
   switch (pointer) {
-    case kStdIcon: return Qt::DragMoveCursor;
-    case kStdSizeWE: return Qt::SizeHorCursor;
-    case kStdHourglass: return Qt::WaitCursor;
-    case kStdNoDrop: return Qt::ForbiddenCursor;
-    case kStdArrowHourglass: return Qt::BusyCursor;
-    default: return Qt::ArrowCursor;
+    case kStdIcon:
+      return Qt::DragMoveCursor;
+    case kStdSizeWE:
+      return Qt::SizeHorCursor;
+    case kStdHourglass:
+      return Qt::WaitCursor;
+    case kStdNoDrop:
+      return Qt::ForbiddenCursor;
+    case kStdArrowHourglass:
+      return Qt::BusyCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 

@@ -11,16 +11,16 @@
 #include <QString>
 
 enum PointerCode : int {
-  kPointerLink = 89,      // hand over a link
-  kPointerNoDrop = 90,    // a card may not be dropped here
-  kPointerDrop = 91,      // a card may be dropped here
-  kPointerShift = 93,     // the dragged card slides along the hand
-  kPointerDropAlt = 94,   // a card may be dropped here (second form)
-  kPointerDiscard = 95,   // the card goes to the crib
+  kPointerLink = 89,     // hand over a link
+  kPointerNoDrop = 90,   // a card may not be dropped here
+  kPointerDrop = 91,     // a card may be dropped here
+  kPointerShift = 93,    // the dragged card slides along the hand
+  kPointerDropAlt = 94,  // a card may be dropped here (second form)
+  kPointerDiscard = 95,  // the card goes to the crib
   kPointerNormal = 96,
   kPointerWait = 97,
-  kPointerBusy = 98,      // pointer with wait
-  kPointerHoldMain = 999, // hold the shape on the main window only (the pointer timer)
+  kPointerBusy = 98,       // pointer with wait
+  kPointerHoldMain = 999,  // hold the shape on the main window only (the pointer timer)
 };
 
 // Pointer values of the standard pointers, and the loaded picture.

@@ -57,11 +57,16 @@ void SpeakOut(int voice, const QString& text) {
 
 QString GetRandomText(int phrase) {
   switch (phrase) {
-    case 1: return "Welcome to Duravozo.";
-    case 2: return "Hello.";
-    case 11: return "Are you sure?";
-    case 111: return "Do you really want to leave?";
-    default: return {};
+    case 1:
+      return "Welcome to Duravozo.";
+    case 2:
+      return "Hello.";
+    case 11:
+      return "Are you sure?";
+    case 111:
+      return "Do you really want to leave?";
+    default:
+      return {};
   }
 }
 
@@ -71,8 +76,7 @@ void ResetSpeechActions() {}
 
 QString FindAMidi() {
   QString found = FirstFile(GetWindowsDir(), "*.mid");
-  if (found.isEmpty())
-    found = FirstFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation), "*.wma");
+  if (found.isEmpty()) found = FirstFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation), "*.wma");
   return found;
 }
 

@@ -24,8 +24,8 @@ struct AudioState {
   bool SpeechClicking = false;    // a spoken command is being carried out as a click
 
   // Music.
-  QString CurrentMusicFile;     // the file playing now; empty when none
-  std::int32_t MusicLength = 0; // milliseconds of the current track
+  QString CurrentMusicFile;      // the file playing now; empty when none
+  std::int32_t MusicLength = 0;  // milliseconds of the current track
   std::int32_t MusicPosition = 0;
   bool MusicPaused = false;
 };

@@ -5,13 +5,13 @@
 #include <QString>
 
 struct DisplayState {
-  int CardPitch = 72;   // the card width plus a one-pixel gap: 58, 72, 90 or 112
+  int CardPitch = 72;  // the card width plus a one-pixel gap: 58, 72, 90 or 112
   int CardWidth = 71;
-  int CardHeight = 96;  // 77, 96, 120 or 149
-  bool AwaitingStart = false;  // the status bar offers the start button
-  int StatusCode = 0;          // the status shown last
-  QString StatusOverride;      // while not empty, the status line shows this instead
-  int PressedElement = 0;      // the status-bar element drawn pressed last
+  int CardHeight = 96;                // 77, 96, 120 or 149
+  bool AwaitingStart = false;         // the status bar offers the start button
+  int StatusCode = 0;                 // the status shown last
+  QString StatusOverride;             // while not empty, the status line shows this instead
+  int PressedElement = 0;             // the status-bar element drawn pressed last
   bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
 };
 

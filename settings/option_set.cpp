@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/colours.h"
-#include "app/fonts.h"
 #include "app/errors.h"
+#include "app/fonts.h"
 #include "app/helpers.h"
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
@@ -281,7 +281,9 @@ const std::vector<OptionEntry>& Table() {
   return table;
 }
 
-bool IsNumberType(OptionType type) { return type != OptionType::Text && type != OptionType::Path && type != OptionType::Sound; }
+bool IsNumberType(OptionType type) {
+  return type != OptionType::Text && type != OptionType::Path && type != OptionType::Sound;
+}
 
 // The screen's height in pixels decides the default window size.
 std::int16_t DefaultWindowSize() {
@@ -307,9 +309,12 @@ const OptionEntry* FindOption(const QString& name) {
 
 QString OptionSection(const OptionEntry& entry) {
   switch (entry.home) {
-    case OptionHome::Program: return kAppName;
-    case OptionHome::Backup: return Records.PlayerName + "-PreSafe";
-    case OptionHome::Player: break;
+    case OptionHome::Program:
+      return kAppName;
+    case OptionHome::Backup:
+      return Records.PlayerName + "-PreSafe";
+    case OptionHome::Player:
+      break;
   }
   return Records.PlayerName;
 }
@@ -321,36 +326,53 @@ std::int16_t MusicCode(bool on, int playMethod) { return static_cast<std::int16_
 
 QVariant OptionDefault(const OptionEntry& entry) {
   switch (entry.rule) {
-    case DefaultRule::Number: return QVariant::fromValue<qlonglong>(qlonglong(entry.number));
-    case DefaultRule::Text: return QString::fromUtf8(entry.text);
-    case DefaultRule::InstallFile: return App.InstallFolder + QString::fromUtf8(entry.text);
-    case DefaultRule::DefaultColour: return QVariant::fromValue<qlonglong>(Options.*(entry.defaultColour));
-    case DefaultRule::ColourDepth: return QVariant::fromValue<qlonglong>(GetSysColors() > 256 ? -1 : 0);
-    case DefaultRule::ScreenHeight: return QVariant::fromValue<qlonglong>(DefaultWindowSize());
-    case DefaultRule::MusicSearch: return FindAMidi();
-    case DefaultRule::InMemory: return OptionValue(entry);
-    case DefaultRule::SpeechSpeed: return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechSpeed);
-    case DefaultRule::SpeechPitch: return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechPitch);
-    case DefaultRule::SpeechVolume: return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechVolume);
+    case DefaultRule::Number:
+      return QVariant::fromValue<qlonglong>(qlonglong(entry.number));
+    case DefaultRule::Text:
+      return QString::fromUtf8(entry.text);
+    case DefaultRule::InstallFile:
+      return App.InstallFolder + QString::fromUtf8(entry.text);
+    case DefaultRule::DefaultColour:
+      return QVariant::fromValue<qlonglong>(Options.*(entry.defaultColour));
+    case DefaultRule::ColourDepth:
+      return QVariant::fromValue<qlonglong>(GetSysColors() > 256 ? -1 : 0);
+    case DefaultRule::ScreenHeight:
+      return QVariant::fromValue<qlonglong>(DefaultWindowSize());
+    case DefaultRule::MusicSearch:
+      return FindAMidi();
+    case DefaultRule::InMemory:
+      return OptionValue(entry);
+    case DefaultRule::SpeechSpeed:
+      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechSpeed);
+    case DefaultRule::SpeechPitch:
+      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechPitch);
+    case DefaultRule::SpeechVolume:
+      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechVolume);
   }
   return {};
 }
 
 QVariant OptionSkip(const OptionEntry& entry) {
   switch (entry.skip) {
-    case SkipRule::Default: return OptionDefault(entry);
-    case SkipRule::Number: return QVariant::fromValue<qlonglong>(qlonglong(entry.skipNumber));
-    case SkipRule::EmptyText: return QString();
-    case SkipRule::StandardBack: return StandardCustomBack();
+    case SkipRule::Default:
+      return OptionDefault(entry);
+    case SkipRule::Number:
+      return QVariant::fromValue<qlonglong>(qlonglong(entry.skipNumber));
+    case SkipRule::EmptyText:
+      return QString();
+    case SkipRule::StandardBack:
+      return StandardCustomBack();
     case SkipRule::Carried:
     case SkipRule::OwnWriter:
-    case SkipRule::NotSaved: return {};
+    case SkipRule::NotSaved:
+      return {};
   }
   return {};
 }
 
 QVariant OptionValue(const OptionEntry& entry) {
-  if (entry.type == OptionType::Music) return QVariant::fromValue<qlonglong>(MusicCode(Options.MusicEnabled != 0, Options.MusicPlayMethod));
+  if (entry.type == OptionType::Music)
+    return QVariant::fromValue<qlonglong>(MusicCode(Options.MusicEnabled != 0, Options.MusicPlayMethod));
   return std::visit(
       [](auto member) -> QVariant {
         using T = std::remove_cvref_t<decltype(Options.*member)>;
@@ -396,14 +418,21 @@ void ReadOption(const OptionEntry& entry) {
         break;
       }
       case OptionType::Int32:
-      case OptionType::Colour: value = QVariant::fromValue<qlonglong>(IniReadLong(section, name, def.toDouble())); break;
-      case OptionType::Text: value = IniReadString(section, name, def.toString()); break;
+      case OptionType::Colour:
+        value = QVariant::fromValue<qlonglong>(IniReadLong(section, name, def.toDouble()));
+        break;
+      case OptionType::Text:
+        value = IniReadString(section, name, def.toString());
+        break;
       case OptionType::Path:
-      case OptionType::Sound: value = IniReadFilename(section, name, def.toString()); break;
+      case OptionType::Sound:
+        value = IniReadFilename(section, name, def.toString());
+        break;
     }
 
     switch (entry.repair) {
-      case Repair::None: break;
+      case Repair::None:
+        break;
       case Repair::ZeroIsOff:
         if (value.toLongLong() == 0) value = QVariant::fromValue<qlonglong>(-1);
         break;
@@ -416,7 +445,9 @@ void ReadOption(const OptionEntry& entry) {
       case Repair::UsableFont:
         if (!LegalFontName(value.toString())) return;  // the font in use stays
         break;
-      case Repair::BackupMark: value = QVariant::fromValue<qlonglong>(value.toLongLong() == 1 ? -1 : 0); break;
+      case Repair::BackupMark:
+        value = QVariant::fromValue<qlonglong>(value.toLongLong() == 1 ? -1 : 0);
+        break;
       case Repair::ResolutionCode:
         if (value.toLongLong() == 1) value = QVariant::fromValue<qlonglong>(480);
         if (value.toLongLong() == 2) value = QVariant::fromValue<qlonglong>(600);

@@ -27,8 +27,8 @@ struct OptionSet {
   // Rule options.
   Flag16 Deal3 = 0, Deal5 = 0, Deal6 = -1, Deal7 = 0, DealCrib = 0;
   Flag16 Game31 = 0, Game61 = 0, Game121 = -1, Game181 = 0;
-  Flag16 Play31 = 0, PlayMuggins = 0, SuppressMakeDialogs = 0, ElderPegs = 0, RestrictHeels = 0,
-         RestrictLast = 0, ShowFirst = 0, TwentyFive = 0, TwoForSeq = 0, PlayFlush = 0;
+  Flag16 Play31 = 0, PlayMuggins = 0, SuppressMakeDialogs = 0, ElderPegs = 0, RestrictHeels = 0, RestrictLast = 0,
+         ShowFirst = 0, TwentyFive = 0, TwoForSeq = 0, PlayFlush = 0;
 
   // Game settings.
   std::int16_t OpponentSkill = 2;
@@ -40,14 +40,13 @@ struct OptionSet {
   Flag16 AutoPegPlay = 0, AutoPegShow = 0, PlayerShowDetail = 0, OppPlayDetail = -1, OppShowDetail = -1,
          ScoreConfirmation = 0, OpportunityTrap = 0, ConfirmPlay = 0, NoAutoCard = 0, QuickPeek = 0;
   Flag16 ShowOpponentFaceUp = 0;  // stored as "ShowOpponent"
-  Flag16 NoTurnSave = 0, SortHighLow = 0, NoDragDrop = 0, AutoMouse = 0, AutoDialog = 0, NoRUSure = 0,
-         AutoRestore = -1;
+  Flag16 NoTurnSave = 0, SortHighLow = 0, NoDragDrop = 0, AutoMouse = 0, AutoDialog = 0, NoRUSure = 0, AutoRestore = -1;
   std::int16_t AutoPlaySpeed = 1000;
   Flag16 DoubleAutoStep = 0;
 
   // Display, table and animation.
-  Flag16 QuickDisplay = 0, QuickDeal = 0, NoAnimation = 0, NoFlip = 0, NoCardDrag = 0, NoSuperSlide = 0,
-         TrueSlide = 0, ConstantSpeed = 0;
+  Flag16 QuickDisplay = 0, QuickDeal = 0, NoAnimation = 0, NoFlip = 0, NoCardDrag = 0, NoSuperSlide = 0, TrueSlide = 0,
+         ConstantSpeed = 0;
   std::int16_t AnimationRate = 2;
   Flag16 NoPegAnimation = 0, HideDeadCards = 0, DoubleSpread = 0, No3D = 0, RoundPegs = 0, NoPegboard = 0,
          NoRulesPanel = 0;
@@ -62,8 +61,8 @@ struct OptionSet {
 
   // Display, window furniture.
   QString MasterFontName;
-  Flag16 DialogResize = 0, MonoMouse = 0, NoOnlineMouse = 0, StandardPointers = 0, EnableToolbar = -1,
-         FullToolbar = 0, LeftToolbar = 0, ButtonNavigator = 0;
+  Flag16 DialogResize = 0, MonoMouse = 0, NoOnlineMouse = 0, StandardPointers = 0, EnableToolbar = -1, FullToolbar = 0,
+         LeftToolbar = 0, ButtonNavigator = 0;
 
   // Colours.
   Colour MainTableColor = 0x5E938E, MatColor = 0xB1CDCB, PegBoardColor = 0x91CEDD, PlayerPegColor = 0xFFFFFF,
@@ -93,8 +92,8 @@ struct OptionSet {
   // Speech.
   Flag16 SpeechInterrupt = 0, SpeechRecBeta = 0, SRConfAct = -1, SRConfGame = -1, SRConfDialog = -1, SRCustGram = 0,
          SRCustTrain = 0, SRSayAgain = 0, SRBeep = -1;
-  std::int16_t SpeechEngine = -1;    // 0 none, 1..3 an engine, -1 the best one installed
-  std::int16_t SpeechModeType = 2;   // below 1 no speech, 1 terse, 2 standard
+  std::int16_t SpeechEngine = -1;   // 0 none, 1..3 an engine, -1 the best one installed
+  std::int16_t SpeechModeType = 2;  // below 1 no speech, 1 terse, 2 standard
   std::int16_t SpeechHostNum = -999, SpeechOppNum = -999;
   QString SpeechHostName, SpeechOppName;
   std::int16_t SpeechHostSpeed = 0, SpeechHostPitch = 0, SpeechOppSpeed = 0, SpeechOppPitch = 0;
@@ -186,22 +185,22 @@ enum class DefaultRule {
 
 enum class Repair {
   None,
-  ZeroIsOff,      // a stored 0 reads as -1
-  ColourDepth,    // read with the default 99, which becomes the colour-depth default
-  DefaultPath,    // a file that does not exist gives the default path, existing or not
-  UsableFont,     // taken only when it is a usable font; otherwise the value in memory stays
-  BackupMark,     // true only when the stored value is 1
-  ResolutionCode, // the older codes 1 and 2 read as 480 and 600
+  ZeroIsOff,       // a stored 0 reads as -1
+  ColourDepth,     // read with the default 99, which becomes the colour-depth default
+  DefaultPath,     // a file that does not exist gives the default path, existing or not
+  UsableFont,      // taken only when it is a usable font; otherwise the value in memory stays
+  BackupMark,      // true only when the stored value is 1
+  ResolutionCode,  // the older codes 1 and 2 read as 480 and 600
 };
 
 enum class SkipRule {
-  Default,      // the read default
-  Number,       // the number given (99 or 999: always stored; -999: stored once decided)
-  EmptyText,    // stored unless empty
-  StandardBack, // the standard custom back picture
-  Carried,      // kept across the full save's deletion; never written from memory by it
-  OwnWriter,    // written by its owner (window size, speech, online)
-  NotSaved,     // never written by the full save
+  Default,       // the read default
+  Number,        // the number given (99 or 999: always stored; -999: stored once decided)
+  EmptyText,     // stored unless empty
+  StandardBack,  // the standard custom back picture
+  Carried,       // kept across the full save's deletion; never written from memory by it
+  OwnWriter,     // written by its owner (window size, speech, online)
+  NotSaved,      // never written by the full save
 };
 
 using OptionMember = std::variant<std::int16_t OptionSet::*, std::int32_t OptionSet::*, QString OptionSet::*>;
@@ -211,8 +210,8 @@ struct OptionEntry {
   OptionType type;
   OptionMember member;
   DefaultRule rule;
-  double number = 0;         // the default number (Number), or the default colour's member below
-  const char* text = "";     // the default text, or the file below the install folder ("/...")
+  double number = 0;      // the default number (Number), or the default colour's member below
+  const char* text = "";  // the default text, or the file below the install folder ("/...")
   Colour OptionSet::*defaultColour = nullptr;
   Repair repair = Repair::None;
   SkipRule skip = SkipRule::Default;

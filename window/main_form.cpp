@@ -142,7 +142,8 @@ void MainForm::MouseTimer_Timer() {
       case 1:
         if (App.PointerHeldOnMain) SetMousePointer(App.HeldPointerShape);
         break;
-      default: break;
+      default:
+        break;
     }
   });
 }
