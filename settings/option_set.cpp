@@ -281,10 +281,6 @@ const std::vector<OptionEntry>& Table() {
   return table;
 }
 
-bool IsNumberType(OptionType type) {
-  return type != OptionType::Text && type != OptionType::Path && type != OptionType::Sound;
-}
-
 // The screen's height in pixels decides the default window size.
 std::int16_t DefaultWindowSize() {
   int height = 0;
@@ -453,7 +449,6 @@ void ReadOption(const OptionEntry& entry) {
         if (value.toLongLong() == 2) value = QVariant::fromValue<qlonglong>(600);
         break;
     }
-    Q_ASSERT(IsNumberType(entry.type) == (value.typeId() != QMetaType::QString));
     SetOptionValue(entry, value);
   });
 }

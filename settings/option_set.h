@@ -199,7 +199,7 @@ enum class SkipRule {
   EmptyText,     // stored unless empty
   StandardBack,  // the standard custom back picture
   Carried,       // kept across the full save's deletion; never written from memory by it
-  OwnWriter,     // written by its owner (window size, speech, online)
+  OwnWriter,     // written by its owner by rules of its own (the window and card size, the online texts: always)
   NotSaved,      // never written by the full save
 };
 
