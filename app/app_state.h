@@ -2,6 +2,7 @@
 // The program-wide values of the application services.
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 class QWidget;
@@ -45,10 +46,39 @@ struct AppState {
   float TwipScaleX = 1.0f;
   float TwipScaleY = 1.0f;
 
+  bool StartupComplete = false;  // the main window has finished its start-up
+  float DefaultFontSize = 0;     // points; the master font size found at start-up (0: not yet)
+  int DisplayBitsOverride = 0;   // bits per pixel to assume instead of the screen's (0: the screen's)
+
   // The message box.
-  bool MessageBoxOpen = false;
-  int MessageResult = -998;
-  int DialogPlacement = 0;
+  bool MessageBoxOpen = false;  // a request is between laying out its box and returning
+  int MessageResult = -998;     // the answer: -998 none yet, else the button 1..4
+  int MessageDefault = 0;
+  std::array<QString, 4> MessageCaptions;
+  int DialogPlacement = 0;  // 0 the usual place, 1 over the opponent's hand, 2 above the status bar
+  QString MessageSpeakText;
+  int MessageSpeakVoice = 0;
+  QString MessageSpeakText2;
+  int ConfirmPhraseOffset = 0;    // 100 while the program asks whether to leave
+  bool ButtonWordsSaved = false;  // the box keeps the end-of-round window's words while it covers it
+  std::array<QString, 4> SavedButtonWords;
+  bool ShiftClick = false;  // Shift alone was held at the last press on a button of the box
+
+  // Rule prompts.
+  int LastPromptCode = 0;
+
+  // Pointer shapes.
+  int AppliedPointerShape = 0;
+  int LoadedCursorCode = 0;
+  QString LoadedCursorName;  // the cursor picture loaded last ("" none yet)
+  int HeldPointerShape = 0;
+  bool PointerHeldOnMain = false;
+  bool ForcePointer = false;
+  int CurrentPointerCode = 0;
+  int ApplicationPointer = 0;  // the whole application's pointer: 0 default, 99 the loaded picture, or a standard one
+  int MainWindowPointer = 0;   // the main window's own pointer, the same way
+  bool MouseTimerOn = false;   // the main window's pointer timer runs
+  bool GreyedOut = false;      // the main window is greyed out
 };
 
 extern AppState App;

@@ -16,6 +16,7 @@ QPointer<MainForm> gMainForm;
 }  // namespace
 
 MainForm* TheMainForm() { return gMainForm.data(); }
+void SetTheMainForm(MainForm* form) { gMainForm = form; }
 
 void SetMutex() {
   TrapVoid(Loc("General:SetMutex"), [] {

@@ -16,3 +16,6 @@ bool HoldsMutex();
 void WakeIfAsleep();
 // The main window once loaded.
 MainForm* TheMainForm();
+// Makes a window the one the services work on (Main loads the real one;
+// tests and tools give their own). The window is not owned.
+void SetTheMainForm(MainForm* form);

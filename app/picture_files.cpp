@@ -1,5 +1,7 @@
 #include "app/picture_files.h"
 
+#include "app/colours.h"
+
 #include <QPainter>
 
 #include "app/errors.h"
@@ -13,7 +15,6 @@ PictureFileState PictureFiles;
 void ResetPictureFileState() { PictureFiles = PictureFileState{}; }
 
 namespace {
-QColor FromBgr(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 }  // namespace
 
 void PicfileToFloat(const QString& file, int width, int height, bool crop) {
@@ -25,7 +26,7 @@ void PicfileToFloat(const QString& file, int width, int height, bool crop) {
     if (!platform::ReadPictureFile(file, temp, 8192, 8192)) throw ProgramError(481, "Invalid picture");
     const int srcW = temp.width(), srcH = temp.height();
     QImage& fc = Cards.FloatCard;
-    fc = platform::BlankPicture(width, height, FromBgr(OptionSet.DialogBackColor));
+    fc = platform::BlankPicture(width, height, ToQColor(Options.DialogBackColor));
     if (crop) {
       PictureFiles.CustomBackMaxX = 0;
       PictureFiles.CustomBackMaxY = 0;
@@ -45,14 +46,14 @@ void PicfileToFloat(const QString& file, int width, int height, bool crop) {
         else
           PictureFiles.CustomBackMaxX = 0;
       }
-      if (OptionSet.CustomBackAdjustX > PictureFiles.CustomBackMaxX)
-        OptionSet.CustomBackAdjustX = PictureFiles.CustomBackMaxX;
-      if (OptionSet.CustomBackAdjustY > PictureFiles.CustomBackMaxY)
-        OptionSet.CustomBackAdjustY = PictureFiles.CustomBackMaxY;
-      const QRect cut(OptionSet.CustomBackAdjustX, OptionSet.CustomBackAdjustY, cutW, cutH);
+      if (Options.CustomBackAdjustX > PictureFiles.CustomBackMaxX)
+        Options.CustomBackAdjustX = PictureFiles.CustomBackMaxX;
+      if (Options.CustomBackAdjustY > PictureFiles.CustomBackMaxY)
+        Options.CustomBackAdjustY = PictureFiles.CustomBackMaxY;
+      const QRect cut(Options.CustomBackAdjustX, Options.CustomBackAdjustY, cutW, cutH);
       QPainter p(&fc);
       p.setRenderHint(QPainter::SmoothPixmapTransform);
-      if (OptionSet.CardFrame && !PictureFiles.FileSelectorVisible) {
+      if (Options.CardFrame && !PictureFiles.FileSelectorVisible) {
         p.fillRect(0, 0, width, height, Qt::white);
         const QRect inner(m, m, width - 2 * m - 1, height - 2 * m - 1);
         p.drawImage(inner, temp, cut);

@@ -1,12 +1,29 @@
 #include "audio/audio_state.h"
 
+#include "app/startup.h"
 #include "app/waits.h"
 #include "platform/event_pump.h"
+#include "settings/option_set.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 AudioState Audio;
 void ResetAudioState() { Audio = AudioState{}; }
+
+namespace {
+SpeechObserver& Observer() {
+  static SpeechObserver observer;
+  return observer;
+}
+
+QString FirstFile(const QString& folder, const QString& pattern) {
+  if (folder.isEmpty()) return {};
+  const QStringList files = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+  return files.isEmpty() ? QString() : QDir(folder).filePath(files.first());
+}
+}  // namespace
 
 void WaitForQuiet() {
   const std::uint32_t start = platform::TickCount();
@@ -18,8 +35,9 @@ void WaitForQuiet() {
 }
 
 void SoundBell() {
-  if (Audio.SpeechModeType > 0 || Audio.NoBell) return;
+  if (Options.SpeechModeType > 0 || Options.NoBell) return;
   WaitForQuiet();
+  ++Audio.BellsRung;
   QApplication::beep();
 }
 
@@ -29,3 +47,41 @@ void CloseMuteCheck() {}
 
 int WaveOutputDevices() { return 0; }
 int MidiOutputDevices() { return 0; }
+
+void SetSpeechObserver(SpeechObserver observer) { Observer() = std::move(observer); }
+
+void SpeakOut(int voice, const QString& text) {
+  if (text.isEmpty()) return;
+  if (Observer()) Observer()(voice, text);
+}
+
+QString GetRandomText(int phrase) {
+  switch (phrase) {
+    case 1:
+      return "Welcome to Duravozo.";
+    case 2:
+      return "Hello.";
+    case 11:
+      return "Are you sure?";
+    case 111:
+      return "Do you really want to leave?";
+    default:
+      return {};
+  }
+}
+
+void ShutSpeechUp() {}
+
+void ResetSpeechActions() {}
+
+QString FindAMidi() {
+  QString found = FirstFile(GetWindowsDir(), "*.mid");
+  if (found.isEmpty()) found = FirstFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation), "*.wma");
+  return found;
+}
+
+bool MusicIsPaused() { return Audio.MusicPaused; }
+void PauseMusic() { Audio.MusicPaused = true; }
+void ResumeMusic() { Audio.MusicPaused = false; }
+void SwitchMusic(int) { Audio.MusicPaused = false; }
+std::int32_t MusicPlayed() { return Audio.MusicPosition; }

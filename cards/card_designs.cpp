@@ -77,12 +77,12 @@ void LoadCardDesignCombo(short sizeCode) {
       Config.cboCardDesign.AddItem(item);
       Config.cboCardBack.AddItem(item);
     }
-    const int face = int(Config.cboCardDesign.Items.indexOf(OptionSet.CardDeckDesign));
+    const int face = int(Config.cboCardDesign.Items.indexOf(Options.CardDeckDesign));
     if (face >= 0) {
       Config.cboCardDesign.ListIndex = face;
       Config.cboCardBack.ListIndex = face;
     }
-    const int back = int(Config.cboCardBack.Items.indexOf(OptionSet.CardBackDesign));
+    const int back = int(Config.cboCardBack.Items.indexOf(Options.CardBackDesign));
     if (back >= 0) Config.cboCardBack.ListIndex = back;
     // When the back design has gone, the face design's back names are shown.
     LoadCardBackCombo(Config.cboCardBack.ListIndex >= 0 ? Config.cboCardBack.Text() : Config.cboCardDesign.Text());

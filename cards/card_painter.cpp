@@ -260,7 +260,7 @@ short RankIndex(short rank) {
       {"Danish (E/K/D/B)", 23, 16, 20, 13},  {"Finnish/Numerals (1/13/12/11)", 28, 29, 30, 31},
   };
   for (const Notation& n : kNotations) {
-    if (OptionSet.CardLang != QLatin1String(n.text)) continue;
+    if (Options.CardLang != QLatin1String(n.text)) continue;
     switch (rank) {
       case 1:
         return n.ace;

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr const char* kStandardCardLang = "Anglo-American (A/K/Q/J)";
+
 short SizeOfPitch(short pitch) {
   switch (pitch) {
     case 58:
@@ -40,7 +42,7 @@ short SizeOfPitch(short pitch) {
 short HeightOfPitch(short pitch) { return short(std::nearbyint(pitch * 96.0 / 72.0)); }
 
 bool SeparateBackDesign() {
-  return !OptionSet.CardBackDesign.isEmpty() && OptionSet.CardBackDesign != OptionSet.CardDeckDesign;
+  return !Options.CardBackDesign.isEmpty() && Options.CardBackDesign != Options.CardDeckDesign;
 }
 
 // Reads a design's layout and sheet without keeping anything: the strip is
@@ -65,7 +67,7 @@ bool DesignUsable(const QString& path, short n) {
 
 }  // namespace
 
-QString FaceDesignName() { return OptionSet.CardDeckDesign.isEmpty() ? QString("Standard") : OptionSet.CardDeckDesign; }
+QString FaceDesignName() { return Options.CardDeckDesign.isEmpty() ? QString("Standard") : Options.CardDeckDesign; }
 
 bool LoadCards(short& pitch) {
   return Trap<bool>(Loc("Cardmake:LoadCards", pitch), false, [&] {
@@ -94,13 +96,13 @@ bool LoadCards(short& pitch) {
       LoadCardImages(pitch, path);
       CheckPlusCards(design);
       if (SeparateBackDesign()) {
-        LoadAltCardBacks(OptionSet.CardBackDesign, n);
+        LoadAltCardBacks(Options.CardBackDesign, n);
         ApplyAltCardbacks();
       } else {
         Cards.AltBacksPending = -1;
       }
     }
-    if (OptionSet.CardLang != kStandardCardLang) SetCardCorners();
+    if (Options.CardLang != kStandardCardLang) SetCardCorners();
     bool result = false;
     if (!Cards.RebuildingDesign) {
       CheckmenuCards(n);
@@ -132,7 +134,7 @@ void LoadCardImages(short pitch, const QString& layoutPath) {
         Layout.FittedCardPitch = pitch;
       }
     }
-    if (OptionSet.CardPicture > 6) LoadCustomCard();
+    if (Options.CardPicture > 6) LoadCustomCard();
     Cards.StripBuilt = true;
   });
 }
@@ -184,7 +186,7 @@ void MakeCardMap(int mode) {
 
 void SetCardCorners() {
   TrapVoid(Loc("Cardmake:SetCardCorners"), [] {
-    if (OptionSet.CardLang.isEmpty()) OptionSet.CardLang = kStandardCardLang;
+    if (Options.CardLang.isEmpty()) Options.CardLang = kStandardCardLang;
     MakeCardMap(44);
   });
 }
@@ -222,7 +224,7 @@ void ApplyAltCardbacks() {
 
 void LoadCustomCard() {
   try {
-    PicfileToFloat(OptionSet.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
     if (Cards.FloatCard.width() < Layout.CardPitch || Cards.FloatCard.height() < Layout.CardHeight) {
       // The copy below takes the card and its gap column.
       QImage sized = platform::BlankPicture(Layout.CardPitch, Layout.CardHeight);
@@ -250,7 +252,7 @@ void TrimCard(QImage& picture, int width, int height, QRgb colour) {
     set(0, y, black);
     set(width - 1, y, black);
   }
-  if (!OptionSet.TrueCorners) return;
+  if (!Options.TrueCorners) return;
   for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}}) set(x, y, colour);
   set(1, 1, black);
   for (auto [x, y] : {std::pair{width - 2, 0}, {width - 1, 0}, {width - 1, 1}}) set(x, y, colour);

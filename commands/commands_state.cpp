@@ -7,3 +7,7 @@ void EnableMenus() { Commands.MenusEnabled = true; }
 void DisableMenus() { Commands.MenusEnabled = false; }
 
 void CloseSplash() {}
+
+void ShowHelp(int topic) { Commands.HelpTopicShown = topic; }
+
+int ToolBarTopOffset() { return 0; }

@@ -5,6 +5,7 @@ struct CommandsState {
   bool MenuBusy = false;
   bool MenusEnabled = true;
   int SwitchGame = 0;  // program of the suite to switch to: 0 none, 8 this game, -1 terminate
+  int HelpTopicShown = 0;  // the help topic opened last
 };
 
 extern CommandsState Commands;
@@ -16,3 +17,7 @@ void EnableMenus();
 void DisableMenus();
 // Unloads the splash window when it is up.
 void CloseSplash();
+// Opens help at a topic number (-1 the index).
+void ShowHelp(int topic);
+// The tool bar's height in pixels while it is docked at the top and shown.
+int ToolBarTopOffset();

@@ -7,7 +7,7 @@
 #include "settings/option_set.h"
 
 void SetSlices() {
-  Layout.CardSlices = OptionSet.DoubleSpread ? 2 : 4;
+  Layout.CardSlices = Options.DoubleSpread ? 2 : 4;
   Layout.CardSliceWidth = ToInteger16(double(Layout.CardPitch) / Layout.CardSlices);
   Layout.PlayerSlices = Layout.CardSlices;
   if (Layout.CardQuarterWidth == 0) Layout.CardQuarterWidth = ToInteger16(Layout.CardPitch / 4.0);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 // The table geometry: card size, the spreads of the two hands and the cell
 // of the card last addressed in the card-image strip. All values are pixels.
 
@@ -32,10 +34,23 @@ struct DisplayState {
 
   bool StartupComplete = false;  // the main window's second start-up step has finished
   int StatusCode = 0;            // the status line last shown
+  QString StatusOverride;             // while not empty, the status line shows this instead
+  int PressedElement = 0;             // the status-bar element drawn pressed last
+  bool AwaitingStart = false;         // the status bar offers the start button
+  bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
 };
 
 extern DisplayState Layout;
 void ResetDisplayState();
 
-// Shows the status line of a status code and keeps the code.
+// Prints the status line for a code and forgets any text put in its place.
 void ShowStatusDisplay(int code);
+// Draws a status-bar element pressed; element 11 is the prompt label showing
+// StatusOverride.
+void DrawButtonDown(int element);
+// Takes the pointer highlight off the status-bar button that has it.
+void ClearButtonHilite();
+// Brings the minimised main window back.
+void RaiseMain();
+// The caption of a claim button (4 is the go button).
+QString ClaimButtonCaption(int index);

@@ -102,6 +102,7 @@ struct GameState {
 
   // The rule preferences in force.
   RuleSet Rules;
+  bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
 };
 
 extern GameState Game;

@@ -37,3 +37,4 @@ void IPWaitAMoment(int mode, int ms) {
     platform::YieldBriefly();
   }
 }
+void ShowPrefNeg() {}

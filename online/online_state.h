@@ -26,6 +26,8 @@ struct OnlineState {
   // The peer's declared items of the present count; item 0 is a header whose
   // NumCards holds the number of items.
   ScoreItem OnlineOppPeggings[kOnlinePeggingItems + 1] = {};
+  int DropReason = -998;     // 2 the link was found lost, 1 this side dropped it, -998 handled or none
+  bool EventCatcherOn = false;  // the online event timer runs
 };
 
 extern OnlineState Online;
@@ -43,3 +45,5 @@ bool DoIPActionsAndDropPending();
 // Processes window events for more than ms milliseconds; mode 0 also ends
 // when the online game is over.
 void IPWaitAMoment(int mode, int ms);
+// Shows the window in which the partners agree on the rules, modally.
+void ShowPrefNeg();

@@ -2,15 +2,29 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace platform {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+PictureBox::PictureBox(QWidget* parent, const QString& name) : QWidget(parent) {
+  if (!name.isEmpty()) setObjectName(name);
   setAttribute(Qt::WA_OpaquePaintEvent);
   own_ = BlankPicture(1, 1, backColor_);
 }
 
-QImage& PictureBox::Picture() { return attached_ ? *attached_ : own_; }
+QImage& PictureBox::Picture() {
+  if (attached_) return *attached_;
+  // A hidden widget learns its new size only when shown; the picture follows at once.
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (own_.size() != size) {
+    QImage grown = BlankPicture(size.width(), size.height(), backColor_);
+    QPainter p(&grown);
+    p.drawImage(0, 0, own_);
+    p.end();
+    own_ = grown;
+  }
+  return own_;
+}
 const QImage& PictureBox::Picture() const { return attached_ ? *attached_ : own_; }
 
 void PictureBox::Attach(QImage* picture) {
@@ -20,7 +34,7 @@ void PictureBox::Attach(QImage* picture) {
 }
 
 void PictureBox::SetPictureSize(int width, int height) {
-  QImage& pic = Picture();
+  QImage& pic = attached_ ? *attached_ : own_;
   QImage next = BlankPicture(width, height, backColor_);
   if (!pic.isNull()) {
     QPainter p(&next);
@@ -30,7 +44,19 @@ void PictureBox::SetPictureSize(int width, int height) {
   resize(width, height);
 }
 
-void PictureBox::Cls() { Picture().fill(backColor_); }
+void PictureBox::Cls() {
+  Picture().fill(backColor_);
+  CurrentX = 0;
+  CurrentY = 0;
+  update();
+}
+
+void PictureBox::SetBackColor(const QColor& colour) {
+  backColor_ = colour;
+  Cls();
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { Picture(); }
 
 void PictureBox::Refresh() { update(); }
 

@@ -11,8 +11,9 @@
 namespace platform {
 
 class PictureBox : public QWidget {
+  Q_OBJECT
  public:
-  explicit PictureBox(QWidget* parent = nullptr);
+  explicit PictureBox(QWidget* parent = nullptr, const QString& name = QString());
 
   // The picture drawn on and shown; the box's own unless one was attached.
   QImage& Picture();
@@ -23,20 +24,34 @@ class PictureBox : public QWidget {
   // Gives the picture a new size, keeping what it held at the top left and
   // filling new parts with the back colour; the widget takes the size too.
   void SetPictureSize(int width, int height);
-  // Fills the whole picture with the back colour.
+  // Fills the picture with the back colour and puts the text position at the top left.
   void Cls();
   QColor BackColor() const { return backColor_; }
-  void SetBackColor(const QColor& colour) { backColor_ = colour; }
+  // Changing the back colour clears the picture, as it does on the drawing
+  // surfaces the game was designed for.
+  void SetBackColor(const QColor& colour);
+  QColor ForeColor() const { return foreColor_; }
+  void SetForeColor(const QColor& colour) { foreColor_ = colour; }
+  // The picture drawn on (the same as Picture()).
+  QImage& Surface() { return Picture(); }
+  const QImage& Surface() const { return Picture(); }
   // Shows the picture's present content.
   void Refresh();
 
+  // Where text is drawn next.
+  double CurrentX = 0;
+  double CurrentY = 0;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The box's own picture follows the widget's size, keeping its drawing.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QImage own_;
   QImage* attached_ = nullptr;
   QColor backColor_ = Qt::white;
+  QColor foreColor_ = Qt::black;
 };
 
 // A picture of the given size in the format every work picture uses.

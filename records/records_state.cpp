@@ -2,3 +2,5 @@
 
 RecordsState Records;
 void ResetRecordsState() { Records = RecordsState{}; }
+
+void ShowScoreboard() {}

@@ -21,7 +21,11 @@ struct RecordsState {
   // the side and the turn at which it was pegged.
   ScoreItem RoundScoreLog[kRoundScoreLogItems + 1] = {};
   std::int16_t RoundScoreLogCount = 0;
+  int ScoreboardMode = 1;  // 1 the session's games, 2 the rounds of the game in progress
 };
 
 extern RecordsState Records;
 void ResetRecordsState();
+
+// Shows the scoreboard window modally.
+void ShowScoreboard();

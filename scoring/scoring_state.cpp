@@ -2,3 +2,6 @@
 
 ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
+
+void ProcessGoButton() {}
+void ShowWizard() {}

@@ -66,3 +66,8 @@ struct ScoringState {
 
 extern ScoringState Scoring;
 void ResetScoringState();
+
+// The player's go: passes in the play, ends the count in the show.
+void ProcessGoButton();
+// Explains, through the message box, what the player is to do now.
+void ShowWizard();

@@ -49,9 +49,9 @@ short CurrentCardSize() {
 void SaveCardSize() {
   TrapVoid(Loc("Options:SaveCardSize"), [] {
     short s = CurrentCardSize();
-    if (OptionSet.AutoSizePerWindow)
+    if (Options.AutoSizePerWindow)
       s += 10;
-    else if (OptionSet.AutoSizeLargest)
+    else if (Options.AutoSizeLargest)
       s += 20;
     if (Records.PlayerName == kFinishingName) return;
     // Written as text, which never equals the numeric skip value: the size is always stored.

@@ -10,6 +10,7 @@ struct SettingsState {
   QString LastRegSect;  // the key path last tested
   // A run the player started in safe mode after an abnormal end; never stored.
   bool SafeMode = false;
+  bool ReadingOptions = false;  // the preferences are being read
 };
 
 extern SettingsState Settings;

@@ -37,8 +37,8 @@ QImage CardAt(int column, int row) {
 }
 
 bool Build(const QString& design) {
-  OptionSet.CardDeckDesign = design;
-  OptionSet.CardBackDesign = design;
+  Options.CardDeckDesign = design;
+  Options.CardBackDesign = design;
   Cards.StartupCardCheck = true;
   short pitch = 72;
   return LoadCards(pitch) && !Cards.CardImages.isNull();

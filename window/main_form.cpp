@@ -5,6 +5,7 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
+#include "app/pointers.h"
 #include "app/startup.h"
 #include "app/waits.h"
 #include "engine/game_state.h"
@@ -46,6 +47,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   timer2_ = new QTimer(this);
   timer2_->setSingleShot(true);
   connect(timer2_, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+
+  mouseTimer_ = new QTimer(this);
+  mouseTimer_->setInterval(100);
+  connect(mouseTimer_, &QTimer::timeout, this, [this] { MouseTimer_Timer(); });
 }
 
 void MainForm::Form_Load() {
@@ -111,7 +116,39 @@ void MainForm::Timer2_Timer() {
   });
 }
 
-void MainForm::StopTimers() { timer2_->stop(); }
+void MainForm::StopTimers() {
+  timer2_->stop();
+  mouseTimer_->stop();
+}
+
+void MainForm::SetMouseTimer(bool on) {
+  if (on == mouseTimer_->isActive() || App.ShuttingDown) return;
+  if (on)
+    mouseTimer_->start();
+  else
+    mouseTimer_->stop();
+}
+
+void MainForm::MouseTimer_Timer() {
+  TrapVoid(Loc("Duravozo:MouseTimer_Timer"), [] {
+    switch (GetMouseFramePos()) {
+      case 0:
+        // On the sizing border the desktop shows its own arrows; the game's
+        // shape stays on the window's inside.
+        App.ForcePointer = true;
+        SetMousePointer(kPointerHoldMain);
+        App.ForcePointer = true;
+        break;
+      case 1:
+        if (App.PointerHeldOnMain) SetMousePointer(App.HeldPointerShape);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void CheckMousePosition() {}
 
 void MainForm::closeEvent(QCloseEvent* event) {
   if (App.ShuttingDown) {

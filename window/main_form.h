@@ -6,6 +6,9 @@
 
 class QTimer;
 
+// After a box has closed, puts the pointer where play continues.
+void CheckMousePosition();
+
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -17,11 +20,15 @@ class MainForm : public QMainWindow {
   void Timer2_Timer();
   // Stops every timer of the window (the orderly end).
   void StopTimers();
+  // The pointer timer keeps the sizing border usable while a game pointer is in force.
+  void SetMouseTimer(bool on);
+  void MouseTimer_Timer();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QTimer* timer2_ = nullptr;
+  QTimer* mouseTimer_ = nullptr;
   bool mainLoadStarted_ = false;
 };

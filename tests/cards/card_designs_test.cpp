@@ -22,8 +22,8 @@ TEST_F(CardDesignsTest, DesignInBothFoldersIsListedTwice) {
   WriteFile(Users("Standard3.txt"), "BackName1 = Mine\r\n");
   WriteFile(Installed("Parlour3.txt"), "");
   WriteFile(Installed("Parlour2.txt"), "");
-  OptionSet.CardDeckDesign = "Standard *";
-  OptionSet.CardBackDesign = "Standard";
+  Options.CardDeckDesign = "Standard *";
+  Options.CardBackDesign = "Standard";
   Cards.CardLayout.SheetSizeCode = 3;
   LoadCardDesignCombo(3);
   EXPECT_EQ(Config.cboCardDesign.Items, QStringList({"Parlour", "Standard", "Standard *"}));

@@ -253,7 +253,7 @@ TEST_F(CardPainterTest, RankIndexFollowsTheNotation) {
       {"", 1, 11, 12, 13},
   };
   for (const NotationCase& c : cases) {
-    OptionSet.CardLang = c.lang;
+    Options.CardLang = c.lang;
     EXPECT_EQ(RankIndex(1), c.ace) << c.lang;
     EXPECT_EQ(RankIndex(11), c.jack) << c.lang;
     EXPECT_EQ(RankIndex(12), c.queen) << c.lang;

@@ -114,7 +114,7 @@ TEST_F(CardStripTest, SameSizeAgainRebuildsNothing) {
 TEST_F(CardStripTest, MissingLayoutFileIsReportedAndChangesNothing) {
   ASSERT_TRUE(StartupBuild());
   const QImage before = Cards.CardImages;
-  OptionSet.CardDeckDesign = "Gone";
+  Options.CardDeckDesign = "Gone";
   short pitch = 90;
   EXPECT_FALSE(LoadCards(pitch));
   ASSERT_EQ(messages.size(), 1);
@@ -127,8 +127,8 @@ TEST_F(CardStripTest, MissingLayoutFileIsReportedAndChangesNothing) {
 TEST_F(CardStripTest, IncompleteDesignIsBuiltAtTheRegularSize) {
   ASSERT_TRUE(StartupBuild());
   QFile::remove(App.InstallFolder + "/Cards/Layouts/Parlour3.txt");
-  OptionSet.CardDeckDesign = "Parlour";
-  OptionSet.CardBackDesign = "Parlour";
+  Options.CardDeckDesign = "Parlour";
+  Options.CardBackDesign = "Parlour";
   short pitch = 72;
   ASSERT_TRUE(LoadCards(pitch));
   EXPECT_FALSE(Cards.DesignComplete);
@@ -140,8 +140,8 @@ TEST_F(CardStripTest, IncompleteDesignIsBuiltAtTheRegularSize) {
 }
 
 TEST_F(CardStripTest, EmptyDesignNameBuildsStandard) {
-  OptionSet.CardDeckDesign.clear();
-  OptionSet.CardBackDesign.clear();
+  Options.CardDeckDesign.clear();
+  Options.CardBackDesign.clear();
   ASSERT_TRUE(StartupBuild());
   EXPECT_EQ(Cards.LoadedLayoutPath, App.InstallFolder + "/Cards/Layouts/Standard2.txt");
 }
@@ -175,8 +175,8 @@ TEST_F(CardStripTest, SheetForAnotherSizeOrNoSheetIsRefused) {
 TEST_F(CardStripTest, MalformedUserDesignIsRefusedWithoutEndingTheProgram) {
   ASSERT_TRUE(StartupBuild());
   fixtures::WriteFile(App.UserFilesFolder + "/CustomCards/Layouts/Mine2.txt", "This is not a layout\r\n");
-  OptionSet.CardDeckDesign = "Mine *";
-  OptionSet.CardBackDesign = "Mine *";
+  Options.CardDeckDesign = "Mine *";
+  Options.CardBackDesign = "Mine *";
   short pitch = 72;
   EXPECT_FALSE(LoadCards(pitch));
   ASSERT_EQ(messages.size(), 1);
@@ -190,8 +190,8 @@ TEST_F(CardStripTest, UserDesignReadsItsLayoutFromTheUserFolder) {
   QDir().mkpath(App.UserFilesFolder + "/CustomCards/Layouts");
   ASSERT_TRUE(QFile::copy(App.InstallFolder + "/Cards/Layouts/Parlour2.txt",
                           App.UserFilesFolder + "/CustomCards/Layouts/Mine2.txt"));
-  OptionSet.CardDeckDesign = "Mine *";
-  OptionSet.CardBackDesign = "Mine *";
+  Options.CardDeckDesign = "Mine *";
+  Options.CardBackDesign = "Mine *";
   short pitch = 72;
   EXPECT_TRUE(LoadCards(pitch));
   EXPECT_EQ(Cards.LoadedLayoutPath, App.UserFilesFolder + "/CustomCards/Layouts/Mine2.txt");
@@ -201,7 +201,7 @@ TEST_F(CardStripTest, UserDesignReadsItsLayoutFromTheUserFolder) {
 
 TEST_F(CardStripTest, SeparateBackDesignLaysItsBacksOverTheStrip) {
   ASSERT_TRUE(StartupBuild());
-  OptionSet.CardBackDesign = "Parlour";
+  Options.CardBackDesign = "Parlour";
   short pitch = 72;
   ASSERT_TRUE(LoadCards(pitch));
   EXPECT_EQ(Cards.AltBacksPending, -1);
@@ -211,7 +211,7 @@ TEST_F(CardStripTest, SeparateBackDesignLaysItsBacksOverTheStrip) {
   for (int b = 0; b < 6; ++b)
     EXPECT_EQ(Cell(b + 3, 5), backs.copy(cells[b][0] * 71, cells[b][1] * 96, 71, 96)) << b + 1;
   // the face design's own backs again when the back design is the face design
-  OptionSet.CardBackDesign = "Standard";
+  Options.CardBackDesign = "Standard";
   Cards.RebuildingDesign = true;
   EXPECT_FALSE(LoadCards(pitch));
   Cards.RebuildingDesign = false;
@@ -222,7 +222,7 @@ TEST_F(CardStripTest, SeparateBackDesignLaysItsBacksOverTheStrip) {
 TEST_F(CardStripTest, MissingAltBacksKeepTheFaceDesignsBacks) {
   ASSERT_TRUE(StartupBuild());
   QFile::remove(App.InstallFolder + "/Cards/Images/Parlour2.png");
-  OptionSet.CardBackDesign = "Parlour";
+  Options.CardBackDesign = "Parlour";
   short pitch = 72;
   ASSERT_TRUE(LoadCards(pitch));
   DrawCardBack(4);
@@ -235,10 +235,10 @@ TEST_F(CardStripTest, CustomBackFillsColumnTwelveTrimmed) {
   custom.fill(QColor(10, 200, 30));
   const QString file = App.UserFilesFolder + "/myback.png";
   ASSERT_TRUE(custom.save(file));
-  OptionSet.CardPicture = 7;
-  OptionSet.CustomCardFile = file;
-  OptionSet.CardFrame = false;
-  OptionSet.TrueCorners = true;
+  Options.CardPicture = 7;
+  Options.CustomCardFile = file;
+  Options.CardFrame = 0;
+  Options.TrueCorners = -1;
   ASSERT_TRUE(StartupBuild());
   const QImage cell = Cards.CardImages.copy(11 * 72, 4 * 96, 71, 96);
   EXPECT_EQ(cell.pixel(35, 48), qRgb(10, 200, 30));
@@ -250,12 +250,12 @@ TEST_F(CardStripTest, CustomBackFillsColumnTwelveTrimmed) {
 TEST_F(CardStripTest, TrimCardDrawsOnlyTheFrameWithoutTrueCorners) {
   QImage pic(10, 12, QImage::Format_RGB32);
   pic.fill(QColor(50, 60, 70));
-  OptionSet.TrueCorners = false;
+  Options.TrueCorners = 0;
   TrimCard(pic, 10, 12, qRgb(128, 128, 128));
   EXPECT_EQ(pic.pixel(0, 0), qRgb(0, 0, 0));
   EXPECT_EQ(pic.pixel(1, 1), qRgb(50, 60, 70));
   EXPECT_EQ(pic.pixel(9, 11), qRgb(0, 0, 0));
-  OptionSet.TrueCorners = true;
+  Options.TrueCorners = -1;
   TrimCard(pic, 10, 12, qRgb(128, 128, 128));
   for (auto [x, y] :
        {std::pair{0, 0}, {1, 0}, {0, 1}, {8, 0}, {9, 0}, {9, 1}, {0, 11}, {1, 11}, {0, 10}, {8, 11}, {9, 11}, {9, 10}})
@@ -266,7 +266,7 @@ TEST_F(CardStripTest, TrimCardDrawsOnlyTheFrameWithoutTrueCorners) {
 TEST_F(CardStripTest, NotationRedrawsTheCornerCards) {
   ASSERT_TRUE(StartupBuild());
   const QImage two = Cell(2, 1);
-  OptionSet.CardLang = "Russian (T/K/D/B)";
+  Options.CardLang = "Russian (T/K/D/B)";
   short pitch = 72;
   ASSERT_TRUE(LoadCards(pitch));
   DrawCard(26, 1, Cards.CardLayout.Corners);
@@ -275,9 +275,9 @@ TEST_F(CardStripTest, NotationRedrawsTheCornerCards) {
   EXPECT_EQ(Cell(12, 3), Cards.Picture1);
   EXPECT_EQ(Cell(2, 1), two);
   // an empty notation counts as another one and is set to the standard
-  OptionSet.CardLang.clear();
+  Options.CardLang.clear();
   ASSERT_TRUE(LoadCards(pitch));
-  EXPECT_EQ(OptionSet.CardLang, kStandardCardLang);
+  EXPECT_EQ(Options.CardLang, "Anglo-American (A/K/Q/J)");
   DrawCard(1, 1, Cards.CardLayout.Corners);
   EXPECT_EQ(Cell(1, 1), Cards.Picture1);
 }

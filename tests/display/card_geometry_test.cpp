@@ -22,13 +22,13 @@ struct SliceCase {
 
 TEST_F(CardGeometryTest, DefaultStepRoundsHalvesToEven) {
   for (const SliceCase c : {SliceCase{58, 14, 29, 14}, {72, 18, 36, 18}, {90, 22, 45, 22}, {112, 28, 56, 28}}) {
-    OptionSet.DoubleSpread = false;
+    Options.DoubleSpread = 0;
     UsePitch(c.pitch);
     EXPECT_EQ(Layout.CardSlices, 4);
     EXPECT_EQ(Layout.CardSliceWidth, c.step4) << c.pitch;
     EXPECT_EQ(Layout.CardQuarterWidth, c.quarter) << c.pitch;
     EXPECT_EQ(Layout.PlayerSlices, 4);
-    OptionSet.DoubleSpread = true;
+    Options.DoubleSpread = -1;
     UsePitch(c.pitch);
     EXPECT_EQ(Layout.CardSlices, 2);
     EXPECT_EQ(Layout.CardSliceWidth, c.step2) << c.pitch;

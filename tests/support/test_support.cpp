@@ -21,6 +21,7 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
+#include "display/display_state.h"
 
 #include <QDir>
 #include <QFile>
