@@ -3,4 +3,3 @@
 GameState Game;
 void ResetGameState() { Game = GameState{}; }
 
-RuleSet& Rules() { return Game.Rules; }

@@ -100,8 +100,6 @@ struct GameState {
   std::int16_t RoundsLost = 0;
   std::int16_t PointsGoal = 121;
 
-  // The rule preferences in force.
-  RuleSet Rules;
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
 };
 

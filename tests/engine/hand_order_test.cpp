@@ -69,7 +69,7 @@ TEST_F(HandOrder, TheSelectionTravelsWithTheCard) {
 }
 
 TEST_F(HandOrder, HighToLowAndThePresentOrder) {
-  Rules().SortHighLow = true;
+  Rules().SortHighLow = -1;
   DealPlayer({"AC", "KH", "5D"});
   SortPlayer(1);
   EXPECT_EQ(Player(), Codes({"KH", "5D", "AC"}));

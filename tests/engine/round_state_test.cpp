@@ -36,15 +36,15 @@ TEST_F(RoundState, TheFirstDealRuleThatIsSetWins) {
 
 TEST_F(RoundState, TheFirstGameLengthThatIsSetWins) {
   EXPECT_EQ(GetPointsGoal(), 121);
-  Rules().Game61 = true;
+  Rules().Game61 = -1;
   EXPECT_EQ(GetPointsGoal(), 61);
-  Rules().Game31 = true;
+  Rules().Game31 = -1;
   EXPECT_EQ(GetPointsGoal(), 31);
-  Rules() = RuleSet{};
-  Rules().Game121 = false;
-  Rules().Game181 = true;
+  ResetOptionSet();
+  Rules().Game121 = 0;
+  Rules().Game181 = -1;
   EXPECT_EQ(GetPointsGoal(), 181);
-  Rules().Game181 = false;
+  Rules().Game181 = 0;
   EXPECT_EQ(GetPointsGoal(), 0) << "no length compares as 0";
 }
 
@@ -112,7 +112,7 @@ TEST_F(RoundState, GamesAlternateAndTheOnlineHostTurnsThemRound) {
 }
 
 TEST_F(RoundState, TheLoserOfThePreviousGameStarts) {
-  Rules().LoserStarts = true;
+  Rules().LoserStarts = -1;
   struct Case {
     const char* file;
     SideCode starter;
@@ -136,7 +136,7 @@ TEST_F(RoundState, TheLoserOfThePreviousGameStarts) {
 
 TEST_F(RoundState, AnUnreadableGameRecordFileGivesNobody) {
   App.ContinueMode = true;
-  Rules().LoserStarts = true;
+  Rules().LoserStarts = -1;
   touch(GameRecordFile(), "52,936,3,10,121\r\n");
   EXPECT_EQ(WhoStartsGame(2), kNobody);
   ASSERT_EQ(systemBoxes.size(), 1);
@@ -159,7 +159,7 @@ TEST_F(RoundState, RoundsAlternateFromTheGameStarter) {
 }
 
 TEST_F(RoundState, TheLoserOfThePreviousRoundStarts) {
-  Rules().LoserStarts = true;
+  Rules().LoserStarts = -1;
   Game.GameStarter = kPlayerSide;
   Game.RoundCount = 2;
   auto& table = Records.RoundTable;

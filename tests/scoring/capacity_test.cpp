@@ -19,9 +19,9 @@ class Capacity : public ScoringTest {
 TEST_F(Capacity, MoreThanTwentyItemsAreRefused) {
   // Seven-card deal under twenty-five: four fives, a jack and a queen make
   // twelve fifteens, twelve twenty-fives and a double pair royal.
-  Rules().Deal6 = false;
-  Rules().Deal7 = true;
-  Rules().TwentyFive = true;
+  Rules().Deal6 = 0;
+  Rules().Deal7 = -1;
+  Rules().TwentyFive = -1;
   CountComputerHand(Cards({"5C", "5D", "5S", "5H", "JC"}), Card("QD"));
   EXPECT_EQ(Scoring.PegScenarioCount, kPegScenarioItems);
   EXPECT_EQ(Scoring.PegScores[kScoreFifteen], 24);

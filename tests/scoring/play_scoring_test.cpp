@@ -84,7 +84,7 @@ TEST_F(PlayScoring, AMugginsClaimOnThirtyOneScoresOne) {
 }
 
 TEST_F(PlayScoring, FlushesInThePlay) {
-  Rules().PlayFlush = true;
+  Rules().PlayFlush = -1;
   LayAll(Cards({"2H", "5H"}));
   Lay(Card("9H"));
   EXPECT_EQ(NewItems(), QStringList({"Fl 2H 5H 9H 3"}));
@@ -97,13 +97,13 @@ TEST_F(PlayScoring, FlushesInThePlay) {
   EXPECT_TRUE(NewItems().isEmpty()) << "the spade breaks the flush";
 
   NewCount();
-  Rules().PlayFlush = false;
+  Rules().PlayFlush = 0;
   LayAll(Cards({"2H", "5H"}));
   Lay(Card("9H"));
   EXPECT_TRUE(NewItems().isEmpty());
 
   NewCount();
-  Rules().PlayFlush = true;
+  Rules().PlayFlush = -1;
   Scoring.PairButtonType = 7;
   LayAll(Cards({"2H", "5H"}));
   Lay(Card("9H"));
@@ -111,7 +111,7 @@ TEST_F(PlayScoring, FlushesInThePlay) {
 }
 
 TEST_F(PlayScoring, ARunAndAFlushInOneCardAndTheButtonsThatSeparateThem) {
-  Rules().PlayFlush = true;
+  Rules().PlayFlush = -1;
   struct Case {
     int filter;
     int pairButton;
@@ -136,7 +136,7 @@ TEST_F(PlayScoring, StopRule44TakesOneCombinationPerButton) {
   LayAll(Cards({"5C", "5D"}));
   Scoring.PegTotalSet = true;
   Scoring.PegPairSet = true;
-  Rules().AutoPegPlay = true;
+  Rules().AutoPegPlay = -1;
   Lay(Card("5S"), kPlayerSide, 44, 44);
   EXPECT_EQ(NewItems(), QStringList({"F 5C 5D 5S 2", "P 5C 5D 5S 6"}));
   EXPECT_EQ(Total(), 8);

@@ -74,7 +74,7 @@ TEST_F(ShowScoring, CombinationsOfTheShow) {
 }
 
 TEST_F(ShowScoring, TwoForASequenceOfThree) {
-  Rules().TwoForSeq = true;
+  Rules().TwoForSeq = -1;
   CountComputerHand(Cards({"3C", "4C", "4D", "5H"}), Card("9S"));
   EXPECT_EQ(NewItems(), QStringList({"P 4C 4D 2", "S 3C 4C 5H 2", "S 3C 4D 5H 2"}));
   CountComputerHand(Cards({"3C", "4D", "5S", "6H"}), Card("9C"));
@@ -82,11 +82,11 @@ TEST_F(ShowScoring, TwoForASequenceOfThree) {
 }
 
 TEST_F(ShowScoring, TwentyFiveCountsAfterTheFifteens) {
-  Rules().TwentyFive = true;
+  Rules().TwentyFive = -1;
   CountComputerHand(Cards({"AH", "5H", "10C", "10D"}), Card("KS"));
   EXPECT_EQ(NewItems(), QStringList({"F 5H 10C 2", "F 5H 10D 2", "F 5H KS 2", "W 5H 10C 10D 2", "W 5H 10C KS 2",
                                      "W 5H 10D KS 2", "P 10C 10D 2"}));
-  Rules().TwentyFive = false;
+  Rules().TwentyFive = 0;
   CountComputerHand(Cards({"AH", "5H", "10C", "10D"}), Card("KS"));
   EXPECT_EQ(NewItems(), QStringList({"F 5H 10C 2", "F 5H 10D 2", "F 5H KS 2", "P 10C 10D 2"}));
 }
@@ -116,7 +116,7 @@ TEST_F(ShowScoring, FlushesByDealSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rules() = RuleSet{};
+    ResetOptionSet();
     Rules().Deal6 = c.deal == 6;
     Rules().Deal7 = c.deal == 7;
     Rules().Deal3 = c.deal == 3;
@@ -151,7 +151,7 @@ TEST_F(ShowScoring, HisNobForTheComputerOnly) {
   Records.RoundScoreLogCount = 0;
   Game.ShowHandOwner = kPlayerSide;
   Game.WhoseTurn = kPlayerSide;
-  Rules().AutoPegShow = true;
+  Rules().AutoPegShow = -1;
   Game.PlayerHandCount = 1;
   Game.PlayerHand[1] = Card("JH");
   FillPegTest(Cards({"2C", "7D", "JH", "9S"}), 1, Card("4H"));
