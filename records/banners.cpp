@@ -36,9 +36,6 @@ QFont StatusBarFont() {
   return QApplication::font();
 }
 
-// " 1 Game", " 0 Games".
-QString GamesText(int count) { return SignedNumber(count) + " Game" + (count == 1 ? "" : "s"); }
-
 void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
   const QFont statusFont = StatusBarFont();
   const double statusSize = statusFont.pointSizeF() > 0 ? statusFont.pointSizeF() : 9;
@@ -62,10 +59,12 @@ void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
   // Centred as if always plural, so that 1 and 2 games stand alike.
   const double w = TextWidth(banner, (SignedNumber(games) + " Games").trimmed());
   banner->CurrentX = (width - 10 - w) / 2;
-  PrintText(banner, GamesText(games), true);
+  PrintText(banner, BannerCountText(games), true);
 }
 
 }  // namespace
+
+QString BannerCountText(int games) { return SignedNumber(games) + " Game" + (games == 1 ? "" : "s"); }
 
 QString ScoremastCaption() {
   QString caption = kMainTitle;

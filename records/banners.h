@@ -9,3 +9,5 @@
 void CheckScoremasts(int redraw);
 // The main window's caption for the present preferences and games.
 QString ScoremastCaption();
+// A banner's count of games: " 1 Game", " 0 Games".
+QString BannerCountText(int games);

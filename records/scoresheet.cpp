@@ -85,13 +85,7 @@ void WriteHead(platform::PictureBox* sheet) {
   const double height = sheet->height();
   SetFontItalic(sheet, false);
   if (Options.SheetScores) {
-    long won = Records.GamesWon, lost = Records.GamesLost;
-    if (Options.Skunks) {
-      const int k = Options.Skunk4 ? 3 : 2;
-      won += Records.SkunksWon + k * Records.DoubleSkunksWon;
-      lost += Records.SkunksLost + k * Records.DoubleSkunksLost;
-    }
-    const QString points = QString::number(won) + " - " + QString::number(lost);
+    const QString points = SheetGamePoints();
     SetFontBold(sheet, true);
     sheet->CurrentX = (width - TextWidth(sheet, points)) / 2;
     PrintText(sheet, points, true);
@@ -103,19 +97,7 @@ void WriteHead(platform::PictureBox* sheet) {
   PrintText(sheet, game, true);
   Rule(sheet);
 
-  QString leftHead = "Me", rightHead = "You";
-  if (Options.ScoresheetYouMe) {
-    leftHead = "You";
-    rightHead = "Me";
-  } else if (Options.ScoresheetNames) {
-    leftHead = " " + Records.PlayerName;
-    if (!Online.OnlineGame) {
-      const int skill = Options.OpponentSkill;
-      rightHead = " " + QString(skill >= 0 && skill < int(SkillNames.size()) ? SkillNames[skill] : "");
-    } else {
-      rightHead = Online.PeerPlayerName.isEmpty() ? QString("Online") : Online.PeerPlayerName;
-    }
-  }
+  QString leftHead = SheetLeftHead(), rightHead = SheetRightHead();
 
   const double keptSize = sheet->font().pointSizeF();
   const double headTop = sheet->CurrentY;
@@ -173,6 +155,30 @@ void NoteRow(int code, std::int32_t player, std::int32_t opponent, int first, in
 }
 
 }  // namespace
+
+QString SheetGamePoints() {
+  long won = Records.GamesWon, lost = Records.GamesLost;
+  if (Options.Skunks) {
+    const int k = Options.Skunk4 ? 3 : 2;
+    won += Records.SkunksWon + k * Records.DoubleSkunksWon;
+    lost += Records.SkunksLost + k * Records.DoubleSkunksLost;
+  }
+  return QString::number(won) + " - " + QString::number(lost);
+}
+
+QString SheetLeftHead() {
+  if (Options.ScoresheetYouMe) return "You";
+  if (Options.ScoresheetNames) return " " + Records.PlayerName;
+  return "Me";
+}
+
+QString SheetRightHead() {
+  if (Options.ScoresheetYouMe) return "Me";
+  if (!Options.ScoresheetNames) return "You";
+  if (Online.OnlineGame) return Online.PeerPlayerName.isEmpty() ? QString("Online") : Online.PeerPlayerName;
+  const int skill = Options.OpponentSkill;
+  return " " + QString(skill >= 0 && skill < int(SkillNames.size()) ? SkillNames[skill] : "");
+}
 
 platform::PictureBox* ScoresheetPanel() { return Surface(0, "picScoresheet", kSheetWidth, kSheetHeight); }
 

@@ -10,6 +10,7 @@
 // "picScoresheet", "picBanner0" and "picBanner1"), the records draw on
 // stand-alone ones, which the main window can adopt by giving them a parent.
 
+#include <QString>
 #include <cstdint>
 
 namespace platform {
@@ -31,3 +32,8 @@ void WriteToScoreSheet(int code, std::int32_t playerValue, std::int32_t opponent
 void RedrawScoresheet();
 // The rows of rounds that fit below the head at the panel's present size.
 int ScoresheetFit();
+// The head's game points, "won - lost" (with the skunks' extra games when
+// skunks count), and its two column heads before they are fitted.
+QString SheetGamePoints();
+QString SheetLeftHead();
+QString SheetRightHead();
