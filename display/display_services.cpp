@@ -1,5 +1,7 @@
 #include "display/display_services.h"
 
+#include <QFont>
+
 #include "app/colours.h"
 #include "app/errors.h"
 #include "app/fonts.h"
@@ -8,8 +10,6 @@
 #include "platform/picture_box.h"
 #include "records/scoresheet.h"
 #include "settings/option_set.h"
-
-#include <QFont>
 
 // The status bar's fields and the hand areas are drawn by the table display;
 // until it draws them these keep the state that their callers rely on.

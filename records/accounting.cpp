@@ -1,13 +1,13 @@
 #include "records/accounting.h"
 
+#include <algorithm>
+
 #include "app/errors.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
-
-#include <algorithm>
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "records/backups.h"
 
+#include <QDir>
+#include <QWidget>
+#include <limits>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/errors.h"
@@ -13,10 +17,6 @@
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-
-#include <QDir>
-#include <QWidget>
-#include <limits>
 
 namespace {
 
@@ -500,8 +500,9 @@ void SetTableForPhase() {
         deck->move(centredLeft, t.top() + 6);
       } else {
         const QWidget* buttons = FindSurface("picScoreButts");
-        const int top = Options.NoScoreBar ? t.top() + t.height() - Layout.CardHeight - 6
-                                           : t.top() + t.height() - (buttons ? buttons->height() : 0) - Layout.CardHeight;
+        const int top = Options.NoScoreBar
+                            ? t.top() + t.height() - Layout.CardHeight - 6
+                            : t.top() + t.height() - (buttons ? buttons->height() : 0) - Layout.CardHeight;
         deck->move(centredLeft, top);
       }
     }
@@ -582,8 +583,8 @@ std::int16_t ReadBackup(int mode) {
     Walk(in, image);
     in.Require(in.AtEnd(), kBackupUnreadable);
     in.Require(!(image.RoundPhase == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
-    const bool nothingDealt = image.PlayerHandCount + image.OpponentHandCount + image.PlayedCount <= 1 &&
-                              image.StockIndex < 1;
+    const bool nothingDealt =
+        image.PlayerHandCount + image.OpponentHandCount + image.PlayedCount <= 1 && image.StockIndex < 1;
     in.Require(!nothingDealt, kBackupOtherRules);
 
     // The whole file is good: the game takes it over.

@@ -1,5 +1,8 @@
 #include "records/banners.h"
 
+#include <QApplication>
+#include <QStatusBar>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/entry.h"
@@ -12,9 +15,6 @@
 #include "records/scoresheet.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
-
-#include <QApplication>
-#include <QStatusBar>
 
 namespace {
 
@@ -71,8 +71,8 @@ QString ScoremastCaption() {
   if (Options.TournamentSequenceCode > 0)
     caption += " (Tournament #" + QString::number(Options.TournamentSequenceCode) + ")";
   if (Options.TitleBarScores && !Options.SheetScores && !Options.StatusScores)
-    caption += " - " + Records.PlayerName + ":" + QString::number(Records.GamesWon) + ", " + OpponentSkillName() +
-               ":" + QString::number(Records.GamesLost);
+    caption += " - " + Records.PlayerName + ":" + QString::number(Records.GamesWon) + ", " + OpponentSkillName() + ":" +
+               QString::number(Records.GamesLost);
   return caption;
 }
 

@@ -1,9 +1,9 @@
 #include "records/picture_text.h"
 
-#include "platform/picture_box.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include "platform/picture_box.h"
 
 double TextWidth(platform::PictureBox* box, const QString& text) {
   return QFontMetricsF(box->font(), &box->Picture()).horizontalAdvance(text);

@@ -1,15 +1,15 @@
 #include "records/player_files.h"
 
-#include "app/app_state.h"
-#include "app/errors.h"
-#include "app/helpers.h"
-#include "records/records_state.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "records/records_state.h"
 
 namespace {
 

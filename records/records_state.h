@@ -3,11 +3,11 @@
 // and of the rounds of the game in progress, the round's list of scored items
 // and its spoken count, and the values the game backup keeps for itself.
 
-#include "scoring/score_item.h"
-
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "scoring/score_item.h"
 
 inline constexpr int kRoundTableRows = 80;
 inline constexpr int kRoundScoreLogItems = 100;

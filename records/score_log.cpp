@@ -49,7 +49,8 @@ QString SpokenScore(int side, int turn, int type, int card, int points) {
       Records.SpokenFifteenCount = 0;
     } else {
       join = "and ";
-      const bool same = type == kScorePair ? Valueof(card) == Records.SpokenLastPairRank : type == Records.SpokenLastType;
+      const bool same =
+          type == kScorePair ? Valueof(card) == Records.SpokenLastPairRank : type == Records.SpokenLastType;
       if (same) article = "another ";
     }
     Records.SpokenLastSide = static_cast<std::int16_t>(side);

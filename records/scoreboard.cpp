@@ -1,5 +1,11 @@
 #include "records/scoreboard.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <cmath>
+#include <vector>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/errors.h"
@@ -18,12 +24,6 @@
 #include "records/scoresheet.h"
 #include "settings/options_ini.h"
 #include "window/main_form.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QWidget>
-#include <cmath>
-#include <vector>
 
 namespace {
 
@@ -66,7 +66,9 @@ GameRecord ReadGameRecord(ValueStream& in) {
   return g;
 }
 
-bool IsSeparator(const GameRecord& g) { return g.PlayerScore == -1 && (g.OpponentScore == -1 || g.OpponentScore == -2); }
+bool IsSeparator(const GameRecord& g) {
+  return g.PlayerScore == -1 && (g.OpponentScore == -1 || g.OpponentScore == -2);
+}
 
 struct RoundRecord {
   double Seed = -1;
@@ -78,8 +80,8 @@ struct ScoreboardImage {
   std::vector<GameRecord> Games;
   SideCode Starter = kPlayerSide;
   std::vector<RoundRecord> Rounds;
-  std::int32_t GamesWon = 0, GamesLost = 0, SkunksWon = 0, SkunksLost = 0, DoubleSkunksWon = 0,
-               DoubleSkunksLost = 0, RoundsWon = 0, RoundsLost = 0, PlayerPoints = 0, OpponentPoints = 0;
+  std::int32_t GamesWon = 0, GamesLost = 0, SkunksWon = 0, SkunksLost = 0, DoubleSkunksWon = 0, DoubleSkunksLost = 0,
+               RoundsWon = 0, RoundsLost = 0, PlayerPoints = 0, OpponentPoints = 0;
 };
 
 void CountUp(std::int32_t& counter, std::int32_t by = 1) {
@@ -181,16 +183,21 @@ void ApplyScoreboard(const ScoreboardImage& image) {
 }
 
 // The scoreboard cannot be read: reset it on an explicit "Yes"; otherwise
-// the session ends and the file stays as it is, to be offered again.
-void CorruptScoreboard() {
+// the session ends and the file stays as it is, to be offered again. When
+// the file was the online session's offline copy, that copy is the one
+// reset: the player's own scoreboard was not the file that failed.
+void CorruptScoreboard(int mode) {
   CloseSplash();
   SoundBell();
   // No default button: closing the box is no answer, so it cannot reset.
-  const int answer = ShowMessage(QString("Do you want to reset this scoreboard?") + "\n" +
-                                     "(\"Yes\" to reset, \"No\" to exit Duravozo)",
-                                 1, "Yes", "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
+  const int answer = ShowMessage(
+      QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)", 1, "Yes",
+      "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
   if (answer == 1) {
-    NewScoreboard(Records.PlayerName);
+    if (mode == 4)
+      SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
+    else
+      NewScoreboard(Records.PlayerName);
     ResetScoreboard(1);
     return;
   }
@@ -201,8 +208,8 @@ void CorruptScoreboard() {
 }  // namespace
 
 QByteArray GameRecordLine(const GameRecord& g) {
-  return Line({QByteArray::number(g.StockSize), Whole(g.Seed), QByteArray::number(g.Skill),
-               QByteArray::number(g.Date), QByteArray::number(g.PlayerScore), QByteArray::number(g.OpponentScore),
+  return Line({QByteArray::number(g.StockSize), Whole(g.Seed), QByteArray::number(g.Skill), QByteArray::number(g.Date),
+               QByteArray::number(g.PlayerScore), QByteArray::number(g.OpponentScore),
                QByteArray::number(g.PlayerBackPeg), QByteArray::number(g.OpponentBackPeg)});
 }
 
@@ -243,7 +250,7 @@ void ReadScoreboard(int mode) {
     Records.ScoreboardChanged = false;
     ApplyScoreboard(image);
   });
-  if (corrupt) TrapVoid(Loc("Scoring:ReadScoreboard", mode), [] { CorruptScoreboard(); });
+  if (corrupt) TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] { CorruptScoreboard(mode); });
 }
 
 void SaveScoreboard(int mode) {
@@ -257,9 +264,8 @@ void SaveScoreboard(int mode) {
     if (mode != 2 && PlayerNameRefused()) return;
 
     QByteArray out;
-    if (mode == 2)
-      out += "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbs ==========\"" + kCrLf;
-    const QString target = mode == 2 ? App.DiagnosticFile
+    if (mode == 2) out += "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbs ==========\"" + kCrLf;
+    const QString target = mode == 2   ? App.DiagnosticFile
                            : mode == 4 ? OfflineScoreboardPath()
                                        : ScoreboardPath(Records.PlayerName);
 

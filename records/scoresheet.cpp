@@ -1,5 +1,9 @@
 #include "records/scoresheet.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <cmath>
+
 #include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
@@ -16,10 +20,6 @@
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
-
-#include <QApplication>
-#include <QPointer>
-#include <cmath>
 
 namespace {
 
@@ -103,8 +103,7 @@ void WriteHead(platform::PictureBox* sheet) {
   const double headTop = sheet->CurrentY;
   const double column = width * 0.95 / 2;
   const double rightWidth = TextWidth(sheet, rightHead);
-  if (rightWidth > 0 && Options.ShrinkScoresheetNames &&
-      LargerOf(TextWidth(sheet, leftHead), rightWidth) > column) {
+  if (rightWidth > 0 && Options.ShrinkScoresheetNames && LargerOf(TextWidth(sheet, leftHead), rightWidth) > column) {
     const double shrunk = (width / 2) * keptSize * 0.82 / rightWidth;
     if (CanShrinkNames(shrunk)) SetFontSize(sheet, shrunk);
   }

@@ -1,5 +1,9 @@
 #include "records/turn_files.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -10,10 +14,6 @@
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 bool SavingTurns() {
   return Trap<bool>(Loc("Gamectrl:SavingTurns"), false,

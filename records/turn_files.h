@@ -4,9 +4,9 @@
 // ("<name>~g<game>r<round>t<turn>.cbt" in "Turn Data"), so that the player
 // can go back to an earlier turn of the round.
 
-#include "engine/game_types.h"
-
 #include <QString>
+
+#include "engine/game_types.h"
 
 // True when turn files are saved: not during automatic play, not online, not
 // with the NoTurnSave preference.

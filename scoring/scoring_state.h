@@ -73,9 +73,9 @@ struct ScoringState {
   std::int16_t PlayerRecentTypePoints[kScoreKinds] = {};
   std::int16_t OpponentRecentTypePoints[kScoreKinds] = {};
   std::int16_t PlayerLastPegTotal = 0;
-  std::int16_t OpponentMugginsCheckAt = 0;  // PlayedCount at the computer's last check of the player's claims
-  TurnNumberCode OpponentPegShownTurn = -1; // the turn whose opponent pegging was shown last
-  bool PlayerAheadPegDone = false;          // the player's next card has been pegged already
+  std::int16_t OpponentMugginsCheckAt = 0;   // PlayedCount at the computer's last check of the player's claims
+  TurnNumberCode OpponentPegShownTurn = -1;  // the turn whose opponent pegging was shown last
+  bool PlayerAheadPegDone = false;           // the player's next card has been pegged already
 
   // Cards marked for a claim outside the player's hand.
   std::int16_t DiscardHiliteCount = 0;

@@ -13,7 +13,8 @@ void CheckMousePosition();
 // alone during automatic play.
 void MouseInhibit(bool inhibit);
 // The names of the skill levels 0..5.
-inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};
+inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
+                                                          "Expert",   "Champion", "Master"};
 
 class MainForm : public QMainWindow {
   Q_OBJECT

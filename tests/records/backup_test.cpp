@@ -1,15 +1,14 @@
-#include "records/backups.h"
+#include <QFileInfo>
 
 #include "display/display_state.h"
-#include "online/online_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
+#include "online/online_state.h"
+#include "records/backups.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/records/records_support.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -254,31 +253,30 @@ QList<QByteArray>& Set(QList<QByteArray>& lines, int index, const char* value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedBackups,
-    ::testing::Values(
-        Damage{"truncated", kBackupUnreadable, [](QList<QByteArray>& l) { l.resize(l.size() - 10); }},
-        Damage{"extra_line", kBackupUnreadable, [](QList<QByteArray>& l) { l.append(""); }},
-        Damage{"missing", kBackupUnreadable, [](QList<QByteArray>&) {}},
-        Damage{"empty", kBackupUnreadable, [](QList<QByteArray>& l) { l.clear(); }},
-        Damage{"wrong_version", kBackupWrongVersion, [](QList<QByteArray>& l) { Set(l, 0, "4"); }},
-        Damage{"changed_rules", kBackupOtherRules, [](QList<QByteArray>& l) { Set(l, 1, "6150"); }},
-        Damage{"other_game", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 2, "2"); }},
-        Damage{"other_round", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 4, "1"); }},
-        Damage{"hand_count_25", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "25"); }},
-        Damage{"negative_hand_count", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "-1"); }},
-        Damage{"zero_card_in_hand", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "0"); }},
-        Damage{"not_a_card", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "777"); }},
-        Damage{"not_a_number", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "x"); }},
-        Damage{"past_16_bits", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "40000"); }},
-        Damage{"text_unquoted", kBackupUnreadable,
-               [](QList<QByteArray>& l) {
-                 for (QByteArray& line : l)
-                   if (line == "\"kept\"") line = "kept";
-               }},
-        Damage{"stock_of_51", kBackupOtherGame,
-               [](QList<QByteArray>& l) {
-                 // Items 15..27: the hands of 3 and 4 cards, then the stock index and size.
-                 Set(l, 14 + 1 + 3 + 2 + 3 + 1 + 4 + 2 + 1, "51");
-               }}),
+    ::testing::Values(Damage{"truncated", kBackupUnreadable, [](QList<QByteArray>& l) { l.resize(l.size() - 10); }},
+                      Damage{"extra_line", kBackupUnreadable, [](QList<QByteArray>& l) { l.append(""); }},
+                      Damage{"missing", kBackupUnreadable, [](QList<QByteArray>&) {}},
+                      Damage{"empty", kBackupUnreadable, [](QList<QByteArray>& l) { l.clear(); }},
+                      Damage{"wrong_version", kBackupWrongVersion, [](QList<QByteArray>& l) { Set(l, 0, "4"); }},
+                      Damage{"changed_rules", kBackupOtherRules, [](QList<QByteArray>& l) { Set(l, 1, "6150"); }},
+                      Damage{"other_game", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 2, "2"); }},
+                      Damage{"other_round", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 4, "1"); }},
+                      Damage{"hand_count_25", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "25"); }},
+                      Damage{"negative_hand_count", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "-1"); }},
+                      Damage{"zero_card_in_hand", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "0"); }},
+                      Damage{"not_a_card", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "777"); }},
+                      Damage{"not_a_number", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "x"); }},
+                      Damage{"past_16_bits", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "40000"); }},
+                      Damage{"text_unquoted", kBackupUnreadable,
+                             [](QList<QByteArray>& l) {
+                               for (QByteArray& line : l)
+                                 if (line == "\"kept\"") line = "kept";
+                             }},
+                      Damage{"stock_of_51", kBackupOtherGame,
+                             [](QList<QByteArray>& l) {
+                               // Items 15..27: the hands of 3 and 4 cards, then the stock index and size.
+                               Set(l, 14 + 1 + 3 + 2 + 3 + 1 + 4 + 2 + 1, "51");
+                             }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Backup, ChangedRulesRefuseOlderBackupsButOtherRulesDoNot) {
@@ -409,10 +407,10 @@ TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
   Game.PlayedCount = 1;
   WriteBackup(5);  // turn 1
   Game.PlayedCount = 3;
-  WriteBackup(5);  // turn 3
-  touch(TurnFile("bob~g3r1t2.cbt"), "5\r\n");   // another round
-  touch(TurnFile("bob~g2r2t2.cbt"), "5\r\n");   // another game
-  touch(TurnFile("bobby~g3r2t9.cbt"), "5\r\n"); // another player
+  WriteBackup(5);                                // turn 3
+  touch(TurnFile("bob~g3r1t2.cbt"), "5\r\n");    // another round
+  touch(TurnFile("bob~g2r2t2.cbt"), "5\r\n");    // another game
+  touch(TurnFile("bobby~g3r2t9.cbt"), "5\r\n");  // another player
   Records.ReturnTurn = 1;
   ASSERT_EQ(ReadBackup(5), kBackupRestored);
   EXPECT_EQ(Game.PlayedCount, 1);
@@ -457,8 +455,8 @@ TEST_F(TurnFiles, UndoAtTheEndOfTheRoundFindsTheNewestFile) {
 }
 
 TEST_F(TurnFiles, CleanUpWithNoTurnSavedTakesEveryFileOfThePlayerOnly) {
-  for (const char* name : {"bob~g1r1t0.cbt", "BOB~g9r3t100.cbt", "bob~g3r2t1.cbt", "bobby~g3r2t1.cbt",
-                           "bob~gXr1t1.cbt", "notes.txt"})
+  for (const char* name :
+       {"bob~g1r1t0.cbt", "BOB~g9r3t100.cbt", "bob~g3r2t1.cbt", "bobby~g3r2t1.cbt", "bob~gXr1t1.cbt", "notes.txt"})
     touch(TurnFile(name), "x");
   Game.TurnSaved = kNoTurnSaved;
   CleanupTurnBackups();

@@ -2,15 +2,14 @@
 // one leaves the old scoreboard whole. The test runs this program again as a
 // child that saves a scoreboard and kills itself at that moment.
 
-#include "records/player_files.h"
-#include "records/scoreboard.h"
-
-#include "engine/game_state.h"
-#include "tests/records/records_support.h"
-
 #include <QCoreApplication>
 #include <QProcess>
 #include <csignal>
+
+#include "engine/game_state.h"
+#include "records/player_files.h"
+#include "records/scoreboard.h"
+#include "tests/records/records_support.h"
 
 namespace {
 

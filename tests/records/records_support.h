@@ -2,12 +2,12 @@
 // Ground for the records' tests: a player "bob" over the throw-away folders,
 // the fixtures beside the tests, and the scoreboard's paths.
 
+#include <QDir>
+#include <QFile>
+
 #include "app/app_state.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
-
-#include <QDir>
-#include <QFile>
 
 inline QString RecordsFixture(const QString& name) {
   return QString(DURAVOZO_SOURCE_DIR) + "/tests/records/fixtures/" + name;

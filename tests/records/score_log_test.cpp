@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Phrase{kScoreTwentyFive, 2, 5, "Twenty-five for two,", "Twenty-five for two,"},
                       Phrase{kScoreThirtyOne, 2, 5, "Thirty-one for two,", "Thirty-one for two,"},
                       Phrase{kScorePair, 2, 6, "2 for a pair of Sixes,", "and 2 for another pair of Sixes,"},
-                      Phrase{kScorePair, 6, 12, "6 for a pair royal of Queens,", "and 6 for another pair royal of Queens,"},
+                      Phrase{kScorePair, 6, 12, "6 for a pair royal of Queens,",
+                             "and 6 for another pair royal of Queens,"},
                       Phrase{kScorePair, 12, 1, "12 for a double pair royal of Aces,",
                              "and 12 for another double pair royal of Aces,"},
                       Phrase{kScoreSequence, 3, 4, "3 for a sequence,", "and 3 for another sequence,"},
                       Phrase{kScoreGo, 1, 4, "One for go,", "and One for go,"},
                       Phrase{kScoreFlush, 4, 4, "4 for the flush,", "and 4 for the flush,"},
-                      Phrase{kScoreLastCard, 1, 4, "One for last,", "and One for last,"},
-                      Phrase{0, 0, 4, "", ""}));
+                      Phrase{kScoreLastCard, 1, 4, "One for last,", "and One for last,"}, Phrase{0, 0, 4, "", ""}));
 
 TEST_F(ScoreLog, APairOfAnotherRankTakesAAndANewSideStartsAgain) {
   Game.RoundPhase = kPhaseShow;

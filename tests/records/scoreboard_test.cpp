@@ -1,11 +1,11 @@
 #include "records/scoreboard.h"
 
+#include <QFileInfo>
+
 #include "engine/game_state.h"
 #include "records/accounting.h"
 #include "settings/options_ini.h"
 #include "tests/records/records_support.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST_F(Scoreboard, ReadingRebuildsTheSessionFromTheFile) {
   EXPECT_EQ(Records.RoundTable[3][2], 11101);
   EXPECT_EQ(Records.RoundTable[1][5], 12);
   // The session's game record file holds the four games, as written.
-  EXPECT_EQ(readAll(GameRecordFile()), readAll(RecordsFixture("bob.cbs")).left(readAll(RecordsFixture("bob.cbs")).indexOf("-1,-1")));
+  EXPECT_EQ(readAll(GameRecordFile()),
+            readAll(RecordsFixture("bob.cbs")).left(readAll(RecordsFixture("bob.cbs")).indexOf("-1,-1")));
   EXPECT_FALSE(ScoreSaveOutDated());
 }
 
@@ -127,8 +128,7 @@ TEST_P(CorruptScoreboards, AreOfferedForResetAndResetOnlyOnYes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptScoreboards,
-    ::testing::Values(CorruptCase{"empty", ""},
-                      CorruptCase{"no separator", "52,936,3,10,121,98,117,94\r\n"},
+    ::testing::Values(CorruptCase{"empty", ""}, CorruptCase{"no separator", "52,936,3,10,121,98,117,94\r\n"},
                       CorruptCase{"short record", "-1,-1,-1,-1,-1,-1,0,0\r\n52,777,2,11100,12,5,12\r\n"},
                       CorruptCase{"not a number", "52,9x6,3,10,121,98,117,94\r\n-1,-1,-1,-1,-1,-1,0,0\r\n"},
                       CorruptCase{"decimal point", "52,936,3,10,121.5,98,117,94\r\n-1,-1,-1,-1,-1,-1,0,0\r\n"},
@@ -238,6 +238,18 @@ TEST_F(Scoreboard, TheOfflineCopyReadsBack) {
   ReadScoreboard(4);
   EXPECT_EQ(Game.GameNumber, 5);
   EXPECT_EQ(Game.RoundCount, 3);
+}
+
+TEST_F(Scoreboard, ACorruptOfflineCopyIsResetNotThePlayersScoreboard) {
+  PlaceFixture("bob.cbs");
+  touch(App.AppDataFolder + "/bob.cbsoff", "52,1,2\r\n");
+  messageAnswer = 1;
+  ResetScoreboard(1);
+  ReadScoreboard(4);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(readAll(ScoreboardFile()), readAll(RecordsFixture("bob.cbs")));
+  EXPECT_EQ(readAll(App.AppDataFolder + "/bob.cbsoff"), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
+  EXPECT_EQ(Game.GameNumber, 1);
 }
 
 TEST_F(Scoreboard, SaveIsOutdatedOnceARoundOrGameIsRecordedOrTheRecordsChanged) {

@@ -1,5 +1,8 @@
 #include "records/scoresheet.h"
 
+#include <QDir>
+#include <QImage>
+
 #include "app/colours.h"
 #include "app/entry.h"
 #include "display/display_state.h"
@@ -10,9 +13,6 @@
 #include "settings/option_set.h"
 #include "tests/records/records_support.h"
 #include "window/main_form.h"
-
-#include <QDir>
-#include <QImage>
 
 namespace {
 
@@ -234,8 +234,9 @@ TEST_F(Scoresheet, TwentyRoundGamePicture) {
   RedrawScoresheet();
   EXPECT_EQ(Records.ScoresheetRows.front().Code, 18);
   EXPECT_EQ(Records.ScoresheetRows.back().Code, 44);
-  const QString out = qEnvironmentVariableIsSet("DURAVOZO_SCORESHEET_PNG") ? qEnvironmentVariable("DURAVOZO_SCORESHEET_PNG")
-                                                                             : root() + "/scoresheet.png";
+  const QString out = qEnvironmentVariableIsSet("DURAVOZO_SCORESHEET_PNG")
+                          ? qEnvironmentVariable("DURAVOZO_SCORESHEET_PNG")
+                          : root() + "/scoresheet.png";
   EXPECT_TRUE(sheet->Picture().save(out));
 }
 
@@ -272,7 +273,8 @@ TEST_F(Banners, NamesAndCountsWhenNoOtherPlaceShowsTheScores) {
     const QImage& picture = BannerPanel(b)->Picture();
     bool red = false;
     for (int y = 0; y < picture.height() && !red; ++y)
-      for (int x = 0; x < picture.width() && !red; ++x) red = picture.pixelColor(x, y).red() > 100 && picture.pixelColor(x, y).green() < 60;
+      for (int x = 0; x < picture.width() && !red; ++x)
+        red = picture.pixelColor(x, y).red() > 100 && picture.pixelColor(x, y).green() < 60;
     EXPECT_TRUE(red) << "banner " << b;
   }
 }
