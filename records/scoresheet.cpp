@@ -54,6 +54,9 @@ platform::PictureBox* Surface(int which, const char* name, int width, int height
     if (const QString family = MasterFamily(); !family.isEmpty()) font.setFamily(family);
     font.setPointSizeF(9);
     own->setFont(font);
+    // The banners keep the plain face of a window's controls; the sheet takes
+    // its own colours at every clearing.
+    own->SetBackColor(ToQColor(which == 0 ? Options.ScoresheetBackColor : Options.DialogBackColor));
   }
   return own;
 }
