@@ -3,3 +3,5 @@
 CardsState Cards;
 
 void ResetCardsState() { Cards = CardsState{}; }
+
+void DrawPegBoard(int, int, int, int) {}

@@ -74,3 +74,6 @@ extern CardsState Cards;
 void ResetCardsState();
 
 inline constexpr int kMaxCardDesigns = 100;
+
+// Draws the cribbage board with the four pegs at these board positions.
+void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront);

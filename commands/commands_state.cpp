@@ -11,3 +11,5 @@ void CloseSplash() {}
 void ShowHelp(int topic) { Commands.HelpTopicShown = topic; }
 
 int ToolBarTopOffset() { return 0; }
+
+void CheckGameMenu() {}

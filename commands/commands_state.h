@@ -21,3 +21,5 @@ void CloseSplash();
 void ShowHelp(int topic);
 // The tool bar's height in pixels while it is docked at the top and shown.
 int ToolBarTopOffset();
+// Brings the Game menu up to date with the game number and the tournament code.
+void CheckGameMenu();

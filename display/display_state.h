@@ -38,6 +38,11 @@ struct DisplayState {
   int PressedElement = 0;             // the status-bar element drawn pressed last
   bool AwaitingStart = false;         // the status bar offers the start button
   bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
+
+  bool HoldDisplay = false;  // the table's clearing and redrawing routines return at once
+  short GoShowing = 0;       // the side whose "GO!" marker shows, 0 none
+  short PlayerCribX = 0;     // left edge of the player's discards on the table
+  short PlayerCribWidth = 0;
 };
 
 extern DisplayState Layout;

@@ -101,6 +101,13 @@ struct GameState {
   std::int16_t PointsGoal = 121;
 
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
+
+  // Kept by the game backup and read by the records.
+  bool NewGamePending = true;             // no game is in progress
+  bool GameOverFlag = false;              // a side reached the points goal at this round's end
+  bool DealOnTable = false;               // the hands of a deal are out on the table
+  std::int16_t OpponentHandSplit = -999;  // the opponent's counterpart of PlayerHandSplit
+  bool OpponentDiscardsFromPeer = false;  // the opponent's crib cards came from the peer
 };
 
 extern GameState Game;

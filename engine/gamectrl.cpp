@@ -1,6 +1,7 @@
 #include "engine/gamectrl.h"
 
 #include "app/app_state.h"
+#include "app/ending.h"
 #include "app/errors.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
@@ -171,4 +172,10 @@ void ClearInGameVariables() {
     // The peer's held items of the present turn.
     Online.OnlineOppPeggings[0].NumCards = 0;
   });
+}
+
+void EndSession(int reason) {
+  // The game backup, the farewell and the save question join here once the
+  // session's end is built; what every reason shares is the orderly end.
+  TrapVoid(Loc("Gamectrl:EndSession", reason), [] { EndProgram(); });
 }

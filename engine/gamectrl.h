@@ -25,3 +25,7 @@ SideCode WhoStartsRound(int round);
 
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();
+
+// Ends the program's session. The reason 999 (a scoreboard that cannot be
+// read) ends it without saving the scoreboard or asking whether to.
+void EndSession(int reason);

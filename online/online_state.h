@@ -28,6 +28,7 @@ struct OnlineState {
   ScoreItem OnlineOppPeggings[kOnlinePeggingItems + 1] = {};
   int DropReason = -998;     // 2 the link was found lost, 1 this side dropped it, -998 handled or none
   bool EventCatcherOn = false;  // the online event timer runs
+  QString PeerPlayerName;       // the player name the peer sent when the link was made
 };
 
 extern OnlineState Online;

@@ -1,6 +1,12 @@
 #include "records/records_state.h"
 
+#include "records/scoresheet.h"
+
 RecordsState Records;
-void ResetRecordsState() { Records = RecordsState{}; }
+
+void ResetRecordsState() {
+  Records = RecordsState{};
+  ReleaseScoreSurfaces();
+}
 
 void ShowScoreboard() {}

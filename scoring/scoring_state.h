@@ -7,6 +7,7 @@
 #include "engine/game_types.h"
 #include "scoring/score_item.h"
 
+#include <QString>
 #include <cstdint>
 
 inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
@@ -57,6 +58,24 @@ struct ScoringState {
   bool PlayerPeggedAhead = false;
   bool HintPegged = false;
   bool AnalyseFocusCard = false;
+
+  // Each side's items of its latest pegging (item 0 a header whose NumCards
+  // holds the count and Spare the base), and the summaries of each side's
+  // most recent pegging that the status bar shows.
+  ScoreItem PlayerKeptScores[kPegScenarioItems + 1] = {};
+  ScoreItem OpponentKeptScores[kPegScenarioItems + 1] = {};
+  QString PlayerRecentScore;
+  QString OpponentRecentScore;
+  TurnNumberCode PlayerRecentTurn = 0;
+  TurnNumberCode OpponentRecentTurn = 0;
+  bool PlayerRecentMuggins = false;
+  bool OpponentRecentMuggins = false;
+  std::int16_t PlayerRecentTypePoints[kScoreKinds] = {};
+  std::int16_t OpponentRecentTypePoints[kScoreKinds] = {};
+  std::int16_t PlayerLastPegTotal = 0;
+  std::int16_t OpponentMugginsCheckAt = 0;   // PlayedCount at the computer's last check of the player's claims
+  TurnNumberCode OpponentPegShownTurn = -1;  // the turn whose opponent pegging was shown last
+  bool PlayerAheadPegDone = false;           // the player's next card has been pegged already
 
   // Cards marked for a claim outside the player's hand.
   std::int16_t DiscardHiliteCount = 0;

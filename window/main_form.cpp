@@ -11,6 +11,7 @@
 #include "engine/game_state.h"
 #include "platform/folders.h"
 #include "records/records_state.h"
+#include "scoring/scoring_state.h"
 #include "settings/options_ini.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
@@ -149,6 +150,11 @@ void MainForm::MouseTimer_Timer() {
 }
 
 void CheckMousePosition() {}
+
+void MouseInhibit(bool inhibit) {
+  if (Scoring.AutoPlayActive) return;
+  SetMousePointer(inhibit ? kPointerWait : kPointerNormal);
+}
 
 void MainForm::closeEvent(QCloseEvent* event) {
   if (App.ShuttingDown) {

@@ -3,11 +3,18 @@
 // the game.
 
 #include <QMainWindow>
+#include <array>
 
 class QTimer;
 
 // After a box has closed, puts the pointer where play continues.
 void CheckMousePosition();
+// The wait pointer while true, the normal pointer again when false; left
+// alone during automatic play.
+void MouseInhibit(bool inhibit);
+// The names of the skill levels 0..5.
+inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
+                                                          "Expert",   "Champion", "Master"};
 
 class MainForm : public QMainWindow {
   Q_OBJECT

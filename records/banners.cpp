@@ -1,0 +1,103 @@
+#include "records/banners.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/fonts.h"
+#include "display/display_state.h"
+#include "platform/picture_box.h"
+#include "records/picture_text.h"
+#include "records/records_state.h"
+#include "records/scoresheet.h"
+#include "settings/option_set.h"
+#include "window/main_form.h"
+
+namespace {
+
+const QColor kNameInk(128, 0, 0);   // dark red
+const QColor kCountInk(0, 0, 255);  // light blue
+
+QString OpponentSkillName() {
+  const int skill = Options.OpponentSkill;
+  return skill >= 0 && skill < int(SkillNames.size()) ? QString(SkillNames[skill]) : QString();
+}
+
+QFont MainWindowFont() {
+  if (MainForm* form = TheMainForm()) return form->font();
+  return QApplication::font();
+}
+
+QFont StatusBarFont() {
+  if (MainForm* form = TheMainForm()) return form->statusBar()->font();
+  return QApplication::font();
+}
+
+void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
+  const QFont statusFont = StatusBarFont();
+  const double statusSize = statusFont.pointSizeF() > 0 ? statusFont.pointSizeF() : 9;
+
+  if (const QString family = MainWindowFont().family(); LegalFontName(family)) SetFontName(banner, family);
+  SetFontSize(banner, 140.0 / 100.0 * statusSize);
+  SetFontBold(banner, true);
+  banner->SetForeColor(kNameInk);
+  Effect3D(banner, false, true);
+
+  const double width = banner->width();
+  banner->CurrentY = 3;
+  banner->CurrentX = (width - TextWidth(banner, name.trimmed())) / 2;
+  PrintText(banner, name, true);
+
+  if (LegalFontName(statusFont.family())) SetFontName(banner, statusFont.family());
+  SetFontSize(banner, statusSize);
+  SetFontBold(banner, false);
+  banner->SetForeColor(kCountInk);
+  banner->CurrentY += 1;
+  // Centred as if always plural, so that 1 and 2 games stand alike.
+  const double w = TextWidth(banner, (SignedNumber(games) + " Games").trimmed());
+  banner->CurrentX = (width - 10 - w) / 2;
+  PrintText(banner, BannerCountText(games), true);
+}
+
+}  // namespace
+
+QString BannerCountText(int games) { return SignedNumber(games) + " Game" + (games == 1 ? "" : "s"); }
+
+QString ScoremastCaption() {
+  QString caption = kMainTitle;
+  if (Options.TournamentSequenceCode > 0)
+    caption += " (Tournament #" + QString::number(Options.TournamentSequenceCode) + ")";
+  if (Options.TitleBarScores && !Options.SheetScores && !Options.StatusScores)
+    caption += " - " + Records.PlayerName + ":" + QString::number(Records.GamesWon) + ", " + OpponentSkillName() + ":" +
+               QString::number(Records.GamesLost);
+  return caption;
+}
+
+void CheckScoremasts(int redraw) {
+  TrapVoid(Loc("Scoring:CheckScoremasts", redraw), [&] {
+    platform::PictureBox* banners[2] = {BannerPanel(0), BannerPanel(1)};
+    const bool elsewhere = Options.SheetScores || Options.StatusScores || Options.TitleBarScores;
+    if (elsewhere && !banners[0]->isHidden()) {
+      banners[0]->hide();
+      banners[1]->hide();
+    }
+    if (elsewhere) {
+      if (Options.SheetScores || Options.StatusScores) DrawButtonDown(10);
+    } else {
+      DrawBanner(banners[0], Records.PlayerName, Records.GamesWon);
+      DrawBanner(banners[1], OpponentSkillName(), Records.GamesLost);
+      // Stand-alone banners are not shown on their own: they wait for their window.
+      if (!Layout.HoldDisplay && banners[0]->isHidden())
+        for (platform::PictureBox* banner : banners)
+          if (banner->parentWidget()) banner->show();
+    }
+    if (MainForm* form = TheMainForm()) {
+      const QString caption = ScoremastCaption();
+      if (form->windowTitle() != caption) form->setWindowTitle(caption);
+    }
+    if (redraw == 1 && !ScoresheetPanel()->isHidden()) RedrawScoresheet();
+  });
+}

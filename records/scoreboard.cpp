@@ -1,0 +1,379 @@
+#include "records/scoreboard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <cmath>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "display/display_services.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "platform/process_end.h"
+#include "records/banners.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoresheet.h"
+#include "settings/options_ini.h"
+#include "window/main_form.h"
+
+namespace {
+
+// Larger files than this are not scoreboards (32767 games fill about 1.3 MB).
+constexpr qint64 kScoreboardSizeLimit = 4 * 1024 * 1024;
+constexpr int kSkunkMargin = 31;
+constexpr int kDoubleSkunkMargin = 61;
+constexpr std::int32_t kCounterLimit = 32767;
+
+const QDate& DateCodeEpoch() {
+  static const QDate epoch(1994, 1, 1);
+  return epoch;
+}
+
+QByteArray Whole(double value) { return QByteArray::number(static_cast<qint64>(std::nearbyint(value))); }
+
+QByteArray Line(std::initializer_list<QByteArray> values) {
+  QByteArray out;
+  for (const QByteArray& v : values) {
+    if (!out.isEmpty()) out += ',';
+    out += v;
+  }
+  return out + kCrLf;
+}
+
+const QByteArray kSeparatorLine = "-1,-1,-1,-1,-1,-1,0,0\r\n";
+
+// One record of the game layout, read with its widths: the date in 32 bits
+// so that a game recorded after 2083 still reads.
+GameRecord ReadGameRecord(ValueStream& in) {
+  GameRecord g;
+  g.StockSize = in.Int16();
+  g.Seed = in.Seed();
+  g.Skill = in.Int16();
+  g.Date = in.Int32();
+  g.PlayerScore = in.Int16();
+  g.OpponentScore = in.Int16();
+  g.PlayerBackPeg = in.Int16();
+  g.OpponentBackPeg = in.Int16();
+  return g;
+}
+
+bool IsSeparator(const GameRecord& g) {
+  return g.PlayerScore == -1 && (g.OpponentScore == -1 || g.OpponentScore == -2);
+}
+
+struct RoundRecord {
+  double Seed = -1;
+  std::int32_t Columns[7] = {};  // 1 skill, 2 date, 3 and 4 points, 5 and 6 back pegs
+};
+
+// A scoreboard as read, before anything of it reaches the session.
+struct ScoreboardImage {
+  std::vector<GameRecord> Games;
+  SideCode Starter = kPlayerSide;
+  std::vector<RoundRecord> Rounds;
+  std::int32_t GamesWon = 0, GamesLost = 0, SkunksWon = 0, SkunksLost = 0, DoubleSkunksWon = 0, DoubleSkunksLost = 0,
+               RoundsWon = 0, RoundsLost = 0, PlayerPoints = 0, OpponentPoints = 0;
+};
+
+void CountUp(std::int32_t& counter, std::int32_t by = 1) {
+  counter += by;
+  if (counter > kCounterLimit || counter < -kCounterLimit - 1) throw ProgramError(6, "Overflow");
+}
+
+// Reads the whole file; any failure (a record ending early, a value that is
+// not a number or does not fit, a counter past its range, no separator, an
+// 81st round) throws.
+ScoreboardImage ParseScoreboard(const QByteArray& bytes, int gameNumber, int roundNumber, int playerScore,
+                                int opponentScore) {
+  ScoreboardImage image;
+  ValueStream in(bytes);
+  bool separated = false;
+  std::int32_t games = gameNumber;
+  while (!in.AtEnd()) {
+    const GameRecord g = ReadGameRecord(in);
+    if (IsSeparator(g)) {
+      image.Starter = g.OpponentScore == -1 ? kPlayerSide : kOpponentSide;
+      separated = true;
+      break;
+    }
+    if (g.PlayerScore > g.OpponentScore) {
+      CountUp(image.GamesWon);
+      const int margin = g.PlayerScore - g.OpponentScore;
+      if (margin >= kDoubleSkunkMargin)
+        CountUp(image.DoubleSkunksWon);
+      else if (margin >= kSkunkMargin)
+        CountUp(image.SkunksWon);
+    } else {
+      CountUp(image.GamesLost);
+      const int margin = g.OpponentScore - g.PlayerScore;
+      if (margin >= kDoubleSkunkMargin)
+        CountUp(image.DoubleSkunksLost);
+      else if (margin >= kSkunkMargin)
+        CountUp(image.SkunksLost);
+    }
+    CountUp(games);
+    image.Games.push_back(g);
+  }
+  if (!separated) throw ProgramError(62, "Input past end of file");
+
+  std::int32_t rounds = roundNumber, player = playerScore, opponent = opponentScore;
+  while (!in.AtEnd()) {
+    RoundRecord r;
+    in.Int16();  // the stock size: not used
+    r.Seed = in.Seed();
+    r.Columns[1] = in.Int16();
+    r.Columns[2] = in.Int32();
+    for (int c = 3; c <= 6; ++c) r.Columns[c] = in.Int16();
+    if (static_cast<int>(image.Rounds.size()) >= kRoundTableRows) throw ProgramError(9, "Subscript out of range");
+    CountUp(r.Columns[3] > r.Columns[4] ? image.RoundsWon : image.RoundsLost);
+    CountUp(rounds);
+    CountUp(player, r.Columns[3]);
+    CountUp(opponent, r.Columns[4]);
+    image.Rounds.push_back(r);
+  }
+  return image;
+}
+
+// The records of the file become the session's.
+void ApplyScoreboard(const ScoreboardImage& image) {
+  QByteArray lines;
+  for (const GameRecord& g : image.Games) lines += GameRecordLine(g);
+  SavePlayerFile(GameRecordPath(), lines);
+
+  Records.GamesWon = static_cast<std::int16_t>(image.GamesWon);
+  Records.GamesLost = static_cast<std::int16_t>(image.GamesLost);
+  Records.SkunksWon = static_cast<std::int16_t>(image.SkunksWon);
+  Records.SkunksLost = static_cast<std::int16_t>(image.SkunksLost);
+  Records.DoubleSkunksWon = static_cast<std::int16_t>(image.DoubleSkunksWon);
+  Records.DoubleSkunksLost = static_cast<std::int16_t>(image.DoubleSkunksLost);
+  Records.GamesOnFile = static_cast<std::int16_t>(image.Games.size());
+  Game.GameNumber = static_cast<std::int16_t>(Game.GameNumber + image.Games.size());
+  Game.GameStarter = image.Starter;
+  CheckGameMenu();
+  if (!Layout.HoldDisplay) CheckScoremasts(1);
+
+  Game.RoundCount = 0;
+  Records.RoundTableMerged = false;
+  ClearScoresheet();
+  Records.RoundSkill = 0;
+  for (const RoundRecord& r : image.Rounds) {
+    Records.RoundSkill = static_cast<std::int16_t>(r.Columns[1]);
+    Game.SavedSeed = r.Seed;
+    ++Game.RoundCount;
+    for (int c = 1; c <= 6; ++c) Records.RoundTable[Game.RoundCount][c] = r.Columns[c];
+    ++Game.RoundNumber;
+    Game.PlayerScore = static_cast<std::int16_t>(Game.PlayerScore + r.Columns[3]);
+    Game.OpponentScore = static_cast<std::int16_t>(Game.OpponentScore + r.Columns[4]);
+    Game.PlayerBackPegAtDeal = static_cast<std::int16_t>(r.Columns[5]);
+    Game.OpponentBackPegAtDeal = static_cast<std::int16_t>(r.Columns[6]);
+  }
+  Game.RoundsWon = static_cast<std::int16_t>(image.RoundsWon);
+  Game.RoundsLost = static_cast<std::int16_t>(image.RoundsLost);
+  Records.RoundsOnFile = static_cast<std::int16_t>(image.Rounds.size());
+  RedrawScoresheet();
+}
+
+// The scoreboard cannot be read: reset it on an explicit "Yes"; otherwise
+// the session ends and the file stays as it is, to be offered again. When
+// the file was the online session's offline copy, that copy is the one
+// reset: the player's own scoreboard was not the file that failed.
+void CorruptScoreboard(int mode) {
+  CloseSplash();
+  SoundBell();
+  // No default button: closing the box is no answer, so it cannot reset.
+  const int answer = ShowMessage(
+      QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)", 1, "Yes",
+      "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
+  if (answer == 1) {
+    if (mode == 4)
+      SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
+    else
+      NewScoreboard(Records.PlayerName);
+    ResetScoreboard(1);
+    return;
+  }
+  EndSession(999);
+  if (App.ShutdownComplete) platform::EndProcessNow(0);
+}
+
+}  // namespace
+
+QByteArray GameRecordLine(const GameRecord& g) {
+  return Line({QByteArray::number(g.StockSize), Whole(g.Seed), QByteArray::number(g.Skill), QByteArray::number(g.Date),
+               QByteArray::number(g.PlayerScore), QByteArray::number(g.OpponentScore),
+               QByteArray::number(g.PlayerBackPeg), QByteArray::number(g.OpponentBackPeg)});
+}
+
+void LoadPlayerScoreboard() {
+  TrapVoid(Loc("Scoring:LoadPlayerScoreboard"), [] {
+    ResetScoreboard(1);
+    const QString path = ScoreboardPath(Records.PlayerName);
+    if (!QFileInfo::exists(path)) SavePlayerFile(path, {});
+    if (QFileInfo(path).size() == 0) NewScoreboard(Records.PlayerName);
+    ReadScoreboard(1);
+    IniWrite(kAppName, "LastPlayer", Records.PlayerName, "@");
+  });
+}
+
+void NewScoreboard(const QString& name) {
+  TrapVoid(Loc("Scoring:NewScoreboard", name), [&] { SavePlayerFile(ScoreboardPath(name), kSeparatorLine); });
+}
+
+void ReadScoreboard(int mode) {
+  bool corrupt = false;
+  TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
+    Records.GamesWon = Records.GamesLost = 0;
+    Records.SkunksWon = Records.SkunksLost = 0;
+    Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+    Game.RoundsWon = Game.RoundsLost = 0;
+    Records.GamesOnFile = Records.RoundsOnFile = 0;
+    SavePlayerFile(GameRecordPath(), {});
+
+    ScoreboardImage image;
+    try {
+      const QString path = mode == 4 ? OfflineScoreboardPath() : ScoreboardPath(Records.PlayerName);
+      image = ParseScoreboard(ReadWholeFile(path, kScoreboardSizeLimit), Game.GameNumber, Game.RoundNumber,
+                              Game.PlayerScore, Game.OpponentScore);
+    } catch (const ProgramError&) {
+      corrupt = true;
+      return;
+    }
+    Records.ScoreboardChanged = false;
+    ApplyScoreboard(image);
+  });
+  if (corrupt) TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] { CorruptScoreboard(mode); });
+}
+
+void SaveScoreboard(int mode) {
+  TrapVoid(Loc("Scoring:SaveScoreboard", mode), [&] {
+    MouseInhibit(true);
+    struct PointerBack {
+      ~PointerBack() { MouseInhibit(false); }
+    } pointerBack;
+    Records.GamesOnFile = 0;
+    Records.RoundsOnFile = 0;
+    if (mode != 2 && PlayerNameRefused()) return;
+
+    QByteArray out;
+    if (mode == 2) out += "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbs ==========\"" + kCrLf;
+    const QString target = mode == 2   ? App.DiagnosticFile
+                           : mode == 4 ? OfflineScoreboardPath()
+                                       : ScoreboardPath(Records.PlayerName);
+
+    int games = 0;
+    const QString recordFile = GameRecordPath();
+    if (FileExists(recordFile) && QFileInfo(recordFile).size() > 0) {
+      ValueStream in(ReadWholeFile(recordFile, kScoreboardSizeLimit));
+      while (!in.AtEnd()) {
+        out += GameRecordLine(ReadGameRecord(in));
+        ++games;
+      }
+    }
+    out += Line({"-1", "-1", "-1", "-1", "-1", Game.GameStarter == kPlayerSide ? "-1" : "-2", "0", "0"});
+    const int rounds = Game.RoundCount;
+    if (rounds < 0 || rounds > kRoundTableRows) throw ProgramError(9, "Subscript out of range");
+    for (int r = 1; r <= rounds; ++r) {
+      const auto& row = Records.RoundTable[r];
+      out += Line({QByteArray::number(Game.StockSize), Whole(Game.SavedSeed), QByteArray::number(row[1]),
+                   QByteArray::number(row[2]), QByteArray::number(row[3]), QByteArray::number(row[4]),
+                   QByteArray::number(row[5]), QByteArray::number(row[6])});
+    }
+
+    if (mode == 2) {
+      AppendToFile(target, out);
+    } else {
+      SavePlayerFile(target, out);
+      Records.ScoreboardChanged = false;
+      Records.GamesOnFile = static_cast<std::int16_t>(games);
+      Records.RoundsOnFile = static_cast<std::int16_t>(rounds);
+    }
+    // With no game in progress there is nothing to resume.
+    if (mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName)) KillFile(GameBackupPath(1));
+  });
+}
+
+void ResetScoreboard(int mode) {
+  TrapVoid(Loc("Scoring:ResetScoreboard", mode), [&] {
+    Game.GameNumber = 1;
+    CheckGameMenu();
+    Game.RoundNumber = 1;
+    Game.TurnSaved = kNoTurnSaved;
+    Game.PreviousTurnSaved = kNoTurnSaved;
+    if (!Layout.AwaitingStart) {
+      if (mode == 1) ClearCounters();
+      DrawButtonDown(16);
+    }
+    Records.GamesWon = Records.GamesLost = 0;
+    Records.SkunksWon = Records.SkunksLost = 0;
+    Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+    KillTempFile();
+    SavePlayerFile(GameRecordPath(), {});
+    Game.RoundCount = 0;
+    Records.RoundTableMerged = false;
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Game.PlayerScore = Game.OpponentScore = 0;
+    Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+  });
+}
+
+void ResetRoundScores() {
+  TrapVoid(Loc("Scoring:ResetRoundScores"), [] {
+    Records.RoundSkill = 0;
+    Game.RoundCount = 0;
+    Records.RoundTableMerged = false;
+  });
+}
+
+bool ScoreSaveOutDated() {
+  return Trap<bool>(Loc("Scoring:ScoreSaveOutDated"), false, [] {
+    return Records.RoundsOnFile != Game.RoundNumber - 1 || Records.GamesOnFile != Game.GameNumber - 1 ||
+           Records.ScoreboardChanged;
+  });
+}
+
+void WriteGameRec(int playerScore, int opponentScore) {
+  TrapVoid(Loc("Scoring:WriteGameRec", playerScore, opponentScore), [&] {
+    GameRecord g;
+    g.StockSize = Game.StockSize;
+    g.Seed = Game.SavedSeed;
+    g.Skill = Records.RoundSkill;
+    g.Date = DateCode();
+    g.PlayerScore = static_cast<std::int16_t>(playerScore);
+    g.OpponentScore = static_cast<std::int16_t>(opponentScore);
+    g.PlayerBackPeg = Game.PlayerBackPegAtDeal;
+    g.OpponentBackPeg = Game.OpponentBackPegAtDeal;
+    const QString path = GameRecordPath();
+    QByteArray bytes = QFileInfo::exists(path) ? ReadWholeFile(path, kScoreboardSizeLimit) : QByteArray();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += kCrLf;
+    SavePlayerFile(path, bytes + GameRecordLine(g));
+  });
+}
+
+void KillTempFile() {
+  TrapVoid(Loc("Scoring:KillTempFile"), [] { KillFile(GameRecordPath()); });
+}
+
+std::int32_t DateCodeOf(const QDate& date) { return static_cast<std::int32_t>(DateCodeEpoch().daysTo(date)); }
+
+std::int32_t DateCode() {
+  return Trap<std::int32_t>(Loc("Scoring:DateCode"), 0, [] { return DateCodeOf(QDate::currentDate()); });
+}
+
+std::int32_t DateDecode(std::int32_t code) {
+  return Trap<std::int32_t>(Loc("Scoring:DateDecode", code), 0, [&] {
+    static const std::int32_t epochDay = static_cast<std::int32_t>(QDate(1899, 12, 30).daysTo(DateCodeEpoch()));
+    return code + epochDay;
+  });
+}
+
+QDate DateOfCode(std::int32_t code) { return DateCodeEpoch().addDays(code); }

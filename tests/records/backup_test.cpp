@@ -1,0 +1,501 @@
+#include <QFileInfo>
+
+#include "display/display_state.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "records/backups.h"
+#include "records/turn_files.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/records/records_support.h"
+
+namespace {
+
+ScoreItem Item(int side, int turn, int kind, int points, CardCode a, CardCode b) {
+  ScoreItem item;
+  item.Side = static_cast<std::int16_t>(side);
+  item.Turn = static_cast<std::int16_t>(turn);
+  item.Kind = static_cast<std::int16_t>(kind);
+  item.Points = static_cast<std::int16_t>(points);
+  item.NumCards = 2;
+  item.Card(1) = a;
+  item.Card(2) = b;
+  return item;
+}
+
+class Backup : public RecordsTest {
+ protected:
+  static QString SavedGame() { return App.UserFilesFolder + "/bob.cbk"; }
+
+  // A game in the middle of the play of its second round: three cards on the
+  // pile, a score log, pegs, the recent scores and the markers of the turn files.
+  static void MidPlayGame() {
+    Game.NewGamePending = false;
+    Game.GameNumber = 3;
+    Game.RoundNumber = 2;
+    Game.GameStarter = kOpponentSide;
+    Game.RoundStarter = kPlayerSide;
+    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(((i * 11) % 52 + 1) * 10);
+    Game.StockSize = 52;
+    Game.StockIndex = 13;
+    const CardCode player[] = {MakeCard(1, 2), MakeCard(2, 5), MakeCard(3, 9), MakeCard(4, 13)};
+    Game.PlayerHandCount = 4;
+    for (int i = 0; i < 4; ++i) Game.PlayerHand[i + 1] = player[i];
+    const CardCode opponent[] = {MakeCard(1, 1), MakeCard(2, 7), MakeCard(4, 10)};
+    Game.OpponentHandCount = 3;
+    for (int i = 0; i < 3; ++i) Game.OpponentHand[i + 1] = opponent[i];
+    Game.PlayedCount = 3;
+    Game.PlayedPile[1] = MakeCard(3, 4) + 1;
+    Game.PlayedPile[2] = MakeCard(2, 4) + 2;
+    Game.PlayedPile[3] = MakeCard(1, 6) + 1;
+    Game.CountStart = 1;
+    Game.PreviousCountStart = 0;
+    Game.PlayerCribCount = Game.OpponentCribCount = 2;
+    Game.PlayerCribCards[1] = MakeCard(4, 1);
+    Game.PlayerCribCards[2] = MakeCard(4, 2);
+    Game.OpponentCribCards[1] = MakeCard(3, 12);
+    Game.OpponentCribCards[2] = MakeCard(3, 11);
+    Game.RoundPhase = kPhasePlay;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.PlayerScore = 40;
+    Game.OpponentScore = 35;
+    Game.PlayerRoundPoints = 2;
+    Game.OpponentRoundPoints = 5;
+    Game.PlayerFrontPeg = 42;
+    Game.PlayerBackPeg = 40;
+    Game.OpponentFrontPeg = 40;
+    Game.OpponentBackPeg = 38;
+    Game.PlayerBackPegAtDeal = 39;
+    Game.OpponentBackPegAtDeal = 33;
+    Game.RoundsWon = 1;
+    Game.PlayerSaidGo = true;
+    Game.PlayerGoAt = 2;
+    Game.PlayerHandSplit = 2;
+    Game.OpponentHandSplit = -999;
+    Game.TurnSaved = 3;
+    Game.PreviousTurnSaved = 1;
+    Records.RoundScoreLogCount = 2;
+    Records.RoundScoreLog[1] = Item(kPlayerSide, 2, kScorePair, 2, MakeCard(2, 4) + 2, MakeCard(3, 4) + 1);
+    Records.RoundScoreLog[2] = Item(kOpponentSide, 3, kScoreFifteen, 2, MakeCard(1, 6) + 1, MakeCard(2, 4) + 2);
+    Records.SpokenLastSide = kOpponentSide;
+    Records.SpokenLastTurn = 3;
+    Records.SpokenFifteenCount = 0;
+    Records.BackupSpareText = "kept";
+    Scoring.PegScenarioCount = 1;
+    Scoring.PegScenario[1] = Records.RoundScoreLog[2];
+    Scoring.OpponentKeptScores[0].NumCards = 1;
+    Scoring.OpponentKeptScores[1] = Records.RoundScoreLog[2];
+    Scoring.PlayerRecentScore = "2:P2";
+    Scoring.OpponentRecentScore = "3:F2";
+    Scoring.PlayerRecentTurn = 2;
+    Scoring.OpponentRecentTurn = 3;
+    Scoring.PlayerRecentTypePoints[kScorePair] = 2;
+    Scoring.OpponentRecentTypePoints[kScoreFifteen] = 2;
+    Scoring.PlayerLastPegTotal = 2;
+    Scoring.OpponentPegShownTurn = 3;
+    Scoring.PegScores[0] = Scoring.PegScores[kScoreFifteen] = 2;
+    Layout.GoShowing = kPlayerSide;
+  }
+
+  // The game's backed-up state as the diagnostic copy writes it.
+  QByteArray LiveState() {
+    App.DiagnosticFile = root() + "/diag" + QString::number(++dumps_) + ".txt";
+    WriteBackup(2);
+    return readAll(App.DiagnosticFile);
+  }
+
+  // Forgets the deal, keeping the game and round the file belongs to.
+  static void ForgetTheDeal() {
+    ResetGameState();
+    ResetScoringState();
+    Records.RoundScoreLogCount = 0;
+    Records.BackupSpareText.clear();
+    Layout.GoShowing = 0;
+    Game.NewGamePending = false;
+    Game.GameNumber = 3;
+    Game.RoundNumber = 2;
+  }
+
+  static QByteArray Lines(QList<QByteArray> lines) { return lines.join("\r\n") + "\r\n"; }
+  static QList<QByteArray> Split(const QByteArray& file) {
+    QList<QByteArray> lines = file.split('\n');
+    lines.removeLast();
+    for (QByteArray& l : lines) l.chop(1);
+    return lines;
+  }
+
+ private:
+  int dumps_ = 0;
+};
+
+TEST_F(Backup, TheRulesCodeNamesGoalDealAndDealtCrib) {
+  EXPECT_EQ(BackupIntegCode(), 2160);
+  Options.Game121 = 0;
+  Options.Game61 = -1;
+  Options.Deal6 = 0;
+  Options.Deal5 = -1;
+  EXPECT_EQ(BackupIntegCode(), 6150);
+  Options.Game61 = 0;
+  Options.Game31 = -1;
+  Options.Deal5 = 0;
+  Options.Deal3 = -1;
+  EXPECT_EQ(BackupIntegCode(), 3130);
+  Options.Game31 = 0;
+  Options.Game181 = -1;
+  Options.Deal3 = 0;
+  Options.Deal7 = -1;
+  Options.DealCrib = -1;
+  EXPECT_EQ(BackupIntegCode(), 8171);
+}
+
+TEST_F(Backup, AGameInThePlayRoundTrips) {
+  MidPlayGame();
+  WriteBackup(1);
+  const QByteArray file = readAll(SavedGame());
+  ASSERT_FALSE(file.isEmpty());
+  const QList<QByteArray> lines = Split(file);
+  EXPECT_EQ(lines.size(), 1286 + 4 + 3 + 3 + 2 + 2 + 2 * 18) << "1,286 lines, one per card and 18 per logged item";
+  EXPECT_EQ(lines[0], "5");
+  EXPECT_EQ(lines[1], "2160");
+  EXPECT_TRUE(file.contains("\r\n\"kept\"\r\n"));
+  const QByteArray before = LiveState();
+
+  ForgetTheDeal();
+  Game.GoalReached = true;  // a per-round flag: a read starts the round's flags afresh
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  EXPECT_EQ(LiveState(), before);
+  EXPECT_FALSE(Game.GoalReached);
+  EXPECT_EQ(Game.WhoseTurn, kPlayerSide) << "three cards on the pile: the player acts";
+  EXPECT_EQ(Game.PlayerLiveCards, 4);
+  EXPECT_EQ(Game.OpponentLiveCards, 3);
+  EXPECT_FALSE(Game.DealOnTable);
+  EXPECT_EQ(Game.TurnSaved, 3);
+  EXPECT_EQ(Game.PreviousTurnSaved, 1);
+  EXPECT_EQ(Records.BackupSpareText, "kept");
+  EXPECT_EQ(Scoring.OpponentRecentScore, "3:F2");
+  EXPECT_EQ(Records.RoundScoreLog[1].Kind, kScorePair);
+  EXPECT_EQ(Layout.GoShowing, kPlayerSide);
+  EXPECT_EQ(Game.PlayStatus, kStatusPlayerActs);
+
+  // Written again, the file is the same.
+  WriteBackup(1);
+  EXPECT_EQ(readAll(SavedGame()), file);
+}
+
+TEST_F(Backup, WithTurnSavingOffTheMarkersReadAsNone) {
+  MidPlayGame();
+  WriteBackup(1);
+  ForgetTheDeal();
+  Options.NoTurnSave = -1;
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  EXPECT_EQ(Game.TurnSaved, kNoTurnSaved);
+  EXPECT_EQ(Game.PreviousTurnSaved, kNoTurnSaved);
+}
+
+TEST_F(Backup, AGameSavedDuringItsDealResumesAtTheDiscard) {
+  MidPlayGame();
+  Game.RoundPhase = kPhaseDeal;
+  Game.PlayedCount = 0;
+  WriteBackup(1);
+  const QList<QByteArray> lines = Split(readAll(SavedGame()));
+  ForgetTheDeal();
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  EXPECT_EQ(Game.RoundPhase, kPhaseThrow);
+  EXPECT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+}
+
+TEST_F(Backup, HandsAreSavedWithoutTheirUsedSlots) {
+  MidPlayGame();
+  Game.PlayerHand[2] = kEmptySlot;
+  Game.PlayerCardsUsed = 1;
+  WriteBackup(1);
+  EXPECT_EQ(Game.PlayerHandCount, 3) << "the sorting stays in the live game";
+  ForgetTheDeal();
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  EXPECT_EQ(Game.PlayerHandCount, 3);
+  for (int i = 1; i <= 3; ++i) EXPECT_NE(Game.PlayerHand[i], kEmptySlot);
+}
+
+struct Damage {
+  const char* what;
+  std::int16_t result;
+  // Changes the file's lines, or the game it is read into.
+  std::function<void(QList<QByteArray>&)> edit;
+};
+
+class DamagedBackups : public Backup, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedBackups, GiveTheirResultAndChangeNothing) {
+  MidPlayGame();
+  WriteBackup(1);
+  QList<QByteArray> lines = Split(readAll(SavedGame()));
+  GetParam().edit(lines);
+  touch(SavedGame(), lines.isEmpty() ? QByteArray() : Lines(lines));
+  if (GetParam().what == std::string("missing")) QFile::remove(SavedGame());
+
+  // The live game is another moment of the same game.
+  Game.PlayedCount = 2;
+  Game.PlayerScore = 50;
+  Game.GoalReached = true;
+  Game.TurnSaved = 7;
+  const QByteArray before = LiveState();
+  EXPECT_EQ(ReadBackup(1), GetParam().result);
+  EXPECT_EQ(LiveState(), before);
+  EXPECT_TRUE(Game.GoalReached) << "the round's flags stay";
+  EXPECT_EQ(Game.TurnSaved, 7);
+}
+
+QList<QByteArray>& Set(QList<QByteArray>& lines, int index, const char* value) {
+  lines[index] = value;
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedBackups,
+    ::testing::Values(Damage{"truncated", kBackupUnreadable, [](QList<QByteArray>& l) { l.resize(l.size() - 10); }},
+                      Damage{"extra_line", kBackupUnreadable, [](QList<QByteArray>& l) { l.append(""); }},
+                      Damage{"missing", kBackupUnreadable, [](QList<QByteArray>&) {}},
+                      Damage{"empty", kBackupUnreadable, [](QList<QByteArray>& l) { l.clear(); }},
+                      Damage{"wrong_version", kBackupWrongVersion, [](QList<QByteArray>& l) { Set(l, 0, "4"); }},
+                      Damage{"changed_rules", kBackupOtherRules, [](QList<QByteArray>& l) { Set(l, 1, "6150"); }},
+                      Damage{"other_game", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 2, "2"); }},
+                      Damage{"other_round", kBackupOtherGame, [](QList<QByteArray>& l) { Set(l, 4, "1"); }},
+                      Damage{"hand_count_25", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "25"); }},
+                      Damage{"negative_hand_count", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 14, "-1"); }},
+                      Damage{"zero_card_in_hand", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "0"); }},
+                      Damage{"not_a_card", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 15, "777"); }},
+                      Damage{"not_a_number", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "x"); }},
+                      Damage{"past_16_bits", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 12, "40000"); }},
+                      Damage{"text_unquoted", kBackupUnreadable,
+                             [](QList<QByteArray>& l) {
+                               for (QByteArray& line : l)
+                                 if (line == "\"kept\"") line = "kept";
+                             }},
+                      Damage{"stock_of_51", kBackupOtherGame,
+                             [](QList<QByteArray>& l) {
+                               // Items 15..27: the hands of 3 and 4 cards, then the stock index and size.
+                               Set(l, 14 + 1 + 3 + 2 + 3 + 1 + 4 + 2 + 1, "51");
+                             }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Backup, ChangedRulesRefuseOlderBackupsButOtherRulesDoNot) {
+  MidPlayGame();
+  WriteBackup(1);
+  Options.ShowFirst = -1;
+  EXPECT_EQ(ReadBackup(1), kBackupRestored);
+  MidPlayGame();
+  Options.DealCrib = -1;
+  EXPECT_EQ(ReadBackup(1), kBackupOtherRules);
+}
+
+TEST_F(Backup, ATableWithNothingDealtIsNoGame) {
+  Game.NewGamePending = true;
+  Game.StockIndex = 0;
+  WriteBackup(1);
+  ASSERT_TRUE(QFileInfo::exists(SavedGame()));
+  EXPECT_EQ(ReadBackup(1), kBackupOtherRules);
+}
+
+TEST_F(Backup, ADealPhaseWithAGameInProgressIsRefused) {
+  MidPlayGame();
+  Game.NewGamePending = true;  // written as phase 0
+  Game.RoundPhase = kPhaseDeal;
+  WriteBackup(1);
+  Game.NewGamePending = false;
+  const QByteArray before = LiveState();
+  EXPECT_EQ(ReadBackup(1), kBackupUnreadable);
+  EXPECT_EQ(LiveState(), before);
+}
+
+TEST_F(Backup, NothingIsWrittenWhileTheProgramShutsDownExceptTheDiagnosticCopy) {
+  MidPlayGame();
+  Records.PlayerName = "!!!Finishing!!!";
+  for (int mode : {1, 3, 4, 5}) WriteBackup(mode);
+  EXPECT_TRUE(QDir(App.UserFilesFolder).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(App.AppDataFolder).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(App.AppDataFolder + "/Turn Data").entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(Game.TurnSaved, 3) << "no marker moved";
+  App.DiagnosticFile = root() + "/diag.txt";
+  WriteBackup(2);
+  EXPECT_TRUE(readAll(App.DiagnosticFile).startsWith("\"========== !!!finishing!!!.cbk ==========\"\r\n5\r\n2160\r\n"));
+}
+
+TEST_F(Backup, TheWorkCopiesHaveTheirOwnFiles) {
+  MidPlayGame();
+  WriteBackup(3);
+  WriteBackup(4);
+  EXPECT_TRUE(QFileInfo::exists(App.AppDataFolder + "/bob.cbktmp"));
+  EXPECT_TRUE(QFileInfo::exists(App.AppDataFolder + "/bob.cbkoff"));
+  ForgetTheDeal();
+  EXPECT_EQ(ReadBackup(4), kBackupRestored);
+  EXPECT_EQ(Game.PlayerScore, 40);
+}
+
+TEST_F(Backup, TheShowPutsThePackAndThePromptWhereTheCountIs) {
+  MidPlayGame();
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowingCrib = kPlayerSide;
+  WriteBackup(1);
+  ForgetTheDeal();
+  Options.OpponentFaceUp = 0;
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  EXPECT_EQ(Options.OpponentFaceUp, -1);
+  EXPECT_EQ(Layout.StatusCode, 54) << "declare the crib points";
+}
+
+// ---- Turn files ----
+
+class TurnFiles : public Backup {
+ protected:
+  static QString TurnFile(const QString& name) { return App.AppDataFolder + "/Turn Data/" + name; }
+  static QStringList TurnFilesLeft() {
+    QStringList names = QDir(App.AppDataFolder + "/Turn Data").entryList(QDir::Files);
+    names.sort();
+    return names;
+  }
+};
+
+TEST_F(TurnFiles, APlaySaveWritesItsTurnAndMarksTheNext) {
+  MidPlayGame();
+  Game.PlayedCount = 3;
+  Game.TurnSaved = 1;
+  WriteBackup(5);
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t3.cbt")));
+  EXPECT_EQ(Game.TurnSaved, 4);
+  EXPECT_EQ(Game.PreviousTurnSaved, 1);
+  QFile::remove(TurnFile("bob~g3r2t3.cbt"));
+  WriteBackup(5);
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t3.cbt"))) << "in the play every save writes";
+  EXPECT_EQ(Game.PreviousTurnSaved, 4);
+}
+
+TEST_F(TurnFiles, TheDiscardIsSavedOnce) {
+  MidPlayGame();
+  Game.RoundPhase = kPhaseThrow;
+  Game.PlayedCount = 0;
+  Game.TurnSaved = kNoTurnSaved;
+  WriteBackup(5);
+  EXPECT_EQ(Game.TurnSaved, 0);
+  EXPECT_EQ(Game.PreviousTurnSaved, kNoTurnSaved);
+  QFile::remove(TurnFile("bob~g3r2t0.cbt"));
+  WriteBackup(5);
+  EXPECT_FALSE(QFileInfo::exists(TurnFile("bob~g3r2t0.cbt"))) << "a turn just restored is not written over";
+  EXPECT_EQ(Game.PreviousTurnSaved, kNoTurnSaved);
+}
+
+TEST_F(TurnFiles, UnderShowFirstThePlayersHandIsTurnZero) {
+  Options.ShowFirst = -1;
+  MidPlayGame();
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.TurnSaved = kNoTurnSaved;
+  WriteBackup(5);
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t0.cbt")));
+  EXPECT_EQ(DescribeTurnNumber(0), "Show Hand");
+  Options.ShowFirst = 0;
+  EXPECT_EQ(DescribeTurnNumber(0), "Crib Discard");
+  EXPECT_EQ(DescribeTurnNumber(99), "Show Hand");
+  EXPECT_EQ(DescribeTurnNumber(100), "Show Crib");
+  EXPECT_EQ(DescribeTurnNumber(98), "Card Play 98");
+  EXPECT_EQ(DescribeTurnNumber(5), "Card Play 5");
+}
+
+TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  Game.PlayedCount = 1;
+  WriteBackup(5);  // turn 1
+  Game.PlayedCount = 3;
+  WriteBackup(5);                                // turn 3
+  touch(TurnFile("bob~g3r1t2.cbt"), "5\r\n");    // another round
+  touch(TurnFile("bob~g2r2t2.cbt"), "5\r\n");    // another game
+  touch(TurnFile("bobby~g3r2t9.cbt"), "5\r\n");  // another player
+  Records.ReturnTurn = 1;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.PlayedCount, 1);
+  EXPECT_EQ(Game.TurnSaved, 2);
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bobby~g3r2t9.cbt", "bob~g3r2t1.cbt"}));
+}
+
+TEST_F(TurnFiles, AMissingTurnFileChangesNothing) {
+  MidPlayGame();
+  Records.ReturnTurn = 6;
+  const QByteArray before = LiveState();
+  EXPECT_EQ(ReadBackup(5), kBackupUnreadable);
+  EXPECT_EQ(LiveState(), before);
+  EXPECT_EQ(Game.TurnSaved, 3);
+}
+
+TEST_F(TurnFiles, ARestoredOpponentsTurnIsMadeAgainNotAwaited) {
+  // In the show the restored status stands (the discard and the play set their own).
+  MidPlayGame();
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kOpponentSide;
+  Game.PlayStatus = kStatusOpponentActs;
+  Game.TurnSaved = kNoTurnSaved;
+  WriteBackup(5);
+  Records.ReturnTurn = kTurnOpponentHand;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.PlayStatus, kStatusRestoredOpponentTurn);
+}
+
+TEST_F(TurnFiles, UndoAtTheEndOfTheRoundFindsTheNewestFile) {
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  EXPECT_EQ(UndoTurn(), kNoTurnSaved);
+  Game.PlayedCount = 5;
+  WriteBackup(5);
+  ASSERT_EQ(Game.TurnSaved, 6) << "the play marks one past its file";
+  EXPECT_EQ(UndoTurn(), 5);
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kOpponentSide;
+  WriteBackup(5);
+  EXPECT_EQ(UndoTurn(), 98);
+}
+
+TEST_F(TurnFiles, CleanUpWithNoTurnSavedTakesEveryFileOfThePlayerOnly) {
+  for (const char* name :
+       {"bob~g1r1t0.cbt", "BOB~g9r3t100.cbt", "bob~g3r2t1.cbt", "bobby~g3r2t1.cbt", "bob~gXr1t1.cbt", "notes.txt"})
+    touch(TurnFile(name), "x");
+  Game.TurnSaved = kNoTurnSaved;
+  CleanupTurnBackups();
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bobby~g3r2t1.cbt", "bob~gXr1t1.cbt", "notes.txt"}));
+}
+
+TEST_F(TurnFiles, TurnFileNamesParseOnlyForThePlayer) {
+  int g = 0, r = 0, t = 0;
+  EXPECT_TRUE(ParseTurnFileName("bob~g3r2t5.cbt", &g, &r, &t));
+  EXPECT_EQ(g, 3);
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(t, 5);
+  EXPECT_TRUE(ParseTurnFileName("Bob~G12R1T100.CBT", &g, &r, &t));
+  EXPECT_EQ(t, 100);
+  for (const char* other : {"bobby~g3r2t5.cbt", "bo~g3r2t5.cbt", "bob~g3r2t5.cbt.tmp", "bob~g3r2.cbt",
+                            "bob~g99999r1t1.cbt", "../bob~g3r2t5.cbt"})
+    EXPECT_FALSE(ParseTurnFileName(other, &g, &r, &t)) << other;
+}
+
+TEST_F(TurnFiles, TheDiagnosticDumpTakesTheRoundsFilesOnly) {
+  MidPlayGame();
+  touch(TurnFile("bob~g3r2t0.cbt"), "5\r\n2160\r\n");
+  touch(TurnFile("bob~g3r21t0.cbt"), "other round\r\n");
+  touch(TurnFile("bobby~g3r2t0.cbt"), "other player\r\n");
+  App.DiagnosticFile = root() + "/diag.txt";
+  AddTurnFilesToDiag();
+  EXPECT_EQ(readAll(App.DiagnosticFile), "\"========== bob~g3r2t0.cbt ==========\"\r\n5\r\n2160\r\n");
+}
+
+TEST_F(TurnFiles, SavingTurnsStopsForSelfPlayOnlineAndThePreference) {
+  EXPECT_TRUE(SavingTurns());
+  Scoring.AutoPlayActive = true;
+  EXPECT_FALSE(SavingTurns());
+  Scoring.AutoPlayActive = false;
+  Online.OnlineGame = true;
+  EXPECT_FALSE(SavingTurns());
+  Online.OnlineGame = false;
+  Options.NoTurnSave = -1;
+  EXPECT_FALSE(SavingTurns());
+}
+
+}  // namespace
