@@ -19,7 +19,6 @@
 #include "window/main_form.h"
 
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QScreen>
 #include <cmath>
 
@@ -42,40 +41,54 @@ void ToNormalState(MainForm* form) {
   form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
-// The outer place and size of the window in twips.
-double LeftTw(const MainForm* form) { return form->frameGeometry().x() * TwipsX(); }
-double TopTw(const MainForm* form) { return form->frameGeometry().y() * TwipsY(); }
-double WidthTw(const MainForm* form) { return form->frameGeometry().width() * TwipsX(); }
-double HeightTw(const MainForm* form) { return form->frameGeometry().height() * TwipsY(); }
+// The room the desktop's frame takes around the window's own area is known
+// only once the window is shown. A window not shown yet is measured and sized
+// with the frame last seen, and the outer size it was given is made good as
+// soon as its frame is known (KeepOuterSize), so that a size chosen before
+// the window shows is the size it shows at.
+QSize& KnownFrame() {
+  static QSize frame(0, 0);
+  return frame;
+}
+QSize& PendingOuter() {
+  static QSize outer;
+  return outer;
+}
 
-// Moves and sizes the window by its outer measures in twips. The frame the
-// desktop adds is taken off the size the window's own area gets.
+QSize FrameExtra(const MainForm* form) {
+  if (!form->isVisible()) return KnownFrame();
+  const QSize extra = form->frameGeometry().size() - form->size();
+  if (extra.width() > 0 || extra.height() > 0) KnownFrame() = extra;
+  return extra;
+}
+
+// The window's outer place and size in pixels.
+QRect OuterRect(const MainForm* form) { return QRect(form->pos(), form->size() + FrameExtra(form)); }
+
+// The outer place and size of the window in twips.
+double LeftTw(const MainForm* form) { return OuterRect(form).x() * TwipsX(); }
+double TopTw(const MainForm* form) { return OuterRect(form).y() * TwipsY(); }
+double WidthTw(const MainForm* form) { return OuterRect(form).width() * TwipsX(); }
+double HeightTw(const MainForm* form) { return OuterRect(form).height() * TwipsY(); }
+
+// Gives the window an outer size in pixels.
+void SetOuterSizePx(MainForm* form, QSize outer) {
+  const QSize extra = FrameExtra(form);
+  const bool frameKnown = form->isVisible() && (extra.width() > 0 || extra.height() > 0);
+  PendingOuter() = frameKnown ? QSize() : outer;
+  form->resize(std::max(1, outer.width() - extra.width()), std::max(1, outer.height() - extra.height()));
+}
+
+// Moves and sizes the window by its outer measures in twips.
 void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
   if (!form) return;
-  const int extraW = form->frameGeometry().width() - form->width();
-  const int extraH = form->frameGeometry().height() - form->height();
-  const int w = int(Round(width / TwipsX())) - extraW;
-  const int h = int(Round(height / TwipsY())) - extraH;
-  form->resize(std::max(1, w), std::max(1, h));
+  SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
   form->move(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
 }
 
 // Sets only the outer width or height, in pixels.
-void SetOuterWidthPx(MainForm* form, int width) {
-  const int extra = form->frameGeometry().width() - form->width();
-  form->resize(std::max(1, width - extra), form->height());
-}
-void SetOuterHeightPx(MainForm* form, int height) {
-  const int extra = form->frameGeometry().height() - form->height();
-  form->resize(form->width(), std::max(1, height - extra));
-}
-
-// The height in pixels of one row of the menu bar (0 without one).
-int MenuRowHeight(const MainForm* form) {
-  if (!form) return 0;
-  const QMenuBar* bar = form->findChild<QMenuBar*>();
-  return bar && bar->isVisible() ? bar->sizeHint().height() : 0;
-}
+void SetOuterWidthPx(MainForm* form, int width) { SetOuterSizePx(form, QSize(width, OuterRect(form).height())); }
+void SetOuterHeightPx(MainForm* form, int height) { SetOuterSizePx(form, QSize(OuterRect(form).width(), height)); }
 
 void ClearSizeFlags() {
   Layout.ResIs640 = Layout.ResIs800 = Layout.ResIs1024 = Layout.ResIs1280 = Layout.ResIsCustom = false;
@@ -223,12 +236,24 @@ int MainWindowState() {
 
 QSize MainOuterSize() {
   const MainForm* form = TheMainForm();
-  return form ? form->frameGeometry().size() : QSize();
+  return form ? OuterRect(form).size() : QSize();
 }
 
 int MainFrameWidth() {
   const MainForm* form = TheMainForm();
-  return form ? (form->frameGeometry().width() - form->width()) / 2 : 0;
+  return form ? FrameExtra(form).width() / 2 : 0;
+}
+
+void KeepOuterSize() {
+  MainForm* form = TheMainForm();
+  if (!form || !form->isVisible()) return;
+  const QSize extra = form->frameGeometry().size() - form->size();
+  if (extra.width() <= 0 && extra.height() <= 0) return;  // no frame known yet
+  KnownFrame() = extra;
+  const QSize outer = PendingOuter();
+  PendingOuter() = QSize();
+  if (!outer.isValid() || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+  if (form->frameGeometry().size() != outer) form->resize(outer - extra);
 }
 
 // ---- The resize event ----
@@ -300,16 +325,16 @@ void CheckResizeOK() {
   TrapVoid(Loc("Layout:CheckResizeOK"), [] {
     MainForm* form = TheMainForm();
     if (!form) return;
-    if (form->frameGeometry().width() < 590) SetOuterWidthPx(form, 590);
+    if (OuterRect(form).width() < 590) SetOuterWidthPx(form, 590);
     const int lowest = ToolBarTopOffset() + 400;
-    if (form->frameGeometry().height() < lowest) SetOuterHeightPx(form, lowest);
+    if (OuterRect(form).height() < lowest) SetOuterHeightPx(form, lowest);
     CheckMainEffect(44, -1, -1);
     form->update();
     SetCardLimits();
     ClearSizeFlags();
     Layout.CustomResOffered = Layout.ResIsCustom = true;
     AutoSizeCards();
-    if (form->frameGeometry().height() < 453 && Layout.CardPitch == 72) SetOuterHeightPx(form, 453);
+    if (OuterRect(form).height() < 453 && Layout.CardPitch == 72) SetOuterHeightPx(form, 453);
     CheckWindowSizeSetting();
     if (!Settings.HoldAutoSave && Options.AutoSave) SaveWindowSize(-999);
   });
@@ -370,8 +395,6 @@ void CheckWindowBounds(short width, short height) {
     MainForm* form = TheMainForm();
     const QRect screenPx = ScreenRectPx();
     const double screenW = screenPx.width() * TwipsX();
-    const double screenH = screenPx.height() * TwipsY();
-    const double aspect = screenH / screenW;
     if (Layout.SizeSwitchActive) {
       if (form)
         if (QWidget* table = form->findChild<QWidget*>("Table")) table->hide();
@@ -379,14 +402,13 @@ void CheckWindowBounds(short width, short height) {
     if (Layout.ScreenWidthPx <= 0) SetScreenRes();
     Layout.ScreenScale = double(width) / Layout.ScreenWidthPx;
     const double realW = RealScreenWidth(), realH = RealScreenHeight();
-    double w = Round(screenW * Layout.ScreenScale);
+    // The size asked for, as far as the usable screen holds it. (A height
+    // worked out from the width at 4:3 would make the 1280 x 1024 choice and
+    // any taller custom size shorter than asked, and so a custom size.)
+    double w = Round(std::min(screenW * Layout.ScreenScale, width * TwipsX()));
     if (w > realW) w = Round(realW);
-    double h = Round(screenH * Layout.ScreenScale * 0.75 / aspect);
-    const int menuRow = MenuRowHeight(form);
-    if (menuRow > 18) h += (menuRow - 17) * TwipsY();
+    double h = height * TwipsY();
     if (h > realH) h = Round(realH);
-    if (w > width * TwipsX()) w = width * TwipsX();
-    if (h > height * TwipsY()) h = height * TwipsY();
     // Centred within the usable part of the screen, wherever the task bar stands.
     const QRect usable = UsableScreenRectPx();
     double top = Round((realH - h) / 2);

@@ -28,6 +28,10 @@ int MainWindowState();
 QSize MainOuterSize();
 // The width of a sizing border of the main window, in pixels.
 int MainFrameWidth();
+// Once the desktop's frame round the shown window is known, makes good the
+// outer size the window was given before (the main window calls it when it
+// is moved or resized).
+void KeepOuterSize();
 
 // ---- The work of the resize event and the size choices ----
 

@@ -189,6 +189,7 @@ void MainForm::SetStartWindowSize() {
 
 void MainForm::Form_Resize() {
   TrapVoid(Loc("Duravozo:Form_Resize"), [this] {
+    KeepOuterSize();
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     if (state != 1) SetCardLimits();
     if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
@@ -206,6 +207,17 @@ void MainForm::Form_Resize() {
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();
+}
+
+void MainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  KeepOuterSize();
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The desktop puts its frame round the window once it is on the screen.
+  QTimer::singleShot(0, this, [] { KeepOuterSize(); });
 }
 
 void MainForm::changeEvent(QEvent* event) {
