@@ -129,11 +129,15 @@ void MainForm::Form_Load() {
 void MainForm::Timer2_Timer() {
   TrapVoid(Loc("MainForm:Timer2_Timer"), [this] {
     if (App.ShutdownComplete) return;
+    Layout.HoldDisplay = false;
     show();
+    SetCardLimits();
     // Start-up has succeeded: the log is only kept after a failed start.
     KillFile(StartupLogPath());
     IniWrite("", "RunState", 2, 99);
     ClearMustWait();
+    // From now on the card size follows the window's resizes.
+    App.StartupComplete = Layout.StartupComplete = true;
   });
 }
 

@@ -14,6 +14,8 @@
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
+#include "app/startup.h"
+#include "window/main_form.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -522,6 +524,46 @@ TEST_F(Preferences, TheBackupIsAFullSaveMarkedAsOrdinary) {
   EXPECT_FALSE(backup.contains("Stale")) << "made afresh";
   EXPECT_EQ(Records.PlayerName, "Andy");
   EXPECT_FALSE(platform::RegistryStore::instance().keyExists(KeyPath("Andy"))) << "the player's own key is not written";
+}
+
+TEST_F(Preferences, StartUpReadsTheLastPlayersPreferences) {
+  touch(ForumServerProgram(), "#!");
+  QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);
+  IniWriteString(kAppName, "LastPlayer", "Ann", "");
+  Store("OpponentSkill", "4", "Ann");
+  Records.PlayerName = "Player";
+  MainForm form;
+  form.Form_Load();
+  EXPECT_EQ(Records.PlayerName, "Ann");
+  EXPECT_EQ(Options.OpponentSkill, 4);
+  const QStringList log = QString::fromUtf8(readAll(StartupLogPath())).split("\r\n", Qt::SkipEmptyParts);
+  const QStringList steps = {"Setting Window Dimensions", "Checking Safe Mode Status", "Initializing Player",
+                             "Examining Registry...", "Reading Preferences", "Preparing Main Window"};
+  qsizetype at = -1;
+  for (const QString& step : steps) {
+    const qsizetype next = log.indexOf(step);
+    EXPECT_GT(next, at) << step.toStdString() << " in its place";
+    at = next;
+  }
+}
+
+TEST_F(Preferences, AStartWithAnUnusableLastPlayerNameFallsBackToTheDefaultPlayer) {
+  touch(ForumServerProgram(), "#!");
+  QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);
+  IniWriteString(kAppName, "LastPlayer", "..\\Ann", "");
+  MainForm form;
+  form.Form_Load();
+  EXPECT_EQ(Records.PlayerName, "Player");
+}
+
+TEST_F(Preferences, TheForumAccountNeverShowsInAnExport) {
+  Options.PrivateServer = "ftp://anna:s3cret@forum.example/hosts";
+  SaveOptions();
+  EXPECT_EQ(Stored("Andy")["PrivateServer"], Options.PrivateServer) << "stored as it is";
+  ExportReg(1);
+  const QByteArray text = readAll(App.UserFilesFolder + "/cribdiag.tmp");
+  EXPECT_TRUE(text.contains("\"PrivateServer\"="));
+  EXPECT_FALSE(text.contains("s3cret"));
 }
 
 }  // namespace
