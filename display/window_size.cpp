@@ -1,5 +1,9 @@
 #include "display/window_size.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/entry.h"
@@ -17,10 +21,6 @@
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 #include "window/main_form.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-#include <cmath>
 
 namespace {
 

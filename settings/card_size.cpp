@@ -318,7 +318,7 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
     if (restore == 0 && customMissing) restore = defaultSize;
     if (restore != -999) {
       // The normal size comes first, so that leaving the maximised state returns to it.
-      ApplyWindowSize(restore == -1 ? -999 : restore);
+      if (restore != -1) ApplyWindowSize(restore);
       if (MainForm* form = TheMainForm()) App.MainWindowLeft = form->frameGeometry().x() * double(App.TwipsPerPixelX);
     }
   }

@@ -1,5 +1,8 @@
 #include "settings/preferences_io.h"
 
+#include <QDir>
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/errors.h"
@@ -25,14 +28,12 @@
 #include "settings/rule_mask.h"
 #include "settings/settings_state.h"
 
-#include <QDir>
-#include <optional>
-
 namespace {
 
 // The full save's order: ButtonNavigator and the carried values first, the
 // window and card size right after the custom back, the speech and online
 // values last.
+// clang-format off
 constexpr const char* kOrder[] = {
     "ButtonNavigator", kSaveCarried,
     "MinState", "ExitMode", "CustomBackOffX", "CustomBackOffY", "ShowTipOfTheDay", "AutoStart", "AutoSave",
@@ -58,6 +59,7 @@ constexpr const char* kOrder[] = {
     "TwoForSeq", "Deal3", "OppShowDetail", "HandwriteScores", "Deal6", "Deal5", "MonoMouse", "NoOnlineMouse",
     kSaveSpeech, kSaveOnline,
 };
+// clang-format on
 
 FullSaveObserver& Observer() {
   static FullSaveObserver observer;

@@ -1,5 +1,10 @@
 #include "display/window_size.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "cards/card_strip.h"
@@ -14,11 +19,6 @@
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
 #include "window/main_form.h"
-
-#include <QDirIterator>
-#include <QFile>
-#include <QTest>
-#include <memory>
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(WindowSize, TheCardSizeFollowsTheWindowByItsMode) {
     short after;
   };
   const Case cases[] = {
-      {"window", 58, 1004, 112}, {"window", 58, 1003, 90}, {"window", 58, 685, 90},  {"window", 58, 684, 72},
+      {"window", 58, 1004, 112}, {"window", 58, 1003, 90}, {"window", 58, 685, 90},   {"window", 58, 684, 72},
       {"window", 58, 555, 72},   {"window", 72, 554, 58},  {"largest", 58, 685, 112}, {"largest", 58, 684, 90},
       {"largest", 58, 555, 90},  {"largest", 58, 554, 72}, {"largest", 58, 453, 72},  {"largest", 72, 452, 58},
       {"fixed", 112, 600, 90},   {"fixed", 112, 500, 72},  {"fixed", 90, 452, 58},    {"fixed", 72, 1000, 72},

@@ -1,5 +1,9 @@
 #include "settings/card_size.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <memory>
+
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "cards/cards_state.h"
@@ -14,10 +18,6 @@
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
 #include "window/main_form.h"
-
-#include <QDirIterator>
-#include <QFile>
-#include <memory>
 
 namespace {
 

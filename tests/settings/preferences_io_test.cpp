@@ -1,6 +1,15 @@
 #include "settings/preferences_io.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QStandardPaths>
+#include <random>
+
 #include "app/app_state.h"
+#include "app/startup.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
@@ -14,16 +23,7 @@
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
-#include "app/startup.h"
 #include "window/main_form.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
-#include <QSet>
-#include <QStandardPaths>
-#include <random>
 
 namespace {
 
@@ -102,8 +102,8 @@ class Preferences : public GameTest {
     const QStringList sounds = {touch(root() + "/sounds/a.wav"), touch(root() + "/sounds/b.wav"), QString()};
     const QStringList languages = {"Anglo-American (A/K/Q/J)", "German (A/K/D/B)", "Dutch (A/H/V/B)"};
     const QMap<QString, std::pair<int, int>> ranges = {
-        {"MinState", {0, 2}},          {"ExitMode", {0, 2}},  {"CustomBackOffX", {-20, 20}},
-        {"CustomBackOffY", {-20, 20}}, {"CardPicture", {1, 6}}, {"AnimationRate", {1, 8}},
+        {"MinState", {0, 2}},          {"ExitMode", {0, 2}},      {"CustomBackOffX", {-20, 20}},
+        {"CustomBackOffY", {-20, 20}}, {"CardPicture", {1, 6}},   {"AnimationRate", {1, 8}},
         {"OpponentSkill", {0, 5}},     {"SpeechEngine", {-1, 3}}, {"SpeechModeType", {0, 2}},
         {"OnlineMinDialog", {0, 1}},   {"OnlinePrivate", {0, 1}}, {"OnlineAutoPilotEnable", {0, 1}}};
     for (const OptionEntry& e : OptionTable()) {
@@ -178,7 +178,8 @@ TEST_F(Preferences, AFullSaveReadsBackAsItWasAndStoresOnlyDifferences) {
     for (const char* item : FullSaveOrder()) {
       const OptionEntry* e = FindOption(item);
       if (!e || e->home != OptionHome::Player) continue;
-      EXPECT_EQ(player.contains(e->name), !EqualsSkip(*e)) << e->name << " = " << OptionValue(*e).toString().toStdString();
+      EXPECT_EQ(player.contains(e->name), !EqualsSkip(*e))
+          << e->name << " = " << OptionValue(*e).toString().toStdString();
     }
     EXPECT_FALSE(player.contains("AutoResume")) << "kept in the program key";
     EXPECT_TRUE(Stored(kAppName).contains("AutoResume"));
@@ -218,8 +219,8 @@ TEST_F(Preferences, EverySavedValueIsInTheSaveOrderOnce) {
 
 TEST_F(Preferences, AFirstRunAtTheDefaultsStoresTheValuesThatAreAlwaysKept) {
   // An installation with its sounds, and a default music file to find.
-  for (const char* sound : {"lkenter", "lkexit", "lkwngame", "lklsgame", "lkwnrnd", "lklsrnd", "shuffle", "card",
-                            "welcome", "goodbye"})
+  for (const char* sound :
+       {"lkenter", "lkexit", "lkwngame", "lklsgame", "lkwnrnd", "lklsrnd", "shuffle", "card", "welcome", "goodbye"})
     touch(App.InstallFolder + "/Sounds/" + sound + ".wav");
   touch(MusicFolderFile());
   ReadOptions();  // no key and nothing from earlier versions: the defaults, then saved
@@ -367,8 +368,10 @@ TEST_F(Preferences, NoFullSaveDuringTheShutDownAndNoAutomaticOneWhenHeld) {
 }
 
 TEST_F(Preferences, TheFirstReadingMovesTheEarlierSettingsIntoTheKey) {
-  for (const auto& [name, value] : {std::pair{"OpponentSkill", "5"}, {"CardLang", "German (A/K/D/B)"},
-                                    {"SpeechModeType", "1"}, {"OnlineName", "Zed"}})
+  for (const auto& [name, value] : {std::pair{"OpponentSkill", "5"},
+                                    {"CardLang", "German (A/K/D/B)"},
+                                    {"SpeechModeType", "1"},
+                                    {"OnlineName", "Zed"}})
     LegacySaveSetting(kAppName, "Andy", name, value);
   ReadOptions();
   EXPECT_EQ(Options.OpponentSkill, 5);
@@ -538,7 +541,7 @@ TEST_F(Preferences, StartUpReadsTheLastPlayersPreferences) {
   EXPECT_EQ(Options.OpponentSkill, 4);
   const QStringList log = QString::fromUtf8(readAll(StartupLogPath())).split("\r\n", Qt::SkipEmptyParts);
   const QStringList steps = {"Setting Window Dimensions", "Checking Safe Mode Status", "Initializing Player",
-                             "Examining Registry...", "Reading Preferences", "Preparing Main Window"};
+                             "Examining Registry...",     "Reading Preferences",       "Preparing Main Window"};
   qsizetype at = -1;
   for (const QString& step : steps) {
     const qsizetype next = log.indexOf(step);
