@@ -94,33 +94,6 @@ void ClearSizeFlags() {
   Layout.ResIs640 = Layout.ResIs800 = Layout.ResIs1024 = Layout.ResIs1280 = Layout.ResIsCustom = false;
 }
 
-// Applies a stored size choice by its "Resolution" value; other values apply nothing.
-void ApplyStoredSize(int size) {
-  switch (size) {
-    case 0: {
-      const bool busy = Layout.ResizeBusy;
-      Layout.ResizeBusy = false;
-      SwitchToResCustom();
-      Layout.ResizeBusy = busy;
-      break;
-    }
-    case 480:
-      SwitchToRes640();
-      break;
-    case 600:
-      SwitchToRes800();
-      break;
-    case 768:
-      SwitchToRes1024();
-      break;
-    case 1024:
-      SwitchToRes1280();
-      break;
-    default:
-      break;
-  }
-}
-
 struct FixedSize {
   const char* location;
   short width, height, res;
@@ -180,6 +153,32 @@ void SwitchToFixed(const FixedSize& size) {
 }
 
 }  // namespace
+
+void ApplyResolution(int size) {
+  switch (size) {
+    case 0: {
+      const bool busy = Layout.ResizeBusy;
+      Layout.ResizeBusy = false;
+      SwitchToResCustom();
+      Layout.ResizeBusy = busy;
+      break;
+    }
+    case 480:
+      SwitchToRes640();
+      break;
+    case 600:
+      SwitchToRes800();
+      break;
+    case 768:
+      SwitchToRes1024();
+      break;
+    case 1024:
+      SwitchToRes1280();
+      break;
+    default:
+      break;
+  }
+}
 
 // ---- Screen and window facts ----
 
@@ -300,7 +299,7 @@ void ResizeWindow(int state) {
       RedrawDisplay();
       return;
     }
-    if (restoreTo != -999) ApplyStoredSize(restoreTo);
+    if (restoreTo != -999) ApplyResolution(restoreTo);
     if (state == 0 || state == 2) {
       ClearDisplay(1);
       const bool holdDisplay = Layout.HoldDisplay;

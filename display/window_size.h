@@ -52,6 +52,9 @@ void SwitchToRes1024();
 void SwitchToRes1280();
 void SwitchToResCustom();
 void SwitchToResMax();
+// Applies a size choice by its stored "Resolution" value: 0 the custom size,
+// 480, 600, 768 or 1024 a fixed one; any other value applies nothing.
+void ApplyResolution(int size);
 // Mode 1 remembers the window's place and size; any other mode puts it back there.
 void WindowPosition(int mode);
 // Builds the custom entry's caption from CustomWidth and CustomHeight.

@@ -65,36 +65,6 @@ void SwitchCards(const char* location, short size, bool redraw) {
   });
 }
 
-// Applies a stored window size; a maximised one is only noted.
-void ApplyWindowSize(int size) {
-  switch (size) {
-    case 0: {
-      const bool busy = Layout.ResizeBusy;
-      Layout.ResizeBusy = false;
-      SwitchToResCustom();
-      Layout.ResizeBusy = busy;
-      break;
-    }
-    case 480:
-      SwitchToRes640();
-      break;
-    case 600:
-      SwitchToRes800();
-      break;
-    case 768:
-      SwitchToRes1024();
-      break;
-    case 1024:
-      SwitchToRes1280();
-      break;
-    case -1:
-      Layout.CurrentRes = -1;
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 short PitchOfCardSize(short size) {
@@ -318,11 +288,14 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
     if (restore == 0 && customMissing) restore = defaultSize;
     if (restore != -999) {
       // The normal size comes first, so that leaving the maximised state returns to it.
-      if (restore != -1) ApplyWindowSize(restore);
+      ApplyResolution(restore);
       if (MainForm* form = TheMainForm()) App.MainWindowLeft = form->frameGeometry().x() * double(App.TwipsPerPixelX);
     }
   }
-  ApplyWindowSize(size);
+  if (size == -1)
+    Layout.CurrentRes = -1;  // maximised once all preferences are read
+  else
+    ApplyResolution(size);
 
   SetSplashText("Loading card images...");
   ReadOption(*FindOption("CardSize"));
