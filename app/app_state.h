@@ -47,6 +47,14 @@ struct AppState {
   float TwipScaleY = 1.0f;
 
   bool StartupComplete = false;  // the main window has finished its start-up
+  bool SleepStart = false;       // started with "/S": asleep in the tray, without music
+
+  // Kept by the main window's resize handling (window states: 0 normal, 1
+  // minimised, 2 maximised).
+  int PrevWindowState = 0;    // the state at the end of the previous resize event
+  int LastWindowState = 0;    // the last state other than minimised
+  int ResizeEventState = 0;   // the state the last resize event recorded
+  double MainWindowLeft = 0;  // twips: the window's left edge as the program last placed it
   float DefaultFontSize = 0;     // points; the master font size found at start-up (0: not yet)
   int DisplayBitsOverride = 0;   // bits per pixel to assume instead of the screen's (0: the screen's)
 

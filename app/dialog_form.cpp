@@ -349,7 +349,7 @@ void Dialog::Command1_Click(int slot) {
         QString chosen =
             GetFileSpec("Music", "Music Files (*.mid; *.mp3; *.wma) | *.mid;*.mp3;*.wma", Audio.CurrentMusicFile);
         if (chosen.isEmpty()) chosen = Audio.CurrentMusicFile;
-        if (Options.AutoSave && !Settings.ReadingOptions)
+        if (Options.AutoSave && !Settings.HoldAutoSave && !Settings.ReadingOptions)
           IniWriteString(Records.PlayerName, "Music", chosen, Options.Music);
         Options.Music = chosen;
         Command1[1]->setText("Pause");

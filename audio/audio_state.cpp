@@ -1,9 +1,12 @@
 #include "audio/audio_state.h"
 
+#include "app/errors.h"
+#include "app/helpers.h"
 #include "app/startup.h"
 #include "app/waits.h"
 #include "platform/event_pump.h"
 #include "settings/option_set.h"
+#include "settings/preferences_io.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,3 +88,36 @@ void PauseMusic() { Audio.MusicPaused = true; }
 void ResumeMusic() { Audio.MusicPaused = false; }
 void SwitchMusic(int) { Audio.MusicPaused = false; }
 std::int32_t MusicPlayed() { return Audio.MusicPosition; }
+
+// The music player and the speech engines are not built yet: the music that
+// would play is only noted, and the speech values are read and written as
+// the preference record keeps them.
+void StartMusic(const QString& file) {
+  if (!Options.MusicEnabled || !FileExists(file)) return;
+  Audio.CurrentMusicFile = file;
+  Audio.MusicPosition = 0;
+  Audio.MusicPaused = false;
+}
+
+void StopMusic() {
+  Audio.MusicPaused = false;
+  Audio.CurrentMusicFile.clear();
+}
+
+void CheckWSEngineClosed() {}
+
+void ReadSpeechRegistry() {
+  TrapVoid(Loc("Soundproc:ReadSpeechRegistry"), [] {
+    for (const OptionEntry& e : OptionTable())
+      if (e.owner == OptionOwner::Speech) ReadOption(e);
+  });
+}
+
+void WriteSpeechRegistry() {
+  TrapVoid(Loc("Soundproc:WriteSpeechRegistry"), [] {
+    for (const OptionEntry& e : OptionTable())
+      if (e.owner == OptionOwner::Speech) WriteOption(e);
+  });
+}
+
+void InitListen(int) {}

@@ -74,3 +74,17 @@ void ResumeMusic();
 void SwitchMusic(int mode);
 // The current track's position in milliseconds.
 std::int32_t MusicPlayed();
+// Plays a music file from its beginning when music is on; nothing plays when
+// the file cannot be opened.
+void StartMusic(const QString& file);
+// Stops the music that plays.
+void StopMusic();
+// Closes the first speech engine when it is open, after it has gone quiet.
+void CheckWSEngineClosed();
+// Reads and writes the player's speech values (engine, mode, voices, speed,
+// pitch, volume) in the section of PlayerName.
+void ReadSpeechRegistry();
+void WriteSpeechRegistry();
+// Sets up speech recognition for the player when it is on (mode 1 first
+// probes the recognizer).
+void InitListen(int mode);

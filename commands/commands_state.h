@@ -1,11 +1,19 @@
 #pragma once
 // Menus and commands: the command busy flag and the menu state.
 
+#include <QMap>
+#include <QString>
+
 struct CommandsState {
   bool MenuBusy = false;
   bool MenusEnabled = true;
   int SwitchGame = 0;  // program of the suite to switch to: 0 none, 8 this game, -1 terminate
   int HelpTopicShown = 0;  // the help topic opened last
+
+  bool SplashShowing = false;  // the splash window is up
+  QString SplashText;          // the splash window's progress line (lblLoading)
+  // Menu items shown or hidden by other subsystems, by the item's name.
+  QMap<QString, bool> MenuItemShown;
 };
 
 extern CommandsState Commands;
@@ -21,5 +29,15 @@ void CloseSplash();
 void ShowHelp(int topic);
 // The tool bar's height in pixels while it is docked at the top and shown.
 int ToolBarTopOffset();
-// Brings the Game menu up to date with the game number and the tournament code.
+
+// Writes a progress line into the splash window while it is up.
+void SetSplashText(const QString& text);
+// Shows the splash window again and redraws it.
+void ShowSplash();
+// Brings the Game menu in line with the tournament dealing preference.
 void CheckGameMenu();
+// Shows or hides a menu item of the main window by its name
+// ("menusaferestore", "menuTerminate", "menuenabletoolbar", "dummy93",
+// "menuReturnTurn", "menuAutoPilot").
+void SetMenuItemVisible(const QString& name, bool visible);
+bool MenuItemVisible(const QString& name);

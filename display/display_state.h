@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 
 // The table geometry: card size, the spreads of the two hands and the cell
@@ -39,10 +40,32 @@ struct DisplayState {
   bool AwaitingStart = false;         // the status bar offers the start button
   bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
 
-  bool HoldDisplay = false;  // the table's clearing and redrawing routines return at once
   short GoShowing = 0;       // the side whose "GO!" marker shows, 0 none
   short PlayerCribX = 0;     // left edge of the player's discards on the table
   short PlayerCribWidth = 0;
+  // While set, the table's clearing and redrawing return at once.
+  bool HoldDisplay = false;
+  bool StatusRefreshHeld = false;  // the status bar is refreshed once at the end of a multi-panel redraw
+
+  // ---- The window size (window_size.cpp). Sizes are the window's outer size. ----
+  // The chosen size by its height: 480, 600, 768, 1024, CustomHeight for the
+  // custom size, -1 maximised.
+  short CurrentRes = 0;
+  // Which choice is ticked; at most one is set.
+  bool ResIs640 = false, ResIs800 = false, ResIs1024 = false, ResIs1280 = false, ResIsCustom = false;
+  bool CustomResOffered = false;                // a custom size exists and is offered in the lists
+  QString CustomResCaption = "Custom Size";     // the custom entry's text
+  short ScreenWidthPx = 0;                      // the usable screen width in pixels
+  double ScreenScale = 1.0;                     // the chosen window width / ScreenWidthPx
+  int TaskBarAdjustX = 0, TaskBarAdjustY = 0;   // twips taken by the task bar across and down
+  bool ResizeBusy = false;                      // a resize or a size switch is at work
+  bool SizeSwitchActive = false;                // a fixed size is being applied
+  int ResizePrevState = 0;                      // ResizeWindow's state of its previous run
+  // The remembered rectangle of the window, in twips.
+  int KeptLeft = 0, KeptWidth = 0, KeptTop = 0, KeptHeight = 0;
+  // The screen and its usable part in pixels, in place of the desktop's when
+  // valid (a run without a real screen).
+  QRect ScreenOverride, UsableScreenOverride;
 };
 
 extern DisplayState Layout;

@@ -1,8 +1,17 @@
 #include "online/online_state.h"
 
 #include "app/app_state.h"
+#include "app/errors.h"
 #include "app/waits.h"
+#include "commands/commands_state.h"
 #include "platform/event_pump.h"
+#include "platform/secrets.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "settings/preferences_io.h"
+
+#include <QUrl>
 
 OnlineState Online;
 void ResetOnlineState() { Online = OnlineState{}; }
@@ -38,3 +47,37 @@ void IPWaitAMoment(int mode, int ms) {
   }
 }
 void ShowPrefNeg() {}
+
+namespace {
+// The account of a forum location ("ftp://user:password@host/path") is a
+// secret: it never shows in an export or a diagnostic file.
+void NoteForumAccount(const QString& location) {
+  const QUrl url(location);
+  if (!url.password().isEmpty()) platform::RegisterSecret(url.password());
+}
+}  // namespace
+
+void OnlineOptionsRead() {
+  TrapVoid(Loc("Commcode:OnlineOptionsRead"), [] {
+    for (const OptionEntry& e : OptionTable())
+      if (e.owner == OptionOwner::Online) ReadOption(e);
+    NoteForumAccount(Options.PrivateServer);
+    SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
+  });
+}
+
+void OnlineOptionsSave() {
+  TrapVoid(Loc("Commcode:OnlineOptionsSave"), [] {
+    const QString section = Records.PlayerName;
+    NoteForumAccount(Options.PrivateServer);
+    // The three texts are always stored: a skip value they never equal.
+    for (const QString* text : {&Options.PrivateServer, &Options.OnlineName, &Options.OnlineDirectHost}) {
+      const char* name = text == &Options.PrivateServer ? "PrivateServer"
+                         : text == &Options.OnlineName  ? "OnlineName"
+                                                        : "OnlineDirectHost";
+      IniWriteString(section, name, *text, *text + "X");
+    }
+    for (const OptionEntry& e : OptionTable())
+      if (e.owner == OptionOwner::Online && e.type != OptionType::Text) WriteOption(e);
+  });
+}

@@ -48,3 +48,6 @@ bool DoIPActionsAndDropPending();
 void IPWaitAMoment(int mode, int ms);
 // Shows the window in which the partners agree on the rules, modally.
 void ShowPrefNeg();
+// Reads and writes the player's online values in the section of PlayerName.
+void OnlineOptionsRead();
+void OnlineOptionsSave();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // A drop-down list: its items and the one selected (-1 none). A sorted list
 // keeps its items in the order a sorted list control gives them.
@@ -29,7 +30,18 @@ struct ConfigState {
   ListControl cboCardDesign = Sorted();
   ListControl cboCardBack = Sorted();
   ListControl Combo1;  // the six back names of the design chosen in cboCardBack
+  // The dialog's option boxes (0 or 1); box 47 is "Suppress Peg Board animation".
+  std::array<short, 108> optnum{};
+  bool Visible = false;             // the dialog is shown
+  bool ScreenSizeFilling = false;   // the program is filling the screen-size list
+  short ChosenCardSize = 0;         // the card size chosen in the dialog, 1..4 (0 none)
+  short optCardResize = 1;          // 1 "Do not change sizes", 2 per window size, 3 largest possible
 };
 
 extern ConfigState Config;
 void ResetConfigState();
+
+// The check-box value of a flag: 1 for true, 0 for false.
+short OnOff(int value);
+// Prepares the preferences dialog from the preferences before it is shown.
+void SetConfigSelector();

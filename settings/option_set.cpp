@@ -8,6 +8,7 @@
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "records/records_state.h"
+#include "settings/card_size.h"
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 
@@ -281,13 +282,6 @@ const std::vector<OptionEntry>& Table() {
   return table;
 }
 
-// The screen's height in pixels decides the default window size.
-std::int16_t DefaultWindowSize() {
-  int height = 0;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) height = screen->size().height();
-  return height > 700 ? 600 : 480;
-}
-
 bool IsMusicFile(const QString& name) {
   const QString lower = name.toLower();
   return lower.endsWith(".mid") || lower.endsWith(".mp3") || lower.endsWith(".wma");
@@ -453,13 +447,10 @@ void ReadOption(const OptionEntry& entry) {
   });
 }
 
-void RepairOptionRecord() {
-  TrapVoid(Loc("Options:RepairOptionRecord"), [] {
+void RepairCardBack() {
+  TrapVoid(Loc("Options:RepairCardBack"), [] {
     OptionSet& o = Options;
-    // Tournament deals fix the dealer themselves.
-    if (o.TournamentSequenceCode > 0) o.NewGameDealCut = 0;
-
-    // The custom card back: a back that cannot be shown falls back to the plain one.
+    // A back that cannot be shown falls back to the plain one.
     if (Settings.SafeMode || (o.CustomCardFile.isEmpty() && GetSysColors() <= 256)) {
       o.CustomCardFile = NoCustomBack();
       o.CardPicture = 1;
@@ -475,6 +466,16 @@ void RepairOptionRecord() {
       o.CardPicture = 1;
       o.CustomCardFile = NoCustomBack();
     }
+  });
+}
+
+void RepairOptionRecord() {
+  TrapVoid(Loc("Options:RepairOptionRecord"), [] {
+    OptionSet& o = Options;
+    // Tournament deals fix the dealer themselves.
+    if (o.TournamentSequenceCode > 0) o.NewGameDealCut = 0;
+
+    RepairCardBack();
 
     if (Settings.SafeMode) {
       o.EnableToolbar = 0;

@@ -244,6 +244,8 @@ void ReadOption(const OptionEntry& entry);
 void ReadOptionRecord();
 // The repairs of the record made after all values are read.
 void RepairOptionRecord();
+// The repair of CardPicture and CustomCardFile, made right after both are read.
+void RepairCardBack();
 
 // The stored form of the music values and back.
 std::int16_t MusicCode(bool on, int playMethod);

@@ -64,6 +64,10 @@ QVariant StoredForm(const QVariant& v) {
 // After a write the section's key exists: a cached "missing" verdict for it is
 // stale and would send later reads and deletes to the old settings area.
 void NoteKeyCreated(const QString& path) {
+  // While the whole record is read, the verdict holds for the player's
+  // section, so that the values a first reading takes from the earlier
+  // settings all come from there; the reading then saves them all.
+  if (Settings.ReadingOptions) return;
   if (Settings.LegacySettings && path.compare(Settings.LastRegSect, Qt::CaseInsensitive) == 0)
     Settings.LegacySettings = false;
 }

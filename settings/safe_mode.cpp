@@ -11,6 +11,7 @@
 #include "platform/registry_store.h"
 #include "records/records_state.h"
 #include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 #include "settings/registry.h"
 #include "settings/settings_state.h"
 
@@ -72,13 +73,14 @@ void BackupPrefs() {
     const QString player = Records.PlayerName;
     if (player.toLower() == "!!!finishing!!!" || player.isEmpty()) return;
     const QString backup = player + "-PreSafe";
-    // The backup is a full copy of the player's key, made afresh each time.
-    auto& store = platform::RegistryStore::instance();
-    const QString from = QString(kMakerKey) + "\\" + ResolveSection(kAppName, player);
-    const QString to = QString(kMakerKey) + "\\" + ResolveSection(kAppName, backup);
+    // A full save of the record as it stands now, into the backup key.
     platform::RegistryStore::Batch batch;
-    store.deleteKey(to);
-    for (const auto& [name, value] : store.values(from)) store.writeValue(to, name, value);
+    Records.PlayerName = backup;
+    struct Restore {
+      QString name;
+      ~Restore() { Records.PlayerName = name; }
+    } restore{player};
+    SaveOptions();
     IniWrite(backup, "PreSafeActive", 0, -999);
   });
 }

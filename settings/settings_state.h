@@ -11,6 +11,12 @@ struct SettingsState {
   // A run the player started in safe mode after an abnormal end; never stored.
   bool SafeMode = false;
   bool ReadingOptions = false;  // the preferences are being read
+  // While set, automatic saves of the preferences are held back: the full save
+  // after a change, the window size after a resize, a music file chosen in a box.
+  bool HoldAutoSave = false;
+  // The preferences are being read again after a restore or a reset; the
+  // redraws wait for the end.
+  bool PrefsReloading = false;
 };
 
 extern SettingsState Settings;

@@ -8,18 +8,26 @@
 #include "app/pointers.h"
 #include "app/startup.h"
 #include "app/waits.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "display/window_size.h"
 #include "engine/game_state.h"
 #include "platform/folders.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
+#include "settings/card_size.h"
 #include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QStatusBar>
+#include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -94,9 +102,22 @@ void MainForm::Form_Load() {
     IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
     IniWriteString("", "LastGameRun", kAppName, "");
 
+    Logit("Setting Window Dimensions");
+    SetStartWindowSize();
+
     Game.MustWait = true;
     Logit("Checking Safe Mode Status");
     CheckSafeMode();
+    Layout.HoldDisplay = true;
+
+    Logit("Initializing Player");
+    // The last player plays on; choosing another is the player selector's.
+    const QString lastPlayer = IniReadString(kAppName, "LastPlayer", "");
+    Records.PlayerName = ValidPlayerName(lastPlayer) ? lastPlayer : QString("Player");
+    Logit("Examining Registry...");
+    SetSplashText("Reviewing options...");
+    Logit("Reading Preferences");
+    ReadOptions();
 
     Logit("Preparing Main Window");
     if (!isVisible()) Logit("Displaying Main Window");
@@ -109,11 +130,15 @@ void MainForm::Form_Load() {
 void MainForm::Timer2_Timer() {
   TrapVoid(Loc("MainForm:Timer2_Timer"), [this] {
     if (App.ShutdownComplete) return;
+    Layout.HoldDisplay = false;
     show();
+    SetCardLimits();
     // Start-up has succeeded: the log is only kept after a failed start.
     KillFile(StartupLogPath());
     IniWrite("", "RunState", 2, 99);
     ClearMustWait();
+    // From now on the card size follows the window's resizes.
+    App.StartupComplete = Layout.StartupComplete = true;
   });
 }
 
@@ -154,6 +179,63 @@ void CheckMousePosition() {}
 void MouseInhibit(bool inhibit) {
   if (Scoring.AutoPlayActive) return;
   SetMousePointer(inhibit ? kPointerWait : kPointerNormal);
+}
+
+void MainForm::SetStartWindowSize() {
+  // 640 x 480 pixels' worth of the screen, centred in its usable part.
+  const double heightFactor = SetScreenRes();
+  const double width = RealScreenWidth() * Layout.ScreenScale;
+  double height = RealScreenHeight() * heightFactor;
+  const QMenuBar* bar = findChild<QMenuBar*>();
+  const int chrome = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (bar ? bar->sizeHint().height() : 0);
+  if (chrome > 38) height += chrome * App.TwipsPerPixelY;
+  const QRect usable = UsableScreenRectPx();
+  const double top = (RealScreenHeight() - height) / 2;
+  const double left = (RealScreenWidth() - width) / 2;
+  App.MainWindowLeft = left + usable.x() * App.TwipsPerPixelX;
+  resize(int(width / App.TwipsPerPixelX), int(height / App.TwipsPerPixelY));
+  move(int(App.MainWindowLeft / App.TwipsPerPixelX), int(top / App.TwipsPerPixelY) + usable.y());
+}
+
+void MainForm::Form_Resize() {
+  TrapVoid(Loc("Duravozo:Form_Resize"), [this] {
+    KeepOuterSize();
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (state != 1) SetCardLimits();
+    if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
+    if (!Layout.HoldDisplay) {
+      if (state != 1 && App.PrevWindowState != 1)
+        ResizeWindow(state);
+      else if (state == 2 && App.LastWindowState != 2)
+        ResizeWindow(2);
+    }
+    App.PrevWindowState = App.ResizeEventState = state;
+    if (state != 1) App.LastWindowState = state;
+  });
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void MainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  KeepOuterSize();
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The desktop puts its frame round the window once it is on the screen.
+  QTimer::singleShot(0, this, [] { KeepOuterSize(); });
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimising and restoring change no size of the window's own area.
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  if (isMinimized() != bool(old & Qt::WindowMinimized)) Form_Resize();
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -30,11 +30,20 @@ class MainForm : public QMainWindow {
   // The pointer timer keeps the sizing border usable while a game pointer is in force.
   void SetMouseTimer(bool on);
   void MouseTimer_Timer();
+  // The window was sized, maximised, minimised or restored.
+  void Form_Resize();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The first size of the window: 640 x 480 pixels' worth of the screen, centred.
+  void SetStartWindowSize();
+
   QTimer* timer2_ = nullptr;
   QTimer* mouseTimer_ = nullptr;
   bool mainLoadStarted_ = false;

@@ -5,6 +5,7 @@
 #include "audio/audio_state.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
+#include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/registry.h"
 #include "settings/settings_state.h"
@@ -23,7 +24,7 @@ class OrderlyEnd : public GameTest {
 
 TEST_F(OrderlyEnd, ALoadedPlayerGetsTheBackupAndEverythingEndsInOrder) {
   Records.PlayerName = "Andy";
-  IniWrite("Andy", "OpponentSkill", 4, 2);
+  Options.OpponentSkill = 4;  // the backup is a full save of the preferences in force
   Online.OnlineGame = Online.LinkOpen = true;
   EndProgram();
   EXPECT_TRUE(App.AccessClosed);
@@ -37,7 +38,7 @@ TEST_F(OrderlyEnd, ALoadedPlayerGetsTheBackupAndEverythingEndsInOrder) {
   EXPECT_EQ(Stored("Andy-PreSafe", "PreSafeActive"), "0");
 
   // A second call writes nothing more for the player.
-  IniWrite("Andy", "OpponentSkill", 5, 2);
+  Options.OpponentSkill = 5;
   EndProgram();
   EXPECT_EQ(Stored("Andy-PreSafe", "OpponentSkill"), "4");
 }

@@ -54,8 +54,12 @@ class SecondStart : public ::testing::Test {
   // Makes a data folder of its own from the build's, with the developer marker.
   void UseDataFolderWithDevMode() {
     const QString data = home.path() + "/data";
-    QDir().mkpath(data + "/Cards/Images");
-    QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/Images/standard-sheet2.png", data + "/Cards/Images/standard-sheet2.png");
+    // The standard design whole: the preferences' card size is built at start.
+    for (const QString folder : {"/Cards/Images", "/Cards/Layouts"}) {
+      QDir().mkpath(data + folder);
+      for (const QString& name : QDir(QString(DURAVOZO_DATA_DIR) + folder).entryList({"Standard*", "standard*"}))
+        QFile::copy(QString(DURAVOZO_DATA_DIR) + folder + "/" + name, data + folder + "/" + name);
+    }
     QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png", data + "/Cards/allbutts.png");
     QFile marker(data + "/devmode.lkr");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));

@@ -1,0 +1,419 @@
+#include "settings/preferences_io.h"
+
+#include <QDir>
+#include <optional>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "display/card_geometry.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/window_size.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "online/online_state.h"
+#include "platform/registry_store.h"
+#include "preferences/config_state.h"
+#include "records/records_state.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "settings/registry.h"
+#include "settings/rule_mask.h"
+#include "settings/settings_state.h"
+
+namespace {
+
+// The full save's order: ButtonNavigator and the carried values first, the
+// window and card size right after the custom back, the speech and online
+// values last.
+// clang-format off
+constexpr const char* kOrder[] = {
+    "ButtonNavigator", kSaveCarried,
+    "MinState", "ExitMode", "CustomBackOffX", "CustomBackOffY", "ShowTipOfTheDay", "AutoStart", "AutoSave",
+    "NoRUSure", "No3D", "RoundPegs", "CardPicture", "CustomCardFile", kSaveSizes,
+    "MainTableColor", "MatColor", "PegBoardColor", "PlayerPegColor", "OpponentPegColor", "ScoresheetBackColor",
+    "ScoresheetTextColor", "ErrorBackColor", "ErrorTextColor", "ScoreWinColor", "ScoreLossColor", "DialogBackColor",
+    "CardHiliteColor", "HoldWindowPos", "TableEffect", "MatEffect", "PegBoardEffect", "EnableToolbar", "FullToolbar",
+    "LeftToolbar", "CardLang", "CardDeckDesign", "CardBackDesign", "MasterFontName", "TableEffectFile",
+    "MatEffectFile", "PegBoardEffectFile", "CardFrame", "NoAnimation", "NoFlip", "NoSuperSlide", "TrueSlide",
+    "ConstantSpeed", "AnimationRate", "NoPegAnimation", "NoScoreBar", "RightScoreBar", "StandardPointers",
+    "PlayerShowDetail", "NoCardDrag", "TitleBarScores", "StatusScores", "NoStatus", "NoBell", "NoGoes", "SheetScores",
+    "LoserStarts", "NoStartReminder", "NoScoreDetail", "QuickDeal", "QuietDeal", "TournamentSequenceCode",
+    "HideDeadCards", "TrueCorners", "AutoCardBack", "DialogResize", "DoubleSpread", "NewGameDealCut", "SoundEntry",
+    "SoundExit", "SoundGameWin", "SoundGameLose", "SoundRoundWin", "SoundRoundLose", "SoundShuffle", "SoundCardPlace",
+    "SoundWelcome", "SoundGoodbye", "SpeechRecBeta", "SRConfAct", "SRConfGame", "SRConfDialog", "SRCustGram",
+    "SRCustTrain", "SRSayAgain", "SRBeep", "ScoresheetYouMe", "ScoresheetNames", "ShrinkScoresheetNames",
+    "SoundEnabled", "SpeechInterrupt", "NoErrorDialogs", "Music", "MusicEnabled", "RestrictLast", "RestrictHeels",
+    "OpponentSkill", "ShowOpponent", "NoRulesPanel", "QuickDisplay", "QuickPeek", "ConfirmPlay", "OpportunityTrap",
+    "ScoreConfirmation", "AutoPegShow", "AutoPegPlay", "NoTurnSave", "SortHighLow", "OppPlayDetail", "AutoMouse",
+    "AutoDialog", "AutoRestore", "AutoResume", "DoubleAutoStep", "AutoPlaySpeed", "NoDragDrop", "DealIndicator",
+    "DealCrib", "Game61", "NoTips", "SuppressMakeDialogs", "Deal7", "NoPegboard", "ElderPegs", "PlayMuggins", "Play31",
+    "NoAutoCard", "Game121", "Game181", "Skunks", "Skunk4", "PlayFlush", "ShowFirst", "Game31", "TwentyFive",
+    "TwoForSeq", "Deal3", "OppShowDetail", "HandwriteScores", "Deal6", "Deal5", "MonoMouse", "NoOnlineMouse",
+    kSaveSpeech, kSaveOnline,
+};
+// clang-format on
+
+FullSaveObserver& Observer() {
+  static FullSaveObserver observer;
+  return observer;
+}
+
+const OptionEntry& Entry(const char* name) {
+  const OptionEntry* e = FindOption(QString::fromUtf8(name));
+  if (!e) throw ProgramError(5, QString("No stored value named ") + name);
+  return *e;
+}
+
+// What a section holds before a full save, in the registry and in the
+// settings area of earlier versions, so that a save that fails half-way can
+// put it back: the store file is replaced once, at the end of the save, with
+// either the new values or the old ones.
+class KeptSection {
+ public:
+  explicit KeptSection(const QString& section)
+      : key_(QString(kMakerKey) + "\\" + ResolveSection(kAppName, section)),
+        legacy_(QString(kLegacyRoot) + "\\" + kAppName + "\\" + section) {
+    auto& store = platform::RegistryStore::instance();
+    if (store.keyExists(key_)) keyValues_ = store.values(key_);
+    if (store.keyExists(legacy_)) legacyValues_ = store.values(legacy_);
+  }
+  void Restore() const {
+    Put(key_, keyValues_);
+    Put(legacy_, legacyValues_);
+  }
+
+ private:
+  using Values = QList<QPair<QString, QString>>;
+  static void Put(const QString& key, const std::optional<Values>& values) {
+    auto& store = platform::RegistryStore::instance();
+    store.deleteKey(key);
+    if (!values) return;
+    store.createKey(key);
+    for (const auto& [name, value] : *values) store.writeValue(key, name, value);
+  }
+  QString key_, legacy_;
+  std::optional<Values> keyValues_, legacyValues_;
+};
+
+// Reads the record's values in the table's order, a stretch at a time.
+class TableCursor {
+ public:
+  // Reads the values from where the last call stopped up to and including the named one.
+  void ReadThrough(const char* name) {
+    const auto table = OptionTable();
+    while (next_ < table.size()) {
+      const OptionEntry& e = table[next_++];
+      ReadOption(e);
+      if (qstrcmp(e.name, name) == 0) return;
+    }
+    throw ProgramError(5, QString("No stored value named ") + name);
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+bool IsMusicFile(const QString& name) {
+  const QString lower = name.toLower();
+  return lower.endsWith(".mid") || lower.endsWith(".mp3") || lower.endsWith(".wma");
+}
+
+bool MoreThanOneMusicFile(const QString& folder) {
+  const QStringList files = QDir(folder).entryList(QDir::Files);
+  return std::count_if(files.begin(), files.end(), IsMusicFile) > 1;
+}
+
+// Stores music as off for the next reading, keeping the play method.
+void StoreMusicOff() { IniWrite(Records.PlayerName, "MusicEnabled", Options.MusicPlayMethod, 12); }
+
+void RunFullSave(const QString& section) {
+  auto notify = [](const char* item) {
+    if (Observer()) Observer()(QString::fromUtf8(item));
+  };
+  // Values that other parts of the program store on their own, read before
+  // the deletion and written back after it. The window's position is kept
+  // too, so that a save does not lose where the window stood.
+  const std::int16_t customHeight = IniReadInteger(section, "CustomHeight", 0);
+  const std::int16_t customWidth = IniReadInteger(section, "CustomWidth", 0);
+  const std::int16_t lastNonMaxRes = IniReadInteger(section, "LastNonMaxRes", -999);
+  const std::int32_t lastMainLeft = IniReadLong(section, "LastMainLeft", -999);
+  const std::int32_t lastMainTop = IniReadLong(section, "LastMainTop", -999);
+
+  IniDelete(section);
+  // A key made while the values still came from the earlier settings goes too.
+  const QString path = ResolveSection(kAppName, section);
+  if (RegistryExists(path)) RegistryDelete(path);
+
+  for (const char* item : kOrder) {
+    notify(item);
+    if (item == kSaveCarried) {
+      IniWrite(section, "CustomHeight", customHeight, 0);
+      IniWrite(section, "CustomWidth", customWidth, 0);
+      IniWrite(section, "LastNonMaxRes", lastNonMaxRes, -999);
+      IniWrite(section, "LastMainLeft", lastMainLeft, -999);
+      IniWrite(section, "LastMainTop", lastMainTop, -999);
+    } else if (item == kSaveSizes) {
+      SaveWindowSize(640);
+      SaveCardSize();
+    } else if (item == kSaveSpeech) {
+      WriteSpeechRegistry();
+    } else if (item == kSaveOnline) {
+      OnlineOptionsSave();
+    } else {
+      WriteOption(Entry(item));
+    }
+  }
+}
+
+void MusicFailurePath(bool musicWasOn, bool musicFound) {
+  if (musicWasOn) {
+    SoundBell();
+    if (musicFound)
+      ShowMessage("Can no longer find MIDI file: " + Options.Music + "\n\nMusic cannot be enabled.", 1, "OK", "", "",
+                  "", 1, "Missing Music File");
+    ShowSplash();
+    GoDoEvents();
+    StoreMusicOff();
+  }
+  SetConfigSelector();
+}
+
+}  // namespace
+
+std::span<const char* const> FullSaveOrder() { return kOrder; }
+
+void SetFullSaveObserver(FullSaveObserver observer) { Observer() = std::move(observer); }
+
+void WriteOption(const OptionEntry& entry) {
+  const QVariant skip = OptionSkip(entry);
+  if (!skip.isValid()) return;
+  const QString section = OptionSection(entry);
+  const QString name = QString::fromUtf8(entry.name);
+  const QVariant value = OptionValue(entry);
+  switch (entry.type) {
+    case OptionType::Text:
+    case OptionType::Path:
+      IniWriteString(section, name, value.toString(), skip.toString());
+      break;
+    case OptionType::Sound:
+      IniWriteSoundFile(section, name, value.toString(), skip.toString());
+      break;
+    default:
+      IniWrite(section, name, value, skip);
+      break;
+  }
+}
+
+void SaveOptions() {
+  TrapVoid(Loc("Options:SaveOptions"), [] {
+    const QString section = Records.PlayerName;
+    if (section.isEmpty() || section.toLower() == QString(kFinishingName).toLower()) return;
+    // One replacement of the store file for the whole save.
+    platform::RegistryStore::Batch batch;
+    const KeptSection before(section);
+    try {
+      RunFullSave(section);
+    } catch (const std::exception&) {
+      before.Restore();
+      throw;
+    }
+    // The key exists now: the next read tests it afresh.
+    Settings.LastRegSect.clear();
+  });
+}
+
+void CheckAutoSaveConfig() {
+  TrapVoid(Loc("Options:CheckAutoSaveConfig"), [] {
+    if (!Settings.HoldAutoSave && Options.AutoSave) SaveOptions();
+  });
+}
+
+void ReadOptions() {
+  const bool wasReading = Settings.ReadingOptions;
+  Settings.ReadingOptions = true;
+  struct Done {
+    bool was;
+    ~Done() { Settings.ReadingOptions = was; }
+  } done{wasReading};
+
+  QString ownName;  // the player's own name while another player's preferences are read
+  bool musicFound = false;
+  TableCursor read;
+
+  const bool readAll = Trap<bool>(Loc("Options:ReadOptions"), false, [&] {
+    OptionSet& o = Options;
+    if (!Settings.PrefsReloading) {
+      SetPlayStatus(0);
+      SetPlayerStagger(100);
+    }
+
+    // A new player may take over another player's preferences.
+    read.ReadThrough("InheritPending");
+    QString inheritFrom = o.InheritPending.trimmed();
+    if (!inheritFrom.isEmpty() && !ValidPlayerName(inheritFrom)) {
+      IniDeleteValue(kAppName, Records.PlayerName, "InheritPending");
+      inheritFrom.clear();
+    }
+
+    // The backup mark is the player's own, also while another's preferences are read.
+    if (Settings.SafeMode) IniWrite(Records.PlayerName + "-PreSafe", "PreSafeActive", 1, -999);
+    read.ReadThrough("PreSafeActive");
+    SetMenuItemVisible("menusaferestore", o.PreSafeActive != 0);
+    if (!inheritFrom.isEmpty()) {
+      ownName = Records.PlayerName;
+      Records.PlayerName = inheritFrom;
+    }
+
+    read.ReadThrough("ExitMode");
+    SetMenuItemVisible("menuTerminate", o.ExitMode != 0);
+    read.ReadThrough("CardDeckDesign");
+    o.CustomBackAdjustX = o.CustomBackOffX;
+    o.CustomBackAdjustY = o.CustomBackOffY;
+    read.ReadThrough("NoDragDrop");
+
+    read.ReadThrough("EnableToolbar");
+    if (Settings.SafeMode) o.EnableToolbar = 0;
+    SetMenuItemVisible("menuenabletoolbar", o.EnableToolbar != 0);
+    SetMenuItemVisible("dummy93", o.EnableToolbar != 0);
+
+    read.ReadThrough("NoPegAnimation");
+    Config.optnum[47] = OnOff(o.NoPegAnimation);
+    read.ReadThrough("NoStartReminder");
+
+    read.ReadThrough("NoScoreDetail");
+    o.PlayerScoreDetail = o.OpponentScoreDetail = o.NoScoreDetail ? 0 : -1;
+    read.ReadThrough("TournamentSequenceCode");
+    CheckGameMenu();
+
+    read.ReadThrough("ShowTipOfTheDay");
+    read.ReadThrough("PegBoardEffectFile");
+    read.ReadThrough("MasterFontName");
+    SetMasterFont();
+
+    read.ReadThrough("NoTurnSave");
+    SetMenuItemVisible("menuReturnTurn", o.NoTurnSave == 0);
+    read.ReadThrough("StandardPointers");
+
+    CheckWSEngineClosed();
+
+    read.ReadThrough("CustomCardFile");
+    RepairCardBack();
+    read.ReadThrough("OpponentSkill");
+
+    read.ReadThrough("SoundGoodbye");
+
+    read.ReadThrough("SRBeep");
+    o.SRConfActNow = o.SRConfAct;
+    o.SRConfGameNow = o.SRConfGame;
+    o.SRConfDialogNow = o.SRConfDialog;
+    if (Settings.SafeMode) o.SpeechRecBeta = 0;
+
+    musicFound = !FindAMidi().isEmpty();
+    read.ReadThrough("Music");
+
+    // The window and card size; the inheritance ends right after the card
+    // size is read, with the inherited record saved under the player's own name.
+    ChooseSizesAtStart([&] {
+      if (ownName.isEmpty()) return;
+      Records.PlayerName = ownName;
+      ownName.clear();
+      IniDeleteValue(kAppName, Records.PlayerName, "InheritPending");
+      SaveOptions();
+    });
+
+    StopMusic();
+    o.OpponentFaceUp = (o.ShowOpponentFaceUp || Game.RoundPhase == kPhaseShow) ? -1 : 0;
+    SetSplashText("Establishing preferences...");
+    o.QuickDisplayNow = o.QuickDisplay;
+    ShowColors();
+    ShowButtons(0);
+    if (o.TournamentSequenceCode > 0) o.NewGameDealCut = 0;
+    if (!Settings.PrefsReloading) Layout.AwaitingStart = false;
+    if (!App.MidiDevicePresent) o.MusicEnabled = 0;
+    if (!App.WaveDevicePresent) o.SoundEnabled = 0;
+    return true;
+  });
+  if (!readAll) {
+    // An inheritance cut short leaves the player his own name.
+    if (!ownName.isEmpty()) Records.PlayerName = ownName;
+    return;
+  }
+
+  // From the music file test on, a failing step is passed over while the
+  // music file exists, and ends the reading in the music failure path while
+  // it is missing.
+  const bool musicExists = FileExists(Options.Music);
+  const bool musicWasOn = Options.MusicEnabled != 0;
+  const std::function<void()> steps[] = {
+      [&] {
+        if (musicExists) {
+          Options.MusicFolderMultiple = MoreThanOneMusicFile(FilePath(Options.Music)) ? -1 : 0;
+        } else {
+          Options.MusicFolderMultiple = 0;
+          if (Options.MusicEnabled) {
+            SoundBell();
+            ShowSplash();
+            GoDoEvents();
+            StoreMusicOff();
+            // Off in memory as well as in the store: nothing is left to play.
+            Options.MusicEnabled = 0;
+          }
+        }
+      },
+      [&] {
+        if (Settings.SafeMode) {
+          Options.MusicEnabled = 0;
+          Options.SpeechModeType = 0;
+          Options.SoundEnabled = 0;
+        } else {
+          ReadSpeechRegistry();
+        }
+      },
+      [&] {
+        Options.CurrentRuleMask = OnlinePrefsEncode();
+        OnlineOptionsRead();
+      },
+      [&] {
+        if (!Settings.PrefsReloading) InitListen(2);
+      },
+      [&] {
+        if (Options.MusicEnabled) SetSplashText("Starting music...");
+      },
+      [&] {
+        if (Settings.PrefsReloading || App.SleepStart || !Options.MusicEnabled) return;
+        if (Options.MusicPlayMethod >= 3)
+          SwitchMusic(3);
+        else
+          StartMusic(Options.Music);
+      },
+      [&] { SetSplashText("Loading layout..."); },
+      [&] {
+        if (Layout.CurrentRes != -1) return;
+        Layout.HoldDisplay = false;
+        const bool busy = Layout.ResizeBusy;
+        Layout.ResizeBusy = false;
+        SwitchToResMax();
+        Layout.ResizeBusy = busy;
+      },
+      [&] {
+        if (Settings.SafeMode || Settings.LegacySettings) SaveOptions();
+      },
+  };
+  for (const auto& step : steps) {
+    try {
+      step();
+    } catch (const std::exception&) {
+      if (musicExists) continue;
+      MusicFailurePath(musicWasOn && !Settings.SafeMode, musicFound);
+      return;
+    }
+  }
+}
