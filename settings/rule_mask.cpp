@@ -134,11 +134,13 @@ RuleMask OnlinePrefsEncode() {
   return mask;
 }
 
-void OnlinePrefsDecode(RuleMask mask) {
+bool OnlinePrefsDecode(RuleMask mask) {
+  if (!RuleMaskIsWhole(mask)) return false;
   TrapVoid(Loc("Options:OnlinePrefsDecode", mask), [&] {
     for (const RuleBit& r : kRuleBits) Options.*r.option = (mask & r.bit) ? -1 : 0;
     Options.PlayMuggins = Options.SuppressMakeDialogs = (mask & kMugginsBit) ? -1 : 0;
   });
+  return true;
 }
 
 QString RuleDiscrepancies(RuleMask peer, RuleMask own) {

@@ -17,7 +17,9 @@ int CountSetOptions(int caller);
 // Mode 1 keeps the player's rule options aside; any other mode puts them back.
 void OfflineOptions(int mode);
 RuleMask OnlinePrefsEncode();
-void OnlinePrefsDecode(RuleMask mask);
+// Sets the rule options from a mask; a mask that is not whole (see below) is
+// refused and changes nothing.
+bool OnlinePrefsDecode(RuleMask mask);
 // How the partner's rules (PeerRuleMask) differ from the player's own
 // (OnlinePrefs), in words; "" when they agree.
 QString OnlinePrefsDiscrepencies();

@@ -58,7 +58,11 @@ void CheckSafeMode() {
       const bool withDump = lastExitOK == 1 && FileExists(App.UserFilesFolder + "/lkrdump.txt");
       const int answer = ShowMessage(AbnormalEndText(withDump), 2, "Quit", "Safe", "Normal", "", 3,
                                      "Duravozo - Abnormal Termination Detected");
-      if (answer == 1) platform::EndProcessNow(0);  // the mark stays, so the next start asks again
+      if (answer == 1) {
+        // Quitting here is an orderly end: the box must not come back at every start.
+        IniWrite(kAppName, "LastExitOK", -1, 99);
+        platform::EndProcessNow(0);
+      }
       if (answer == 2) {
         Settings.SafeMode = true;
         ShowMessage(SafeModeText(), 2, "OK", "", "", "", 1, "Duravozo - Safe Mode");

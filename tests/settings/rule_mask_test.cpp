@@ -29,8 +29,12 @@ TEST_F(RuleMaskTest, DecodingSetsEveryRuleAndNothingElse) {
   EXPECT_EQ(Options.LoserStarts, -1);
   EXPECT_EQ(Options.QuickDeal, -1);
   for (RuleMask mask : {130, 1 + 64, 4 + 256 + 8 + 512 + 1024 + 2048 + 8192 + 32768 + 65536 + 131072, 4096 + 16384 + 16}) {
-    OnlinePrefsDecode(mask);
+    EXPECT_TRUE(OnlinePrefsDecode(mask));
     EXPECT_EQ(OnlinePrefsEncode(), mask);
+  }
+  for (RuleMask bad : {128, 2 + 4 + 128, 2, 130 + (1 << 20)}) {
+    EXPECT_FALSE(OnlinePrefsDecode(bad)) << bad;
+    EXPECT_EQ(OnlinePrefsEncode(), 4096 + 16384 + 16) << "a refused mask changes nothing";
   }
 }
 

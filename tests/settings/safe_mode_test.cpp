@@ -57,11 +57,14 @@ TEST_F(SafeMode, SafeSetsTheModeAndExplainsIt) {
   EXPECT_EQ(messages[1], "Duravozo - Safe Mode|" + SafeModeText());
 }
 
-TEST_F(SafeMode, QuitEndsAtOnceAndTheNextStartAsksAgain) {
+TEST_F(SafeMode, QuitEndsAtOnceAndTheNextStartIsNormal) {
   IniWrite(kAppName, "LastExitOK", 0, 99);
   messageAnswer = 1;
   EXPECT_THROW(CheckSafeMode(), ProcessEnded);
-  EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
+  EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "-1");
+  messages.clear();
+  CheckSafeMode();
+  EXPECT_TRUE(messages.isEmpty()) << "the box does not come back at every start";
 }
 
 TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {
