@@ -108,7 +108,7 @@ bool LoadCards(short& pitch) {
       CheckmenuCards(n);
       SetCardLimits();
       ColorButtons();
-      if (Layout.StartupComplete) ClearDisplay(44);
+      if (App.StartupComplete) ClearDisplay(44);
       result = true;
       if (!Cards.StartupCardCheck) SaveCardSize();
     }

@@ -33,7 +33,6 @@ struct DisplayState {
   short ImageX = 0;
   short ImageY = 0;
 
-  bool StartupComplete = false;  // the main window's second start-up step has finished
   int StatusCode = 0;            // the status line last shown
   QString StatusOverride;             // while not empty, the status line shows this instead
   int PressedElement = 0;             // the status-bar element drawn pressed last

@@ -138,7 +138,7 @@ void MainForm::Timer2_Timer() {
     IniWrite("", "RunState", 2, 99);
     ClearMustWait();
     // From now on the card size follows the window's resizes.
-    App.StartupComplete = Layout.StartupComplete = true;
+    App.StartupComplete = true;
   });
 }
 
