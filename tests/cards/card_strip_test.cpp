@@ -21,21 +21,11 @@ namespace {
 
 const QString kSource = DURAVOZO_SOURCE_DIR;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    const QString target = to + f.mid(from.size());
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::copy(f, target);
-  }
-}
-
 class CardStripTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    CopyTree(kSource + "/assets/Cards", App.InstallFolder + "/Cards");
+    InstallStandardCards();
   }
   // The installation check's build at the regular size.
   bool StartupBuild() {

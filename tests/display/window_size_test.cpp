@@ -24,16 +24,6 @@ namespace {
 
 const QString kSource = DURAVOZO_SOURCE_DIR;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    const QString target = to + f.mid(from.size());
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::copy(f, target);
-  }
-}
-
 QString Stored(const QString& name) {
   return platform::RegistryStore::instance()
       .readValue(QString(kMakerKey) + "\\Duravozo\\Andy", name)
@@ -56,7 +46,7 @@ class WindowSize : public GameTest {
     form.reset();
     GameTest::TearDown();
   }
-  void InstallCards() { CopyTree(kSource + "/assets/Cards", App.InstallFolder + "/Cards"); }
+  void InstallCards() { InstallStandardCards(); }
   QRect Outer() const { return form->frameGeometry(); }
   static void Settle() {
     for (int i = 0; i < 5; ++i) QTest::qWait(20);

@@ -23,16 +23,6 @@ namespace {
 
 const QString kSource = DURAVOZO_SOURCE_DIR;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    const QString target = to + f.mid(from.size());
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::copy(f, target);
-  }
-}
-
 QString KeyPath(const QString& section) { return QString(kMakerKey) + "\\" + ResolveSection(kAppName, section); }
 
 QString Stored(const QString& name, const QString& section = "Andy") {
@@ -50,7 +40,7 @@ class CardSizeTest : public GameTest {
     App.ContinueMode = true;
     Records.PlayerName = "Andy";
     Layout.ScreenOverride = QRect(0, 0, 1280, 1024);
-    CopyTree(kSource + "/assets/Cards", App.InstallFolder + "/Cards");
+    InstallStandardCards();
   }
   void TearDown() override {
     SetTheMainForm(nullptr);

@@ -29,16 +29,6 @@ namespace {
 
 const QString kSource = DURAVOZO_SOURCE_DIR;
 
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    const QString target = to + f.mid(from.size());
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::copy(f, target);
-  }
-}
-
 QString KeyPath(const QString& section) { return QString(kMakerKey) + "\\" + ResolveSection(kAppName, section); }
 
 // The values a section holds, by name.
@@ -71,7 +61,7 @@ class Preferences : public GameTest {
     Layout.ScreenOverride = QRect(0, 0, 1280, 1024);
     Records.PlayerName = "Andy";
     Options.MasterFontName = "DejaVu Sans";
-    CopyTree(kSource + "/assets/Cards", App.InstallFolder + "/Cards");
+    InstallStandardCards();
     music = touch(root() + "/music/theme.mid");
   }
   void TearDown() override {

@@ -24,6 +24,7 @@
 #include "display/display_state.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,3 +92,15 @@ QByteArray GameTest::readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+void CopyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    const QString target = to + f.mid(from.size());
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::copy(f, target);
+  }
+}
+
+void InstallStandardCards() { CopyTree(QString(DURAVOZO_SOURCE_DIR) + "/assets/Cards", App.InstallFolder + "/Cards"); }

@@ -35,5 +35,10 @@ class GameTest : public ::testing::Test {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// Copies every file below one folder into another, keeping the layout.
+void CopyTree(const QString& from, const QString& to);
+// Puts the game's own card designs into the test's install folder.
+void InstallStandardCards();
+
 // Resets every subsystem's program-wide state.
 void ResetAllState();
