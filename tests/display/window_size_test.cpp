@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kSource = DURAVOZO_SOURCE_DIR;
 
 QString Stored(const QString& name) {
   return platform::RegistryStore::instance()

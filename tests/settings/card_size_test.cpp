@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kSource = DURAVOZO_SOURCE_DIR;
 
 QString KeyPath(const QString& section) { return QString(kMakerKey) + "\\" + ResolveSection(kAppName, section); }
 
