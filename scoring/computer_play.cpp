@@ -113,10 +113,11 @@ int FirstPlayableCard(int who) {
 
 int SelectPlayCard(int who) {
   int slot = 0;
-  const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectPlayCard", who); }, false, [&] {
-    slot = ChoosePlayCard(who);
-    return true;
-  });
+  const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectPlayCard", who); }, false,
+                               [&] {
+                                 slot = ChoosePlayCard(who);
+                                 return true;
+                               });
   return chosen ? slot : FirstPlayableCard(who);
 }
 

@@ -72,7 +72,7 @@ float RowMean(float (*value)(int, int), int card) {
 // A whole number, halves to the even one (the default rounding mode).
 float RoundEven(float value) { return std::nearbyint(value); }
 
-constexpr int kWorkSlots = 7;   // the largest hand
+constexpr int kWorkSlots = 7;    // the largest hand
 constexpr int kCandidates = 21;  // every pair of seven cards
 
 struct Candidate {
@@ -228,9 +228,10 @@ float MySingleCribVal(int card) { return RowMean(MyCribVal, card); }
 float HisSingleCribVal(int card) { return RowMean(HisCribVal, card); }
 
 void SelectCandidates(int who) {
-  const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectCandidates", who); }, false, [&] {
-    ChooseThrow(who);
-    return true;
-  });
+  const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectCandidates", who); }, false,
+                               [&] {
+                                 ChooseThrow(who);
+                                 return true;
+                               });
   if (!chosen) FallBackThrow(who);
 }

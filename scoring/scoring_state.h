@@ -52,6 +52,8 @@ struct ScoringState {
   bool SequenceOverlap = false;  // cleared only by the caller
 
   std::int16_t SkillInForce = 5;  // the skill of the decisions now made, 0..5
+  bool HintAnalysing = false;     // the hint runs its own analysis
+
   // The skill check's running state. Only NotStupid touches it; it runs on
   // across games and rounds for the life of the program.
   std::int32_t SkillCheckValue = 0;
@@ -59,7 +61,6 @@ struct ScoringState {
 
   DiscardChoice OpponentDiscards;  // the computer's throw
   DiscardChoice HintDiscards;      // the throw advised to the player
-  bool HintAnalysing = false;     // the hint runs its own analysis
 
   // The score buttons the player set before playing a card, and what the
   // pair button declares (7 a pair, 10 a flush, -998 neither).

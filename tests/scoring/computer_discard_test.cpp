@@ -108,22 +108,24 @@ TEST_F(ComputerDiscard, ThrowsBySkillAndSeat) {
        Cards({"2C", "3D"}), 10, 7},
       {"the same, non-dealer at Master", Cards({"5C", "5D", "JS", "KH", "2C", "3D"}), 5, false, Cards({"2C", "3D"}), 10,
        7},
-      {"the same, dealer at Standard", Cards({"5C", "5D", "JS", "KH", "2C", "3D"}), 2, true, Cards({"2C", "3D"}), 10, 7},
-      {"the same, non-dealer at Standard", Cards({"5C", "5D", "JS", "KH", "2C", "3D"}), 2, false,
-       Cards({"2C", "3D"}), 10, 7},
+      {"the same, dealer at Standard", Cards({"5C", "5D", "JS", "KH", "2C", "3D"}), 2, true, Cards({"2C", "3D"}), 10,
+       7},
+      {"the same, non-dealer at Standard", Cards({"5C", "5D", "JS", "KH", "2C", "3D"}), 2, false, Cards({"2C", "3D"}),
+       10, 7},
       {"the dealer gives his crib a ten and a jack", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 5, true,
        Cards({"10S", "JS"}), 5, 5},
       {"the non-dealer keeps them apart", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 5, false, Cards({"6C", "10S"}),
        5, 4},
-      {"the same at Standard, dealer", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 2, true, Cards({"10S", "JS"}), 5, 5},
-      {"the same at Standard, non-dealer", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 2, false,
-       Cards({"6C", "10S"}), 5, 4},
+      {"the same at Standard, dealer", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 2, true, Cards({"10S", "JS"}), 5,
+       5},
+      {"the same at Standard, non-dealer", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 2, false, Cards({"6C", "10S"}),
+       5, 4},
       {"Novice keeps the most points and ignores the crib", Cards({"2S", "3D", "4C", "6C", "10S", "JS"}), 1, true,
        Cards({"6C", "10S"}), 5, 0},
-      {"Novice keeps a run and a flush and feeds the other crib", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 1, false,
-       Cards({"2D", "3H"}), 7, 0},
-      {"where Master keeps them apart", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 5, false, Cards({"8C", "10C"}),
-       5, 5},
+      {"Novice keeps a run and a flush and feeds the other crib", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 1,
+       false, Cards({"2D", "3H"}), 7, 0},
+      {"where Master keeps them apart", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 5, false, Cards({"8C", "10C"}), 5,
+       5},
       {"Novice dealer keeps six points", Cards({"2C", "3C", "8H", "9C", "10C", "KH"}), 1, true, Cards({"8H", "KH"}), 6,
        0},
       {"where a Master dealer gives his crib the two and three", Cards({"2C", "3C", "8H", "9C", "10C", "KH"}), 5, true,
@@ -135,8 +137,8 @@ TEST_F(ComputerDiscard, ThrowsBySkillAndSeat) {
        Cards({"2S", "5H"}), 4, 6},
       {"Standard likewise", Cards({"AD", "AH", "2S", "5H", "6S", "9S"}), 2, true, Cards({"2S", "5H"}), 4, 6},
       // 4C QS is worth 2 - 4.5 = -2.5 and comes first; 9S QS 2 - 4.1 = -2.1.
-      {"Master: -2.1 beats an earlier -2.5", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 5, false,
-       Cards({"9S", "QS"}), 2, 4},
+      {"Master: -2.1 beats an earlier -2.5", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 5, false, Cards({"9S", "QS"}),
+       2, 4},
       {"Expert rounds both to -2 and keeps the first", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 3, false,
        Cards({"4C", "QS"}), 2, 4},
       {"non-dealer at Master", Cards({"3H", "4C", "5C", "8D", "10C", "KD"}), 5, false, Cards({"10C", "KD"}), 5, 4},
@@ -340,7 +342,7 @@ TEST_F(ComputerDiscard, EmptySlotsAreSkipped) {
 TEST_F(ComputerDiscard, AFailureStillThrowsCardsOfTheHand) {
   App.ContinueMode = true;
   Scoring.OpponentDiscards = DiscardChoice{2, Card("AS"), Card("2S"), 9, 9};  // stale
-  DealComputer(Cards({"5C", "5D", "JS", "KH", "2C", "3D", "4H", "6H"}));  // one card more than a hand holds
+  DealComputer(Cards({"5C", "5D", "JS", "KH", "2C", "3D", "4H", "6H"}));      // one card more than a hand holds
   Game.OpponentHand[1] = kEmptySlot;
   ComputerThrows(5);
   ASSERT_EQ(systemBoxes.size(), 1);

@@ -58,21 +58,21 @@ TEST_F(SkillCheck, TheBandsOfEachLevel) {
     int value;  // the value the next check reaches
     std::vector<bool> answers;
   } cases[] = {
-      {1, {false, false, false, false, false, true}},      {2, {false, false, false, false, true, true}},
-      {6, {false, false, false, false, true, true}},       {7, {false, false, false, true, true, true}},
-      {15, {false, false, false, true, true, true}},       {16, {false, false, true, true, true, true}},
-      {50, {false, false, true, true, true, true}},        {51, {false, true, true, true, true, true}},
-      {250, {false, true, true, true, true, true}},        {251, {true, true, true, true, true, true}},
-      {749, {true, true, true, true, true, true}},         {750, {false, true, true, true, true, true}},
-      {949, {false, true, true, true, true, true}},        {950, {false, false, true, true, true, true}},
-      {984, {false, false, true, true, true, true}},       {985, {false, false, false, true, true, true}},
-      {993, {false, false, false, true, true, true}},      {994, {false, false, false, false, true, true}},
-      {998, {false, false, false, false, true, true}},     {999, {false, false, false, false, false, true}},
+      {1, {false, false, false, false, false, true}},    {2, {false, false, false, false, true, true}},
+      {6, {false, false, false, false, true, true}},     {7, {false, false, false, true, true, true}},
+      {15, {false, false, false, true, true, true}},     {16, {false, false, true, true, true, true}},
+      {50, {false, false, true, true, true, true}},      {51, {false, true, true, true, true, true}},
+      {250, {false, true, true, true, true, true}},      {251, {true, true, true, true, true, true}},
+      {749, {true, true, true, true, true, true}},       {750, {false, true, true, true, true, true}},
+      {949, {false, true, true, true, true, true}},      {950, {false, false, true, true, true, true}},
+      {984, {false, false, true, true, true, true}},     {985, {false, false, false, true, true, true}},
+      {993, {false, false, false, true, true, true}},    {994, {false, false, false, false, true, true}},
+      {998, {false, false, false, false, true, true}},   {999, {false, false, false, false, false, true}},
       {1000, {false, false, false, false, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    Scoring.SkillCheckCounter = 0;          // the next counter is 1
+    Scoring.SkillCheckCounter = 0;           // the next counter is 1
     Scoring.SkillCheckValue = c.value - 15;  // + 3 + 5 + 7
     EXPECT_EQ(AnswersAtEachLevel(), c.answers);
     EXPECT_EQ(Scoring.SkillCheckValue, c.value);
