@@ -11,7 +11,12 @@
 #include "cards/card_strip.h"
 #include "commands/commands_state.h"
 #include "display/card_geometry.h"
-#include "display/display_hooks.h"
+#include "display/backgrounds.h"
+#include "display/redraw.h"
+#include "display/status_bar.h"
+#include "display/status_layout.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
 #include "display/display_services.h"
 #include "display/display_state.h"
 #include "display/table_services.h"
@@ -24,9 +29,6 @@
 #include "window/main_form.h"
 
 namespace {
-
-// Halves go to the even neighbour, as the window measures were always rounded.
-long Round(double x) { return std::lrint(x); }
 
 double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
 double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
