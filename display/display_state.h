@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // The table geometry and the display's own flags: card size, the spreads of
@@ -77,6 +78,12 @@ struct DisplayState {
   int ResizePrevState = 0;                      // ResizeWindow's state of its previous run
   // The remembered rectangle of the window, in twips.
   int KeptLeft = 0, KeptWidth = 0, KeptTop = 0, KeptHeight = 0;
+  // The room the desktop's frame and caption last took round the shown
+  // window, in pixels (none until the window has been shown once), and the
+  // outer size given to the window before its frame was known, to be made
+  // good once it is (invalid when none is due).
+  QSize KnownFrame{0, 0};
+  QSize PendingOuter;
   // The screen and its usable part in pixels, in place of the desktop's when
   // valid (a run without a real screen).
   QRect ScreenOverride, UsableScreenOverride;

@@ -1,7 +1,6 @@
 #include "display/table_layout.h"
 
 #include <QLayout>
-
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -48,9 +47,14 @@ void SetHeight(QWidget* w, double height) { w->resize(w->width(), CheckedSize(he
 WindowMeasures CurrentWindowMeasures() {
   WindowMeasures m;
   if (MainForm* form = TheMainForm()) {
-    // A window sized while hidden places its client surface only when its
-    // layout runs; run it now so the measures are the new ones.
-    if (QLayout* layout = form->layout()) layout->activate();
+    // A hidden window's client surface follows a new size of the window only
+    // when the window's layout runs again, which is as it is shown. Run it
+    // now, so that a size switch made before the window shows lays the table
+    // out for the new size and not for the last one.
+    if (QLayout* layout = form->layout(); layout && !form->isVisible()) {
+      layout->invalidate();
+      layout->activate();
+    }
     m.W = form->Client->width();
     m.H = form->Client->height();
   }

@@ -6,10 +6,13 @@
 
 class QWidget;
 
-// The window's measures as the layout reads them, in pixels. The frame, the
-// caption and the menu bar of this desktop lie outside the client surface
-// that holds the table (a wrapped menu bar shrinks the client surface
-// itself), so they count as 0 and the window's size is the client surface's.
+// The window's measures as the layout reads them, in pixels. The table is
+// laid out on the client surface: what is left of the window's outer size
+// (the size the window-size choices, the least size and the card-size fit
+// go by, window_size.h) once the desktop's frame and caption and the menu bar
+// are taken off. The surface already lies inside all of these (a wrapped
+// menu bar shrinks it too), so the layout takes the surface's size for W and
+// H and counts the frame, the caption and the menu as 0.
 struct WindowMeasures {
   int W = 0, H = 0;    // the window's width and height
   int Fx = 0, Fy = 0;  // a sizing border's width and height

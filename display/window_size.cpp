@@ -16,10 +16,8 @@
 #include "display/status_bar.h"
 #include "display/status_layout.h"
 #include "display/table_layout.h"
-#include "display/table_services.h"
-#include "display/display_services.h"
+#include "platform/picture_box.h"
 #include "display/display_state.h"
-#include "display/table_services.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
@@ -49,19 +47,10 @@ void ToNormalState(MainForm* form) {
 // with the frame last seen, and the outer size it was given is made good as
 // soon as its frame is known (KeepOuterSize), so that a size chosen before
 // the window shows is the size it shows at.
-QSize& KnownFrame() {
-  static QSize frame(0, 0);
-  return frame;
-}
-QSize& PendingOuter() {
-  static QSize outer;
-  return outer;
-}
-
 QSize FrameExtra(const MainForm* form) {
-  if (!form->isVisible()) return KnownFrame();
+  if (!form->isVisible()) return Layout.KnownFrame;
   const QSize extra = form->frameGeometry().size() - form->size();
-  if (extra.width() > 0 || extra.height() > 0) KnownFrame() = extra;
+  if (extra.width() > 0 || extra.height() > 0) Layout.KnownFrame = extra;
   return extra;
 }
 
@@ -78,16 +67,11 @@ double HeightTw(const MainForm* form) { return OuterRect(form).height() * TwipsY
 void SetOuterSizePx(MainForm* form, QSize outer) {
   const QSize extra = FrameExtra(form);
   const bool frameKnown = form->isVisible() && (extra.width() > 0 || extra.height() > 0);
-  PendingOuter() = frameKnown ? QSize() : outer;
+  Layout.PendingOuter = frameKnown ? QSize() : outer;
   form->resize(std::max(1, outer.width() - extra.width()), std::max(1, outer.height() - extra.height()));
 }
 
 // Moves and sizes the window by its outer measures in twips.
-void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
-  if (!form) return;
-  SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
-  form->move(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
-}
 
 // Sets only the outer width or height, in pixels.
 void SetOuterWidthPx(MainForm* form, int width) { SetOuterSizePx(form, QSize(width, OuterRect(form).height())); }
@@ -156,6 +140,12 @@ void SwitchToFixed(const FixedSize& size) {
 }
 
 }  // namespace
+
+void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
+  if (!form) return;
+  SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
+  form->move(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
+}
 
 void ApplyResolution(int size) {
   switch (size) {
@@ -251,9 +241,9 @@ void KeepOuterSize() {
   if (!form || !form->isVisible()) return;
   const QSize extra = form->frameGeometry().size() - form->size();
   if (extra.width() <= 0 && extra.height() <= 0) return;  // no frame known yet
-  KnownFrame() = extra;
-  const QSize outer = PendingOuter();
-  PendingOuter() = QSize();
+  Layout.KnownFrame = extra;
+  const QSize outer = Layout.PendingOuter;
+  Layout.PendingOuter = QSize();
   if (!outer.isValid() || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
   if (form->frameGeometry().size() != outer) form->resize(outer - extra);
 }
@@ -397,10 +387,7 @@ void CheckWindowBounds(short width, short height) {
     MainForm* form = TheMainForm();
     const QRect screenPx = ScreenRectPx();
     const double screenW = screenPx.width() * TwipsX();
-    if (Layout.SizeSwitchActive) {
-      if (form)
-        if (QWidget* table = form->findChild<QWidget*>("Table")) table->hide();
-    }
+    if (Layout.SizeSwitchActive && form) form->Table->hide();
     if (Layout.ScreenWidthPx <= 0) SetScreenRes();
     Layout.ScreenScale = double(width) / Layout.ScreenWidthPx;
     const double realW = RealScreenWidth(), realH = RealScreenHeight();

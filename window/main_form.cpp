@@ -13,7 +13,6 @@
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/window_size.h"
-#include "display/display_state.h"
 #include "display/icons_form.h"
 #include "display/redraw.h"
 #include "display/status_layout.h"
@@ -24,7 +23,6 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "records/records_state.h"
-#include "scoring/scoring_state.h"
 #include "settings/card_size.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
@@ -56,7 +54,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kMainTitle);
   setObjectName("MainForm");
   CreateSurfaces();
-  setMinimumSize(640, 480);  // the smallest of the game's window sizes
+  // No least size of the toolkit's: a resize below the game's least size is
+  // put right by the resize handling, which measures the outer window.
   resize(800, 600);
 
   timer2_ = new QTimer(this);
@@ -266,8 +265,7 @@ void MainForm::SetStartWindowSize() {
   const double top = (RealScreenHeight() - height) / 2;
   const double left = (RealScreenWidth() - width) / 2;
   App.MainWindowLeft = left + usable.x() * App.TwipsPerPixelX;
-  resize(int(width / App.TwipsPerPixelX), int(height / App.TwipsPerPixelY));
-  move(int(App.MainWindowLeft / App.TwipsPerPixelX), int(top / App.TwipsPerPixelY) + usable.y());
+  MoveWindowTw(this, App.MainWindowLeft, top + usable.y() * App.TwipsPerPixelY, width, height);
 }
 
 void MainForm::Form_Resize() {
@@ -289,6 +287,11 @@ void MainForm::Form_Resize() {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // A size given while the window was hidden reaches it as a resize only as
+  // it is shown, long after the size switch laid the table out for it. Who
+  // shows the window draws it; a relayout at that moment would wipe what is
+  // on the table for nothing.
+  if (!isVisible()) return;
   Form_Resize();
 }
 

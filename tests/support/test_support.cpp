@@ -21,7 +21,6 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
-#include "display/display_state.h"
 
 #include <QDir>
 #include <QDirIterator>
