@@ -68,22 +68,22 @@ struct DisplayState {
   short CurrentRes = 0;
   // Which choice is ticked; at most one is set.
   bool ResIs640 = false, ResIs800 = false, ResIs1024 = false, ResIs1280 = false, ResIsCustom = false;
-  bool CustomResOffered = false;                // a custom size exists and is offered in the lists
-  QString CustomResCaption = "Custom Size";     // the custom entry's text
-  short ScreenWidthPx = 0;                      // the usable screen width in pixels
-  double ScreenScale = 1.0;                     // the chosen window width / ScreenWidthPx
-  int TaskBarAdjustX = 0, TaskBarAdjustY = 0;   // twips taken by the task bar across and down
-  bool ResizeBusy = false;                      // a resize or a size switch is at work
-  bool SizeSwitchActive = false;                // a fixed size is being applied
-  int ResizePrevState = 0;                      // ResizeWindow's state of its previous run
+  bool CustomResOffered = false;               // a custom size exists and is offered in the lists
+  QString CustomResCaption = "Custom Size";    // the custom entry's text
+  short ScreenWidthPx = 0;                     // the usable screen width in pixels
+  double ScreenScale = 1.0;                    // the chosen window width / ScreenWidthPx
+  int TaskBarAdjustX = 0, TaskBarAdjustY = 0;  // twips taken by the task bar across and down
+  bool ResizeBusy = false;                     // a resize or a size switch is at work
+  bool SizeSwitchActive = false;               // a fixed size is being applied
+  int ResizePrevState = 0;                     // ResizeWindow's state of its previous run
   // The remembered rectangle of the window, in twips.
   int KeptLeft = 0, KeptWidth = 0, KeptTop = 0, KeptHeight = 0;
   // The room the desktop's frame and caption last took round the shown
   // window, in pixels (none until the window has been shown once), and the
-  // outer size given to the window before its frame was known, to be made
-  // good once it is (invalid when none is due).
+  // outer place and size given to the window before its frame was known, to
+  // be made good once it is (invalid when none is due).
   QSize KnownFrame{0, 0};
-  QSize PendingOuter;
+  QRect PendingOuter;
   // The screen and its usable part in pixels, in place of the desktop's when
   // valid (a run without a real screen).
   QRect ScreenOverride, UsableScreenOverride;

@@ -34,9 +34,10 @@ int MainFrameWidth();
 // frame is not known yet gets that outer size as soon as it is.
 void MoveWindowTw(MainForm* form, double left, double top, double width, double height);
 // Once the desktop's frame round the shown window is known, makes good the
-// outer size the window was given before (the main window calls it when it
-// is moved or resized).
-void KeepOuterSize();
+// outer place and size the window was given before (the main window calls it
+// when it is moved or resized, and for a while after it is shown). False
+// while the frame is not known yet.
+bool KeepOuterSize();
 
 // ---- The work of the resize event and the size choices ----
 

@@ -1,44 +1,44 @@
 #include "window/main_form.h"
 
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/ending.h"
 #include "app/entry.h"
 #include "app/errors.h"
+#include "app/fonts.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
 #include "app/startup.h"
-#include "app/colours.h"
-#include "app/fonts.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
-#include "display/window_size.h"
 #include "display/icons_form.h"
 #include "display/redraw.h"
 #include "display/status_layout.h"
 #include "display/table_layout.h"
+#include "display/window_size.h"
 #include "engine/game_state.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
 #include "records/records_state.h"
+#include "scoring/scoring_state.h"
 #include "settings/card_size.h"
+#include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
-
-#include <QCloseEvent>
-#include <QEvent>
-#include <QLabel>
-#include <QPalette>
-#include <QStatusBar>
-#include <QMenuBar>
-#include <QStyle>
-#include <QResizeEvent>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -61,6 +61,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   timer2_ = new QTimer(this);
   timer2_->setSingleShot(true);
   connect(timer2_, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+
+  frameWatch_ = new QTimer(this);
+  frameWatch_->setInterval(25);
+  connect(frameWatch_, &QTimer::timeout, this, [this] { FrameWatch_Timer(); });
 
   mouseTimer_ = new QTimer(this);
   mouseTimer_->setInterval(100);
@@ -216,6 +220,7 @@ void MainForm::Timer2_Timer() {
 
 void MainForm::StopTimers() {
   timer2_->stop();
+  frameWatch_->stop();
   mouseTimer_->stop();
 }
 
@@ -302,8 +307,15 @@ void MainForm::moveEvent(QMoveEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The desktop puts its frame round the window once it is on the screen.
-  QTimer::singleShot(0, this, [] { KeepOuterSize(); });
+  // The desktop puts its frame round the window a moment after it is on the
+  // screen, and not always with a move of the window's own area; so look for
+  // the frame for a short while.
+  frameWatchTicks_ = 0;
+  frameWatch_->start();
+}
+
+void MainForm::FrameWatch_Timer() {
+  if (KeepOuterSize() || !isVisible() || ++frameWatchTicks_ >= kFrameWatchTicks) frameWatch_->stop();
 }
 
 void MainForm::changeEvent(QEvent* event) {

@@ -63,7 +63,7 @@ class MainForm : public QMainWindow {
   std::array<platform::PictureBox*, 2> picBanner{};  // the opponent's name (0) and the player's (1)
   platform::PictureBox* picStatusBar = nullptr;
   platform::PictureBox* picScoreButts = nullptr;  // the box of the claim buttons
-  std::array<QPushButton*, 7> cmdScore{};        // 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush, 6 focus
+  std::array<QPushButton*, 7> cmdScore{};         // 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush, 6 focus
   platform::PictureBox* picGo = nullptr;
   platform::PictureBox* picTip = nullptr;
   platform::PictureBox* picFloatCard = nullptr;  // the one card that flies or is dragged
@@ -83,7 +83,13 @@ class MainForm : public QMainWindow {
  private:
   void CreateSurfaces();
 
+  // Looks for the desktop's frame after the window is shown (at most 2 s).
+  void FrameWatch_Timer();
+  static constexpr int kFrameWatchTicks = 80;
+
   QTimer* timer2_ = nullptr;
+  QTimer* frameWatch_ = nullptr;
+  int frameWatchTicks_ = 0;
   QTimer* mouseTimer_ = nullptr;
   bool mainLoadStarted_ = false;
 };

@@ -1,9 +1,9 @@
 #include "display/table_layout.h"
-#include "display/table_services.h"
 
 #include <QRect>
 
 #include "display/display_state.h"
+#include "display/table_services.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
@@ -153,6 +153,21 @@ TEST_F(LayoutTest, ATableTooShortForTheRulesPanelLeavesItsHeight) {
   Lay(700, 360);  // the Table is lower than the starter
   EXPECT_EQ(form->picRules->height(), 77);
   EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(LayoutTest, AHiddenWindowIsLaidOutForItsNewSize) {
+  // A size switch lays the table out before the window shows; the window's
+  // own area has not followed the window's new size by then.
+  Cards(72);
+  ASSERT_FALSE(form->isVisible());
+  for (const QSize size : {QSize(1024, 740), QSize(800, 572), QSize(900, 700)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    form->resize(size);
+    AdjustTableLayout();
+    EXPECT_EQ(form->Client->size(), size);
+    EXPECT_EQ(form->Table->width(), size.width() - 2 * 73);
+    EXPECT_EQ(form->picStatusBar->y() + form->picStatusBar->height(), size.height() + 2);
+  }
 }
 
 TEST_F(LayoutTest, AWindowWiderThanTheOldTwipLimitIsLaidOut) {
