@@ -74,6 +74,8 @@ QPalette::ColorRole RoleForSystemColour(int n) {
 
 void SetBackground(QWidget* surface, std::int32_t colour) {
   if (!surface) return;
+  // The main window's own background is its client surface.
+  if (auto* form = qobject_cast<MainForm*>(surface)) surface = form->Client;
   if (auto* box = qobject_cast<platform::PictureBox*>(surface)) {
     box->SetBackColor(ToQColor(colour));
     return;

@@ -9,6 +9,7 @@
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
+#include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "records/records_state.h"

@@ -9,6 +9,7 @@
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
+#include "platform/picture_box.h"
 #include "online/online_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -21,7 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 
 namespace {
 
@@ -35,7 +35,7 @@ MessageResponder& Responder() {
 QFont DialogFont() {
   MainForm* main = TheMainForm();
   double size = App.DefaultFontSize;
-  if (Options.DialogResize && main) size = main->statusBar()->font().pointSizeF();
+  if (Options.DialogResize && main) size = main->picStatusBar->font().pointSizeF();
   if (size <= 0) size = GetSystemDefaultFontSize();
   if (size <= 0) size = 9;
   QString family = FreeFontFor(Options.MasterFontName);
@@ -69,7 +69,7 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
       left = m.left() + m.width() - layout.width;
     }
   } else if (App.DialogPlacement == 2) {
-    top = m.top() + m.height() - height - main->statusBar()->height();
+    top = m.top() + m.height() - height - main->picStatusBar->height();
   } else if (App.DialogPlacement == 1) {
     // Over the opponent's hand: its top in the window (below the menu and the
     // tool bar) and a quarter of a card down.

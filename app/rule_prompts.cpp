@@ -5,6 +5,7 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "display/display_state.h"
+#include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"

@@ -4,6 +4,10 @@
 #include "window/main_form.h"
 
 #include <QAction>
+#include "app/colours.h"
+#include "settings/option_set.h"
+
+#include <QWidget>
 
 CommandsState Commands;
 void ResetCommandsState() { Commands = CommandsState{}; }
@@ -15,7 +19,6 @@ void CloseSplash() { Commands.SplashShowing = false; }
 
 void ShowHelp(int topic) { Commands.HelpTopicShown = topic; }
 
-int ToolBarTopOffset() { return 0; }
 
 void SetSplashText(const QString& text) {
   if (Commands.SplashShowing) Commands.SplashText = text;
@@ -32,3 +35,25 @@ void SetMenuItemVisible(const QString& name, bool visible) {
 }
 
 bool MenuItemVisible(const QString& name) { return Commands.MenuItemShown.value(name, false); }
+namespace {
+
+QWidget* ShownToolbar() {
+  QWidget* bar = FindSurface("Toolbar");
+  return bar && !bar->isHidden() ? bar : nullptr;
+}
+
+}  // namespace
+
+int ToolBarTopOffset() {
+  QWidget* bar = ShownToolbar();
+  return bar && !Options.LeftToolbar ? bar->height() : 0;
+}
+
+int ToolBarLeftOffset() {
+  QWidget* bar = ShownToolbar();
+  return bar && Options.LeftToolbar ? bar->width() : 0;
+}
+
+void CheckToolBarDisplay() {}
+
+void StartMenusEnabled(bool enabled) { Commands.StartMenusOn = enabled; }

@@ -14,6 +14,7 @@ struct CommandsState {
   QString SplashText;          // the splash window's progress line (lblLoading)
   // Menu items shown or hidden by other subsystems, by the item's name.
   QMap<QString, bool> MenuItemShown;
+  bool StartMenusOn = true;  // the commands that need a game in progress are enabled
 };
 
 extern CommandsState Commands;
@@ -27,7 +28,9 @@ void DisableMenus();
 void CloseSplash();
 // Opens help at a topic number (-1 the index).
 void ShowHelp(int topic);
-// The tool bar's height in pixels while it is docked at the top and shown.
+// The tool bar (the widget "Toolbar" on the main window's client surface):
+// its height in pixels while it is docked at the top and shown, its width
+// while it is docked at the left (the LeftToolbar preference) and shown.
 int ToolBarTopOffset();
 
 // Writes a progress line into the splash window while it is up.
@@ -41,3 +44,8 @@ void CheckGameMenu();
 // "menuReturnTurn", "menuAutoPilot").
 void SetMenuItemVisible(const QString& name, bool visible);
 bool MenuItemVisible(const QString& name);
+int ToolBarLeftOffset();
+// Restores the tool bar's saved layout when it is visible and enabled.
+void CheckToolBarDisplay();
+// Enables or disables the menu items and tool-bar buttons that need a game in progress.
+void StartMenusEnabled(bool enabled);

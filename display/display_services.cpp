@@ -11,36 +11,6 @@
 #include "records/scoresheet.h"
 #include "settings/option_set.h"
 
-// The status bar's fields and the hand areas are drawn by the table display;
-// until it draws them these keep the state that their callers rely on.
-
-void ClearCounters() {}
-
-void DrawButtonUp(int) {}
-
-void ClearPlayerHilites() {
-  TrapVoid(Loc("Carddisp:ClearPlayerHilites"), [] {
-    for (bool& marked : Game.PlayerSelected) marked = false;
-    Game.PlayerSelectedCount = 0;
-  });
-}
-
-void AdjustPlayerDisplay() {}
-
-void ShowPlayer(bool) {}
-
-void ClearScoresheet() {
-  TrapVoid(Loc("Layout:ClearScoresheet"), [] {
-    if (Layout.HoldDisplay) return;
-    platform::PictureBox* sheet = ScoresheetPanel();
-    const QColor back = ToQColor(Options.ScoresheetBackColor);
-    if (sheet->BackColor() != back) sheet->SetBackColor(back);
-    Effect3D(sheet, true, true);
-    sheet->CurrentX = 0;
-    sheet->CurrentY = 0;
-  });
-}
-
 bool CanShrinkNames(double size) {
   return Trap<bool>(Loc("Layout:CanShrinkNames", size), false, [&] {
     platform::PictureBox* sheet = ScoresheetPanel();

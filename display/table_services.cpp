@@ -1,13 +1,99 @@
 #include "display/table_services.h"
 
+#include <cmath>
+
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/fonts.h"
+#include "display/card_geometry.h"
+#include "display/display_state.h"
+#include "display/table_layout.h"
+#include "platform/picture_box.h"
+#include "settings/option_set.h"
+#include "window/main_form.h"
+
+namespace {
+
+// The scale of the fonts, the status bar and the banners from one card-size class to another.
+double ClassFactor(int step) {
+  switch (step) {
+    case 1:
+      return 1.25;
+    case 2:
+      return 1.5625;
+    case -1:
+      return 0.8;
+    case -2:
+      return 0.64;
+    default:
+      return 1.0;
+  }
+}
+
+QString PreferredMasterFont(const QString& name) {
+  for (const QString& candidate : {QString("Tahoma"), QString("Arial"), QString("MS Sans Serif"), name})
+    if (!candidate.isEmpty() && LegalFontName(candidate)) return candidate;
+  const QString system = GetSystemDefaultFontName();
+  return !system.isEmpty() && LegalFontName(system) ? system : QString("MS Shell Dlg");
+}
+
+void ApplyFont(QWidget* surface, const QString& family, double size) {
+  QFont font = surface->font();
+  if (!family.isEmpty()) font.setFamily(family);
+  font.setPointSizeF(size);
+  font.setBold(false);
+  font.setItalic(false);
+  surface->setFont(font);
+}
+
+}  // namespace
+
 short CardSizeCode(short pitch) {
-  if (pitch > 90) return 1;
+  if (pitch < 90) return 1;
   if (pitch == 90) return 2;
   return 3;
 }
 
-// The table's areas, the button sheet and the drawing surfaces belong to the
-// main window; with none of them built there is nothing to refit or clear.
-void CheckCardBounds(short, short) {}
-void ColorButtons() {}
-void ClearDisplay(int) {}
+void SetMasterFont() {
+  TrapVoid(Loc("Layout:SetMasterFont"), [] {
+    if (Options.MasterFontName.isEmpty() || !LegalFontName(Options.MasterFontName))
+      Options.MasterFontName = PreferredMasterFont(Options.MasterFontName);
+    if (!LegalFontName(Options.MasterFontName)) return;
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    const QString family = FreeFontFor(Options.MasterFontName);
+    for (QWidget* surface : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->picStatusBar),
+                             static_cast<QWidget*>(f->picScoresheet), static_cast<QWidget*>(f->picRules)})
+      ApplyFont(surface, family, Layout.MasterFontSize);
+  });
+}
+
+void CheckCardBounds(short newClass, short oldClass) {
+  TrapVoid(Loc("Layout:CheckCardBounds", newClass, oldClass), [&] {
+    const double factor = ClassFactor(newClass - oldClass);
+    Layout.CardHeight = short(std::nearbyint(Layout.CardPitch * 96.0 / 72.0));
+    Layout.CardWidth = short(Layout.CardPitch - 1);
+    SetPlayerStagger(100);
+    Layout.MasterFontSize *= factor;
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    // The bar's height is kept unrounded, so that scaling there and back does not drift.
+    if (Layout.StatusBarHeightExact == 0) Layout.StatusBarHeightExact = f->picStatusBar->height();
+    Layout.StatusBarHeightExact *= factor;
+    f->picStatusBar->resize(f->picStatusBar->width(), int(std::floor(Layout.StatusBarHeightExact + 0.49)));
+    SetMasterFont();
+    // The card-sized areas.
+    const int CW = Layout.CardWidth, CH = Layout.CardHeight;
+    f->DeckBox->resize(CW, CH);
+    f->OpponentArea->resize(f->OpponentArea->width(), CH);
+    const int pileLeft = Round(CW * 1.4 + 2);
+    f->DiscardArea->setGeometry(pileLeft, Half(f->Table->height() - (2 * CH + 2)),
+                                std::max(0, f->Table->width() - pileLeft - 2), 2 * CH + 2);
+    ClearDiscard(true);
+    const WindowMeasures m = CurrentWindowMeasures();
+    f->PlayerArea->setGeometry(1, f->PlayerArea->y(), std::max(0, m.W - 2 * m.Fx - 2), CH);
+    for (platform::PictureBox* banner : f->picBanner)
+      banner->resize(int(std::nearbyint(banner->width() * factor)), int(std::nearbyint(banner->height() * factor)));
+    AdjustTableLayout();
+  });
+}

@@ -1,13 +1,15 @@
 #pragma once
-// The parts of the table display that the card images call after a change of
-// card size. The table's areas are laid out by the main window's display
-// code; until it takes these over they keep only the values others read.
+// The card-size classes and the master font: the table's areas, fonts and
+// status bar fitted to the card size.
 
-// 1 for a pitch above 90, 2 for exactly 90, 3 below.
+#include "display/backgrounds.h"
+#include "display/status_layout.h"
+
+// 1 for a pitch below 90, 2 for exactly 90, 3 above.
 short CardSizeCode(short pitch);
-// Refits the table's areas and the master font after a change of size class.
+// Fits the card size values, the master font, the status bar, the banners
+// and the table's areas to the card size now in CardPitch, then lays the
+// table out again.
 void CheckCardBounds(short newClass, short oldClass);
-// Recolours the status-bar button sheet to the status-bar colours.
-void ColorButtons();
-// Hides and clears the table's areas (mode 1 also the window and status bar).
-void ClearDisplay(int mode);
+// Gives the master font to the window, the status bar, the scoresheet and the rules panel.
+void SetMasterFont();

@@ -10,11 +10,14 @@
 #include "app/errors.h"
 #include "cards/card_strip.h"
 #include "commands/commands_state.h"
+#include "display/backgrounds.h"
 #include "display/card_geometry.h"
-#include "display/display_hooks.h"
-#include "display/display_services.h"
 #include "display/display_state.h"
-#include "display/table_services.h"
+#include "display/redraw.h"
+#include "display/status_bar.h"
+#include "display/status_layout.h"
+#include "display/table_layout.h"
+#include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
@@ -24,9 +27,6 @@
 #include "window/main_form.h"
 
 namespace {
-
-// Halves go to the even neighbour, as the window measures were always rounded.
-long Round(double x) { return std::lrint(x); }
 
 double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
 double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
@@ -44,22 +44,13 @@ void ToNormalState(MainForm* form) {
 
 // The room the desktop's frame takes around the window's own area is known
 // only once the window is shown. A window not shown yet is measured and sized
-// with the frame last seen, and the outer size it was given is made good as
-// soon as its frame is known (KeepOuterSize), so that a size chosen before
-// the window shows is the size it shows at.
-QSize& KnownFrame() {
-  static QSize frame(0, 0);
-  return frame;
-}
-QSize& PendingOuter() {
-  static QSize outer;
-  return outer;
-}
-
+// with the frame last seen, and the outer place and size it was given are
+// made good as soon as its frame is known (KeepOuterSize), so that a size
+// chosen before the window shows is the size and place it shows at.
 QSize FrameExtra(const MainForm* form) {
-  if (!form->isVisible()) return KnownFrame();
+  if (!form->isVisible()) return Layout.KnownFrame;
   const QSize extra = form->frameGeometry().size() - form->size();
-  if (extra.width() > 0 || extra.height() > 0) KnownFrame() = extra;
+  if (extra.width() > 0 || extra.height() > 0) Layout.KnownFrame = extra;
   return extra;
 }
 
@@ -76,16 +67,11 @@ double HeightTw(const MainForm* form) { return OuterRect(form).height() * TwipsY
 void SetOuterSizePx(MainForm* form, QSize outer) {
   const QSize extra = FrameExtra(form);
   const bool frameKnown = form->isVisible() && (extra.width() > 0 || extra.height() > 0);
-  PendingOuter() = frameKnown ? QSize() : outer;
+  Layout.PendingOuter = frameKnown ? QRect() : QRect(OuterRect(form).topLeft(), outer);
   form->resize(std::max(1, outer.width() - extra.width()), std::max(1, outer.height() - extra.height()));
 }
 
 // Moves and sizes the window by its outer measures in twips.
-void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
-  if (!form) return;
-  SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
-  form->move(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
-}
 
 // Sets only the outer width or height, in pixels.
 void SetOuterWidthPx(MainForm* form, int width) { SetOuterSizePx(form, QSize(width, OuterRect(form).height())); }
@@ -154,6 +140,14 @@ void SwitchToFixed(const FixedSize& size) {
 }
 
 }  // namespace
+
+void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
+  if (!form) return;
+  SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
+  const QPoint place(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
+  form->move(place);
+  if (Layout.PendingOuter.isValid()) Layout.PendingOuter.moveTopLeft(place);
+}
 
 void ApplyResolution(int size) {
   switch (size) {
@@ -244,16 +238,20 @@ int MainFrameWidth() {
   return form ? FrameExtra(form).width() / 2 : 0;
 }
 
-void KeepOuterSize() {
+bool KeepOuterSize() {
   MainForm* form = TheMainForm();
-  if (!form || !form->isVisible()) return;
+  if (!form || !form->isVisible()) return false;
   const QSize extra = form->frameGeometry().size() - form->size();
-  if (extra.width() <= 0 && extra.height() <= 0) return;  // no frame known yet
-  KnownFrame() = extra;
-  const QSize outer = PendingOuter();
-  PendingOuter() = QSize();
-  if (!outer.isValid() || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
-  if (form->frameGeometry().size() != outer) form->resize(outer - extra);
+  if (extra.width() <= 0 && extra.height() <= 0) return false;  // no frame known yet
+  Layout.KnownFrame = extra;
+  const QRect outer = Layout.PendingOuter;
+  Layout.PendingOuter = QRect();
+  if (!outer.isValid() || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return true;
+  if (form->frameGeometry().size() != outer.size()) form->resize(outer.size() - extra);
+  // A window placed before it had a frame has its own area where its frame
+  // should be; with the frame known, a move places the frame.
+  if (form->frameGeometry().topLeft() != outer.topLeft()) form->move(outer.topLeft());
+  return true;
 }
 
 // ---- The resize event ----
@@ -395,10 +393,7 @@ void CheckWindowBounds(short width, short height) {
     MainForm* form = TheMainForm();
     const QRect screenPx = ScreenRectPx();
     const double screenW = screenPx.width() * TwipsX();
-    if (Layout.SizeSwitchActive) {
-      if (form)
-        if (QWidget* table = form->findChild<QWidget*>("Table")) table->hide();
-    }
+    if (Layout.SizeSwitchActive && form) form->Table->hide();
     if (Layout.ScreenWidthPx <= 0) SetScreenRes();
     Layout.ScreenScale = double(width) / Layout.ScreenWidthPx;
     const double realW = RealScreenWidth(), realH = RealScreenHeight();

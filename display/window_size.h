@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 
+class MainForm;
+
 // ---- Screen and window facts ----
 
 // The whole screen and its usable part (less the task bar), in pixels.
@@ -28,10 +30,14 @@ int MainWindowState();
 QSize MainOuterSize();
 // The width of a sizing border of the main window, in pixels.
 int MainFrameWidth();
+// Moves the window and gives it an outer size, all in twips; a window whose
+// frame is not known yet gets that outer size as soon as it is.
+void MoveWindowTw(MainForm* form, double left, double top, double width, double height);
 // Once the desktop's frame round the shown window is known, makes good the
-// outer size the window was given before (the main window calls it when it
-// is moved or resized).
-void KeepOuterSize();
+// outer place and size the window was given before (the main window calls it
+// when it is moved or resized, and for a while after it is shown). False
+// while the frame is not known yet.
+bool KeepOuterSize();
 
 // ---- The work of the resize event and the size choices ----
 

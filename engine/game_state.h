@@ -109,6 +109,16 @@ struct GameState {
   bool DealOnTable = false;               // the hands of a deal are out on the table
   std::int16_t OpponentHandSplit = -999;  // the opponent's counterpart of PlayerHandSplit
   bool OpponentDiscardsFromPeer = false;  // the opponent's crib cards came from the peer
+  // The round flow's flags that the table display reads.
+  std::int16_t CutForDealState = 0;  // 0 none, 1 the player is to cut, 2 the player asked to cut, 3 cut again
+  bool PlayerFaceDown = false;       // the player's hand is drawn as backs while it is dealt
+  bool CountRestarting = false;      // a count is being ended after a go or a thirty-one
+  bool RestartInProgress = false;    // a game or round is being restarted
+  std::int16_t ScoreButtonsLocked = 0;  // nesting depth of the claim buttons' lock in the opponent's turn
+  bool PlayerFreeze[kHandSlots + 1] = {};
+  bool PlayerFreezeActive = false;
+  bool CardActionBusy = false;    // a card action of the pointer is under way
+  bool PointerEventBusy = false;  // a pointer event is being handled
 };
 
 extern GameState Game;

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/ending.h"
+#include "app/colours.h"
 #include "app/errors.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
@@ -9,6 +10,7 @@
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QStringList>
 #include <vector>
@@ -178,4 +180,32 @@ void EndSession(int reason) {
   // The game backup, the farewell and the save question join here once the
   // session's end is built; what every reason shares is the orderly end.
   TrapVoid(Loc("Gamectrl:EndSession", reason), [] { EndProgram(); });
+}
+
+namespace {
+
+QAbstractButton* ClaimButton(int index) {
+  return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
+}
+
+}  // namespace
+
+void DisableScoreButs() {
+  TrapVoid(Loc("Gamectrl:DisableScoreButs"), [] {
+    if (Game.ScoreButtonsLocked++ != 0) return;
+    for (int k = 0; k <= 5; ++k)
+      if (QAbstractButton* button = ClaimButton(k)) {
+        button->setProperty("Tag", button->isEnabled() ? "True" : "False");
+        button->setEnabled(false);
+      }
+  });
+}
+
+void EnableScoreButs() {
+  TrapVoid(Loc("Gamectrl:EnableScoreButs"), [] {
+    if (Game.ScoreButtonsLocked == 1)
+      for (int k = 0; k <= 5; ++k)
+        if (QAbstractButton* button = ClaimButton(k)) button->setEnabled(button->property("Tag").toString() == "True");
+    if (Game.ScoreButtonsLocked > 0) --Game.ScoreButtonsLocked;
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "app/errors.h"
 #include "display/display_state.h"
+#include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "records/player_files.h"
 #include "records/records_state.h"

@@ -9,6 +9,7 @@
 #include "app/errors.h"
 #include "app/fonts.h"
 #include "display/display_state.h"
+#include "display/status_bar.h"
 #include "platform/picture_box.h"
 #include "records/picture_text.h"
 #include "records/records_state.h"

@@ -29,6 +29,7 @@ struct ScoringState {
   bool AutoPlayMode = false;     // AutoPlay (as against AutoStep and the tutorial)
   bool AutoPlayQuickly = false;  // automatic play skips its pauses
   bool TutorialMode = false;
+  bool TutorialOverviewShown = false;  // the tutorial's opening overview has been shown
   bool StepRunAhead = false;
   int TutorialUnderbar = 0;
 
@@ -102,6 +103,15 @@ struct ScoringState {
   std::int16_t DiscardHiliteCount = 0;
   std::int16_t CribHiliteCount = 0;
   bool StarterHilited = false;
+  bool DiscardHilites[12] = {};  // pile positions 1..11 marked for a claim
+  bool CribHilites[5] = {};      // 1 and 2 the opponent's crib cards, 3 and 4 the player's
+
+  bool MugsButtonUndo = false;  // the muggins button serves as undo
+
+  // The AutoStep controls.
+  bool AutoPlayPaused = false;
+  bool AutoStepBusy = false;
+  bool AutoStepRequested = false;
 };
 
 extern ScoringState Scoring;
@@ -111,3 +121,9 @@ void ResetScoringState();
 void ProcessGoButton();
 // Explains, through the message box, what the player is to do now.
 void ShowWizard();
+// The name of a skill level 0..5 ("Carefree" .. "Master"); empty for any other.
+QString SkillName(int skill);
+// Clears the marks of the crib cards.
+void ClearCribHilites();
+// A click on claim button index: 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush.
+void ClickcmdScore(int index);

@@ -1,34 +1,44 @@
 #include "window/main_form.h"
 
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/ending.h"
 #include "app/entry.h"
 #include "app/errors.h"
+#include "app/fonts.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
 #include "app/startup.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
+#include "display/icons_form.h"
+#include "display/redraw.h"
+#include "display/status_layout.h"
+#include "display/table_layout.h"
 #include "display/window_size.h"
 #include "engine/game_state.h"
 #include "platform/folders.h"
+#include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
+#include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
-
-#include <QCloseEvent>
-#include <QEvent>
-#include <QLabel>
-#include <QPalette>
-#include <QStatusBar>
-#include <QMenuBar>
-#include <QStyle>
-#include <QTimer>
 
 namespace {
 
@@ -43,24 +53,86 @@ void CarryOver(const char* name) {
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kMainTitle);
   setObjectName("MainForm");
-  auto* table = new QWidget(this);
-  table->setObjectName("Table");
-  table->setAutoFillBackground(true);
-  QPalette palette = table->palette();
-  palette.setColor(QPalette::Window, QColor(142, 147, 94));  // the default table colour
-  table->setPalette(palette);
-  setCentralWidget(table);
-  statusBar()->setObjectName("picStatusBar");
+  CreateSurfaces();
+  // No least size of the toolkit's: a resize below the game's least size is
+  // put right by the resize handling, which measures the outer window.
   resize(800, 600);
 
   timer2_ = new QTimer(this);
   timer2_->setSingleShot(true);
   connect(timer2_, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 
+  frameWatch_ = new QTimer(this);
+  frameWatch_->setInterval(25);
+  connect(frameWatch_, &QTimer::timeout, this, [this] { FrameWatch_Timer(); });
+
   mouseTimer_ = new QTimer(this);
   mouseTimer_->setInterval(100);
   connect(mouseTimer_, &QTimer::timeout, this, [this] { MouseTimer_Timer(); });
 }
+
+void MainForm::CreateSurfaces() {
+  using platform::PictureBox;
+  auto box = [](QWidget* parent, const char* name, std::int32_t colour) {
+    auto* b = new PictureBox(parent, name);
+    b->SetBackColor(ToQColor(colour));
+    return b;
+  };
+  const OptionSet& o = Options;
+  // The surfaces are made in their stacking order, the lowest first.
+  Client = box(this, "MainClient", o.MainTableColor);
+  setCentralWidget(Client);
+  Table = box(Client, "Table", o.MatColor);
+  DiscardArea = box(Table, "DiscardArea", o.MatColor);
+  Upcard = box(Client, "Upcard", o.MainTableColor);
+  DeckBox = box(Client, "DeckBox", o.MainTableColor);
+  DeckBox->setEnabled(false);  // enabled once the player may mark the starter
+  OpponentArea = box(Client, "OpponentArea", o.MainTableColor);
+  PlayerArea = box(Client, "PlayerArea", o.MainTableColor);
+  picRules = box(Client, "picRules", o.ScoresheetBackColor);
+  picScoresheet = box(Client, "picScoresheet", o.ScoresheetBackColor);
+  Pegboard = box(Client, "Pegboard", o.PegBoardColor);
+  picBanner[0] = box(Client, "picBanner0", o.ScoresheetBackColor);
+  picBanner[1] = box(Client, "picBanner1", o.ScoresheetBackColor);
+  picScoreButts = box(Client, "picScoreButts", 0xC0FFFF);
+  picGo = box(Client, "picGo", 0xC0FFC0);
+  picStatusBar = box(Client, "picStatusBar", static_cast<std::int32_t>(0x8000000F));
+  picFloatCard = box(Client, "picFloatCard", 0xFFFFFF);
+  picTip = box(Client, "picTip", 0xC0FFFF);
+
+  // Sizes at design, for regular cards; the layout and the card size take over.
+  for (PictureBox* card : {Upcard, DeckBox, picFloatCard}) card->resize(71, 96);
+  PlayerArea->resize(640, 96);
+  OpponentArea->resize(640, 96);
+  picStatusBar->setGeometry(-1, 560, 802, 21);
+  for (PictureBox* banner : picBanner) banner->resize(71, 19);
+  picScoreButts->resize(240, 27);
+  picGo->resize(40, 20);
+  Pegboard->resize(0, 0);  // placed over the scoresheet's column by the scoresheet's drawing
+
+  QFont sans = font();
+  if (const QString family = FreeFontFor("MS Sans Serif"); !family.isEmpty()) sans.setFamily(family);
+  sans.setPointSizeF(8.25);
+  for (int k = 0; k < int(cmdScore.size()); ++k) {
+    auto* button = new QPushButton(picScoreButts);
+    button->setObjectName("cmdScore" + QString::number(k));
+    button->setFont(sans);
+    button->setGeometry(-100, 1, 58, 22);
+    connect(button, &QPushButton::clicked, this, [this, k] { cmdScore_Click(k); });
+    cmdScore[k] = button;
+  }
+  const char* captions[] = {"\"Muggins\"", "15", "Pair", "Seq.", "\"Go\"", "Flush", ""};
+  for (int k = 0; k < int(cmdScore.size()); ++k) cmdScore[k]->setText(captions[k]);
+  cmdScore[0]->setEnabled(false);
+
+  for (QWidget* hidden : {static_cast<QWidget*>(picScoreButts), static_cast<QWidget*>(picGo),
+                          static_cast<QWidget*>(picTip), static_cast<QWidget*>(picFloatCard)})
+    hidden->hide();
+
+  Icons = new IconsForm(this);
+}
+
+void MainForm::cmdScore_Click(int index) { ClickcmdScore(index); }
 
 void MainForm::Form_Load() {
   TrapVoid(Loc("MainForm:Form_Load"), [this] {
@@ -120,6 +192,8 @@ void MainForm::Form_Load() {
     ReadOptions();
 
     Logit("Preparing Main Window");
+    Layout.CounterCount = 4;
+    LoadButtons();
     if (!isVisible()) Logit("Displaying Main Window");
 
     timer2_->start(1);
@@ -133,6 +207,8 @@ void MainForm::Timer2_Timer() {
     Layout.HoldDisplay = false;
     show();
     SetCardLimits();
+    AdjustTableLayout();
+    RedrawDisplay();
     // Start-up has succeeded: the log is only kept after a failed start.
     KillFile(StartupLogPath());
     IniWrite("", "RunState", 2, 99);
@@ -144,6 +220,7 @@ void MainForm::Timer2_Timer() {
 
 void MainForm::StopTimers() {
   timer2_->stop();
+  frameWatch_->stop();
   mouseTimer_->stop();
 }
 
@@ -193,8 +270,7 @@ void MainForm::SetStartWindowSize() {
   const double top = (RealScreenHeight() - height) / 2;
   const double left = (RealScreenWidth() - width) / 2;
   App.MainWindowLeft = left + usable.x() * App.TwipsPerPixelX;
-  resize(int(width / App.TwipsPerPixelX), int(height / App.TwipsPerPixelY));
-  move(int(App.MainWindowLeft / App.TwipsPerPixelX), int(top / App.TwipsPerPixelY) + usable.y());
+  MoveWindowTw(this, App.MainWindowLeft, top + usable.y() * App.TwipsPerPixelY, width, height);
 }
 
 void MainForm::Form_Resize() {
@@ -216,6 +292,11 @@ void MainForm::Form_Resize() {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // A size given while the window was hidden reaches it as a resize only as
+  // it is shown, long after the size switch laid the table out for it. Who
+  // shows the window draws it; a relayout at that moment would wipe what is
+  // on the table for nothing.
+  if (!isVisible()) return;
   Form_Resize();
 }
 
@@ -226,8 +307,15 @@ void MainForm::moveEvent(QMoveEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The desktop puts its frame round the window once it is on the screen.
-  QTimer::singleShot(0, this, [] { KeepOuterSize(); });
+  // The desktop puts its frame round the window a moment after it is on the
+  // screen, and not always with a move of the window's own area; so look for
+  // the frame for a short while.
+  frameWatchTicks_ = 0;
+  frameWatch_->start();
+}
+
+void MainForm::FrameWatch_Timer() {
+  if (KeepOuterSize() || !isVisible() || ++frameWatchTicks_ >= kFrameWatchTicks) frameWatch_->stop();
 }
 
 void MainForm::changeEvent(QEvent* event) {
@@ -237,6 +325,13 @@ void MainForm::changeEvent(QEvent* event) {
   const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
   if (isMinimized() != bool(old & Qt::WindowMinimized)) Form_Resize();
 }
+
+short CardMousedSeq() {
+  const short slot = Game.PlayerMovingCard;
+  return slot >= 1 && slot <= Game.PlayerHandCount ? slot : 0;
+}
+
+void AutoMouseToStart() {}
 
 void MainForm::closeEvent(QCloseEvent* event) {
   if (App.ShuttingDown) {

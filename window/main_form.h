@@ -1,11 +1,20 @@
 #pragma once
-// The main window: it owns the table and runs the start-up and shut-down of
-// the game.
+// The main window: it owns the table and its drawing surfaces and runs the
+// start-up and shut-down of the game.
+//
+// The window has no layout manager: every surface lies on the client
+// surface and is placed by the table layout. The surfaces keep the names
+// the rest of the game finds them by (FindSurface).
 
 #include <QMainWindow>
 #include <array>
 
+class QPushButton;
 class QTimer;
+class IconsForm;
+namespace platform {
+class PictureBox;
+}
 
 // After a box has closed, puts the pointer where play continues.
 void CheckMousePosition();
@@ -15,6 +24,11 @@ void MouseInhibit(bool inhibit);
 // The names of the skill levels 0..5.
 inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
                                                           "Expert",   "Champion", "Master"};
+// The slot of the player's hand that holds the card the last press on the
+// hand picked up; 0 when none is picked up.
+short CardMousedSeq();
+// Moves the pointer onto the status bar's start label (with the AutoMouse preference).
+void AutoMouseToStart();
 
 class MainForm : public QMainWindow {
   Q_OBJECT
@@ -32,6 +46,28 @@ class MainForm : public QMainWindow {
   void MouseTimer_Timer();
   // The window was sized, maximised, minimised or restored.
   void Form_Resize();
+  // A click on a claim button.
+  void cmdScore_Click(int index);
+
+  // The client surface: the window's own background, on which every area lies.
+  platform::PictureBox* Client = nullptr;
+  platform::PictureBox* Table = nullptr;
+  platform::PictureBox* DiscardArea = nullptr;  // the pile, a child of Table
+  platform::PictureBox* PlayerArea = nullptr;
+  platform::PictureBox* OpponentArea = nullptr;
+  platform::PictureBox* DeckBox = nullptr;  // the stock, with the starter turned up on it
+  platform::PictureBox* Upcard = nullptr;   // a back of the card design
+  platform::PictureBox* Pegboard = nullptr;
+  platform::PictureBox* picScoresheet = nullptr;
+  platform::PictureBox* picRules = nullptr;
+  std::array<platform::PictureBox*, 2> picBanner{};  // the opponent's name (0) and the player's (1)
+  platform::PictureBox* picStatusBar = nullptr;
+  platform::PictureBox* picScoreButts = nullptr;  // the box of the claim buttons
+  std::array<QPushButton*, 7> cmdScore{};         // 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush, 6 focus
+  platform::PictureBox* picGo = nullptr;
+  platform::PictureBox* picTip = nullptr;
+  platform::PictureBox* picFloatCard = nullptr;  // the one card that flies or is dragged
+  IconsForm* Icons = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -44,7 +80,16 @@ class MainForm : public QMainWindow {
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.
   void SetStartWindowSize();
 
+ private:
+  void CreateSurfaces();
+
+  // Looks for the desktop's frame after the window is shown (at most 2 s).
+  void FrameWatch_Timer();
+  static constexpr int kFrameWatchTicks = 80;
+
   QTimer* timer2_ = nullptr;
+  QTimer* frameWatch_ = nullptr;
+  int frameWatchTicks_ = 0;
   QTimer* mouseTimer_ = nullptr;
   bool mainLoadStarted_ = false;
 };

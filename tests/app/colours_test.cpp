@@ -13,7 +13,7 @@
 
 namespace {
 
-// A main window with the surfaces the colours go to, and the hidden work form.
+// A main window with the surfaces the colours go to and its hidden work form.
 class ColourTest : public GameTest {
  protected:
   void SetUp() override {
@@ -21,16 +21,9 @@ class ColourTest : public GameTest {
     App.ContinueMode = true;
     form = std::make_unique<MainForm>();
     SetTheMainForm(form.get());
-    new platform::PictureBox(FindSurface("Table"), "DiscardArea");
-    for (const char* name : {"PlayerArea", "OpponentArea", "DeckBox", "picScoresheet", "picRules"})
-      new platform::PictureBox(form.get(), name);
-    icons = std::make_unique<QWidget>();
-    icons->setObjectName("Icons");
-    new platform::PictureBox(icons.get(), "picpegwork");
   }
   void TearDown() override {
     SetTheMainForm(nullptr);
-    icons.reset();
     form.reset();
     GameTest::TearDown();
   }
@@ -43,7 +36,6 @@ class ColourTest : public GameTest {
   }
 
   std::unique_ptr<MainForm> form;
-  std::unique_ptr<QWidget> icons;
 };
 
 TEST(ColourParts, RedGreenAndBlueOfAStoredColour) {
@@ -80,15 +72,15 @@ TEST_F(ColourTest, ShowColorsGivesEachSurfaceItsColour) {
     EXPECT_EQ(Box(name)->BackColor(), ToQColor(0xAABBCC)) << name;
     EXPECT_EQ(Box(name)->ForeColor(), ToQColor(0x010203)) << name;
   }
-  EXPECT_EQ(form->palette().color(QPalette::Window), ToQColor(0x112233));
+  EXPECT_EQ(form->Client->BackColor(), ToQColor(0x112233)) << "the window's client surface";
 }
 
 TEST_F(ColourTest, WithTheTableEffectTheMainWindowKeepsItsBackground) {
-  const QColor before = form->palette().color(QPalette::Window);
+  const QColor before = form->Client->BackColor();
   Options.TableEffect = -1;
   Options.MainTableColor = 0x0000FF;
   ShowColors();
-  EXPECT_EQ(form->palette().color(QPalette::Window), before);
+  EXPECT_EQ(form->Client->BackColor(), before);
   EXPECT_EQ(Box("PlayerArea")->BackColor(), QColor(255, 0, 0)) << "the hand areas still take the colour";
 }
 

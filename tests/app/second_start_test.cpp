@@ -1,12 +1,15 @@
 // Two real copies of the game over the single-instance lock.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,16 +54,19 @@ class SecondStart : public ::testing::Test {
     }
     return false;
   }
-  // Makes a data folder of its own from the build's, with the developer marker.
+  // Makes a data folder of its own, a copy of the build's whole (the pictures
+  // the default preferences name included: a missing one stops the start at
+  // a box), with the developer marker.
   void UseDataFolderWithDevMode() {
+    const QString source = DURAVOZO_DATA_DIR;
     const QString data = home.path() + "/data";
-    // The standard design whole: the preferences' card size is built at start.
-    for (const QString folder : {"/Cards/Images", "/Cards/Layouts"}) {
-      QDir().mkpath(data + folder);
-      for (const QString& name : QDir(QString(DURAVOZO_DATA_DIR) + folder).entryList({"Standard*", "standard*"}))
-        QFile::copy(QString(DURAVOZO_DATA_DIR) + folder + "/" + name, data + folder + "/" + name);
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString file = files.next();
+      const QString copy = data + file.mid(source.size());
+      QDir().mkpath(QFileInfo(copy).path());
+      ASSERT_TRUE(QFile::copy(file, copy)) << file.toStdString();
     }
-    QFile::copy(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png", data + "/Cards/allbutts.png");
     QFile marker(data + "/devmode.lkr");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();

@@ -19,7 +19,7 @@ class StartUp : public GameTest {
  protected:
   void Install(bool cards, bool buttons, bool forum) {
     if (cards) touch(CardSheetFile(), "png");
-    if (buttons) touch(ButtonSheetFile(), "png");
+    if (buttons) touch(ButtonSheetFile(), readAll(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png"));
     if (forum) {
       touch(ForumServerProgram(), "#!");
       QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);

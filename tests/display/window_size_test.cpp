@@ -9,6 +9,7 @@
 #include "app/entry.h"
 #include "cards/card_strip.h"
 #include "display/display_state.h"
+#include "platform/picture_box.h"
 #include "platform/registry_store.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -21,7 +22,6 @@
 #include "window/main_form.h"
 
 namespace {
-
 
 QString Stored(const QString& name) {
   return platform::RegistryStore::instance()
@@ -101,6 +101,23 @@ TEST_F(WindowSize, TheCustomSizeIsCentredAndNamed) {
   EXPECT_EQ(Layout.CurrentRes, 700);
   EXPECT_TRUE(Layout.CustomResOffered);
   EXPECT_EQ(Layout.CustomResCaption, "Custom (900 x 700)");
+}
+
+TEST_F(WindowSize, ASizeChosenBeforeTheWindowShowsIsItsOuterSizeOnceShown) {
+  // As at start-up: the window exists on the desktop but is not shown, so its
+  // frame is not known when its size is chosen.
+  form->winId();
+  Settings.HoldAutoSave = true;
+  Options.AutoSave = 0;
+  SwitchToRes800();
+  Settings.HoldAutoSave = false;
+  form->show();
+  Settle();
+  ASSERT_NE(form->frameGeometry().size(), form->size()) << "the desktop gives the window a frame";
+  EXPECT_EQ(Outer(), QRect(240, 192, 800, 600)) << "the frame, not the window's own area, is centred";
+  EXPECT_TRUE(Layout.ResIs800);
+  EXPECT_EQ(form->Table->x() + form->Table->width() + 2 + form->picScoresheet->width() + 2, form->Client->width())
+      << "the table is laid out for the window's own area";
 }
 
 TEST_F(WindowSize, ADraggedSizeIsFixedOnlyWhenItIsExactlyOne) {

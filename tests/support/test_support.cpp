@@ -1,5 +1,10 @@
 #include "tests/support/test_support.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "app/message_box.h"
@@ -21,12 +26,6 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
-#include "display/display_state.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
 void ResetAllState() {
   ResetAppState();

@@ -1,0 +1,164 @@
+#include "display/card_blit.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+#include "app/colours.h"
+#include "app/errors.h"
+#include "cards/cards_state.h"
+#include "display/display_state.h"
+#include "platform/picture_box.h"
+#include "settings/option_set.h"
+
+namespace {
+
+bool UsablePixels(const QImage& image) {
+  switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The result of a ternary raster operation for a source and a destination
+// pixel, the pattern being empty: bit (S, D) of the code's index byte gives
+// each result bit.
+inline quint32 Apply(std::uint8_t index, quint32 s, quint32 d) {
+  quint32 r = 0;
+  if (index & 0x01) r |= ~s & ~d;
+  if (index & 0x02) r |= ~s & d;
+  if (index & 0x04) r |= s & ~d;
+  if (index & 0x08) r |= s & d;
+  return (r & 0x00FFFFFFu) | 0xFF000000u;
+}
+
+void SetBlack(QImage& dest, int x, int y) {
+  if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height()) return;
+  reinterpret_cast<quint32*>(dest.scanLine(y))[x] = 0xFF000000u;
+}
+
+// The tint cell of the strip (column 13 of row 5) filled with the highlight colour.
+void FillTintCell() {
+  QImage& strip = Cards.CardImages;
+  if (strip.isNull()) return;
+  const quint32 tint = ToQColor(Options.CardHiliteColor).rgb() | 0xFF000000u;
+  const int x0 = 12 * Layout.CardPitch, y0 = 4 * Layout.CardHeight;
+  const int x1 = std::min(strip.width(), x0 + Layout.CardPitch), y1 = std::min(strip.height(), y0 + Layout.CardHeight);
+  for (int y = std::max(0, y0); y < y1; ++y) {
+    quint32* line = reinterpret_cast<quint32*>(strip.scanLine(y));
+    for (int x = std::max(0, x0); x < x1; ++x) line[x] = tint;
+  }
+}
+
+void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop) {
+  const QImage& strip = Cards.CardImages;
+  const int CW = Layout.CardWidth, CH = Layout.CardHeight;
+  const int tintX = 12 * Layout.CardPitch, tintY = 4 * Layout.CardHeight;
+
+  // 1. The effective operation; a tinted card is first laid in the tint
+  //    colour and then ANDed with the card, so white takes the tint and black stays black.
+  bool tinted = false;
+  std::int32_t op = rop;
+  if (rop == kAlwaysTint || (rop == kNotSrcCopy && Options.CardHiliteColor != 0)) {
+    tinted = true;
+    op = kSrcAnd;
+    FillTintCell();
+  }
+
+  // 2. Rounded only at a card's full width, and on the flying card only when asked.
+  const bool rounded = Options.TrueCorners && w == CW && (!floatCard || Layout.ForceFloatCorners);
+
+  if (!rounded) {
+    // 3. Square.
+    if (tinted) RasterBlt(dest, x, y, w, h, strip, tintX, tintY, kSrcCopy);
+    RasterBlt(dest, x, y, w, h, strip, srcX, srcY, op);
+    return;
+  }
+
+  // 4. Rounded: three pixels of every corner keep what lies beneath, and
+  //    the diagonal pixel next to them is black in every look.
+  if (tinted) {
+    const int ty = tintY + 3;
+    RasterBlt(dest, x + 1, y + 1, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
+    RasterBlt(dest, x, y + 2, CW, CH - 4, strip, tintX, ty, kSrcCopy);
+    RasterBlt(dest, x + 1, y + CH - 2, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
+  }
+  RasterBlt(dest, x + 2, y, CW - 4, 1, strip, srcX + 2, srcY, op);
+  RasterBlt(dest, x + 1, y + 1, CW - 2, 1, strip, srcX + 1, srcY + 1, op);
+  RasterBlt(dest, x, y + 2, CW, CH - 4, strip, srcX, srcY + 2, op);
+  SetBlack(dest, x + 1, y + 1);
+  SetBlack(dest, x + CW - 2, y + 1);
+  if (h <= CH - 3) return;
+  RasterBlt(dest, x + 1, y + CH - 2, CW - 2, 1, strip, srcX + 1, srcY + CH - 2, op);
+  RasterBlt(dest, x + 2, y + CH - 1, CW - 4, 1, strip, srcX + 2, srcY + CH - 1, op);
+  SetBlack(dest, x + 1, y + CH - 2);
+  SetBlack(dest, x + CW - 2, y + CH - 2);
+}
+
+}  // namespace
+
+void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop) {
+  if (w <= 0 || h <= 0 || src.isNull() || dest.isNull()) return;
+  if (!UsablePixels(dest)) dest = dest.convertToFormat(QImage::Format_RGB32);
+  // A copy within one picture reads from a snapshot, as a block transfer does.
+  const QImage source = (&dest == &src) ? src.copy() : QImage();
+  const QImage& from = source.isNull() ? src : source;
+  const QImage* read = &from;
+  QImage converted;
+  if (!UsablePixels(from)) {
+    converted = from.convertToFormat(QImage::Format_RGB32);
+    read = &converted;
+  }
+  // Clip to both pictures: a rectangle partly off either one copies what overlaps.
+  int dx = x, dy = y, sx = srcX, sy = srcY, cw = w, ch = h;
+  if (dx < 0) {
+    sx -= dx;
+    cw += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    ch += dy;
+    dy = 0;
+  }
+  if (sx < 0) {
+    dx -= sx;
+    cw += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    ch += sy;
+    sy = 0;
+  }
+  cw = std::min({cw, dest.width() - dx, read->width() - sx});
+  ch = std::min({ch, dest.height() - dy, read->height() - sy});
+  if (cw <= 0 || ch <= 0) return;
+  const auto index = static_cast<std::uint8_t>((static_cast<std::uint32_t>(rop) >> 16) & 0xFFu);
+  for (int j = 0; j < ch; ++j) {
+    const quint32* s = reinterpret_cast<const quint32*>(read->constScanLine(sy + j)) + sx;
+    quint32* d = reinterpret_cast<quint32*>(dest.scanLine(dy + j)) + dx;
+    if (index == 0xCC) {
+      for (int i = 0; i < cw; ++i) d[i] = s[i] | 0xFF000000u;
+    } else {
+      for (int i = 0; i < cw; ++i) d[i] = Apply(index, s[i], d[i]);
+    }
+  }
+}
+
+void CrdBlt(QImage& dest, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop) {
+  TrapVoid(Loc("Carddisp:CrdBlt", QString("picture"), x, y, w, h, srcX, srcY, rop),
+           [&] { Blit(dest, false, x, y, w, h, srcX, srcY, rop); });
+}
+
+void CrdBlt(platform::PictureBox* dest, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop) {
+  TrapVoid(Loc("Carddisp:CrdBlt", dest ? dest->objectName() : QString(), x, y, w, h, srcX, srcY, rop), [&] {
+    if (!dest) throw ProgramError(91, "Object variable not set");
+    const bool floatCard = dest->objectName() == "picFloatCard";
+    Blit(dest->Surface(), floatCard, x, y, w, h, srcX, srcY, rop);
+    dest->update();
+  });
+}

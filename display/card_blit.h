@@ -1,0 +1,26 @@
+#pragma once
+// The card blit: the one routine that puts a card picture from the
+// card-image strip on a surface, plain, inverted or tinted with the
+// highlight colour, with rounded corners when the preference asks for them.
+
+#include <QImage>
+#include <cstdint>
+
+namespace platform {
+class PictureBox;
+}
+
+// Raster operations, as the drawing routines pass them.
+inline constexpr std::int32_t kSrcCopy = 0xCC0020;     // a plain copy
+inline constexpr std::int32_t kNotSrcCopy = 0x330008;  // highlighted: tinted, or inverted without a tint
+inline constexpr std::int32_t kSrcAnd = 0x8800C6;      // destination AND source
+inline constexpr std::int32_t kAlwaysTint = 3;         // tinted with the highlight colour in any case
+
+// Copies the w x h block at (srcX, srcY) of the strip to (x, y) of dest.
+void CrdBlt(platform::PictureBox* dest, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop);
+// The same onto a work picture that no window shows.
+void CrdBlt(QImage& dest, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop);
+
+// One block transfer of a raster operation between two pictures, clipped to
+// both (a ternary code is applied with an empty pattern).
+void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop);

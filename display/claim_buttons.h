@@ -1,0 +1,18 @@
+#pragma once
+// The claim buttons: the small box of command buttons with which the player
+// declares his points while the score buttons are not in the status bar:
+// "Muggins", the fifteen button, "Pair", "Seq.", the go button and "Flush".
+
+// Lays out the box for the round phase and the preferences: a row at the
+// bottom of the Table, or a grid in the scoresheet's column.
+void SetScoreButtons(bool force);
+// Enables or disables claim button index 0..5; while the opponent's turn
+// holds the lock, only records the state wanted for when it is released.
+void SetcmdScoreEnabled(int index, bool enabled);
+// Brings the claim buttons and the status bar's score buttons up to date.
+void RefreshPegButtons();
+// The claim button's caption, colour, visibility and state for status-bar
+// element 3..7 (3 muggins, 4 fifteen, 5 pair or flush, 6 sequence, 7 go).
+void ApplyClaimRules(int element);
+// The number of claim buttons the box shows now.
+int ClaimButtonCount();

@@ -1,0 +1,33 @@
+#include "display/icons_form.h"
+
+#include <QTimer>
+
+#include "app/entry.h"
+#include "display/display_state.h"
+#include "display/status_bar.h"
+#include "platform/picture_box.h"
+#include "window/main_form.h"
+
+IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Icons");
+  setAttribute(Qt::WA_DontShowOnScreen);
+  picBackground = new platform::PictureBox(this, "picBackground");
+  picTableCloth = new platform::PictureBox(this, "picTableCloth");
+  picpegback = new platform::PictureBox(this, "picpegback");
+  picpegwork = new platform::PictureBox(this, "picpegwork");
+  Buttons = new platform::PictureBox(this, "Buttons");
+  for (platform::PictureBox* box : {picBackground, picTableCloth, picpegback, picpegwork, Buttons}) box->hide();
+  HostWaitingTimer = new QTimer(this);
+  HostWaitingTimer->setObjectName("HostWaitingTimer");
+  HostWaitingTimer->setInterval(1000);
+  HostWaitingTimer->setProperty("Tag", QString());
+  connect(HostWaitingTimer, &QTimer::timeout, this, [this] {
+    HostWaitingTimer->setProperty("Tag", HostWaitingTimer->property("Tag").toString() == "1" ? "0" : "1");
+    DrawButtonUp(Layout.OnlineButton);
+  });
+}
+
+IconsForm* TheIcons() {
+  MainForm* form = TheMainForm();
+  return form ? form->Icons : nullptr;
+}

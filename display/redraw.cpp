@@ -1,0 +1,117 @@
+#include "display/redraw.h"
+
+#include "app/entry.h"
+#include "app/errors.h"
+#include "cards/peg_board.h"
+#include "commands/commands_state.h"
+#include "display/backgrounds.h"
+#include "display/card_blit.h"
+#include "display/card_geometry.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "display/table_layout.h"
+#include "engine/game_state.h"
+#include "platform/picture_box.h"
+#include "records/banners.h"
+#include "records/scoresheet.h"
+#include "settings/option_set.h"
+#include "window/main_form.h"
+
+// Later steps draw over earlier ones, and several of the procedures called
+// refresh only their own area, so the order of the steps is binding.
+void RedrawDisplay() {
+  TrapVoid(Loc("Layout:RedrawDisplay"), [] {
+    MainForm* f = TheMainForm();
+    // 1.
+    if (Layout.HoldDisplay || !f) return;
+    // 2.-5. The banners and the caption; the hidden scoresheet is not drawn yet.
+    ClearScoresheet();
+    f->picGo->hide();
+    f->picScoresheet->hide();
+    CheckScoremasts(1);
+    // 6.-7. The window's background, its edge line and the stock box.
+    CheckMainEffect(44, -1, -1);
+    f->Client->Refresh();
+    // 8.-9.
+    RedrawScoresheet();
+    CheckTableEffect(44);
+    CheckPegBoardEffect(44);
+    // 10.-11.
+    f->Table->show();
+    ClearUpcard();
+    ClearDeckBox();
+    // 12. In the play the stock stands in the left column, level with the Table's top.
+    platform::PictureBox* table = f->Table;
+    if (Game.RoundPhase == kPhasePlay && f->DeckBox->y() != table->y() + 2) {
+      const int left = (table->x() - Layout.CardWidth + Round(ToolBarLeftOffset()) + 1) / 2;
+      f->DeckBox->move(left, table->y() + 2);
+    }
+    // 13.
+    if (Game.RoundPhase > kPhaseThrow)
+      ShowDeckFace();
+    else
+      ShowDeck();
+    // 14.
+    DrawButtonDown(15);
+    // 15. The cards of the game in progress.
+    if (!Game.NewGamePending) {
+      CheckTableEffect(1);
+      ShowDiscard();
+      f->DiscardArea->Refresh();
+      AdjustOpponentDisplay(1);
+      ShowOpponent(true);
+      AdjustPlayerDisplay();
+      ShowPlayer(true);
+      if (Game.RoundPhase == kPhaseShow) ShowTrump(Game.Stock[Game.StockSize], true);
+      ShowCrib(Game.ShowingCrib != 0);
+      if (((Game.PlayedCount > 0 && Game.RoundPhase == kPhasePlay) || Game.RoundPhase == kPhaseShow) &&
+          !Options.NoScoreBar) {
+        SetScoreButtons(true);
+        f->picScoreButts->show();
+      } else {
+        f->picScoreButts->hide();
+      }
+      if (Layout.GoShowing > 0 && !Options.NoGoes) ShowGo(Layout.GoShowing);
+    }
+    // 16.-20.
+    RedrawStatusBar(false);
+    DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
+    if (!Options.NoPegboard) f->Pegboard->show();
+    f->picScoresheet->show();
+    ShowRules();
+    // 21. At start-up the window shows itself; an even-numbered game's cut
+    //     for deal has the opponent's card up first.
+    if (!f->isVisible()) {
+      if (Game.NewGamePending) f->show();
+      if (Game.GameNumber % 2 == 0 && Game.CutForDealState != 0) {
+        const int index = Game.StockIndex;
+        if (index >= 0 && index <= kStockSlots) {
+          SetImageCoords(Game.Stock[index]);
+          CrdBlt(f->OpponentArea, 0, 0, Layout.CardWidth, Layout.CardHeight, Layout.ImageX, Layout.ImageY, kSrcCopy);
+          f->OpponentArea->show();
+        }
+      }
+    }
+    // 22.
+    f->picStatusBar->raise();
+    f->picTip->raise();
+    // 23. The start button offered: the stock lies face down.
+    if (Layout.AwaitingStart) ShowDeckBack(kSrcCopy);
+  });
+}
+
+void ShowLabels(bool visible) {
+  TrapVoid(Loc("Layout:ShowLabels", visible), [&] {
+    MainForm* f = TheMainForm();
+    if (Layout.HoldDisplay || !f) return;
+    f->picBanner[0]->setVisible(visible);
+    f->picBanner[1]->setVisible(visible);
+    if (!visible) ClearScoresheet();
+    f->picScoresheet->setVisible(visible);
+    f->picStatusBar->setVisible(visible);
+  });
+}

@@ -1,0 +1,113 @@
+#include "tests/display/table_scene.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/entry.h"
+#include "cards/card_strip.h"
+#include "cards/cards_state.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/status_layout.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
+#include "engine/game_state.h"
+#include "platform/picture_box.h"
+#include "scoring/scoring_state.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
+
+namespace {
+
+// A card code of suit (1 clubs, 2 diamonds, 3 spades, 4 hearts), rank and tag.
+CardCode C(int suit, int rank, int tag = 0) { return CardCode(10 * (13 * (suit - 1) + rank) + tag); }
+
+}  // namespace
+
+void TableTest::SetUp() {
+  GameTest::SetUp();
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  App.ContinueMode = true;
+  Options.TableEffect = Options.MatEffect = Options.PegBoardEffect = -1;
+  Options.TableEffectFile = App.InstallFolder + "/Effects/Mahogany.png";
+  Options.MatEffectFile = App.InstallFolder + "/Effects/GreenCloth.png";
+  Options.PegBoardEffectFile = App.InstallFolder + "/Effects/LightPine.png";
+  form = std::make_unique<MainForm>();
+  SetTheMainForm(form.get());
+  Layout.CounterCount = 4;
+  LoadButtons();
+  SetMasterFont();
+}
+
+void TableTest::TearDown() {
+  SetTheMainForm(nullptr);
+  form.reset();
+  GameTest::TearDown();
+}
+
+void TableTest::UseCards(short pitch) {
+  if (!Cards.StripBuilt) {
+    Layout.CardPitch = pitch;
+    Layout.CardWidth = short(pitch - 1);
+    Layout.CardHeight = short(std::nearbyint(pitch * 96.0 / 72.0));
+  }
+  Cards.StartupCardCheck = true;
+  short p = pitch;
+  ASSERT_TRUE(LoadCards(p));
+  ASSERT_FALSE(Cards.CardImages.isNull());
+}
+
+void TableTest::Lay(int width, int height) {
+  form->resize(width, height);
+  form->Client->resize(width, height);
+  AdjustTableLayout();
+}
+
+void TableTest::MidPlay() {
+  Game.NewGamePending = false;
+  Game.GameNumber = 1;
+  Game.RoundNumber = 3;
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayStatus = kStatusPlayerActs;
+  Game.WhoseTurn = kPlayerSide;
+  // The player holds 3D and QC; 4S and 5H are on the pile.
+  const CardCode player[] = {C(2, 3), kEmptySlot, kEmptySlot, C(1, 12)};
+  Game.PlayerHandCount = 4;
+  for (int k = 0; k < 4; ++k) Game.PlayerHand[k + 1] = player[k];
+  Game.PlayerCardsUsed = 2;
+  Game.PlayerLiveCards = 2;
+  // The opponent holds 8S and 9H and has said go; 6C and KD are on the pile.
+  const CardCode opponent[] = {kEmptySlot, C(3, 8), C(4, 9), kEmptySlot};
+  Game.OpponentHandCount = 4;
+  for (int k = 0; k < 4; ++k) Game.OpponentHand[k + 1] = opponent[k];
+  Game.OpponentCardsUsed = 2;
+  Game.OpponentLiveCards = 2;
+  Game.OpponentSaidGo = true;
+  // The pile: KD, 5H, 6C, 4S; the count is 25.
+  const CardCode pile[] = {C(2, 13, 1), C(4, 5, 2), C(1, 6, 1), C(3, 4, 2)};
+  Game.PlayedCount = 4;
+  for (int k = 0; k < 4; ++k) Game.PlayedPile[k + 1] = pile[k];
+  Game.CountStart = 1;
+  Game.PlayerCribCount = Game.OpponentCribCount = 2;
+  Game.PlayerCribCards[1] = C(1, 7);
+  Game.PlayerCribCards[2] = C(2, 10);
+  Game.OpponentCribCards[1] = C(3, 2);
+  Game.OpponentCribCards[2] = C(4, 11);
+  Game.StockIndex = 13;
+  Game.Stock[13] = C(2, 5);
+  Game.PlayerScore = 46;
+  Game.OpponentScore = 39;
+  Game.PlayerRoundPoints = 5;
+  Game.OpponentRoundPoints = 0;
+  Scoring.PlayerRecentScore = "4:S3";
+  Layout.GoShowing = kOpponentSide;
+  Layout.StatusText.clear();
+  ShowStatusDisplay(5);
+}
+
+QImage TableTest::Shot() {
+  form->show();
+  QCoreApplication::processEvents();
+  return form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}

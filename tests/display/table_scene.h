@@ -1,0 +1,28 @@
+#pragma once
+// A main window over the game's real data folder, with the card images, the
+// button sheet and the three background pictures in place, for the tests of
+// the table display.
+
+#include <QImage>
+#include <memory>
+
+#include "tests/support/test_support.h"
+#include "window/main_form.h"
+
+class TableTest : public GameTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the card-image strip at a card pitch (58, 72, 90 or 112).
+  void UseCards(short pitch);
+  // Gives the window's client surface a size and lays the table out.
+  void Lay(int width, int height);
+  // A round in the middle of the play: both hands, the crib, the starter,
+  // four cards on the pile and the opponent's go.
+  void MidPlay();
+  // The window as the screen shows it.
+  QImage Shot();
+
+  std::unique_ptr<MainForm> form;
+};
