@@ -24,3 +24,34 @@ int CardsUsed(int kind, const std::array<CardCode, 10>& cards);
 // play; in the play only the newest cards, slots 1..n, and a count only with
 // every card of the present count.
 bool PlayValid(int kind, const std::array<int, 10>& places);
+
+// The computer's choices (crib_discard.cpp and computer_play.cpp).
+
+// The throw to the crib of side `who` at SkillInForce: for 10 the advice to
+// the player in HintDiscards (hand slots), for any other side the computer's
+// throw in OpponentDiscards (card codes). For the computer it also marks the
+// opponent's turn (MustWait, WhoseTurn, the play status and status line); a
+// Carefree computer throws its first cards unseen. Each throw is the kept
+// cards' points plus the crib table's value of the thrown cards for one's own
+// crib, minus it for the other side's.
+void SelectCandidates(int who);
+// Expected points of a crib into which these two cards go, by their ranks:
+// the thrower's own crib, and the other side's. 0 for a rank outside 1..13.
+float MyCribVal(int card1, int card2);
+float HisCribVal(int card1, int card2);
+// The same for one card: the mean over the thirteen ranks it may meet.
+float MySingleCribVal(int card);
+float HisSingleCribVal(int card);
+
+// The hand slot of the card that side `who` (5 the computer, else the player)
+// lays in the play at SkillInForce, 0 when none fits (go). A card that scores
+// leaves its items in PegScenario and its totals in PegScores for the caller
+// to peg; otherwise the list is empty.
+int SelectPlayCard(int who);
+// Fills PegTest for trying `card` in the play: the card (tag 1), then the
+// cards of PlayedPile from the newest back to position `first` (tag 0), ten
+// cards at most.
+void SetupPegTest(int card, int first);
+// The worth of laying `card` now when no card scores: 0 when it would pass
+// 31, else higher for a better play. sameRank: cards of its rank in the hand.
+int CardPlayAssessment(int card, int sameRank);

@@ -13,6 +13,16 @@
 inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
 inline constexpr int kPegScenarioItems = 20;  // items of one scoring action
 
+// A throw to the crib: the computer's (card codes of OpponentHand) or the one
+// advised to the player (slots of PlayerHand).
+struct DiscardChoice {
+  std::int16_t Count = 0;       // cards thrown, 1 or 2
+  std::int16_t First = 0;       // first card thrown
+  std::int16_t Second = 0;      // second card thrown; left as it was when one card is thrown
+  std::int16_t KeptPoints = 0;  // points of the cards kept, without a starter
+  std::int16_t CribValue = 0;   // the throw's expected worth to the crib, whole points
+};
+
 struct ScoringState {
   bool AutoPlayActive = false;   // the computer makes the player's moves
   bool AutoPlayLoop = false;     // the self-playing loop goes on
@@ -33,6 +43,9 @@ struct ScoringState {
   std::int16_t PegScenarioBase = 0;
   // Points of the new items by kind; index 0 their sum once retotalled.
   std::int16_t PegScores[kScoreKinds] = {};
+  // A saved copy of PegScenario, so that a trial run can be undone; item 0's
+  // card count holds the number of items saved.
+  ScoreItem HeldPegScenario[kPegScenarioItems + 1] = {};
 
   // The verdict of the last engine run on a claim.
   bool ClaimAccepted = false;
@@ -42,6 +55,14 @@ struct ScoringState {
 
   std::int16_t SkillInForce = 5;  // the skill of the decisions now made, 0..5
   bool HintAnalysing = false;     // the hint runs its own analysis
+
+  // The skill check's running state. Only NotStupid touches it; it runs on
+  // across games and rounds for the life of the program.
+  std::int32_t SkillCheckValue = 0;
+  std::int16_t SkillCheckCounter = 0;
+
+  DiscardChoice OpponentDiscards;  // the computer's throw
+  DiscardChoice HintDiscards;      // the throw advised to the player
 
   // The score buttons the player set before playing a card, and what the
   // pair button declares (7 a pair, 10 a flush, -998 neither).

@@ -22,6 +22,7 @@ TEST_F(Capacity, MoreThanTwentyItemsAreRefused) {
   Rules().Deal6 = 0;
   Rules().Deal7 = -1;
   Rules().TwentyFive = -1;
+  Rules().OpponentSkill = 5;  // a Master overlooks nothing
   CountComputerHand(Cards({"5C", "5D", "5S", "5H", "JC"}), Card("QD"));
   EXPECT_EQ(Scoring.PegScenarioCount, kPegScenarioItems);
   EXPECT_EQ(Scoring.PegScores[kScoreFifteen], 24);

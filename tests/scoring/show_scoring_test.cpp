@@ -64,6 +64,7 @@ TEST_F(ShowScoring, CombinationsOfTheShow) {
       {"a pair royal is one item", Cards({"7C", "7D", "7S", "KH"}), "9D", {"P 7C 7D 7S 6"}, 6},
       {"nothing", Cards({"2C", "4D", "6S", "8H"}), "QC", {}, 0},
   };
+  Rules().OpponentSkill = 5;  // a Master overlooks nothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CountComputerHand(c.hand, Card(c.starter));

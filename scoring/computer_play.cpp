@@ -1,0 +1,143 @@
+// The card a side lays in the play: first the card that scores most against
+// the present count, else the best-rated card, else go.
+
+#include "app/errors.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "scoring/pegboard.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_state.h"
+
+#include <algorithm>
+
+namespace {
+
+// What the play scores: counts, pairs and runs. A flush in the play, a go and
+// last card do not decide the card.
+int PlayPoints() {
+  const std::int16_t* s = Scoring.PegScores;
+  return s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScoreThirtyOne] + s[kScorePair] + s[kScoreSequence];
+}
+
+int ChoosePlayCard(int who) {
+  const bool computer = who == kOpponentSide;
+  const CardCode* hand = computer ? Game.OpponentHand : Game.PlayerHand;
+  const int handCount = computer ? Game.OpponentHandCount : Game.PlayerHandCount;
+  if (handCount < 0 || handCount > kHandSlots) throw ProgramError(9, "Subscript out of range");
+  if (Game.PlayedCount > kPileSlots || Game.CountStart < 1) throw ProgramError(9, "Subscript out of range");
+  const int count = DiscardPoints();
+
+  // Scoring stage: every card that fits, tried against the count from each
+  // of its cards onward; the first that scores most wins.
+  if (Game.PlayedCount >= Game.CountStart) {
+    int from = 1, to = handCount;
+    if (!computer && Scoring.AnalyseFocusCard) from = to = Game.PlayerFocusCard;
+    int best = 0, choice = 0;
+    for (int slot = std::max(from, 1); slot <= std::min(to, handCount); ++slot) {
+      const CardCode card = hand[slot];
+      if (card == kEmptySlot || count + PointsOf(card) > 31) continue;
+      for (int first = Game.CountStart; first <= Game.PlayedCount; ++first) {
+        SetupPegTest(card, first);
+        Scoring.PegScenarioCount = 0;
+        Scoring.PegScenarioBase = 0;
+        CreatePegScenario(who, 1, 1);
+        const int points = PlayPoints();
+        if (points > best) {
+          best = points;
+          choice = slot;
+          HoldPegScenario();
+        }
+      }
+    }
+    if (choice != 0) {
+      RetrievePegScenario(who);
+      return choice;
+    }
+  }
+
+  // Rating stage.
+  Scoring.PegScenarioCount = 0;
+  Scoring.PegScenarioBase = 0;
+  int ofRank[14] = {};
+  for (int slot = 1; slot <= handCount; ++slot)
+    if (hand[slot] != kEmptySlot) ++ofRank[std::clamp(Valueof(hand[slot]), 0, 13)];
+  int rating[kHandSlots + 1] = {};
+  for (int slot = 1; slot <= handCount; ++slot) {
+    const CardCode card = hand[slot];
+    if (card != kEmptySlot) rating[slot] = CardPlayAssessment(card, ofRank[std::clamp(Valueof(card), 0, 13)]);
+  }
+
+  const int skill = Scoring.SkillInForce;
+  if (skill == 4 || skill == 5) {
+    // A card that leaves a fifteen for another card of the hand to make next.
+    for (int j = 1; j <= handCount; ++j) {
+      if (hand[j] == kEmptySlot || count + PointsOf(hand[j]) >= 15) continue;
+      for (int k = 1; k <= handCount; ++k)
+        if (k != j && hand[k] != kEmptySlot && count + PointsOf(hand[j]) + PointsOf(hand[k]) == 15) rating[j] += 8;
+    }
+  }
+
+  int choice = 0;
+  for (int slot = 1; slot <= handCount; ++slot) {
+    if (rating[slot] <= 0) continue;
+    if (choice == 0) {
+      choice = slot;
+      if (skill == 0) break;  // Carefree lays the first card that fits
+    } else if (rating[slot] > rating[choice]) {
+      choice = slot;
+    }
+  }
+  Scoring.PegScenarioCount = 0;
+  Scoring.PegScenarioBase = 0;
+  return choice;
+}
+
+// After a failure the side still lays a card when it can, so that a fault
+// never reads as a go: its first card that fits, with nothing to peg.
+int FirstPlayableCard(int who) {
+  const bool computer = who == kOpponentSide;
+  const CardCode* hand = computer ? Game.OpponentHand : Game.PlayerHand;
+  const int handCount = std::clamp<int>(computer ? Game.OpponentHandCount : Game.PlayerHandCount, 0, kHandSlots);
+  Scoring.PegScenarioCount = 0;
+  Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  int count = 0;
+  if (Game.CountStart >= 1 && Game.PlayedCount <= kPileSlots)
+    for (int k = Game.CountStart; k <= Game.PlayedCount; ++k) count += PointsOf(Game.PlayedPile[k]);
+  for (int slot = 1; slot <= handCount; ++slot)
+    if (hand[slot] != kEmptySlot && count + PointsOf(hand[slot]) <= 31) return slot;
+  return 0;
+}
+
+}  // namespace
+
+int SelectPlayCard(int who) {
+  int slot = 0;
+  const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectPlayCard", who); }, false,
+                               [&] {
+                                 slot = ChoosePlayCard(who);
+                                 return true;
+                               });
+  return chosen ? slot : FirstPlayableCard(who);
+}
+
+void SetupPegTest(int card, int first) {
+  TrapLazy([&] { return Loc("Playlogic:SetupPegTest", card, first); }, 0,
+           [&] {
+             if (Game.PlayedCount > kPileSlots || first < 0) throw ProgramError(9, "Subscript out of range");
+             Scoring.PegTestCount = 1;
+             Scoring.PegTest[1] = static_cast<CardCode>(PlainCard(card) + 1);
+             // The set holds ten cards; a longer count keeps its newest cards,
+             // the only ones that a combination of the play may use.
+             for (int i = Game.PlayedCount; i >= first && Scoring.PegTestCount < kPegTestSlots; --i)
+               Scoring.PegTest[++Scoring.PegTestCount] = PlainCard(Game.PlayedPile[i]);
+             return 0;
+           });
+}
+
+int CardPlayAssessment(int card, int sameRank) {
+  // Every card that fits rates alike until the tactical rules are in; the
+  // caller's look-ahead and slot order decide between them.
+  return TrapLazy([&] { return Loc("Playlogic:CardPlayAssessment", card, sameRank); }, 0,
+                  [&] { return DiscardPoints() + PointsOf(card) > 31 ? 0 : 100; });
+}
