@@ -362,10 +362,13 @@ void PlayOpponentTurn(int) {
     step.NumCards = 1;
     step.Card(1) = card;
     RecoverOpponentScenario();
+    const TurnMark mark;
     if (Scoring.AutoPlayActive)
       WaitAMoment(Options.AutoPlaySpeed);
     else if (!Options.QuickDisplayNow)
       WaitAMoment(800);
+    // A game moved on during the pause is not played into.
+    if (mark.Changed()) return;
     ExecuteOpponentSequence();
     Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
