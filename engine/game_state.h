@@ -8,8 +8,11 @@
 
 #include "engine/game_types.h"
 #include "engine/rules.h"
+#include "scoring/score_item.h"
 
 #include <cstdint>
+
+inline constexpr int kScenarioSteps = 25;
 
 struct GameState {
   bool MustWait = false;      // a move, a deal or a show step is under way
@@ -119,6 +122,24 @@ struct GameState {
   bool PlayerFreezeActive = false;
   bool CardActionBusy = false;    // a card action of the pointer is under way
   bool PointerEventBusy = false;  // a pointer event is being handled
+
+  // The deal.
+  bool HandsBeingDealt = false;      // the hands are drawn in their plain dealt form
+  bool DealAnimating = false;        // the cards of the deal are flying
+  bool RedealFlag = false;           // deal the present stock again, unshuffled and uncut
+  std::int16_t LastTournamentCode = -1;  // the tournament code at the previous deal
+  bool StartedFromButton = false;    // the deal began at the start button: no gathering flight
+  bool AutoStepStarting = false;     // automatic play presses the start button itself
+  std::int16_t PlayerLastTouched = 0;  // slot last selected or thrown, 0 none
+
+  // The opponent's moves.
+  std::int16_t OppPlayIndex = 0;        // slot of OpponentHand being laid
+  CardCode PeerCard = 0;                // the peer's card for this play, 0 for go
+  std::int16_t OpponentThrowCount = 0;  // cards the opponent throws now
+  // Plans of moves: step s has the layout of a score item (Kind 2 lays a card).
+  ScoreItem OpponentScenario[kScenarioSteps + 1] = {};
+  ScoreItem ScenarioSteps[kScenarioSteps + 1] = {};
+  std::int16_t ScenarioStepCount = 0;
 };
 
 extern GameState Game;

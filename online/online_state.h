@@ -29,6 +29,21 @@ struct OnlineState {
   int DropReason = -998;     // 2 the link was found lost, 1 this side dropped it, -998 handled or none
   bool EventCatcherOn = false;  // the online event timer runs
   QString PeerPlayerName;       // the player name the peer sent when the link was made
+
+  // The peer's moves and the hand-shakes around a deal.
+  QString PeerAction;           // the peer's last action message, "" none waiting
+  bool PeerWaiting = false;     // the peer waits for an action of this side
+  bool PeerDealReady = false;   // the peer's "Dr" has arrived
+  bool PeerDealPending = false; // the peer's "Dp" has arrived
+  bool InputBusy = false;
+  bool OnlineReceiving = false; // the peer's action is being applied
+  bool OnlineTransmitting = false;
+  bool ChatPending = false;     // the chat window was asked for while busy
+  int PeerTurnDepth = 0;        // opponent's turns nested for the peer's muggins calls
+  // The player's action for the peer: "EC" with its cards, "PC" with its card, "GO".
+  QString OnlineAction;
+  CardCode OnlineActionCards[13] = {};
+  int OnlineActionCount = 0;
 };
 
 extern OnlineState Online;

@@ -1,0 +1,194 @@
+#include "engine/deal.h"
+
+#include "app/errors.h"
+#include "app/waits.h"
+#include "audio/sound_standins.h"
+#include "cards/animation_standins.h"
+#include "display/display_state.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "display/hands.h"
+#include "display/backgrounds.h"
+#include "engine/gamectrl.h"
+#include "engine/game_state.h"
+#include "engine/shuffle.h"
+#include "online/online_state.h"
+#include "records/turn_files.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "scoring/pegging_standins.h"
+#include "scoring/scoring_state.h"
+
+namespace {
+
+bool AutoPlayStopping() {
+  return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
+}
+
+void CardSound() {
+  if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
+}
+
+void DealOne(bool toPlayer, CardCode card) {
+  ++Game.StockIndex;
+  if (toPlayer) {
+    Game.PlayerHand[++Game.PlayerHandCount] = card;
+    Game.PlayerLiveCards = Game.PlayerHandCount;
+  } else {
+    Game.OpponentHand[++Game.OpponentHandCount] = card;
+    Game.OpponentLiveCards = Game.OpponentHandCount;
+  }
+  if (!Options.NoAnimation) {
+    FloatCardToDeck(false);
+    MoveFloatCard(3, false, 0, 0);
+  }
+  if (toPlayer)
+    ShowPlayer(true);
+  else
+    ShowOpponent(false);
+  if (!Options.NoAnimation) HideFloatCard();
+  CardSound();
+}
+
+void DealCribCard(bool toPlayer) {
+  if (!Options.NoAnimation) {
+    FloatCardToDeck(false);
+    MoveFloatCard(3, false, 0, 0);
+  }
+  if (toPlayer) {
+    Game.PlayerCribCount = 1;
+    Game.PlayerCribCards[1] = Game.Stock[Game.StockIndex];
+  } else {
+    Game.OpponentCribCount = 1;
+    Game.OpponentCribCards[1] = Game.Stock[Game.StockIndex];
+  }
+  ++Game.StockIndex;
+  ShowCrib(false);
+  if (!Options.NoAnimation) HideFloatCard();
+  CardSound();
+}
+
+}  // namespace
+
+void DealCards() {
+  TrapVoid(Loc("Gamectrl:DealCards"), [] {
+    Game.GoalReached = false;
+    const int n = GetDealSize() - (Options.DealCrib ? 1 : 0);
+    for (int i = 1; i <= kPileSlots; ++i) Game.PlayedPile[i] = 0;
+    Game.PlayerHandCount = Game.OpponentHandCount = 0;
+    Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
+    Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
+    Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
+    ClearPlayer(true);
+    if (!Options.QuickDeal) ShowDeckBack(0);
+    ShowStatusDisplay(3);
+    Game.HandsBeingDealt = true;
+    Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+    CleanupTurnBackups();
+    Game.DealAnimating = true;
+    const bool playerFirst = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    for (int k = 1; k <= n; ++k) {
+      const int s = Game.StockIndex;
+      if (s + 1 > kStockSlots) break;
+      if (Options.QuickDeal) {
+        Game.PlayerHand[k] = Game.Stock[s];
+        Game.OpponentHand[k] = Game.Stock[s + 1];
+        Game.StockIndex = static_cast<std::int16_t>(s + 2);
+        Game.PlayerLiveCards = ++Game.PlayerHandCount;
+        Game.OpponentLiveCards = ++Game.OpponentHandCount;
+      } else {
+        if (AutoPlayStopping()) {
+          Game.DealAnimating = false;
+          return;
+        }
+        if (playerFirst) {
+          DealOne(true, Game.Stock[s]);
+          DealOne(false, Game.Stock[s + 1]);
+        } else {
+          DealOne(false, Game.Stock[s + 1]);
+          DealOne(true, Game.Stock[s]);
+        }
+      }
+      if (Scoring.AutoPlayActive) GoDoEvents();
+    }
+    Game.DealAnimating = false;
+    if (Online.OnlineGame && Online.OnlineRole == 2) SwapCards();
+  });
+}
+
+void DealCrib() {
+  TrapVoid(Loc("Gamectrl:DealCrib"), [] {
+    const bool playerFirst = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    if (playerFirst) DealCribCard(true);
+    DealCribCard(false);
+    if (!playerFirst) DealCribCard(true);
+  });
+}
+
+void ConcludeDeal() {
+  TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
+    if (!Options.NoAnimation && !Options.QuickDeal) {
+      FloatCardToDeck(false);
+      MoveFloatCard(3, false, 0, 0);
+      CardSound();
+      WaitAMoment(50);
+    }
+    ClearDeckBox();
+    ShowDeck();
+  });
+}
+
+void CutStarter() {
+  TrapVoid(Loc("Gamectrl:CutStarter"), [] {
+    if (Options.NoAnimation) {
+      WaitForSilence();
+      ClearUpcard();
+    } else {
+      FloatCardToDeck(false);
+      MoveFloatCard(1, false, 0, 0);
+      WaitAMoment(NormalFightTime / 3);
+      MoveFloatCard(0, false, 0, 0);
+      HideFloatCard();
+      FlipDeckTop(true, false);
+      if (!Options.QuietDeal) {
+        PlaySoundEffect(Options.SoundCardPlace, false, false);
+        WaitForSilence();
+        WaitAMoment(100);
+      }
+      FloatCardToDeck(true);
+      MoveFloatCard(1, false, 0, 0);
+    }
+    ShowDeckFace();
+    HideFloatCard();
+    CardSound();
+    const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    const SideCode dealer = playerStarts ? kOpponentSide : kPlayerSide;
+    AddScenarioTrack(dealer, 100, 0);
+    Scoring.PegScenarioBase = 0;
+    const CardCode starter = Game.Stock[Game.StockIndex];
+    if (starter / 10 - 13 * ((starter / 10 - 1) / 13) == 11) {
+      Scoring.PegScenarioCount = 1;
+      ScoreItem& item = Scoring.PegScenario[1];
+      item = ScoreItem{};
+      item.Kind = kScoreHeels;
+      item.NumCards = 1;
+      item.Card(1) = starter;
+      item.Points = 2;
+      Scoring.PegScores[kScoreHeels] = 2;
+      const int front = dealer == kPlayerSide ? Game.PlayerFrontPeg : Game.OpponentFrontPeg;
+      const int goal = GetPointsGoal();
+      if (Options.RestrictHeels && front + 5 >= goal) {
+        Scoring.PegScenarioCount = 0;
+        Scoring.PegScores[kScoreHeels] = 0;
+      } else {
+        item.Side = dealer;
+        if (dealer == kOpponentSide)
+          PegOpponentPoints();
+        else
+          PegPlayerPoints();
+      }
+    }
+    DescribeScenarioTrack(1);
+  });
+}

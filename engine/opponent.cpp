@@ -1,0 +1,491 @@
+#include "engine/opponent.h"
+
+#include "app/errors.h"
+#include "app/message_box.h"
+#include "app/pointers.h"
+#include "app/rule_prompts.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "audio/sound_standins.h"
+#include "cards/animation_standins.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/count_end.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/round_end_standins.h"
+#include "engine/round_flow.h"
+#include "engine/shuffle.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "online/peer_moves.h"
+#include "platform/event_pump.h"
+#include "platform/system_box.h"
+#include "records/backups.h"
+#include "records/turn_files.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "scoring/pegging_standins.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_state.h"
+
+namespace {
+
+bool kCodesKnown(const QString& code) {
+  return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code);
+}
+
+bool RunStopped() {
+  return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
+}
+
+int SkillNow() { return Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
+
+bool PlayerHoldsCards() { return Game.PlayerLiveCards > 0; }
+bool OpponentHoldsCards() { return Game.OpponentLiveCards > 0; }
+
+// Waits for the peer's action; false when the wait was given up.
+bool AwaitPeerAction() {
+  Online.OnlineReceiving = false;
+  if (DoIPActionsAndDropPending()) return false;
+  Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
+  ShowButtons(0);
+  SetMousePointer(98);
+  Game.ScenarioStepCount = 0;
+  Online.PeerAction.clear();
+  Online.AwaitingReply = false;
+  while (Online.PeerWaiting)
+    if (DoIPActionsAndDropPending()) return false;
+  IPSend("MA", "TRUE");
+  for (;;) {
+    if (!Online.PeerAction.isEmpty() && Online.OnlineGame) return true;
+    if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) return false;
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
+}
+
+}  // namespace
+
+int OppCardSeq(int card) {
+  for (int i = 1; i <= Game.OpponentHandCount && i <= kHandSlots; ++i)
+    if (Game.OpponentHand[i] != kEmptySlot && Game.OpponentHand[i] / 10 == card / 10) return i;
+  return 0;
+}
+
+int OpponentSeq(int code) {
+  for (int i = 1; i <= Game.OpponentHandCount && i <= kHandSlots; ++i)
+    if (Game.OpponentHand[i] == code) return i;
+  return 0;
+}
+
+bool OpponentsTurn() {
+  bool cardActionKept = Game.CardActionBusy;
+  bool enabled = false;
+  auto balance = [&] {
+    if (enabled) EnableScoreButs();
+    enabled = false;
+  };
+  const bool result = Trap<bool>(Loc("Oppnent:OpponentsTurn"), false, [&]() -> bool {
+    const TurnMark mark;
+    DisableScoreButs();
+    enabled = true;
+    const RoundPhaseCode phaseAtEntry = Game.RoundPhase;
+    Game.MustWait = true;
+    Game.WhoseTurn = kOpponentSide;
+    SetPlayStatus(kStatusOpponentActs);
+    if (Layout.StatusCode != 101) ShowStatusDisplay(10);
+    if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
+    cardActionKept = Game.CardActionBusy;
+    Game.CardActionBusy = true;
+    auto restore = [&] { Game.CardActionBusy = cardActionKept; };
+    if (Options.PlayMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
+        Game.PlayedPile[Game.PlayedCount] % 2 == 0)
+      CheckPlayerMuggins();
+
+    if (Online.OnlineGame) {
+      if (!AwaitPeerAction()) {
+        SetPlayStatus(Game.PlayStatus);
+        SetMousePointer(96);
+        ClearMustWait();
+        restore();
+        Online.OnlineReceiving = false;
+        return false;
+      }
+      IPSend("MA", "FALSE");
+      Online.OnlineReceiving = true;
+      Game.ScenarioStepCount = 0;
+      const QString code = Online.PeerAction.left(2);
+      if (!kCodesKnown(code)) {
+        // The peer's text is shown as it is, never interpreted.
+        platform::SystemBox("OOPS - " + code, "Duravozo", platform::BoxIcon::Warning);
+      }
+      if (!CheckPeerAction()) {
+        restore();
+        Online.OnlineReceiving = false;
+        ClearMustWait();
+        return false;
+      }
+      if (code == "PC") {
+        QString text = Online.PeerAction.mid(3);
+        if (text.contains('/')) text.chop(1);
+        Game.PeerCard = NormalizeOppCardNum(text.toInt());
+        Game.OpponentTask = kTaskPlay;
+      } else if (code == "EC") {
+        const QStringList parts = Online.PeerAction.mid(2).split(',', Qt::SkipEmptyParts);
+        Game.ThrowPreset = true;
+        Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
+        Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
+        Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts[0].trimmed().toInt());
+        if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1].trimmed().toInt());
+        Game.OpponentTask = kTaskThrow;
+      } else if (code == "GO") {
+        Game.PeerCard = 0;
+      } else if (code == "SH" || code == "SC") {
+        Online.PeerAction.clear();
+        if (code == "SH")
+          Game.OpponentShowDone = true;
+        else
+          Game.CribCounted = true;
+        CheckHisNob(kOpponentSide);
+        OpponentPegging();
+        if (mark.RoundChanged() || TurnNumber() < 90) return false;
+        if (code == "SH" && Scoring.ClaimingMuggins) {
+          ClearMustWait();
+          restore();
+          return true;
+        }
+        if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
+        Scoring.ClaimingMuggins = false;
+        Game.PeerCountAwaited = false;
+        RefreshPegButtons();
+        DoNextHandPoints();
+        return false;
+      } else if (code == "MU") {
+        Online.PeerAction.clear();
+        CheckPlayerMuggins();
+        ++Online.PeerTurnDepth;
+        balance();
+        OpponentsTurn();
+        --Online.PeerTurnDepth;
+        return false;
+      } else if (code == "NM") {
+        Online.PeerAction.clear();
+        return false;
+      }
+      Online.PeerAction.clear();
+    } else {
+      SetMousePointer(97);
+    }
+
+    // The throw and the play.
+    if (Game.PeerCountAwaited && Scoring.ClaimingMuggins && Online.OnlineGame) return false;
+    Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
+    if (Game.OpponentTask == kTaskThrow) {
+      if (Online.OnlineGame) {
+        ExchangeOpponentCards();
+        Game.WhoseTurn = kPlayerSide;
+        SetPlayStatus(kStatusPlayerThrows);
+        ShowStatusDisplay(51);
+      } else {
+        OpponentTakeCard();
+        if (Game.RoundPhase != phaseAtEntry) {
+          restore();
+          Online.OnlineReceiving = false;
+          return false;
+        }
+        if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
+          Game.RoundPhase = kPhasePlay;
+          SetPlayStatus(kStatusPlayerActs);
+          SetMousePointer(96);
+        } else if (Game.PlayStatus == kStatusPlayerThrows) {
+          SetMousePointer(96);
+        }
+      }
+    }
+    if (Game.PlayStatus == kStatusOpponentActs && Game.OpponentTask == kTaskPlay) {
+      SetPlayStatus(kStatusOpponentActs);
+      PlayOpponentTurn(0);
+      if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
+      if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
+        restore();
+        Online.OnlineReceiving = false;
+        return false;
+      }
+      Game.WhoseTurn = kPlayerSide;
+      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) ||
+                        (Options.Play31 && DiscardPoints() == 31);
+      if (over) {
+        if (!Scoring.ClaimingMuggins) {
+          balance();
+          EndRound(false);
+          return false;
+        }
+        ShowStatusDisplay(5);
+        restore();
+        return true;
+      }
+      if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+        SetPlayStatus(kStatusPlayerActs);
+        SetMousePointer(96);
+      } else if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo) {
+        const TurnMark beforeRestart;
+        RestartDiscard();
+        if (beforeRestart.Changed()) {
+          restore();
+          return true;
+        }
+        Game.OpponentSaidGo = false;
+        if (Game.CountStart >= 2 && Game.PlayedPile[Game.CountStart - 1] % 2 == 1) {
+          SetPlayStatus(kStatusPlayerActs);
+          SetMousePointer(96);
+        } else {
+          Game.WhoseTurn = kOpponentSide;
+          balance();
+          OpponentsTurn();
+          restore();
+          return true;
+        }
+      } else if (OpponentHoldsCards() && !PlayerHoldsCards()) {
+        Game.WhoseTurn = kOpponentSide;
+        balance();
+        OpponentsTurn();
+        restore();
+        return true;
+      }
+    }
+    // Handing back.
+    if (Online.OnlineGame) {
+      ShowButtons(0);
+      Online.OnlineReceiving = false;
+      if (DoIPActionsAndDropPending()) return false;
+    }
+    ClearMustWait();
+    restore();
+    return true;
+  });
+  balance();
+  return result;
+}
+
+void OpponentTakeCard() {
+  TrapVoid(Loc("Oppnent:OpponentTakeCard"), [] {
+    const TurnMark mark;
+    if (Game.OpponentCribCount < kCribSlots) {
+      ExchangeOpponentCards();
+      if (mark.Changed()) return;
+      Game.WhoseTurn = kPlayerSide;
+      if (Game.PlayerCribCount >= kCribSlots) {
+        NextRoundPhase(true);
+        if (mark.Changed()) return;
+      } else {
+        SetPlayStatus(kStatusPlayerThrows);
+        ShowStatusDisplay(52);
+      }
+    }
+    if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(44);
+  });
+}
+
+void ExchangeOpponentCards() {
+  TrapVoid(Loc("Oppnent:ExchangeOpponentCards"), [] {
+    if (Online.OnlineGame) Game.ThrowPreset = true;
+    PutOpponentExchanges();
+  });
+}
+
+void PutOpponentExchanges() {
+  TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
+    ErrorMessage(0);
+    ShowStatusDisplay(42);
+    Scoring.SkillInForce = Options.OpponentSkill;
+    if (!Game.ThrowPreset) {
+      SelectCandidates(kOpponentSide);
+      Game.OpponentThrowCount = Scoring.OpponentDiscards.Count;
+    }
+    Game.ThrowPreset = false;
+    const CardCode thrown[2] = {Scoring.OpponentDiscards.First, Scoring.OpponentDiscards.Second};
+    for (int n = 1; n <= Game.OpponentThrowCount && n <= 2; ++n) {
+      // A card the hand does not hold is not thrown: no slot is emptied for it.
+      const int slot = OpponentSeq(thrown[n - 1]);
+      if (slot == 0 || Game.OpponentCribCount >= kCribSlots) continue;
+      Game.OpponentCribCards[++Game.OpponentCribCount] = thrown[n - 1];
+      Game.OpponentHand[slot] = kEmptySlot;
+      ++Game.OpponentCardsUsed;
+    }
+    if (!Options.NoAnimation) FloatCardToOppEx(Game.OpponentThrowCount, Game.OpponentThrowCount);
+    SortOpponent();
+    ShowOpponent(true);
+    if (Game.OpponentThrowCount == 2 && !Options.NoAnimation) {
+      WaitAMoment(NormalFightTime / 3);
+      FloatCardToOppEx(1, 2);
+      WaitAMoment(NormalFightTime / 3);
+    }
+    if (!Options.NoAnimation) MoveFloatCard(1, false, 0, 0);
+    ShowCrib(false);
+    DrawButtonDown(18);
+    HideFloatCard();
+    PlaySoundEffect(Options.SoundCardPlace, false, false);
+    SortOpponent();
+    AdjustOpponentDisplay(1);
+    ShowOpponent(true);
+    if (Game.PlayerCribCount == 0) {
+      ShowStatusDisplay(51);
+      if (Online.OnlineGame)
+        while (!Online.PeerWaiting)
+          if (DoIPActionsAndDropPending()) break;
+    } else {
+      ShowStatusDisplay(5);
+    }
+    AddScenarioTrack(kOpponentSide, 102, 0);
+    DescribeScenarioTrack(Game.PlayerCribCount == 0 ? 44 : 1);
+  });
+}
+
+void PlayOpponentTurn(int) {
+  TrapVoid(Loc("Oppnent:PlayOpponentTurn"), [] {
+    CardCode card = 0;
+    if (Online.OnlineGame) {
+      card = static_cast<CardCode>(Game.PeerCard / 10 * 10);
+    } else {
+      const int slot = SelectPlayCard(kOpponentSide);
+      Game.OpponentGoAt = slot == 0 ? Game.PlayedCount : 0;
+      card = slot == 0 ? 0 : Game.OpponentHand[slot];
+    }
+    ScoreItem& step = Game.OpponentScenario[1];
+    step = ScoreItem{};
+    step.Kind = 2;
+    step.NumCards = 1;
+    step.Card(1) = card;
+    RecoverOpponentScenario();
+    const TurnMark mark;
+    if (Scoring.AutoPlayActive)
+      WaitAMoment(Options.AutoPlaySpeed);
+    else if (!Options.QuickDisplayNow)
+      WaitAMoment(800);
+    // A game moved on during the pause is not played into.
+    if (mark.Changed()) return;
+    ExecuteOpponentSequence();
+    Scoring.PegScenarioCount = 0;
+    Scoring.PegScenarioBase = 0;
+  });
+}
+
+void RecoverOpponentScenario() {
+  TrapVoid(Loc("Oppnent:RecoverOpponentScenario"), [] {
+    const int count = std::min<int>(Game.OpponentScenario[1].NumCards, kScenarioSteps);
+    Game.ScenarioStepCount = static_cast<std::int16_t>(count);
+    for (int s = 1; s <= count; ++s) Game.ScenarioSteps[s] = Game.OpponentScenario[s];
+  });
+}
+
+void ExecuteOpponentSequence() {
+  TrapVoid(Loc("Oppnent:ExecuteOpponentSequence"), [] {
+    RecoverOpponentScenario();
+    if (Game.ScenarioStepCount < 1) return;
+    if (RunStopped()) return;
+    const ScoreItem& step = Game.ScenarioSteps[1];
+    Game.OppPlayIndex = 0;
+    // A card the opponent does not hold is never laid, and never read as a go
+    // either: the computer's choice is always held, and the peer's was checked.
+    if (step.Kind == 2 && step.Card(1) != 0) {
+      Game.OppPlayIndex = static_cast<std::int16_t>(OppCardSeq(step.Card(1)));
+      if (Game.OppPlayIndex == 0) return;
+    }
+    if (Game.OppPlayIndex != 0) {
+      HideGo();
+      OpponentPlayCard();
+      return;
+    }
+    Game.OpponentSaidGo = true;
+    Scoring.PegScenarioCount = 0;
+    Scoring.PegScenarioBase = 0;
+    HoldPegScenario();
+    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && Game.PlayerSaidGo)) {
+      EndRound(false);
+      return;
+    }
+    if (PlayerHoldsCards() && !Game.PlayerSaidGo) {
+      ShowGo(kOpponentSide);
+      SpeakOut(1, "Go");
+      AddScenarioTrack(kOpponentSide, 103, -1);
+      return;
+    }
+    if (Game.CountStart > Game.PlayedCount) {
+      AddScenarioTrack(kOpponentSide, 103, 0);
+      return;
+    }
+    AddScenarioTrack(kOpponentSide, 103, -1);
+    if (Options.Play31) {
+      Scoring.PlayerPeggedAhead = false;
+      EndRound(false);
+    } else {
+      RestartDiscard();
+    }
+    if (Scoring.AutoPlayActive) GoDoEvents();
+  });
+}
+
+void OpponentPlayCard() {
+  TrapVoid(Loc("Oppnent:OpponentPlayCard"), [] {
+    SetPlayStatus(Game.PlayStatus);
+    Scoring.PegScenarioBase = 0;
+    const int index = Game.OppPlayIndex;
+    if (index < 1 || index > Game.OpponentHandCount || Game.PlayedCount >= kPileSlots) return;
+    const CardCode card = Game.OpponentHand[index];
+    Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 1);
+    const TurnMark mark;
+    AddScenarioTrack(kOpponentSide, 103, card);
+    Game.OpponentHand[index] = kEmptySlot;
+    ++Game.OpponentCardsUsed;
+    Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
+    WaitForSilence();
+    FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], index, true, false);
+    if (Game.RoundPhase == kPhasePlay) SortOpponent();
+    WaitForSilence();
+    ShowOpponent(true);
+    MoveFloatCard(1, !Options.OpponentFaceUp, 0, 0);
+    AddToDiscardDisplay(1);
+    PlaySoundEffect(Options.SoundCardPlace, false, false);
+    HideFloatCard();
+    EnsurePlayPhase();
+    if (RunStopped()) return;
+    RetotalPegScores();
+    DrawButtonDown(16);
+    const int count = DiscardPoints();
+    const bool scored = (count == 15 && Scoring.PegScores[kScoreFifteen] > 0) ||
+                        (count == 25 && Scoring.PegScores[kScoreTwentyFive] > 0) ||
+                        (count == 31 && Scoring.PegScores[kScoreThirtyOne] > 0);
+    if (!scored) SpeakOut(1, QString::number(count) + ".");
+    if (Online.OnlineGame) {
+      const int held = std::clamp<int>(Online.OnlineOppPeggings[0].NumCards, 0, kOnlinePeggingItems);
+      for (int i = 1; i <= held && Scoring.PegScenarioCount < kPegScenarioItems; ++i)
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Online.OnlineOppPeggings[i];
+      Online.OnlineOppPeggings[0].NumCards = 0;
+    }
+    if (Game.PlayedCount >= 1 && !Options.NoScoreBar) SetScoreButtons(false);
+    if (Game.PlayerGoAt <= Game.PlayedCount - 1 || !OpponentHoldsCards()) {
+      PegOpponentPoints();
+      if (mark.Changed()) return;
+    }
+    if (count == 31) {
+      if (Options.Play31) {
+        EndRound(false);
+        return;
+      }
+      if (Scoring.ClaimingMuggins) {
+        Game.CountRestartPending = true;
+      } else if (Game.PlayedCount >= Game.CountStart) {
+        RestartDiscard();
+        if (mark.Changed()) return;
+      }
+    }
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (SavingTurns() && Game.RoundPhase == kPhasePlay) WriteBackup(5);
+    SetMousePointer(96);
+  });
+}

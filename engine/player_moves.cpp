@@ -1,0 +1,423 @@
+#include "engine/player_moves.h"
+
+#include "app/errors.h"
+#include "app/pointers.h"
+#include "app/rule_prompts.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "audio/sound_standins.h"
+#include "cards/animation_standins.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/carddisp.h"
+#include "engine/count_end.h"
+#include "engine/deal.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/opponent.h"
+#include "engine/round_end_standins.h"
+#include "engine/round_flow.h"
+#include "engine/shuffle.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "online/peer_link_standins.h"
+#include "records/records_state.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "scoring/pegging_standins.h"
+#include "scoring/scoring_state.h"
+
+namespace {
+
+bool PlayerHolds() { return Game.PlayerLiveCards > 0; }
+bool OpponentHolds() { return Game.OpponentLiveCards > 0; }
+bool CountHoldsCards() { return Game.PlayedCount >= Game.CountStart; }
+
+void OpponentPlays() {
+  SetPlayStatus(kStatusOpponentActs);
+  Game.OpponentTask = kTaskPlay;
+  OpponentsTurn();
+}
+
+}  // namespace
+
+void PlayerHilite(int position) {
+  TrapVoid(Loc("Playr:PlayerHilite", position), [&] {
+    if (position < 1 || position > kHandSlots) return;
+    if (Game.PlayerSelected[position]) {
+      Game.PlayerSelected[position] = false;
+      --Game.PlayerSelectedCount;
+    } else {
+      Game.PlayerSelected[position] = true;
+      ++Game.PlayerSelectedCount;
+    }
+    Game.PlayerLastTouched = static_cast<std::int16_t>(position);
+    Game.PlayerMovingCard = 0;
+    if (!Scoring.AutoPlayActive) ShowPlayer(true);
+    SetPlayStatus(Game.PlayStatus);
+  });
+}
+
+bool IsHilited(int card) {
+  const int slot = PlayerSeq(card);
+  return slot != 0 && Game.PlayerSelected[slot];
+}
+
+int PlayerSeq(int card) {
+  for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i)
+    if (Game.PlayerHand[i] != kEmptySlot && Game.PlayerHand[i] / 10 == card / 10) return i;
+  return 0;
+}
+
+int GetPlayerSeq(int card) { return PlayerSeq(card); }
+
+int GetPlayerX(int card) {
+  const int slot = PlayerSeq(card);
+  return slot == 0 ? 0 : Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep;
+}
+
+int FirstPlayerLiveCard() {
+  for (int i = 1; i <= Game.PlayerHandCount; ++i)
+    if (Game.PlayerHand[i] != kEmptySlot) return i;
+  return Game.PlayerHandCount + 1;
+}
+
+void RemovePlayer(int position) {
+  if (position < 1 || position > kHandSlots || Game.PlayerHand[position] == kEmptySlot) return;
+  Game.PlayerHand[position] = kEmptySlot;
+  ++Game.PlayerCardsUsed;
+  Game.PlayerLiveCards = static_cast<std::int16_t>(Game.PlayerHandCount - Game.PlayerCardsUsed);
+}
+
+void ClearPlayerFreeze(bool all) {
+  if (all || Game.PlayerFreeze[0])
+    for (bool& f : Game.PlayerFreeze) f = false;
+  Game.PlayerFreezeActive = false;
+}
+
+void PutPlayerExchanges() {
+  TrapVoid(Loc("Playr:PutPlayerExchanges"), [] {
+    int chosen[2] = {0, 0};
+    int n = 0;
+    for (int i = 1; i <= Game.PlayerHandCount && n < 2; ++i)
+      if (Game.PlayerSelected[i] && Game.PlayerHand[i] != kEmptySlot) chosen[n++] = i;
+    if (FloatCardVisible() && n == 2 && chosen[1] == Game.PlayerMovingCard) std::swap(chosen[0], chosen[1]);
+    for (int k = 0; k < n; ++k) {
+      const int pos = chosen[k];
+      if (Game.PlayerCribCount >= kCribSlots) break;
+      const CardCode card = Game.PlayerHand[pos];
+      Game.PlayerCribCards[++Game.PlayerCribCount] = card;
+      Game.PlayerFocusCard = static_cast<std::int16_t>(pos);
+      FloatCardToPlayer(card, GetPlayerX(card), true);
+      RemovePlayer(pos);
+      Game.PlayerSelected[pos] = false;
+      const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
+      if (Online.OnlineGame) {
+        Online.OnlineActionCards[std::min(k + 1, 12)] = card;
+        if (complete) {
+          Online.OnlineActionCount = Options.DealCrib ? 1 : 2;
+          // A two-card share thrown one card at a time still names both.
+          if (!Options.DealCrib && n == 1) Online.OnlineActionCards[1] = Game.PlayerCribCards[1];
+          if (!Options.DealCrib) Online.OnlineActionCards[2] = Game.PlayerCribCards[2];
+          Online.OnlineAction = "EC";
+          TransmitPlayerActions();
+        }
+      }
+      if (!Options.NoAnimation) {
+        SetFlipInfo(1, 1, 999);
+        MoveFloatCard(1, true, 0, 0);
+      }
+      ShowCrib(false);
+      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      HideFloatCard();
+      Game.PlayerHandSplit = -999;
+      DrawButtonDown(18);
+      if (complete) {
+        SortPlayer(1);
+        AdjustPlayerDisplay();
+      }
+      ShowPlayer(true);
+    }
+    CheckPlayerHiliteCount();
+  });
+}
+
+void ExchangePlayerCards() {
+  TrapVoid(Loc("Playr:ExchangePlayerCards"), [] {
+    const TurnMark mark;
+    PutPlayerExchanges();
+    for (bool& s : Game.PlayerSelected) s = false;
+    Game.PlayerSelectedCount = 0;
+    ShowPlayer(true);
+    if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    AddScenarioTrack(kPlayerSide, 102, Game.PlayerCribCount);
+    DescribeScenarioTrack(Game.OpponentCribCount != 0 ? 1 : 44);
+    const bool complete = Game.PlayerCribCount >= kCribSlots;
+    if (!complete) return;
+    if (Game.RoundStarter == kPlayerSide) {
+      Game.MustWait = true;
+      Game.PlayerLastTouched = 0;
+      if (Game.OpponentCribCount < kCribSlots) {
+        if (Online.OnlineGame) {
+          Game.OpponentTask = kTaskThrow;
+          OpponentsTurn();
+        } else {
+          ExchangeOpponentCards();
+        }
+        if (mark.Changed()) return;
+        NextRoundPhase(false);
+        if (mark.Changed()) return;
+        EnsurePlayPhase();
+        SetPlayStatus(kStatusPlayerActs);
+      } else {
+        EnsurePlayPhase();
+      }
+      ClearMustWait();
+      SetMousePointer(96);
+    } else {
+      Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
+      if (!Options.ShowFirst) {
+        WaitAMoment(NormalFightTime / 3);
+        CutStarter();
+        if (mark.Changed()) return;
+      }
+      Game.RoundPhase = kPhasePlay;
+      OpponentsTurn();
+    }
+  });
+}
+
+void AutoCard() {
+  TrapVoid(Loc("Playr:AutoCard"), [] {
+    const int focus = Game.PlayerFocusCard;
+    if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
+    if (Game.RoundPhase == kPhasePlay && DiscardPoints() + PointsOf(Game.PlayerHand[focus]) > 31) {
+      ErrorMessage(15);
+      return;
+    }
+    Game.MustWait = Game.CardActionBusy = Game.AutoCardBusy = true;
+    if (Game.RoundPhase != kPhasePlay && !Game.PlayerSelected[focus]) PlayerHilite(focus);
+    if (Game.RoundPhase == kPhaseThrow) {
+      if (Game.PlayerCribCount + Game.PlayerSelectedCount <= kCribSlots) ExchangePlayerCards();
+    } else if (Game.RoundPhase == kPhasePlay) {
+      Game.PlayerMovingCard = static_cast<std::int16_t>(focus);
+      PlayerDiscard();
+    }
+    GoDoEvents();
+    Game.AutoCardBusy = false;
+    ClearMustWait();
+    Game.CardActionBusy = false;
+  });
+}
+
+void PlayerDiscard() {
+  TrapVoid(Loc("Playr:PlayerDiscard"), [] {
+    HideGo();
+    if (DiscardPoints() == 0) Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    const int focus = Game.PlayerFocusCard;
+    if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
+    const CardCode card = Game.PlayerHand[focus];
+    // The laying of a card that passes 31 is refused wherever it comes from.
+    if (DiscardPoints() + PointsOf(card) > 31 || Game.PlayedCount >= kPileSlots) {
+      ErrorMessage(15);
+      return;
+    }
+    ClearPlayerHilites();
+    ClearDiscardHilites();
+    Game.PlayerGoAt = 0;
+    TurnMark roundMark;
+    while (Game.RoundPhase < kPhasePlay) {
+      NextRoundPhase(true);
+      if (roundMark.RoundChanged()) return;
+    }
+    if (Options.AutoPegPlay) {
+      Scoring.AnalyseFocusCard = true;
+      DoHint(44);
+      Scoring.AnalyseFocusCard = false;
+    }
+    if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
+    Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
+    const TurnMark mark;
+    FloatCardToPlayer(card, GetPlayerX(card), true);
+    RemovePlayer(focus);
+    MoveFloatCard(1, false, 0, 0);
+    if (mark.RoundChanged()) return;
+    PlaySoundEffect(Options.SoundCardPlace, false, false);
+    RefreshPlayer();
+    const int count = DiscardPoints();
+    const bool scored = (count == 15 && AlreadyScored(kScoreFifteen, Game.PlayedCount)) ||
+                        (count == 25 && AlreadyScored(kScoreTwentyFive, Game.PlayedCount)) ||
+                        (count == 31 && AlreadyScored(kScoreThirtyOne, Game.PlayedCount));
+    if (!scored) SpeakOut(0, QString::number(count) + ".");
+    if (Online.OnlineGame) {
+      Online.OnlineAction = "PC";
+      Online.OnlineActionCards[1] = Game.PlayedPile[Game.PlayedCount];
+      Game.OnlineActionPending = true;
+    }
+    PegPlayerPoints();
+    if (Online.OnlineGame && Game.OnlineActionPending) TransmitPlayerActions();
+    if (mark.Changed()) return;
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    if (Records.RoundSkill < Options.OpponentSkill || TurnNumber() < 3) Records.RoundSkill = Options.OpponentSkill;
+    EnsurePlayPhase();
+    DrawButtonDown(13);
+    AddToDiscardDisplay(2);
+    HideFloatCard();
+    CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
+  });
+}
+
+void CompletePlayerPlay(int game, int round, int turn) {
+  TrapVoid(Loc("Playr:CompletePlayerPlay", game, round, turn), [&] {
+    if (Game.RoundStarter == kOpponentSide) {
+      SetMousePointer(97);
+      if (Game.RoundPhase == kPhaseShow) {
+        ConfirmScore();
+        return;
+      }
+      SetMousePointer(96);
+    }
+    DrawButtonDown(16);
+    if (game != Game.GameNumber || round != Game.RoundNumber || turn != TurnNumber()) return;
+    const int count = DiscardPoints();
+    if (Options.Play31 && count == 31) {
+      ConfirmScore();
+      EndRound(false);
+      return;
+    }
+    if (Scoring.PlayerPeggedAhead && GetPointsGoal() > 0 && Game.PlayerFrontPeg >= GetPointsGoal()) {
+      Game.GoalReached = true;
+      Scoring.PlayerPeggedAhead = false;
+      ConfirmScore();
+      EndRound(false);
+      return;
+    }
+    if (!Options.Play31 && CountHoldsCards() && count == 31) {
+      const TurnMark mark;
+      RestartDiscard();
+      if (mark.Changed()) {
+        ConfirmScore();
+        return;
+      }
+    }
+    if (!OpponentHolds() && PlayerHolds()) {
+      ConfirmScore();
+      return;
+    }
+    ConfirmScore();
+    if (!OpponentHolds() && !PlayerHolds()) {
+      EndRound(false);
+      return;
+    }
+    if (!Game.OpponentSaidGo) {
+      const TurnMark mark;
+      const RoundPhaseCode phase = Game.RoundPhase;
+      SetMousePointer(97);
+      Game.OpponentGoAt = 0;
+      OpponentPlays();
+      for (int guard = 0; guard < kHandSlots * 2; ++guard) {
+        if (mark.RoundChanged() || Game.RoundPhase != phase) return;
+        if (!(Game.PlayerSaidGo && OpponentHolds() && !Game.OpponentSaidGo && Game.RoundPhase != kPhaseShow)) break;
+        OfferInterimMuggins();
+        if (Scoring.ClaimingMuggins) {
+          Game.CardActionBusy = Game.MustWait = false;
+          return;
+        }
+        OpponentPlays();
+        if (Scoring.ClaimingMuggins && !Scoring.PlayMugginsOpen) {
+          Scoring.PlayMugginsOpen = true;
+          Game.CardActionBusy = Game.MustWait = false;
+          return;
+        }
+      }
+      return;
+    }
+    if (PlayerHolds() || !OpponentHolds()) return;
+    if (Options.Play31) {
+      EndRound(false);
+      return;
+    }
+    const TurnMark mark;
+    if (CountHoldsCards()) {
+      RestartDiscard();
+      if (mark.RoundChanged()) return;
+    }
+    for (int guard = 0; guard < kHandSlots * 2; ++guard) {
+      OpponentPlays();
+      if (mark.RoundChanged()) return;
+      if (!(OpponentHolds() && !Game.OpponentSaidGo && Game.RoundPhase != kPhaseShow)) break;
+    }
+  });
+}
+
+void PlayerPassing() {
+  TrapVoid(Loc("Playr:PlayerPassing"), [] {
+    if (Game.OpponentGoAt != Game.PlayedCount) {
+      HideGo();
+      AddScenarioTrack(kPlayerSide, 103, -1);
+    }
+    ClearPlayerHilites();
+    ClearDiscardHilites();
+    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    const int count = DiscardPoints();
+    for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
+      const CardCode c = Game.PlayerHand[i];
+      if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) {
+        ErrorMessage(7);
+        return;
+      }
+    }
+    if (Online.OnlineGame) {
+      Online.OnlineAction = "GO";
+      TransmitPlayerActions();
+    }
+    if (OpponentHolds() && !Game.OpponentSaidGo) {
+      ShowGo(kPlayerSide);
+      SpeakOut(0, "Go");
+    }
+    Game.PlayerGoAt = Game.PlayedCount;
+    Game.PlayerSaidGo = true;
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    HoldPegScenario();
+    const TurnMark mark;
+    CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
+    if (mark.Changed() || Scoring.PlayMugginsOpen) return;
+    if (Game.PlayerGoAt == Game.OpponentGoAt && Game.PlayedCount < Game.CountStart) {
+      Game.PlayerGoAt = Game.OpponentGoAt = 0;
+      return;
+    }
+    if (Game.RoundPhase != kPhasePlay) return;
+    if ((!PlayerHolds() && !OpponentHolds()) || (Options.Play31 && Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+      EndRound(false);
+      return;
+    }
+    if (OpponentHolds() && Game.OpponentGoAt == 0 && CountHoldsCards()) {
+      RestartDiscard();
+      for (int guard = 0; guard < kHandSlots * 2; ++guard) {
+        if (mark.RoundChanged()) return;
+        OpponentPlays();
+        if (mark.RoundChanged()) return;
+        if (!(Game.RoundPhase != kPhaseShow && OpponentHolds() && !Game.OpponentSaidGo)) break;
+      }
+    } else if (Game.OpponentGoAt > 0 && CountHoldsCards()) {
+      RestartDiscard();
+      if (mark.RoundChanged()) return;
+      OpponentPlays();
+    } else if (Options.Play31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
+      EndRound(false);
+    } else if (PlayerHolds() && !OpponentHolds() && CountHoldsCards()) {
+      if (Scoring.ClaimingMuggins)
+        Game.CountRestartPending = true;
+      else
+        RestartDiscard();
+    }
+  });
+}
+
+bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }

@@ -1,0 +1,25 @@
+#pragma once
+// The player's moves: the selection on the hand, the throw to the crib, a
+// card laid in the play and the player's go, with what follows each of them
+// until the player is to act again.
+
+#include "engine/game_types.h"
+
+void PlayerHilite(int position);
+bool IsHilited(int card);
+int PlayerSeq(int card);
+int GetPlayerSeq(int card);
+int GetPlayerX(int card);
+int FirstPlayerLiveCard();
+void RemovePlayer(int position);
+void ClearPlayerFreeze(bool all);
+void PutPlayerExchanges();
+void ExchangePlayerCards();
+// The card at PlayerFocusCard by phase: selected and thrown, or laid.
+void AutoCard();
+// Lays the card at PlayerFocusCard on the pile.
+void PlayerDiscard();
+void CompletePlayerPlay(int game, int round, int turn);
+// The player's go; refused with its prompt while a card can be laid.
+void PlayerPassing();
+bool TrappingOpportunities();

@@ -1,0 +1,418 @@
+#include "engine/round_flow.h"
+
+#include "app/errors.h"
+#include "app/pointers.h"
+#include "app/rule_prompts.h"
+#include "app/waits.h"
+#include "audio/sound_standins.h"
+#include "cards/animation_standins.h"
+#include "commands/commands_state.h"
+#include "display/backgrounds.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/cut_for_deal.h"
+#include "engine/deal.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/opponent.h"
+#include "engine/round_end_standins.h"
+#include "engine/shuffle.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "records/records_state.h"
+#include "records/scoresheet.h"
+#include "records/turn_files.h"
+#include "records/backups.h"
+#include "window/main_form.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "scoring/pegging_standins.h"
+#include "scoring/scoring_state.h"
+
+namespace {
+
+bool AutoPlayStopping() {
+  return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
+}
+
+// One online wait: true when the online game ended meanwhile.
+bool WaitForPeer(const bool& condition, bool until) {
+  while (condition != until)
+    if (DoIPActionsAndDropPending()) return true;
+  return false;
+}
+
+// The hand-shake around the deal: the host speaks first each time.
+bool DealHandshake(const char* code, bool& arrived) {
+  if (Online.OnlineRole == 1) {
+    IPSend(code, "0");
+    if (WaitForPeer(arrived, true)) return false;
+  } else {
+    if (WaitForPeer(arrived, true)) return false;
+    IPSend(code, "0");
+  }
+  return true;
+}
+
+}  // namespace
+
+void NextRoundPhase(bool giveTurn) {
+  TrapVoid(Loc("Playlogic:NextRoundPhase", giveTurn), [&] {
+    const TurnMark mark;
+    switch (Game.RoundPhase) {
+      case kPhaseDeal:
+        Game.RoundPhase = kPhaseThrow;
+        break;
+      case kPhaseThrow:
+        if (!Options.ShowFirst) {
+          WaitAMoment(NormalFightTime / 3);
+          CutStarter();
+          if (mark.Changed()) return;
+        }
+        Game.RoundPhase = kPhasePlay;
+        break;
+      default:
+        Game.RoundPhase = kPhaseShow;
+        break;
+    }
+    RefreshPegButtons();
+    DrawButtonDown(16);
+    DrawButtonDown(18);
+    if (!giveTurn) return;
+    if (Game.RoundPhase == kPhaseThrow) {
+      if (Game.RoundStarter == kPlayerSide) {
+        SetPlayStatus(kStatusPlayerThrows);
+        ShowStatusDisplay(51);
+      } else if (Game.RoundStarter == kOpponentSide) {
+        SetPlayStatus(kStatusOpponentActs);
+        Game.OpponentTask = kTaskThrow;
+        OpponentsTurn();
+        if (mark.RoundChanged()) return;
+      }
+    } else if (Game.RoundPhase == kPhasePlay) {
+      if (Game.RoundStarter == kPlayerSide) {
+        ClearMustWait();
+        SetPlayStatus(kStatusPlayerActs);
+        ShowStatusDisplay(5);
+      } else if (Game.RoundStarter == kOpponentSide) {
+        SetPlayStatus(kStatusOpponentActs);
+        Game.OpponentTask = kTaskPlay;
+        OpponentsTurn();
+        if (mark.RoundChanged()) return;
+      }
+      EnsurePlayPhase();
+    }
+    DrawButtonDown(18);
+  });
+}
+
+void EnsurePlayPhase() {
+  TrapVoid(Loc("Playlogic:EnsurePlayPhase"), [] {
+    if (Game.RoundPhase == kPhasePlay) return;
+    RedrawScoresheet();
+    if (Game.PlayStatus == kStatusPlayerThrows) Game.PlayStatus = kStatusPlayerActs;
+    if (Game.OpponentTask == kTaskThrow) Game.OpponentTask = kTaskPlay;
+  });
+}
+
+void ClickButtonToStart() {
+  TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
+    Game.MustWait = true;
+    Layout.AwaitingStart = false;
+    if (Layout.NewGameStartWait) {
+      RedrawStatusBar(true);
+      Game.MustWait = false;
+      return;
+    }
+    if (!Game.AutoStepStarting) {
+      StartMenusEnabled(true);
+      ShowButtons(0);
+    }
+    Game.StartedFromButton = true;
+    Game.RestartInProgress = true;
+    StartRound(false);
+    Game.MustWait = false;
+    Game.RestartInProgress = false;
+  });
+}
+
+void StartRound(bool) {
+  Game.RedealFlag = false;
+  NewDeal();
+}
+
+void StartPlaying(bool savedMustWait) {
+  TrapVoid(Loc("Gamectrl:StartPlaying", savedMustWait), [&] {
+    if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    if (WhoStartsRound(Game.RoundNumber) == kOpponentSide) {
+      Game.RoundStarter = kOpponentSide;
+      SetPlayStatus(kStatusOpponentActs);
+      Game.OpponentTask = Game.RoundPhase == kPhaseThrow  ? kTaskThrow
+                          : Game.RoundPhase == kPhasePlay ? kTaskPlay
+                                                          : kTaskCount;
+      if (Online.OnlineGame) IPSend("AK", "OK");
+      if (Game.RoundPhase == kPhaseShow) {
+        DoFirstHandPoints();
+      } else {
+        if (!OpponentsTurn()) return;
+        ClearMustWait();
+        if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
+        if (SavingTurns()) WriteBackup(5);
+      }
+    } else {
+      Game.RoundStarter = kPlayerSide;
+      if (SavingTurns()) WriteBackup(5);
+      if (Game.RoundPhase == kPhaseThrow) {
+        SetPlayStatus(kStatusPlayerThrows);
+        ShowStatusDisplay(51);
+      } else if (Game.RoundPhase == kPhasePlay) {
+        SetPlayStatus(kStatusPlayerActs);
+        ShowStatusDisplay(5);
+      } else {
+        DoFirstHandPoints();
+      }
+      Game.MustWait = savedMustWait;
+      ClearMustWait();
+    }
+  });
+}
+
+void InitiateRedeal(bool redeal) {
+  TrapVoid(Loc("Gamectrl:InitiateRedeal", redeal), [&] {
+    Records.ScoreboardChanged = true;
+    Game.RoundCount = 0;
+    RedrawScoresheet();
+    Game.RoundNumber = 1;
+    Game.OpponentScore = Game.PlayerScore = 0;
+    Game.RoundsLost = Game.RoundsWon = 0;
+    Game.PlayerFrontPeg = Game.OpponentFrontPeg = Game.PlayerBackPeg = Game.OpponentBackPeg = 0;
+    Game.RedealFlag = redeal;
+    NewDeal();
+  });
+}
+
+void NewDeal() {
+  TrapVoid(Loc("Gamectrl:NewDeal"), [] {
+    // Clearing the previous round.
+    const bool keptMustWait = Game.MustWait;
+    Game.MustWait = true;
+    Game.NewGamePending = true;
+    Scoring.PlayerRecentScore.clear();
+    Scoring.OpponentRecentScore.clear();
+    ClearCounters();
+    DrawButtonDown(17);
+    DrawButtonDown(18);
+    HideGo();
+    CleanupTurnBackups();
+    Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+    if (Game.RoundNumber == 1)
+      Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+    for (bool& f : Game.PlayerFreeze) f = false;
+    Game.PlayerFreezeActive = false;
+    DrawButtonDown(15);
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+    ClearPegScores();
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    Scoring.ClaimingMuggins = false;
+    Scoring.OpponentPegShownTurn = -1;
+    Scoring.PlayerKeptScores[0].NumCards = Scoring.OpponentKeptScores[0].NumCards = 0;
+    Game.ShowHandOwner = Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
+    Scoring.CribHiliteCount = 0;
+    Scoring.StarterHilited = false;
+    Game.CountRestartPending = false;
+    Game.ThrowPreset = false;
+    Game.OpponentGoAt = Game.PlayerGoAt = 0;
+    Game.LastCardPegging = false;
+    ClearInGameVariables();
+    RedrawScoresheet();
+    if (Game.RoundPhase >= kPhasePlay) FlipDeckTop(false, true);
+    SetPlayStatus(kStatusDealing);
+    Game.RoundPhase = kPhaseDeal;
+
+    // Gathering the cards.
+    if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal)
+      Game.StartedFromButton = false;
+    else
+      ReturnCardsToStock();
+    Game.PileByOwner = false;
+    ClearPlayerHilites();
+    ClearCrib(1);
+    ClearCrib(2);
+    Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
+    Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
+    if (Options.StatusScores) ShowStatusDisplay(2);
+    MouseInhibit(true);
+    const double keptSeed = Game.SavedSeed;
+    ClearDiscard(true);
+    ClearPlayer(true);
+    ClearOpponent();
+    Options.OpponentFaceUp = Online.OnlineGame ? 0 : Options.ShowOpponentFaceUp;
+    Game.StockIndex = 0;
+    Game.RoundStarter = kNobody;
+    NextRoundPhase(true);
+    Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+
+    const TurnMark beforeStart;
+    InitializeGame();
+    if (beforeStart.RoundChanged()) return;
+    if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
+        !Online.OnlineGame)
+      Game.RedealFlag = false;
+    Game.LastTournamentCode = Options.TournamentSequenceCode;
+    if (!Scoring.AutoPlayActive && !Options.StatusScores) ShowStatusDisplay(2);
+    ShowDeckBack(999);
+    Game.OnlineSeed = 0;
+
+    const bool handshakes =
+        Online.OnlineGame && Online.ProtocolLevel > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
+    if (handshakes) {
+      Online.InputBusy = false;
+      ShowStatusDisplay(39);
+      if (WaitForPeer(Online.PeerWaiting, false)) return;
+      Online.PeerDealPending = false;
+      if (!DealHandshake("Dr", Online.PeerDealReady)) return;
+      ShowStatusDisplay(3);
+    }
+
+    // Shuffle and the starter of the game.
+    Online.OnlineReceiving = Online.OnlineTransmitting = false;
+    if (Game.RedealFlag) {
+      Game.StockSize = static_cast<std::int16_t>(GetStockSize());
+    } else {
+      const bool cut = Game.RoundNumber == 1 && !Online.OnlineGame && !Scoring.AutoPlayActive &&
+                       Options.NewGameDealCut;
+      if (cut) Game.SavedSeed = -1;
+      Shuffle(false);
+      if (Game.RoundNumber == 1) {
+        if (Scoring.AutoPlayActive || !cut) {
+          Game.GameStarter = WhoStartsGame(Game.GameNumber);
+        } else {
+          Game.SavedSeed = keptSeed;
+          const TurnMark beforeCut;
+          if (!CutForDeal() || beforeCut.RoundChanged()) return;
+        }
+      }
+    }
+
+    // Dealing.
+    Game.StockIndex = 1;
+    FloatCardToDeck(false);
+    if (!Options.QuickDeal) {
+      WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
+      MoveFloatCard(3, false, 0, 0);
+    }
+    HideFloatCard();
+    Game.PlayedCount = 0;
+    Game.CountStart = 1;
+    Game.PreviousCountStart = 0;
+    ShowStatusDisplay(3);
+    RedrawScoresheet();
+    DealCards();
+    if (AutoPlayStopping()) return;
+    if (Online.DropPending != 0) {
+      ClearMustWait();
+      return;
+    }
+    SortOpponent();
+    if (Options.DealCrib) DealCrib();
+    if (!Options.QuickDeal) ConcludeDeal();
+    TurnMark mark;
+    if (Options.NoAnimation && !Options.QuietDeal) {
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundCardPlace, false, false);
+    }
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Records.RoundScoreLogCount = 0;
+    if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) RedrawScoresheet();
+    const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
+
+    // Three for the elder hand.
+    if (Game.RoundNumber == 1 && Options.ElderPegs) {
+      mark = TurnMark{};
+      Scoring.PegScenarioCount = 1;
+      Scoring.PegScenarioBase = 0;
+      ScoreItem& item = Scoring.PegScenario[1];
+      item = ScoreItem{};
+      item.Kind = kScoreElder;
+      item.NumCards = 1;
+      item.Card(1) = Game.Stock[Game.StockIndex];
+      item.Points = 3;
+      Scoring.PegScores[kScoreElder] = 3;
+      if (playerStarts) {
+        item.Side = kPlayerSide;
+        PegPlayerPoints();
+      } else {
+        item.Side = kOpponentSide;
+        RetotalPegScores();
+        PegOpponentPoints();
+      }
+      if (mark.Changed()) return;
+    }
+
+    // Showing the hands.
+    DrawButtonDown(13);
+    DrawButtonDown(15);
+    MouseInhibit(false);
+    Game.NewGamePending = false;
+    DrawButtonDown(17);
+    DrawButtonDown(18);
+    StartMenusEnabled(true);
+    Game.HandsBeingDealt = false;
+    if (!Options.QuickDeal) {
+      WaitForSilence();
+      ClearPlayer(false);
+      SortPlayer(1);
+      ShowOpponent(true);
+      if (!AutoPlayStopping() && !Options.NoFlip && !Options.NoAnimation) {
+        SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
+        const PlayStatusCode status = Game.PlayStatus;
+        Game.PlayStatus = kStatusDealing;
+        MoveFloatCard(0, true, 0, 0);
+        Game.PlayStatus = status;
+        ShowPlayer(false);
+        HideFloatCard();
+      } else {
+        ShowPlayer(true);
+      }
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundCardPlace, false, false);
+    } else {
+      SortPlayer(1);
+      ShowOpponent(true);
+      ShowPlayer(true);
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      ConcludeDeal();
+    }
+    Game.PlayStatus = kStatusDealComplete;
+    Game.NewGamePending = false;
+    DrawButtonDown(16);
+    Game.PlayerLastTouched = 0;
+
+    if (handshakes) {
+      Online.InputBusy = false;
+      GoDoEvents();
+      if (!DealHandshake("Dp", Online.PeerDealPending)) return;
+      Online.PeerDealReady = false;
+    }
+
+    // Handing over.
+    Game.RoundStarter = WhoStartsRound(Game.RoundNumber);
+    if (Options.ShowFirst) {
+      CutStarter();
+      if (mark.Changed()) return;
+      Game.RoundPhase = kPhaseShow;
+    } else {
+      Game.RoundPhase = kPhaseThrow;
+    }
+    StartPlaying(keptMustWait);
+  });
+}

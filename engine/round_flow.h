@@ -1,0 +1,20 @@
+#pragma once
+// The flow of a round: starting it from the start button, dealing it, moving
+// it from phase to phase and handing the table to the side that acts first.
+
+// Moves the round to its next phase (cutting the starter on the way into the
+// play); with giveTurn it also hands the table to the side that acts.
+void NextRoundPhase(bool giveTurn);
+// Makes sure the play's status and task hold once the play is under way.
+void EnsurePlayPhase();
+// The press of the start button.
+void ClickButtonToStart();
+// Starts a round: deals it afresh. The flag is not used.
+void StartRound(bool flag);
+// Hands the dealt round to the side that starts. savedMustWait is the busy
+// state to put back.
+void StartPlaying(bool savedMustWait);
+// Sets up and deals one round and hands it to the starting side.
+void NewDeal();
+// Starts the game afresh at round 1; redeal deals the present stock unchanged.
+void InitiateRedeal(bool redeal);

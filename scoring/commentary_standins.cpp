@@ -1,0 +1,5 @@
+// STAND-IN: see commentary_standins.h.
+#include "scoring/commentary_standins.h"
+
+void AddScenarioTrack(int, int, int) {}
+void DescribeScenarioTrack(int) {}
