@@ -1,3 +1,6 @@
+#include "engine/round_flow_standins.h"
+#include "online/online_standins.h"
+#include "scoring/scoring_standins.h"
 #include "tests/support/test_support.h"
 
 #include "app/app_state.h"
@@ -43,6 +46,9 @@ void ResetAllState() {
   ResetCardsState();
   ResetConfigState();
   ResetPictureFileState();
+  ResetRoundFlowStandins();
+  ResetOnlineStandins();
+  ResetScoringStandins();
   platform::ForgetSecrets();
 }
 
