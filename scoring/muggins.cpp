@@ -275,7 +275,15 @@ void ScoreMuggins(int filter) {
       Scoring.SkillInForce = 5;
       CreatePegScenario(kPlayerSide, filter, 1);
       Scoring.SkillInForce = skill;
-      if (Scoring.UnusedCardCount > 0) Scoring.PegScenarioCount = Scoring.PegScenarioBase;
+      // The engine clears the slots of the cards its combinations use; a
+      // marked card left over refuses the whole claim.
+      int unused = Scoring.UnusedCardCount;
+      for (int s = 1; s <= Scoring.PegTestCount && s <= kPegTestSlots; ++s)
+        if (Scoring.PegTest[s] != 0) ++unused;
+      if (unused > 0) {
+        Scoring.PegScenarioCount = Scoring.PegScenarioBase;
+        ClearPegScores();
+      }
       if (Scoring.PegScenarioCount <= Scoring.PegScenarioBase) {
         ErrorMessage(22);
         SpeakOut(0, "No score.  Have you finished?");
