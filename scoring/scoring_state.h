@@ -123,6 +123,7 @@ struct ScoringState {
   ScoreItem FinalMoves[26] = {};
   std::int16_t MoveCount = 0;
   bool HintContinued = false;  // the hint runs again after a muggins reminder
+  std::int16_t AutoPlayerSkill = 5;  // the skill at which the computer plays the player's side
 
   // The AutoStep controls.
   bool AutoPlayPaused = false;
