@@ -16,9 +16,7 @@ void HoldPlayerScenario() {
   for (int i = 1; i <= Scoring.MoveCount && i < 26; ++i) Scoring.PlannedMoves[i] = Scoring.MoveSteps[i];
 }
 
-void DoPlayerScenario() {
-  RoundFlowCalls << "DoPlayerScenario";
-}
+void DoPlayerScenario() { RoundFlowCalls << "DoPlayerScenario"; }
 
 void LoadPlayerShowProfile() {
   Scoring.PegTestCount = 0;

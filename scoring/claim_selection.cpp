@@ -1,15 +1,15 @@
 #include "scoring/claim_selection.h"
 
-#include "app/errors.h"
+#include <QWidget>
+#include <vector>
+
 #include "app/colours.h"
+#include "app/errors.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "scoring/scoring_state.h"
-
-#include <QWidget>
-#include <vector>
 
 void LoadPlayerPegSelection(int card) {
   TrapVoid(Loc("Pegboard:LoadPlayerPegSelection", card), [&] {

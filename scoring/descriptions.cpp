@@ -1,5 +1,7 @@
 #include "scoring/descriptions.h"
 
+#include <vector>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
@@ -19,8 +21,6 @@
 #include "scoring/scoring_standins.h"
 #include "scoring/scoring_state.h"
 #include "window/pointer_standins.h"
-
-#include <vector>
 
 namespace {
 
@@ -85,8 +85,8 @@ QString DescribePegType(int form, int type, int cards, int points, int mugginsMa
       case kScoreSequence:
       case kScoreFlush: {
         QString name;
-        const bool whole = points == cards || (type == kScoreSequence && Flag(Rules().TwoForSeq) && cards == 3 &&
-                                               points == 2);
+        const bool whole =
+            points == cards || (type == kScoreSequence && Flag(Rules().TwoForSeq) && cards == 3 && points == 2);
         const QString word = type == kScoreSequence ? "Sequence" : "Flush";
         if (whole)
           name = word;
@@ -138,8 +138,8 @@ QString GetHeldPegScenText() {
       total += item.Points;
     }
     if (total < 1) return QString();
-    const QString heading = (allMuggins ? "You pegged " : "Your opponent pegged ") + QString::number(total) +
-                            " point" + (total >= 2 ? "s" : "") + ":" + kCrLf;
+    const QString heading = (allMuggins ? "You pegged " : "Your opponent pegged ") + QString::number(total) + " point" +
+                            (total >= 2 ? "s" : "") + ":" + kCrLf;
     return heading + lines + kCrLf;
   });
 }
@@ -217,8 +217,8 @@ void DescribePegScenario(int who) {
                               (Flag(Rules().SuppressMakeDialogs) || Flag(Rules().PlayMuggins));
         if (possible) {
           if ((show || Scoring.ScoreReviewClick) && !Scoring.ClaimingMuggins) {
-            const int answer = ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2,
-                                           " Nothing Pegged By Opponent");
+            const int answer =
+                ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
             if (answer == 1) {
               Scoring.ClaimingMuggins = true;
               Scoring.MugsButtonUndo = false;
@@ -266,8 +266,8 @@ void DescribePegScenario(int who) {
     bool allMuggins = false;
     if (list.empty()) {
       if (play && Flag(Rules().PlayMuggins) && Scoring.ClaimingMuggins) {
-        const int answer = ShowMessage("Are you calling \"Muggins\"?", 1, "Yes", "No", "", "", 2,
-                                       " Nothing Pegged By Opponent");
+        const int answer =
+            ShowMessage("Are you calling \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
         if (answer == 1) {
           ClaimPlayMuggins();
           if (moved()) return;
@@ -363,8 +363,8 @@ void DescribePegScenario(int who) {
       } else {
         EndClaimDisplay();
       }
-    } else if (!winning && who == kOpponentSide && play && !Scoring.ClaimingMuggins &&
-               Flag(Rules().PlayMuggins) && !allMuggins) {
+    } else if (!winning && who == kOpponentSide && play && !Scoring.ClaimingMuggins && Flag(Rules().PlayMuggins) &&
+               !allMuggins) {
       if (Game.PlayedCount == Game.CountStart) {
         ShowMessage(text, 1, "OK", "", "", "", 1, title);
         EndClaimDisplay();

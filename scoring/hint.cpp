@@ -175,6 +175,8 @@ void DoHint(int mode) {
         CreatePegScenario(kPlayerSide, 1, 1);
         Scoring.HintAnalysing = false;
         nothingToClaim = Scoring.PegScenarioCount == earlier;
+        // Held, so that putting the held list back after the box keeps these.
+        HoldPegScenario();
       }
       if (Game.RoundPhase == kPhaseShow) {
         if (!claimOpen) {
@@ -240,11 +242,12 @@ void DoHint(int mode) {
         text = "You could discard the " + slotCard(d.First);
         if (d.Count == 2) text += " and " + slotCard(d.Second);
         text += ".";
-        text += kCrLf + kCrLf + "This would retain " + QString::number(d.KeptPoints) + " scoreable points in your hand.";
+        text +=
+            kCrLf + kCrLf + "This would retain " + QString::number(d.KeptPoints) + " scoreable points in your hand.";
         if (d.CribValue > 0) {
           text += kCrLf + "... with an average expectation of " + QString::number(d.CribValue);
           text += WhoStartsRound(Game.RoundNumber) == kOpponentSide ? " points in your crib."
-                                                                     : " points in your opponent's crib.";
+                                                                    : " points in your opponent's crib.";
         }
       }
       if (text.endsWith("\n")) text.chop(1);
@@ -255,6 +258,7 @@ void DoHint(int mode) {
     if (!Scoring.AutoPlayActive && mode == 1) {
       App.MessageSpeakVoice = 0;
       App.MessageSpeakText = GetRandomText(20);
+      if (App.MessageSpeakText.isEmpty()) App.MessageSpeakText = "Here is a hint.";
       QString title = "Duravozo Hint";
       if (Scoring.ClaimingMuggins)
         title += " (Muggins)";

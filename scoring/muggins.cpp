@@ -1,8 +1,11 @@
 #include "scoring/muggins.h"
 
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
 #include "app/app_state.h"
 #include "app/colours.h"
-#include "engine/gamectrl.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/rule_prompts.h"
@@ -13,6 +16,7 @@
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
+#include "engine/gamectrl.h"
 #include "engine/round_flow_standins.h"
 #include "engine/rules.h"
 #include "online/online_standins.h"
@@ -24,10 +28,6 @@
 #include "scoring/playlogic.h"
 #include "scoring/scoring_standins.h"
 #include "scoring/scoring_state.h"
-
-#include <QWidget>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -58,7 +58,7 @@ void LoadCountedCards(int checked) {
     add(starter);
   } else {
     const int last = Game.PlayedCount == Game.CountStart - 1 && Game.PreviousCountStart > 0 ? Game.PreviousCountStart
-                                                                                              : Game.CountStart;
+                                                                                            : Game.CountStart;
     for (int i = std::min<int>(Game.PlayedCount, kPileSlots); i >= last && i >= 1; --i) add(Game.PlayedPile[i]);
   }
 }
@@ -78,38 +78,90 @@ int AskFinished() {
 
 }  // namespace
 
-bool ValidPeerMuggins() {
-  return Trap<bool>(Loc("Pegboard:ValidPeerMuggins"), false, [] {
-    const int declared = Online.OnlineOppPeggings[0].NumCards;
-    if (declared < 1 || declared > kPegScenarioItems) return false;
-    // The engine at Master lists what the player's count really missed.
-    const std::int16_t skill = Scoring.SkillInForce;
-    Scoring.SkillInForce = 5;
-    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    LoadCountedCards(kPlayerSide);
-    CreatePegScenario(kOpponentSide, 1, 1);
-    Scoring.SkillInForce = skill;
-    const int found = Scoring.PegScenarioCount;
-    std::vector<bool> used(found + 1, false);
-    bool ok = true;
-    for (int d = 1; d <= declared && ok; ++d) {
-      const ScoreItem& item = Online.OnlineOppPeggings[d];
-      ok = false;
-      if (item.Kind < kScoreElder || item.Kind > kScoreLastCard || item.NumCards < 0 || item.NumCards > kItemCards ||
-          item.Points < 1)
+namespace {
+
+// Whether every item the peer declared is a combination that the engine at
+// Master finds in the count of side `counted`, scored for `scorer`, each
+// found combination used once. Leaves PegScenario empty.
+bool ValidPeerItems(int counted, int scorer) {
+  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  if (declared < 1 || declared > kPegScenarioItems) return false;
+  const std::int16_t skill = Scoring.SkillInForce;
+  Scoring.SkillInForce = 5;
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  LoadCountedCards(counted);
+  CreatePegScenario(scorer, 1, 1);
+  Scoring.SkillInForce = skill;
+  const int found = Scoring.PegScenarioCount;
+  std::vector<bool> used(found + 1, false);
+  bool ok = true;
+  for (int d = 1; d <= declared && ok; ++d) {
+    const ScoreItem& item = Online.OnlineOppPeggings[d];
+    ok = false;
+    if (item.Kind < kScoreElder || item.Kind > kScoreLastCard || item.NumCards < 0 || item.NumCards > kItemCards ||
+        item.Points < 1)
+      break;
+    // The points that come with the deal, the cut and the end of a count
+    // name no cards: only their fixed worth can be checked.
+    switch (item.Kind) {
+      case kScoreElder:
+        ok = item.Points == 3;
+        continue;
+      case kScoreHeels:
+        ok = item.Points == 2;
+        continue;
+      case kScoreNob:
+      case kScoreGo:
+      case kScoreLastCard:
+        ok = item.Points == 1;
+        continue;
+      default:
         break;
-      for (int f = Scoring.PegScenarioBase + 1; f <= found; ++f) {
-        const ScoreItem& real = Scoring.PegScenario[f];
-        if (!used[f] && real.Kind == item.Kind && real.Points == item.Points && SameCards(real, item)) {
-          used[f] = true;
-          ok = true;
-          break;
-        }
+    }
+    for (int f = 1; f <= found; ++f) {
+      const ScoreItem& real = Scoring.PegScenario[f];
+      if (!used[f] && real.Kind == item.Kind && real.Points == item.Points && SameCards(real, item)) {
+        used[f] = true;
+        ok = true;
+        break;
       }
     }
-    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    ClearPegScores();
-    return ok;
+  }
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  return ok;
+}
+
+// Puts the peer's items into PegScenario for side 5, totalled by kind.
+void LoadPeerItems(bool muggins) {
+  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  for (int d = 1; d <= declared; ++d) {
+    ScoreItem item = Online.OnlineOppPeggings[d];
+    item.Side = kOpponentSide;
+    item.Muggins = muggins ? -1 : 0;
+    Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
+    Scoring.PegScores[item.Kind] = static_cast<std::int16_t>(Scoring.PegScores[item.Kind] + item.Points);
+  }
+  RetotalPegScores();
+  Online.OnlineOppPeggings[0].NumCards = 0;
+}
+
+}  // namespace
+
+bool ValidPeerMuggins() {
+  return Trap<bool>(Loc("Pegboard:ValidPeerMuggins"), false, [] { return ValidPeerItems(kPlayerSide, kOpponentSide); });
+}
+
+bool TakePeerPeggings() {
+  return Trap<bool>(Loc("Pegboard:TakePeerPeggings"), false, [] {
+    if (!ValidPeerItems(kOpponentSide, kOpponentSide)) {
+      Online.OnlineOppPeggings[0].NumCards = 0;
+      return false;
+    }
+    LoadPeerItems(false);
+    return true;
   });
 }
 
@@ -126,14 +178,7 @@ void CheckPlayerMuggins() {
         Online.OnlineOppPeggings[0].NumCards = 0;
         throw ProgramError(1001, "Protocol error: invalid muggins items from the peer");
       }
-      Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-      for (int d = 1; d <= declared; ++d) {
-        ScoreItem item = Online.OnlineOppPeggings[d];
-        item.Side = kOpponentSide;
-        item.Muggins = -1;
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
-      }
-      Online.OnlineOppPeggings[0].NumCards = 0;
+      LoadPeerItems(true);
       Scoring.ClaimingMuggins = true;
       Scoring.MugsButtonUndo = false;
     } else {
@@ -257,9 +302,7 @@ void ScoreMuggins(int filter) {
     const int game = Game.GameNumber;
     const int round = Game.RoundNumber;
     const int turn = TurnNumber();
-    auto guardFails = [&] {
-      return Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() < turn;
-    };
+    auto guardFails = [&] { return Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() < turn; };
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     LoadPlayerPegSelection(0);
     const bool marked = Scoring.PegTestCount > 0;

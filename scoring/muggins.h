@@ -21,3 +21,7 @@ void FinishMuggins();
 // Checks the peer's declared muggins items against the local engine at
 // Master before they are pegged: false (and nothing kept) for a bad set.
 bool ValidPeerMuggins();
+// The peer's declared items of its own count, checked the same way and put
+// into PegScenario for PegOpponentPoints; false (nothing loaded) for a bad set,
+// which is a fault of the peer's message.
+bool TakePeerPeggings();

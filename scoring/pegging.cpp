@@ -1,5 +1,9 @@
 #include "scoring/pegging.h"
 
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/errors.h"
@@ -25,10 +29,6 @@
 #include "scoring/pegboard.h"
 #include "scoring/scoring_standins.h"
 #include "scoring/scoring_state.h"
-
-#include <QWidget>
-#include <algorithm>
-#include <cmath>
 
 QString PegCode(int kind) {
   return Trap<QString>(Loc("Pegboard:PegCode", kind), QString(), [&] {
@@ -76,25 +76,26 @@ std::vector<PegStep> PegAnimationSteps(int old, int back, int front, int flightM
 namespace {
 
 void KeepItems(int side) {
-    const bool player = side == kPlayerSide;
-    const int s = player ? kPlayerSide : kOpponentSide;
-    const int count = Scoring.PegScenarioCount;
-    const int base = Scoring.PegScenarioBase;
-    if (count < 0 || count > kPegScenarioItems || base < 0 || base > count)
-      throw ProgramError(9, "Subscript out of range");
-    ScoreItem* kept = player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores;
-    Records.SpokenCountText.clear();
-    for (int i = base + 1; i <= count; ++i) {
-      if (Scoring.PegScenario[i].Side != s) continue;
-      kept[i] = Scoring.PegScenario[i];
-      AddScoreEntry(s, i);
-    }
-    const int reached = player ? Game.PlayerRoundPoints + Game.PlayerScore : Game.OpponentRoundPoints + Game.OpponentScore;
-    if (reached >= GetPointsGoal()) Records.SpokenCountText += "  and that wins the game.";
-    if (!Records.SpokenCountText.isEmpty()) SpeakOut(player ? 0 : 1, Records.SpokenCountText);
-    Records.SpokenCountText.clear();
-    kept[0].NumCards = static_cast<std::int16_t>(count);
-    kept[0].Spare = static_cast<std::int16_t>(base);
+  const bool player = side == kPlayerSide;
+  const int s = player ? kPlayerSide : kOpponentSide;
+  const int count = Scoring.PegScenarioCount;
+  const int base = Scoring.PegScenarioBase;
+  if (count < 0 || count > kPegScenarioItems || base < 0 || base > count)
+    throw ProgramError(9, "Subscript out of range");
+  ScoreItem* kept = player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores;
+  Records.SpokenCountText.clear();
+  for (int i = base + 1; i <= count; ++i) {
+    if (Scoring.PegScenario[i].Side != s) continue;
+    kept[i] = Scoring.PegScenario[i];
+    AddScoreEntry(s, i);
+  }
+  const int reached =
+      player ? Game.PlayerRoundPoints + Game.PlayerScore : Game.OpponentRoundPoints + Game.OpponentScore;
+  if (reached >= GetPointsGoal()) Records.SpokenCountText += "  and that wins the game.";
+  if (!Records.SpokenCountText.isEmpty()) SpeakOut(player ? 0 : 1, Records.SpokenCountText);
+  Records.SpokenCountText.clear();
+  kept[0].NumCards = static_cast<std::int16_t>(count);
+  kept[0].Spare = static_cast<std::int16_t>(base);
 }
 
 }  // namespace
@@ -159,8 +160,8 @@ void AddAndMovePegs(bool player) {
         noMore = (Game.PlayerLiveCards == 0 || (Game.PlayerLiveCards == 1 && Scoring.PlayerPeggedAhead)) &&
                  (Game.OpponentLiveCards == 0 || (Rules().Play31 != 0 && Game.OpponentSaidGo));
       else
-        noMore = Game.OpponentLiveCards == 0 &&
-                 (Game.PlayerLiveCards == 0 || (Rules().Play31 != 0 && Game.PlayerSaidGo));
+        noMore =
+            Game.OpponentLiveCards == 0 && (Game.PlayerLiveCards == 0 || (Rules().Play31 != 0 && Game.PlayerSaidGo));
       bool pegLast = false;
       if (running < 31 && noMore)
         pegLast = true;
@@ -173,8 +174,8 @@ void AddAndMovePegs(bool player) {
         if (Scoring.PegScenarioCount >= kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
         ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
         item = ScoreItem{};
-        item.Kind = (Game.PlayerLiveCards + Game.OpponentLiveCards > 0 && Game.CountRestarting) ? kScoreGo
-                                                                                                : kScoreLastCard;
+        item.Kind =
+            (Game.PlayerLiveCards + Game.OpponentLiveCards > 0 && Game.CountRestarting) ? kScoreGo : kScoreLastCard;
         item.NumCards = 1;
         item.Points = 1;
         item.Side = static_cast<std::int16_t>(side);

@@ -4,11 +4,11 @@
 // spoken, the side's recent-score summary is updated, the pegging is
 // confirmed, and the round ends the moment a side reaches the goal.
 
-#include "engine/game_types.h"
-
 #include <QString>
 #include <functional>
 #include <vector>
+
+#include "engine/game_types.h"
 
 // Pegs the opponent's (side 5) new items of PegScenario.
 void PegOpponentPoints();

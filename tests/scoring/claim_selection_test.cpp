@@ -1,9 +1,10 @@
 // The cards the player marks for a claim, gathered for the scoring engine.
 
 #include "scoring/claim_selection.h"
-#include "tests/scoring/pegging_support.h"
 
 #include <vector>
+
+#include "tests/scoring/pegging_support.h"
 
 using testcards::Card;
 using testcards::Cards;

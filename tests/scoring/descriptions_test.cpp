@@ -1,7 +1,8 @@
 // The confirmations of a pegging and the names of combinations.
 
-#include "records/score_log.h"
 #include "scoring/descriptions.h"
+
+#include "records/score_log.h"
 #include "scoring/muggins.h"
 #include "tests/scoring/pegging_support.h"
 
@@ -21,10 +22,10 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DescribePegTypeTest,
     ::testing::Values(TypeCase{2, 4, 2, 2, 0, "Fifteen"}, TypeCase{1, 4, 2, 4, 0, "15-4"},
                       TypeCase{1, 8, 3, 3, 0, "Sequence (3)"}, TypeCase{2, 8, 3, 3, 0, "Sequence"},
-                      TypeCase{2, 8, 4, 1, 0, "Sequence Extension (1)"}, TypeCase{1, 8, 4, 1, -1, "Underpegged Sequence (1)"},
-                      TypeCase{1, 5, 2, 2, 0, "25(2)"}, TypeCase{2, 5, 2, 2, 0, "Twenty-five"},
-                      TypeCase{1, 7, 2, 2, 0, "Pair (2)"}, TypeCase{1, 7, 3, 6, 0, "Pair Royal (6)"},
-                      TypeCase{1, 7, 3, 4, -1, "Underpegged Pair Royal (4)"},
+                      TypeCase{2, 8, 4, 1, 0, "Sequence Extension (1)"},
+                      TypeCase{1, 8, 4, 1, -1, "Underpegged Sequence (1)"}, TypeCase{1, 5, 2, 2, 0, "25(2)"},
+                      TypeCase{2, 5, 2, 2, 0, "Twenty-five"}, TypeCase{1, 7, 2, 2, 0, "Pair (2)"},
+                      TypeCase{1, 7, 3, 6, 0, "Pair Royal (6)"}, TypeCase{1, 7, 3, 4, -1, "Underpegged Pair Royal (4)"},
                       TypeCase{2, 7, 4, 12, 0, "Double Pair Royal"}, TypeCase{1, 10, 4, 4, 0, "Flush (4)"},
                       TypeCase{2, 10, 5, 1, 0, "Flush Extension (1)"}, TypeCase{1, 9, 1, 1, 0, ""}));
 
@@ -96,7 +97,8 @@ TEST_F(PeggingTest, UnderpeggedLinesBreakAfterTheThirdCard) {
   DescribePegScenario(kOpponentSide);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Muggins Points Pegged By Opponent|9 points scored by calling \"Muggins\":\r\n"));
-  EXPECT_TRUE(boxes[0].contains("Three of Spades, \r\n" + QString(55, ' ') + "Four of Hearts")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("Three of Spades, \r\n" + QString(55, ' ') + "Four of Hearts"))
+      << boxes[0].toStdString();
   EXPECT_FALSE(Scoring.ClaimingMuggins);
 }
 

@@ -1,7 +1,8 @@
 // The hint's advice in each phase, its box and carrying the move out.
 
-#include "online/online_state.h"
 #include "scoring/hint.h"
+
+#include "online/online_state.h"
 #include "scoring/scoring_standins.h"
 #include "tests/scoring/pegging_support.h"
 
@@ -80,8 +81,9 @@ TEST_F(HintTest, ScoringCardIsAdvisedWithItsPoints) {
   Play(Cards({"10C"}), Cards({"5S", "2D"}), 3);
   answers = {2};
   DoHint(1);
-  EXPECT_EQ(Text(), "You could play the Five of Spades and peg 2 points:\r\n\r\n"
-                    "        15-2 : Five of Spades, Ten of Clubs");
+  EXPECT_EQ(Text(),
+            "You could play the Five of Spades and peg 2 points:\r\n\r\n"
+            "        15-2 : Five of Spades, Ten of Clubs");
 }
 
 TEST_F(HintTest, WinningPointsSayWinTheGame) {
@@ -160,4 +162,20 @@ TEST_F(HintTest, AutoPlayMovesWithoutABoxAndAnalysisDoesNothing) {
   EXPECT_EQ(Scoring.MoveCount, 1);
   EXPECT_EQ(Scoring.FinalMoves[1].Kind, 2);
   EXPECT_NE(Scoring.FinalMoves[1].Card(1), 0);
+}
+
+TEST_F(HintTest, ClaimInThePlayPegsTheItemsAndReplaysNoStaleMove) {
+  // The opponent's 7 on the player's 8 made a fifteen it did not peg.
+  Play(Cards({"8C", "7D"}), Cards({"KS", "QD"}), 2);
+  Scoring.ClaimingMuggins = true;
+  Scoring.PlannedMoves[1].Kind = 2;
+  Scoring.PlannedMoves[1].NumCards = 1;
+  Scoring.PlannedMoves[1].Card(1) = Card("KS");
+  answers = {1};  // "OK"
+  DoHint(1);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Duravozo Hint (Muggins)|You could peg 2 points:")) << boxes[0].toStdString();
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_FALSE(RoundFlowCalls.contains("DoPlayerScenario"));
+  EXPECT_EQ(Scoring.PlannedMoves[1].Kind, 0);
 }

@@ -1,10 +1,11 @@
 // Muggins: the computer's call on the player's count, the player's claims
 // with scripted answers, and the peer's muggins items checked before pegging.
 
+#include "scoring/muggins.h"
+
 #include "app/app_state.h"
 #include "online/online_standins.h"
 #include "online/online_state.h"
-#include "scoring/muggins.h"
 #include "scoring/scoring_standins.h"
 #include "tests/scoring/pegging_support.h"
 
@@ -94,7 +95,8 @@ TEST_F(MugginsTest, ValidClaimIsPeggedAndMoreKeepsItOpen) {
   ScoreMuggins(4);
   EXPECT_EQ(Game.PlayerRoundPoints, 2);
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith("Muggins Points Pegged By Player|2 points for last pegging (Hand):")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].startsWith("Muggins Points Pegged By Player|2 points for last pegging (Hand):"))
+      << boxes[0].toStdString();
   EXPECT_TRUE(Scoring.ClaimingMuggins);
   EXPECT_FALSE(Scoring.MugginsContinues);
   EXPECT_TRUE(Scoring.MugginsToSend);
@@ -181,4 +183,24 @@ TEST_F(PeerMugginsTest, InventedOrOversizedItemsAreRefused) {
   EXPECT_FALSE(ValidPeerMuggins());
   Declare({Fifteen("5C", "10D"), Fifteen("5C", "10D")});  // one fifteen declared twice
   EXPECT_FALSE(ValidPeerMuggins());
+}
+
+TEST_F(PeerMugginsTest, ThePeersOwnCountIsCheckedBeforePegging) {
+  ShowHand(kOpponentSide);
+  ScoreItem go;
+  go.Kind = kScoreNob;
+  go.NumCards = 1;
+  go.Points = 1;
+  Declare({Fifteen("5C", "10D"), go});
+  ASSERT_TRUE(TakePeerPeggings());
+  EXPECT_EQ(Scoring.PegScenarioCount, 2);
+  EXPECT_EQ(Scoring.PegScores[0], 3);
+  EXPECT_EQ(Scoring.PegScenario[1].Side, kOpponentSide);
+
+  ScoreItem greedy = Fifteen("5C", "10D");
+  greedy.Points = 8;
+  Declare({greedy});
+  EXPECT_FALSE(TakePeerPeggings());
+  EXPECT_EQ(Scoring.PegScenarioCount, 0);
+  EXPECT_EQ(Online.OnlineOppPeggings[0].NumCards, 0);
 }

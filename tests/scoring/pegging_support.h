@@ -2,6 +2,10 @@
 // A table ready for pegging and claims: boxes answered from a script, the
 // remarks and peg steps recorded.
 
+#include <QStringList>
+#include <deque>
+#include <vector>
+
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
@@ -12,10 +16,6 @@
 #include "scoring/scoring_state.h"
 #include "tests/scoring/card_notation.h"
 #include "tests/support/test_support.h"
-
-#include <QStringList>
-#include <deque>
-#include <vector>
 
 class PeggingTest : public GameTest {
  protected:
