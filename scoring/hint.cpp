@@ -106,8 +106,6 @@ void SetFinalScenario() {
 void DoHint(int mode) {
   TrapVoid(Loc("Playlogic:DoHint", mode), [&] {
     ClearSelections();
-    const Guard guardA = Guard::Now();
-    (void)guardA;
     for (int k : {kScoreFifteen, kScorePair, kScoreSequence, kScoreFlush}) Scoring.PegScores[k] = 0;
     Game.WhoseTurn = kPlayerSide;
     const PlayStatusCode status = Game.PlayStatus;

@@ -175,8 +175,12 @@ void CheckPlayerMuggins() {
       // The peer's items are pegged only when every one of them is a real
       // missed combination; anything else is a fault of the peer's message.
       if (!ValidPeerMuggins()) {
+        // A fault of the peer's message: nothing is pegged and the link is
+        // dropped as soon as the game is no longer busy.
         Online.OnlineOppPeggings[0].NumCards = 0;
-        throw ProgramError(1001, "Protocol error: invalid muggins items from the peer");
+        Online.DropPending = 1;
+        Online.DropMessage = true;
+        return;
       }
       LoadPeerItems(true);
       Scoring.ClaimingMuggins = true;

@@ -169,15 +169,13 @@ TEST_F(PeerMugginsTest, RealMissedItemsArePegged) {
 }
 
 TEST_F(PeerMugginsTest, InventedOrOversizedItemsAreRefused) {
-  App.ContinueMode = true;
   ShowHand(kPlayerSide);
   ScoreItem fake = Fifteen("5C", "2S");  // 7: no fifteen
   Declare({fake});
-  try {
-    CheckPlayerMuggins();
-  } catch (const ProcessEnded&) {
-  }
+  CheckPlayerMuggins();
   EXPECT_EQ(Game.OpponentRoundPoints, 0);
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_EQ(Online.DropPending, 1);  // the peer's fault ends the link
 
   Declare(std::vector<ScoreItem>(30, Fifteen("5C", "10D")));
   EXPECT_FALSE(ValidPeerMuggins());
