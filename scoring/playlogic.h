@@ -2,9 +2,9 @@
 // The scoring engine: every scoring combination of one card set, for the
 // play, the show, the player's claims and the computer's choices.
 
-#include "engine/game_types.h"
-
 #include <array>
+
+#include "engine/game_types.h"
 
 // Scores the card set in PegTest (slots 1..PegTestCount) into PegScenario,
 // PegScores and the claim verdict. side: the SideCode that scores; filter:

@@ -3,10 +3,10 @@
 // Nineteen 16-bit fields in the order that the game backup, the turn files
 // and the peer's score messages carry them.
 
-#include "engine/game_types.h"
-
 #include <cstdint>
 #include <stdexcept>
+
+#include "engine/game_types.h"
 
 // The kind of a score item; a table indexed by kind has the slots 0 to 11.
 enum ScoreType : std::int16_t {

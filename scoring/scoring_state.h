@@ -4,11 +4,11 @@
 // claim, and the self-playing modes that the waits, the pointer, the prompts
 // and the message box consult.
 
-#include "engine/game_types.h"
-#include "scoring/score_item.h"
-
 #include <QString>
 #include <cstdint>
+
+#include "engine/game_types.h"
+#include "scoring/score_item.h"
 
 inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
 inline constexpr int kPegScenarioItems = 20;  // items of one scoring action
@@ -107,6 +107,23 @@ struct ScoringState {
   bool CribHilites[5] = {};      // 1 and 2 the opponent's crib cards, 3 and 4 the player's
 
   bool MugsButtonUndo = false;  // the muggins button serves as undo
+
+  // Pegging and its confirmations.
+  bool DescribingNewPegging = false;   // the confirmation describes the items just pegged
+  bool ConfirmingScore = false;        // the player's points are confirmed after his count
+  bool ScoreReviewClick = false;       // the player asked to see a side's latest score
+  bool PlayerScoreConfirmed = false;   // the player's winning show count has been confirmed
+  bool EndOfPlayMuggins = false;       // a claim on the opponent's final play is offered
+  std::int16_t MugginsCheckedAt = -1;  // PlayedCount at the hint's last look for a muggins chance
+
+  // The hint's planned move of the player's side: record 1 of PlannedMoves
+  // (kind 1 throw, the cards being hand slots; 2 lay a card; 3 select a card).
+  ScoreItem PlannedMoves[26] = {};
+  ScoreItem MoveSteps[26] = {};
+  ScoreItem FinalMoves[26] = {};
+  std::int16_t MoveCount = 0;
+  bool HintContinued = false;        // the hint runs again after a muggins reminder
+  std::int16_t AutoPlayerSkill = 5;  // the skill at which the computer plays the player's side
 
   // The AutoStep controls.
   bool AutoPlayPaused = false;

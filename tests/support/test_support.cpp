@@ -1,3 +1,6 @@
+#include "engine/round_flow_standins.h"
+#include "online/online_standins.h"
+#include "scoring/scoring_standins.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -42,6 +45,9 @@ void ResetAllState() {
   ResetCardsState();
   ResetConfigState();
   ResetPictureFileState();
+  ResetRoundFlowStandins();
+  ResetOnlineStandins();
+  ResetScoringStandins();
   platform::ForgetSecrets();
 }
 

@@ -1,0 +1,412 @@
+#include "scoring/muggins.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/message_box.h"
+#include "app/rule_prompts.h"
+#include "audio/audio_state.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/round_flow_standins.h"
+#include "engine/rules.h"
+#include "online/online_standins.h"
+#include "online/online_state.h"
+#include "scoring/claim_selection.h"
+#include "scoring/descriptions.h"
+#include "scoring/pegboard.h"
+#include "scoring/pegging.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_standins.h"
+#include "scoring/scoring_state.h"
+
+namespace {
+
+CardCode PlainCardCode(int card) { return static_cast<CardCode>(card / 10 * 10); }
+
+// Loads the last count of the checked side (10 the player, 5 the opponent)
+// into PegTest, every card with tag 0.
+void LoadCountedCards(int checked) {
+  Scoring.PegTestCount = 0;
+  auto add = [](CardCode card) {
+    if (card == kEmptySlot || card <= 0 || Scoring.PegTestCount >= kPegTestSlots) return;
+    Scoring.PegTest[++Scoring.PegTestCount] = PlainCardCode(card);
+  };
+  const CardCode starter =
+      Game.StockIndex >= 1 && Game.StockIndex <= kStockSlots ? Game.Stock[Game.StockIndex] : CardCode{0};
+  if (Game.ShowingCrib != kNobody) {
+    add(Game.OpponentCribCards[1]);
+    add(Game.OpponentCribCards[2]);
+    add(Game.PlayerCribCards[1]);
+    add(Game.PlayerCribCards[2]);
+    add(starter);
+  } else if (Game.ShowHandOwner != kNobody) {
+    if (Game.ShowHandOwner != checked) return;
+    const bool player = checked == kPlayerSide;
+    const CardCode* hand = player ? Game.PlayerHand : Game.OpponentHand;
+    const int count = std::min<int>(player ? Game.PlayerHandCount : Game.OpponentHandCount, kHandSlots);
+    for (int i = 1; i <= count; ++i) add(hand[i]);
+    add(starter);
+  } else {
+    const int last = Game.PlayedCount == Game.CountStart - 1 && Game.PreviousCountStart > 0 ? Game.PreviousCountStart
+                                                                                            : Game.CountStart;
+    for (int i = std::min<int>(Game.PlayedCount, kPileSlots); i >= last && i >= 1; --i) add(Game.PlayedPile[i]);
+  }
+}
+
+bool SameCards(const ScoreItem& a, const ScoreItem& b) {
+  if (a.NumCards != b.NumCards) return false;
+  for (int k = 1; k <= a.NumCards && k <= kItemCards; ++k)
+    if (a.Card(k) / 10 != b.Card(k) / 10) return false;
+  return true;
+}
+
+// Asks whether the player has finished claiming; 1 "No", 2 "Yes", 0 no answer.
+int AskFinished() {
+  return ShowMessage(Layout.StatusOverride + "\r\n\r\nHave you finished claiming Muggins?", 2, "No", "Yes", "", "", 2,
+                     "Claiming Muggins");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every item the peer declared is a combination that the engine at
+// Master finds in the count of side `counted`, scored for `scorer`, each
+// found combination used once. Leaves PegScenario empty.
+bool ValidPeerItems(int counted, int scorer) {
+  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  if (declared < 1 || declared > kPegScenarioItems) return false;
+  const std::int16_t skill = Scoring.SkillInForce;
+  Scoring.SkillInForce = 5;
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  LoadCountedCards(counted);
+  CreatePegScenario(scorer, 1, 1);
+  Scoring.SkillInForce = skill;
+  const int found = Scoring.PegScenarioCount;
+  std::vector<bool> used(found + 1, false);
+  bool ok = true;
+  for (int d = 1; d <= declared && ok; ++d) {
+    const ScoreItem& item = Online.OnlineOppPeggings[d];
+    ok = false;
+    if (item.Kind < kScoreElder || item.Kind > kScoreLastCard || item.NumCards < 0 || item.NumCards > kItemCards ||
+        item.Points < 1)
+      break;
+    // The points that come with the deal, the cut and the end of a count
+    // name no cards: only their fixed worth can be checked.
+    switch (item.Kind) {
+      case kScoreElder:
+        ok = item.Points == 3;
+        continue;
+      case kScoreHeels:
+        ok = item.Points == 2;
+        continue;
+      case kScoreNob:
+      case kScoreGo:
+      case kScoreLastCard:
+        ok = item.Points == 1;
+        continue;
+      default:
+        break;
+    }
+    for (int f = 1; f <= found; ++f) {
+      const ScoreItem& real = Scoring.PegScenario[f];
+      if (!used[f] && real.Kind == item.Kind && real.Points == item.Points && SameCards(real, item)) {
+        used[f] = true;
+        ok = true;
+        break;
+      }
+    }
+  }
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  return ok;
+}
+
+// Puts the peer's items into PegScenario for side 5, totalled by kind.
+void LoadPeerItems(bool muggins) {
+  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  for (int d = 1; d <= declared; ++d) {
+    ScoreItem item = Online.OnlineOppPeggings[d];
+    item.Side = kOpponentSide;
+    item.Muggins = muggins ? -1 : 0;
+    Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
+    Scoring.PegScores[item.Kind] = static_cast<std::int16_t>(Scoring.PegScores[item.Kind] + item.Points);
+  }
+  RetotalPegScores();
+  Online.OnlineOppPeggings[0].NumCards = 0;
+}
+
+}  // namespace
+
+bool ValidPeerMuggins() {
+  return Trap<bool>(Loc("Pegboard:ValidPeerMuggins"), false, [] { return ValidPeerItems(kPlayerSide, kOpponentSide); });
+}
+
+bool TakePeerPeggings() {
+  return Trap<bool>(Loc("Pegboard:TakePeerPeggings"), false, [] {
+    if (!ValidPeerItems(kOpponentSide, kOpponentSide)) {
+      Online.OnlineOppPeggings[0].NumCards = 0;
+      return false;
+    }
+    LoadPeerItems(false);
+    return true;
+  });
+}
+
+void CheckPlayerMuggins() {
+  TrapVoid(Loc("Pegboard:CheckPlayerMuggins"), [] {
+    const int game = Game.GameNumber;
+    const int round = Game.RoundNumber;
+    if (Online.OnlineGame) {
+      const int declared = Online.OnlineOppPeggings[0].NumCards;
+      if (declared < 1) return;
+      // The peer's items are pegged only when every one of them is a real
+      // missed combination; anything else is a fault of the peer's message.
+      if (!ValidPeerMuggins()) {
+        // A fault of the peer's message: nothing is pegged and the link is
+        // dropped as soon as the game is no longer busy.
+        Online.OnlineOppPeggings[0].NumCards = 0;
+        Online.DropPending = 1;
+        Online.DropMessage = true;
+        return;
+      }
+      LoadPeerItems(true);
+      Scoring.ClaimingMuggins = true;
+      Scoring.MugsButtonUndo = false;
+    } else {
+      if (Game.RoundPhase == kPhasePlay && Game.PlayerGoAt > 0) return;
+      Scoring.ClaimingMuggins = true;
+      Scoring.MugsButtonUndo = false;
+      Scoring.PegTestCount = Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+      LoadCountedCards(kPlayerSide);
+      const std::int16_t skill = Scoring.SkillInForce;
+      Scoring.SkillInForce = Rules().OpponentSkill;
+      CreatePegScenario(kOpponentSide, 1, 1);
+      Scoring.SkillInForce = skill;
+    }
+    HoldPegScenario();
+    if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
+      SpeakOut(1, "Muggins");
+      RetrievePegScenario(kOpponentSide);
+      PegOpponentPoints();
+      if (Game.GameNumber != game || Game.RoundNumber != round) return;
+    }
+    Scoring.ClaimingMuggins = false;
+  });
+}
+
+void CheckOpponentMuggins() {
+  TrapVoid(Loc("Pegboard:CheckOpponentMuggins"), [] {
+    if (Game.RoundPhase == kPhasePlay && Game.OpponentGoAt > 0) return;
+    Scoring.ClaimingMuggins = true;
+    Scoring.MugsButtonUndo = false;
+    RefreshPegButtons();
+    Scoring.PegTestCount = Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    LoadCountedCards(kOpponentSide);
+    const std::int16_t skill = Scoring.SkillInForce;
+    Scoring.SkillInForce = 5;
+    CreatePegScenario(kPlayerSide, 1, 1);
+    Scoring.SkillInForce = skill;
+    HoldPegScenario();
+    if (Game.RoundPhase != kPhaseShow) Scoring.MugginsCheckedAt = Game.PlayedCount;
+  });
+}
+
+void ClaimPlayMuggins() {
+  TrapVoid(Loc("Pegboard:ClaimPlayMuggins"), [] {
+    RefreshPegButtons();
+    ShowStatusDisplay(5);
+  });
+}
+
+void ClaimShowMuggins() {
+  TrapVoid(Loc("Pegboard:ClaimShowMuggins"), [] {
+    Scoring.ClaimingMuggins = true;
+    Scoring.MugsButtonUndo = false;
+    RefreshPegButtons();
+    if (Online.OnlineGame) {
+      Layout.ButtonRowRedraw = true;
+      DrawButtonUp(1);
+      DrawButtonUp(2);
+      Layout.ButtonRowRedraw = false;
+    }
+    if (QWidget* deck = FindSurface("DeckBox")) deck->setEnabled(true);
+  });
+}
+
+void FinishMuggins() {
+  TrapVoid(Loc("Pegboard:FinishMuggins"), [] {
+    if (Online.OnlineGame) TransmitMugginsData();
+    Scoring.ClaimingMuggins = false;
+    RefreshPegButtons();
+    if (Scoring.DiscardHiliteCount > 0) ClearDiscardHilites();
+    if (Scoring.CribHiliteCount > 0) {
+      ClearCribHilites();
+      ShowCrib(true);
+    }
+    if (Scoring.StarterHilited) {
+      Scoring.StarterHilited = false;
+      ShowDeckFace();
+    }
+    if (Game.OpponentSelectedCount > 0) ClearOpponentHilites();
+    if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
+      Layout.ButtonRowRedraw = true;
+      DrawButtonUp(4);
+      Layout.ButtonRowRedraw = false;
+      if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    }
+  });
+}
+
+void CancelMuggins() {
+  TrapVoid(Loc("Pegboard:CancelMuggins"), [] {
+    SpeakOut(0, "You are no longer claiming Muggins.");
+    if (Online.OnlineGame) TransmitMugginsData();
+    if (Scoring.EndOfPlayMuggins) {
+      Scoring.ClaimingMuggins = false;
+      RefreshPegButtons();
+      DoFirstHandPoints();
+      return;
+    }
+    if (Game.CountRestartPending) RestartDiscard();
+    if (Game.RoundPhase == kPhaseShow) {
+      if (Game.ShowingCrib != kNobody)
+        Game.CribCounted = true;
+      else
+        Game.OpponentShowDone = true;
+      Scoring.ClaimingMuggins = false;
+      RefreshPegButtons();
+      DoNextHandPoints();
+    } else if (Scoring.MugginsEndsRound) {
+      Scoring.ClaimingMuggins = false;
+      RefreshPegButtons();
+      Scoring.MugginsEndsRound = false;
+      EndRound(false);
+    } else {
+      FinishMuggins();
+      ShowStatusDisplay(5);
+    }
+  });
+}
+
+void ScoreMuggins(int filter) {
+  TrapVoid(Loc("Pegboard:ScoreMuggins", filter), [&] {
+    const int game = Game.GameNumber;
+    const int round = Game.RoundNumber;
+    const int turn = TurnNumber();
+    auto guardFails = [&] { return Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() < turn; };
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    LoadPlayerPegSelection(0);
+    const bool marked = Scoring.PegTestCount > 0;
+    bool asked = false;
+    int answer = 0;
+    if (!marked) {
+      ErrorMessage(23);
+      SpeakOut(0, "No score.  Have you finished?");
+      answer = AskFinished();
+      asked = true;
+    } else {
+      const std::int16_t skill = Scoring.SkillInForce;
+      Scoring.SkillInForce = 5;
+      CreatePegScenario(kPlayerSide, filter, 1);
+      Scoring.SkillInForce = skill;
+      // The engine clears the slots of the cards its combinations use; a
+      // marked card left over refuses the whole claim.
+      int unused = Scoring.UnusedCardCount;
+      for (int s = 1; s <= Scoring.PegTestCount && s <= kPegTestSlots; ++s)
+        if (Scoring.PegTest[s] != 0) ++unused;
+      if (unused > 0) {
+        Scoring.PegScenarioCount = Scoring.PegScenarioBase;
+        ClearPegScores();
+      }
+      if (Scoring.PegScenarioCount <= Scoring.PegScenarioBase) {
+        ErrorMessage(22);
+        SpeakOut(0, "No score.  Have you finished?");
+        App.DialogPlacement = 1;
+        answer = AskFinished();
+        App.DialogPlacement = 0;
+        asked = true;
+      }
+      if (Game.RoundPhase != kPhaseShow && Scoring.DiscardHiliteCount > 0) ClearDiscardHilites();
+      if (Game.ShowingCrib != kNobody && Scoring.CribHiliteCount > 0) {
+        ClearCribHilites();
+        ShowCrib(true);
+      }
+      if (Scoring.StarterHilited) {
+        Scoring.StarterHilited = false;
+        ShowDeckFace();
+      }
+      if (Game.OpponentSelectedCount > 0) ClearOpponentHilites();
+    }
+    Layout.ButtonRowRedraw = true;
+    DrawButtonUp(3);
+    Layout.ButtonRowRedraw = false;
+    RefreshPegButtons();
+    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+
+    // A box that closed without an answer (another was open) is no answer:
+    // the claim stays open as after "No".
+    if (asked && answer != 2) {
+      ShowStatusDisplay(5);
+      return;
+    }
+    if (answer == 2) {
+      SpeakOut(0, "You are no longer claiming muggins.");
+      if (Scoring.PlayMugginsOpen) {
+        ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
+        return;
+      }
+    }
+    if (Game.CountRestartPending) {
+      RestartDiscard();
+      if (guardFails()) return;
+    } else if (answer == 2 && Scoring.EndOfPlayMuggins) {
+      Scoring.ClaimingMuggins = false;
+      RefreshPegButtons();
+      DoFirstHandPoints();
+      return;
+    }
+    if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
+      PegPlayerPoints();
+      Scoring.MugginsToSend = true;
+      DescribePegScenario(kPlayerSide);
+      if (guardFails()) return;
+      if (!Scoring.ClaimingMuggins || Scoring.MugginsContinues) {
+        ShowStatusDisplay(5);
+        Scoring.MugginsContinues = false;
+        if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
+        return;
+      }
+    }
+    if (Scoring.MugginsEndsRound) {
+      Scoring.ClaimingMuggins = false;
+      RefreshPegButtons();
+      Scoring.MugginsEndsRound = false;
+      EndRound(false);
+    } else if (Game.RoundPhase == kPhaseShow) {
+      if (guardFails()) return;
+      FinishMuggins();
+      if (Game.ShowingCrib == kNobody)
+        Game.OpponentShowDone = true;
+      else
+        Game.CribCounted = true;
+      DoNextHandPoints();
+    } else {
+      FinishMuggins();
+      RefreshPegButtons();
+      ShowStatusDisplay(5);
+    }
+  });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Muggins: a side pegs for itself points that the other side missed. The
+// computer calls it on the player; the player claims it on the computer by
+// marking cards and pressing a score button.
+
+// The computer (or, online, the peer's "MU" items) calls muggins on the
+// player's last count.
+void CheckPlayerMuggins();
+// What the player could claim in the opponent's last count (for the hint):
+// the items are left in PegScenario and HeldPegScenario, ClaimingMuggins set.
+void CheckOpponentMuggins();
+// Open the player's claim in the play and in the show.
+void ClaimPlayMuggins();
+void ClaimShowMuggins();
+// Checks and pegs one claim of the player; filter as the score button's.
+void ScoreMuggins(int filter);
+// The player withdraws his claim.
+void CancelMuggins();
+// Leaves the muggins mode and clears every mark but the player's hand's.
+void FinishMuggins();
+// Checks the peer's declared muggins items against the local engine at
+// Master before they are pegged: false (and nothing kept) for a bad set.
+bool ValidPeerMuggins();
+// The peer's declared items of its own count, checked the same way and put
+// into PegScenario for PegOpponentPoints; false (nothing loaded) for a bad set,
+// which is a fault of the peer's message.
+bool TakePeerPeggings();
