@@ -17,7 +17,7 @@
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_end_standins.h"
+#include "engine/round_flow_standins.h"
 #include "engine/round_flow.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"

@@ -19,7 +19,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
-#include "engine/round_end_standins.h"
+#include "engine/round_flow_standins.h"
 #include "engine/round_flow.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"

@@ -1,5 +1,4 @@
 // STAND-IN: see commentary_standins.h.
 #include "scoring/commentary_standins.h"
 
-void AddScenarioTrack(int, int, int) {}
 void DescribeScenarioTrack(int) {}

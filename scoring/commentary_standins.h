@@ -2,5 +2,6 @@
 // STAND-IN: the tutorial's commentary track in its least form (nothing is
 // recorded outside the tutorial, and the tutorial is not built yet).
 
-void AddScenarioTrack(int side, int code, int value);
+#include "scoring/scoring_standins.h"
+
 void DescribeScenarioTrack(int mode);

@@ -11,7 +11,7 @@
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
 #include "engine/player_moves.h"
-#include "engine/round_end_standins.h"
+#include "engine/round_flow_standins.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "online/peer_moves.h"
@@ -97,6 +97,7 @@ TEST_F(RoundFlow, HisHeelsGoesToTheDealerUnlessRestricted) {
     Options.RestrictHeels = c.restrict;
     Game.GameStarter = kPlayerSide;  // round 1: the opponent deals
     Game.RoundNumber = 1;
+    Game.OpponentScore = static_cast<std::int16_t>(c.front);  // the pegs follow the scores
     Game.OpponentFrontPeg = static_cast<std::int16_t>(c.front);
     Game.OpponentRoundPoints = 0;
     Game.StockIndex = 11;
@@ -204,9 +205,15 @@ TEST_F(ThePlay, ThirtyOneRestartsTheCount) {
   Pile({MakeCard(3, 10) + 1, MakeCard(3, 12) + 2, MakeCard(4, 10) + 1, MakeCard(4, 1) + 2});  // 31
   Game.CountStart = 1;
   Game.PlayerLiveCards = Game.OpponentLiveCards = 1;
+  // The thirty-one was pegged when its card was laid.
+  Records.RoundScoreLog[1] = ScoreItem{};
+  Records.RoundScoreLog[1].Kind = kScoreThirtyOne;
+  Records.RoundScoreLog[1].Turn = 4;
+  Records.RoundScoreLog[1].Points = 2;
+  Records.RoundScoreLogCount = 1;
   RestartDiscard();
-  EXPECT_EQ(Game.PlayerRoundPoints, 2);
-  EXPECT_TRUE(AlreadyScored(kScoreThirtyOne, 4));
+  EXPECT_EQ(Game.PlayerRoundPoints, 0) << "no go on top of a thirty-one";
+  EXPECT_FALSE(AlreadyScored(kScoreGo, 4));
   EXPECT_EQ(Game.CountStart, 5);
   EXPECT_EQ(Game.PreviousCountStart, 1);
   EXPECT_FALSE(Game.CountEnding);

@@ -1,6 +1,7 @@
 // The hint's advice in each phase, its box and carrying the move out.
 
 #include "scoring/hint.h"
+#include "scoring/pegboard.h"
 
 #include "online/online_state.h"
 #include "scoring/scoring_standins.h"
@@ -65,8 +66,10 @@ TEST_F(HintTest, MustPassAndDoItSaysGo) {
   Play(Cards({"10C", "10D", "9S"}), Cards({"KS", "QD"}), 1);
   answers = {1};  // "Do It"
   DoHint(1);
-  EXPECT_EQ(Text(), "You must pass.");
-  EXPECT_EQ(RoundFlowCalls, QStringList{"PlayerPassing"});
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_EQ(boxes.first().section('|', 1), "You must pass.");
+  // Doing it says go: the computer, unable to play, pegs one for the go.
+  EXPECT_TRUE(AlreadyScored(kScoreGo, -998));
 }
 
 TEST_F(HintTest, LastCardMustBePlayed) {

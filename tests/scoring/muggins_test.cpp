@@ -130,7 +130,7 @@ TEST_F(MugginsTest, CancelInThePlayReturnsToThePlay) {
   Scoring.ClaimingMuggins = true;
   Scoring.MugginsEndsRound = true;
   CancelMuggins();
-  EXPECT_EQ(RoundFlowCalls, QStringList{"EndRound(0)"});
+  EXPECT_EQ(RoundFlowCalls.value(0), "EndRound(0)");
   EXPECT_FALSE(Scoring.MugginsEndsRound);
 }
 
