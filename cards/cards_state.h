@@ -75,5 +75,5 @@ void ResetCardsState();
 
 inline constexpr int kMaxCardDesigns = 100;
 
-// Draws the cribbage board with the four pegs at these board positions.
+// The cribbage board (cards/peg_board.h).
 void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront);
