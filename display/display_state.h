@@ -57,6 +57,9 @@ struct DisplayState {
   bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
 
   short GoShowing = 0;  // the side whose "GO!" marker shows, 0 none
+  // The rules panel shows its scoring section: its right-click opens the
+  // Scoring page of the preferences rather than the Rules page.
+  bool RulesPanelShowsScoring = false;
   // While set, the table's clearing and redrawing return at once.
   bool HoldDisplay = false;
   bool StatusRefreshHeld = false;  // the status bar is refreshed once at the end of a multi-panel redraw

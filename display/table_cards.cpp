@@ -166,17 +166,3 @@ void ShowTrump(int card, bool makeVisible) {
     if (makeVisible && f->Upcard->isHidden()) f->Upcard->show();
   });
 }
-
-void ShowRules() {
-  TrapVoid(Loc("Layout:ShowRules"), [] {
-    MainForm* f = TheMainForm();
-    if (!f) return;
-    // The panel's list of the rules in force is written by its own drawing;
-    // until then it shows its frame.
-    Effect3D(f->picRules, true, true);
-    if (Options.NoRulesPanel)
-      f->picRules->hide();
-    else
-      f->picRules->show();
-  });
-}

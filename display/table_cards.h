@@ -17,5 +17,5 @@ void ShowDeckBack(int rop);
 void ShowDeckFace();
 // The back in the starter's box.
 void ShowTrump(int card, bool makeVisible);
-// The rules panel.
+// The rules panel (display/rules_panel.h).
 void ShowRules();
