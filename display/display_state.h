@@ -126,6 +126,17 @@ struct DisplayState {
   bool StartGreeted = false;       // the start button has greeted the current player
   bool DeckFaceUp = false;         // the stock box shows the starter face up
   bool ForceFloatCorners = false;  // cards drawn on the flying card get rounded corners too
+
+  // Whose crib discards lie face up over their pile: 10 the player's, 5 the
+  // opponent's, 0 none.
+  short ExCardsShown = 0;
+  bool CardsOnTable = false;         // the whole pack is laid out face up on the table
+  bool OpponentHandTurning = false;  // the opponent's hand is being turned face up as a whole
+  bool FloatCardDragging = false;    // the player is dragging the flying card
+  bool SuperSlideActive = false;     // the player's hand is composed off screen while a card slides through it
+  // The round's spoken heading ("Game  3 ", "Round  2 ", with the speech
+  // engine's emphasis), which some wordings of the round-start remark use.
+  QString RoundHeading;
 };
 
 extern DisplayState Layout;

@@ -37,6 +37,7 @@ struct GameState {
   bool OpponentSelected[kHandSlots + 1] = {};
   std::int16_t OpponentSelectedCount = 0;
   std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  std::int16_t PlayerLastTouched = 0;   // slot of the card the player last moved in the hand
   std::int16_t PlayerFocusCard = 0;     // slot last chosen by the pointer, the keyboard, speech or the hint; 0 none
   std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
 
@@ -119,6 +120,8 @@ struct GameState {
   bool PlayerFreezeActive = false;
   bool CardActionBusy = false;    // a card action of the pointer is under way
   bool PointerEventBusy = false;  // a pointer event is being handled
+  bool DealInProgress = false;    // the cards are being dealt
+  bool ExitAfterDeal = false;     // the player chose to leave once this deal is out
 };
 
 extern GameState Game;
