@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The values of one design at one size, one field per layout key, and what
@@ -64,6 +65,14 @@ struct CardsState {
   bool RebuildingDesign = false;
   bool StartupCardCheck = false;
   short AltBacksPending = -1;
+
+  // The turn of the flying card: how many cards lie side by side in it and
+  // the first card of its far side (999 the back in use).
+  short FlipCount = 1;
+  short FlipCard = 999;
+  // What lay beneath the corners of the flying card's place: corner 1..4
+  // (top left, top right, bottom left, bottom right), pixel 1..3.
+  std::array<std::array<std::int32_t, 4>, 5> SavedCorners{};
 
   // The design table of the preferences' lists, filled once per run.
   std::vector<CardDesignEntry> CardDesigns;

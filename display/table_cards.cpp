@@ -4,6 +4,8 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
+#include "app/message_box.h"
+#include "cards/float_corners.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
@@ -244,10 +246,26 @@ void ShowDeckBack(int rop) {
       Effect3D(f->Table, false, false);
       f->picScoresheet->show();
     }
-    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize)
+    // Once the stock is dealt out its picture stays as it is, except in the
+    // play, for a highlight, and while the pack lies open on the table.
+    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize ||
+        Layout.CardsOnTable)
       CrdBlt(f->DeckBox, 0, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(), BackCellY(), r);
     if (f->DeckBox->isHidden()) f->DeckBox->show();
     f->DeckBox->Refresh();
+    Layout.DeckFaceUp = false;
+  });
+}
+
+void ShowDeckNone() {
+  TrapVoid(Loc("Carddisp:ShowDeckNone"), [] {
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    ClearDeckBox();
+    ClearUpcard();
+    f->DeckBox->hide();
+    f->DeckBox->Refresh();
+    f->Upcard->hide();
     Layout.DeckFaceUp = false;
   });
 }
@@ -275,4 +293,69 @@ void ShowTrump(int card, bool makeVisible) {
     PutImageTrump();
     if (makeVisible && f->Upcard->isHidden()) f->Upcard->show();
   });
+}
+
+namespace {
+
+// Lays one side's discards face up in the flying card exactly over its crib
+// pile. Returns false when there is nothing of the side's own to show.
+bool ShowSideExCards(SideCode side) {
+  MainForm* f = TheMainForm();
+  if (!f) return false;
+  const bool player = side == kPlayerSide;
+  const int count = player ? Game.PlayerCribCount : Game.OpponentCribCount;
+  const CardCode* crib = player ? Game.PlayerCribCards : Game.OpponentCribCards;
+  const int cribX = player ? Layout.PlayerCribX : Layout.OpponentCribX;
+  const int cribY = player ? Layout.PlayerCribY : Layout.OpponentCribY;
+  const int q = Round(Layout.CardPitch / 4.0);
+  const bool dealCrib = Options.DealCrib != 0;
+  if (Game.ShowingCrib != kNobody || count < 1 || (count == 1 && dealCrib)) return false;
+
+  const bool pair = count >= 2 && !dealCrib;
+  const int width = pair ? Layout.CardWidth + q : Layout.CardWidth;
+  const int left = f->Table->x() + cribX + (count >= 2 && dealCrib ? q : 0);
+  const int top = f->Table->y() + cribY;
+  platform::PictureBox* card = f->picFloatCard;
+  card->setGeometry(left, top, width, Layout.CardHeight);
+  // The corners are read where the view stands: over the crib pile itself.
+  GetFloatCorners(float(left), float(top), width, Layout.CardHeight);
+
+  Layout.ForceFloatCorners = true;
+  auto draw = [&](int x, CardCode c) {
+    SetImageCoords(c);
+    CrdBlt(card, x, 0, Layout.CardWidth, Layout.CardHeight, Layout.ImageX, Layout.ImageY, kSrcCopy);
+  };
+  if (pair) {
+    draw(0, crib[1]);
+    draw(q, crib[2]);
+  } else if (count >= 2) {
+    draw(0, crib[2]);  // the first is the card dealt to the crib
+  } else {
+    draw(0, crib[1]);
+  }
+  Layout.ForceFloatCorners = false;
+  SetFloatCorners(true);
+  card->show();
+  card->raise();
+  Layout.ExCardsShown = player ? kPlayerSide : kOpponentSide;
+  return true;
+}
+
+}  // namespace
+
+void ShowExCards(bool review) {
+  TrapVoid(Loc("Carddisp:ShowExCards", review), [&] {
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    ShowSideExCards(kPlayerSide);
+    if (!review) return;
+    Layout.ExCardsShown = kPlayerSide;
+    ShowMessage("Press \"OK\" to continue.", 0, "OK", "", "", "", 1, "Exchanged Cards Review");
+    Layout.ExCardsShown = 0;
+    f->picFloatCard->hide();
+  });
+}
+
+void ShowOppExCards() {
+  TrapVoid(Loc("Carddisp:ShowOppExCards"), [] { ShowSideExCards(kOpponentSide); });
 }

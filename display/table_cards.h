@@ -36,6 +36,12 @@ void ShowDiscard();
 void ShowDeck();
 void ShowDeckBack(int rop);
 void ShowDeckFace();
+// No stock and no back in the starter's box.
+void ShowDeckNone();
+// A side's discards face up over its crib pile, in the flying card; with
+// review, the player's are shown in a box until it is closed.
+void ShowExCards(bool review);
+void ShowOppExCards();
 // The back in the starter's box.
 void ShowTrump(int card, bool makeVisible);
 // The rules panel (display/rules_panel.h).
