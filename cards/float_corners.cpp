@@ -34,9 +34,7 @@ std::int32_t ToColour(QRgb c) { return qRed(c) | (qGreen(c) << 8) | (qBlue(c) <<
 
 }  // namespace
 
-bool FloatAnimationOff() {
-  return Layout.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0;
-}
+bool FloatAnimationOff() { return Layout.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
 
 std::int32_t ColourBeneath(int x, int y) {
   MainForm* f = TheMainForm();

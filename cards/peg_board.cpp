@@ -220,9 +220,9 @@ void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponen
     {
       QPainter p(&board->Surface());
       p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      p.drawImage(QRect(0, 0, board->width(), board->height()),
-                  work->Surface().scaled(board->width(), board->height(), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation));
+      p.drawImage(
+          QRect(0, 0, board->width(), board->height()),
+          work->Surface().scaled(board->width(), board->height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     board->Refresh();
     GoDoEvents();

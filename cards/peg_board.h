@@ -10,9 +10,9 @@
 
 // Set afresh at the start of every drawing.
 struct PegBoardGeometry {
-  float PegHoleRadius = 2;          // an empty hole's radius in work-picture pixels
-  short PegBoardExtraHeight = 0;    // work-picture height over the base height of its size class
-  short PegBoardExtraWidth = 0;     // and width over the base width
+  float PegHoleRadius = 2;        // an empty hole's radius in work-picture pixels
+  short PegBoardExtraHeight = 0;  // work-picture height over the base height of its size class
+  short PegBoardExtraWidth = 0;   // and width over the base width
 };
 extern PegBoardGeometry PegBoardSize;
 

@@ -3,8 +3,8 @@
 #include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
-#include "app/waits.h"
 #include "app/message_box.h"
+#include "app/waits.h"
 #include "cards/float_corners.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
@@ -248,8 +248,7 @@ void ShowDeckBack(int rop) {
     }
     // Once the stock is dealt out its picture stays as it is, except in the
     // play, for a highlight, and while the pack lies open on the table.
-    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize ||
-        Layout.CardsOnTable)
+    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize || Layout.CardsOnTable)
       CrdBlt(f->DeckBox, 0, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(), BackCellY(), r);
     if (f->DeckBox->isHidden()) f->DeckBox->show();
     f->DeckBox->Refresh();

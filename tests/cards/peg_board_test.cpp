@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "cards/peg_board.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST(PegBoardGeometry, MiddleClassAndShortBoards) {
 TEST(PegBoardGeometry, PegToHole) {
   struct Case {
     int points, lane, hole;
-  } cases[] = {{0, 0, 0},    {1, 1, 30},   {5, 1, 26},   {30, 1, 1},  {31, 2, 1},
-               {60, 2, 30},  {61, 1, 30},  {120, 2, 30}, {121, 1, 30}, {180, 2, 30}, {181, 1, 30}};
+  } cases[] = {{0, 0, 0},   {1, 1, 30},   {5, 1, 26},   {30, 1, 1},   {31, 2, 1},  {60, 2, 30},
+               {61, 1, 30}, {120, 2, 30}, {121, 1, 30}, {180, 2, 30}, {181, 1, 30}};
   for (const Case& c : cases) {
     const PegHole player = PegHoleOf(0, PegLapPosition(c.points));
     EXPECT_EQ(player.Lane, c.lane) << c.points;

@@ -55,8 +55,7 @@ class FloatCardTest : public TableTest {
     const int w = Layout.CardWidth, h = Layout.CardHeight;
     const QPoint pixels[] = {{0, 0},     {1, 0},     {0, 1},     {w - 2, 0},     {w - 1, 0},     {w - 1, 1},
                              {0, h - 2}, {0, h - 1}, {1, h - 1}, {w - 1, h - 2}, {w - 2, h - 1}, {w - 1, h - 1}};
-    for (QPoint p : pixels)
-      EXPECT_EQ(Float()->Surface().pixel(p), beneath.pixel(at + p)) << p.x() << "," << p.y();
+    for (QPoint p : pixels) EXPECT_EQ(Float()->Surface().pixel(p), beneath.pixel(at + p)) << p.x() << "," << p.y();
     for (QPoint p : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
       EXPECT_EQ(Float()->Surface().pixel(p), qRgb(0, 0, 0));
   }
@@ -124,7 +123,9 @@ TEST_F(FloatCardTest, WhileTheHandSlidesAShortCardGetsOnlyItsTopCorners) {
 TEST_F(FloatCardTest, TheFarSideOfATurningCard) {
   QImage& far = form->Icons->picfloattemp->Surface();
   // A pixel of the part of each card that the next one leaves uncovered.
-  auto backAt = [&](int x) { return far.pixel(x + 5, 30) == Cards.CardImages.pixel(BackCellX() + 5, BackCellY() + 30); };
+  auto backAt = [&](int x) {
+    return far.pixel(x + 5, 30) == Cards.CardImages.pixel(BackCellX() + 5, BackCellY() + 30);
+  };
   auto faceAt = [&](int x, CardCode c) {
     SetImageCoords(c);
     return far.pixel(x + 20, 30) == Cards.CardImages.pixel(Layout.ImageX + 20, Layout.ImageY + 30);

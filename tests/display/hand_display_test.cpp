@@ -47,11 +47,15 @@ TEST_F(HandDisplayTest, ShowPlayerDrawsEachCardOverTheGapsAfterIt) {
     std::initializer_list<CardCode> hand;
     std::vector<HandDraw> plan;
   } cases[] = {
-      {"one thrown", {A, B, E, C, D, F, G},
-       {{1, 20, kSrcCopy}, {2, 40, kSrcCopy}, {4, 20, kSrcCopy}, {5, 20, kSrcCopy}, {6, 20, kSrcCopy},
+      {"one thrown",
+       {A, B, E, C, D, F, G},
+       {{1, 20, kSrcCopy},
+        {2, 40, kSrcCopy},
+        {4, 20, kSrcCopy},
+        {5, 20, kSrcCopy},
+        {6, 20, kSrcCopy},
         {7, 20, kSrcCopy}}},
-      {"five empty between two", {A, E, E, E, E, E, B},
-       {{1, 100, kSrcCopy}, {6, 20, kEmptyStrip}, {7, 20, kSrcCopy}}},
+      {"five empty between two", {A, E, E, E, E, E, B}, {{1, 100, kSrcCopy}, {6, 20, kEmptyStrip}, {7, 20, kSrcCopy}}},
       {"empty at the end", {A, B, E}, {{1, 20, kSrcCopy}, {2, 40, kSrcCopy}}},
       {"empty at the start", {E, A, B}, {{1, 20, kEmptyStrip}, {2, 20, kSrcCopy}, {3, 20, kSrcCopy}}},
   };

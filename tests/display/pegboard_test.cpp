@@ -68,8 +68,11 @@ TEST_F(PegboardTest, LapMarkersOfTheLongerGames) {
   struct Case {
     int goal, front;
     bool lower, upper;
-  } cases[] = {{61, 61, false, false},  {121, 60, false, false}, {121, 61, true, false},
-               {181, 120, true, false}, {181, 121, true, true}};
+  } cases[] = {{61, 61, false, false},
+               {121, 60, false, false},
+               {121, 61, true, false},
+               {181, 120, true, false},
+               {181, 121, true, true}};
   Board();
   const PegBoardLayout g = PegBoardLayoutFor(74, 546);
   for (const Case& c : cases) {

@@ -42,8 +42,10 @@ TEST_F(RulesPanelTest, LinesForTheRulesInForce) {
        },
        {"Noddy Rules", "3 Card Deal", "Score First"},
        {"Game = 61", "Twenty-Five", "Seq(3) = 2"}},
-      {"muggins both", [] { Options.PlayMuggins = Options.SuppressMakeDialogs = -1; },
-       {"6 Card Deal", "Muggins (All)"}, {"Game = 121"}},
+      {"muggins both",
+       [] { Options.PlayMuggins = Options.SuppressMakeDialogs = -1; },
+       {"6 Card Deal", "Muggins (All)"},
+       {"Game = 121"}},
       {"muggins show", [] { Options.SuppressMakeDialogs = -1; }, {"6 Card Deal", "Muggins (Show)"}, {"Game = 121"}},
       {"every option",
        [] {
