@@ -66,6 +66,10 @@ QString GetRandomText(int phrase) {
       return "Hello.";
     case 11:
       return "Are you sure?";
+    case 18:
+      return "I go first.";
+    case 19:
+      return "You go first.";
     case 111:
       return "Do you really want to leave?";
     default:

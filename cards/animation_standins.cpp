@@ -7,9 +7,6 @@ void FloatCardToOpponent(int, int, bool, bool) {}
 void FloatCardToOppEx(int, int) {}
 void MoveFloatCard(int, bool, double, double) {}
 void HideFloatCard() {}
-void SetFlipInfo(int, int, int) {}
-void SetFloatCorners(bool) {}
-void GetFloatCorners(double, double, double, double) {}
 void ReturnCardsToStock() {}
 void FlipDeckTop(bool, bool) {}
 void SlideDeckBox(double, double) {}

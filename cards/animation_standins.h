@@ -12,9 +12,8 @@ void FloatCardToOpponent(int card, int slot, bool show, bool turn);
 void FloatCardToOppEx(int n, int total);
 void MoveFloatCard(int speed, bool turn, double x, double y);
 void HideFloatCard();
-void SetFlipInfo(int count, int mode, int card);
-void SetFloatCorners(bool restore);
-void GetFloatCorners(double x, double y, double width, double height);
+#include "cards/float_turn.h"
+#include "cards/float_corners.h"
 void ReturnCardsToStock();
 void FlipDeckTop(bool faceUp, bool redraw);
 void SlideDeckBox(double left, double top);

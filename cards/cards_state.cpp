@@ -4,4 +4,3 @@ CardsState Cards;
 
 void ResetCardsState() { Cards = CardsState{}; }
 
-void DrawPegBoard(int, int, int, int) {}

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The values of one design at one size, one field per layout key, and what
@@ -65,6 +66,14 @@ struct CardsState {
   bool StartupCardCheck = false;
   short AltBacksPending = -1;
 
+  // The turn of the flying card: how many cards lie side by side in it and
+  // the first card of its far side (999 the back in use).
+  short FlipCount = 1;
+  short FlipCard = 999;
+  // What lay beneath the corners of the flying card's place: corner 1..4
+  // (top left, top right, bottom left, bottom right), pixel 1..3.
+  std::array<std::array<std::int32_t, 4>, 5> SavedCorners{};
+
   // The design table of the preferences' lists, filled once per run.
   std::vector<CardDesignEntry> CardDesigns;
   bool CardDesignsLoaded = false;
@@ -75,5 +84,5 @@ void ResetCardsState();
 
 inline constexpr int kMaxCardDesigns = 100;
 
-// Draws the cribbage board with the four pegs at these board positions.
+// The cribbage board (cards/peg_board.h).
 void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront);

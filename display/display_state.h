@@ -58,6 +58,9 @@ struct DisplayState {
   bool StatusBarMoveRunning = false;  // the status bar's pointer-move handling holds the busy flag
 
   short GoShowing = 0;  // the side whose "GO!" marker shows, 0 none
+  // The rules panel shows its scoring section: its right-click opens the
+  // Scoring page of the preferences rather than the Rules page.
+  bool RulesPanelShowsScoring = false;
   // While set, the table's clearing and redrawing return at once.
   bool HoldDisplay = false;
   bool StatusRefreshHeld = false;  // the status bar is refreshed once at the end of a multi-panel redraw
@@ -130,6 +133,17 @@ struct DisplayState {
   bool StartGreeted = false;       // the start button has greeted the current player
   bool DeckFaceUp = false;         // the stock box shows the starter face up
   bool ForceFloatCorners = false;  // cards drawn on the flying card get rounded corners too
+
+  // Whose crib discards lie face up over their pile: 10 the player's, 5 the
+  // opponent's, 0 none.
+  short ExCardsShown = 0;
+  bool CardsOnTable = false;         // the whole pack is laid out face up on the table
+  bool OpponentHandTurning = false;  // the opponent's hand is being turned face up as a whole
+  bool FloatCardDragging = false;    // the player is dragging the flying card
+  bool SuperSlideActive = false;     // the player's hand is composed off screen while a card slides through it
+  // The round's spoken heading ("Game  3 ", "Round  2 ", with the speech
+  // engine's emphasis), which some wordings of the round-start remark use.
+  QString RoundHeading;
 };
 
 extern DisplayState Layout;

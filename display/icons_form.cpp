@@ -15,8 +15,10 @@ IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   picTableCloth = new platform::PictureBox(this, "picTableCloth");
   picpegback = new platform::PictureBox(this, "picpegback");
   picpegwork = new platform::PictureBox(this, "picpegwork");
+  picfloattemp = new platform::PictureBox(this, "picfloattemp");
   Buttons = new platform::PictureBox(this, "Buttons");
-  for (platform::PictureBox* box : {picBackground, picTableCloth, picpegback, picpegwork, Buttons}) box->hide();
+  for (platform::PictureBox* box : {picBackground, picTableCloth, picpegback, picpegwork, picfloattemp, Buttons})
+    box->hide();
   HostWaitingTimer = new QTimer(this);
   HostWaitingTimer->setObjectName("HostWaitingTimer");
   HostWaitingTimer->setInterval(1000);

@@ -3,7 +3,9 @@
 #include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
+#include "app/message_box.h"
 #include "app/waits.h"
+#include "cards/float_corners.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
@@ -11,6 +13,7 @@
 #include "display/hands.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
+#include "engine/shuffle.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
@@ -19,13 +22,51 @@
 
 namespace {
 
-// A slot of the player's hand that shows no card of its own.
+// A slot of the player's hand that shows no card of its own: an empty slot,
+// or the card the flying card carries while it is shown.
 bool PlayerSlotHidden(const MainForm* f, int slot) {
+  if (slot < 1 || slot > kHandSlots) return false;
   if (Game.PlayerHand[slot] == kEmptySlot) return true;
   return !f->picFloatCard->isHidden() && slot == CardMousedSeq();
 }
 
+// A slot of a hand that holds no card; slots past the last one count as held.
+bool EmptySlot(const CardCode* hand, int slot) { return slot >= 1 && slot <= kHandSlots && hand[slot] == kEmptySlot; }
+
 }  // namespace
+
+std::vector<HandDraw> PlayerDrawPlan() {
+  std::vector<HandDraw> plan;
+  MainForm* f = TheMainForm();
+  if (!f) return plan;
+  const int count = std::min<int>(Game.PlayerHandCount, kHandSlots);
+  for (int i = 1; i <= count;) {
+    if (PlayerSlotHidden(f, i)) {
+      plan.push_back({i, Layout.PlayerCardStep, kEmptyStrip});
+      ++i;
+      continue;
+    }
+    // A card followed by empty slots covers them as far as it reaches.
+    int h = 0;
+    while (h < Layout.PlayerSlices && i + h + 1 <= count && PlayerSlotHidden(f, i + h + 1)) ++h;
+    plan.push_back({i, (h + 1) * Layout.PlayerCardStep, Game.PlayerFaceDown ? kFaceDown : kSrcCopy});
+    i += h + 1;
+  }
+  return plan;
+}
+
+HandDraw UpdatePlayerSpan(int position) {
+  int first = position, last = position;
+  const CardCode* hand = Game.PlayerHand;
+  if (EmptySlot(hand, position)) {
+    first = position - 1;
+    while (first >= 1 && EmptySlot(hand, first)) --first;
+    // A card too far to the left does not reach the changed slot.
+    if (first < 1 || position - first >= Layout.PlayerSlices) first = position;
+  }
+  while (EmptySlot(hand, last + 1) && last <= Game.PlayerHandCount) ++last;
+  return {first, (last - first + 1) * Layout.PlayerCardStep, EmptySlot(hand, first) ? kEmptyStrip : kSrcCopy};
+}
 
 void ShowPlayer(bool makeVisible) {
   TrapVoid(Loc("Carddisp:ShowPlayer", makeVisible), [&] {
@@ -38,22 +79,93 @@ void ShowPlayer(bool makeVisible) {
     }
     if (Layout.AwaitingStart) return;
     if (makeVisible && f->PlayerArea->isHidden()) f->PlayerArea->show();
-    const int count = std::min<int>(Game.PlayerHandCount, kHandSlots);
-    for (int i = 1; i <= count;) {
-      if (PlayerSlotHidden(f, i)) {
-        PutImagePlayer(i, Layout.PlayerCardStep, kEmptyStrip);
-        ++i;
-        continue;
-      }
-      // The hidden slots that follow are covered by this card, as far as it reaches.
-      int h = 0;
-      while (h < Layout.PlayerSlices && i + h + 1 <= count && PlayerSlotHidden(f, i + h + 1)) ++h;
-      PutImagePlayer(i, (h + 1) * Layout.PlayerCardStep, Game.PlayerFaceDown ? kFaceDown : kSrcCopy);
-      i += h + 1;
-    }
+    for (const HandDraw& d : PlayerDrawPlan()) PutImagePlayer(d.Slot, d.Width, d.Mode);
     f->PlayerArea->setEnabled(true);
     RefreshPlayer();
     if (Game.PlayStatus == kStatusDealing || Scoring.AutoPlayActive) GoDoEvents();
+  });
+}
+
+void UpdatePlayer(int position, bool clearFirst) {
+  TrapVoid(Loc("Carddisp:UpdatePlayer", position, clearFirst), [&] {
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    if (Game.PlayerLiveCards == 0) {
+      ShowPlayer(true);
+      return;
+    }
+    // Rounded corners draw every card whole over its neighbours, so only a
+    // full redraw is right.
+    if (Options.TrueCorners) {
+      if (clearFirst) ClearPlayer(false);
+      ShowPlayer(true);
+      return;
+    }
+    const HandDraw d = UpdatePlayerSpan(position);
+    PutImagePlayer(d.Slot, d.Width, d.Mode);
+    f->PlayerArea->setEnabled(true);
+  });
+}
+
+void ShiftPlayerCards(int from, int to) {
+  TrapVoid(Loc("Carddisp:ShiftPlayerCards", from, to), [&] {
+    const int count = Game.PlayerHandCount;
+    if (from < 1 || from > std::min(count, kHandSlots)) return;
+    CardCode* hand = Game.PlayerHand;
+    bool* marked = Game.PlayerSelected;
+    auto moveSlot = [&](int src, int dst) {
+      hand[dst] = hand[src];
+      marked[dst] = marked[src];
+    };
+    const CardCode card = hand[from];
+    const bool mark = marked[from];
+    if (to == -1) {
+      // Set apart at the end of the hand, after a gap as wide as a card
+      // reaches. The row has 20 slots: a move that would not fit is refused.
+      const int slices = Layout.PlayerSlices;
+      const int last = count + slices + 1;
+      if (last > kHandSlots) return;
+      Game.PlayerHandSplit = static_cast<std::int16_t>(count + 1);
+      for (int k = count + 1; k < last; ++k) {
+        hand[k] = kEmptySlot;
+        marked[k] = false;
+      }
+      Game.PlayerHandCount = static_cast<std::int16_t>(last);
+      hand[last] = card;
+      marked[last] = mark;
+      hand[from] = kEmptySlot;
+      marked[from] = false;
+      Game.PlayerCardsUsed = static_cast<std::int16_t>(Game.PlayerCardsUsed + slices + 1);
+    } else {
+      if (to < 0 || to > std::min(count, kHandSlots)) return;
+      const int split = Game.PlayerHandSplit;
+      const bool outsideGap = split == -999 || to + 1 < split || to + 1 > split + Layout.PlayerSlices - 1;
+      if (to < count && hand[to + 1] == kEmptySlot && outsideGap) {
+        hand[to + 1] = card;
+        marked[to + 1] = mark;
+        hand[from] = kEmptySlot;
+        marked[from] = false;
+      } else if (from < to) {
+        for (int k = from + 1; k <= to; ++k) {
+          moveSlot(k, k - 1);
+          if (k == Game.PlayerHandSplit) --Game.PlayerHandSplit;
+        }
+        hand[to] = card;
+        marked[to] = mark;
+        Game.PlayerLastTouched = static_cast<std::int16_t>(to);
+      } else if (from > to) {
+        for (int k = from - 1; k >= to + 1; --k) {
+          moveSlot(k, k + 1);
+          if (k == Game.PlayerHandSplit) ++Game.PlayerHandSplit;
+        }
+        hand[to + 1] = card;
+        marked[to + 1] = mark;
+        Game.PlayerLastTouched = static_cast<std::int16_t>(to + 1);
+      }
+      // A card dropped just after itself (to = from) stays where it is.
+    }
+    if (Game.PlayerHandSplit != -999) CheckPlayerSplit();
+    CheckPlayerHiliteCount();
   });
 }
 
@@ -70,12 +182,12 @@ void ShowOpponent(bool) {
       RefreshOpponent();
       return;
     }
-    if (f->OpponentArea->isHidden()) f->OpponentArea->show();
+    if (f->OpponentArea->isHidden() && !Layout.OpponentHandTurning) f->OpponentArea->show();
     const int count = std::min<int>(Game.OpponentHandCount, kHandSlots);
     for (int b = 1; b <= count; ++b) {
       if (Game.OpponentHand[b] == kEmptySlot) continue;
       int h = 0;
-      while (h < Layout.OpponentSlices && b + h + 1 <= kHandSlots && Game.OpponentHand[b + h + 1] == kEmptySlot) ++h;
+      while (h < Layout.OpponentSlices && EmptySlot(Game.OpponentHand, b + h + 1)) ++h;
       PutImageOpponent(b, (h + 1) * Layout.OpponentCardStep, Options.OpponentFaceUp ? kSrcCopy : kFaceDown);
     }
     RefreshOpponent();
@@ -134,10 +246,25 @@ void ShowDeckBack(int rop) {
       Effect3D(f->Table, false, false);
       f->picScoresheet->show();
     }
-    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize)
+    // Once the stock is dealt out its picture stays as it is, except in the
+    // play, for a highlight, and while the pack lies open on the table.
+    if (Game.RoundPhase == kPhasePlay || rop == kNotSrcCopy || Game.StockIndex < Game.StockSize || Layout.CardsOnTable)
       CrdBlt(f->DeckBox, 0, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(), BackCellY(), r);
     if (f->DeckBox->isHidden()) f->DeckBox->show();
     f->DeckBox->Refresh();
+    Layout.DeckFaceUp = false;
+  });
+}
+
+void ShowDeckNone() {
+  TrapVoid(Loc("Carddisp:ShowDeckNone"), [] {
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    ClearDeckBox();
+    ClearUpcard();
+    f->DeckBox->hide();
+    f->DeckBox->Refresh();
+    f->Upcard->hide();
     Layout.DeckFaceUp = false;
   });
 }
@@ -167,16 +294,67 @@ void ShowTrump(int card, bool makeVisible) {
   });
 }
 
-void ShowRules() {
-  TrapVoid(Loc("Layout:ShowRules"), [] {
+namespace {
+
+// Lays one side's discards face up in the flying card exactly over its crib
+// pile. Returns false when there is nothing of the side's own to show.
+bool ShowSideExCards(SideCode side) {
+  MainForm* f = TheMainForm();
+  if (!f) return false;
+  const bool player = side == kPlayerSide;
+  const int count = player ? Game.PlayerCribCount : Game.OpponentCribCount;
+  const CardCode* crib = player ? Game.PlayerCribCards : Game.OpponentCribCards;
+  const int cribX = player ? Layout.PlayerCribX : Layout.OpponentCribX;
+  const int cribY = player ? Layout.PlayerCribY : Layout.OpponentCribY;
+  const int q = Round(Layout.CardPitch / 4.0);
+  const bool dealCrib = Options.DealCrib != 0;
+  if (Game.ShowingCrib != kNobody || count < 1 || (count == 1 && dealCrib)) return false;
+
+  const bool pair = count >= 2 && !dealCrib;
+  const int width = pair ? Layout.CardWidth + q : Layout.CardWidth;
+  const int left = f->Table->x() + cribX + (count >= 2 && dealCrib ? q : 0);
+  const int top = f->Table->y() + cribY;
+  platform::PictureBox* card = f->picFloatCard;
+  card->setGeometry(left, top, width, Layout.CardHeight);
+  // The corners are read where the view stands: over the crib pile itself.
+  GetFloatCorners(float(left), float(top), width, Layout.CardHeight);
+
+  Layout.ForceFloatCorners = true;
+  auto draw = [&](int x, CardCode c) {
+    SetImageCoords(c);
+    CrdBlt(card, x, 0, Layout.CardWidth, Layout.CardHeight, Layout.ImageX, Layout.ImageY, kSrcCopy);
+  };
+  if (pair) {
+    draw(0, crib[1]);
+    draw(q, crib[2]);
+  } else if (count >= 2) {
+    draw(0, crib[2]);  // the first is the card dealt to the crib
+  } else {
+    draw(0, crib[1]);
+  }
+  Layout.ForceFloatCorners = false;
+  SetFloatCorners(true);
+  card->show();
+  card->raise();
+  Layout.ExCardsShown = player ? kPlayerSide : kOpponentSide;
+  return true;
+}
+
+}  // namespace
+
+void ShowExCards(bool review) {
+  TrapVoid(Loc("Carddisp:ShowExCards", review), [&] {
     MainForm* f = TheMainForm();
     if (!f) return;
-    // The panel's list of the rules in force is written by its own drawing;
-    // until then it shows its frame.
-    Effect3D(f->picRules, true, true);
-    if (Options.NoRulesPanel)
-      f->picRules->hide();
-    else
-      f->picRules->show();
+    ShowSideExCards(kPlayerSide);
+    if (!review) return;
+    Layout.ExCardsShown = kPlayerSide;
+    ShowMessage("Press \"OK\" to continue.", 0, "OK", "", "", "", 1, "Exchanged Cards Review");
+    Layout.ExCardsShown = 0;
+    f->picFloatCard->hide();
   });
+}
+
+void ShowOppExCards() {
+  TrapVoid(Loc("Carddisp:ShowOppExCards"), [] { ShowSideExCards(kOpponentSide); });
 }

@@ -40,6 +40,7 @@ struct GameState {
   bool OpponentSelected[kHandSlots + 1] = {};
   std::int16_t OpponentSelectedCount = 0;
   std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  std::int16_t PlayerLastTouched = 0;   // slot of the card the player last moved in the hand
   std::int16_t PlayerFocusCard = 0;     // slot last chosen by the pointer, the keyboard, speech or the hint; 0 none
   std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
 
@@ -130,7 +131,6 @@ struct GameState {
   std::int16_t LastTournamentCode = -1;  // the tournament code at the previous deal
   bool StartedFromButton = false;    // the deal began at the start button: no gathering flight
   bool AutoStepStarting = false;     // automatic play presses the start button itself
-  std::int16_t PlayerLastTouched = 0;  // slot last selected or thrown, 0 none
 
   // The opponent's moves.
   std::int16_t OppPlayIndex = 0;        // slot of OpponentHand being laid
@@ -140,6 +140,8 @@ struct GameState {
   ScoreItem OpponentScenario[kScenarioSteps + 1] = {};
   ScoreItem ScenarioSteps[kScenarioSteps + 1] = {};
   std::int16_t ScenarioStepCount = 0;
+  bool DealInProgress = false;    // the cards are being dealt
+  bool ExitAfterDeal = false;     // the player chose to leave once this deal is out
 };
 
 extern GameState Game;
