@@ -95,7 +95,7 @@ TEST_F(BackgroundTest, AMissingPictureTurnsItsBackgroundOffWithAMessage) {
 
 TEST_F(BackgroundTest, APictureThatIsNotAPictureIsRefused) {
   Lay(800, 572);
-  Options.PegBoardEffectFile = touch("effects/pine.png", "not a picture");
+  Options.PegBoardEffectFile = touch(root() + "/effects/pine.png", "not a picture");
   CheckPegBoardEffect(44);
   EXPECT_EQ(Options.PegBoardEffect, 0);
   ASSERT_EQ(messages.size(), 1);
