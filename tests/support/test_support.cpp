@@ -1,3 +1,5 @@
+#include "cards/flying_card.h"
+#include "cards/super_slide.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -30,6 +32,8 @@
 void ResetAllState() {
   ResetAppState();
   ResetGameState();
+  ResetAnimationState();
+  ResetSuperSlideState();
   ResetScoringState();
   ResetCommandsState();
   ResetDisplayState();
