@@ -12,6 +12,7 @@
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
+#include "display/hands.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
@@ -234,4 +235,16 @@ void ReturnFloatCardToPlayer() {
     HideFloatCard();
     if (SuperSlide.SuperSlideActive) SuperSlideEnd();
   });
+}
+
+double PileCardX(int n) {
+  MainForm* f = TheMainForm();
+  if (!f || !f->Table || !f->DiscardArea) return 0;
+  return f->Table->x() + f->DiscardArea->x() + GetDiscardX(n);
+}
+
+double PileCardY(int side) {
+  MainForm* f = TheMainForm();
+  if (!f || !f->Table || !f->DiscardArea) return 0;
+  return f->Table->y() + f->DiscardArea->y() + GetDiscardY(side);
 }

@@ -19,3 +19,7 @@ void FloatCardToOppEx(int count, int shown);
 void DeadFloatToDisc(int side);
 void PutFloatUnderStock(bool turn);
 void ReturnFloatCardToPlayer();
+
+// Where card n of the pile lies, for side 1 (the opponent) or 2 (the player), main-window pixels.
+double PileCardX(int n);
+double PileCardY(int side);

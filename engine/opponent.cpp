@@ -451,7 +451,7 @@ void OpponentPlayCard() {
     if (Game.RoundPhase == kPhasePlay) SortOpponent();
     WaitForSilence();
     ShowOpponent(true);
-    MoveFloatCard(1, !Options.OpponentFaceUp, FloatCardX(), FloatCardY());
+    MoveFloatCard(1, !Options.OpponentFaceUp, PileCardX(Game.PlayedCount), PileCardY(1));
     AddToDiscardDisplay(1);
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     HideFloatCard();

@@ -247,7 +247,7 @@ void PlayerDiscard() {
     const TurnMark mark;
     FloatCardToPlayer(card, GetPlayerX(card), true);
     RemovePlayer(focus);
-    MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+    MoveFloatCard(1, false, PileCardX(Game.PlayedCount), PileCardY(2));
     if (mark.RoundChanged()) return;
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     RefreshPlayer();

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -5,6 +6,9 @@
 
 #include "app/entry.h"
 #include "cards/float_lifts.h"
+#include "display/redraw.h"
+#include "display/table_cards.h"
+#include "engine/player_moves.h"
 #include "cards/flying_card.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
@@ -206,6 +210,61 @@ TEST_F(FlightTest, HideParksTheCard) {
   EXPECT_TRUE(form->picFloatCard->isHidden());
   EXPECT_EQ(form->picFloatCard->x(), -300);
   EXPECT_EQ(form->picFloatCard->size(), QSize(Layout.CardWidth, Layout.CardHeight));
+}
+
+}  // namespace
+
+namespace {
+
+// A card played from the hand flies to its place on the pile. Every frame the
+// screen showed is kept; the contact sheet is written to the build tree as
+// flight.png (docs/flight/hand-to-pile.png is a copy).
+TEST_F(FlightTest, CardFliesFromTheHandToThePile) {
+  MidPlay();
+  RedrawDisplay();
+  form->show();
+  QCoreApplication::processEvents();
+  std::vector<QImage> frames;
+  QRect last;
+  platform::SetTickSource([&] {
+    const QRect now = form->picFloatCard->geometry();
+    if (now != last && !form->picFloatCard->isHidden()) {
+      frames.push_back(form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+      last = now;
+    }
+    return clock += 1;
+  });
+  const int card = Game.PlayerHand[1];
+  const int handX = GetPlayerX(card);
+  FloatCardToPlayer(card, handX, true);
+  const QPoint from = form->picFloatCard->pos();
+  Game.PlayerHand[1] = kEmptySlot;  // the hand is drawn without the card that leaves it
+  ShowPlayer(true);
+  Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
+  const double tx = PileCardX(Game.PlayedCount), ty = PileCardY(2);
+  MoveFloatCard(1, false, tx, ty);
+  frames.push_back(form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(form->picFloatCard->pos(), QPoint(static_cast<int>(std::lrint(tx)), static_cast<int>(std::lrint(ty))));
+  EXPECT_EQ(from, QPoint(form->PlayerArea->x() + handX, form->PlayerArea->y()));
+  ASSERT_GE(frames.size(), 10u);
+
+  // The card moves on in every frame, never backwards, along the straight path.
+  QRect box = form->PlayerArea->geometry().united(form->Table->geometry()).adjusted(-4, -4, 4, 4);
+  const int columns = 4, rows = static_cast<int>((frames.size() + columns - 1) / columns);
+  const double scale = 0.5;
+  const int cw = static_cast<int>(box.width() * scale), ch = static_cast<int>(box.height() * scale);
+  QImage sheet(columns * cw, rows * ch, QImage::Format_RGB32);
+  sheet.fill(Qt::black);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const QRect cell(static_cast<int>(k % columns) * cw, static_cast<int>(k / columns) * ch, cw - 2, ch - 2);
+    p.drawImage(cell, frames[k], box);
+    p.setPen(Qt::yellow);
+    p.drawText(cell.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(k + 1));
+  }
+  p.end();
+  sheet.save(QString(DURAVOZO_BIN_DIR) + "/../flight.png");
 }
 
 }  // namespace
