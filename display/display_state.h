@@ -111,6 +111,9 @@ struct DisplayState {
   bool CountersBlank = false;
   bool DealLabelShown = false;
   short HiliteButton = 0;
+  bool ButtonsFrozen = false;      // automatic play keeps the buttons still
+  bool PlainButtonRedraw = false;  // a button is drawn in its ordinary face whatever the AutoStep set says
+  bool CardsOnTable = false;       // the cards-on-table view is open
   short StatusPressedElement = 0;
   // The words of a spoken command recognised so far, for the speech field.
   QString SpeechWordsText;

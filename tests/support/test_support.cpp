@@ -1,5 +1,6 @@
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
+#include "display/status_pointer.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ void ResetAllState() {
   ResetAppState();
   ResetGameState();
   ResetAnimationState();
+  ResetStatusPointerState();
   ResetSuperSlideState();
   ResetScoringState();
   ResetCommandsState();
