@@ -1,7 +1,8 @@
+#include "tests/support/test_support.h"
+
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
 #include "display/status_pointer.h"
-#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
