@@ -114,6 +114,9 @@ struct DisplayState {
   bool CountersBlank = false;
   bool DealLabelShown = false;
   short HiliteButton = 0;
+  bool ButtonsFrozen = false;      // automatic play keeps the buttons still
+  bool PlainButtonRedraw = false;  // a button is drawn in its ordinary face whatever the AutoStep set says
+  bool CardsOnTable = false;       // the cards-on-table view is open
   short StatusPressedElement = 0;
   // The words of a spoken command recognised so far, for the speech field.
   QString SpeechWordsText;
@@ -137,7 +140,6 @@ struct DisplayState {
   // Whose crib discards lie face up over their pile: 10 the player's, 5 the
   // opponent's, 0 none.
   short ExCardsShown = 0;
-  bool CardsOnTable = false;         // the whole pack is laid out face up on the table
   bool OpponentHandTurning = false;  // the opponent's hand is being turned face up as a whole
   bool FloatCardDragging = false;    // the player is dragging the flying card
   bool SuperSlideActive = false;     // the player's hand is composed off screen while a card slides through it

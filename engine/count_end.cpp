@@ -2,7 +2,10 @@
 
 #include "app/errors.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
@@ -86,7 +89,7 @@ void ReturnHands() {
 
     SortPlayer(1);
     if (CountOwned(0) >= 1) {
-      MoveFloatCard(1, false, 0, 0);
+      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
       TakeBack(Game.PlayerHand, Game.PlayerHandCount, 0);
       Game.PlayerCardsUsed = 0;
       Game.PlayerLiveCards = Game.PlayerHandCount;
@@ -101,7 +104,7 @@ void ReturnHands() {
     if (k >= 1) {
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;
       if (turnDown) SetFlipInfo(k, 1, 999);
-      MoveFloatCard(1, turnDown, 0, 0);
+      MoveFloatCard(1, turnDown, FloatCardX(), FloatCardY());
       TakeBack(Game.OpponentHand, Game.OpponentHandCount, 1);
       Game.OpponentCardsUsed = 0;
       Game.OpponentLiveCards = Game.OpponentHandCount;

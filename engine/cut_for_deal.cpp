@@ -6,7 +6,10 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
@@ -25,14 +28,14 @@ void CutCard(int position) {
   FloatCardToDeck(false);
   SetFlipInfo(1, 1, Game.Stock[position]);
   GetFloatCorners(0, 0, 0, 0);
-  MoveFloatCard(0, true, 0, 0);
+  MoveFloatCard(0, true, FloatCardX(), FloatCardY());
   SetFloatCorners(false);
 }
 
 void ReturnCut() {
   SetFloatCorners(true);
   SetFlipInfo(1, 1, 999);
-  MoveFloatCard(0, true, 0, 0);
+  MoveFloatCard(0, true, FloatCardX(), FloatCardY());
   HideFloatCard();
   PlaySoundEffect(Options.SoundCardPlace, false, false);
 }

@@ -3,7 +3,10 @@
 #include "app/errors.h"
 #include "app/waits.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
@@ -40,7 +43,7 @@ void DealOne(bool toPlayer, CardCode card) {
   }
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, 0, 0);
+    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
   }
   if (toPlayer)
     ShowPlayer(true);
@@ -53,7 +56,7 @@ void DealOne(bool toPlayer, CardCode card) {
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, 0, 0);
+    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
   }
   if (toPlayer) {
     Game.PlayerCribCount = 1;
@@ -130,7 +133,7 @@ void ConcludeDeal() {
   TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
     if (!Options.NoAnimation && !Options.QuickDeal) {
       FloatCardToDeck(false);
-      MoveFloatCard(3, false, 0, 0);
+      MoveFloatCard(3, false, FloatCardX(), FloatCardY());
       CardSound();
       WaitAMoment(50);
     }
@@ -146,9 +149,9 @@ void CutStarter() {
       ClearUpcard();
     } else {
       FloatCardToDeck(false);
-      MoveFloatCard(1, false, 0, 0);
-      WaitAMoment(NormalFightTime / 3);
-      MoveFloatCard(0, false, 0, 0);
+      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+      WaitAMoment(NormalFightTime() / 3);
+      MoveFloatCard(0, false, FloatCardX(), FloatCardY());
       HideFloatCard();
       FlipDeckTop(true, false);
       if (!Options.QuietDeal) {
@@ -157,7 +160,7 @@ void CutStarter() {
         WaitAMoment(100);
       }
       FloatCardToDeck(true);
-      MoveFloatCard(1, false, 0, 0);
+      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
     }
     ShowDeckFace();
     HideFloatCard();

@@ -7,7 +7,10 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
@@ -321,11 +324,11 @@ void PutOpponentExchanges() {
     SortOpponent();
     ShowOpponent(true);
     if (Game.OpponentThrowCount == 2 && !Options.NoAnimation) {
-      WaitAMoment(NormalFightTime / 3);
+      WaitAMoment(NormalFightTime() / 3);
       FloatCardToOppEx(1, 2);
-      WaitAMoment(NormalFightTime / 3);
+      WaitAMoment(NormalFightTime() / 3);
     }
-    if (!Options.NoAnimation) MoveFloatCard(1, false, 0, 0);
+    if (!Options.NoAnimation) MoveFloatCard(1, false, FloatCardX(), FloatCardY());
     ShowCrib(false);
     DrawButtonDown(18);
     HideFloatCard();
@@ -448,7 +451,7 @@ void OpponentPlayCard() {
     if (Game.RoundPhase == kPhasePlay) SortOpponent();
     WaitForSilence();
     ShowOpponent(true);
-    MoveFloatCard(1, !Options.OpponentFaceUp, 0, 0);
+    MoveFloatCard(1, !Options.OpponentFaceUp, PileCardX(Game.PlayedCount), PileCardY(1));
     AddToDiscardDisplay(1);
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     HideFloatCard();

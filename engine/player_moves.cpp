@@ -6,7 +6,10 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
@@ -129,7 +132,7 @@ void PutPlayerExchanges() {
       }
       if (!Options.NoAnimation) {
         SetFlipInfo(1, 1, 999);
-        MoveFloatCard(1, true, 0, 0);
+        MoveFloatCard(1, true, FloatCardX(), FloatCardY());
       }
       ShowCrib(false);
       PlaySoundEffect(Options.SoundCardPlace, false, false);
@@ -181,7 +184,7 @@ void ExchangePlayerCards() {
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
       if (!Options.ShowFirst) {
-        WaitAMoment(NormalFightTime / 3);
+        WaitAMoment(NormalFightTime() / 3);
         CutStarter();
         if (mark.Changed()) return;
       }
@@ -244,7 +247,7 @@ void PlayerDiscard() {
     const TurnMark mark;
     FloatCardToPlayer(card, GetPlayerX(card), true);
     RemovePlayer(focus);
-    MoveFloatCard(1, false, 0, 0);
+    MoveFloatCard(1, false, PileCardX(Game.PlayedCount), PileCardY(2));
     if (mark.RoundChanged()) return;
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     RefreshPlayer();

@@ -5,7 +5,10 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/sound_standins.h"
-#include "cards/animation_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/claim_buttons.h"
@@ -69,7 +72,7 @@ void NextRoundPhase(bool giveTurn) {
         break;
       case kPhaseThrow:
         if (!Options.ShowFirst) {
-          WaitAMoment(NormalFightTime / 3);
+          WaitAMoment(NormalFightTime() / 3);
           CutStarter();
           if (mark.Changed()) return;
         }
@@ -306,7 +309,7 @@ void NewDeal() {
     FloatCardToDeck(false);
     if (!Options.QuickDeal) {
       WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
-      MoveFloatCard(3, false, 0, 0);
+      MoveFloatCard(3, false, FloatCardX(), FloatCardY());
     }
     HideFloatCard();
     Game.PlayedCount = 0;
@@ -375,7 +378,7 @@ void NewDeal() {
         SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
         const PlayStatusCode status = Game.PlayStatus;
         Game.PlayStatus = kStatusDealing;
-        MoveFloatCard(0, true, 0, 0);
+        MoveFloatCard(0, true, FloatCardX(), FloatCardY());
         Game.PlayStatus = status;
         ShowPlayer(false);
         HideFloatCard();

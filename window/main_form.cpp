@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
+#include "display/status_pointer.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
 #include "display/redraw.h"
@@ -105,6 +106,7 @@ void MainForm::CreateSurfaces() {
   PlayerArea->resize(640, 96);
   OpponentArea->resize(640, 96);
   picStatusBar->setGeometry(-1, 560, 802, 21);
+  AttachStatusBarPointer(picStatusBar);
   for (PictureBox* banner : picBanner) banner->resize(71, 19);
   picScoreButts->resize(240, 27);
   picGo->resize(40, 20);

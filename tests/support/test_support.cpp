@@ -3,6 +3,10 @@
 #include "scoring/scoring_standins.h"
 #include "tests/support/test_support.h"
 
+#include "cards/flying_card.h"
+#include "cards/super_slide.h"
+#include "display/status_pointer.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +37,9 @@
 void ResetAllState() {
   ResetAppState();
   ResetGameState();
+  ResetAnimationState();
+  ResetStatusPointerState();
+  ResetSuperSlideState();
   ResetScoringState();
   ResetCommandsState();
   ResetDisplayState();
