@@ -301,13 +301,7 @@ void DoHint(int mode) {
         if (Scoring.ClaimingMuggins) {
           PegPlayerPoints();
           if (guardB.Fails()) return;
-          if (Game.ShowingCrib != kNobody)
-            Game.CribCounted = true;
-          else
-            Game.OpponentShowDone = true;
-          Scoring.ClaimingMuggins = false;
-          RefreshPegButtons();
-          DoNextHandPoints();
+          CloseShowClaim();
         } else {
           Game.MustWait = false;
           Layout.ButtonRowRedraw = false;

@@ -282,13 +282,7 @@ void CancelMuggins() {
     }
     if (Game.CountRestartPending) RestartDiscard();
     if (Game.RoundPhase == kPhaseShow) {
-      if (Game.ShowingCrib != kNobody)
-        Game.CribCounted = true;
-      else
-        Game.OpponentShowDone = true;
-      Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
-      DoNextHandPoints();
+      CloseShowClaim();
     } else if (Scoring.MugginsEndsRound) {
       Scoring.ClaimingMuggins = false;
       RefreshPegButtons();
@@ -409,4 +403,14 @@ void ScoreMuggins(int filter) {
       ShowStatusDisplay(5);
     }
   });
+}
+
+void CloseShowClaim() {
+  if (Game.ShowingCrib != kNobody)
+    Game.CribCounted = true;
+  else
+    Game.OpponentShowDone = true;
+  Scoring.ClaimingMuggins = false;
+  RefreshPegButtons();
+  DoNextHandPoints();
 }

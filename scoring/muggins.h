@@ -25,3 +25,5 @@ bool ValidPeerMuggins();
 // into PegScenario for PegOpponentPoints; false (nothing loaded) for a bad set,
 // which is a fault of the peer's message.
 bool TakePeerPeggings();
+// Marks the count under claim as done, ends the claim and moves the show on.
+void CloseShowClaim();

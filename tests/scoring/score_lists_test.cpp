@@ -14,13 +14,7 @@ class ScoreLists : public ScoringTest {
   // Appends an item to PegScenario as the engine or LoadPrevious would leave it.
   static ScoreItem& Add(SideCode side, int turn, ScoreType kind, const std::vector<CardCode>& cards, int points) {
     ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
-    item = ScoreItem{};
-    item.Side = side;
-    item.Turn = static_cast<std::int16_t>(turn);
-    item.Kind = kind;
-    item.NumCards = static_cast<std::int16_t>(cards.size());
-    for (size_t k = 0; k < cards.size(); ++k) item.Cards[k] = cards[k];
-    item.Points = static_cast<std::int16_t>(points);
+    item = MakeItem(side, turn, kind, cards, points);
     Scoring.PegScores[kind] = static_cast<std::int16_t>(Scoring.PegScores[kind] + points);
     return item;
   }

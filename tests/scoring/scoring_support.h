@@ -105,13 +105,18 @@ class ScoringTest : public GameTest {
 
   // Logs an item of the round as the pegging would.
   static void Log(SideCode side, int turn, ScoreType kind, const std::vector<CardCode>& cards, int points) {
-    ScoreItem& item = Records.RoundScoreLog[++Records.RoundScoreLogCount];
-    item = ScoreItem{};
+    Records.RoundScoreLog[++Records.RoundScoreLogCount] = MakeItem(side, turn, kind, cards, points);
+  }
+
+  // An item as the engine or the pegging would leave it.
+  static ScoreItem MakeItem(SideCode side, int turn, ScoreType kind, const std::vector<CardCode>& cards, int points) {
+    ScoreItem item{};
     item.Side = side;
     item.Turn = static_cast<std::int16_t>(turn);
     item.Kind = kind;
     item.NumCards = static_cast<std::int16_t>(cards.size());
     for (size_t k = 0; k < cards.size(); ++k) item.Cards[k] = cards[k];
     item.Points = static_cast<std::int16_t>(points);
+    return item;
   }
 };
