@@ -22,7 +22,7 @@ constexpr RulePrompt kPrompts[] = {
     {12, "You must discard to the crib.", "You must discard."},
     {13, "You must discard.", "You must discard."},
     {15, "Play would exceed 31 points.", "Too many points."},
-    {18, "Double-click right button to discard.", "Double-click right button to discard."},
+    {18, "Right-click the card and choose Play to discard.", "Right-click the card and choose Play."},
     {19, "No cards selected.", "No cards selected."},
     {21, "", "Declare your points."},
     {22, "", ""},

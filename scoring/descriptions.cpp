@@ -20,7 +20,7 @@
 #include "scoring/muggins.h"
 #include "scoring/scoring_standins.h"
 #include "scoring/scoring_state.h"
-#include "window/pointer_standins.h"
+#include "window/pointer_moves.h"
 
 namespace {
 

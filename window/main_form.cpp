@@ -40,6 +40,7 @@
 #include "settings/preferences_io.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
+#include "window/table_events.h"
 
 namespace {
 
@@ -106,7 +107,6 @@ void MainForm::CreateSurfaces() {
   PlayerArea->resize(640, 96);
   OpponentArea->resize(640, 96);
   picStatusBar->setGeometry(-1, 560, 802, 21);
-  AttachStatusBarPointer(picStatusBar);
   for (PictureBox* banner : picBanner) banner->resize(71, 19);
   picScoreButts->resize(240, 27);
   picGo->resize(40, 20);
@@ -132,9 +132,10 @@ void MainForm::CreateSurfaces() {
     hidden->hide();
 
   Icons = new IconsForm(this);
+  InstallPointerEvents(this);
 }
 
-void MainForm::cmdScore_Click(int index) { ClickcmdScore(index); }
+void MainForm::cmdScore_Click(int index) { ::cmdScore_Click(index); }
 
 void MainForm::Form_Load() {
   TrapVoid(Loc("MainForm:Form_Load"), [this] {
@@ -253,13 +254,6 @@ void MainForm::MouseTimer_Timer() {
   });
 }
 
-void CheckMousePosition() {}
-
-void MouseInhibit(bool inhibit) {
-  if (Scoring.AutoPlayActive) return;
-  SetMousePointer(inhibit ? kPointerWait : kPointerNormal);
-}
-
 void MainForm::SetStartWindowSize() {
   // 640 x 480 pixels' worth of the screen, centred in its usable part.
   const double heightFactor = SetScreenRes();
@@ -327,13 +321,6 @@ void MainForm::changeEvent(QEvent* event) {
   const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
   if (isMinimized() != bool(old & Qt::WindowMinimized)) Form_Resize();
 }
-
-short CardMousedSeq() {
-  const short slot = Game.PlayerMovingCard;
-  return slot >= 1 && slot <= Game.PlayerHandCount ? slot : 0;
-}
-
-void AutoMouseToStart() {}
 
 void MainForm::closeEvent(QCloseEvent* event) {
   if (App.ShuttingDown) {

@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <array>
 
+#include "window/drag_drop.h"
+#include "window/pointer_moves.h"
+
 class QPushButton;
 class QTimer;
 class IconsForm;
@@ -16,20 +19,9 @@ namespace platform {
 class PictureBox;
 }
 
-// After a box has closed, puts the pointer where play continues.
-void CheckMousePosition();
-// The wait pointer while true, the normal pointer again when false; left
-// alone during automatic play.
-void MouseInhibit(bool inhibit);
 // The names of the skill levels 0..5.
 inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
                                                           "Expert",   "Champion", "Master"};
-// The slot of the player's hand that holds the card the last press on the
-// hand picked up; 0 when none is picked up.
-short CardMousedSeq();
-// Moves the pointer onto the status bar's start label (with the AutoMouse preference).
-void AutoMouseToStart();
-
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:

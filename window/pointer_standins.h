@@ -1,7 +1,22 @@
 #pragma once
-// STAND-INS: the least forms of the automatic pointer moves. The pointer
-// handling replaces them; delete this file and its .cpp then.
+// STAND-INS: the least forms of what the pointer input hands over to and
+// that other parts build: the cards-on-table view, the opponent's card marks
+// of a muggins claim in the show, the round details and the preferences
+// dialog. Each call is noted in PointerStandinCalls; the owning parts replace
+// them, and this file goes once it is empty.
 
-void AutoMouseToStartCard();
-void AutoMouseToDiscards();
-void AutoMouseToPlayer();
+#include <QStringList>
+
+extern QStringList PointerStandinCalls;
+void ResetPointerStandins();
+
+// Closes (false) the cards-on-table view.
+void ShowCardsOnTable(bool show, int mode);
+// Picks the card of the cards-on-table view at (x, y) of the Table.
+void SelectedCardOnTable(double x, double y);
+// Toggles the mark of the opponent's card under x in the opponent's area.
+void HiliteOpponent(double x);
+// The message of the points scored in the round.
+void ShowRoundDetails();
+// Opens the preferences dialog at the page in Mouse.PrefPanel.
+void ClickmenuConfigure();

@@ -49,7 +49,7 @@ TEST_F(RulePromptTest, EveryCodeShowsItsTextAndSpeaksItsShortForm) {
       {12, "You must discard to the crib.", "You must discard."},
       {13, "You must discard.", "You must discard."},
       {15, "Play would exceed 31 points.", "Too many points."},
-      {18, "Double-click right button to discard.", "Double-click right button to discard."},
+      {18, "Right-click the card and choose Play to discard.", "Right-click the card and choose Play."},
       {19, "No cards selected.", "No cards selected."},
       {21, "Claim the points in your hand.", "Declare your points."},
       {22, "Combination is not valid.", "In valid combination."},

@@ -1,6 +1,8 @@
 #include "engine/round_flow_standins.h"
 #include "online/online_standins.h"
 #include "scoring/scoring_standins.h"
+#include "window/pointer_standins.h"
+#include "window/pointer_state.h"
 #include "tests/support/test_support.h"
 
 #include "cards/flying_card.h"
@@ -55,6 +57,8 @@ void ResetAllState() {
   ResetRoundFlowStandins();
   ResetOnlineStandins();
   ResetScoringStandins();
+  ResetPointerInputState();
+  ResetPointerStandins();
   platform::ForgetSecrets();
 }
 

@@ -1,0 +1,184 @@
+#include "window/pointer_moves.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/pointers.h"
+#include "app/waits.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "display/status_bar.h"
+#include "display/hands.h"
+#include "display/table_cards.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/player_moves.h"
+#include "online/online_state.h"
+#include "platform/picture_box.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "window/hand_actions.h"
+#include "window/main_form.h"
+#include "window/pointer_state.h"
+
+namespace {
+
+// Puts the pointer on a point of the window's client surface. The desktop
+// knows where the client surface lies, so the caption and the menu bar need
+// no allowance of their own.
+void PointerTo(double x, double y) {
+  MainForm* form = TheMainForm();
+  if (!form || !form->Client) return;
+  const QPoint p(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));
+  QCursor::setPos(form->Client->mapToGlobal(p));
+}
+
+bool MovesAllowed() {
+  return Options.AutoMouse != 0 && !Game.ResultsWindowOpen && !Scoring.AutoPlayActive;
+}
+
+}  // namespace
+
+void AutoMouseToPlayer() {
+  TrapVoid(Loc("Mouseact:AutoMouseToPlayer"), [] {
+    if (WhoStartsRound(Game.RoundNumber) == kOpponentSide && Game.RoundPhase == kPhaseShow && Game.PlayerShowDone)
+      return;
+    if (!MovesAllowed()) return;
+    MainForm* form = TheMainForm();
+    if (!form) return;
+    const QRect area = form->PlayerArea->geometry();
+    const double x = area.left() + Layout.PlayerSpreadLeft + (Game.PlayerLastTouched - 1) * Layout.PlayerCardStep +
+                     Layout.PlayerCardStep / 2.0;
+    PointerTo(x, area.top() + area.height() / 2.0);
+  });
+}
+
+void AutoMouseToDiscards() {
+  TrapVoid(Loc("Mouseact:AutoMouseToDiscards"), [] {
+    MainForm* form = TheMainForm();
+    if (!form) return;
+    const QRect table = form->Table->geometry(), pile = form->DiscardArea->geometry();
+    const double a = std::nearbyint((GetDealSize() - 1) * 2 * Layout.CardPitch / 4.0);
+    // The pile area is a child of the Table: its Left is already Table pixels.
+    const double b = std::nearbyint((pile.width() - pile.left() - a) / 2.0);
+    if (!MovesAllowed()) return;
+    PointerTo(GetDiscardX(Game.PlayedCount + 2) + table.left() + b, table.top() + table.height() / 2);
+  });
+}
+
+void AutoMouseToStartCard() {
+  TrapVoid(Loc("Mouseact:AutoMouseToStartCard"), [] {
+    if (!MovesAllowed()) return;
+    MainForm* form = TheMainForm();
+    if (!form) return;
+    const QRect deck = form->DeckBox->geometry();
+    PointerTo(deck.left() + Layout.CardPitch + 6, deck.top() + Layout.CardHeight / 2);
+  });
+}
+
+void AutoMouseToStart() {
+  TrapVoid(Loc("Mouseact:AutoMouseToStart"), [] {
+    if (Mouse.SwitchingPlayers || Scoring.AutoPlayActive) return;
+    MainForm* form = TheMainForm();
+    if (!form) return;
+    const QRect bar = form->picStatusBar->geometry();
+    PointerTo(bar.left() + Layout.ButtonRowLeft + (6 * Layout.ButtonSize + 10) / 2.0,
+              bar.top() + Layout.ButtonSize / 2.0);
+  });
+}
+
+void CheckMousePosition() {
+  TrapVoid(Loc("Mouseact:CheckMousePosition"), [] {
+    if (Online.OnlineTransmitting || Online.OnlineReceiving) return;
+    if (Layout.AwaitingStart) {
+      AutoMouseToStart();
+      return;
+    }
+    if (Options.AutoDialog == 0) return;
+    if (Game.RoundPhase == kPhasePlay ||
+        (Game.PlayStatus != kStatusPlayerThrows && Game.PlayStatus != kStatusDealing &&
+         Game.WhoseTurn != kOpponentSide)) {
+      if (Game.PlayStatus == kStatusPlayerActs) {
+        Game.PlayerLastTouched = static_cast<std::int16_t>(FirstPlayerLiveCard() - 1);
+        AutoMouseToPlayer();
+      }
+      return;
+    }
+    if (Game.PlayStatus == kStatusPlayerActs || Game.PlayerLiveCards < GetDealSize() ||
+        Game.PlayStatus == kStatusPlayerThrows)
+      AutoMouseToPlayer();
+  });
+}
+
+void MouseInhibit(bool inhibit) {
+  TrapVoid(Loc("Mouseact:MouseInhibit", inhibit ? -1 : 0), [&] {
+    if (Scoring.AutoPlayActive) return;
+    if (inhibit) {
+      SetMousePointer(kPointerWait);
+      return;
+    }
+    // Re-applied even when it is the shape in force already.
+    App.ForcePointer = true;
+    SetMousePointer(kPointerNormal);
+    App.ForcePointer = false;
+    SetMousePointer(kPointerNormal);
+  });
+}
+
+QMenu* PopupMenu() {
+  MainForm* form = TheMainForm();
+  if (!form) return nullptr;
+  if (auto* menu = form->findChild<QMenu*>("menupopup")) return menu;
+  auto* menu = new QMenu("Popup", form);
+  menu->setObjectName("menupopup");
+  QAction* discard = menu->addAction("Discard");
+  discard->setObjectName("menuDiscard");
+  QObject::connect(discard, &QAction::triggered, menu, [] { menuDiscard_Click(); });
+  QAction* separator = menu->addSeparator();
+  separator->setObjectName("discdummy");
+  return menu;
+}
+
+void PreparemenuPopup(int card) {
+  TrapVoid(Loc("Mouseact:PreparemenuPopup", card), [&] {
+    QMenu* menu = PopupMenu();
+    if (!menu) return;
+    auto* discard = menu->findChild<QAction*>("menuDiscard");
+    auto* separator = menu->findChild<QAction*>("discdummy");
+    if (card == -1) {
+      separator->setVisible(false);
+      discard->setVisible(false);
+      return;
+    }
+    discard->setText("Play " + DescribeCard(card));
+    separator->setVisible(true);
+    discard->setVisible(true);
+  });
+}
+
+void DoPopupMenu() {
+  TrapVoid(Loc("Duravozo:DoPopupMenu"), [] {
+    HidePicTip();
+    if (App.InDoEvents || Scoring.AutoPlayActive || Game.MustWait) return;
+    QMenu* menu = PopupMenu();
+    if (!menu) return;
+    // Shown without a modal loop of its own: the window's events carry on,
+    // and the items answer the right button as well as the left.
+    menu->popup(QCursor::pos());
+  });
+}
+
+void menuDiscard_Click() {
+  TrapVoid(Loc("Duravozo:menuDiscard_Click"), [] {
+    if (Game.MustWait) return;
+    Game.MustWait = true;
+    MouseOnPlayer(3, 0, 0);
+    ClearMustWait();
+  });
+}
