@@ -126,7 +126,8 @@ short CardMousedSeq() {
   return Trap<short>(Loc("Mouseact:CardMousedSeq"), 0, [] {
     const int slot = Game.PlayerMovingCard;
     if (slot < 0 || slot > kHandSlots) throw ProgramError(9, "Subscript out of range");
-    if (slot != 0 && Game.PlayerHand[slot] / 10 != Mouse.PlayerMovingCode / 10)
+    // Without a press (a card chosen by the keyboard, speech or the hint) the slot is all there is.
+    if (slot != 0 && Mouse.PlayerMovingCode != 0 && Game.PlayerHand[slot] / 10 != Mouse.PlayerMovingCode / 10)
       return static_cast<short>(PlayerSeq(Mouse.PlayerMovingCode));
     return static_cast<short>(slot);
   });
@@ -329,6 +330,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
     Mouse.MovedOffCard = false;
     if (Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() != turn) return;
     Game.PlayerMovingCard = 0;
+    Mouse.PlayerMovingCode = 0;
     if (FloatCardVisible()) {
       ShowPlayer(true);
       HideFloatCard();

@@ -9,14 +9,17 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "cards/float_lifts.h"
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
+#include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
 #include <QMenu>
+#include <QTimer>
 
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
@@ -30,6 +33,36 @@
 namespace {
 
 std::int16_t Round16(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+
+// How often, 50 ms apart, a release held outside a drag step waits for the
+// program to be free before the lifted card is simply put back.
+constexpr int kHeldReleaseTries = 200;
+
+void ReplayHeldRelease(int triesLeft) {
+  QTimer::singleShot(50, [triesLeft] {
+    TrapVoid(Loc("Duravozo:ReplayHeldRelease", triesLeft), [&] {
+      // A later press, or a drag step that replayed it, has settled it.
+      if (Mouse.PendingKind != kPendingRelease || App.ShuttingDown) return;
+      if (Mouse.DragStepRunning) return;
+      if (Game.MustWait || Game.PointerEventBusy || App.InDoEvents) {
+        if (triesLeft > 1) {
+          ReplayHeldRelease(triesLeft - 1);
+        } else {
+          Mouse.PendingKind = kPendingNone;
+          ReturnFloatCardToPlayer();
+          if (FloatCardVisible()) HideFloatCard();
+          Game.PlayerMovingCard = 0;
+          ShowPlayer(true);
+        }
+        return;
+      }
+      Mouse.PendingKind = kPendingNone;
+      Game.MustWait = true;
+      PlayerMouseUp(Mouse.PendingButton, Mouse.PendingShift, Mouse.PendingX, Mouse.PendingY);
+      ClearMustWait();
+    });
+  });
+}
 
 }  // namespace
 
@@ -183,8 +216,12 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
       }
     }
     if (Game.MustWait || Mouse.DragStepRunning) {
-      // Held for the drag step to replay after its moves.
-      if (b == 1) StorePendingRelease(shift, x, y);
+      // Held for the drag step to replay after its moves; with no step to
+      // replay it, it is carried out once the program is free again.
+      if (b == 1) {
+        StorePendingRelease(shift, x, y);
+        if (!Mouse.DragStepRunning) ReplayHeldRelease(kHeldReleaseTries);
+      }
       done();
       return;
     }

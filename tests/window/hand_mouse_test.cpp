@@ -1,0 +1,302 @@
+// The player's hand under the mouse: selecting for the crib, the drag
+// threshold, the pointer shapes of a drag, the drop on the table with the
+// play's checks, the drag-step queue and the pop-up's Play item.
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "app/app_state.h"
+#include "app/pointers.h"
+#include "cards/flying_card.h"
+#include "display/display_state.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "platform/picture_box.h"
+#include "scoring/pegboard.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+#include "window/drag_drop.h"
+#include "window/hand_actions.h"
+#include "window/hand_events.h"
+#include "window/pointer_moves.h"
+#include "window/pointer_state.h"
+
+namespace {
+
+const CardCode kFive = Card(1, 5), kSix = Card(2, 6), kTen = Card(3, 10), kKing = Card(4, 13), kAce = Card(1, 1),
+               kTwo = Card(2, 2);
+
+class HandMouse : public PointerTest {};
+
+TEST_F(HandMouse, TwoClicksSelectForTheCribAndAThirdIsRefused) {
+  struct Case {
+    bool dealCrib;
+    int cribAlready;
+    int allowed;
+    const char* prompt;
+  } cases[] = {
+      {false, 0, 2, "You may discard only two cards."},
+      {false, 1, 1, "You may discard only two cards."},
+      {true, 1, 1, "You may discard only one card."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "deal crib " << c.dealCrib << ", in the crib " << c.cribAlready);
+    messages.clear();
+    Options.DealCrib = c.dealCrib ? -1 : 0;
+    Throwing();
+    Game.PlayerCribCount = static_cast<std::int16_t>(c.cribAlready);
+    for (bool& s : Game.PlayerSelected) s = false;
+    Game.PlayerSelectedCount = 0;
+    Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+    for (int slot = 1; slot <= c.allowed; ++slot) Click(SlotPoint(slot));
+    EXPECT_EQ(Game.PlayerSelectedCount, c.allowed);
+    EXPECT_TRUE(Prompts().isEmpty());
+    Click(SlotPoint(4));
+    EXPECT_EQ(Game.PlayerSelectedCount, c.allowed) << "the third card is not selected";
+    EXPECT_FALSE(Game.PlayerSelected[4]);
+    EXPECT_EQ(Prompts(), QStringList{c.prompt});
+    // Deselecting is always allowed.
+    Click(SlotPoint(1));
+    EXPECT_FALSE(Game.PlayerSelected[1]);
+    EXPECT_EQ(Game.PlayerSelectedCount, c.allowed - 1);
+  }
+}
+
+TEST_F(HandMouse, ALeftClickInThePlayLaysNothing) {
+  Playing({kTen});
+  Hand({kFive, kSix});
+  Click(SlotPoint(1));
+  EXPECT_EQ(Game.PlayerHand[1], kFive);
+  EXPECT_EQ(Game.PlayedCount, 1);
+}
+
+TEST_F(HandMouse, AMoveOfFivePixelsLiftsNothingAndSixLiftsTheCard) {
+  for (int distance : {5, 6}) {
+    SCOPED_TRACE(distance);
+    Throwing();
+    Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+    const QPoint start = SlotPoint(3);
+    Press(start);
+    MoveHeld(start + QPoint(distance, 0));
+    EXPECT_EQ(FloatCardVisible(), distance > 5);
+    if (distance > 5) {
+      EXPECT_EQ(Mouse.DragStartX, 0) << "once under way, the press point is forgotten";
+      // The floating card follows the pointer by its change.
+      const QPoint before = form->picFloatCard->pos();
+      MoveHeld(start + QPoint(distance + 10, -4));
+      EXPECT_EQ(form->picFloatCard->pos(), before + QPoint(10, -4));
+    }
+    Release(start + QPoint(distance, 0));
+    EXPECT_FALSE(FloatCardVisible());
+    EXPECT_EQ(Game.PlayerHand[3], kTen) << "the card is back in its place";
+    EXPECT_EQ(Game.PlayerMovingCard, 0);
+  }
+}
+
+TEST_F(HandMouse, ThePointerTellsWhatAReleaseWouldDo) {
+  struct Case {
+    const char* where;
+    bool throwing;
+    int selected;  // cards selected before the drag
+    int pointer;
+  } cases[] = {
+      {"hand, own place", true, 0, kPointerNormal},
+      {"hand, another card", true, 0, kPointerShift},
+      {"table, left two thirds", true, 0, kPointerDiscard},
+      {"table, left two thirds", false, 0, kPointerDrop},
+      {"table, right third", true, 1, kPointerDiscard},
+      {"table, right third", false, 0, kPointerNoDrop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.where << (c.throwing ? ", discard" : ", play"));
+    if (c.throwing)
+      Throwing();
+    else
+      Playing({kAce});
+    for (bool& s : Game.PlayerSelected) s = false;
+    Game.PlayerSelectedCount = 0;
+    Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+    if (c.selected) {
+      Game.PlayerSelected[1] = true;
+      Game.PlayerSelectedCount = 1;
+    }
+    const QString where = c.where;
+    const QPoint start = SlotPoint(3);
+    QPoint to = start + QPoint(0, -8);
+    if (where == "hand, another card") to = SlotPoint(5) + QPoint(0, -8);
+    if (where.startsWith("table, left")) to = TableLeftPoint();
+    if (where.startsWith("table, right")) to = TableRightPoint();
+    Press(start);
+    // The floating card's top-left is what counts once it flies: carry the
+    // pointer so that the card's corner reaches the target.
+    MoveHeld(start + QPoint(0, -8));
+    const QPoint grip = start - (form->picFloatCard->pos() - form->PlayerArea->pos());
+    MoveHeld(to + (where.startsWith("hand") ? QPoint() : grip));
+    EXPECT_EQ(App.CurrentPointerCode, c.pointer);
+    // Back home, and let go.
+    MoveHeld(start);
+    Release(start);
+  }
+}
+
+TEST_F(HandMouse, ADropThatWouldPassThirtyOneIsRefusedAndTheHandKept) {
+  // The count is 25: the ten would make 35, the five 30.
+  Playing({kTen, kKing, kFive});
+  Game.PlayedPile[1] = static_cast<CardCode>(Card(2, 10) + 1);
+  Game.PlayedPile[2] = static_cast<CardCode>(Card(2, 5) + 2);
+  Game.PlayedPile[3] = static_cast<CardCode>(Card(2, 11) + 1);
+  ASSERT_EQ(DiscardPoints(), 25);
+  Hand({kTen, kAce, kTwo});
+  const QPoint grip = SlotPoint(1) - QPoint(Layout.PlayerSpreadLeft, 0);
+  Drag(1, TableLeftPoint() + grip);
+  EXPECT_EQ(Prompts(), QStringList{"Play would exceed 31 points."});
+  EXPECT_EQ(Game.PlayerHand[1], kTen);
+  EXPECT_EQ(Game.PlayedCount, 3);
+  EXPECT_FALSE(FloatCardVisible()) << "the card flew back";
+}
+
+TEST_F(HandMouse, AReleaseReplayedByTheDragQueueHasThePlaysChecksToo) {
+  // The replayed release arrives as the left button; it must not lay a card past 31.
+  Playing({kTen, kKing, kFive});
+  Game.PlayedPile[3] = static_cast<CardCode>(Card(2, 5) + 2);
+  ASSERT_EQ(DiscardPoints(), 25);
+  Hand({kTen, kAce, kTwo});
+  Press(SlotPoint(1));
+  MoveHeld(SlotPoint(1) + QPoint(0, -20));
+  ASSERT_TRUE(FloatCardVisible());
+  // Carry the card over the table and hand the release to the queue's replay.
+  const QPoint grip = SlotPoint(1) - (form->picFloatCard->pos() - form->PlayerArea->pos());
+  MoveHeld(TableLeftPoint() + grip);
+  Mouse.MouseDownPending = false;
+  Game.MustWait = true;
+  PlayerMouseUp(1, 0, TableLeftPoint().x(), TableLeftPoint().y());
+  Game.MustWait = false;
+  EXPECT_EQ(Prompts(), QStringList{"Play would exceed 31 points."});
+  EXPECT_EQ(Game.PlayerHand[1], kTen);
+  EXPECT_EQ(Game.PlayedCount, 3);
+}
+
+TEST_F(HandMouse, TheQueueReplaysOnlyTheNewestMoveAndTheReleaseLast) {
+  Throwing();
+  Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+  const QPoint start = SlotPoint(2);
+  Press(start);
+  MoveHeld(start + QPoint(0, -10));
+  ASSERT_TRUE(FloatCardVisible());
+  const QPoint lifted = form->picFloatCard->pos();
+
+  // A step is running and its work has let two moves in: only the newer is kept.
+  Mouse.DragStepRunning = true;
+  PlayerAreaMouseMove(1, 0, start.x() + 30, start.y() - 10);
+  PlayerAreaMouseMove(1, 0, start.x() + 50, start.y() - 10);
+  EXPECT_EQ(Mouse.PendingKind, kPendingMove);
+  EXPECT_EQ(Mouse.PendingX, start.x() + 50);
+  EXPECT_EQ(form->picFloatCard->pos(), lifted) << "nothing is carried out while the step runs";
+  // The step ends; the next step runs its own move, then replays the newest.
+  Mouse.DragStepRunning = false;
+  PlayerAreaMouseMove(1, 0, start.x() + 10, start.y() - 10);
+  EXPECT_EQ(Mouse.PendingKind, kPendingNone);
+  EXPECT_EQ(Mouse.DragLastX, start.x() + 50);
+  EXPECT_EQ(form->picFloatCard->pos(), lifted + QPoint(50, 0));
+  EXPECT_TRUE(FloatCardVisible());
+
+  // A release that arrives during a step waits for the step's moves, and a
+  // move after it is dropped.
+  Mouse.DragStepRunning = true;
+  PlayerAreaMouseUp(1, 0, start.x(), start.y());
+  EXPECT_EQ(Mouse.PendingKind, kPendingRelease);
+  PlayerAreaMouseMove(1, 0, start.x() + 70, start.y() - 10);
+  EXPECT_EQ(Mouse.PendingKind, kPendingRelease);
+  EXPECT_TRUE(FloatCardVisible());
+  Mouse.DragStepRunning = false;
+  PlayerAreaMouseMove(1, 0, start.x() + 60, start.y() - 10);
+  EXPECT_EQ(Mouse.DragLastX, start.x() + 60) << "the step's move ran first";
+  EXPECT_FALSE(FloatCardVisible()) << "then the release ended the drag";
+  // Dropped where the card floated, further right in the hand.
+  int six = 0;
+  for (int k = 1; k <= 6; ++k)
+    if (Game.PlayerHand[k] == kSix) six = k;
+  EXPECT_GT(six, 2);
+  EXPECT_EQ(Game.PlayerHand[2], kTen);
+  EXPECT_EQ(Game.PlayerMovingCard, 0);
+  EXPECT_FALSE(Game.MustWait);
+  EXPECT_FALSE(Mouse.DragStepRunning);
+}
+
+TEST_F(HandMouse, AReleaseHeldWhileBusyOutsideADragStepIsStillCarriedOut) {
+  Throwing();
+  Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+  const QPoint start = SlotPoint(2);
+  Press(start);
+  MoveHeld(start + QPoint(0, -10));
+  ASSERT_TRUE(FloatCardVisible());
+  // Something else holds the program busy as the button comes up.
+  Game.MustWait = true;
+  Release(start + QPoint(0, -10));
+  EXPECT_TRUE(FloatCardVisible());
+  Game.MustWait = false;
+  QTest::qWait(200);
+  EXPECT_FALSE(FloatCardVisible()) << "the lifted card does not stay floating";
+  EXPECT_EQ(Game.PlayerMovingCard, 0);
+  EXPECT_EQ(Mouse.PendingKind, kPendingNone);
+}
+
+TEST_F(HandMouse, ARightClickOnACardOffersToPlayIt) {
+  Options.ConfirmPlay = -1;
+  Playing({kAce});
+  Hand({kFive, kSix, kTen});
+  Click(SlotPoint(2), Qt::RightButton);
+  QMenu* menu = PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* play = menu->findChild<QAction*>("menuDiscard");
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(play->isVisible());
+  EXPECT_EQ(play->text(), "Play " + DescribeCard(kSix));
+  menu->hide();
+  // The item lays the card chosen.
+  play->trigger();
+  EXPECT_EQ(Game.PlayedCount, 2);
+  EXPECT_EQ(Game.PlayedPile[2] / 10, kSix / 10);
+
+  // Beside the spread the pop-up has no Play item.
+  Click(QPoint(2, Layout.CardHeight / 2), Qt::RightButton);
+  EXPECT_FALSE(play->isVisible());
+  menu->hide();
+}
+
+TEST_F(HandMouse, AltClickProtectedPlayAdvisesThePopUp) {
+  Options.ConfirmPlay = -1;
+  Playing({kAce});
+  Hand({kFive, kSix, kTen});
+  Click(SlotPoint(1), Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(Mouse.ConfirmPlayCandidate, 1);
+  EXPECT_TRUE(Prompts().isEmpty());
+  Click(SlotPoint(1), Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(Prompts(), QStringList{"Right-click the card and choose Play to discard."});
+  EXPECT_EQ(Game.PlayedCount, 1) << "nothing is played";
+}
+
+TEST_F(HandMouse, TheHitTestFollowsTheVisibleFaces) {
+  Hand({kFive, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kTen});
+  const int left = Layout.PlayerSpreadLeft, step = Layout.PlayerCardStep;
+  struct Case {
+    double x;
+    int slot;
+  } cases[] = {
+      {left - 1.0, 0},
+      {double(left), 1},
+      {left + step * (Layout.PlayerSlices - 1) + 1.0, 1},  // still on the first card's face
+      {left + step * Layout.PlayerSlices + 1.0, 0},        // past it, over the gaps
+      {double(left + Layout.PlayerSpreadWidth), 6},
+      {left + Layout.PlayerSpreadWidth + 1.0, 0},
+  };
+  for (const Case& c : cases) {
+    GetPlayerSelect(1, 1, c.x, 0);
+    EXPECT_EQ(Game.PlayerFocusCard, c.slot) << c.x;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "tests/window/pointer_scene.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/entry.h"
+#include "app/rule_prompts.h"
+#include "cards/card_strip.h"
+#include "cards/cards_state.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "display/status_layout.h"
+#include "display/table_cards.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
+#include "engine/game_state.h"
+#include "platform/event_pump.h"
+#include "platform/picture_box.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+
+void PointerTest::SetUp() {
+  GameTest::SetUp();
+  platform::SetTickSource([this] { return tick += 1000; });
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  App.ContinueMode = true;
+  Options.NoAnimation = -1;
+  Options.QuickDeal = -1;
+  Options.QuietDeal = -1;
+  Options.QuickDisplayNow = -1;
+  form = std::make_unique<MainForm>();
+  SetTheMainForm(form.get());
+  Layout.CounterCount = 4;
+  LoadButtons();
+  SetMasterFont();
+  Layout.CardPitch = 72;
+  Layout.CardWidth = 71;
+  Layout.CardHeight = 96;
+  Cards.StartupCardCheck = true;
+  short pitch = 72;
+  ASSERT_TRUE(LoadCards(pitch));
+  form->resize(1024, 768);
+  form->Client->resize(1024, 768);
+  AdjustTableLayout();
+  form->show();
+  QCoreApplication::processEvents();
+  Game.NewGamePending = false;
+  Game.GameNumber = 1;
+  Game.RoundNumber = 1;
+}
+
+void PointerTest::TearDown() {
+  QCoreApplication::processEvents();
+  SetTheMainForm(nullptr);
+  form.reset();
+  platform::SetTickSource({});
+  GameTest::TearDown();
+}
+
+void PointerTest::Hand(const std::vector<CardCode>& cards) {
+  Game.PlayerHandCount = static_cast<std::int16_t>(cards.size());
+  int live = 0;
+  for (size_t k = 0; k < cards.size(); ++k) {
+    Game.PlayerHand[k + 1] = cards[k];
+    if (cards[k] != kEmptySlot) ++live;
+  }
+  Game.PlayerLiveCards = static_cast<std::int16_t>(live);
+  Game.PlayerCardsUsed = static_cast<std::int16_t>(cards.size() - live);
+  AdjustPlayerDisplay();
+  ShowPlayer(true);
+}
+
+void PointerTest::Throwing() {
+  Game.RoundPhase = kPhaseThrow;
+  Game.PlayStatus = kStatusPlayerThrows;
+  Game.WhoseTurn = kPlayerSide;
+}
+
+void PointerTest::Playing(const std::vector<CardCode>& pile) {
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayStatus = kStatusPlayerActs;
+  Game.WhoseTurn = kPlayerSide;
+  Game.PlayerCribCount = Game.OpponentCribCount = 2;
+  Game.PlayedCount = static_cast<std::int16_t>(pile.size());
+  for (size_t k = 0; k < pile.size(); ++k) Game.PlayedPile[k + 1] = static_cast<CardCode>(pile[k] + 1);
+  Game.CountStart = 1;
+}
+
+QPoint PointerTest::SlotPoint(int slot) const {
+  return {Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+          Layout.CardHeight / 2};
+}
+
+QPoint PointerTest::TableLeftPoint() const {
+  const QRect t = form->Table->geometry();
+  return QPoint(t.left() + t.width() / 3, t.top() + t.height() / 2) - form->PlayerArea->pos();
+}
+
+QPoint PointerTest::TableRightPoint() const {
+  const QRect t = form->Table->geometry();
+  return QPoint(t.left() + t.width() * 9 / 10, t.top() + t.height() / 2) - form->PlayerArea->pos();
+}
+
+QPoint PointerTest::InHand(QWidget* surface, QPoint p) const {
+  return surface->mapFrom(form->Client, p + form->PlayerArea->pos());
+}
+
+void PointerTest::Press(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  QTest::mousePress(form->PlayerArea, button, mods, p);
+}
+
+void PointerTest::MoveHeld(QPoint p) {
+  // A move with the left button held; the hand keeps the pointer while it is.
+  QMouseEvent move(QEvent::MouseMove, QPointF(p), form->PlayerArea->mapToGlobal(QPointF(p)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form->PlayerArea, &move);
+}
+
+void PointerTest::Release(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  QTest::mouseRelease(form->PlayerArea, button, mods, p);
+}
+
+void PointerTest::Click(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  Press(p, button, mods);
+  Release(p, button, mods);
+  // Far enough apart that no two clicks make a double click.
+  QTest::qWait(1);
+}
+
+void PointerTest::Drag(int slot, QPoint to) {
+  const QPoint from = SlotPoint(slot);
+  Press(from);
+  constexpr int kSteps = 8;
+  for (int k = 1; k <= kSteps; ++k) MoveHeld(from + (to - from) * k / kSteps);
+  Release(to);
+}
+
+QStringList PointerTest::Prompts() const {
+  QStringList out;
+  for (const QString& m : messages)
+    if (m.startsWith(QString(kPromptTitle) + "|")) out << m.mid(int(std::strlen(kPromptTitle)) + 1);
+  return out;
+}
