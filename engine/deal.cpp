@@ -1,5 +1,7 @@
 #include "engine/deal.h"
 
+#include <cmath>
+
 #include "app/errors.h"
 #include "app/waits.h"
 #include "audio/sound_standins.h"
@@ -7,6 +9,7 @@
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
@@ -81,6 +84,15 @@ void DealCards() {
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
     Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    // The hands are laid out for the cards about to be dealt, so that the
+    // pointer finds the cards where they are drawn.
+    SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
+    Layout.OpponentCardStep = Layout.PlayerCardStep;
+    Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
+    Layout.PlayerSpreadLeft = static_cast<short>(std::nearbyint((Layout.PlayerAreaWidth - Layout.PlayerSpreadWidth) / 2));
+    Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
+    Layout.OpponentSpreadLeft =
+        static_cast<short>(std::nearbyint((Layout.OpponentAreaWidth - Layout.OpponentSpreadWidth) / 2));
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
     ClearPlayer(true);

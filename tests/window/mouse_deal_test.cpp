@@ -1,0 +1,126 @@
+// A whole deal played with the mouse alone: the start label clicked, two
+// cards dragged to the crib, then every card of the hand dragged onto the
+// table in the play.
+
+#include <QTest>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "cards/flying_card.h"
+#include "display/display_state.h"
+#include "display/status_pointer.h"
+#include "platform/picture_box.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/round_flow.h"
+#include "engine/round_flow_standins.h"
+#include "scoring/pegboard.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+#include "window/pointer_state.h"
+
+namespace {
+
+class MouseDeal : public PointerTest {
+ protected:
+  // The first live slot of the hand whose card can be laid now; 0 for none.
+  int Playable() const {
+    for (int k = 1; k <= Game.PlayerHandCount; ++k)
+      if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) return k;
+    return 0;
+  }
+  // Clicks the status-bar element e where the bar shows it.
+  bool ClickStatus(int e) {
+    const int y = form->picStatusBar->height() / 2;
+    for (int x = 0; x < form->picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == e) {
+        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+        startClicked_ = true;
+        return true;
+      }
+    return false;
+  }
+  bool startClicked_ = false;
+  // The player's card lies on the pile.
+  static bool OnPile(CardCode card) {
+    for (int k = 1; k <= Game.PlayedCount; ++k)
+      if (Game.PlayedPile[k] / 10 == card / 10 && Game.PlayedPile[k] % 10 == 2) return true;
+    return false;
+  }
+  int LastLive() const {
+    for (int k = Game.PlayerHandCount; k >= 1; --k)
+      if (Game.PlayerHand[k] != kEmptySlot) return k;
+    return 0;
+  }
+  // Drags a card so that the floating card's corner lands on the table.
+  void DragToTable(int slot, bool rightThird) {
+    const QPoint grip = SlotPoint(slot) - QPoint(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep, 0);
+    Drag(slot, (rightThird ? TableRightPoint() : TableLeftPoint()) + grip);
+  }
+};
+
+TEST_F(MouseDeal, TwoCardsToTheCribByDragAndEveryCardPlayed) {
+  Options.AutoPegPlay = -1;  // the points of the play are pegged without claims
+  Options.NewGameDealCut = 0;
+  Game.GameStarter = kPlayerSide;
+  // A stock dealt as it lies: low cards for both hands, so that the play
+  // runs through every card without a go; the player throws his two kings.
+  const CardCode player[] = {Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)};
+  const CardCode opponent[] = {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)};
+  QList<CardCode> rest;
+  for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
+  for (int k = 0; k < 6; ++k) {
+    Game.Stock[2 * k + 1] = player[k];
+    Game.Stock[2 * k + 2] = opponent[k];
+    rest.removeOne(player[k]);
+    rest.removeOne(opponent[k]);
+  }
+  for (int i = 13; i <= 52; ++i) Game.Stock[i] = rest[i - 13];
+  Game.RedealFlag = true;
+  // The deal waits for the start label of the status bar: click it.
+  QTimer::singleShot(20, [this] { ClickStatus(998); });
+  NewDeal();
+  EXPECT_TRUE(startClicked_);
+  QTest::qWait(1);
+  ASSERT_EQ(Game.RoundPhase, kPhaseThrow);
+  ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+  const int dealt = Game.PlayerLiveCards;
+  ASSERT_GE(dealt, 5);
+
+  // The throw: two cards dragged out of the hand onto the table.
+  for (int thrown = 1; thrown <= 2; ++thrown) {
+    const int before = Game.PlayerCribCount;
+    DragToTable(LastLive(), false);
+    QTest::qWait(1);
+    ASSERT_EQ(Game.PlayerCribCount, before + 1) << "throw " << thrown;
+  }
+  EXPECT_EQ(Game.PlayerLiveCards, dealt - 2);
+  EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+
+  // The play: every card of the hand dragged onto the table in turn.
+  int laid = 0;
+  for (int guard = 0; guard < 40 && Game.RoundPhase == kPhasePlay; ++guard) {
+    if (Game.PlayStatus != kStatusPlayerActs) {
+      QTest::qWait(5);
+      continue;
+    }
+    const int live = Game.PlayerLiveCards;
+    const int slot = Playable();
+    ASSERT_NE(slot, 0) << "the player holds a card that can be laid";
+    const CardCode card = Game.PlayerHand[slot];
+    DragToTable(slot, false);
+    QTest::qWait(1);
+    ++laid;
+    // The last card ends the play, and the hands come back for the show.
+    if (Game.RoundPhase != kPhasePlay) break;
+    EXPECT_TRUE(OnPile(card)) << "the card dragged was laid";
+    EXPECT_EQ(Game.PlayerLiveCards, live - 1);
+  }
+  EXPECT_EQ(laid, dealt - 2) << "every card kept was laid";
+  EXPECT_EQ(Game.RoundPhase, kPhaseShow) << "the play is over";
+  EXPECT_FALSE(FloatCardVisible());
+  EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+}
+
+}  // namespace
