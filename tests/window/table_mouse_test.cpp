@@ -1,0 +1,263 @@
+// The table's surfaces under the mouse: the starter on the stock, the pile's
+// claim marks, the throw by a click on the table, the cards-on-table view,
+// the quick peek, the pegboard, the panels' right clicks, the pop-up and the
+// guards that pair releases with presses.
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_state.h"
+#include "cards/flying_card.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "engine/game_state.h"
+#include "platform/picture_box.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+#include "window/hand_events.h"
+#include "window/pointer_moves.h"
+#include "window/pointer_standins.h"
+#include "window/pointer_state.h"
+#include "window/table_clicks.h"
+#include "window/table_events.h"
+
+namespace {
+
+class TableMouse : public PointerTest {
+ protected:
+  void ClickOn(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(w, button, {}, p);
+    QTest::mouseRelease(w, button, {}, p);
+    QTest::qWait(1);
+  }
+  // The middle of card n of the pile, in the pile's pixels.
+  QPoint PileCard(int n) const {
+    const int side = Game.PlayedPile[n] % 2 == 1 ? 1 : 2;
+    return {GetDiscardX(n) + 3, int(GetDiscardY(side)) + Layout.CardHeight / 2};
+  }
+  void Pile(int count) {
+    Playing({});
+    Game.PlayedCount = static_cast<std::int16_t>(count);
+    for (int k = 1; k <= count; ++k) Game.PlayedPile[k] = static_cast<CardCode>(Card(1, k) + (k % 2 ? 1 : 2));
+    Game.CountStart = 1;
+  }
+  QMenu* OpenMenu() {
+    QMenu* menu = PopupMenu();
+    return menu && menu->isVisible() ? menu : nullptr;
+  }
+};
+
+TEST_F(TableMouse, TheStarterIsMarkedOnlyInTheShow) {
+  form->DeckBox->setEnabled(true);
+  form->DeckBox->show();
+  const QPoint onCard(Layout.CardWidth / 2, Layout.CardHeight / 2);
+  Throwing();
+  ClickOn(form->DeckBox, onCard);
+  EXPECT_FALSE(Scoring.StarterHilited) << "no cut and no mark outside the show";
+
+  Game.RoundPhase = kPhaseShow;
+  ClickOn(form->DeckBox, onCard);
+  EXPECT_TRUE(Scoring.StarterHilited);
+  EXPECT_EQ(Layout.StatusCode, 9);
+  ClickOn(form->DeckBox, onCard);
+  EXPECT_FALSE(Scoring.StarterHilited);
+  EXPECT_EQ(Layout.StatusCode, 53);
+  // A click off the starter's picture refreshes the status line and marks nothing.
+  Scoring.DiscardHiliteCount = 1;
+  MouseOnDeck(1, Layout.CardWidth + 1, 10);
+  DeckMouseUp(1, 0, Layout.CardWidth + 1, 10);
+  EXPECT_FALSE(Scoring.StarterHilited);
+  EXPECT_EQ(Layout.StatusCode, 9);
+}
+
+TEST_F(TableMouse, AStockReleaseDuringADragStepBecomesTheHandsRelease) {
+  form->DeckBox->setEnabled(true);
+  form->DeckBox->show();
+  Game.RoundPhase = kPhaseShow;
+  Mouse.DragStepRunning = true;
+  ClickOn(form->DeckBox, QPoint(12, 30));
+  EXPECT_EQ(Mouse.PendingKind, kPendingRelease);
+  EXPECT_EQ(Mouse.PendingButton, 1);
+  EXPECT_EQ(Mouse.PendingX, 12);
+  EXPECT_FALSE(Scoring.StarterHilited) << "not carried out on the stock";
+  EXPECT_FALSE(Game.PointerEventBusy);
+}
+
+TEST_F(TableMouse, PileMarksRunFromTheNewestCardBack) {
+  Pile(4);
+  Scoring.PegPairSet = true;
+  ClickOn(form->DiscardArea, PileCard(2));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 3);
+  EXPECT_TRUE(Scoring.DiscardHilites[2] && Scoring.DiscardHilites[3] && Scoring.DiscardHilites[4]);
+  EXPECT_FALSE(Scoring.DiscardHilites[1]);
+  // A marked card loses its mark with every older one.
+  ClickOn(form->DiscardArea, PileCard(3));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 1);
+  EXPECT_TRUE(Scoring.DiscardHilites[4]);
+  EXPECT_TRUE(Scoring.PegPairSet);
+
+  // The sequence claim needs two marks: with one left it is withdrawn.
+  Scoring.PegPairSet = false;
+  Scoring.PegSeqSet = true;
+  ClickOn(form->DiscardArea, PileCard(4));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+  EXPECT_FALSE(Scoring.PegSeqSet);
+
+  // The count claim stands only with the whole pile marked.
+  Scoring.PegTotalSet = true;
+  ClickOn(form->DiscardArea, PileCard(3));
+  EXPECT_FALSE(Scoring.PegTotalSet);
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+}
+
+TEST_F(TableMouse, PileClicksNeedAClaimButtonAndOneCardUnderPressAndRelease) {
+  Pile(3);
+  ClickOn(form->DiscardArea, PileCard(2));
+  EXPECT_EQ(Prompts(), QStringList{"Press a scoring button first."});
+  Scoring.PegPairSet = true;
+  QTest::mousePress(form->DiscardArea, Qt::LeftButton, {}, PileCard(3));
+  QTest::mouseRelease(form->DiscardArea, Qt::LeftButton, {}, PileCard(1));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0) << "press and release on different cards";
+  // A press outside the play marks no press: its release does nothing.
+  Game.RoundPhase = kPhaseThrow;
+  QTest::mousePress(form->DiscardArea, Qt::LeftButton, {}, PileCard(3));
+  Game.RoundPhase = kPhasePlay;
+  QTest::mouseRelease(form->DiscardArea, Qt::LeftButton, {}, PileCard(3));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+}
+
+TEST_F(TableMouse, AClickOnTheTableThrowsTheSelectedCards) {
+  Throwing();
+  Game.WhoseTurn = kPlayerSide;
+  Game.RoundNumber = 2;  // the player deals: his throw does not move the round on
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  const QPoint middle(form->Table->width() / 2, form->Table->height() / 2);
+  ClickOn(form->Table, middle);
+  EXPECT_EQ(Game.PlayerCribCount, 0) << "nothing selected, nothing thrown";
+  Click(SlotPoint(3));
+  ClickOn(form->Table, middle);
+  EXPECT_EQ(Game.PlayerCribCount, 1);
+  EXPECT_EQ(Game.PlayerCribCards[1], Card(1, 3));
+  EXPECT_TRUE(Layout.StatusText.startsWith("Select a second card for")) << Layout.StatusText.toStdString();
+}
+
+TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
+  Playing({Card(1, 1)});
+  Layout.CardsOnTable = true;
+  Game.PlayerFocusCard = 0;
+  ClickOn(form->Table, QPoint(40, 30));
+  EXPECT_EQ(PointerStandinCalls, QStringList{"ShowCardsOnTable 0 1"});
+  EXPECT_FALSE(Layout.CardsOnTable);
+  PointerStandinCalls.clear();
+  Layout.CardsOnTable = true;
+  Game.PlayerFocusCard = 2;
+  ClickOn(form->Table, QPoint(40, 30));
+  EXPECT_EQ(PointerStandinCalls, QStringList{"SelectedCardOnTable 40 30"});
+}
+
+TEST_F(TableMouse, TheReleaseAfterADoubleClickIsSwallowedButNotOnThePile) {
+  Throwing();
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  Click(SlotPoint(2));
+  ASSERT_EQ(Game.PlayerSelectedCount, 1);
+  const QPoint middle(form->Table->width() / 2, form->Table->height() / 2);
+  Table_DblClick();
+  EXPECT_TRUE(Mouse.DoubleClickSeen);
+  ClickOn(form->Table, middle);
+  EXPECT_EQ(Game.PlayerCribCount, 0) << "the release only cleared the double click";
+  EXPECT_FALSE(Mouse.DoubleClickSeen);
+  EXPECT_EQ(App.DoubleClickCount, 1);
+}
+
+TEST_F(TableMouse, AQuickPeekLastsWhileTheButtonIsHeld) {
+  Options.QuickPeek = -1;
+  Game.OpponentHandCount = 4;
+  for (int k = 1; k <= 4; ++k) Game.OpponentHand[k] = Card(2, k);
+  AdjustOpponentDisplay(1);
+  const QPoint onHand(Layout.OpponentSpreadLeft + 5, 20);
+  QTest::mousePress(form->OpponentArea, Qt::LeftButton, {}, onHand);
+  EXPECT_TRUE(Mouse.OpponentPeek);
+  EXPECT_NE(Options.OpponentFaceUp, 0);
+  QTest::mouseRelease(form->OpponentArea, Qt::LeftButton, {}, onHand);
+  EXPECT_FALSE(Mouse.OpponentPeek);
+  EXPECT_EQ(Options.OpponentFaceUp, 0);
+  // Just right of the last card no peek starts.
+  const int right = Layout.OpponentSpreadLeft + Layout.CardWidth + 3 * Layout.OpponentCardStep;
+  QTest::mousePress(form->OpponentArea, Qt::LeftButton, {}, QPoint(right + 1, 20));
+  EXPECT_FALSE(Mouse.OpponentPeek);
+  QTest::mouseRelease(form->OpponentArea, Qt::LeftButton, {}, QPoint(right + 1, 20));
+}
+
+TEST_F(TableMouse, PegboardScoresheetAndRulesPanel) {
+  form->Pegboard->resize(100, 100);
+  form->Pegboard->show();
+  QTest::mousePress(form->Pegboard, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(form->Pegboard->isVisible()) << "hidden while the right button is held";
+  QTest::mouseRelease(form->Pegboard, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(form->Pegboard->isVisible());
+  ClickOn(form->Pegboard, QPoint(10, 10));
+  EXPECT_EQ(PointerStandinCalls, QStringList{"ShowRoundDetails"});
+
+  struct Case {
+    QWidget* panel;
+    bool scoring;
+    int page;
+  } cases[] = {{form->picScoresheet, false, 14}, {form->picRules, false, 13}, {form->picRules, true, 14}};
+  for (const Case& c : cases) {
+    PointerStandinCalls.clear();
+    Mouse.PrefPanel = 0;
+    Layout.RulesPanelShowsScoring = c.scoring;
+    QTest::mouseRelease(c.panel, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Mouse.PrefPanel, c.page) << c.panel->objectName().toStdString();
+    EXPECT_EQ(PointerStandinCalls, QStringList{"ClickmenuConfigure"});
+  }
+}
+
+TEST_F(TableMouse, ARightClickOnABannerOrTheTableOpensThePopUpWithoutPlay) {
+  Playing({Card(1, 1)});
+  for (QWidget* w : {static_cast<QWidget*>(form->picBanner[1]), static_cast<QWidget*>(form->Table)}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    ClickOn(w, QPoint(5, 5), Qt::RightButton);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->findChild<QAction*>("menuDiscard")->isVisible());
+    EXPECT_FALSE(menu->findChild<QAction*>("discdummy")->isVisible());
+    menu->hide();
+  }
+  // Not while the program is busy.
+  Game.MustWait = true;
+  ClickOn(form->picBanner[0], QPoint(5, 5), Qt::RightButton);
+  EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+TEST_F(TableMouse, AClaimButtonIsIgnoredWhileAReleaseIsHandled) {
+  Playing({Card(1, 1)});
+  Game.PointerEventBusy = true;
+  cmdScore_Click(1);
+  EXPECT_FALSE(Scoring.PegTotalSet);
+  EXPECT_TRUE(Prompts().isEmpty());
+}
+
+TEST_F(TableMouse, ThePointerMovesOnlyWithAutoMouse) {
+  Game.PlayerLastTouched = 2;
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3)});
+  const QPoint target = form->Client->mapToGlobal(
+      QPoint(form->PlayerArea->x() + Layout.PlayerSpreadLeft + Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+             form->PlayerArea->y() + form->PlayerArea->height() / 2));
+  QCursor::setPos(3, 3);
+  Options.AutoMouse = 0;
+  AutoMouseToPlayer();
+  EXPECT_EQ(QCursor::pos(), QPoint(3, 3));
+  Options.AutoMouse = -1;
+  AutoMouseToPlayer();
+  EXPECT_EQ(QCursor::pos(), target);
+  Scoring.AutoPlayActive = true;
+  QCursor::setPos(3, 3);
+  AutoMouseToPlayer();
+  EXPECT_EQ(QCursor::pos(), QPoint(3, 3)) << "never during automatic play";
+}
+
+}  // namespace
