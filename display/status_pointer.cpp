@@ -1,9 +1,5 @@
 #include "display/status_pointer.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-#include <QObject>
-
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "app/errors.h"
@@ -302,51 +298,4 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     }
     done();
   });
-}
-
-namespace {
-
-class StatusBarPointer : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease &&
-        t != QEvent::Leave)
-      return QObject::eventFilter(watched, event);
-    if (t == QEvent::Leave) {
-      ClearButtonHilite();
-      return false;
-    }
-    auto* m = static_cast<QMouseEvent*>(event);
-    const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::LeftButton ? 1 : 0;
-    int shift = 0;
-    if (m->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (m->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (m->modifiers() & Qt::AltModifier) shift |= 4;
-    const double x = m->position().x(), y = m->position().y();
-    // The busy rule: while a move or a deal is under way (and no automatic
-    // play owns the busy state) presses and releases are ignored.
-    const bool busy = (Game.MustWait || Game.CardActionBusy) && !Scoring.AutoPlayActive;
-    if (t == QEvent::MouseMove) {
-      StatusBarMouseMove(button, shift, x, y);
-    } else if (busy) {
-      if (t == QEvent::MouseButtonPress) SoundBell();
-    } else if (t == QEvent::MouseButtonPress) {
-      StatusBarMouseDown(button, shift, x, y);
-    } else {
-      StatusBarMouseUp(button, shift, x, y);
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
-void AttachStatusBarPointer(platform::PictureBox* bar) {
-  if (!bar) return;
-  bar->setMouseTracking(true);
-  bar->installEventFilter(new StatusBarPointer(bar));
 }

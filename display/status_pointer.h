@@ -19,7 +19,5 @@ int WhereMouseOnStatus(double x, double y);
 void StatusBarMouseDown(int button, int shift, double x, double y);
 void StatusBarMouseMove(int button, int shift, double x, double y);
 void StatusBarMouseUp(int button, int shift, double x, double y);
-// Routes the bar's pointer events to the handlers above.
-void AttachStatusBarPointer(platform::PictureBox* bar);
 // True when button 3 has nothing to do (no highlight, its release does nothing).
 bool UndoButtonIdle();

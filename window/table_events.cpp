@@ -553,7 +553,14 @@ class SurfaceEvents : public QObject {
       case QEvent::MouseButtonPress: Press(button, shift, x, y); break;
       case QEvent::MouseButtonRelease: Release(button, shift, x, y); break;
       case QEvent::MouseMove: Move(button, shift, x, y); break;
-      default: DoubleClick(); break;
+      default:
+        DoubleClick();
+        // A double click comes between a release and a release of its own
+        // with no press: that release is the one it swallows, so it pairs
+        // with the double click rather than leaving the flag to swallow a
+        // later click.
+        if (Mouse.DoubleClickSeen && surface_ != Surface::Pile) Mouse.MouseDownPending = true;
+        break;
     }
     return true;
   }

@@ -300,3 +300,52 @@ TEST_F(HandMouse, TheHitTestFollowsTheVisibleFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+class HandDoubleClick : public PointerTest {
+ protected:
+  // Press, release, double click and release, as the desktop reports a double click.
+  void DoubleClick(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    Press(p, button);
+    Release(p, button);
+    QTest::mouseDClick(form->PlayerArea, button, {}, p);
+    Release(p, button);
+  }
+};
+
+TEST_F(HandDoubleClick, ALeftDoubleClickThrowsInTheDiscardAndLaysInThePlay) {
+  Throwing();
+  Game.RoundNumber = 2;  // the player deals: one card thrown leaves the round in the discard
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  DoubleClick(SlotPoint(4));
+  EXPECT_EQ(Game.PlayerCribCount, 1);
+  EXPECT_EQ(Game.PlayerCribCards[1], Card(1, 4));
+  EXPECT_FALSE(Game.CardActionBusy);
+  EXPECT_FALSE(Game.PointerEventBusy);
+
+  for (bool noAutoCard : {true, false}) {
+    SCOPED_TRACE(noAutoCard);
+    Options.NoAutoCard = noAutoCard ? -1 : 0;
+    Playing({Card(2, 1)});
+    Hand({Card(1, 7), Card(1, 8)});
+    DoubleClick(SlotPoint(2));
+    EXPECT_EQ(Game.PlayedCount, noAutoCard ? 1 : 2);
+    EXPECT_EQ(Game.PlayerHand[2] == kEmptySlot, !noAutoCard);
+  }
+}
+
+TEST_F(HandDoubleClick, ARightDoubleClickIsOnlyTrapped) {
+  Playing({Card(2, 1)});
+  Hand({Card(1, 7), Card(1, 8)});
+  Press(SlotPoint(1), Qt::RightButton);
+  QTest::mouseDClick(form->PlayerArea, Qt::RightButton, {}, SlotPoint(1));
+  EXPECT_TRUE(Mouse.DoubleClickSeen);
+  Release(SlotPoint(1), Qt::RightButton);
+  EXPECT_FALSE(Mouse.DoubleClickSeen) << "its own release cleared it";
+  EXPECT_EQ(App.DoubleClickCount, 1);
+  EXPECT_EQ(Game.PlayedCount, 1);
+  if (QMenu* menu = PopupMenu()) menu->hide();
+}
+
+}  // namespace

@@ -158,18 +158,25 @@ TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
   EXPECT_EQ(PointerStandinCalls, QStringList{"SelectedCardOnTable 40 30"});
 }
 
-TEST_F(TableMouse, TheReleaseAfterADoubleClickIsSwallowedButNotOnThePile) {
+TEST_F(TableMouse, TheReleaseOfADoubleClickIsSwallowed) {
   Throwing();
+  Game.RoundNumber = 2;  // the player deals: his throw does not move the round on
   Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
   Click(SlotPoint(2));
   ASSERT_EQ(Game.PlayerSelectedCount, 1);
   const QPoint middle(form->Table->width() / 2, form->Table->height() / 2);
-  Table_DblClick();
-  EXPECT_TRUE(Mouse.DoubleClickSeen);
+  // Press, release, double click, release: only the first click throws.
   ClickOn(form->Table, middle);
-  EXPECT_EQ(Game.PlayerCribCount, 0) << "the release only cleared the double click";
-  EXPECT_FALSE(Mouse.DoubleClickSeen);
+  ASSERT_EQ(Game.PlayerCribCount, 1);
+  Click(SlotPoint(3));
+  QTest::mouseDClick(form->Table, Qt::LeftButton, {}, middle);
+  EXPECT_TRUE(Mouse.DoubleClickSeen);
+  QTest::mouseRelease(form->Table, Qt::LeftButton, {}, middle);
+  EXPECT_EQ(Game.PlayerCribCount, 1) << "the release of the double click does nothing";
+  EXPECT_FALSE(Mouse.DoubleClickSeen) << "and the next click is not swallowed";
   EXPECT_EQ(App.DoubleClickCount, 1);
+  ClickOn(form->Table, middle);
+  EXPECT_EQ(Game.PlayerCribCount, 2);
 }
 
 TEST_F(TableMouse, AQuickPeekLastsWhileTheButtonIsHeld) {
