@@ -89,7 +89,8 @@ void DealCards() {
     SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
     Layout.OpponentCardStep = Layout.PlayerCardStep;
     Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
-    Layout.PlayerSpreadLeft = static_cast<short>(std::nearbyint((Layout.PlayerAreaWidth - Layout.PlayerSpreadWidth) / 2));
+    Layout.PlayerSpreadLeft =
+        static_cast<short>(std::nearbyint((Layout.PlayerAreaWidth - Layout.PlayerSpreadWidth) / 2));
     Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
     Layout.OpponentSpreadLeft =
         static_cast<short>(std::nearbyint((Layout.OpponentAreaWidth - Layout.OpponentSpreadWidth) / 2));

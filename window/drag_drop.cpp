@@ -222,20 +222,24 @@ void PlayerMouseMove(int button, int shift, double x, double y) {
 
 namespace {
 
+// The slot of the pressed card, made the focus; 0 when it is gone.
+int FocusOnPressedCard() {
+  Game.PlayerFocusCard = CardMousedSeq();
+  return Game.PlayerFocusCard;
+}
+
+// A refused drop: the prompt, and the card flies back to its place.
+void Refuse(int prompt) {
+  if (prompt != 0) ErrorMessage(prompt);
+  ReturnFloatCardToPlayer();
+}
+
 // The crib drop: the card goes to the crib when the limit allows.
 void CribDrop() {
-  Game.PlayerFocusCard = CardMousedSeq();
-  const int slot = Game.PlayerFocusCard;
-  if (slot < 1) {
-    ReturnFloatCardToPlayer();
-    return;
-  }
+  const int slot = FocusOnPressedCard();
+  if (slot < 1) return Refuse(0);
   const int n = Game.PlayerSelectedCount + (Game.PlayerSelected[slot] ? 0 : 1);
-  if (Game.PlayerCribCount + n > kCribSlots) {
-    ErrorMessage(10);
-    ReturnFloatCardToPlayer();
-    return;
-  }
+  if (Game.PlayerCribCount + n > kCribSlots) return Refuse(10);
   if (!Game.PlayerSelected[slot]) {
     Game.PlayerSelected[slot] = true;
     ++Game.PlayerSelectedCount;
@@ -248,17 +252,9 @@ void CribDrop() {
 // The play check: every card laid from the hand by a release goes through
 // the checks of a chosen card (the count, a claim, a missed opportunity).
 void PlayCheck() {
-  Game.PlayerFocusCard = CardMousedSeq();
-  const int slot = Game.PlayerFocusCard;
-  if (slot < 1) {
-    ReturnFloatCardToPlayer();
-    return;
-  }
-  if (PointsOf(Game.PlayerHand[slot]) + DiscardPoints() > 31) {
-    ErrorMessage(15);
-    ReturnFloatCardToPlayer();
-    return;
-  }
+  const int slot = FocusOnPressedCard();
+  if (slot < 1) return Refuse(0);
+  if (PointsOf(Game.PlayerHand[slot]) + DiscardPoints() > 31) return Refuse(15);
   Game.PlayerMovingCard = static_cast<std::int16_t>(slot);
   MouseOnPlayer(3, 0, 0);
   // A card the checks kept in the hand goes back to its place.
@@ -296,8 +292,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
     const TableBox t = TableFromHand(f);
     if (OverHand(f, p)) {
       if (CrossingBox(Game.PlayerFocusCard, CardMousedSeq())) {
-        ErrorMessage(10);
-        ReturnFloatCardToPlayer();
+        Refuse(10);
       } else if (button == 1 && shift == 4) {
         MouseOnPlayer(2, p.dx, p.dy);
       } else {

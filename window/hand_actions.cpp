@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "app/app_state.h"
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/rule_prompts.h"
-#include "app/app_state.h"
-#include "app/entry.h"
-#include "cards/flying_card.h"
 #include "cards/float_lifts.h"
+#include "cards/flying_card.h"
 #include "cards/super_slide.h"
 #include "display/display_state.h"
 #include "display/hands.h"
@@ -90,16 +90,15 @@ void ExtricatePlayerSlideCard() {
   TrapVoid(Loc("Mouseact:ExtricatePlayerSlideCard"), [] {
     MainForm* f = TheMainForm();
     const int focus = Game.PlayerFocusCard;
-    if (!f || focus < 1 || focus == Mouse.SlideGapSlot || Mouse.SlideGapSlot + 1 >= Layout.PlayerSlices + focus)
-      return;
+    if (!f || focus < 1 || focus == Mouse.SlideGapSlot || Mouse.SlideGapSlot + 1 >= Layout.PlayerSlices + focus) return;
     SuperSlidePrepare(static_cast<short>(focus), f->picFloatCard->x(), f->picFloatCard->y());
     if (Mouse.SlideGapSlot < focus - Layout.PlayerSlices)
       Mouse.SlideGapSlot = static_cast<std::int16_t>(focus - Layout.PlayerSlices);
     SuperSlideApply(1, false);
     const int d = static_cast<int>(std::nearbyint(double(f->PlayerArea->y() - f->picFloatCard->y())));
     MoveFloatCard(1, false,
-                  f->PlayerArea->x() + Layout.PlayerSpreadLeft + (Mouse.SlideGapSlot - Layout.PlayerSlices) *
-                                                                     Layout.PlayerCardStep,
+                  f->PlayerArea->x() + Layout.PlayerSpreadLeft +
+                      (Mouse.SlideGapSlot - Layout.PlayerSlices) * Layout.PlayerCardStep,
                   f->picFloatCard->y() + d / 2);
     Mouse.SlideGapSlot = static_cast<std::int16_t>(focus);
   });
@@ -214,8 +213,7 @@ void PlayTheCard() {
     Scoring.PegScenarioCount = 0;
     ClearPegScores();
     App.DialogPlacement = 1;
-    const int answer =
-        ShowMessage(kMissedOpportunityText, 1, "What?", "No", "Yes", "", 2, kMissedOpportunityTitle);
+    const int answer = ShowMessage(kMissedOpportunityText, 1, "What?", "No", "Yes", "", 2, kMissedOpportunityTitle);
     App.DialogPlacement = 0;
     if (answer == 1) {
       DoHint(1);
@@ -298,8 +296,7 @@ void MouseOnPlayer(int button, double x, double y) {
             ErrorMessage(10);
           }
         }
-      } else if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide &&
-                 Game.ShowingCrib == kNobody) {
+      } else if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
         if (focus != 0) PlayerHilite(focus);
       }
     } else if (button >= 2) {

@@ -1,5 +1,7 @@
 #include "window/hand_events.h"
 
+#include <QMenu>
+#include <QTimer>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -18,9 +20,6 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
-#include <QMenu>
-#include <QTimer>
-
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -228,8 +227,8 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
     const int left = Layout.PlayerSpreadLeft, right = Layout.PlayerSpreadLeft + Layout.PlayerSpreadWidth;
     const int areaHeight = f->PlayerArea->height();
     const double tx = f->Table->x() - f->PlayerArea->x(), ty = f->Table->y() - f->PlayerArea->y();
-    const bool overTable = dropX >= tx && dropX <= tx + f->Table->width() && dropY >= ty &&
-                           dropY <= ty + f->Table->height();
+    const bool overTable =
+        dropX >= tx && dropX <= tx + f->Table->width() && dropY >= ty && dropY <= ty + f->Table->height();
     if (button == 2 && Options.ConfirmPlay != 0 && Game.PlayStatus == kStatusPlayerActs && dropX >= left &&
         dropX <= right && dropY >= 0 && dropY <= areaHeight + d) {
       GetPlayerSelect(1, 2, dropX, dropY);
@@ -265,8 +264,8 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
 
 void PlayerAreaDblClick() {
   TrapVoid(Loc("Duravozo:PlayerAreaDblClick"), [] {
-    if (FloatCardVisible() || Game.CardActionBusy || Game.MustWait || Game.AutoCardBusy ||
-        Scoring.ClaimingMuggins || Game.PointerEventBusy)
+    if (FloatCardVisible() || Game.CardActionBusy || Game.MustWait || Game.AutoCardBusy || Scoring.ClaimingMuggins ||
+        Game.PointerEventBusy)
       return;
     Game.PointerEventBusy = true;
     if (Mouse.PlayerAreaButton != 1) {

@@ -12,8 +12,8 @@
 #include "app/waits.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
-#include "display/status_bar.h"
 #include "display/hands.h"
+#include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
@@ -39,9 +39,7 @@ void PointerTo(double x, double y) {
   QCursor::setPos(form->Client->mapToGlobal(p));
 }
 
-bool MovesAllowed() {
-  return Options.AutoMouse != 0 && !Game.ResultsWindowOpen && !Scoring.AutoPlayActive;
-}
+bool MovesAllowed() { return Options.AutoMouse != 0 && !Game.ResultsWindowOpen && !Scoring.AutoPlayActive; }
 
 }  // namespace
 
@@ -101,9 +99,8 @@ void CheckMousePosition() {
       return;
     }
     if (Options.AutoDialog == 0) return;
-    if (Game.RoundPhase == kPhasePlay ||
-        (Game.PlayStatus != kStatusPlayerThrows && Game.PlayStatus != kStatusDealing &&
-         Game.WhoseTurn != kOpponentSide)) {
+    if (Game.RoundPhase == kPhasePlay || (Game.PlayStatus != kStatusPlayerThrows && Game.PlayStatus != kStatusDealing &&
+                                          Game.WhoseTurn != kOpponentSide)) {
       if (Game.PlayStatus == kStatusPlayerActs) {
         Game.PlayerLastTouched = static_cast<std::int16_t>(FirstPlayerLiveCard() - 1);
         AutoMouseToPlayer();

@@ -16,7 +16,7 @@ inline constexpr std::int16_t kPendingRelease = 2;
 
 struct PointerInputState {
   // The press and the drag on the hand.
-  CardCode PlayerMovingCode = 0;  // the card in PlayerMovingCard's slot at the press
+  CardCode PlayerMovingCode = 0;                // the card in PlayerMovingCard's slot at the press
   std::int16_t DragStartX = 0, DragStartY = 0;  // the press point in the hand; (0, 0) once the drag is under way
   std::int16_t DragLastX = 0, DragLastY = 0;    // where the floating card was last moved to
   bool CardDragMoving = false;                  // a drag step is moving the card
@@ -33,8 +33,8 @@ struct PointerInputState {
   std::int16_t PileCardUnderPointer = 0;  // position on the pile of the count's card under the pointer
 
   // The guards of the surfaces.
-  bool MouseDownPending = false;  // an accepted press waits for its release
-  bool DoubleClickSeen = false;   // the next release only clears this
+  bool MouseDownPending = false;      // an accepted press waits for its release
+  bool DoubleClickSeen = false;       // the next release only clears this
   std::int16_t PlayerAreaButton = 0;  // the button of the last press on the hand
   bool PlayerAreaUpBusy = false;      // the hand's release is being handled
 

@@ -11,8 +11,8 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_flow.h"
 #include "engine/player_moves.h"
+#include "engine/round_flow.h"
 #include "engine/shuffle.h"
 #include "platform/picture_box.h"
 #include "scoring/claim_selection.h"
@@ -164,8 +164,7 @@ void DiscardMouseUp() {
       DrawButtonUp(element);
       DrawButtonUp(7);
     };
-    if (Scoring.PegTotalSet &&
-        (Scoring.DiscardHiliteCount < Game.PlayedCount || Scoring.DiscardHiliteCount == 0)) {
+    if (Scoring.PegTotalSet && (Scoring.DiscardHiliteCount < Game.PlayedCount || Scoring.DiscardHiliteCount == 0)) {
       ClearDiscardHilites();
       Scoring.PegTotalSet = false;
       redraw(4);

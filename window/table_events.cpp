@@ -72,8 +72,7 @@ void SeenDoubleClick() {
 
 // A crib pile taken as a box: its card and the strip of the card beneath.
 bool InCribBox(double x, double y, int left, int top) {
-  return x >= left && x <= left + Layout.CardWidth + Layout.CardPitch / 4.0 && y >= top &&
-         y <= top + Layout.CardHeight;
+  return x >= left && x <= left + Layout.CardWidth + Layout.CardPitch / 4.0 && y >= top && y <= top + Layout.CardHeight;
 }
 
 }  // namespace
@@ -217,8 +216,7 @@ void Table_MouseUp(int button, int shift, double x, double y) {
     if (button == 1) {
       MainForm* f = TheMainForm();
       const bool floating = FloatCardVisible();
-      if (Layout.ExCardsShown == kPlayerSide && Game.PlayerCribCount > 0 && Game.PlayerSelectedCount == 0 &&
-          floating) {
+      if (Layout.ExCardsShown == kPlayerSide && Game.PlayerCribCount > 0 && Game.PlayerSelectedCount == 0 && floating) {
         Layout.ExCardsShown = 0;
         if (f) f->picFloatCard->hide();
       } else if (Layout.ExCardsShown == kOpponentSide && Game.OpponentCribCount > 0 && floating) {
@@ -251,11 +249,10 @@ void OpponentArea_MouseDown(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:OpponentArea_MouseDown", button, shift, x, y), [&] {
     ResetSpeechActions();
     if (RightWhileFloating(button)) return;
-    const double right = Layout.OpponentSpreadLeft + Layout.CardWidth +
-                         (Game.OpponentHandCount - 1) * Layout.OpponentCardStep;
-    if (button == 1 && Options.OpponentFaceUp == 0 && Options.ShowOpponentFaceUp == 0 &&
-        !Scoring.AutoPlayActive && !Online.OnlineGame && Options.QuickPeek != 0 && x >= Layout.OpponentSpreadLeft &&
-        x <= right) {
+    const double right =
+        Layout.OpponentSpreadLeft + Layout.CardWidth + (Game.OpponentHandCount - 1) * Layout.OpponentCardStep;
+    if (button == 1 && Options.OpponentFaceUp == 0 && Options.ShowOpponentFaceUp == 0 && !Scoring.AutoPlayActive &&
+        !Online.OnlineGame && Options.QuickPeek != 0 && x >= Layout.OpponentSpreadLeft && x <= right) {
       Mouse.OpponentPeek = true;
       Options.OpponentFaceUp = -1;
       SortOpponent();
@@ -441,8 +438,7 @@ void picStatusBar_MouseUp(int button, int shift, double x, double y) {
     if (e == 0 || !TakeRelease()) return;
     if (Mouse.DoubleClickSeen) {
       Mouse.DoubleClickSeen = false;
-    } else if (Game.CardActionBusy && !Scoring.AutoPlayActive &&
-               (e != Layout.ButtonCount || !Online.OnlineGame)) {
+    } else if (Game.CardActionBusy && !Scoring.AutoPlayActive && (e != Layout.ButtonCount || !Online.OnlineGame)) {
     } else if (Online.OnlineGame && Scoring.AutoPlayActive && e != Layout.ButtonCount) {
     } else {
       const bool wasWaiting = Game.MustWait;
@@ -514,10 +510,14 @@ enum class Surface { Hand, Deck, Pile, Table, Opponent, Pegboard, Scoresheet, Ru
 
 int ButtonOf(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -550,9 +550,15 @@ class SurfaceEvents : public QObject {
     // Both buttons together count as button 3 (the left one to the hand).
     if (t != QEvent::MouseMove && button == 1 && (m->buttons() & Qt::RightButton)) button = 3;
     switch (t) {
-      case QEvent::MouseButtonPress: Press(button, shift, x, y); break;
-      case QEvent::MouseButtonRelease: Release(button, shift, x, y); break;
-      case QEvent::MouseMove: Move(button, shift, x, y); break;
+      case QEvent::MouseButtonPress:
+        Press(button, shift, x, y);
+        break;
+      case QEvent::MouseButtonRelease:
+        Release(button, shift, x, y);
+        break;
+      case QEvent::MouseMove:
+        Move(button, shift, x, y);
+        break;
       default:
         DoubleClick();
         // A double click comes between a release and a release of its own
@@ -568,54 +574,123 @@ class SurfaceEvents : public QObject {
  private:
   void Press(int b, int s, double x, double y) {
     switch (surface_) {
-      case Surface::Hand: PlayerArea_MouseDown(b, s, x, y); break;
-      case Surface::Deck: DeckBox_MouseDown(b, s, x, y); break;
-      case Surface::Pile: DiscardArea_MouseDown(b, s, x, y); break;
-      case Surface::Table: Table_MouseDown(b, s, x, y); break;
-      case Surface::Opponent: OpponentArea_MouseDown(b, s, x, y); break;
-      case Surface::Pegboard: Pegboard_MouseDown(b, s, x, y); break;
-      case Surface::StatusBar: picStatusBar_MouseDown(b, s, x, y); break;
-      default: break;
+      case Surface::Hand:
+        PlayerArea_MouseDown(b, s, x, y);
+        break;
+      case Surface::Deck:
+        DeckBox_MouseDown(b, s, x, y);
+        break;
+      case Surface::Pile:
+        DiscardArea_MouseDown(b, s, x, y);
+        break;
+      case Surface::Table:
+        Table_MouseDown(b, s, x, y);
+        break;
+      case Surface::Opponent:
+        OpponentArea_MouseDown(b, s, x, y);
+        break;
+      case Surface::Pegboard:
+        Pegboard_MouseDown(b, s, x, y);
+        break;
+      case Surface::StatusBar:
+        picStatusBar_MouseDown(b, s, x, y);
+        break;
+      default:
+        break;
     }
   }
   void Release(int b, int s, double x, double y) {
     switch (surface_) {
-      case Surface::Hand: PlayerArea_MouseUp(b, s, x, y); break;
-      case Surface::Deck: DeckBox_MouseUp(b, s, x, y); break;
-      case Surface::Pile: DiscardArea_MouseUp(b, s, x, y); break;
-      case Surface::Table: Table_MouseUp(b, s, x, y); break;
-      case Surface::Opponent: OpponentArea_MouseUp(b, s, x, y); break;
-      case Surface::Pegboard: Pegboard_MouseUp(b, s, x, y); break;
-      case Surface::Scoresheet: picScoresheet_MouseUp(b, s, x, y); break;
-      case Surface::Rules: picRules_MouseUp(b, s, x, y); break;
-      case Surface::Banner0: picBanner_MouseUp(0, b, s, x, y); break;
-      case Surface::Banner1: picBanner_MouseUp(1, b, s, x, y); break;
-      case Surface::StatusBar: picStatusBar_MouseUp(b, s, x, y); break;
+      case Surface::Hand:
+        PlayerArea_MouseUp(b, s, x, y);
+        break;
+      case Surface::Deck:
+        DeckBox_MouseUp(b, s, x, y);
+        break;
+      case Surface::Pile:
+        DiscardArea_MouseUp(b, s, x, y);
+        break;
+      case Surface::Table:
+        Table_MouseUp(b, s, x, y);
+        break;
+      case Surface::Opponent:
+        OpponentArea_MouseUp(b, s, x, y);
+        break;
+      case Surface::Pegboard:
+        Pegboard_MouseUp(b, s, x, y);
+        break;
+      case Surface::Scoresheet:
+        picScoresheet_MouseUp(b, s, x, y);
+        break;
+      case Surface::Rules:
+        picRules_MouseUp(b, s, x, y);
+        break;
+      case Surface::Banner0:
+        picBanner_MouseUp(0, b, s, x, y);
+        break;
+      case Surface::Banner1:
+        picBanner_MouseUp(1, b, s, x, y);
+        break;
+      case Surface::StatusBar:
+        picStatusBar_MouseUp(b, s, x, y);
+        break;
     }
   }
   void Move(int b, int s, double x, double y) {
     switch (surface_) {
-      case Surface::Hand: PlayerArea_MouseMove(b, s, x, y); break;
-      case Surface::Deck: break;
-      case Surface::Pile: DiscardArea_MouseMove(b, s, x, y); break;
-      case Surface::Table: Table_MouseMove(b, s, x, y); break;
-      case Surface::Opponent: OpponentArea_MouseMove(b, s, x, y); break;
-      case Surface::Pegboard: Pegboard_MouseMove(b, s, x, y); break;
-      case Surface::Scoresheet: picScoresheet_MouseMove(b, s, x, y); break;
-      case Surface::Rules: picRules_MouseMove(b, s, x, y); break;
-      case Surface::Banner0: picBanner_MouseMove(0, b, s, x, y); break;
-      case Surface::Banner1: picBanner_MouseMove(1, b, s, x, y); break;
-      case Surface::StatusBar: picStatusBar_MouseMove(b, s, x, y); break;
+      case Surface::Hand:
+        PlayerArea_MouseMove(b, s, x, y);
+        break;
+      case Surface::Deck:
+        break;
+      case Surface::Pile:
+        DiscardArea_MouseMove(b, s, x, y);
+        break;
+      case Surface::Table:
+        Table_MouseMove(b, s, x, y);
+        break;
+      case Surface::Opponent:
+        OpponentArea_MouseMove(b, s, x, y);
+        break;
+      case Surface::Pegboard:
+        Pegboard_MouseMove(b, s, x, y);
+        break;
+      case Surface::Scoresheet:
+        picScoresheet_MouseMove(b, s, x, y);
+        break;
+      case Surface::Rules:
+        picRules_MouseMove(b, s, x, y);
+        break;
+      case Surface::Banner0:
+        picBanner_MouseMove(0, b, s, x, y);
+        break;
+      case Surface::Banner1:
+        picBanner_MouseMove(1, b, s, x, y);
+        break;
+      case Surface::StatusBar:
+        picStatusBar_MouseMove(b, s, x, y);
+        break;
     }
   }
   void DoubleClick() {
     switch (surface_) {
-      case Surface::Hand: PlayerArea_DblClick(); break;
-      case Surface::Deck: DeckBox_DblClick(); break;
-      case Surface::Pile: DiscardArea_DblClick(); break;
-      case Surface::Table: Table_DblClick(); break;
-      case Surface::StatusBar: picStatusBar_DblClick(); break;
-      default: break;
+      case Surface::Hand:
+        PlayerArea_DblClick();
+        break;
+      case Surface::Deck:
+        DeckBox_DblClick();
+        break;
+      case Surface::Pile:
+        DiscardArea_DblClick();
+        break;
+      case Surface::Table:
+        Table_DblClick();
+        break;
+      case Surface::StatusBar:
+        picStatusBar_DblClick();
+        break;
+      default:
+        break;
     }
   }
 

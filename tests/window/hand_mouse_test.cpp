@@ -102,12 +102,9 @@ TEST_F(HandMouse, ThePointerTellsWhatAReleaseWouldDo) {
     int selected;  // cards selected before the drag
     int pointer;
   } cases[] = {
-      {"hand, own place", true, 0, kPointerNormal},
-      {"hand, another card", true, 0, kPointerShift},
-      {"table, left two thirds", true, 0, kPointerDiscard},
-      {"table, left two thirds", false, 0, kPointerDrop},
-      {"table, right third", true, 1, kPointerDiscard},
-      {"table, right third", false, 0, kPointerNoDrop},
+      {"hand, own place", true, 0, kPointerNormal},         {"hand, another card", true, 0, kPointerShift},
+      {"table, left two thirds", true, 0, kPointerDiscard}, {"table, left two thirds", false, 0, kPointerDrop},
+      {"table, right third", true, 1, kPointerDiscard},     {"table, right third", false, 0, kPointerNoDrop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.where << (c.throwing ? ", discard" : ", play"));
