@@ -346,3 +346,64 @@ TEST_F(HandDoubleClick, ARightDoubleClickIsOnlyTrapped) {
 }
 
 }  // namespace
+
+namespace {
+
+class HandDrops : public PointerTest {};
+
+TEST_F(HandDrops, ACardDroppedInsideTheHandMovesThere) {
+  Throwing();
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5)});
+  // The first card, carried right so that its left edge lies over the fourth.
+  const QPoint from = SlotPoint(1);
+  Press(from);
+  for (int k = 1; k <= 6; ++k) MoveHeld(from + QPoint(k * Layout.PlayerCardStep * 3 / 6, -6));
+  EXPECT_EQ(App.CurrentPointerCode, kPointerShift);
+  Release(from + QPoint(Layout.PlayerCardStep * 3, -6));
+  const CardCode expected[] = {Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 1), Card(1, 5)};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Game.PlayerHand[k + 1], expected[k]) << k + 1;
+  EXPECT_FALSE(FloatCardVisible());
+  EXPECT_EQ(Game.PlayerSelectedCount, 0) << "a move is no click";
+}
+
+TEST_F(HandDrops, AThirdCardDroppedTowardsTheCribIsRefusedAndNotLeftSelected) {
+  Throwing();
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  Click(SlotPoint(1));
+  Click(SlotPoint(2));
+  ASSERT_EQ(Game.PlayerSelectedCount, 2);
+  const QPoint grip = SlotPoint(5) - QPoint(Layout.PlayerSpreadLeft + 4 * Layout.PlayerCardStep, 0);
+  // Over the opponent's hand: in the discard every drop outside the hand goes towards the crib.
+  const QPoint overOpponent = form->OpponentArea->geometry().center() - form->PlayerArea->pos();
+  Drag(5, overOpponent + grip);
+  EXPECT_EQ(Prompts(), QStringList{"You may discard only two cards."});
+  EXPECT_FALSE(Game.PlayerSelected[5]);
+  EXPECT_EQ(Game.PlayerSelectedCount, 2);
+  EXPECT_EQ(Game.PlayerCribCount, 0);
+  EXPECT_FALSE(FloatCardVisible());
+}
+
+TEST_F(HandDrops, AMissedOpportunityIsQuestionedBeforeTheCardIsLaid) {
+  Options.OpportunityTrap = -1;
+  struct Case {
+    int answer;  // 1 "What?", 2 "No", 3 "Yes"
+    bool laid;
+  } cases[] = {{2, false}, {3, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    messages.clear();
+    messageAnswer = c.answer;
+    // The count is 10: the five would make fifteen, the ace scores nothing.
+    Playing({Card(2, 13)});
+    Hand({Card(1, 1), Card(1, 5)});
+    const QPoint grip = SlotPoint(1) - QPoint(Layout.PlayerSpreadLeft, 0);
+    Drag(1, TableLeftPoint() + grip);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().startsWith(QString(kMissedOpportunityTitle) + "|")) << messages.first().toStdString();
+    EXPECT_EQ(Game.PlayedCount, c.laid ? 2 : 1);
+    EXPECT_EQ(Game.PlayerHand[1] == kEmptySlot, c.laid);
+    EXPECT_FALSE(FloatCardVisible());
+  }
+}
+
+}  // namespace
