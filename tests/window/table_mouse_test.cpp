@@ -268,3 +268,39 @@ TEST_F(TableMouse, ThePointerMovesOnlyWithAutoMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShowMarks : public TableMouse {};
+
+TEST_F(ShowMarks, TheHandAndTheCribAreMarkedForTheShowClaim) {
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.ShowingCrib = kNobody;
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4)});
+  Click(SlotPoint(2));
+  EXPECT_TRUE(Game.PlayerSelected[2]) << "marked for the player's own count";
+
+  // The crib pairs: the first card's strip, then the second card; the edges are outside.
+  Game.ShowingCrib = kPlayerSide;
+  Game.PlayerCribCount = Game.OpponentCribCount = 2;
+  Layout.PlayerCribX = 10;
+  Layout.PlayerCribY = 20;
+  Layout.PlayerCribWidth = static_cast<short>(Layout.CardWidth + Layout.CardPitch / 4);
+  struct Case {
+    double x;
+    int mark;  // 0 none
+  } cases[] = {{10, 0}, {12, 3}, {10 + Layout.CardPitch / 4.0 + 2, 4}, {10.0 + Layout.PlayerCribWidth, 0}};
+  for (const Case& c : cases) {
+    for (bool& m : Scoring.CribHilites) m = false;
+    Scoring.CribHiliteCount = 0;
+    TableMouseUp(c.x, 40);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(Scoring.CribHilites[k], k == c.mark) << c.x << " card " << k;
+  }
+  // Not while the opponent's crib is counted without a muggins claim.
+  Game.ShowingCrib = kOpponentSide;
+  TableMouseUp(12, 40);
+  EXPECT_EQ(Scoring.CribHiliteCount, 0);
+}
+
+}  // namespace
