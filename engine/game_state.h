@@ -10,6 +10,7 @@
 #include "engine/rules.h"
 #include "scoring/score_item.h"
 
+#include <QString>
 #include <cstdint>
 
 inline constexpr int kScenarioSteps = 25;
@@ -105,6 +106,16 @@ struct GameState {
   std::int16_t PointsGoal = 121;
 
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
+
+  // The end of a round and of a game.
+  bool EndRoundReplay = false;      // the end-of-round box's choices
+  bool EndRoundUndo = false;
+  bool EndRoundDisconnect = false;
+  QString RoundStandingText;        // the standing shown in the end-of-round box
+  bool PlayAnotherOpen = false;     // the play-another question is up
+  bool GameEndExit = false;         // the session is ending at a game's end
+  bool ExitAfterDeal = false;       // leave the program after the next deal
+  QString GameMarginText;           // the game's margin for the game-end wording
 
   // Kept by the game backup and read by the records.
   bool NewGamePending = true;             // no game is in progress

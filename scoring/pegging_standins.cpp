@@ -3,7 +3,8 @@
 
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_end_standins.h"
+#include "engine/round_end.h"
+#include "engine/show.h"
 #include "records/records_state.h"
 #include "records/score_log.h"
 #include "scoring/pegboard.h"
