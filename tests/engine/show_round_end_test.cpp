@@ -182,12 +182,10 @@ TEST_F(ShowAndRoundEnd, AnUndoThatCannotGoBackKeepsTheRoundAndSaysSo) {
   Options.NoTurnSave = 0;
   boxAnswers = {kEndRoundUndo};
   DoFirstHandPoints();
-  // The turn was offered only when turns are saved; either way the round stands.
   EXPECT_EQ(Game.RoundNumber, 4);
   EXPECT_GT(Game.PlayerScore + Game.OpponentScore, 90);
   EXPECT_EQ(Game.RoundCount, 3);
-  if (messages.join("\n").contains(" Undo|"))
-    EXPECT_TRUE(messages.join("\n").contains("could not be restored"));
+  EXPECT_TRUE(messages.join("\n").contains(" Undo|The saved turn could not be restored"));
   EXPECT_FALSE(messages.join("\n").contains("You have returned"));
 }
 
