@@ -18,6 +18,7 @@
 #include "engine/deal.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
 #include "engine/opponent.h"
 #include "engine/round_end.h"
 #include "engine/show.h"

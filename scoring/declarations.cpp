@@ -10,7 +10,10 @@
 #include "display/table_cards.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
+#include "audio/audio_state.h"
+#include "engine/count_end.h"
 #include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
 #include "engine/player_moves.h"
 #include "engine/show.h"
 #include "engine/turn_guard.h"
@@ -171,14 +174,47 @@ void ProcessGoButton() {
 
 void ProcessMugsButton(int mouseButton) {
   TrapVoid(Loc("Mouseact:ProcessMugsButton", mouseButton), [&] {
+    const int game = Game.GameNumber, round = Game.RoundNumber, phase = Game.RoundPhase;
     RefreshStatusBar();
     if (Scoring.AutoPlayActive) return;
     if (Scoring.DiscardHiliteCount || Scoring.CribHiliteCount || Game.PlayerSelectedCount || Scoring.StarterHilited) {
       ClearDeclares();
       return;
     }
-    // The muggins call itself, and Undo, belong to the muggins code and the
-    // return to a turn; until they are in, a press only clears the selection.
+    const bool claimOpen = Scoring.ClaimingMuggins;
+    const bool countJustEnded = Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1;
+    const bool qualifies =
+        Rules().PlayMuggins && Game.RoundPhase > kPhaseThrow &&
+        (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
+    if (qualifies && mouseButton == 2) {
+      if (Scoring.MugsButtonUndo)
+        Scoring.MugsButtonUndo = false;
+      else if (!claimOpen)
+        Scoring.MugsButtonUndo = true;
+      return;
+    }
+    if (qualifies && !Scoring.MugsButtonUndo) {
+      if (claimOpen) {
+        Scoring.ClaimingMuggins = false;
+        if (Game.CountRestartPending) RestartDiscard();
+        if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);
+        if (!Scoring.ClaimingMuggins) SpeakOut(0, "You are no longer claiming Muggins.");
+        RefreshPegButtons();
+      } else {
+        Scoring.ClaimingMuggins = true;
+        Scoring.MugsButtonUndo = false;
+        SpeakOut(0, "You are claiming Muggins.");
+        if (Game.CountStart == Game.PlayedCount + 1 && Game.CountStart > 0 && Game.PreviousCountStart > 0) {
+          // The claim looks at the count just ended; the new count starts when it closes.
+          Game.CountStart = Game.PreviousCountStart;
+          Game.CountRestartPending = true;
+          ShowDiscard();
+        }
+        RefreshPegButtons();
+        ShowStatusDisplay(5);
+      }
+    }
+    // The return to a saved turn (the button's Undo role) is the Player menu's.
   });
 }
 
@@ -240,6 +276,12 @@ void ClickcmdScore(int index) {
     switch (index) {
       case 0:
         ProcessMugsButton(1);
+        if (!Scoring.ClaimingMuggins && Scoring.PlayMugginsOpen) {
+          ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
+          Game.PointerEventBusy = false;
+          Layout.ForceButtonRedraw = false;
+          return;
+        }
         break;
       case 1:
         Process15Button();

@@ -73,5 +73,4 @@ void PegSide(int side) {
 void PegPlayerPoints() { PegSide(kPlayerSide); }
 void PegOpponentPoints() { PegSide(kOpponentSide); }
 void CheckPlayerMuggins() {}
-void OfferInterimMuggins() {}
 void DoHint(int) {}

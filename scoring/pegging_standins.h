@@ -9,7 +9,5 @@ void PegPlayerPoints();
 void PegOpponentPoints();
 // The computer's muggins check on the player's last play: nothing yet.
 void CheckPlayerMuggins();
-// The player's chance to claim muggins while the opponent plays on: none yet.
-void OfferInterimMuggins();
 // The hand analysis of the hint: nothing yet.
 void DoHint(int mode);
