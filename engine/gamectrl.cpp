@@ -177,12 +177,6 @@ void ClearInGameVariables() {
   });
 }
 
-void EndSession(int reason) {
-  // The game backup, the farewell and the save question join here once the
-  // session's end is built; what every reason shares is the orderly end.
-  TrapVoid(Loc("Gamectrl:EndSession", reason), [] { EndProgram(); });
-}
-
 namespace {
 
 QAbstractButton* ClaimButton(int index) {

@@ -38,8 +38,8 @@ void OfferInterimMuggins() {
     if (!OwnedByOpponent(Game.PlayedCount) || !OwnedByOpponent(Game.PlayedCount - 1)) return;
     if (TurnNumber() == Scoring.OpponentRecentTurn) return;
     App.DialogPlacement = 1;
-    const int answer = ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2,
-                                   " Nothing Pegged By Opponent");
+    const int answer =
+        ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
     App.DialogPlacement = 0;
     if (answer != 1) return;
     SpeakOut(0, "You are claiming Muggins.");

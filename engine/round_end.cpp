@@ -262,8 +262,7 @@ bool UndoRound(const RoundNotes& notes) {
   if (result != kBackupRestored) {
     Game = keptGame;
     Records = keptRecords;
-    ShowMessage("The saved turn could not be restored; the round stands as it ended.", 1, "OK", "", "", "", 1,
-                " Undo");
+    ShowMessage("The saved turn could not be restored; the round stands as it ended.", 1, "OK", "", "", "", 1, " Undo");
     return false;
   }
   RedrawDisplay();
@@ -349,7 +348,8 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
     ShowStatusDisplay(12);
     resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
     if (won || lost)
-      resultLine += " (" + QString::number(Game.PlayerFrontPeg) + " vs. " + QString::number(Game.OpponentFrontPeg) + ")";
+      resultLine +=
+          " (" + QString::number(Game.PlayerFrontPeg) + " vs. " + QString::number(Game.OpponentFrontPeg) + ")";
     if (won) {
       WaitForSilence();
       PlaySoundEffect(Options.SoundGameWin, true, false);
@@ -414,7 +414,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
 void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   for (int kind : {int(kScoreFifteen), int(kScorePair), int(kScoreSequence), int(kScoreFlush)})
     Scoring.PegScores[kind] = 0;
-  RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon, Game.RoundsLost,
+  RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,     Game.RoundsLost,
                    Game.PlayerScore,       Game.OpponentScore,       Records.RoundSkill, Game.PointsGoal};
   if (Online.OnlineGame && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
     Online.OnlineAction = "NM";

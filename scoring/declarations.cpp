@@ -3,15 +3,15 @@
 #include "app/colours.h"
 #include "app/errors.h"
 #include "app/rule_prompts.h"
+#include "audio/audio_state.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "engine/carddisp.h"
-#include "engine/game_state.h"
-#include "audio/audio_state.h"
 #include "engine/count_end.h"
+#include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/player_moves.h"
@@ -28,7 +28,6 @@
 #include <QWidget>
 
 namespace {
-
 
 bool& PlayFlag(int filter) {
   return filter == 4 ? Scoring.PegTotalSet : filter == 7 ? Scoring.PegPairSet : Scoring.PegSeqSet;

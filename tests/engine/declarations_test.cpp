@@ -1,6 +1,8 @@
 // The player's declarations in the show: each claim is pegged or refused at
 // once with the verdict's words, and Go ends the player's count.
 
+#include "scoring/declarations.h"
+
 #include "app/app_state.h"
 #include "app/rule_prompts.h"
 #include "engine/carddisp.h"
@@ -9,7 +11,6 @@
 #include "engine/round_end.h"
 #include "platform/event_pump.h"
 #include "records/records_state.h"
-#include "scoring/declarations.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"
@@ -67,8 +68,8 @@ TEST_F(Declarations, EachClaimIsPeggedOrRefusedWithItsVerdict) {
     const char* what;
     std::vector<int> picks;
     void (*press)();
-    int points;      // the player's round points after the press
-    int prompt;      // the prompt shown, 0 none
+    int points;  // the player's round points after the press
+    int prompt;  // the prompt shown, 0 none
     const char* words;
   } steps[] = {
       {"a pair", {1, 2}, ProcessPairButton, 2, 0, ""},
@@ -81,7 +82,8 @@ TEST_F(Declarations, EachClaimIsPeggedOrRefusedWithItsVerdict) {
        ProcessSeqButton,
        5,
        22,
-       "Sequence overlaps one that has already been scored.\r\n(To extend a sequence, reselect it with the addition(s))"},
+       "Sequence overlaps one that has already been scored.\r\n(To extend a sequence, reselect it with the "
+       "addition(s))"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -1,9 +1,10 @@
 // The player's muggins question while the computer plays on after his Go.
 
+#include "engine/interim_muggins.h"
+
 #include "app/app_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
-#include "engine/interim_muggins.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"

@@ -136,7 +136,7 @@ TEST_F(ComputerPlay, TheAnalysisOfThePlayersOwnCardTriesOnlyThatCard) {
   EXPECT_EQ(Scoring.PegScores[kScorePair], 2);
   EXPECT_EQ(Scoring.PegScenario[Scoring.PegScenarioCount].Side, kPlayerSide);
 
-  Game.PlayerHand[2] = Card("KS");  // scores nothing: the whole hand is rated
+  Game.PlayerHand[2] = Card("KS");            // scores nothing: the whole hand is rated
   EXPECT_EQ(SelectPlayCard(kPlayerSide), 2);  // the nine would sit next to the eight
   EXPECT_EQ(Scoring.PegScenarioCount, 0);
 
