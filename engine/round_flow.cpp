@@ -149,6 +149,13 @@ void StartRound(bool) {
 void StartPlaying(bool savedMustWait) {
   TrapVoid(Loc("Gamectrl:StartPlaying", savedMustWait), [&] {
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    // Three cards a hand leave nothing to throw and no crib: the starter is
+    // cut at once and the play begins.
+    if (Rules().Deal3 && Game.RoundPhase == kPhaseThrow) {
+      const TurnMark mark;
+      NextRoundPhase(false);
+      if (mark.RoundChanged()) return;
+    }
     if (WhoStartsRound(Game.RoundNumber) == kOpponentSide) {
       Game.RoundStarter = kOpponentSide;
       SetPlayStatus(kStatusOpponentActs);

@@ -118,4 +118,36 @@ TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
   EXPECT_EQ(Game.SavedSeed == -1 || Game.RoundNumber == 1, true);
 }
 
+TEST_F(WholeGame, AThreeCardGameHasNoThrowAndRunsToItsGoal) {
+  Options.Deal6 = 0;
+  Options.Deal3 = -1;
+  Options.Game121 = 0;
+  Options.Game61 = -1;
+  int finalPlayer = -1, finalOpponent = -1, sumPlayer = -1, sumOpponent = -1;
+  SetMessageResponder([&](const QString&, const QString& title) {
+    if (title.startsWith("END OF GAME")) {
+      finalPlayer = Game.PlayerScore;
+      finalOpponent = Game.OpponentScore;
+      sumPlayer = RoundSum(3);
+      sumOpponent = RoundSum(4);
+      return 1;
+    }
+    return 0;
+  });
+  StartRound(true);
+  int throws = 0;
+  for (int step = 0; step < 5000 && Game.GameNumber == 1; ++step) {
+    if (Game.RoundPhase == kPhaseThrow) ++throws;
+    if (!PlayerMove()) {
+      ADD_FAILURE() << "stuck: phase " << Game.RoundPhase << " status " << Game.PlayStatus;
+      break;
+    }
+  }
+  ASSERT_EQ(Game.GameNumber, 2);
+  EXPECT_EQ(throws, 0);
+  EXPECT_NE(finalPlayer == 61, finalOpponent == 61) << finalPlayer << " v " << finalOpponent;
+  EXPECT_EQ(finalPlayer, sumPlayer);
+  EXPECT_EQ(finalOpponent, sumOpponent);
+}
+
 }  // namespace
