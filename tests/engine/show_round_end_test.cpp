@@ -15,6 +15,11 @@
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -225,6 +230,35 @@ TEST_F(ShowAndRoundEnd, TheSkunkTable) {
       EXPECT_EQ(won ? Records.SkunksLost + Records.DoubleSkunksLost : Records.SkunksWon + Records.DoubleSkunksWon, 0);
     }
   }
+}
+
+TEST_F(ShowAndRoundEnd, EnterInTheEndOfRoundBoxChoosesOk) {
+  SetEndRoundResponder({});
+  EndOfPlay(3);
+  Game.PlayerScore = Game.PlayerFrontPeg = 40;
+  Game.OpponentScore = Game.OpponentFrontPeg = 50;
+  Game.RoundCount = 2;
+  QString caption, standing;
+  bool undoShown = true;
+  int presses = 0;
+  std::function<void()> press = [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box->objectName() != "EndRnd") {
+      if (++presses < 50) QTimer::singleShot(10, press);
+      return;
+    }
+    caption = box->windowTitle();
+    standing = box->findChild<QLabel*>("Label1")->text();
+    undoShown = !box->findChild<QPushButton*>("Command3")->isHidden();
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, press);
+  DoFirstHandPoints();
+  EXPECT_EQ(caption.toStdString(), "End Of Round  3");
+  EXPECT_TRUE(standing.startsWith("You are currently ")) << standing.toStdString();
+  EXPECT_FALSE(undoShown) << "no turn saved: no Undo";
+  EXPECT_FALSE(messages.join("\n").contains("Are You Sure?")) << "Enter is OK, never Replay";
+  EXPECT_EQ(Game.RoundNumber, 4);
 }
 
 }  // namespace
