@@ -261,4 +261,18 @@ TEST_F(ShowAndRoundEnd, EnterInTheEndOfRoundBoxChoosesOk) {
   EXPECT_EQ(Game.RoundNumber, 4);
 }
 
+TEST_F(ShowAndRoundEnd, LoserStartsReadsThePreviousRoundsOwnRow) {
+  Options.LoserStarts = -1;
+  Game.GameNumber = 1;
+  Game.GameStarter = kPlayerSide;
+  Game.RoundCount = 3;  // a row for round 3 too: its replay is being dealt
+  Records.RoundTable[2][3] = 10;  // round 2: the player won
+  Records.RoundTable[2][4] = 5;
+  Records.RoundTable[3][3] = 4;  // round 3 as first played: a tie
+  Records.RoundTable[3][4] = 4;
+  EXPECT_EQ(WhoStartsRound(3), kOpponentSide) << "the loser of round 2 leads";
+  Records.RoundTable[2][4] = 10;  // round 2 tied: the rounds alternate
+  EXPECT_EQ(WhoStartsRound(3), kPlayerSide);
+}
+
 }  // namespace
