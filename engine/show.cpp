@@ -36,6 +36,7 @@
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
+#include "window/pointer_moves.h"
 
 #include <QWidget>
 
@@ -86,10 +87,6 @@ void SetSurfaceEnabled(const char* name, bool on) {
 void SetSurfaceVisible(const char* name, bool on) {
   if (QWidget* w = FindSurface(name)) w->setVisible(on);
 }
-
-// The pointer moves of the automatic pointer belong to the main window; the
-// show only asks for them where it names them.
-void AutoMouseToStartCard() {}
 
 void FlipOpponent() {
   Options.OpponentFaceUp = -1;

@@ -16,8 +16,6 @@ void SelectedCardOnTable(double x, double y) {
   PointerStandinCalls << QString("SelectedCardOnTable %1 %2").arg(x).arg(y);
 }
 
-void HiliteOpponent(double x) { PointerStandinCalls << QString("HiliteOpponent %1").arg(x); }
-
 void ShowRoundDetails() { PointerStandinCalls << "ShowRoundDetails"; }
 
 void ClickmenuConfigure() { PointerStandinCalls << "ClickmenuConfigure"; }

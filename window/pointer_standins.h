@@ -1,9 +1,8 @@
 #pragma once
 // STAND-INS: the least forms of what the pointer input hands over to and
-// that other parts build: the cards-on-table view, the opponent's card marks
-// of a muggins claim in the show, the round details and the preferences
-// dialog. Each call is noted in PointerStandinCalls; the owning parts replace
-// them, and this file goes once it is empty.
+// that other parts build: the cards-on-table view, the round details and
+// the preferences dialog. Each call is noted in PointerStandinCalls; the
+// owning parts replace them, and this file goes once it is empty.
 
 #include <QStringList>
 
@@ -14,8 +13,6 @@ void ResetPointerStandins();
 void ShowCardsOnTable(bool show, int mode);
 // Picks the card of the cards-on-table view at (x, y) of the Table.
 void SelectedCardOnTable(double x, double y);
-// Toggles the mark of the opponent's card under x in the opponent's area.
-void HiliteOpponent(double x);
 // The message of the points scored in the round.
 void ShowRoundDetails();
 // Opens the preferences dialog at the page in Mouse.PrefPanel.

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cmath>
 
 #include "app/app_state.h"
 #include "app/entry.h"
@@ -20,6 +21,7 @@
 #include "display/status_tips.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
+#include "engine/show.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
@@ -276,7 +278,7 @@ void OpponentArea_MouseUp(int button, int shift, double x, double y) {
       Options.OpponentFaceUp = 0;
       ShowOpponent(true);
     } else if (Game.RoundPhase == kPhaseShow && Game.ShowingCrib == kNobody && Scoring.ClaimingMuggins) {
-      HiliteOpponent(x);
+      HiliteOpponent(static_cast<int>(std::nearbyint(x)));
     } else if (button == 2 && !Game.MustWait) {
       OpenPopup();
     }
