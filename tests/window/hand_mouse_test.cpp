@@ -28,7 +28,18 @@ namespace {
 const CardCode kFive = Card(1, 5), kSix = Card(2, 6), kTen = Card(3, 10), kKing = Card(4, 13), kAce = Card(1, 1),
                kTwo = Card(2, 2);
 
-class HandMouse : public PointerTest {};
+class HandMouse : public PointerTest {
+ protected:
+  // In the discard, the card of a slot pressed and lifted 10 pixels; the press point.
+  QPoint Lift(int slot) {
+    Throwing();
+    Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+    const QPoint start = SlotPoint(slot);
+    Press(start);
+    MoveHeld(start + QPoint(0, -10));
+    return start;
+  }
+};
 
 TEST_F(HandMouse, TwoClicksSelectForTheCribAndAThirdIsRefused) {
   struct Case {
@@ -176,11 +187,7 @@ TEST_F(HandMouse, AReleaseReplayedByTheDragQueueHasThePlaysChecksToo) {
 }
 
 TEST_F(HandMouse, TheQueueReplaysOnlyTheNewestMoveAndTheReleaseLast) {
-  Throwing();
-  Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
-  const QPoint start = SlotPoint(2);
-  Press(start);
-  MoveHeld(start + QPoint(0, -10));
+  const QPoint start = Lift(2);
   ASSERT_TRUE(FloatCardVisible());
   const QPoint lifted = form->picFloatCard->pos();
 
@@ -223,11 +230,7 @@ TEST_F(HandMouse, TheQueueReplaysOnlyTheNewestMoveAndTheReleaseLast) {
 }
 
 TEST_F(HandMouse, AReleaseHeldWhileBusyOutsideADragStepIsStillCarriedOut) {
-  Throwing();
-  Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
-  const QPoint start = SlotPoint(2);
-  Press(start);
-  MoveHeld(start + QPoint(0, -10));
+  const QPoint start = Lift(2);
   ASSERT_TRUE(FloatCardVisible());
   // Something else holds the program busy as the button comes up.
   Game.MustWait = true;
