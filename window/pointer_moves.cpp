@@ -131,14 +131,24 @@ void MouseInhibit(bool inhibit) {
 QMenu* PopupMenu() {
   MainForm* form = TheMainForm();
   if (!form) return nullptr;
-  if (auto* menu = form->findChild<QMenu*>("menupopup")) return menu;
-  auto* menu = new QMenu("Popup", form);
-  menu->setObjectName("menupopup");
-  QAction* discard = menu->addAction("Discard");
-  discard->setObjectName("menuDiscard");
-  QObject::connect(discard, &QAction::triggered, menu, [] { menuDiscard_Click(); });
-  QAction* separator = menu->addSeparator();
-  separator->setObjectName("discdummy");
+  auto* menu = form->findChild<QMenu*>("menupopup");
+  if (!menu) {
+    menu = new QMenu("Popup", form);
+    menu->setObjectName("menupopup");
+  }
+  // The menu may have been made with its other items first: the Play item
+  // and its separator always lead it.
+  if (!menu->findChild<QAction*>("menuDiscard")) {
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    auto* discard = new QAction("Discard", menu);
+    discard->setObjectName("menuDiscard");
+    QObject::connect(discard, &QAction::triggered, menu, [] { menuDiscard_Click(); });
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    separator->setObjectName("discdummy");
+    menu->insertAction(first, discard);
+    menu->insertAction(first, separator);
+  }
   return menu;
 }
 

@@ -304,3 +304,28 @@ TEST_F(ShowMarks, TheHandAndTheCribAreMarkedForTheShowClaim) {
 }
 
 }  // namespace
+
+namespace {
+
+class PopUp : public PointerTest {};
+
+TEST_F(PopUp, ThePlayItemLeadsAMenuMadeWithItsOtherItemsFirst) {
+  auto* menu = new QMenu("Popup", form.get());
+  menu->setObjectName("menupopup");
+  menu->addAction("Preferences...");
+  ASSERT_EQ(PopupMenu(), menu);
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->objectName(), "menuDiscard");
+  EXPECT_EQ(items[1]->objectName(), "discdummy");
+  EXPECT_EQ(items[2]->text(), "Preferences...");
+  PreparemenuPopup(Card(4, 12));
+  EXPECT_EQ(items[0]->text(), "Play Queen of Hearts");
+  EXPECT_TRUE(items[0]->isVisible());
+  PreparemenuPopup(-1);
+  EXPECT_FALSE(items[0]->isVisible());
+  EXPECT_FALSE(items[1]->isVisible());
+  EXPECT_TRUE(items[2]->isVisible()) << "the other items are left alone";
+}
+
+}  // namespace
