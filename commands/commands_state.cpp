@@ -1,6 +1,9 @@
 #include "commands/commands_state.h"
 
+#include "app/app_state.h"
 #include "app/entry.h"
+#include "commands/command_standins.h"
+#include "window/menus.h"
 #include "window/main_form.h"
 
 #include <QAction>
@@ -17,7 +20,12 @@ void DisableMenus() { Commands.MenusEnabled = false; }
 
 void CloseSplash() { Commands.SplashShowing = false; }
 
-void ShowHelp(int topic) { Commands.HelpTopicShown = topic; }
+void ShowHelp(int topic) {
+  Commands.HelpTopicShown = topic;
+  // The help pages come later. A box that offers Help is itself open, and
+  // the message box opens no second box; everywhere else say so plainly.
+  if (!App.MessageBoxOpen) NotYetAvailable("Help");
+}
 
 
 void SetSplashText(const QString& text) {
@@ -26,15 +34,16 @@ void SetSplashText(const QString& text) {
 
 void ShowSplash() { Commands.SplashShowing = true; }
 
-void CheckGameMenu() {}
 
 void SetMenuItemVisible(const QString& name, bool visible) {
   Commands.MenuItemShown[name] = visible;
-  if (MainForm* form = TheMainForm())
-    if (auto* action = form->findChild<QAction*>(name)) action->setVisible(visible);
+  if (QAction* action = MenuItem(name)) action->setVisible(visible);
 }
 
-bool MenuItemVisible(const QString& name) { return Commands.MenuItemShown.value(name, false); }
+bool MenuItemVisible(const QString& name) {
+  if (const QAction* action = MenuItem(name)) return action->isVisible();
+  return Commands.MenuItemShown.value(name, false);
+}
 namespace {
 
 QWidget* ShownToolbar() {

@@ -1,10 +1,9 @@
 // STAND-IN: see status_standins.h.
 #include "display/status_standins.h"
 
+#include "commands/command_standins.h"
 #include "scoring/scoring_state.h"
 
-void ClickmenuAssist() {}
-void ClickmenuHint() {}
 void ProcessMugsButton(int) {}
 void ClickStatusButton4() {}
 void ClickStatusButton5() {}
@@ -13,7 +12,12 @@ void ClickStatusButton7() {}
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
 void EnactAutoPlay(bool on) {
-  if (!on) Scoring.AutoPlayActive = false;
+  if (on) {
+    NotYetAvailable(Scoring.TutorialMode ? "The tutorial" : Scoring.AutoPlayMode ? "AutoPlay" : "AutoStep");
+    Scoring.AutoPlayMode = Scoring.TutorialMode = false;
+    return;
+  }
+  Scoring.AutoPlayActive = false;
 }
 void ClearDeclares() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
-void ShowReturnToTurn() {}
+void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }

@@ -9,8 +9,6 @@
 #include "scoring/muggins.h"
 #include "scoring/scoring_standins.h"
 
-void ClickmenuAssist();
-void ClickmenuHint();
 void ProcessMugsButton(int button);
 void ClickStatusButton4();
 void ClickStatusButton5();
@@ -18,7 +16,7 @@ void ClickStatusButton6();
 void ClickStatusButton7();
 void ClickOnlineChat();
 void ClickOnlineDisconnect();
-// Ends (False) a self-playing mode.
+// Starts (True: not built yet, and says so) or ends (False) a self-playing mode.
 void EnactAutoPlay(bool on);
 void ClearDeclares();
 // Shows the Return To Turn window.

@@ -10,6 +10,7 @@
 #include "engine/rules.h"
 #include "scoring/score_item.h"
 
+#include <QString>
 #include <cstdint>
 
 inline constexpr int kScenarioSteps = 25;
@@ -106,6 +107,9 @@ struct GameState {
   std::int16_t PointsGoal = 121;
 
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
+
+  QString NextPlayerName;    // the player chosen from the Player menu
+  QString SwitchPlayerName;  // the player handed to a linked program
 
   // Kept by the game backup and read by the records.
   bool NewGamePending = true;             // no game is in progress

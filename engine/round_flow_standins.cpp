@@ -1,6 +1,7 @@
 // STAND-INS for the round flow: see round_flow_standins.h.
 #include "engine/round_flow_standins.h"
 
+#include "commands/commands_state.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/turn_guard.h"
@@ -59,3 +60,9 @@ void LoadPlayerShowProfile() {
 }
 
 void ConfirmScore() { RoundFlowCalls << "ConfirmScore"; }
+
+void SpeakSwitch() { RoundFlowCalls << "SpeakSwitch"; }
+void ExeSwitch() {
+  RoundFlowCalls << "ExeSwitch";
+  Commands.SwitchGame = 0;
+}

@@ -29,3 +29,7 @@ void LoadPlayerShowProfile();
 void ConfirmScore();
 // The opponent's count in the show.
 void OpponentPegging();
+// The switch to a linked program of the suite: its announcement, and its
+// start (no linked program is installed, so the switch is dropped).
+void SpeakSwitch();
+void ExeSwitch();

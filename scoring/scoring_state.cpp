@@ -1,6 +1,7 @@
 #include "scoring/scoring_state.h"
 
 #include "app/colours.h"
+#include "commands/command_standins.h"
 
 #include <QWidget>
 
@@ -8,7 +9,7 @@ ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
 
 void ProcessGoButton() {}
-void ShowWizard() {}
+void ShowWizard() { NotYetAvailable("Explain Options"); }
 
 QString SkillName(int skill) {
   static const char* const kNames[] = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};
