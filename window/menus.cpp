@@ -513,8 +513,11 @@ QString MenuTreeText() {
   QString out;
   auto line = [&](int depth, const QAction* a, const QString& caption) {
     out += QString(depth * 2, ' ') + a->objectName() + " \"" + caption + "\"";
-    out += a->isVisible() ? " shown" : " hidden";
-    out += a->isEnabled() ? " enabled" : " disabled";
+    // The toolkit reports a hidden item as disabled whatever its own state.
+    if (a->isVisible())
+      out += a->isEnabled() ? " shown enabled" : " shown disabled";
+    else
+      out += " hidden";
     if (a->isChecked()) out += " checked";
     if (const int topic = HelpTopicOf(a)) out += " help " + QString::number(topic);
     out += "\n";

@@ -36,6 +36,6 @@ int HelpTopicOf(const QAction* item);
 QSystemTrayIcon* TrayIcon();
 
 // Every menu with its items as text, one line each: the control name, the
-// caption, whether it shows, whether it is enabled, a check mark and the help
-// topic. Hidden menus and items are listed too.
+// caption, whether it shows and (when it shows) whether it is enabled, a check
+// mark and the help topic. Hidden menus and items are listed too.
 QString MenuTreeText();
