@@ -2,6 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/entry.h"
+#include "cards/card_strip.h"
+#include "cards/cards_state.h"
+#include "display/display_state.h"
+#include "display/status_layout.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
+#include "platform/picture_box.h"
 #include "platform/event_pump.h"
 #include "settings/option_set.h"
 
@@ -29,4 +36,20 @@ QStringList CommandsTest::TakeMessages() {
   QStringList taken = messages;
   messages.clear();
   return taken;
+}
+
+void CommandsTest::LayTable() {
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  Layout.CounterCount = 4;
+  LoadButtons();
+  SetMasterFont();
+  Layout.CardPitch = 72;
+  Layout.CardWidth = 71;
+  Layout.CardHeight = 96;
+  Cards.StartupCardCheck = true;
+  short pitch = 72;
+  ASSERT_TRUE(LoadCards(pitch));
+  form->resize(800, 600);
+  form->Client->resize(800, 600);
+  AdjustTableLayout();
 }

@@ -21,6 +21,9 @@ class CommandsTest : public GameTest {
   static void Choose(const QString& item) { MenuItem(item)->trigger(); }
   // Drops a menu down: its state is brought up to date.
   static void DropDown(const QString& menu) { emit MenuOf(menu)->aboutToShow(); }
+  // The game's own data folder, the card images at regular size and a table
+  // laid out for a window of 800 x 600, so that a deal can be dealt.
+  void LayTable();
   // The boxes shown since the last call, and forgets them.
   QStringList TakeMessages();
 
