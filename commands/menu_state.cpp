@@ -10,8 +10,8 @@
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
-#include "engine/gamectrl.h"
 #include "engine/game_state.h"
+#include "engine/gamectrl.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
@@ -31,9 +31,7 @@ bool CommandRefused() {
   return true;
 }
 
-void ComputeMenuBusy() {
-  Commands.MenuBusy = App.InDoEvents || Game.MustWait || Scoring.AutoPlayActive;
-}
+void ComputeMenuBusy() { Commands.MenuBusy = App.InDoEvents || Game.MustWait || Scoring.AutoPlayActive; }
 
 void ClickmenuGame() {
   TrapVoid(Loc("Menus:ClickmenuGame"), [] {
@@ -44,8 +42,7 @@ void ClickmenuGame() {
     SetItemCaption("menuRestartRound", Game.RoundNumber == 1 ? "Restart Round " + round : QString("Restart Round..."));
     SetItemCaption("menuRestartgame", "Restart Game " + game);
     SetItemCaption("menuDeal", "Redeal Fresh Game " + game);
-    SetItemCaption("menuReplicate",
-                   "Replicate Game " + QString::number(Game.GameNumber - 1) + " As Game " + game);
+    SetItemCaption("menuReplicate", "Replicate Game " + QString::number(Game.GameNumber - 1) + " As Game " + game);
     const QAction* terminate = MenuItem("menuTerminate");
     SetItemCaption("MenuQuit", terminate && terminate->isVisible() ? "E&xit (Sleep)" : "E&xit");
     ComputeMenuBusy();
@@ -109,8 +106,8 @@ void ClickmenuPlayer() {
 void SetPlayerMenu() {
   TrapVoid(Loc("Menus:SetPlayerMenu"), [] {
     // The scoreboard files in the order a sorted file list gives them.
-    const QStringList files = QDir(App.UserFilesFolder)
-                                  .entryList({"*.cbs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        QDir(App.UserFilesFolder).entryList({"*.cbs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     int listed = 0;
     for (int i = 0; i < 12; ++i) {
       const QString item = QString("menuplayname(%1)").arg(i + 1);

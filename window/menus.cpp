@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSystemTrayIcon>
-
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -42,8 +41,8 @@ const char* const kHelpTopic = "HelpContextID";
 
 // The menus in the order the window declares them: the nine of the bar, then
 // the two that only pop up.
-const char* const kMenuNames[] = {"menuGame", "menuOnline",   "menuPlayer", "menuEdit",  "menuView",  "menuAssistant",
-                                  "menuexplore", "menuadmin", "menuHelp",   "menupopup", "mPopupSys"};
+const char* const kMenuNames[] = {"menuGame",    "menuOnline", "menuPlayer", "menuEdit",  "menuView", "menuAssistant",
+                                  "menuexplore", "menuadmin",  "menuHelp",   "menupopup", "mPopupSys"};
 
 // One item as the window declares it; a caption "-" makes a separator.
 struct Item {
@@ -147,12 +146,12 @@ struct PrefPage {
   int page;
 };
 const PrefPage kPrefPages[19] = {
-    {"Animation Preferences", 5},    {"Card Preferences", 2},    {"CardBack Preferences", 3},
-    {"Color Preferences", 1},        {"Dealing Preferences", 4}, {"Game Preferences", 9},
-    {"Message Preferences", 10},     {"Microphone Preferences", 19}, {"Mouse Preferences", 17},
-    {"Music Preferences", 7},        {"Online Preferences", 15}, {"Opponent Preferences", 12},
-    {"Player Preferences", 11},      {"QuickSet Preferences", 16}, {"Rule Preferences", 13},
-    {"Scoring Preferences", 14},     {"Screen Preferences", 0},  {"Sound Preferences", 6},
+    {"Animation Preferences", 5}, {"Card Preferences", 2},        {"CardBack Preferences", 3},
+    {"Color Preferences", 1},     {"Dealing Preferences", 4},     {"Game Preferences", 9},
+    {"Message Preferences", 10},  {"Microphone Preferences", 19}, {"Mouse Preferences", 17},
+    {"Music Preferences", 7},     {"Online Preferences", 15},     {"Opponent Preferences", 12},
+    {"Player Preferences", 11},   {"QuickSet Preferences", 16},   {"Rule Preferences", 13},
+    {"Scoring Preferences", 14},  {"Screen Preferences", 0},      {"Sound Preferences", 6},
     {"Speech Preferences", 8}};
 
 void PrefPageItem(int index) {
@@ -230,7 +229,8 @@ void TrayTerminateItem() {
 
 std::vector<Item> GameItems() {
   std::vector<Item> items = {
-      {"menuRestartRound", "&Replay This Round/Hand", true, true, 0, Busy("Duravozo:menuRestartRound_Click", RestartRoundItem)},
+      {"menuRestartRound", "&Replay This Round/Hand", true, true, 0,
+       Busy("Duravozo:menuRestartRound_Click", RestartRoundItem)},
       Click("menuRestartgame", "Replay This &Game", ClickmenuRestartGame),
       Sep("nonesuch6"),
       {"menuDeal", "&Start New Game", true, true, 1022, Handler("Duravozo:MenuDeal_Click", ClickmenuDeal)},
@@ -240,7 +240,8 @@ std::vector<Item> GameItems() {
   // The linked programs of the suite; start-up shows those it finds.
   for (int program = 1; program <= 7; ++program) {
     const QString name = QString("menuSwitchGame(%1)").arg(program);
-    items.push_back({name, QString("Linked Program &%1").arg(program), false, true, 0, [program] { SwitchItem(program); }});
+    items.push_back(
+        {name, QString("Linked Program &%1").arg(program), false, true, 0, [program] { SwitchItem(program); }});
   }
   items.push_back(Sep("nonesuch56"));
   Item terminate = Click("menuTerminate", "Ter&minate", ClickmenuTerminate);
@@ -301,8 +302,10 @@ std::vector<Item> ViewItems() {
       Sep("dumag12"),
       Click("menuReviewDiscards", "Review Disc&ards", ClickmenuReviewDiscards),
       Sep("dummy136"),
-      {"menuScorerounds", "&Round Scores", true, true, 1043, Handler("Duravozo:menuScoreRounds_Click", ClickmenuScoreRounds)},
-      {"MenuScoreBoard", "&Game Scores", true, true, 1043, Handler("Duravozo:menuScoreBoard_Click", ClickmenuScoreboard)},
+      {"menuScorerounds", "&Round Scores", true, true, 1043,
+       Handler("Duravozo:menuScoreRounds_Click", ClickmenuScoreRounds)},
+      {"MenuScoreBoard", "&Game Scores", true, true, 1043,
+       Handler("Duravozo:menuScoreBoard_Click", ClickmenuScoreboard)},
       Sep("nonesuch17"),
       Click("menuLeague", "&League Table", ClickmenuLeague, 1043),
       Click("menuHallOfFame", "&Hall Of Fame", ClickmenuHallOfFame, 1043),
@@ -333,14 +336,17 @@ std::vector<Item> AssistItems() {
                   WriteBackup(3);
                   EnactAutoPlay(true);
                 }),
-      BusyClick("menuAutoPlay", "&AutoPlay", [] { StartAutoPlay(true, false); }, 1034),
+      BusyClick(
+          "menuAutoPlay", "&AutoPlay", [] { StartAutoPlay(true, false); }, 1034),
   };
 }
 
 std::vector<Item> ExploreItems() {
   Item doctor = BusyClick("menudoctorhand", "Doctor Player &Hand", [] { ShowCardsOnTable(true, 1); });
   doctor.enabled = false;
-  return {doctor, Sep("dm56"), {"menuswitch", "S&wap Cards", true, true, 1022, Handler("Duravozo:menuSwitch_Click", ClickmenuSwitch)}};
+  return {doctor,
+          Sep("dm56"),
+          {"menuswitch", "S&wap Cards", true, true, 1022, Handler("Duravozo:menuSwitch_Click", ClickmenuSwitch)}};
 }
 
 std::vector<Item> AdminItems() {
@@ -377,10 +383,12 @@ std::vector<Item> HelpItems() {
       Click("menuHomePage", "&Larkmoor Home Page", ClickmenuHomePage),
       Click("menuemailsupp", "Send &Email To Larkmoor Games", clickmenuemailLarkmoor),
       Sep("dum44"),
-      {"MenuAbout", "&About Duravozo", true, true, 1016, Handler("Duravozo:menuAbout_Click", [] {
-         Commands.AboutMode = true;
-         ShowAboutBox();
-       })},
+      {"MenuAbout", "&About Duravozo", true, true, 1016,
+       Handler("Duravozo:menuAbout_Click",
+               [] {
+                 Commands.AboutMode = true;
+                 ShowAboutBox();
+               })},
   };
 }
 
@@ -409,7 +417,8 @@ std::vector<Item> PopupItems() {
 }
 
 std::vector<Item> TrayItems() {
-  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("stdum"), Click("mPopExit", "&Terminate", TrayTerminateItem)};
+  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("stdum"),
+          Click("mPopExit", "&Terminate", TrayTerminateItem)};
 }
 
 // Each drop-down under the error idiom of the menu's own handler.
@@ -430,10 +439,12 @@ void CreateMenus(MainForm* form) {
             OnlineItems(), helpKeys);
     AddMenu(form, bar, "menuPlayer", "&Player", 0, DropDown("Duravozo:menuPlayer_Click", ClickmenuPlayer),
             PlayerItems(), helpKeys);
-    AddMenu(form, bar, "menuEdit", "Pre&ferences", 0, Handler("Duravozo:menuEdit_Click", [] {
-              SetItemCaption("menuregreset", "Reset Preferences for " + Records.PlayerName);
-              ClickmenuEdit();
-            }),
+    AddMenu(form, bar, "menuEdit", "Pre&ferences", 0,
+            Handler("Duravozo:menuEdit_Click",
+                    [] {
+                      SetItemCaption("menuregreset", "Reset Preferences for " + Records.PlayerName);
+                      ClickmenuEdit();
+                    }),
             PreferenceItems(), helpKeys);
     AddMenu(form, bar, "menuView", "&View", 0, DropDown("Duravozo:menuView_Click", ClickmenuView), ViewItems(),
             helpKeys);
@@ -441,21 +452,25 @@ void CreateMenus(MainForm* form) {
             AssistItems(), helpKeys);
     AddMenu(form, bar, "menuexplore", "E&xplore", 0, DropDown("Duravozo:menuexplore_Click", CheckExploreMenu),
             ExploreItems(), helpKeys);
-    AddMenu(form, bar, "menuadmin", "Ad&min", 0, Handler("Duravozo:menuAdmin_Click", [] {
-              ComputeMenuBusy();
-              ResetSpeechActions();
-              clickmenuadmin();
-            }),
+    AddMenu(form, bar, "menuadmin", "Ad&min", 0,
+            Handler("Duravozo:menuAdmin_Click",
+                    [] {
+                      ComputeMenuBusy();
+                      ResetSpeechActions();
+                      clickmenuadmin();
+                    }),
             AdminItems(), helpKeys);
     AddMenu(form, bar, "menuHelp", "&Help", 1024, DropDown("Duravozo:menuHelp_Click", ClickmenuHelp), HelpItems(),
             helpKeys);
 
     // The two menus that never show on the bar.
-    AddMenu(form, nullptr, "menupopup", "Popup", 0, Handler("Duravozo:menuPopup_Click", [] {
-              ResetSpeechActions();
-              if (Game.MustWait) return;
-              ErrorMessage(0);
-            }),
+    AddMenu(form, nullptr, "menupopup", "Popup", 0,
+            Handler("Duravozo:menuPopup_Click",
+                    [] {
+                      ResetSpeechActions();
+                      if (Game.MustWait) return;
+                      ErrorMessage(0);
+                    }),
             PopupItems(), helpKeys);
     QMenu* tray = AddMenu(form, nullptr, "mPopupSys", "&SysTray ", 0, {}, TrayItems(), helpKeys);
     for (const char* hidden : {"menupopup", "mPopupSys"}) MenuItem(hidden)->setVisible(false);

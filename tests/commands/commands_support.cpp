@@ -8,8 +8,8 @@
 #include "display/status_layout.h"
 #include "display/table_layout.h"
 #include "display/table_services.h"
-#include "platform/picture_box.h"
 #include "platform/event_pump.h"
+#include "platform/picture_box.h"
 #include "settings/option_set.h"
 
 void CommandsTest::SetUp() {

@@ -2,6 +2,8 @@
 // seeds of a new, replayed and replicated game, the replayed round and its
 // pegs, the refusals, the swap of the hands, and the hint's quiet refusals.
 
+#include "commands/game_commands.h"
+
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -9,7 +11,6 @@
 #include "app/app_state.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
-#include "commands/game_commands.h"
 #include "engine/game_state.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
@@ -179,8 +180,8 @@ TEST_F(GameCommands, BusyCommandsRefuseWithTheBellAlone) {
   Commands.MenuBusy = true;
   const Stock before = TheStock();
   int bells = Audio.BellsRung;
-  for (auto command : {ClickmenuDeal, ClickmenuRestartGame, ClickmenuReplicate, ClickmenuSwitch, ClickmenuHint,
-                       ClickmenuAssist}) {
+  for (auto command :
+       {ClickmenuDeal, ClickmenuRestartGame, ClickmenuReplicate, ClickmenuSwitch, ClickmenuHint, ClickmenuAssist}) {
     command();
     EXPECT_EQ(Audio.BellsRung, ++bells);
   }

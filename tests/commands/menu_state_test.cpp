@@ -2,6 +2,8 @@
 // busy rule: which formula each drop-down applies, which items refuse while
 // the program is busy, and what a refusal leaves behind.
 
+#include "commands/menu_state.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -10,7 +12,6 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
-#include "commands/menu_state.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
@@ -90,17 +91,23 @@ TEST_F(MenuState, NewGameItemsFollowTournamentDealingAndTheGameNumber) {
 }
 
 TEST_F(MenuState, TheOnlineMenuInItsThreeLinkStates) {
-  const QStringList items = {"menuolprefpanel", "menuOnlinePrefs", "menuonlinedirecthost", "menuonlinedirectguest",
-                             "menuOnlineSeek",  "menuonlinechat",  "menuAutopilot",        "menuonlinestatus",
-                             "menuonlinedisconnect"};
+  const QStringList items = {"menuolprefpanel",       "menuOnlinePrefs",  "menuonlinedirecthost",
+                             "menuonlinedirectguest", "menuOnlineSeek",   "menuonlinechat",
+                             "menuAutopilot",         "menuonlinestatus", "menuonlinedisconnect"};
   struct Case {
     const char* state;
     bool hosting, online;
     const char* enabled;  // one letter per item above
   } cases[] = {
-      {"offline", false, false, "11111001" "0"},
-      {"hosting", true, false, "11000001" "1"},
-      {"online", false, true, "00000111" "1"},
+      {"offline", false, false,
+       "11111001"
+       "0"},
+      {"hosting", true, false,
+       "11000001"
+       "1"},
+      {"online", false, true,
+       "00000111"
+       "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -211,8 +218,8 @@ TEST_F(MenuState, TheStandardFormulaInEveryMenuButHelp) {
       {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
       {false, false, true, true},   {true, true, true, true},
   };
-  for (const char* menu : {"menuGame", "menuOnline", "menuPlayer", "menuEdit", "menuView", "menuAssistant",
-                           "menuexplore", "menuadmin"}) {
+  for (const char* menu :
+       {"menuGame", "menuOnline", "menuPlayer", "menuEdit", "menuView", "menuAssistant", "menuexplore", "menuadmin"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << menu << " " << c.inDoEvents << c.mustWait << c.autoPlay);
       App.InDoEvents = c.inDoEvents;
@@ -255,16 +262,15 @@ TEST_F(MenuState, TheHelpMenuLetsAutoStepAndTheTutorialThroughButNotAutoPlay) {
 }
 
 TEST_F(MenuState, BusyTestedItemsOnlyRingTheBell) {
-  const QStringList items = {"menuRestartRound", "menuolprefpanel", "menuOnlinePrefs", "menuonlinedirecthost",
-                             "menuonlinedirectguest", "menuOnlineSeek", "menuplayname(1)", "menuReturnTurn",
-                             "menututorial", "menuautostep", "menuAutoPlay", "menudoctorhand", "menuUpdater",
-                             "menudiag", "menuprefback", "menusaferestore", "menuregreset",
-                             // Items whose command applies the rule itself.
-                             "menuRestartgame", "menuDeal", "menuReplicate", "menuchangename", "menuPlayerChange",
-                             "menuSaveScoreboard", "menuClearScoreboard", "menuScorerounds", "MenuScoreBoard",
-                             "menuLeague", "menuHallOfFame", "menuAssist", "menuHint", "menuswitch",
-                             "menuPopPreferences", "menupopexplain", "menupophint", "menuPopChangePlayers",
-                             "menuPopRoundScoreboard", "menuPopGameScoreboard"};
+  const QStringList items = {
+      "menuRestartRound", "menuolprefpanel", "menuOnlinePrefs", "menuonlinedirecthost", "menuonlinedirectguest",
+      "menuOnlineSeek", "menuplayname(1)", "menuReturnTurn", "menututorial", "menuautostep", "menuAutoPlay",
+      "menudoctorhand", "menuUpdater", "menudiag", "menuprefback", "menusaferestore", "menuregreset",
+      // Items whose command applies the rule itself.
+      "menuRestartgame", "menuDeal", "menuReplicate", "menuchangename", "menuPlayerChange", "menuSaveScoreboard",
+      "menuClearScoreboard", "menuScorerounds", "MenuScoreBoard", "menuLeague", "menuHallOfFame", "menuAssist",
+      "menuHint", "menuswitch", "menuPopPreferences", "menupopexplain", "menupophint", "menuPopChangePlayers",
+      "menuPopRoundScoreboard", "menuPopGameScoreboard"};
   SetItemEnabled("menudoctorhand", true);  // as after an offline deal
   Commands.MenuBusy = true;
   Config.PrefPanel = 7;
@@ -292,9 +298,9 @@ TEST_F(MenuState, ItemsWithoutABusyTestActWhileBusy) {
   Commands.MenuBusy = true;
   const int bells = Audio.BellsRung;
   // Each of these reaches its command, which tells that it is not built yet.
-  for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menushowtips", "menuuserguide", "menuReadMe",
-                           "menuReadLarks", "menuHomePage", "menuemailsupp", "MenuAbout", "menuoldinstall",
-                           "menuspeechtrain"}) {
+  for (const char* item :
+       {"menuScoreTurns", "menuonlinestatus", "menushowtips", "menuuserguide", "menuReadMe", "menuReadLarks",
+        "menuHomePage", "menuemailsupp", "MenuAbout", "menuoldinstall", "menuspeechtrain"}) {
     SCOPED_TRACE(item);
     Choose(item);
     EXPECT_EQ(TakeMessages().size(), 1);
@@ -399,10 +405,11 @@ TEST_F(MenuState, FOneOpensTheTopicOfTheItemOrItsMenu) {
   struct Case {
     const char* item;
     int topic;
-  } cases[] = {{"menuGame", 1022},       {"menuDeal", 1022},     {"MenuQuit", 1022},      {"menuSaveScoreboard", 1022},
-               {"menuswitch", 1022},     {"menuScorerounds", 1043}, {"MenuScoreBoard", 1043}, {"menuLeague", 1043},
-               {"menuHallOfFame", 1043}, {"menuAssist", 1004},   {"menuAutoPlay", 1034},  {"menuPlayerChange", 1007},
-               {"MenuAbout", 1016},      {"menuHelp", 1024},     {"menuHint", 0}};
+  } cases[] = {{"menuGame", 1022},           {"menuDeal", 1022},     {"MenuQuit", 1022},
+               {"menuSaveScoreboard", 1022}, {"menuswitch", 1022},   {"menuScorerounds", 1043},
+               {"MenuScoreBoard", 1043},     {"menuLeague", 1043},   {"menuHallOfFame", 1043},
+               {"menuAssist", 1004},         {"menuAutoPlay", 1034}, {"menuPlayerChange", 1007},
+               {"MenuAbout", 1016},          {"menuHelp", 1024},     {"menuHint", 0}};
   for (const Case& c : cases) EXPECT_EQ(HelpTopicOf(MenuItem(c.item)), c.topic) << c.item;
 
   QMenu* game = MenuOf("menuGame");

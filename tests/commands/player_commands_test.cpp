@@ -3,13 +3,14 @@
 // the busy state, the save question before the league table and the hall of
 // fame, and the cancel of a selection.
 
+#include "commands/player_commands.h"
+
 #include <QFile>
 
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
-#include "commands/player_commands.h"
 #include "engine/game_state.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -62,8 +63,8 @@ TEST_F(PlayerCommands, TheScoreWindowsHoldTheBusyStateAndEndIt) {
   struct Case {
     const char* item;
     int mode;
-  } cases[] = {{"menuScorerounds", 2}, {"MenuScoreBoard", 1}, {"menuPopRoundScoreboard", 2},
-               {"menuPopGameScoreboard", 1}};
+  } cases[] = {
+      {"menuScorerounds", 2}, {"MenuScoreBoard", 1}, {"menuPopRoundScoreboard", 2}, {"menuPopGameScoreboard", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     bool heldWhileOpen = false;
