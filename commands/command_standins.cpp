@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
+#include "settings/option_set.h"
 
 void NotYetAvailable(const QString& what) {
   ShowMessage(what + " is not available in this version of " + kProgramName + " yet.", 1, "OK", "", "", "", 1,
@@ -13,8 +14,9 @@ void NotYetAvailable(const QString& what) {
 }
 
 bool SleepExit() {
-  // Closing sleeps only with the sleep preference or after a "/S" start;
-  // sleeping itself is not built yet, so the question is not asked.
+  // Closing sleeps only with the sleep preference or after a "/S" start.
+  // Sleeping is not built yet: say so (Terminate still ends the program).
+  if (Options.ExitMode > 0 || App.SleepStart) NotYetAvailable("Sleeping in the tray");
   return false;
 }
 void ExittoTaskbar() { NotYetAvailable("Sleeping in the tray"); }

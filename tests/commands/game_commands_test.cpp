@@ -203,6 +203,28 @@ TEST_F(GameCommands, ExitWhileBusyOfflineOnlyRingsAndDropsThePendingSwitch) {
   EXPECT_FALSE(App.ShutdownComplete);
 }
 
+TEST_F(GameCommands, ExitWithTheSleepPreferenceSaysSleepingIsNotThereAndStaysAwake) {
+  Options.ExitMode = 1;
+  Commands.SwitchGame = 2;
+  clickmenuQuit();
+  EXPECT_EQ(TakeMessages().filter("Sleeping in the tray is not available").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_EQ(Commands.SwitchGame, 0) << "no switch stays pending";
+}
+
+TEST_F(GameCommands, TerminateEndsTheProgramEvenWithTheSleepPreference) {
+  Options.ExitMode = 2;
+  EXPECT_THROW(ClickmenuTerminate(), ProcessEnded);
+  EXPECT_TRUE(App.ShutdownComplete) << "through the orderly end";
+  EXPECT_EQ(Options.ExitMode, 2) << "the preference is put back";
+}
+
+TEST_F(GameCommands, TerminateWhileBusyStillEndsThroughTheOrderlyEnd) {
+  Commands.MenuBusy = true;
+  EXPECT_THROW(ClickmenuTerminate(), ProcessEnded);
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
 TEST_F(GameCommands, SwapCardsExchangesTheHands) {
   Game.PlayerHandCount = Game.OpponentHandCount = 2;
   Game.PlayerHand[1] = 10;
