@@ -421,3 +421,14 @@ TEST_F(MenuState, FOneOpensTheTopicOfTheItemOrItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuState, TheTraysTerminateEndsTheProgramAsAnEndChosenFromTheTray) {
+  Options.ExitMode = 1;
+  EXPECT_THROW(Choose("mPopExit"), ProcessEnded);
+  EXPECT_EQ(Commands.SwitchGame, -1);
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
+}  // namespace
