@@ -19,7 +19,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/round_flow.h"
-#include "engine/round_flow_standins.h"
+#include "engine/session.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
 #include "platform/process_end.h"

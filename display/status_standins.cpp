@@ -4,11 +4,6 @@
 #include "commands/command_standins.h"
 #include "scoring/scoring_state.h"
 
-void ProcessMugsButton(int) {}
-void ClickStatusButton4() {}
-void ClickStatusButton5() {}
-void ClickStatusButton6() {}
-void ClickStatusButton7() {}
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
 void EnactAutoPlay(bool on) {
@@ -19,5 +14,4 @@ void EnactAutoPlay(bool on) {
   }
   Scoring.AutoPlayActive = false;
 }
-void ClearDeclares() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
 void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }
