@@ -26,7 +26,6 @@ void ChangePlayers(int) { NotYetAvailable("The player window"); }
 void SwitchPlayers(int) { NotYetAvailable("Renaming a player"); }
 void ShowSkillWindow() { NotYetAvailable("The skill window"); }
 void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
-void ShowRoundDetails() { NotYetAvailable("The points details"); }
 void ShowLeagueTable() { NotYetAvailable("The league table"); }
 void ShowHOF() { NotYetAvailable("The hall of fame"); }
 

@@ -25,8 +25,6 @@ void SwitchPlayers(int mode);
 void ShowSkillWindow();
 // The Scoreboard window at Records.ScoreboardMode, modal.
 void ShowScoreboardWindow();
-// The points scored in the round in progress.
-void ShowRoundDetails();
 void ShowLeagueTable();
 void ShowHOF();
 

@@ -18,6 +18,7 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/round_end.h"
 #include "engine/round_flow.h"
 #include "engine/session.h"
 #include "engine/shuffle.h"
@@ -111,9 +112,8 @@ void ClickmenuRestartRound(bool noConfirm) {
 
 void DoRoundRestart() {
   TrapVoid(Loc("Menus:DoRoundRestart"), [] {
-    Game.RedealFlag = true;
     const RestartHold hold;
-    NewDeal();
+    ReplayRound();
   });
 }
 

@@ -27,6 +27,7 @@
 #include "display/redraw.h"
 #include "display/status_standins.h"
 #include "engine/game_state.h"
+#include "engine/round_end.h"
 #include "preferences/config_state.h"
 #include "records/backups.h"
 #include "records/records_state.h"
