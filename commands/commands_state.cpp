@@ -1,16 +1,15 @@
 #include "commands/commands_state.h"
 
+#include <QAction>
+#include <QWidget>
+
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/entry.h"
 #include "commands/command_standins.h"
-#include "window/menus.h"
-#include "window/main_form.h"
-
-#include <QAction>
-#include "app/colours.h"
 #include "settings/option_set.h"
-
-#include <QWidget>
+#include "window/main_form.h"
+#include "window/menus.h"
 
 CommandsState Commands;
 void ResetCommandsState() { Commands = CommandsState{}; }
@@ -27,13 +26,11 @@ void ShowHelp(int topic) {
   if (!App.MessageBoxOpen) NotYetAvailable("Help");
 }
 
-
 void SetSplashText(const QString& text) {
   if (Commands.SplashShowing) Commands.SplashText = text;
 }
 
 void ShowSplash() { Commands.SplashShowing = true; }
-
 
 void SetMenuItemVisible(const QString& name, bool visible) {
   Commands.MenuItemShown[name] = visible;

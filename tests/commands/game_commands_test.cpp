@@ -4,6 +4,7 @@
 
 #include "commands/game_commands.h"
 
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -223,6 +224,55 @@ TEST_F(GameCommands, TerminateWhileBusyStillEndsThroughTheOrderlyEnd) {
   Commands.MenuBusy = true;
   EXPECT_THROW(ClickmenuTerminate(), ProcessEnded);
   EXPECT_TRUE(App.ShutdownComplete);
+}
+
+TEST_F(GameCommands, CancellingTheSaveQuestionKeepsTheProgramRunning) {
+  Options.AutoRestore = 0;
+  Records.ScoreboardChanged = true;  // the session is not on file
+  Commands.SwitchGame = 0;
+  messageAnswer = 3;  // Cancel
+  clickmenuQuit();
+  EXPECT_EQ(TakeMessages().filter("Save updated scoreboard for Player?").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+
+  // Terminate honours the Cancel too: the game goes on, its preference intact.
+  Options.ExitMode = 1;
+  ClickmenuTerminate();
+  EXPECT_EQ(TakeMessages().filter("Save updated scoreboard for Player?").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_EQ(Options.ExitMode, 1);
+  EXPECT_EQ(Commands.SwitchGame, 0);
+}
+
+TEST_F(GameCommands, ExitWithTheSessionSavedEndsTheProgram) {
+  Options.AutoRestore = 0;
+  messageAnswer = 1;  // Yes to the save question
+  Records.ScoreboardChanged = true;
+  EXPECT_THROW(clickmenuQuit(), ProcessEnded);
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbs"));
+}
+
+TEST_F(GameCommands, TheTraysTerminateSavesTheScoreboardWithoutAsking) {
+  Options.AutoRestore = 0;
+  Records.ScoreboardChanged = true;
+  EXPECT_THROW(Choose("mPopExit"), ProcessEnded);
+  EXPECT_TRUE(messages.filter("Save updated").isEmpty());
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbs"));
+}
+
+TEST_F(GameCommands, ASwitchItemHandsThePlayerToTheLinkedProgram) {
+  SetMenuItemVisible("menuSwitchGame(3)", true);
+  Commands.MenuBusy = true;
+  Choose("menuSwitchGame(3)");
+  EXPECT_EQ(Commands.SwitchGame, 0) << "refused while busy: no switch stays pending";
+  EXPECT_FALSE(App.ShutdownComplete);
+
+  Commands.MenuBusy = false;
+  Records.PlayerName = "Anna";
+  EXPECT_THROW(Choose("menuSwitchGame(3)"), ProcessEnded);
+  EXPECT_EQ(Game.SwitchPlayerName, "Anna");
+  EXPECT_EQ(TakeMessages().filter("The linked program could not be started.").size(), 1)
+      << "none of the suite is installed here";
 }
 
 TEST_F(GameCommands, SwapCardsExchangesTheHands) {
