@@ -8,18 +8,13 @@
 #include "display/status_layout.h"
 #include "display/table_layout.h"
 #include "display/table_services.h"
-#include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
 
 void CommandsTest::SetUp() {
   GameTest::SetUp();
   App.ContinueMode = true;
-  platform::SetTickSource([this] { return tick_ += 1000; });
-  Options.NoAnimation = -1;
-  Options.QuickDeal = -1;
-  Options.QuietDeal = -1;
-  Options.QuickDisplayNow = -1;
+  QuickPlay();
   Options.SpeechModeType = 0;  // the refusal bell rings only without speech
   form = std::make_unique<MainForm>();
   SetTheMainForm(form.get());
@@ -28,7 +23,6 @@ void CommandsTest::SetUp() {
 void CommandsTest::TearDown() {
   SetTheMainForm(nullptr);
   form.reset();
-  platform::SetTickSource({});
   GameTest::TearDown();
 }
 

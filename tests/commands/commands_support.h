@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <cstdint>
 #include <memory>
 
 #include "tests/support/test_support.h"
@@ -28,7 +27,4 @@ class CommandsTest : public GameTest {
   QStringList TakeMessages();
 
   std::unique_ptr<MainForm> form;
-
- private:
-  std::uint32_t tick_ = 0;
 };
