@@ -13,6 +13,7 @@
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
+#include "commands/command_standins.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/table_cards.h"

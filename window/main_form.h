@@ -22,6 +22,7 @@ class PictureBox;
 // The names of the skill levels 0..5.
 inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
                                                           "Expert",   "Champion", "Master"};
+
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:

@@ -9,8 +9,6 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
-#include "app/waits.h"
-#include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
@@ -23,7 +21,6 @@
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/hand_actions.h"
 #include "window/main_form.h"
 #include "window/pointer_state.h"
 
@@ -130,34 +127,15 @@ void MouseInhibit(bool inhibit) {
 
 QMenu* PopupMenu() {
   MainForm* form = TheMainForm();
-  if (!form) return nullptr;
-  auto* menu = form->findChild<QMenu*>("menupopup");
-  if (!menu) {
-    menu = new QMenu("Popup", form);
-    menu->setObjectName("menupopup");
-  }
-  // The menu may have been made with its other items first: the Play item
-  // and its separator always lead it.
-  if (!menu->findChild<QAction*>("menuDiscard")) {
-    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-    auto* discard = new QAction("Discard", menu);
-    discard->setObjectName("menuDiscard");
-    QObject::connect(discard, &QAction::triggered, menu, [] { menuDiscard_Click(); });
-    auto* separator = new QAction(menu);
-    separator->setSeparator(true);
-    separator->setObjectName("discdummy");
-    menu->insertAction(first, discard);
-    menu->insertAction(first, separator);
-  }
-  return menu;
+  return form ? form->findChild<QMenu*>("menupopup") : nullptr;
 }
 
 void PreparemenuPopup(int card) {
   TrapVoid(Loc("Mouseact:PreparemenuPopup", card), [&] {
     QMenu* menu = PopupMenu();
-    if (!menu) return;
-    auto* discard = menu->findChild<QAction*>("menuDiscard");
-    auto* separator = menu->findChild<QAction*>("discdummy");
+    auto* discard = menu ? menu->findChild<QAction*>("menuDiscard") : nullptr;
+    auto* separator = menu ? menu->findChild<QAction*>("discdummy") : nullptr;
+    if (!discard || !separator) return;
     if (card == -1) {
       separator->setVisible(false);
       discard->setVisible(false);
@@ -178,14 +156,5 @@ void DoPopupMenu() {
     // Shown without a modal loop of its own: the window's events carry on,
     // and the items answer the right button as well as the left.
     menu->popup(QCursor::pos());
-  });
-}
-
-void menuDiscard_Click() {
-  TrapVoid(Loc("Duravozo:menuDiscard_Click"), [] {
-    if (Game.MustWait) return;
-    Game.MustWait = true;
-    MouseOnPlayer(3, 0, 0);
-    ClearMustWait();
   });
 }

@@ -23,8 +23,7 @@ void MouseInhibit(bool inhibit);
 void PreparemenuPopup(int card);
 // Opens the pop-up menu at the pointer unless the program is busy.
 void DoPopupMenu();
-// The table's pop-up menu; it starts with the Play item ("menuDiscard") and
-// its separator ("discdummy"). Made on first use, owned by the main window.
+// The main window's pop-up menu ("menupopup"), which starts with the Play
+// item ("menuDiscard") and its separator ("discdummy"); null before the
+// menus are made.
 QMenu* PopupMenu();
-// The pop-up's Play item: plays the card chosen when the menu was prepared.
-void menuDiscard_Click();

@@ -4,7 +4,6 @@
 // release at a time, the drag-step queue, and the marks of a click in
 // progress on the pile, the opponent's hand and the pegboard.
 
-#include <QString>
 #include <cstdint>
 
 #include "engine/game_types.h"
@@ -53,10 +52,6 @@ struct PointerInputState {
   bool StatusBarHoverActive = false;  // the status bar's hover handling runs
   bool PegboardHeld = false;          // the right button hides the pegboard while held
   bool TutorialPanelWaiting = false;  // the tutorial panel waits for Next or Stop
-
-  // The page the preferences dialog opens at (13 Rules, 14 Scoring).
-  std::int16_t PrefPanel = 0;
-  QString PrefPanelNode;
 
   // A change of players runs: the pointer is not moved to the start button.
   bool SwitchingPlayers = false;

@@ -5,6 +5,7 @@
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
+#include "commands/command_standins.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"

@@ -15,16 +15,19 @@
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
 #include "commands/commands_state.h"
+#include "commands/player_commands.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/status_pointer.h"
 #include "display/status_tips.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
+#include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
+#include "preferences/config_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "window/hand_events.h"
@@ -63,6 +66,13 @@ bool TakeRelease() {
 }
 
 void EndRelease() { Game.PointerEventBusy = Game.CardActionBusy = false; }
+
+// The preferences at a page: 13 Rules, 14 Scoring.
+void OpenPreferencesAt(int page) {
+  Config.PrefPanel = static_cast<short>(page);
+  Config.PrefPanelNode = Config.PrefPanelNodes[page];
+  ClickmenuConfigure();
+}
 
 bool RightWhileFloating(int button) { return button == 2 && FloatCardVisible(); }
 
@@ -331,8 +341,7 @@ void picScoresheet_MouseUp(int button, int shift, double x, double y) {
     if (button == 1) {
       ShowRoundDetails();
     } else if (button == 2) {
-      Mouse.PrefPanel = 14;
-      ClickmenuConfigure();
+      OpenPreferencesAt(14);
     }
   });
 }
@@ -345,8 +354,7 @@ void picRules_MouseUp(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:picRules_MouseUp", button, shift, x, y), [&] {
     ResetSpeechActions();
     if (RightWhileFloating(button) || button != 2 || Game.MustWait) return;
-    Mouse.PrefPanel = Layout.RulesPanelShowsScoring ? 14 : 13;
-    ClickmenuConfigure();
+    OpenPreferencesAt(Layout.RulesPanelShowsScoring ? 14 : 13);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "display/hands.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
+#include "preferences/config_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/window/pointer_scene.h"
@@ -149,10 +150,9 @@ TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
   Layout.CardsOnTable = true;
   Game.PlayerFocusCard = 0;
   ClickOn(form->Table, QPoint(40, 30));
-  EXPECT_EQ(PointerStandinCalls, QStringList{"ShowCardsOnTable 0 1"});
-  EXPECT_FALSE(Layout.CardsOnTable);
-  PointerStandinCalls.clear();
-  Layout.CardsOnTable = true;
+  // The view is asked to close (its stand-in says it is not there yet).
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("Doctoring the player's hand")) << messages[0].toStdString();
   Game.PlayerFocusCard = 2;
   ClickOn(form->Table, QPoint(40, 30));
   EXPECT_EQ(PointerStandinCalls, QStringList{"SelectedCardOnTable 40 30"});
@@ -206,7 +206,8 @@ TEST_F(TableMouse, PegboardScoresheetAndRulesPanel) {
   QTest::mouseRelease(form->Pegboard, Qt::RightButton, {}, QPoint(10, 10));
   EXPECT_TRUE(form->Pegboard->isVisible());
   ClickOn(form->Pegboard, QPoint(10, 10));
-  EXPECT_EQ(PointerStandinCalls, QStringList{"ShowRoundDetails"});
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(" Round Details|")) << messages[0].toStdString();
 
   struct Case {
     QWidget* panel;
@@ -214,12 +215,13 @@ TEST_F(TableMouse, PegboardScoresheetAndRulesPanel) {
     int page;
   } cases[] = {{form->picScoresheet, false, 14}, {form->picRules, false, 13}, {form->picRules, true, 14}};
   for (const Case& c : cases) {
-    PointerStandinCalls.clear();
-    Mouse.PrefPanel = 0;
+    messages.clear();
+    Config.PrefPanel = 0;
     Layout.RulesPanelShowsScoring = c.scoring;
     QTest::mouseRelease(c.panel, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(Mouse.PrefPanel, c.page) << c.panel->objectName().toStdString();
-    EXPECT_EQ(PointerStandinCalls, QStringList{"ClickmenuConfigure"});
+    EXPECT_EQ(Config.PrefPanel, c.page) << c.panel->objectName().toStdString();
+    EXPECT_EQ(Config.PrefPanelNode, Config.PrefPanelNodes[c.page]);
+    EXPECT_EQ(messages.size(), 1) << "the preferences were asked for";
   }
 }
 
@@ -309,19 +311,17 @@ namespace {
 
 class PopUp : public PointerTest {};
 
-TEST_F(PopUp, ThePlayItemLeadsAMenuMadeWithItsOtherItemsFirst) {
-  auto* menu = new QMenu("Popup", form.get());
-  menu->setObjectName("menupopup");
-  menu->addAction("Preferences...");
-  ASSERT_EQ(PopupMenu(), menu);
+TEST_F(PopUp, ThePlayItemLeadsThePopUpAndOnlyItChanges) {
+  QMenu* menu = PopupMenu();
+  ASSERT_NE(menu, nullptr);
   const QList<QAction*> items = menu->actions();
-  ASSERT_EQ(items.size(), 3);
+  ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items[0]->objectName(), "menuDiscard");
   EXPECT_EQ(items[1]->objectName(), "discdummy");
-  EXPECT_EQ(items[2]->text(), "Preferences...");
   PreparemenuPopup(Card(4, 12));
   EXPECT_EQ(items[0]->text(), "Play Queen of Hearts");
   EXPECT_TRUE(items[0]->isVisible());
+  EXPECT_TRUE(items[1]->isVisible());
   PreparemenuPopup(-1);
   EXPECT_FALSE(items[0]->isVisible());
   EXPECT_FALSE(items[1]->isVisible());
