@@ -17,20 +17,15 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
-#include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 
 void PointerTest::SetUp() {
   GameTest::SetUp();
-  platform::SetTickSource([this] { return tick += 1000; });
+  QuickPlay();
   App.InstallFolder = DURAVOZO_DATA_DIR;
   App.ContinueMode = true;
-  Options.NoAnimation = -1;
-  Options.QuickDeal = -1;
-  Options.QuietDeal = -1;
-  Options.QuickDisplayNow = -1;
   form = std::make_unique<MainForm>();
   SetTheMainForm(form.get());
   Layout.CounterCount = 4;
@@ -56,7 +51,6 @@ void PointerTest::TearDown() {
   QCoreApplication::processEvents();
   SetTheMainForm(nullptr);
   form.reset();
-  platform::SetTickSource({});
   GameTest::TearDown();
 }
 

@@ -43,7 +43,6 @@ class PointerTest : public GameTest {
   QStringList Prompts() const;
 
   std::unique_ptr<MainForm> form;
-  std::uint32_t tick = 0;
 };
 
 // A card code of suit (1 clubs, 2 diamonds, 3 spades, 4 hearts) and rank.
