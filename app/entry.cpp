@@ -69,6 +69,7 @@ bool Main() {
     }
     gMainForm = new MainForm();
     gMainForm->setAttribute(Qt::WA_DeleteOnClose);
+    gMainForm->WatchEndSignals();
     gMainForm->Form_Load();
     return !App.ShutdownComplete;
   });

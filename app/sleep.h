@@ -1,0 +1,12 @@
+#pragma once
+// Sleeping instead of closing: the window leaves the screen and the program
+// stays loaded, to be woken by a second start.
+
+// True when closing is to become sleeping: by the ExitMode preference or a
+// "/S" start. Asks "Are You Sure?" unless the player turned the question off,
+// the exit was confirmed already or this is a "/S" start; false on No.
+bool SleepExit();
+// Puts the program to sleep: offline with AutoRestore and no automatic play
+// it saves the scoreboard and the game backup (or deletes the backup when no
+// game is in progress), stops the pointer timer, minimises and hides the window.
+void ExittoTaskbar();
