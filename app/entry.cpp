@@ -1,5 +1,7 @@
 #include "app/entry.h"
 
+#include <QPointer>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/folders.h"
@@ -7,8 +9,6 @@
 #include "platform/event_pump.h"
 #include "platform/single_instance.h"
 #include "window/main_form.h"
-
-#include <QPointer>
 
 namespace {
 platform::SingleInstance* gInstance = nullptr;
@@ -68,7 +68,6 @@ bool Main() {
       if (!App.DeveloperMode) return false;
     }
     gMainForm = new MainForm();
-    gMainForm->setAttribute(Qt::WA_DeleteOnClose);
     gMainForm->WatchEndSignals();
     gMainForm->Form_Load();
     return !App.ShutdownComplete;

@@ -200,6 +200,7 @@ void MainForm::Form_Load() {
     ShowSplash();
     GoDoEvents();
     WaitAMoment(250);
+    if (App.ShuttingDown) return;  // closed from outside meanwhile
 
     Logit("Checking Registry");
     // Only a player named like the program has this key: normally the
@@ -348,6 +349,7 @@ void MainForm::Form_Load() {
 
     GreetThePlayer();
 
+    if (App.ShuttingDown) return;
     Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
     if (!Game.ResumedAtStart) {
       Game.NewGamePending = true;
