@@ -45,3 +45,11 @@ void ExittoTaskbar() {
     form->hide();
   });
 }
+
+void ResizeCheck() {
+  TrapVoid(Loc("General:ResizeCheck"), [] {
+    MainForm* form = TheMainForm();
+    if (!form || form->isMinimized() || !form->isVisible()) return;
+    if (MusicIsPaused()) ResumeMusic();
+  });
+}

@@ -10,3 +10,6 @@ bool SleepExit();
 // it saves the scoreboard and the game backup (or deletes the backup when no
 // game is in progress), stops the pointer timer, minimises and hides the window.
 void ExittoTaskbar();
+// After a resize of the main window: paused music plays on once the window
+// is back from minimised or asleep.
+void ResizeCheck();

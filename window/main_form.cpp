@@ -19,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
+#include "app/sleep.h"
 #include "app/startup.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
@@ -178,6 +179,7 @@ void MainForm::Form_Resize() {
       showNormal();
       return;
     }
+    ResizeCheck();
     if (state != 1) SetCardLimits();
     if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
     // A restore that left the window where the desktop keeps minimised ones.
