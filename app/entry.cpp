@@ -6,6 +6,7 @@
 #include "app/errors.h"
 #include "app/folders.h"
 #include "app/helpers.h"
+#include "app/pointers.h"
 #include "platform/event_pump.h"
 #include "platform/single_instance.h"
 #include "window/main_form.h"
@@ -53,8 +54,15 @@ void WakeIfAsleep() {
     form->showNormal();
   else
     form->show();
+  // A "/S" start slept beyond the screen's edge: it wakes where the player
+  // keeps the window.
+  if (App.SleepStart) {
+    App.SleepStart = false;
+    form->PlaceAtSavedPosition();
+  }
   form->raise();
   form->activateWindow();
+  ResetMousePointer();
 }
 
 bool Main() {

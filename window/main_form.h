@@ -56,6 +56,9 @@ class MainForm : public QMainWindow {
   void CloseFromOutside(int mode);
   // From now on an end signal (SIGTERM, SIGHUP) closes the window in order.
   void WatchEndSignals();
+  // Where the player's window stood at the last end, or centred when that
+  // place is not usable; a "/S" start goes beyond the screen's right edge.
+  void PlaceAtSavedPosition();
   // Stops every timer of the window (the orderly end).
   void StopTimers();
   // The pointer timer keeps the sizing border usable while a game pointer is in force.
@@ -99,9 +102,6 @@ class MainForm : public QMainWindow {
  private:
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.
   void SetStartWindowSize();
-  // Where the player's window stood at the last end, or centred when that
-  // place is not usable; a "/S" start goes beyond the screen's right edge.
-  void PlaceAtSavedPosition();
 
  private:
   void CreateSurfaces();

@@ -382,7 +382,8 @@ void MainForm::PlaceAtSavedPosition() {
   }
   // A "/S" start loads beyond the screen's right edge, out of sight.
   if (App.SleepStart) {
-    App.MainWindowLeft = ScreenRectPx().right() * double(App.TwipsPerPixelX) + 1;
+    const QRect screen = ScreenRectPx();
+    App.MainWindowLeft = (screen.x() + screen.width()) * double(App.TwipsPerPixelX) + 1;
     MoveWindowTw(this, App.MainWindowLeft, top < 0 ? 0 : top, width, height);
   }
 }

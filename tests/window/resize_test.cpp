@@ -2,6 +2,7 @@
 // that left the window where the desktop keeps minimised ones.
 
 #include <QCoreApplication>
+#include <QScreen>
 
 #include "app/app_state.h"
 #include "app/entry.h"
@@ -55,6 +56,21 @@ TEST_F(WindowResize, ARestoreFarOffTheScreenIsCentred) {
   form->move(-30, 20);
   form->Form_Resize();
   EXPECT_LT(form->frameGeometry().left(), 0);
+}
+
+TEST_F(WindowResize, ASleepStartWaitsBeyondTheScreenAndWakesOnIt) {
+  form->resize(400, 300);
+  App.SleepStart = true;
+  form->PlaceAtSavedPosition();
+  const int screenRight = form->screen()->geometry().right();
+  EXPECT_GT(form->frameGeometry().left(), screenRight) << "out of sight";
+
+  form->hide();
+  WakeIfAsleep();  // a second start
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(App.SleepStart);
+  EXPECT_LT(form->frameGeometry().left(), screenRight);
+  EXPECT_GE(form->frameGeometry().left(), 0);
 }
 
 }  // namespace
