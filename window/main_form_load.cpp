@@ -142,6 +142,17 @@ void RestoreGameInProgress() {
   KillFile(backup);
 }
 
+// The Game menu offers a switch to each linked program of the suite that is
+// installed beside this one.
+void ShowLinkedPrograms() {
+  for (int row = 1; row <= 7; ++row) {
+    const QString program = SuiteProgram(row).program;
+    if (program.isEmpty() || !FileExists(App.ProgramFolder + "/" + program)) continue;
+    SetMenuItemVisible(QString("menuSwitchGame(%1)").arg(row), true);
+    SetMenuItemVisible("dumdum111", true);
+  }
+}
+
 // The greetings of a start: the host's welcome (or the welcome sound), and
 // the opponent's; a start by a linked program greets the switch instead.
 void GreetThePlayer() {
@@ -222,6 +233,7 @@ void MainForm::Form_Load() {
     Logit("Checking Help File");
     App.SleepStart = marks.SleepStart;
     Logit("Setting Game Menu");
+    ShowLinkedPrograms();
     SettleSwitchScoreboard(marks);
     App.StartedBySwitch = marks.StartedBySwitch;
     Game.CommandLineFile = marks.CommandLineFile;
