@@ -189,7 +189,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
   });
 
   Step([] {
-    ResetMousePointer();
+    AssignMousePointer(kWholeApplication, kStdDefault);
     GoDoEvents();
   });
   Step(EndProgram);
