@@ -5,15 +5,9 @@
 
 void ClickmenuAssist() {}
 void ClickmenuHint() {}
-void ProcessMugsButton(int) {}
-void ClickStatusButton4() {}
-void ClickStatusButton5() {}
-void ClickStatusButton6() {}
-void ClickStatusButton7() {}
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
 void EnactAutoPlay(bool on) {
   if (!on) Scoring.AutoPlayActive = false;
 }
-void ClearDeclares() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
 void ShowReturnToTurn() {}

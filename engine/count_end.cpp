@@ -15,7 +15,10 @@
 #include "engine/turn_guard.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "scoring/pegging_standins.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 
 void RestartDiscard() {

@@ -21,8 +21,11 @@
 #include "engine/deal.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
 #include "engine/opponent.h"
 #include "engine/round_flow_standins.h"
+#include "engine/round_end.h"
+#include "engine/show.h"
 #include "engine/round_flow.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
@@ -31,7 +34,10 @@
 #include "records/records_state.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "scoring/pegging_standins.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 
 namespace {
