@@ -412,26 +412,26 @@ void MainForm::Timer2_Timer() {
     ColorButtons();
     SetSplashText("Rendering display...");
 
+    // The window shows before the session's start: the first run's welcome
+    // and a saved game's report then stand over the table, not over
+    // nothing. Without a game to draw, the finishing step draws the table
+    // with its start button.
     const bool maximised = Layout.CurrentRes == -1;
-    if (Options.AutoStart || Game.ResumedAtStart) {
-      ClearDisplay(1);
-      if (!maximised) Layout.HoldDisplay = true;
-      show();
-      Layout.HoldDisplay = false;
-      if (!maximised) RedrawDisplay();
-      CloseSplash();
-    }
+    const bool gameToDraw = Options.AutoStart || Game.ResumedAtStart;
+    ClearDisplay(1);
+    if (!maximised) Layout.HoldDisplay = true;
+    show();
+    Layout.HoldDisplay = false;
+    if (!maximised && gameToDraw) RedrawDisplay();
+    CloseSplash();
     if (App.ShutdownComplete) {
       close();
       platform::EndProcessNow(0);
     }
 
     FinishLoading();
-    // A start without AutoStart shows the window with the start button.
-    if (!isVisible() && !App.ShuttingDown) {
-      show();
-      RedrawDisplay();
-    }
+    // Closed while a box of the finishing step was up: nothing more to start.
+    if (App.ShuttingDown || App.ShutdownComplete) return;
     App.StartupComplete = true;
 
     IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
