@@ -154,6 +154,16 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       });
     }
     Step([] { SpeakOut(1, GetRandomText(12)); });
+  } else if (!Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore) {
+    // Any other end has saved the scoreboard silently above: the game in
+    // progress must go with it, or the next start finds a backup of an
+    // earlier round that no longer fits the scoreboard, and the game is lost.
+    Step([] {
+      if (!Game.NewGamePending)
+        WriteBackup(1);
+      else
+        KillFile(BackupFileOfPlayer());
+    });
   }
 
   Step([] {

@@ -135,6 +135,27 @@ TEST(GameProcess, TheEndOfTheDesktopSessionIsANormalEnd) {
   EXPECT_EQ(GameRun::Stored("Duravozo", "LastExitOK"), "-1");
 }
 
+TEST(GameProcess, TheGameInProgressIsResumedAfterTheEndOfTheSession) {
+  GameRun run;
+  // A saved game in round 5 of the player's scoreboard.
+  QDir().mkpath(run.UserFiles());
+  for (const char* file : {"player.cbs", "player.cbk"})
+    ASSERT_TRUE(QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, run.UserFiles() + "/" + file));
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  RegistryWrite("Duravozo", "AutoResume", -1);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+
+  // The next start resumes it: a backup that could not be restored is deleted.
+  RegistryWrite("", "RunState", 1);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/player.cbk"));
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/player.cbk"));
+}
+
 TEST(GameProcess, TheCommandLineChoosesSleepOrThePlayerOfASwitchStart) {
   struct Case {
     QStringList args;

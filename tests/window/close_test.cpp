@@ -164,6 +164,25 @@ TEST_F(WindowClose, ByReasonTheDumpAndTheExitMark) {
   }
 }
 
+TEST_F(WindowClose, EveryEndKeepsTheGameInProgressWithTheScoreboard) {
+  for (int mode : {kCloseByProgram, kCloseBySession, kCloseByTaskManager}) {
+    SCOPED_TRACE(mode);
+    const QString userFiles = App.UserFilesFolder, appData = App.AppDataFolder;
+    ResetAllState();
+    App.UserFilesFolder = userFiles;
+    App.AppDataFolder = appData;
+    Records.PlayerName = "Andy";
+    Options.AutoRestore = -1;
+    Game.NewGamePending = false;
+    Game.RoundNumber = 3;  // two rounds on no file yet: the scoreboard lags
+    QFile::remove(Backup());
+    QFile::remove(ScoreboardPath("Andy"));
+    EXPECT_FALSE(Close(mode));
+    EXPECT_TRUE(QFile::exists(ScoreboardPath("Andy")));
+    EXPECT_TRUE(QFile::exists(Backup())) << "the game goes with the scoreboard";
+  }
+}
+
 TEST_F(WindowClose, ExitModeTurnsTheCloseIntoSleepingOrKeepsTheWindowOnNo) {
   Options.ExitMode = 1;
   form->show();
