@@ -6,7 +6,7 @@
 #include "app/errors.h"
 #include "app/folders.h"
 #include "app/helpers.h"
-#include "app/pointers.h"
+#include "app/sleep.h"
 #include "platform/event_pump.h"
 #include "platform/single_instance.h"
 #include "window/main_form.h"
@@ -47,22 +47,9 @@ bool AppAlreadyRunning() {
 }
 
 void WakeIfAsleep() {
-  MainForm* form = TheMainForm();
-  if (!form) return;
+  if (!TheMainForm()) return;
   qInfo("Brought forward by a second start");
-  if (form->isMinimized())
-    form->showNormal();
-  else
-    form->show();
-  // A "/S" start slept beyond the screen's edge: it wakes where the player
-  // keeps the window.
-  if (App.SleepStart) {
-    App.SleepStart = false;
-    form->PlaceAtSavedPosition();
-  }
-  form->raise();
-  form->activateWindow();
-  ResetMousePointer();
+  RestoreFromTray();
 }
 
 bool Main() {

@@ -1,10 +1,13 @@
 #include "app/sleep.h"
 
+#include <QSystemTrayIcon>
+
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
+#include "app/pointers.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
@@ -16,6 +19,7 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
+#include "window/menus.h"
 
 bool SleepExit() {
   return Trap<bool>(Loc("General:SleepExit"), false, [] {
@@ -41,8 +45,37 @@ void ExittoTaskbar() {
     MainForm* form = TheMainForm();
     if (!form) return;
     form->SetMouseTimer(false);
+    if (QSystemTrayIcon* tray = TrayIcon()) {
+      tray->setToolTip(QString(kProgramName) + " (Sleeping)");
+      tray->show();
+    }
     form->showMinimized();
     form->hide();
+  });
+}
+
+void RestoreFromTray() {
+  TrapVoid(Loc("General:RestoreFromTray"), [] {
+    MainForm* form = TheMainForm();
+    if (!form) return;
+    if (form->isMinimized())
+      form->showNormal();
+    else
+      form->show();
+    // A "/S" start slept beyond the screen's edge: it wakes where the player
+    // keeps the window.
+    if (App.SleepStart) {
+      App.SleepStart = false;
+      form->PlaceAtSavedPosition();
+    }
+    if (QSystemTrayIcon* tray = TrayIcon()) {
+      tray->hide();
+      tray->setToolTip(kProgramName);
+    }
+    form->raise();
+    form->activateWindow();
+    if (MusicIsPaused()) ResumeMusic();
+    ResetMousePointer();
   });
 }
 

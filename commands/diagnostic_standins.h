@@ -3,5 +3,6 @@
 // maker's settings written to App.DiagnosticFile). The diagnostic commands
 // replace this file.
 
-// Writes the dump to App.DiagnosticFile; silent: without asking first.
+// Silent (the forced end): writes the dump to App.DiagnosticFile. Asked for
+// from the menu: says that the diagnostic file is not built yet.
 void ClickmenuDiag(bool silent);

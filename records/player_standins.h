@@ -5,4 +5,5 @@
 // Mode 1 (start-up): the player a switch start named (Game.NextPlayerName),
 // else the last player (with AutoResume, or when no one else can be asked),
 // else "Player"; then loads that player's scoreboard, creating it when new.
+// The other modes (99: renaming the player) say that they are not built yet.
 void SwitchPlayers(int mode);

@@ -23,6 +23,7 @@
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
+#include "commands/game_commands.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
@@ -458,9 +459,8 @@ void MainForm::Timer2_Timer() {
                                                "Yes", "No", "", "", 2, "Processing Muggins") == 1)
       CancelMuggins();
 
-    if (App.SleepStart) {
-      if (SleepExit()) ExittoTaskbar();
-    }
+    // A "/S" start goes to sleep through the Exit command, which asks nothing then.
+    if (App.SleepStart) clickmenuQuit();
   });
 }
 
