@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 #include <cerrno>
 #include <csignal>
 
@@ -34,6 +35,7 @@
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "window/main_form.h"
+#include "window/menus.h"
 
 namespace {
 
@@ -202,6 +204,14 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
     AssignMousePointer(kWholeApplication, kStdDefault);
     GoDoEvents();
   });
+  if (mode >= kCloseBySession) {
+    Step([] {
+      if (QSystemTrayIcon* tray = TrayIcon(); tray && tray->isVisible()) {
+        tray->hide();
+        GoDoEvents();
+      }
+    });
+  }
   Step(EndProgram);
 }
 
