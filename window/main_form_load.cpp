@@ -24,6 +24,7 @@
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
+#include "commands/menu_state.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
@@ -294,6 +295,7 @@ void MainForm::Form_Load() {
     Logit("Initializing Player");
     SwitchPlayers(1);
     if (App.ShutdownComplete) return;
+    SetPlayerMenu();
     if (!Commands.SplashShowing) ShowSplash();
 
     Logit("Examining Registry...");
