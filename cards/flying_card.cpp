@@ -205,7 +205,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
             p.drawRect(0, 0, static_cast<int>(w), static_cast<int>(h - 1));
         }
         card->Refresh();
-      } else if (!Options.TrueCorners || Animation.DealInProgress) {
+      } else if (!TrueCornersInUse() || Animation.DealInProgress) {
         card->Refresh();
       } else {
         SetFloatCorners(false);

@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 // The table geometry and the display's own flags: card size, the spreads of
 // the two hands, the crib places, the status bar's layout and the state of
@@ -136,6 +137,10 @@ struct DisplayState {
   bool StartGreeted = false;       // the start button has greeted the current player
   bool DeckFaceUp = false;         // the stock box shows the starter face up
   bool ForceFloatCorners = false;  // cards drawn on the flying card get rounded corners too
+  // Drawing overrides for one stretch of drawing (card_blit.h scopes): the
+  // preferences themselves are never changed for them.
+  std::int32_t HiliteTintOverride = -1;  // -1: the player's highlight colour
+  short SquareCornersHeld = 0;           // above 0: cards are drawn square
 
   // Whose crib discards lie face up over their pile: 10 the player's, 5 the
   // opponent's, 0 none.

@@ -2,6 +2,7 @@
 #include "display/status_standins.h"
 
 #include "scoring/scoring_state.h"
+#include "settings/preferences_io.h"
 
 void ClickmenuAssist() {}
 void ClickmenuHint() {}
@@ -13,7 +14,10 @@ void ClickStatusButton7() {}
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
 void EnactAutoPlay(bool on) {
-  if (!on) Scoring.AutoPlayActive = false;
+  if (on) return;
+  Scoring.AutoPlayActive = false;
+  // The run has ended: the drawing preferences its stop forced on go back.
+  ReleaseAutoPlayOverrides();
 }
 void ClearDeclares() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
 void ShowReturnToTurn() {}

@@ -1,5 +1,6 @@
 #include "engine/deal.h"
 
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "audio/sound_standins.h"
@@ -7,20 +8,23 @@
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "display/backgrounds.h"
 #include "display/display_state.h"
+#include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
-#include "display/hands.h"
-#include "display/backgrounds.h"
-#include "engine/gamectrl.h"
+#include "engine/card_places.h"
 #include "engine/game_state.h"
+#include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
+#include "platform/picture_box.h"
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging_standins.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -43,7 +47,9 @@ void DealOne(bool toPlayer, CardCode card) {
   }
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+    const QPointF to = toPlayer ? HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
+                                : HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
+    MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer)
     ShowPlayer(true);
@@ -56,7 +62,8 @@ void DealOne(bool toPlayer, CardCode card) {
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+    const QPointF to = CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
+    MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer) {
     Game.PlayerCribCount = 1;
@@ -131,27 +138,44 @@ void DealCrib() {
 
 void ConcludeDeal() {
   TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
+    MainForm* f = TheMainForm();
+    const QPointF rest = StockRestingPlace();
     if (!Options.NoAnimation && !Options.QuickDeal) {
       FloatCardToDeck(false);
-      MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+      if (f) f->DeckBox->hide();
+      MoveFloatCard(3, false, rest.x(), rest.y());
       CardSound();
       WaitAMoment(50);
     }
+    if (f) f->DeckBox->move(rest.toPoint());
     ClearDeckBox();
     ShowDeck();
+    if (f) f->DeckBox->show();
+    HideFloatCard();
   });
 }
 
 void CutStarter() {
   TrapVoid(Loc("Gamectrl:CutStarter"), [] {
-    if (Options.NoAnimation) {
+    MainForm* f = TheMainForm();
+    if (Options.NoAnimation || !f) {
       WaitForSilence();
       ClearUpcard();
     } else {
+      // The stock is lifted off its place, a back laid at its resting place
+      // as the starter's box, and the top card turned over on the stock.
+      const QPointF lift = StarterLiftPlace();
+      const QPointF rest = StockRestingPlace();
       FloatCardToDeck(false);
-      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+      f->DeckBox->hide();
+      MoveFloatCard(1, false, lift.x(), lift.y());
+      f->DeckBox->move(lift.toPoint());
+      f->DeckBox->show();
       WaitAMoment(NormalFightTime() / 3);
-      MoveFloatCard(0, false, FloatCardX(), FloatCardY());
+      f->Upcard->move(rest.toPoint());
+      MoveFloatCard(0, false, rest.x(), rest.y());
+      ShowTrump(999, true);
+      if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
       HideFloatCard();
       FlipDeckTop(true, false);
       if (!Options.QuietDeal) {
@@ -160,8 +184,13 @@ void CutStarter() {
         WaitAMoment(100);
       }
       FloatCardToDeck(true);
-      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+      f->DeckBox->hide();
+      MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
+      f->DeckBox->move(rest.toPoint());
+      f->Upcard->hide();
+      f->DeckBox->show();
     }
+    if (FloatCardVisible()) ClearDeckBox();
     ShowDeckFace();
     HideFloatCard();
     CardSound();

@@ -1,5 +1,6 @@
 #include "engine/opponent.h"
 
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
@@ -17,16 +18,18 @@
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
+#include "engine/card_places.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_flow_standins.h"
 #include "engine/round_flow.h"
+#include "engine/round_flow_standins.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "online/peer_moves.h"
 #include "platform/event_pump.h"
+#include "platform/picture_box.h"
 #include "platform/system_box.h"
 #include "records/backups.h"
 #include "records/turn_files.h"
@@ -35,12 +38,11 @@
 #include "scoring/pegging_standins.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
-bool kCodesKnown(const QString& code) {
-  return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code);
-}
+bool kCodesKnown(const QString& code) { return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code); }
 
 bool RunStopped() {
   return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
@@ -220,8 +222,7 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) ||
-                        (Options.Play31 && DiscardPoints() == 31);
+      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && DiscardPoints() == 31);
       if (over) {
         if (!Scoring.ClaimingMuggins) {
           balance();
@@ -328,7 +329,10 @@ void PutOpponentExchanges() {
       FloatCardToOppEx(1, 2);
       WaitAMoment(NormalFightTime() / 3);
     }
-    if (!Options.NoAnimation) MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+    if (!Options.NoAnimation) {
+      const QPointF crib = CribPlace(kOpponentSide);
+      MoveFloatCard(1, false, crib.x(), crib.y());
+    }
     ShowCrib(false);
     DrawButtonDown(18);
     HideFloatCard();

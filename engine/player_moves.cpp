@@ -1,5 +1,6 @@
 #include "engine/player_moves.h"
 
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
@@ -16,23 +17,26 @@
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
+#include "engine/card_places.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/deal.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
-#include "engine/round_flow_standins.h"
 #include "engine/round_flow.h"
+#include "engine/round_flow_standins.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "online/peer_link_standins.h"
+#include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging_standins.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -115,7 +119,8 @@ void PutPlayerExchanges() {
       const CardCode card = Game.PlayerHand[pos];
       Game.PlayerCribCards[++Game.PlayerCribCount] = card;
       Game.PlayerFocusCard = static_cast<std::int16_t>(pos);
-      FloatCardToPlayer(card, GetPlayerX(card), true);
+      const bool lifted = !FloatCardVisible();
+      if (lifted) FloatCardToPlayer(card, GetPlayerX(card), true);
       RemovePlayer(pos);
       Game.PlayerSelected[pos] = false;
       const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
@@ -131,8 +136,19 @@ void PutPlayerExchanges() {
         }
       }
       if (!Options.NoAnimation) {
+        const QPointF crib = CribPlace(kPlayerSide, Game.PlayerCribCount);
+        MainForm* f = TheMainForm();
+        if (lifted && f && f->PlayerArea) {
+          // First the card rises just clear of the hand, on its line towards the crib.
+          const double top = f->PlayerArea->y();
+          const double left = FloatCardX();
+          if (top != crib.y()) {
+            const double r = (Layout.CardHeight - 2) / (top - crib.y());
+            MoveFloatCard(1, false, left - r * (left - crib.x()), top - Layout.CardHeight - 2);
+          }
+        }
         SetFlipInfo(1, 1, 999);
-        MoveFloatCard(1, true, FloatCardX(), FloatCardY());
+        MoveFloatCard(1, true, crib.x(), crib.y());
       }
       ShowCrib(false);
       PlaySoundEffect(Options.SoundCardPlace, false, false);
