@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/entry.h"
 #include "app/colours.h"
+#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/flight_pictures.h"
 #include "cards/flying_card.h"
@@ -318,7 +318,8 @@ void SuperSlideCheckPop() {
     if (!SuperSlide.SuperSlideActive || Animation.CardInFlight) return;
     MainForm* f = TheMainForm();
     if (!f || !f->PlayerArea || !f->picFloatCard) return;
-    const long rel = RoundEven(static_cast<double>(f->picFloatCard->x() - f->PlayerArea->x() - Layout.PlayerSpreadLeft));
+    const long rel =
+        RoundEven(static_cast<double>(f->picFloatCard->x() - f->PlayerArea->x() - Layout.PlayerSpreadLeft));
     const int o = Layout.PlayerCardStep == 0 ? 1 : static_cast<int>(rel / Layout.PlayerCardStep) + 1;
     if (o < SuperSlide.SuperSlideLayer || Options.TrueSlide) {
       SuperSlide.SuperSlideLayer = static_cast<short>(o);
