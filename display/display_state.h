@@ -156,7 +156,8 @@ struct DisplayState {
 extern DisplayState Layout;
 void ResetDisplayState();
 
-// Prints the status line for a code and forgets any text put in its place.
+// The status line (status_texts.cpp). Prints the line for a code and
+// forgets any error prompt put in its place.
 void ShowStatusDisplay(int code);
 // The status text of a code as the status line shows it.
 QString StatusTextFor(int code);
