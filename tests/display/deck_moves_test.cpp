@@ -1,6 +1,7 @@
 #include "cards/deck_moves.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPoint>
 #include <vector>
 
@@ -229,6 +230,55 @@ TEST_F(DeckMovesTest, TheOpponentsHandTurnsFaceUpSortedWithOrWithoutTheTurn) {
     EXPECT_FALSE(form->OpponentArea->isHidden());
     EXPECT_TRUE(form->picFloatCard->isHidden());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The gathering as the screen shows it: a frame each time something on the
+// table moved, laid out on a contact sheet in the build tree as
+// gathering.png (docs/flight/gathering.png is a copy).
+TEST_F(DeckMovesTest, GatheringFrames) {
+  std::vector<QImage> frames;
+  QString last;
+  platform::SetTickSource([&] {
+    const QString now = QString("%1 %2 %3 %4 %5 %6")
+                            .arg(form->DeckBox->x())
+                            .arg(form->DeckBox->y())
+                            .arg(form->picFloatCard->isHidden() ? -1 : form->picFloatCard->x())
+                            .arg(form->picFloatCard->y())
+                            .arg(Layout.PlayerCardStep)
+                            .arg(Layout.OpponentCardStep);
+    if (now != last) {
+      frames.push_back(form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+      last = now;
+    }
+    return clock += 1;
+  });
+  ReturnCardsToStock();
+  frames.push_back(form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  ASSERT_GE(frames.size(), 20u);
+  EXPECT_NE(frames.front(), frames.back());
+
+  // Twenty frames spread evenly over the whole gathering, the last one its end.
+  const int columns = 5, shown = 20;
+  const QRect box = QRect(QPoint(0, 0), form->size());
+  const double scale = 0.3;
+  const int cw = static_cast<int>(box.width() * scale), ch = static_cast<int>(box.height() * scale);
+  QImage sheet(columns * cw, (shown / columns) * ch, QImage::Format_RGB32);
+  sheet.fill(Qt::black);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (int k = 0; k < shown; ++k) {
+    const size_t pick = (frames.size() - 1) * static_cast<size_t>(k) / (shown - 1);
+    const QRect cell((k % columns) * cw, (k / columns) * ch, cw - 2, ch - 2);
+    p.drawImage(cell, frames[pick], box);
+    p.setPen(Qt::yellow);
+    p.drawText(cell.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(k + 1));
+  }
+  p.end();
+  sheet.save(QString(DURAVOZO_BIN_DIR) + "/../gathering.png");
 }
 
 }  // namespace
