@@ -11,6 +11,7 @@
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "cards/super_slide.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
@@ -121,7 +122,17 @@ void PutPlayerExchanges() {
       Game.PlayerFocusCard = static_cast<std::int16_t>(pos);
       const bool lifted = !FloatCardVisible();
       if (lifted) FloatCardToPlayer(card, GetPlayerX(card), true);
-      RemovePlayer(pos);
+      if (SuperSlide.SuperSlideActive) {
+        // The dragged card's gap is composed into the sliding hand.
+        WaitForSilence();
+        SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
+        SuperSlideApply(44, false);
+        RemovePlayer(pos);
+      } else {
+        RemovePlayer(pos);
+        WaitForSilence();
+        UpdatePlayer(pos, true);
+      }
       Game.PlayerSelected[pos] = false;
       const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
       if (Online.OnlineGame) {
@@ -261,9 +272,25 @@ void PlayerDiscard() {
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
     Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
     const TurnMark mark;
-    FloatCardToPlayer(card, GetPlayerX(card), true);
-    RemovePlayer(focus);
+    if (!FloatCardVisible()) FloatCardToPlayer(card, GetPlayerX(card), true);
+    // The hand is drawn with a gap where the card was, so that it is not
+    // seen twice; while the hand slides open under a dragged card the gap is
+    // composed into the slide and the slot is emptied once the card has landed.
+    const bool sliding = SuperSlide.SuperSlideActive;
+    auto emptySlot = [focus] {
+      RemovePlayer(focus);
+      WaitForSilence();
+      UpdatePlayer(focus, true);
+    };
+    if (sliding) {
+      WaitForSilence();
+      SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
+      SuperSlideApply(44, false);
+    } else {
+      emptySlot();
+    }
     MoveFloatCard(1, false, PileCardX(Game.PlayedCount), PileCardY(2));
+    if (sliding) emptySlot();
     if (mark.RoundChanged()) return;
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     RefreshPlayer();
