@@ -35,8 +35,8 @@ void DropTrailingEmpties(const CardCode* hand, std::int16_t& count) {
   while (count > 0 && hand[count] == kEmptySlot) --count;
 }
 
-}  // namespace
-
+// One hand closes into a pile at the left end of its spread, in steps timed
+// against the clock; a late step is skipped. side is kPlayerSide or kOpponentSide.
 void CloseHand(int side) {
   TrapVoid(Loc("Animation:CloseHand", side), [&] {
     const bool player = side == kPlayerSide;
@@ -81,6 +81,8 @@ void CloseHand(int side) {
     }
   });
 }
+
+}  // namespace
 
 void ReturnCardsToStock() {
   TrapVoid(Loc("Animation:ReturnCardsToStock"), [&] {

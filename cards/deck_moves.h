@@ -14,7 +14,3 @@ void FlipDeckTop(bool faceUp, bool full);
 void FlipOpponent();
 // Slides the stock box, with the card it shows, to (left, top) of the main window.
 void SlideDeckBox(double left, double top);
-
-// One hand closing into a pile at the left end of its spread, in steps timed
-// against the clock; a late step is skipped. side is kPlayerSide or kOpponentSide.
-void CloseHand(int side);

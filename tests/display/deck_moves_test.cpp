@@ -1,7 +1,6 @@
 #include "cards/deck_moves.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QPoint>
 #include <vector>
 
@@ -262,23 +261,10 @@ TEST_F(DeckMovesTest, GatheringFrames) {
   EXPECT_NE(frames.front(), frames.back());
 
   // Twenty frames spread evenly over the whole gathering, the last one its end.
-  const int columns = 5, shown = 20;
-  const QRect box = QRect(QPoint(0, 0), form->size());
-  const double scale = 0.3;
-  const int cw = static_cast<int>(box.width() * scale), ch = static_cast<int>(box.height() * scale);
-  QImage sheet(columns * cw, (shown / columns) * ch, QImage::Format_RGB32);
-  sheet.fill(Qt::black);
-  QPainter p(&sheet);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (int k = 0; k < shown; ++k) {
-    const size_t pick = (frames.size() - 1) * static_cast<size_t>(k) / (shown - 1);
-    const QRect cell((k % columns) * cw, (k / columns) * ch, cw - 2, ch - 2);
-    p.drawImage(cell, frames[pick], box);
-    p.setPen(Qt::yellow);
-    p.drawText(cell.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(k + 1));
-  }
-  p.end();
-  sheet.save(QString(DURAVOZO_BIN_DIR) + "/../gathering.png");
+  const int shown = 20;
+  std::vector<QImage> picked;
+  for (int k = 0; k < shown; ++k) picked.push_back(frames[(frames.size() - 1) * static_cast<size_t>(k) / (shown - 1)]);
+  SaveContactSheet(picked, QRect(QPoint(0, 0), form->size()), 5, 0.3, QString(DURAVOZO_BIN_DIR) + "/../gathering.png");
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST_P(WholeRound, FromTheDealToTheShow) {
       PlayerDiscard();
       ++plays;
       ASSERT_TRUE(Game.PlayedCount > before || Game.RoundPhase != kPhasePlay) << "the card was laid";
-      if (animate) EXPECT_FALSE(stops.empty()) << "the card flew";
+      if (animate) {
+        EXPECT_FALSE(stops.empty()) << "the card flew";
+      }
     } else {
       PlayerPassing();
     }
