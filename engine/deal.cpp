@@ -1,5 +1,7 @@
 #include "engine/deal.h"
 
+#include <cmath>
+
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
@@ -9,6 +11,8 @@
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
 #include "display/backgrounds.h"
+#include "display/card_blit.h"
+#include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
@@ -78,6 +82,20 @@ void DealCribCard(bool toPlayer) {
   CardSound();
 }
 
+// Both hands are spread for the cards about to be dealt, centred in their
+// areas, so that each dealt card flies straight to its own slot.
+void LayOutDealtHands(int n) {
+  MainForm* f = TheMainForm();
+  SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
+  Layout.OpponentCardStep = Layout.PlayerCardStep;
+  Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
+  Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
+  const double playerWidth = f ? f->PlayerArea->width() : Layout.PlayerAreaWidth;
+  const double opponentWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
+  Layout.PlayerSpreadLeft = static_cast<short>(std::lrint((playerWidth - Layout.PlayerSpreadWidth) / 2));
+  Layout.OpponentSpreadLeft = static_cast<short>(std::lrint((opponentWidth - Layout.OpponentSpreadWidth) / 2));
+}
+
 }  // namespace
 
 void DealCards() {
@@ -88,10 +106,12 @@ void DealCards() {
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
     Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    LayOutDealtHands(n);
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
     ClearPlayer(true);
-    if (!Options.QuickDeal) ShowDeckBack(0);
+    if (MainForm* f = TheMainForm()) f->PlayerArea->show();
+    if (!Options.QuickDeal) ShowDeckBack(kSrcCopy);
     ShowStatusDisplay(3);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
