@@ -3,4 +3,3 @@
 CardsState Cards;
 
 void ResetCardsState() { Cards = CardsState{}; }
-

@@ -37,21 +37,28 @@ void MoveCard(platform::PictureBox* card, long left, long top, long w, long h) {
 
 std::int16_t NormalFightTime() {
   switch (Options.AnimationRate) {
-    case 1: return 100;
-    case 2: return 200;
-    case 3: return 300;
-    case 4: return 400;
-    case 5: return 500;
-    case 6: return 600;
-    case 7: return 800;
-    case 8: return 1000;
-    default: return 0;
+    case 1:
+      return 100;
+    case 2:
+      return 200;
+    case 3:
+      return 300;
+    case 4:
+      return 400;
+    case 5:
+      return 500;
+    case 6:
+      return 600;
+    case 7:
+      return 800;
+    case 8:
+      return 1000;
+    default:
+      return 0;
   }
 }
 
-bool AnimationOffForMove() {
-  return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0;
-}
+bool AnimationOffForMove() { return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
 
 bool FloatCardVisible() {
   MainForm* f = TheMainForm();
@@ -193,6 +200,8 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
           top = static_cast<long>((y - top0) * i / n + top0) + (h0 - h) / 2;
         }
         MoveCard(card, left, top, w, h);
+        // The card cut to the rows above the hand gets its whole picture back as it rises.
+        if (!flip && slide) SuperSlideRepaintFloat();
       }
       if (i != n) {
         if (w >= 3 && h >= 3 && turn != Turn::None) {
@@ -219,6 +228,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
         SuperSlideApply(44, false);
       }
       MoveCard(card, tx, ty, card->width(), h0);
+      if (SuperSlide.SuperSlideActive) SuperSlideRepaintFloat();
     }
 
     if (f->picScoreButts && !f->picScoreButts->isHidden()) f->picScoreButts->Refresh();

@@ -229,10 +229,9 @@ void SuperSlidePrepare(short mark, double x, double y) {
       S.SuperSlideFloatY = RoundEven(y);
       return;
     }
-    // The card's whole picture, kept while the flying card still shows all of it.
-    if (card->height() >= Layout.CardHeight && card->width() >= Layout.CardWidth)
-      S.MovingCard = card->Surface().copy(0, 0, Layout.CardWidth, Layout.CardHeight);
-    else if (S.MovingCard.isNull())
+    // The card's whole picture, taken the first time it is composed, before
+    // the flying card is cut to the rows above the hand.
+    if (S.MovingCard.isNull() && card->height() >= Layout.CardHeight)
       S.MovingCard = card->Surface().copy(0, 0, Layout.CardWidth, Layout.CardHeight);
     // 2.-5.
     const long rx = RoundEven(x), ry = RoundEven(y);
@@ -304,13 +303,22 @@ void SuperSlideApply(short area, bool moveFloat) {
     if (moveFloat) {
       const int h = std::max<int>(0, S.SuperSlideFloatHeight);
       card->setGeometry(static_cast<int>(S.SuperSlideFloatX), static_cast<int>(S.SuperSlideFloatY), card->width(), h);
-      if (!S.MovingCard.isNull() && h > 0)
-        RasterBlt(card->Surface(), 0, 0, S.MovingCard.width(), h, S.MovingCard, 0, 0, kSrcCopy);
+      SuperSlideRepaintFloat();
     }
     SuperSlideXorderSet(S.SuperSlideFloatInside != 0 || S.SuperSlideFloatHeight == 0 ? 1 : 0);
     if (moveFloat) SetFloatCorners(false);
     S.SuperSlidePending = kNothingPending;
   });
+}
+
+void SuperSlideRepaintFloat() {
+  MainForm* f = TheMainForm();
+  if (!f || !f->picFloatCard || SuperSlide.MovingCard.isNull()) return;
+  platform::PictureBox* card = f->picFloatCard;
+  if (card->height() <= 0 || card->width() > Layout.CardWidth) return;
+  RasterBlt(card->Surface(), 0, 0, SuperSlide.MovingCard.width(), card->height(), SuperSlide.MovingCard, 0, 0,
+            kSrcCopy);
+  card->Refresh();
 }
 
 void SuperSlideCheckPop() {

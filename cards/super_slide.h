@@ -39,6 +39,9 @@ void SuperSlideCheckPop();
 bool SuperSlideFloatIsClear();
 short SuperSlideLastPlayerAlive();
 void SuperSlideEnd();
+// Paints the moving card's whole picture back into the flying card after it
+// has been cut to a few rows and has grown again.
+void SuperSlideRepaintFloat();
 
 // The slots a card's left and right edges lie over at x of the main window
 // (the edge slots of the layer rules); a card step of 0 gives slot 1 for both.

@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "display/redraw.h"
 #include "engine/game_state.h"
+#include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
 #include "tests/display/table_scene.h"
@@ -196,6 +197,29 @@ TEST_F(SuperSlideTest, TheCardBeforeAGapCoversIt) {
   EXPECT_NE(strip->pixel(seventh + Layout.CardWidth - 4, 40), back);
   EXPECT_EQ(strip->pixel(seventh + Layout.CardWidth + 4, 40), back);
   Animation.CardInFlight = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuperSlideTest, ACardFlyingOutOfTheSlidingHandKeepsItsWholePicture) {
+  Options.AnimationRate = 2;
+  form->show();  // a shown card's picture follows its size
+  QCoreApplication::processEvents();
+  std::uint32_t clock = 100;
+  platform::SetTickSource([&] { return clock += 1; });
+  Start(2, 2);
+  form->picFloatCard->move(OverSlot(2) - 3, HandTop());
+  SuperSlidePrepare(2, OverSlot(2) - 3, HandTop());  // the card starts inside the hand: nothing of it above
+  SuperSlideApply(44, true);
+  ASSERT_EQ(form->picFloatCard->height(), 0);
+  form->picFloatCard->resize(Layout.CardWidth, Layout.CardHeight);
+  MoveFloatCard(1, false, 300, 100);
+  platform::SetTickSource({});
+  EXPECT_EQ(form->picFloatCard->pos(), QPoint(300, 100));
+  EXPECT_EQ(form->picFloatCard->height(), Layout.CardHeight);
+  EXPECT_EQ(form->picFloatCard->Surface().pixel(5, Layout.CardHeight - 5), kMagenta);
 }
 
 }  // namespace
