@@ -3,3 +3,4 @@
 CardsState Cards;
 
 void ResetCardsState() { Cards = CardsState{}; }
+

@@ -161,8 +161,8 @@ void FloatCardToPlayer(int card, double x, bool) {
       SuperSlideInit(Layout.PlayerSpreadLeft + (s - 1) * Layout.PlayerCardStep, static_cast<short>(s),
                      static_cast<short>(s), true);
     }
-    const double left =
-        Game.CutForDealState != 0 ? f->PlayerArea->x() + (x - 1) * Layout.PlayerCardStep : f->PlayerArea->x() + x;
+    const double left = Game.CutForDealState != 0 ? f->PlayerArea->x() + (x - 1) * Layout.PlayerCardStep
+                                                  : f->PlayerArea->x() + x;
     LayOver(box, left, f->PlayerArea->y());
     if (card != 999) ShowPlayerFloatCard(card, 1);
     box->Refresh();
@@ -177,8 +177,8 @@ void FloatCardToOppEx(int count, int shown) {
     const int width = Layout.CardWidth + Layout.PlayerCardStep * (shown - 1);
     box->resize(width, Layout.CardHeight);
     if (shown == count) {
-      const double x =
-          f->OpponentArea->x() + Layout.OpponentSpreadLeft + Layout.PlayerCardStep * (Game.OpponentHandCount - count);
+      const double x = f->OpponentArea->x() + Layout.OpponentSpreadLeft +
+                       Layout.PlayerCardStep * (Game.OpponentHandCount - count);
       GetFloatCorners(x, f->OpponentArea->y(), width, Layout.CardHeight);
       PositionFloatCard(x, f->OpponentArea->y());
     }

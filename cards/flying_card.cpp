@@ -37,28 +37,21 @@ void MoveCard(platform::PictureBox* card, long left, long top, long w, long h) {
 
 std::int16_t NormalFightTime() {
   switch (Options.AnimationRate) {
-    case 1:
-      return 100;
-    case 2:
-      return 200;
-    case 3:
-      return 300;
-    case 4:
-      return 400;
-    case 5:
-      return 500;
-    case 6:
-      return 600;
-    case 7:
-      return 800;
-    case 8:
-      return 1000;
-    default:
-      return 0;
+    case 1: return 100;
+    case 2: return 200;
+    case 3: return 300;
+    case 4: return 400;
+    case 5: return 500;
+    case 6: return 600;
+    case 7: return 800;
+    case 8: return 1000;
+    default: return 0;
   }
 }
 
-bool AnimationOffForMove() { return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
+bool AnimationOffForMove() {
+  return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0;
+}
 
 bool FloatCardVisible() {
   MainForm* f = TheMainForm();

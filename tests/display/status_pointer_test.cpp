@@ -41,9 +41,9 @@ TEST_F(StatusPointerTest, HitTest) {
   } cases[] = {
       {ButtonX(1), 5, 1},
       {ButtonX(3), 5, 3},
-      {ButtonX(4), 5, 12},                       // right of the last button: the count field, not a fourth button
-      {ButtonX(1), 2, 0},                        // above the band
-      {ButtonX(1), Layout.ButtonSize + 3.0, 0},  // below it
+      {ButtonX(4), 5, 12},  // right of the last button: the count field, not a fourth button
+      {ButtonX(1), 2, 0},                                     // above the band
+      {ButtonX(1), Layout.ButtonSize + 3.0, 0},              // below it
       {Layout.ButtonRowLeft + Layout.ButtonSize + 0.5, 5, 0},  // the gap between two buttons
       {Layout.StatusFieldLeft + 1.0, 5, 10},
       {Layout.ButtonRowRight + 1.0, 5, 12},
@@ -128,11 +128,12 @@ TEST_F(StatusPointerTest, RefusedPresses) {
     int element;
     bool refused;
   } cases[] = {
-      {kPhaseThrow, 4, true},  // no claims before the play
-      {kPhaseDeal, 3, true},   // nothing to undo before the throw
-      {kPhaseThrow, 3, true},  // nothing selected in the throw
-      {kPhasePlay, 6, true},   // a sequence needs two cards in the count
-      {kPhasePlay, 5, false}, {kPhasePlay, 1, false},
+      {kPhaseThrow, 4, true},   // no claims before the play
+      {kPhaseDeal, 3, true},    // nothing to undo before the throw
+      {kPhaseThrow, 3, true},   // nothing selected in the throw
+      {kPhasePlay, 6, true},    // a sequence needs two cards in the count
+      {kPhasePlay, 5, false},
+      {kPhasePlay, 1, false},
   };
   for (const Case& c : cases) {
     Game.RoundPhase = c.phase;
