@@ -6,11 +6,6 @@
 
 void ClickmenuAssist() {}
 void ClickmenuHint() {}
-void ProcessMugsButton(int) {}
-void ClickStatusButton4() {}
-void ClickStatusButton5() {}
-void ClickStatusButton6() {}
-void ClickStatusButton7() {}
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
 void EnactAutoPlay(bool on) {
@@ -19,5 +14,4 @@ void EnactAutoPlay(bool on) {
   // The run has ended: the drawing preferences its stop forced on go back.
   ReleaseAutoPlayOverrides();
 }
-void ClearDeclares() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
 void ShowReturnToTurn() {}

@@ -26,7 +26,10 @@
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "scoring/pegging_standins.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "window/main_form.h"
 

@@ -10,6 +10,7 @@
 #include "engine/rules.h"
 #include "scoring/score_item.h"
 
+#include <QString>
 #include <cstdint>
 
 inline constexpr int kScenarioSteps = 25;
@@ -107,6 +108,25 @@ struct GameState {
 
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
 
+  // The end of a round and of a game.
+  bool EndRoundReplay = false;  // the end-of-round box's choices
+  bool EndRoundUndo = false;
+  bool EndRoundDisconnect = false;
+  QString RoundStandingText;     // the standing shown in the end-of-round box
+  bool PlayAnotherOpen = false;  // the play-another question is up
+  bool GameEndExit = false;      // the session is ending at a game's end
+  bool ExitAfterDeal = false;    // leave the program after the next deal
+  QString GameMarginText;        // the game's margin for the game-end wording
+
+  // The session's start and end.
+  bool ResumedAtStart = false;           // a saved game was resumed at start-up
+  std::int16_t BackupRestoreResult = 0;  // why a saved game could not be resumed (1..4)
+  QString CommandLineFile;               // "newfilecreated" when the command line made a scoreboard
+  QString NextPlayerName;                // the player named on the command line
+  int WelcomeChoice = 0;                 // the answer to the first-run welcome (2 the tutorial)
+  bool RenameRequested = false;          // the first-run offer to rename was taken
+  QString SwitchPlayerName;              // the player handed to a linked program
+
   // Kept by the game backup and read by the records.
   bool NewGamePending = true;             // no game is in progress
   bool GameOverFlag = false;              // a side reached the points goal at this round's end
@@ -114,10 +134,10 @@ struct GameState {
   std::int16_t OpponentHandSplit = -999;  // the opponent's counterpart of PlayerHandSplit
   bool OpponentDiscardsFromPeer = false;  // the opponent's crib cards came from the peer
   // The round flow's flags that the table display reads.
-  std::int16_t CutForDealState = 0;  // 0 none, 1 the player is to cut, 2 the player asked to cut, 3 cut again
-  bool PlayerFaceDown = false;       // the player's hand is drawn as backs while it is dealt
-  bool CountRestarting = false;      // a count is being ended after a go or a thirty-one
-  bool RestartInProgress = false;    // a game or round is being restarted
+  std::int16_t CutForDealState = 0;     // 0 none, 1 the player is to cut, 2 the player asked to cut, 3 cut again
+  bool PlayerFaceDown = false;          // the player's hand is drawn as backs while it is dealt
+  bool CountRestarting = false;         // a count is being ended after a go or a thirty-one
+  bool RestartInProgress = false;       // a game or round is being restarted
   std::int16_t ScoreButtonsLocked = 0;  // nesting depth of the claim buttons' lock in the opponent's turn
   bool PlayerFreeze[kHandSlots + 1] = {};
   bool PlayerFreezeActive = false;
@@ -125,12 +145,12 @@ struct GameState {
   bool PointerEventBusy = false;  // a pointer event is being handled
 
   // The deal.
-  bool HandsBeingDealt = false;      // the hands are drawn in their plain dealt form
-  bool DealAnimating = false;        // the cards of the deal are flying
-  bool RedealFlag = false;           // deal the present stock again, unshuffled and uncut
+  bool HandsBeingDealt = false;          // the hands are drawn in their plain dealt form
+  bool DealAnimating = false;            // the cards of the deal are flying
+  bool RedealFlag = false;               // deal the present stock again, unshuffled and uncut
   std::int16_t LastTournamentCode = -1;  // the tournament code at the previous deal
-  bool StartedFromButton = false;    // the deal began at the start button: no gathering flight
-  bool AutoStepStarting = false;     // automatic play presses the start button itself
+  bool StartedFromButton = false;        // the deal began at the start button: no gathering flight
+  bool AutoStepStarting = false;         // automatic play presses the start button itself
 
   // The opponent's moves.
   std::int16_t OppPlayIndex = 0;        // slot of OpponentHand being laid
@@ -141,7 +161,6 @@ struct GameState {
   ScoreItem ScenarioSteps[kScenarioSteps + 1] = {};
   std::int16_t ScenarioStepCount = 0;
   bool DealInProgress = false;    // the cards are being dealt
-  bool ExitAfterDeal = false;     // the player chose to leave once this deal is out
 };
 
 extern GameState Game;

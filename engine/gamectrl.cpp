@@ -126,12 +126,13 @@ SideCode WhoStartsRound(int round) {
       return odd ? kPlayerSide : kOpponentSide;
     }
     if (round > 1 && Rules().LoserStarts) {
-      const int last = Game.RoundCount;
-      if (last < 0 || last > kRoundTableRows || round - 1 > kRoundTableRows)
-        throw ProgramError(9, "Subscript out of range");
+      // The previous round's own row decides, tested and read alike: after a
+      // replay or an undo the table's last row is not always that round's.
+      const int previous = round - 1;
+      if (previous > kRoundTableRows) throw ProgramError(9, "Subscript out of range");
       const auto& table = Records.RoundTable;
-      if (table[last][3] != table[last][4])
-        return table[round - 1][3] > table[round - 1][4] ? kOpponentSide : kPlayerSide;
+      if (previous <= Game.RoundCount && table[previous][3] != table[previous][4])
+        return table[previous][3] > table[previous][4] ? kOpponentSide : kPlayerSide;
     }
     if (Game.GameStarter == kPlayerSide) return odd ? kPlayerSide : kOpponentSide;
     return odd ? kOpponentSide : kPlayerSide;
@@ -174,12 +175,6 @@ void ClearInGameVariables() {
     // The peer's held items of the present turn.
     Online.OnlineOppPeggings[0].NumCards = 0;
   });
-}
-
-void EndSession(int reason) {
-  // The game backup, the farewell and the save question join here once the
-  // session's end is built; what every reason shares is the orderly end.
-  TrapVoid(Loc("Gamectrl:EndSession", reason), [] { EndProgram(); });
 }
 
 namespace {

@@ -22,8 +22,11 @@
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_flow.h"
+#include "app/app_state.h"
 #include "engine/round_flow_standins.h"
+#include "engine/round_end.h"
+#include "engine/show.h"
+#include "engine/round_flow.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
@@ -35,7 +38,10 @@
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "scoring/pegging_standins.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
 #include "window/main_form.h"
@@ -63,12 +69,22 @@ bool AwaitPeerAction() {
   Game.ScenarioStepCount = 0;
   Online.PeerAction.clear();
   Online.AwaitingReply = false;
-  while (Online.PeerWaiting)
-    if (DoIPActionsAndDropPending()) return false;
+  // Every wait for the peer ends when the link goes, the program closes or
+  // the round moves on under us (a restart, an undo, a closed game).
+  const TurnMark mark;
+  auto abandoned = [&] {
+    return Online.DropPending != 0 || !Online.OnlineGame || !Online.LinkOpen || Online.LinkLost ||
+           App.ShuttingDown || mark.Changed();
+  };
+  while (Online.PeerWaiting) {
+    if (DoIPActionsAndDropPending() || abandoned()) return false;
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
   IPSend("MA", "TRUE");
   for (;;) {
     if (!Online.PeerAction.isEmpty() && Online.OnlineGame) return true;
-    if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) return false;
+    if (abandoned()) return false;
     GoDoEvents();
     platform::YieldBriefly();
   }

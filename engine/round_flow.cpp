@@ -29,6 +29,8 @@
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
 #include "engine/round_flow_standins.h"
+#include "engine/round_end.h"
+#include "engine/show.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
@@ -39,7 +41,10 @@
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "scoring/pegging_standins.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "window/main_form.h"
 
@@ -183,6 +188,13 @@ void StartRound(bool) {
 void StartPlaying(bool savedMustWait) {
   TrapVoid(Loc("Gamectrl:StartPlaying", savedMustWait), [&] {
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    // Three cards a hand leave nothing to throw and no crib: the starter is
+    // cut at once and the play begins.
+    if (Rules().Deal3 && Game.RoundPhase == kPhaseThrow) {
+      const TurnMark mark;
+      NextRoundPhase(false);
+      if (mark.RoundChanged()) return;
+    }
     if (WhoStartsRound(Game.RoundNumber) == kOpponentSide) {
       Game.RoundStarter = kOpponentSide;
       SetPlayStatus(kStatusOpponentActs);

@@ -11,32 +11,6 @@
 QStringList RoundFlowCalls;
 void ResetRoundFlowStandins() { RoundFlowCalls.clear(); }
 
-// At the end of the play: one for last, then the hands go back and the show opens.
-void EndRound(bool askFirst) {
-  RoundFlowCalls << QString("EndRound(%1)").arg(askFirst ? 1 : 0);
-  if (Game.GoalReached || Game.RoundPhase != kPhasePlay) return;
-  if (Game.PlayedCount >= 1 && !AlreadyScored(kScoreLastCard, Game.PlayedCount) &&
-      !AlreadyScored(kScoreGo, Game.PlayedCount)) {
-    const TurnMark mark;
-    Game.LastCardPegging = true;
-    if (Game.PlayedPile[Game.PlayedCount] % 2 == 1)
-      PegOpponentPoints();
-    else
-      PegPlayerPoints();
-    if (mark.Changed()) return;
-    Game.LastCardPegging = false;
-  }
-  if (Game.GoalReached) return;
-  DoFirstHandPoints();
-}
-void DoNextHandPoints() { RoundFlowCalls << "DoNextHandPoints"; }
-void DoFirstHandPoints() {
-  RoundFlowCalls << "DoFirstHandPoints";
-  ReturnHands();
-  Game.RoundPhase = kPhaseShow;
-}
-void OpponentPegging() {}
-
 void HoldPlayerScenario() {
   for (int i = 1; i <= Scoring.MoveCount && i < 26; ++i) Scoring.PlannedMoves[i] = Scoring.MoveSteps[i];
 }
@@ -58,4 +32,3 @@ void LoadPlayerShowProfile() {
   if (Game.StockIndex >= 1 && Game.StockIndex <= kStockSlots) add(Game.Stock[Game.StockIndex], 0);
 }
 
-void ConfirmScore() { RoundFlowCalls << "ConfirmScore"; }

@@ -9,6 +9,7 @@
 #include "scoring/scoring_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -136,8 +137,53 @@ void SetupPegTest(int card, int first) {
 }
 
 int CardPlayAssessment(int card, int sameRank) {
-  // Every card that fits rates alike until the tactical rules are in; the
-  // caller's look-ahead and slot order decide between them.
   return TrapLazy([&] { return Loc("Playlogic:CardPlayAssessment", card, sameRank); }, 0,
-                  [&] { return DiscardPoints() + PointsOf(card) > 31 ? 0 : 100; });
+                  [&] {
+                    const int count = DiscardPoints();
+                    const int value = PointsOf(card);
+                    const int rank = Valueof(card);
+                    if (count + value > 31) return 0;
+                    const CardCode top = Game.PlayedCount >= 1 ? Game.PlayedPile[Game.PlayedCount] : CardCode(0);
+                    const int topValue = top ? PointsOf(top) : 0;
+                    const int topRank = top ? Valueof(top) : 0;
+                    const int room = count < 31 ? 31 - count : 0;
+                    // Each consideration asks the skill check afresh, so a weaker computer
+                    // overlooks one now and then.
+                    auto allowed = [] { return NotStupid(1); };
+                    int rating = 100;
+                    // A low lead leaves the other side no fifteen.
+                    if (count + value <= 4 && allowed()) rating = 115;
+                    if (count + value <= 4 && allowed()) rating += 10;
+                    if (top && std::abs(rank - topRank) == 1) {
+                      // Next to the top card: the other side may extend the run.
+                      if (topRank == 2 && rank == 1 && room >= 3) {
+                        if (allowed()) rating -= 10;
+                      } else if (topRank == 1 && rank == 2 && room >= 3) {
+                        if (allowed()) rating -= 10;
+                      } else if (topRank == 12 && rank == 13 && room >= 11) {
+                        if (allowed()) rating -= 10;
+                      } else if (topRank == 13 && rank == 12 && room >= 11) {
+                        if (allowed()) rating -= 10;
+                      } else if (room >= std::min(rank, topRank) + rank - 1) {
+                        if (allowed()) rating -= 10;
+                      } else if (room >= std::max(rank, topRank) + rank + 1) {
+                        if (allowed()) rating -= 10;
+                      }
+                    } else if (top && std::abs(rank - topRank) == 2) {
+                      // A card between the two would make a run.
+                      if ((value + topValue) / 2.0 <= room - value && allowed()) rating -= 10;
+                    }
+                    if (sameRank > 1) {
+                      // A pair laid on this card can be answered with a pair royal.
+                      if (room < 3 * value) {
+                        if (allowed()) rating -= 3;
+                      } else if (allowed()) {
+                        rating += 10;
+                      }
+                    }
+                    // Ten short of 31 or of 15 invites a ten card.
+                    if ((count + value == 21 || count + value == 5) && allowed()) rating -= 15;
+                    if (allowed()) rating -= value / 2;
+                    return rating;
+                  });
 }

@@ -18,7 +18,9 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/round_end.h"
 #include "engine/round_flow_standins.h"
+#include "engine/show.h"
 #include "engine/rules.h"
 #include "online/online_standins.h"
 #include "online/online_state.h"
@@ -219,7 +221,6 @@ namespace {
 
 void Peg(bool player) {
   if (player && Game.RoundPhase >= kPhasePlay && Scoring.PlayerAheadPegDone) return;
-  const int side = player ? kPlayerSide : kOpponentSide;
 
   const PegSnapshot before = TakeSnapshot(player);
   try {

@@ -9,7 +9,3 @@ void ResetScoringStandins() { ScoringStandinCalls.clear(); }
 void AddScenarioTrack(int side, int code, int value) {
   ScoringStandinCalls << QString("Track(%1,%2,%3)").arg(side).arg(code).arg(value);
 }
-void ConcludeInterimMuggins(int, int, int) {
-  Scoring.PlayMugginsOpen = false;
-  ScoringStandinCalls << "ConcludeInterimMuggins";
-}

@@ -1,6 +1,5 @@
 #pragma once
-// STAND-INS: the least forms of the tutorial's commentary track and of the
-// play's interim muggins hand-over. Their real forms replace them; delete
+// STAND-INS: the least forms of the tutorial's commentary track. Their real forms replace them; delete
 // this file and its .cpp then. Each call is noted in ScoringStandinCalls.
 
 #include <QStringList>
@@ -10,5 +9,3 @@ void ResetScoringStandins();
 
 // Adds a step to the commentary track of the round.
 void AddScenarioTrack(int side, int code, int value);
-// Ends a claim made during the play and lets the play go on.
-void ConcludeInterimMuggins(int game, int round, int phase);

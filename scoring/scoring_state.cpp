@@ -7,7 +7,6 @@
 ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
 
-void ProcessGoButton() {}
 void ShowWizard() {}
 
 QString SkillName(int skill) {
@@ -20,9 +19,3 @@ void ClearCribHilites() {
   Scoring.CribHiliteCount = 0;
 }
 
-void ClickcmdScore(int index) {
-  // The focus leaves the clicked button, so that a key press does not click it again.
-  if (QWidget* holder = FindSurface("cmdScore6")) holder->setFocus();
-  // The declarations of points are made by the claims; the go button only passes.
-  if (index == 4) ProcessGoButton();
-}

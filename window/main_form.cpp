@@ -30,6 +30,7 @@
 #include "display/table_layout.h"
 #include "display/window_size.h"
 #include "engine/game_state.h"
+#include "engine/session.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
@@ -217,6 +218,7 @@ void MainForm::Timer2_Timer() {
     ClearMustWait();
     // From now on the card size follows the window's resizes.
     App.StartupComplete = true;
+    FinishLoading();
   });
 }
 

@@ -1,11 +1,12 @@
 // A whole round from the deal: the deal, both throws to the crib, the starter,
-// the play to its end and the return of the hands, with animation off and
-// with animation under a clock that the test moves on. The state is checked
-// at every stage, and with animation on every card is seen to arrive where
-// it belongs.
+// the play to its end, the return of the hands, the show and the end of the
+// round, up to the next deal, with animation off and with animation under a
+// clock that the test moves on. The state is checked at every stage, and with
+// animation on every card is seen to arrive where it belongs.
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -17,8 +18,8 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/player_moves.h"
+#include "engine/round_end.h"
 #include "engine/round_flow.h"
-#include "engine/round_flow_standins.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "scoring/pegboard.h"
@@ -66,10 +67,34 @@ class WholeRound : public TableTest, public testing::WithParamInterface<bool> {
     RedrawDisplay();
     form->show();
     QCoreApplication::processEvents();
+    Options.AutoPegPlay = Options.AutoPegShow = -1;
     platform::SetTickSource([this] { return clock += 2; });
+    // The show moves on through DoNextHandPoints after each count: what had
+    // been counted when it was last called is the whole show.
+    SetRoundStepWatcher([this](const QString& step) {
+      steps << step;
+      if (step == "DoNextHandPoints") {
+        atRoundEnd.playerCounted = Game.PlayerShowDone;
+        atRoundEnd.opponentCounted = Game.OpponentShowDone;
+        atRoundEnd.cribCounted = Game.CribCounted;
+      }
+      return false;
+    });
+    SetEndRoundResponder([this](const QString&, const QString&) {
+      atRoundEnd.seen = true;
+      atRoundEnd.played = Game.PlayedCount;
+      atRoundEnd.playerCards = LiveCount(Game.PlayerHand, Game.PlayerHandCount);
+      atRoundEnd.opponentCards = LiveCount(Game.OpponentHand, Game.OpponentHandCount);
+      atRoundEnd.floatHidden = form->picFloatCard->isHidden();
+      atRoundEnd.points = Game.PlayerScore + Game.OpponentScore;
+      stops.clear();
+      return kEndRoundOk;
+    });
     form->picFloatCard->installEventFilter(&watch);
   }
   void TearDown() override {
+    SetEndRoundResponder({});
+    SetRoundStepWatcher({});
     form->picFloatCard->removeEventFilter(&watch);
     platform::SetTickSource({});
     TableTest::TearDown();
@@ -95,6 +120,12 @@ class WholeRound : public TableTest, public testing::WithParamInterface<bool> {
   std::uint32_t clock = 10000;
   std::vector<QPoint> stops;
   MoveWatch watch{stops};
+  QStringList steps;
+  // The table as the end-of-round box found it.
+  struct {
+    bool seen = false, playerCounted = false, opponentCounted = false, cribCounted = false, floatHidden = false;
+    int played = -1, playerCards = -1, opponentCards = -1, points = 0;
+  } atRoundEnd;
 };
 
 TEST_P(WholeRound, FromTheDealToTheShow) {
@@ -162,18 +193,36 @@ TEST_P(WholeRound, FromTheDealToTheShow) {
     }
   }
   EXPECT_EQ(plays, 4) << "each of the player's four cards is laid";
-  EXPECT_NE(Game.RoundPhase, kPhasePlay);
-  EXPECT_TRUE(RoundFlowCalls.contains("EndRound(0)") || RoundFlowCalls.contains("EndRound(1)"));
 
-  // The hands are whole again for the show.
+  // The show counted both hands and the crib with the hands whole again, and
+  // the round ended with its box.
+  ASSERT_TRUE(atRoundEnd.seen) << "the round did not reach its end";
+  EXPECT_EQ(steps.first(), "EndRound(0)") << "the last card ends the play";
+  EXPECT_EQ(steps.count("DoFirstHandPoints"), 1);
+  EXPECT_TRUE(atRoundEnd.playerCounted);
+  EXPECT_TRUE(atRoundEnd.opponentCounted);
+  EXPECT_TRUE(atRoundEnd.cribCounted);
+  EXPECT_EQ(atRoundEnd.played, 0);
+  EXPECT_EQ(atRoundEnd.playerCards, 4);
+  EXPECT_EQ(atRoundEnd.opponentCards, 4);
+  EXPECT_TRUE(atRoundEnd.floatHidden);
+  EXPECT_GT(atRoundEnd.points, 0) << "at least one for last was pegged";
+
+  // OK on the box deals the next round: the cards are gathered and dealt anew.
+  EXPECT_EQ(Game.RoundNumber, 2);
+  EXPECT_EQ(Game.RoundPhase, kPhaseThrow);
+  EXPECT_EQ(Game.PlayerHandCount, 6);
+  EXPECT_EQ(LiveCount(Game.OpponentHand, Game.OpponentHandCount) + Game.OpponentCribCount, 6)
+      << "six cards dealt; the computer may have thrown already";
+  EXPECT_EQ(Game.PlayerCribCount, 0);
   EXPECT_EQ(Game.PlayedCount, 0);
-  EXPECT_EQ(Game.PlayerHandCount, 4);
-  EXPECT_EQ(Game.OpponentHandCount, 4);
-  EXPECT_EQ(LiveCount(Game.PlayerHand, Game.PlayerHandCount), 4);
-  EXPECT_EQ(LiveCount(Game.OpponentHand, Game.OpponentHandCount), 4);
+  EXPECT_EQ(Game.PlayerScore + Game.OpponentScore, atRoundEnd.points) << "the round's points are kept";
   EXPECT_TRUE(form->picFloatCard->isHidden());
-  EXPECT_GT(Game.PlayerScore + Game.OpponentScore + Game.PlayerRoundPoints + Game.OpponentRoundPoints, 0)
-      << "at least one for last was pegged";
+  EXPECT_TRUE(form->Upcard->isHidden());
+  EXPECT_EQ(form->DeckBox->pos(), StockRestingPlace().toPoint());
+  if (animate) {
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(SeenAt(HandSlotPlace(kPlayerSide, k))) << "round 2, slot " << k;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Animation, WholeRound, testing::Values(false, true),

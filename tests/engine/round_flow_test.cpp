@@ -12,6 +12,8 @@
 #include "engine/opponent.h"
 #include "engine/player_moves.h"
 #include "engine/round_flow_standins.h"
+#include "engine/round_end.h"
+#include "engine/show.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "online/peer_moves.h"
@@ -136,7 +138,9 @@ TEST_F(RoundFlow, ACutWaitsForThePlayerAndSetsTheStarter) {
   ASSERT_TRUE(CutForDeal());
   EXPECT_GT(passes, 0);
   EXPECT_EQ(Game.CutForDealState, 0);
-  if (p != o) EXPECT_EQ(Game.GameStarter, PlayerWinsCut(p, o) ? kOpponentSide : kPlayerSide);
+  if (p != o) {
+    EXPECT_EQ(Game.GameStarter, PlayerWinsCut(p, o) ? kOpponentSide : kPlayerSide);
+  }
   EXPECT_EQ(Game.SavedSeed, 12345);
 }
 

@@ -86,13 +86,14 @@ TEST_F(ComputerPlay, WhenNothingScoresTheFirstCardThatFits) {
 }
 
 TEST_F(ComputerPlay, TheTopLevelsLeaveAFifteenForTheirNextCard) {
-  // Count 3: the two makes 5, after which the ten or the king makes 15
-  // (+8 each); the ten or the king alone makes 13, after which the two
-  // makes 15 (+8).
+  // Count 3: the two makes 5 (rated 74: next to the three, and five short
+  // of fifteen), after which the ten or the king makes 15 (+8 each); the ten
+  // or the king alone (95) makes 13, after which the two makes 15 (+8). The
+  // look-ahead lifts the two to 90 and the ten to 103: the ten is laid.
   struct Case {
     int skill;
     int slot;
-  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 3}, {5, 3}};
+  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skill);
     Game.PlayedCount = 0;
@@ -106,7 +107,9 @@ TEST_F(ComputerPlay, ANewCountIsDecidedByTheRatingAlone) {
   Game.PlayedCount = 4;
   Game.CountStart = 5;
   ComputerHolds(Cards({"10D", "KC", "5H"}));
-  EXPECT_EQ(ComputerLays(5), 3) << "a five lead leaves two fifteens";
+  // The five (83) leaves two fifteens (+16, 99), but either ten card (95)
+  // leaves a fifteen for the five (+8, 103).
+  EXPECT_EQ(ComputerLays(5), 1);
   EXPECT_EQ(ComputerLays(3), 1);
 }
 
@@ -133,8 +136,8 @@ TEST_F(ComputerPlay, TheAnalysisOfThePlayersOwnCardTriesOnlyThatCard) {
   EXPECT_EQ(Scoring.PegScores[kScorePair], 2);
   EXPECT_EQ(Scoring.PegScenario[Scoring.PegScenarioCount].Side, kPlayerSide);
 
-  Game.PlayerHand[2] = Card("KS");  // scores nothing: the whole hand is rated
-  EXPECT_EQ(SelectPlayCard(kPlayerSide), 1);
+  Game.PlayerHand[2] = Card("KS");            // scores nothing: the whole hand is rated
+  EXPECT_EQ(SelectPlayCard(kPlayerSide), 2);  // the nine would sit next to the eight
   EXPECT_EQ(Scoring.PegScenarioCount, 0);
 
   Scoring.AnalyseFocusCard = false;

@@ -9,7 +9,9 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
+#include "engine/round_end.h"
 #include "engine/round_flow_standins.h"
+#include "engine/show.h"
 #include "engine/rules.h"
 #include "records/records_state.h"
 #include "scoring/pegging.h"
@@ -30,6 +32,11 @@ class PeggingTest : public GameTest {
     });
     SetSpeechObserver([this](int voice, const QString& text) { spoken << QString::number(voice) + ":" + text; });
     SetPegStepObserver([this](int side, int hole, int wait) { steps.push_back({side, hole, wait}); });
+    // The round's next steps are only noted: these tests look at the pegging and the claims.
+    SetRoundStepWatcher([](const QString& step) {
+      RoundFlowCalls << step;
+      return true;
+    });
     Game.PointsGoal = 121;
     Options.Game31 = Options.Game61 = Options.Game181 = 0;
     Options.Game121 = -1;
@@ -37,6 +44,7 @@ class PeggingTest : public GameTest {
   void TearDown() override {
     SetSpeechObserver({});
     SetPegStepObserver({});
+    SetRoundStepWatcher({});
     GameTest::TearDown();
   }
 

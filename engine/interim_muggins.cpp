@@ -1,0 +1,76 @@
+#include "engine/interim_muggins.h"
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "engine/count_end.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/opponent.h"
+#include "scoring/muggins.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+
+namespace {
+
+bool SelfPlayStopped() {
+  return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
+}
+
+bool OwnedByOpponent(int slot) { return slot >= 1 && Game.PlayedPile[slot] % 10 % 2 == 1; }
+
+}  // namespace
+
+void OfferInterimMuggins() {
+  TrapVoid(Loc("Oppnent:OfferInterimMuggins"), [] {
+    if (SelfPlayStopped()) return;
+    if (!Rules().PlayMuggins || Game.CountStart > Game.PlayedCount - 1) return;
+    if (!OwnedByOpponent(Game.PlayedCount) || !OwnedByOpponent(Game.PlayedCount - 1)) return;
+    if (TurnNumber() == Scoring.OpponentRecentTurn) return;
+    App.DialogPlacement = 1;
+    const int answer =
+        ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
+    App.DialogPlacement = 0;
+    if (answer != 1) return;
+    SpeakOut(0, "You are claiming Muggins.");
+    Scoring.ClaimingMuggins = true;
+    Scoring.MugsButtonUndo = false;
+    Scoring.PlayMugginsOpen = true;
+    RefreshPegButtons();
+    ClaimPlayMuggins();
+  });
+}
+
+void ConcludeInterimMuggins(int game, int round, int phase) {
+  TrapVoid(Loc("Oppnent:ConcludeInterimMuggins", game, round, phase), [&] {
+    Scoring.ClaimingMuggins = false;
+    Scoring.PlayMugginsOpen = false;
+    FinishMuggins();
+    auto moved = [&] { return Game.GameNumber != game || Game.RoundNumber != round || Game.RoundPhase != phase; };
+    for (int guard = 0; guard < kHandSlots * 2; ++guard) {
+      if (!(Game.OpponentLiveCards > 0 && Game.RoundPhase != kPhaseShow && !Game.OpponentSaidGo && Game.PlayerSaidGo))
+        break;
+      if (moved()) return;
+      SetPlayStatus(kStatusOpponentActs);
+      Game.OpponentTask = kTaskPlay;
+      OpponentsTurn();
+      if (moved()) return;
+      if (Scoring.ClaimingMuggins) {
+        Scoring.PlayMugginsOpen = true;
+        return;
+      }
+      const bool countEnds = Game.CountStart <= Game.PlayedCount && Game.PlayerLiveCards > 0 &&
+                             Game.OpponentLiveCards == 0 && Game.PlayerSaidGo;
+      if (!countEnds) {
+        OfferInterimMuggins();
+        if (Scoring.ClaimingMuggins) return;
+      }
+    }
+    if (Game.CountStart <= Game.PlayedCount && Game.PlayerLiveCards > 0 && Game.OpponentLiveCards == 0 &&
+        Game.PlayerSaidGo)
+      RestartDiscard();
+  });
+}

@@ -1,0 +1,555 @@
+#include "engine/round_end.h"
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/message_box.h"
+#include "app/pointers.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "audio/sound_standins.h"
+#include "commands/commands_state.h"
+#include "display/backgrounds.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/redraw.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/round_flow.h"
+#include "engine/show.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "online/peer_link_standins.h"
+#include "records/accounting.h"
+#include "records/backups.h"
+#include "records/banners.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "records/scoresheet.h"
+#include "records/turn_files.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+EndRoundResponder& Responder() {
+  static EndRoundResponder responder;
+  return responder;
+}
+
+// What EndRound noted at the start of the round's end.
+struct RoundNotes {
+  std::int16_t playerRoundPoints = 0, opponentRoundPoints = 0;
+  std::int16_t roundsWon = 0, roundsLost = 0;
+  std::int16_t playerScore = 0, opponentScore = 0;
+  std::int16_t roundSkill = 0, pointsGoal = 0;
+};
+
+// The preferences that the exit after the next deal changes for that deal.
+struct DisplayNotes {
+  Flag16 noAnimation = Options.NoAnimation;
+  Flag16 quickDeal = Options.QuickDeal;
+  Flag16 quickDisplay = Options.QuickDisplay;
+  void Restore() const {
+    Options.NoAnimation = noAnimation;
+    Options.QuickDeal = quickDeal;
+    Options.QuickDisplay = quickDisplay;
+  }
+};
+
+// Asks the online code to drop the peer link at its next check.
+void IPLinkPrepareDrop(bool tell) {
+  Online.DropPending = 1;
+  Online.DropMessage = tell;
+}
+
+bool SelfPlaying() { return Scoring.AutoPlayActive; }
+
+bool SelfPlayStopped() {
+  return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
+}
+
+void RoundSound(const QString& file) {
+  WaitForSilence();
+  PlaySoundEffect(file, true, false);
+}
+
+QString RoundDetailsText(int playerPoints, int opponentPoints) {
+  return QString("Round %1\r\n\r\n%2: %3\r\nOpponent: %4")
+      .arg(Game.RoundNumber)
+      .arg(Records.PlayerName)
+      .arg(playerPoints)
+      .arg(opponentPoints);
+}
+
+// The round's details, with the result windows marked open around them.
+void ShowRoundDetails() {
+  const bool kept = Game.ResultsWindowOpen;
+  Game.ResultsWindowOpen = true;
+  ShowMessage(RoundDetailsText(Game.PlayerRoundPoints, Game.OpponentRoundPoints), 1, "OK", "", "", "", 1,
+              " Round Details");
+  Game.ResultsWindowOpen = kept;
+}
+
+// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
+// away by a key pressed twice.
+class EndRoundBox : public QDialog {
+ public:
+  EndRoundBox() {
+    setObjectName("EndRnd");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+    setModal(true);
+    const QString standing = Game.RoundStandingText + " (" + QString::number(Game.PlayerScore) + " vs. " +
+                             QString::number(Game.OpponentScore) + ")";
+    setWindowTitle(Caption());
+    auto* label = new QLabel(standing, this);
+    label->setObjectName("Label1");
+    auto* details = Button("Command4", "Details", kEndRoundDetails);
+    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
+    auto* replay = Button("Command2", Online.OnlineGame ? "Disconnect" : "Replay", kEndRoundReplay);
+    auto* ok = Button("Command1", "OK", kEndRoundOk);
+    undo->setVisible(UndoOffered());
+    ok->setDefault(true);
+    ok->setFocus();
+    auto* top = new QHBoxLayout;
+    top->addWidget(label, 1);
+    top->addWidget(details);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(undo);
+    bottom->addWidget(replay);
+    bottom->addWidget(ok);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addLayout(bottom);
+  }
+  static QString Caption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
+  static bool UndoOffered() { return Game.TurnSaved != kNoTurnSaved && SavingTurns() && !Online.OnlineGame; }
+  int choice = kEndRoundOk;
+
+ private:
+  QPushButton* Button(const char* name, const QString& caption, int role) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
+    return b;
+  }
+  void Press(int role) {
+    if (role == kEndRoundDetails) {
+      ShowRoundDetails();
+      return;
+    }
+    if (role == kEndRoundReplay && !Online.OnlineGame && !ConfirmReplay()) return;
+    choice = role;
+    accept();
+  }
+
+ public:
+  static bool ConfirmReplay() {
+    return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
+                       "Restart Round " + QString::number(Game.RoundNumber)) == 1;
+  }
+};
+
+// Shows the box until a choice other than Details is made.
+int AskEndRound() {
+  if (!Responder()) {
+    EndRoundBox box;
+    box.exec();
+    return box.choice;
+  }
+  for (int guard = 0; guard < 20; ++guard) {
+    const int answer = Responder()(EndRoundBox::Caption(), Game.RoundStandingText);
+    if (answer == kEndRoundDetails) {
+      ShowRoundDetails();
+      continue;
+    }
+    if (answer == kEndRoundUndo && !EndRoundBox::UndoOffered()) continue;
+    if (answer == kEndRoundReplay && !Online.OnlineGame && !EndRoundBox::ConfirmReplay()) continue;
+    return answer >= kEndRoundOk && answer <= kEndRoundDetails ? answer : kEndRoundOk;
+  }
+  return kEndRoundOk;
+}
+
+// Steps 1 and 2 of the play's end: the point for the last card, the
+// computer's muggins check, then the show.
+void EndOfPlay(const TurnMark& mark) {
+  const CardCode last = Game.PlayedPile[Game.PlayedCount];
+  const bool opponentsCard = last % 10 == 1;
+  if (Game.PlayedCount >= 1 && !AlreadyScored(kScoreLastCard, Game.PlayedCount) &&
+      !AlreadyScored(kScoreGo, Game.PlayedCount)) {
+    Scoring.PlayerPeggedAhead = false;
+    Scoring.HintPegged = false;
+    Game.LastCardPegging = true;
+    if (opponentsCard)
+      PegOpponentPoints();
+    else
+      PegPlayerPoints();
+    if (mark.Changed()) return;
+    Game.LastCardPegging = false;
+    // A last point that reached the goal has ended the round already.
+    if (Game.GoalReached) return;
+  }
+  if (!opponentsCard && Rules().PlayMuggins) {
+    CheckPlayerMuggins();
+    if (mark.Changed()) return;
+  }
+  DoFirstHandPoints();
+}
+
+// The standing remark: who is ahead now against who was ahead before.
+void StandingRemark() {
+  const int p = Game.PlayerScore, o = Game.OpponentScore;
+  const int p0 = p - Game.PlayerRoundPoints, o0 = o - Game.OpponentRoundPoints;
+  int voice = 1, phrase;
+  if (p > o) {
+    voice = 0;
+    phrase = p0 > o0 ? 60 : 61;
+  } else if (o > p) {
+    phrase = o0 > p0 ? 62 : 63;
+  } else {
+    phrase = o0 > p0 ? 64 : p0 > o0 ? 65 : 66;
+  }
+  App.MessageSpeakVoice = voice;
+  App.MessageSpeakText = GetRandomText(phrase);
+  SpeakOut(voice, App.MessageSpeakText);
+}
+
+// Puts the round back as it was dealt (Replay, Undo).
+void TakeRoundBack(const RoundNotes& n) {
+  Game.GameOverFlag = false;
+  SubtractRoundFromScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
+  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundsWon = n.roundsWon;
+  Game.RoundsLost = n.roundsLost;
+  Game.PlayerScore = n.playerScore;
+  Game.OpponentScore = n.opponentScore;
+  Records.RoundSkill = n.roundSkill;
+  Game.PointsGoal = n.pointsGoal;
+  Game.PlayerFrontPeg = n.playerScore;
+  Game.OpponentFrontPeg = n.opponentScore;
+  Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
+  Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
+  Game.ResultsWindowOpen = false;
+}
+
+// Deals the round again with the same stock.
+void ReplayRound() {
+  RedrawScoresheet();
+  ClearInGameVariables();
+  Game.RedealFlag = true;
+  NewDeal();
+}
+
+// Undo: back to the last saved turn of the round. A turn file that cannot be
+// read leaves the round as it ended, and says so. True when it went back.
+bool UndoRound(const RoundNotes& notes) {
+  const GameState keptGame = Game;
+  const RecordsState keptRecords = Records;
+  TakeRoundBack(notes);
+  Records.ReturnTurn = UndoTurn();
+  const std::int16_t result = Records.ReturnTurn == kNoTurnSaved ? std::int16_t(kBackupUnreadable) : ReadBackup(5);
+  if (result != kBackupRestored) {
+    Game = keptGame;
+    Records = keptRecords;
+    ShowMessage("The saved turn could not be restored; the round stands as it ended.", 1, "OK", "", "", "", 1, " Undo");
+    return false;
+  }
+  RedrawDisplay();
+  SpeakOut(1, "You have returned to " + DescribeTurnNumber(Records.ReturnTurn));
+  return true;
+}
+
+// The exit after the next deal, chosen at the session's end.
+void ExitAfterDealIfAsked(const DisplayNotes& display) {
+  if (!Game.ExitAfterDeal) return;
+  display.Restore();
+  SpeakOut(1, "And now to sleep.");
+  EndSession(44);
+}
+
+// The play-another question and its answers; true to deal the next game.
+bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
+  const QString question = resultLine + "\n\n" + "     Play Another?";
+  for (int guard = 0; guard < 50; ++guard) {
+    App.MessageSpeakText2 = GetRandomText(10);
+    Game.PlayAnotherOpen = true;
+    const int answer = ShowMessage(question, 2, "Yes", "No", "Details", "Scores", 1,
+                                   "END OF GAME  " + QString::number(Game.GameNumber));
+    if (answer == 3) {
+      Game.ResultsWindowOpen = true;
+      Game.PlayerRoundPoints = notes.playerRoundPoints;
+      Game.OpponentRoundPoints = notes.opponentRoundPoints;
+      ShowRoundDetails();
+      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      Game.ResultsWindowOpen = false;
+      continue;
+    }
+    if (answer == 4) {
+      Game.MustWait = true;
+      Records.ScoreboardMode = 2;
+      SetMousePointer(97);
+      Game.ResultsWindowOpen = true;
+      ShowScoreboard();
+      Game.ResultsWindowOpen = false;
+      ClearMustWait();
+      continue;
+    }
+    // Yes, or the box closed without a button (0): the next game.
+    if (answer != 2) {
+      Game.PlayAnotherOpen = false;
+      return true;
+    }
+    if (Online.OnlineGame) {
+      Game.PlayAnotherOpen = false;
+      IPLinkPrepareDrop(true);
+      Game.ResultsWindowOpen = false;
+      return false;
+    }
+    // The finished game counts as closed while the session's end asks.
+    const SideCode starter = Game.GameStarter;
+    ++Game.GameNumber;
+    CheckGameMenu();
+    Game.GameStarter = WhoStartsGame(Game.GameNumber);
+    Game.RoundCount = 0;
+    Game.NewGamePending = true;
+    Game.ResultsWindowOpen = false;
+    if (MenuItemVisible("menuTerminate")) Game.GameEndExit = true;
+    EndSession(44);
+    if (App.ShutdownComplete) return false;
+    Game.PlayAnotherOpen = false;
+    Game.NewGamePending = false;
+    Game.GameStarter = starter;
+    --Game.GameNumber;
+    CheckGameMenu();
+    return true;
+  }
+  Game.PlayAnotherOpen = false;
+  return true;
+}
+
+// The end of a game: result, counters, record, question, next game.
+void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
+  const int p = Game.PlayerScore, o = Game.OpponentScore;
+  const bool won = p > o, lost = p < o;
+  const int margin = won ? Game.PlayerFrontPeg - Game.OpponentFrontPeg : Game.OpponentFrontPeg - Game.PlayerFrontPeg;
+  QString resultLine;
+  if (!SelfPlaying()) {
+    ShowStatusDisplay(12);
+    resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
+    if (won || lost)
+      resultLine +=
+          " (" + QString::number(Game.PlayerFrontPeg) + " vs. " + QString::number(Game.OpponentFrontPeg) + ")";
+    if (won) {
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundGameWin, true, false);
+      App.MessageSpeakVoice = 0;
+      Game.GameMarginText = " " + QString::number(p - o) + " points.";
+      App.MessageSpeakText = GetRandomText(8);
+    } else if (lost) {
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundGameLose, true, false);
+      App.MessageSpeakVoice = 1;
+      Game.GameMarginText = " " + QString::number(o - p) + " points.";
+      App.MessageSpeakText = GetRandomText(7);
+    } else {
+      App.MessageSpeakVoice = 0;
+      Game.GameMarginText = " with  " + QString::number(p) + " points each";
+      App.MessageSpeakText = GetRandomText(9);
+    }
+  } else {
+    AddScenarioTrack(won ? kPlayerSide : lost ? kOpponentSide : kNobody, won || lost ? 122 : 123, 0);
+    if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+  }
+  if (won) {
+    ++Records.GamesWon;
+    CountSkunks(true, margin);
+  } else if (lost) {
+    ++Records.GamesLost;
+    CountSkunks(false, margin);
+  }
+  AddGameToScoreboard(Game.GameNumber, p, o);
+  CheckScoremasts(1);
+
+  if (!SelfPlaying()) {
+    if (!AskPlayAnother(resultLine, notes)) {
+      return;
+    }
+  } else {
+    WaitForSilence();
+  }
+
+  // The next game.
+  ResetRoundScores();
+  ResetGameTotals();
+  ClearScoresheet();
+  Game.SavedSeed = -1;
+  ++Game.GameNumber;
+  CheckGameMenu();
+  Game.RoundNumber = 1;
+  Game.RoundsWon = Game.RoundsLost = 0;
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+  RedrawScoresheet();
+  if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
+  if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+  Game.RedealFlag = false;
+  Game.GameStarter = WhoStartsGame(Game.GameNumber);
+  Game.ResultsWindowOpen = false;
+  NewDeal();
+  if (SelfPlayStopped()) return;
+  ExitAfterDealIfAsked(display);
+}
+
+void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
+  for (int kind : {int(kScoreFifteen), int(kScorePair), int(kScoreSequence), int(kScoreFlush)})
+    Scoring.PegScores[kind] = 0;
+  RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,     Game.RoundsLost,
+                   Game.PlayerScore,       Game.OpponentScore,       Records.RoundSkill, Game.PointsGoal};
+  if (Online.OnlineGame && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
+    Online.OnlineAction = "NM";
+    TransmitPlayerActions();
+  }
+  Game.PeerCountAwaited = false;
+  if (App.CurrentPointerCode == kStdHourglass) SetMousePointer(96);
+  RedrawScoresheet();
+  Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+  const int goal = Game.PointsGoal;
+  Game.PlayerScore = static_cast<std::int16_t>(std::min(Game.PlayerScore + Game.PlayerRoundPoints, goal));
+  Game.OpponentScore = static_cast<std::int16_t>(std::min(Game.OpponentScore + Game.OpponentRoundPoints, goal));
+  if (Game.PlayerScore >= goal || Game.OpponentScore >= goal) {
+    Game.GameOverFlag = true;
+    if (notes.opponentScore + Game.OpponentRoundPoints > goal)
+      Game.OpponentRoundPoints = static_cast<std::int16_t>(goal - notes.opponentScore);
+    if (notes.playerScore + Game.PlayerRoundPoints > goal)
+      Game.PlayerRoundPoints = static_cast<std::int16_t>(goal - notes.playerScore);
+  } else {
+    Game.GameOverFlag = false;
+  }
+  ShowStatusDisplay(11);
+  const bool quietly = Game.GameOverFlag;
+  if (Game.PlayerRoundPoints > Game.OpponentRoundPoints) {
+    if (!quietly) RoundSound(Options.SoundRoundWin);
+    ++Game.RoundsWon;
+    AddScenarioTrack(kPlayerSide, 120, 0);
+  } else if (Game.PlayerRoundPoints < Game.OpponentRoundPoints) {
+    if (!quietly) RoundSound(Options.SoundRoundLose);
+    ++Game.RoundsLost;
+    AddScenarioTrack(kOpponentSide, 120, 0);
+  } else {
+    if (!quietly) RoundSound(Options.SoundRoundWin);
+    AddScenarioTrack(kNobody, 121, 0);
+  }
+  AddRoundToScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
+  StandingRemark();
+  Game.ResultsWindowOpen = true;
+
+  if (!SelfPlaying()) {
+    SetMousePointer(96);
+    Game.EndRoundReplay = Game.EndRoundUndo = Game.EndRoundDisconnect = false;
+    if (!Game.GameOverFlag) {
+      Game.RoundStandingText = Game.PlayerScore > Game.OpponentScore   ? "You are currently ahead "
+                               : Game.PlayerScore < Game.OpponentScore ? "You are currently behind "
+                                                                       : "You are currently level ";
+      const int choice = AskEndRound();
+      if (mark.RoundChanged()) return;
+      if (Online.OnlineGame)
+        Game.EndRoundDisconnect = choice == kEndRoundReplay;
+      else {
+        Game.EndRoundReplay = choice == kEndRoundReplay;
+        Game.EndRoundUndo = choice == kEndRoundUndo;
+      }
+    }
+    if (Online.OnlineGame) {
+      if (Game.EndRoundDisconnect) {
+        IPLinkPrepareDrop(true);
+        Game.ResultsWindowOpen = false;
+        return;
+      }
+    } else if (Game.EndRoundReplay) {
+      TakeRoundBack(notes);
+      ReplayRound();
+      return;
+    } else if (Game.EndRoundUndo) {
+      if (UndoRound(notes)) return;
+      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      RedrawScoresheet();
+      WaitForSilence();
+    } else {
+      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      RedrawScoresheet();
+      WaitForSilence();
+    }
+  } else {
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    RedrawScoresheet();
+    WaitForSilence();
+  }
+  Game.GameEndExit = false;
+  if (Game.GameOverFlag) {
+    EndOfGame(notes, display);
+    return;
+  }
+  // The next round.
+  ++Game.RoundNumber;
+  if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
+  ResetGameTotals();
+  Game.RedealFlag = false;
+  if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+  Game.ResultsWindowOpen = false;
+  NewDeal();
+  if (SelfPlayStopped()) return;
+  ExitAfterDealIfAsked(display);
+}
+
+}  // namespace
+
+void SetEndRoundResponder(EndRoundResponder responder) { Responder() = std::move(responder); }
+
+void CountSkunks(bool won, int margin) {
+  if (margin >= 61)
+    ++(won ? Records.DoubleSkunksWon : Records.DoubleSkunksLost);
+  else if (margin >= 31)
+    ++(won ? Records.SkunksWon : Records.SkunksLost);
+}
+
+namespace {
+RoundStepWatcher& Watcher() {
+  static RoundStepWatcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void SetRoundStepWatcher(RoundStepWatcher watcher) { Watcher() = std::move(watcher); }
+
+bool RoundStepTaken(const QString& step) { return Watcher() && Watcher()(step); }
+
+void EndRound(bool quiet) {
+  if (RoundStepTaken(QString("EndRound(%1)").arg(quiet ? 1 : 0))) return;
+  TrapVoid(Loc("Gamectrl:EndRound", quiet), [&] {
+    const DisplayNotes display;
+    Game.RestartInProgress = false;
+    const TurnMark mark;
+    if (Online.OnlineGame && Online.ProtocolLevel > 1) Online.InputBusy = false;
+    HideGo();
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !Rules().ShowFirst) {
+      EndOfPlay(mark);
+      return;
+    }
+    EndOfRound(mark, display);
+  });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The end of every stage of a round: the end of the play opens the show; a
+// side at the goal or the close of the show ends the round (the round's
+// points added, recorded and announced, the end-of-round box with OK,
+// Replay, Undo and Details), and the end of a game follows when a side has
+// reached the goal. The next round or game is dealt from here.
+
+#include <QString>
+#include <functional>
+
+// The argument is always false; it shows only in an error report.
+void EndRound(bool quiet);
+
+// The end-of-round box's choices.
+enum EndRoundChoice { kEndRoundOk = 1, kEndRoundReplay = 2, kEndRoundUndo = 3, kEndRoundDetails = 4 };
+
+// Headless runs answer the end-of-round box themselves: the responder gets
+// the box's caption and standing text and returns the button pressed (Replay
+// is asked to confirm through the message box as usual). An empty function
+// restores the real box.
+using EndRoundResponder = std::function<int(const QString& caption, const QString& standing)>;
+void SetEndRoundResponder(EndRoundResponder responder);
+
+// The skunk counters by a game's margin on the front pegs: 61 or more a
+// double skunk, 31 to 60 a skunk.
+void CountSkunks(bool won, int margin);
+
+// A seam for the tests of the round's parts (the pegging, the claims, the
+// hint): when a watcher is set, EndRound, DoFirstHandPoints and
+// DoNextHandPoints first hand it their step ("EndRound(0)",
+// "DoFirstHandPoints", "DoNextHandPoints") and return at once when it answers
+// true. The game itself never sets one.
+using RoundStepWatcher = std::function<bool(const QString& step)>;
+void SetRoundStepWatcher(RoundStepWatcher watcher);
+bool RoundStepTaken(const QString& step);

@@ -1,0 +1,254 @@
+#include "engine/session.h"
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/ending.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "app/pointers.h"
+#include "app/programs.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "audio/sound_standins.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "display/redraw.h"
+#include "display/status_bar.h"
+#include "engine/game_state.h"
+#include "engine/round_flow.h"
+#include "online/online_state.h"
+#include "platform/event_pump.h"
+#include "records/backups.h"
+#include "records/banners.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "records/scoresheet.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QWidget>
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+void EnableStatusBar(bool on) {
+  if (QWidget* bar = FindSurface("picStatusBar")) bar->setEnabled(on);
+}
+
+// The first run on this computer: the program key has no "FirstRun" mark yet.
+bool FirstRunHere() { return IniReadInteger(kAppName, "FirstRun", -1) != 0; }
+
+void FirstRunOffers() {
+  const QString name = kAppName;
+  const QStringList welcome = {"As this is the first time that you have played " + name + ", you",
+                               "might care to use the tutorial feature and see a game in action",
+                               "with step by step explanations.",
+                               "",
+                               "In any case, you may click on the \"?\" button in the status bar",
+                               "at any point in order to see what you may do and how to do it."};
+  Game.WelcomeChoice = ShowMessage(welcome.join(kCrLf), 5, "Skip", "Tutorial", "", "", 2, "Welcome To " + name);
+  if (Records.PlayerName == "Player") {
+    const QStringList rename = {"One other thing before we get started... ",
+                                "",
+                                "The default player name in " + name + " is \"Player\".",
+                                "If you would like to make this more personal now,",
+                                "You may click the Rename button now.",
+                                "",
+                                "(You can change it now or later via the Player menu)"};
+    if (ShowMessage(rename.join(kCrLf), 5, "Rename", "Skip", "", "", 1, "Welcome To " + name) == 1)
+      Game.RenameRequested = true;
+  }
+  const QStringList skill = {"At the default \"Standard\" opponent skill level, the computer",
+                             "opponent will occasionally miss scoring opportunities - just",
+                             "as a human player might.",
+                             "",
+                             "At the \"Master\" opponent skill level, the computer opponent",
+                             "will never miss a scoring opportunity - which may be less",
+                             "enjoyable if you select the Muggins rule.",
+                             "",
+                             "Would you prefer to start at \"Master\" skill level?  (You may",
+                             "change this later via the Opponent Preferences.)"};
+  const int answer = ShowMessage(skill.join(kCrLf), 5, "Yes", "No", "", "", 2, name + " Opponent Skill Level");
+  Options.OpponentSkill = answer == 1 ? 5 : 2;
+  IniWrite(Records.PlayerName, "OpponentSkill", Options.OpponentSkill, 99);
+  RedrawScoresheet();
+  IniWrite(kAppName, "FirstRun", 0, 99);
+}
+
+}  // namespace
+
+SuiteRow SuiteProgram(int row) {
+  // Only this game of the suite is installed here.
+  if (row == 8) return {"duravozo", ".cbs", "Switching to Duravozo", "Switch To Duravozo"};
+  return {};
+}
+
+void FinishLoading() {
+  TrapVoid(Loc("Gamectrl:FinishLoading"), [] {
+    SetMousePointer(96);
+    if (Game.CommandLineFile == "newfilecreated")
+      Game.WelcomeChoice =
+          ShowMessage("New Duravozo scoreboard created for " + Game.NextPlayerName, 1, "OK", "", "", "", 1, kAppName);
+    if (FirstRunHere()) FirstRunOffers();
+    if (!Game.ResumedAtStart) Game.StockIndex = 1;
+    static const char* const kBackupTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
+                                                " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+    if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
+      ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1,
+                  QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+    KillFile(App.UserFilesFolder + "/cbstart.log");
+    if (Options.ShowTipOfTheDay == -999) {
+      Options.ShowTipOfTheDay = -1;
+      IniWrite(Records.PlayerName, "ShowTipOfTheDay", -1, -999);
+    }
+    if (Game.ResumedAtStart) {
+      SpeakOut(0, GetRandomText(24));
+      ClearMustWait();
+    } else if (Options.AutoStart) {
+      StartMenusEnabled(true);
+      ShowButtons(0);
+      ClearCounters();
+      CheckScoremasts(1);
+      StartRound(true);
+      ClearMustWait();
+    } else {
+      if (Options.StatusScores) CheckScoremasts(1);
+      ShowStartButton(true);
+      CheckScoremasts(1);
+      ClearMustWait();
+      RedrawDisplay();
+    }
+  });
+}
+
+void EndSession(int mode) {
+  TrapVoid(Loc("Gamectrl:EndSession", mode), [&] {
+    EnableStatusBar(false);
+    const bool selfPlaying = Scoring.AutoPlayActive;
+    const bool offline = !Online.OnlineGame;
+    if (ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline &&
+        (Commands.SwitchGame == -1 || Options.AutoRestore))
+      SaveScoreboard(1);
+    Game.ResultsWindowOpen = true;
+    bool forgotten = false;
+    if (ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline && !Options.AutoRestore) {
+      App.MessageSpeakText = "Save scoreboard?";
+      App.MessageSpeakVoice = 0;
+      const QString text = "Save updated scoreboard for " + Records.PlayerName + "?" + kCrLf + kCrLf +
+                           "(If you respond \"No\", this session will be forgotten and" + kCrLf +
+                           "your next session will start from where this one began.)";
+      const int answer =
+          ShowMessage(text, 2, "Yes", "No", mode == 44 ? "Cancel" : "", "", 1, QString("Exit ") + kAppName);
+      if (answer == 3 || answer == 0) {
+        Game.ResultsWindowOpen = false;
+        EnableStatusBar(true);
+        return;
+      }
+      if (answer == 1)
+        SaveScoreboard(1);
+      else
+        forgotten = true;
+    } else if (mode == 44 && offline && Commands.SwitchGame >= 0) {
+      QString action = SuiteProgram(Commands.SwitchGame).caption;
+      if (Commands.SwitchGame == 0 || action.isEmpty())
+        action = (MenuItemVisible("menuTerminate") ? "Terminate " : "Exit ") + QString(kAppName);
+      const bool threeWay = action.contains("Terminate") && Game.GameEndExit;
+      App.ConfirmPhraseOffset = 100;
+      int answer;  // 1 yes / terminate, 2 exit and sleep, 3 no
+      if (Options.NoRUSure) {
+        answer = threeWay ? 2 : 1;
+      } else if (threeWay) {
+        answer = ShowMessage(QString("Are You Sure?") + kCrLf + kCrLf +
+                                 "(\"Exit/Sleep\" will be effected after the next deal, when it is your turn.)",
+                             2, "Terminate", "Exit/Sleep", "No", "", 2, action + "?");
+        if (answer == 0) answer = 3;
+      } else {
+        answer = ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, action) == 1 ? 1 : 3;
+      }
+      App.ConfirmPhraseOffset = 0;
+      Game.ExitAfterDeal = false;
+      if (answer == 3) {
+        Game.ResultsWindowOpen = false;
+        EnableStatusBar(true);
+        Game.GameEndExit = false;
+        return;
+      }
+      if (answer == 2) {
+        Game.ExitAfterDeal = true;
+        Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = -1;
+        Game.GameEndExit = false;
+        return;
+      }
+      if (threeWay)
+        Options.ExitMode = 0;
+      else
+        Game.GameEndExit = false;
+    }
+    // The end.
+    CloseAccess();
+    if (Online.OnlineGame) IPLinkDisconnect(false);
+    if (offline && !forgotten) {
+      if (Options.AutoRestore && !Game.NewGamePending)
+        WriteBackup(1);
+      else
+        KillFile(App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk");
+    }
+    StopMusic();
+    if (mode != 999) SpeakSwitch();
+    KillFile(App.AppDataFolder + "/Duravozo.tmp");
+    WaitForSilence();
+    if (Commands.SwitchGame == 0) {
+      if (Options.SpeechModeType > 0)
+        SpeakOut(0, GetRandomText(23));
+      else
+        PlaySoundEffect(Options.SoundGoodbye, false, false);
+      WaitForSilence();
+      PlaySoundEffect(Options.SoundExit, false, false);
+      WaitForSilence();
+    }
+    Layout.AwaitingStart = false;
+    IniWrite(kAppName, "LastExitOK", -1, 99);
+    ResetMousePointer();
+    platform::ProcessPendingEvents();
+    if (Commands.SwitchGame != 0) ExeSwitch();
+    EndProgram();
+  });
+}
+
+void ExeSwitch() {
+  TrapVoid(Loc("Gamectrl:ExeSwitch"), [] {
+    if (Commands.SwitchGame < 1 || Commands.SwitchGame > 8) return;
+    const SuiteRow row = SuiteProgram(Commands.SwitchGame);
+    if (QWidget* linked = LinkedProgActive()) {
+      linked->showNormal();
+      platform::ProcessPendingEvents();
+      linked->raise();
+      linked->activateWindow();
+      platform::ProcessPendingEvents();
+      return;
+    }
+    // The scoreboard argument goes as one argument, never through a shell.
+    const QString argument = Game.SwitchPlayerName + row.extension + "!SWITCH!";
+    const QString program = App.ProgramFolder + "/" + row.program;
+    if (row.program.isEmpty() || !QProcess::startDetached(program, {argument})) {
+      Commands.SwitchGame = 0;
+      // The switch was announced: say that it did not happen.
+      ShowMessage("The linked program could not be started.", 1, "OK", "", "", "", 1, kAppName);
+    }
+  });
+}
+
+void SpeakSwitch() {
+  TrapVoid(Loc("Gamectrl:SpeakSwitch"), [] {
+    const int row = Commands.SwitchGame;
+    if (row == 0)
+      SpeakOut(1, GetRandomText(12));
+    else if (row >= 1 && row <= 8 && !SuiteProgram(row).announcement.isEmpty())
+      SpeakOut(0, SuiteProgram(row).announcement);
+  });
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The session's edges: the end of start-up (the first-run offers, a saved
+// game that could not be resumed, the start of play) and the exit (the
+// scoreboard and the game backup saved or not, the farewell, a switch to a
+// linked program of the suite).
+
+#include <QString>
+
+// Completes start-up once the main window shows.
+void FinishLoading();
+// Ends the session: 44 the user's exit, 999 after a refused scoreboard reset.
+// Returns when the user cancels, says No or chooses to sleep after the next deal.
+void EndSession(int mode);
+// Starts (or brings to the front) the linked program of SwitchGame.
+void ExeSwitch();
+// Announces the switch, or says farewell.
+void SpeakSwitch();
+// The linked program of a SwitchGame row: program name, scoreboard extension,
+// announcement and command caption; empty for a row not installed.
+struct SuiteRow {
+  QString program, extension, announcement, caption;
+};
+SuiteRow SuiteProgram(int row);

@@ -1,0 +1,412 @@
+#include "engine/show.h"
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/pointers.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "audio/sound_standins.h"
+#include "cards/deck_moves.h"
+#include "cards/flight_pictures.h"
+#include "cards/float_lifts.h"
+#include "cards/flying_card.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/count_end.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/opponent.h"
+#include "engine/round_end.h"
+#include "engine/round_flow.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "online/peer_link_standins.h"
+#include "records/backups.h"
+#include "records/turn_files.h"
+#include "scoring/commentary_standins.h"
+#include "scoring/pegboard.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+
+#include <QWidget>
+
+namespace {
+
+// The show's own guard: the game and round unchanged and still in the show.
+struct ShowMark {
+  std::int16_t game = Game.GameNumber;
+  std::int16_t round = Game.RoundNumber;
+  bool Holds() const { return game == Game.GameNumber && round == Game.RoundNumber && TurnNumber() >= 90; }
+};
+
+enum class PackPlace { Opponent, Player, Crib, Play };
+
+// Slides the pack with the starter on it to the side that counts.
+void SlidePack(PackPlace place) {
+  QWidget* table = FindSurface("Table");
+  if (!table) return;
+  const QRect t = table->geometry();
+  double x = t.left() + (t.width() - Layout.CardPitch) / 2;
+  double y = t.top() + 6;
+  switch (place) {
+    case PackPlace::Opponent:
+      break;
+    case PackPlace::Player: {
+      QWidget* bar = FindSurface("picScoreButts");
+      if (!Options.RightScoreBar && bar && bar->isVisible())
+        y = t.top() + t.height() - bar->height() - Layout.CardHeight;
+      else
+        y = t.top() + t.height() - Layout.CardHeight - 6;
+      break;
+    }
+    case PackPlace::Crib:
+      x = t.left() + Layout.PlayerCribX + Layout.PlayerCribWidth + 1;
+      y = t.top() + (t.height() - Layout.CardHeight) / 2;
+      break;
+    case PackPlace::Play:
+      x = (t.left() - Layout.CardWidth + 1) / 2;
+      y = t.top() + 2;
+      break;
+  }
+  SlideDeckBox(x, y);
+}
+
+void SetSurfaceEnabled(const char* name, bool on) {
+  if (QWidget* w = FindSurface(name)) w->setEnabled(on);
+}
+void SetSurfaceVisible(const char* name, bool on) {
+  if (QWidget* w = FindSurface(name)) w->setVisible(on);
+}
+
+// The pointer moves of the automatic pointer belong to the main window; the
+// show only asks for them where it names them.
+void AutoMouseToStartCard() {}
+
+void CardPlaceSound() { PlaySoundEffect(Options.SoundCardPlace, false, false); }
+
+void ComputerSkill() { Scoring.SkillInForce = Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
+
+// The player's hand (or the crib) and the starter as the engine's card set.
+void LoadPlayerShowCards() {
+  Scoring.PegTestCount = 0;
+  auto add = [](CardCode card) {
+    if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;
+  };
+  if (Game.ShowingCrib != kNobody) {
+    for (int k = 1; k <= Game.OpponentCribCount && k <= kCribSlots; ++k) add(Game.OpponentCribCards[k] / 10 * 10);
+    for (int k = 1; k <= Game.PlayerCribCount && k <= kCribSlots; ++k) add(Game.PlayerCribCards[k] / 10 * 10);
+  } else {
+    for (int k = 1; k <= Game.PlayerHandCount && k <= kHandSlots; ++k)
+      if (Game.PlayerHand[k] != kEmptySlot) add(Game.PlayerHand[k] / 10 * 10 + 1);
+  }
+  add(Game.Stock[Game.StockIndex] / 10 * 10);
+}
+
+// His nob for the player stands alone in the list: it is pegged at once, so
+// that neither an automatic count nor a declaration loses it.
+void PegPlayerNob() {
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  CheckHisNob(kPlayerSide);
+  if (Scoring.PegScenarioCount > 0) PegPlayerPoints();
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+}
+
+// The automatic count of the player's hand or crib. False when the round moved on.
+bool AutoCountPlayer(const ShowMark& mark, bool crib) {
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  LoadPlayerShowCards();
+  const std::int16_t kept = Scoring.SkillInForce;
+  Scoring.SkillInForce = 5;
+  CreatePegScenario(kPlayerSide, 1, 1);
+  Scoring.SkillInForce = kept;
+  if (Online.OnlineGame) {
+    Online.OnlineAction = crib ? "SC" : "SH";
+    Game.OnlineActionPending = true;
+  }
+  PegPlayerPoints();
+  ConfirmScore();
+  return mark.Holds();
+}
+
+void OpponentCountsHand(const ShowMark& mark, bool opening) {
+  if (!opening) SetSurfaceEnabled("DeckBox", false);
+  Game.ShowHandOwner = Game.WhoseTurn = kOpponentSide;
+  AddScenarioTrack(kOpponentSide, 110, 0);
+  DrawButtonDown(16);
+  if (opening) SetSurfaceEnabled("DeckBox", false);
+  SlidePack(PackPlace::Opponent);
+  if (!opening) CardPlaceSound();
+  Game.MustWait = true;
+  ShowStatusDisplay(10);
+  if (!Rules().ShowFirst && !Options.OpponentFaceUp) FlipOpponent();
+  if (Online.OnlineGame) {
+    OpponentsTurn();
+    return;
+  }
+  ComputerSkill();
+  CheckHisNob(kOpponentSide);
+  OpponentPegging();
+  if (opening && Scoring.ClaimingMuggins) return;
+  if (mark.Holds()) ClearMustWait();
+}
+
+void PlayerCountsHand(const ShowMark& mark, bool opening) {
+  SlidePack(PackPlace::Player);
+  CardPlaceSound();
+  if (opening) AutoMouseToStartCard();
+  SetMousePointer(96);
+  ShowStatusDisplay(53);
+  SetSurfaceEnabled("DeckBox", true);
+  SetPlayStatus(kStatusShowStep);
+  Game.ShowHandOwner = Game.WhoseTurn = kPlayerSide;
+  if (opening) AddScenarioTrack(kPlayerSide, 110, 0);
+  if (Online.OnlineGame) RedrawStatusBar(false);
+  if (!opening) AddScenarioTrack(kPlayerSide, 110, 0);
+  DrawButtonDown(16);
+  PegPlayerNob();
+  if (!mark.Holds()) return;
+  if (AutoPegging()) {
+    if (!AutoCountPlayer(mark, false)) return;
+    Game.PlayerShowDone = true;
+    DoNextHandPoints();
+    return;
+  }
+  if (SavingTurns()) WriteBackup(5);
+  ClearMustWait();
+}
+
+void CountCrib(const ShowMark& mark) {
+  SlidePack(PackPlace::Crib);
+  CardPlaceSound();
+  ShowCrib(true);
+  CardPlaceSound();
+  if (WhoStartsRound(Game.RoundNumber) == kPlayerSide) {
+    Game.ShowingCrib = Game.WhoseTurn = kOpponentSide;
+    AddScenarioTrack(kOpponentSide, 111, 0);
+    DrawButtonDown(16);
+    Game.MustWait = true;
+    ShowStatusDisplay(10);
+    if (Online.OnlineGame) {
+      Game.PeerCountAwaited = true;
+      OpponentsTurn();
+      if (Rules().SuppressMakeDialogs && Scoring.ClaimingMuggins) {
+        Online.OnlineAction = "NM";
+        TransmitPlayerActions();
+      }
+      return;
+    }
+    ComputerSkill();
+    CheckHisNob(kOpponentSide);
+    OpponentPegging();
+    if (mark.Holds()) ClearMustWait();
+    return;
+  }
+  SetMousePointer(96);
+  ShowStatusDisplay(54);
+  SetSurfaceEnabled("DeckBox", true);
+  Game.ShowingCrib = kPlayerSide;
+  DrawButtonDown(16);
+  Game.WhoseTurn = kPlayerSide;
+  AutoMouseToStartCard();
+  if (Online.OnlineGame) RedrawStatusBar(false);
+  AddScenarioTrack(kPlayerSide, 111, 0);
+  SetPlayStatus(kStatusShowStep);
+  PegPlayerNob();
+  if (!mark.Holds()) return;
+  if (AutoPegging()) {
+    if (!AutoCountPlayer(mark, true)) return;
+    Game.CribCounted = true;
+    DoNextHandPoints();
+    return;
+  }
+  if (SavingTurns()) WriteBackup(5);
+}
+
+void CloseShow(const ShowMark& mark) {
+  Game.ShowHandOwner = kNobody;
+  if (Online.OnlineGame && Rules().SuppressMakeDialogs) {
+    if (Game.ShowingCrib == kPlayerSide) {
+      ShowStatusDisplay(101);
+      Game.PeerMugginsWait = true;
+      OpponentsTurn();
+      Game.PeerMugginsWait = false;
+      if (mark.game != Game.GameNumber || mark.round != Game.RoundNumber) return;
+    } else {
+      Online.OnlineAction = "NM";
+      TransmitPlayerActions();
+    }
+  }
+  Game.ShowingCrib = kNobody;
+  Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
+  Scoring.StarterHilited = false;
+  ClearCribHilites();
+  ShowCrib(true);
+  if (Rules().ShowFirst) {
+    SlidePack(PackPlace::Play);
+    CardPlaceSound();
+    Game.RoundPhase = kPhasePlay;
+    StartPlaying(true);
+  } else {
+    EndRound(false);
+  }
+}
+
+}  // namespace
+
+void DoFirstHandPoints() {
+  if (RoundStepTaken("DoFirstHandPoints")) return;
+  TrapVoid(Loc("Gamectrl:DoFirstHandPoints"), [] {
+    // The computer's pegging of the last card may be claimed before the show.
+    if (Rules().PlayMuggins && Game.RoundPhase == kPhasePlay && Game.PlayedCount >= 1) {
+      if (Game.PlayedPile[Game.PlayedCount] % 10 == 1) {
+        if (TurnNumber() == Scoring.OpponentPegShownTurn || Game.LastPegOffered) {
+          Game.LastPegOffered = false;
+          Online.OnlineAction = "NM";
+          TransmitPlayerActions();
+        } else {
+          // The description of that pegging, with its muggins offer, is the
+          // pegging's; a claim opened there stops the show here.
+          Game.LastPegOffered = true;
+          if (Scoring.ClaimingMuggins) {
+            SpeakOut(0, "You are claiming Muggins.");
+            RefreshPegButtons();
+            return;
+          }
+          Game.LastPegOffered = false;
+          Online.OnlineAction = "NM";
+          TransmitPlayerActions();
+        }
+      } else if (Online.OnlineGame) {
+        const TurnMark waitMark;
+        ShowStatusDisplay(101);
+        Game.PeerMugginsWait = true;
+        OpponentsTurn();
+        if (waitMark.RoundChanged()) return;
+        Game.PeerMugginsWait = false;
+      }
+    }
+    if (Game.RoundPhase == kPhasePlay && Rules().ShowFirst) {
+      EndRound(false);
+      return;
+    }
+    WaitForSilence();
+    DescribeScenarioTrack(1);
+    const ShowMark mark;
+    Game.ShowHandOwner = Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
+    if (Scoring.CribHiliteCount > 0) {
+      ClearCribHilites();
+      ShowCrib(true);
+    }
+    Scoring.StarterHilited = false;
+    Game.RoundPhase = kPhaseShow;
+    SetScoreButtons(false);
+    if (!Options.NoScoreBar) SetSurfaceVisible("picScoreButts", true);
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Rules().ShowFirst) ReturnHands();
+    ShowTrump(999, true);
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    if (WhoStartsRound(Game.RoundNumber) == kOpponentSide)
+      OpponentCountsHand(mark, true);
+    else
+      PlayerCountsHand(mark, true);
+  });
+}
+
+void DoNextHandPoints() {
+  if (RoundStepTaken("DoNextHandPoints")) return;
+  TrapVoid(Loc("Gamectrl:DoNextHandPoints"), [] {
+    const ShowMark mark;
+    WaitForSilence();
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    if (Game.GoalReached) {
+      EndRound(false);
+      return;
+    }
+    DescribeScenarioTrack(1);
+    if (Game.PlayerShowDone && !Game.OpponentShowDone)
+      OpponentCountsHand(mark, false);
+    else if (Game.OpponentShowDone && !Game.PlayerShowDone)
+      PlayerCountsHand(mark, false);
+    else if (Game.PlayerCribCount + Game.OpponentCribCount == 4 && !Rules().Deal3 && !Game.CribCounted)
+      CountCrib(mark);
+    else
+      CloseShow(mark);
+  });
+}
+
+void OpponentPegging() {
+  TrapVoid(Loc("Oppnent:OpponentPegging"), [] {
+    const TurnMark mark;
+    const bool keepNob = Online.OnlineGame && Scoring.PegScenarioCount == 1 && Scoring.PegScenario[1].Kind == kScoreNob;
+    if (!keepNob) Scoring.PegScenarioCount = 0;
+    Scoring.PegScenarioBase = 0;
+    Scoring.PegTestCount = 0;
+    if (Online.OnlineGame) {
+      const int n = Online.OnlineOppPeggings[0].NumCards;
+      for (int k = 1; k <= n && k <= kOnlinePeggingItems && Scoring.PegScenarioCount < kPegScenarioItems; ++k)
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Online.OnlineOppPeggings[k];
+      Online.OnlineOppPeggings[0].NumCards = 0;
+    } else {
+      auto add = [](CardCode card) {
+        if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;
+      };
+      if (Game.ShowingCrib == kOpponentSide) {
+        for (int k = 1; k <= 2 && k <= Game.OpponentCribCount; ++k) add(Game.OpponentCribCards[k] / 10 * 10);
+        for (int k = 1; k <= 2 && k <= Game.PlayerCribCount; ++k) add(Game.PlayerCribCards[k] / 10 * 10);
+      } else {
+        for (int k = 1; k <= Game.OpponentHandCount && k <= kHandSlots; ++k)
+          if (Game.OpponentHand[k] != kEmptySlot) add(Game.OpponentHand[k] / 10 * 10 + 1);
+      }
+      add(Game.Stock[Game.StockIndex] / 10 * 10);
+      CreatePegScenario(kOpponentSide, 1, 1);
+      HoldPegScenario();
+      RetrievePegScenario(kOpponentSide);
+    }
+    PegOpponentPoints();
+    if (mark.Changed() || Scoring.ClaimingMuggins) return;
+    Game.OpponentShowDone = true;
+    if (Game.ShowingCrib == kOpponentSide) Game.CribCounted = true;
+    if (!Online.OnlineGame && !Game.GoalReached) DoNextHandPoints();
+  });
+}
+
+int GetOpponentSelected(int x) {
+  return Trap<int>(Loc("Oppnent:GetOpponentSelected", x), 0, [&] {
+    if (x < Layout.OpponentSpreadLeft || x > Layout.OpponentSpreadLeft + Layout.OpponentSpreadWidth) return 0;
+    if (Layout.OpponentCardStep <= 0 || Game.OpponentHandCount < 1) return 0;
+    int i = (x - Layout.OpponentSpreadLeft) / Layout.OpponentCardStep + 1;
+    int j = 1;
+    if (i > Game.OpponentHandCount) {
+      j = i - Game.OpponentHandCount + 1;
+      i = Game.OpponentHandCount;
+    }
+    while (i >= 1 && Game.OpponentHand[i] == kEmptySlot) {
+      if (j >= Layout.OpponentSlices) return 0;
+      --i;
+      ++j;
+    }
+    return i >= 1 ? i : 0;
+  });
+}
+
+void HiliteOpponent(int x) {
+  TrapVoid(Loc("Oppnent:HiliteOpponent", x), [&] {
+    const int slot = GetOpponentSelected(x);
+    if (slot <= 0) return;
+    Game.OpponentSelected[slot] = !Game.OpponentSelected[slot];
+    Game.OpponentSelectedCount += Game.OpponentSelected[slot] ? 1 : -1;
+    ShowOpponent(44);
+  });
+}
+
+void ConfirmScore() {}

@@ -1,0 +1,287 @@
+#include "scoring/declarations.h"
+
+#include "scoring/claim_selection.h"
+
+#include "app/colours.h"
+#include "app/errors.h"
+#include "app/rule_prompts.h"
+#include "audio/audio_state.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "display/status_bar.h"
+#include "display/table_cards.h"
+#include "engine/carddisp.h"
+#include "engine/count_end.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
+#include "engine/player_moves.h"
+#include "engine/show.h"
+#include "engine/turn_guard.h"
+#include "online/online_state.h"
+#include "records/records_state.h"
+#include "scoring/pegboard.h"
+#include "engine/interim_muggins.h"
+#include "scoring/hint.h"
+#include "scoring/muggins.h"
+#include "scoring/pegging.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+
+#include <QWidget>
+
+namespace {
+
+bool& PlayFlag(int filter) {
+  return filter == 4 ? Scoring.PegTotalSet : filter == 7 ? Scoring.PegPairSet : Scoring.PegSeqSet;
+}
+
+int ButtonOf(int filter) { return filter == 4 ? 4 : filter == 7 ? 5 : 6; }
+
+void RefreshStatusBar() { RedrawStatusBar(false); }
+
+// One press of a claim button; filter 4 the count, 7 pair or flush, 8 sequence.
+void ProcessClaimButton(int filter, const char* name) {
+  TrapVoid(Loc(name), [&] {
+    const TurnMark mark;
+    if (filter == 8) Scoring.SequenceOverlap = false;
+    if (Game.RoundPhase == kPhasePlay) {
+      if (Scoring.ClaimingMuggins) {
+        // The claim itself is checked by the muggins code.
+        PlayFlag(filter) = false;
+        DrawButtonUp(7);
+      } else if (!Options.AutoPegPlay) {
+        bool& flag = PlayFlag(filter);
+        if (filter == 4 && !flag && DiscardPoints() >= 31) {
+          ErrorMessage(11);
+        } else {
+          flag = !flag;
+        }
+        DrawButtonUp(7);
+        CheckDiscardHilites();
+      }
+    } else if (Game.RoundPhase == kPhaseShow && !Scoring.ClaimingMuggins && !AutoPegging()) {
+      LoadPlayerPegSelection(0);
+      const std::int16_t kept = Scoring.SkillInForce;
+      Scoring.SkillInForce = 5;
+      CreatePegScenario(kPlayerSide, filter, 1);
+      Scoring.SkillInForce = kept;
+      if (Scoring.ClaimAccepted) {
+        PegPlayerPoints();
+        ConfirmScore();
+        if (mark.Changed()) return;
+      } else {
+        ErrorMessage(CurrentlyHilited() == 0 ? 19 : 22);
+        Scoring.PlayerLastPegTotal = 0;
+      }
+    }
+    DrawButtonUp(ButtonOf(filter));
+    RefreshStatusBar();
+  });
+}
+
+}  // namespace
+
+void Process15Button() { ProcessClaimButton(4, "Mouseact:Process15Button"); }
+void ProcessPairButton() {
+  // The pair button of a panel press carries its own kind; the status bar's claims both.
+  ProcessClaimButton(7, "Mouseact:ProcessPairButton");
+}
+void ProcessSeqButton() { ProcessClaimButton(8, "Mouseact:ProcessSeqButton"); }
+
+void CheckDiscardHilites() {
+  TrapVoid(Loc("Mouseact:CheckDiscardHilites"), [] {
+    int first = 0;
+    if (Scoring.PegPairSet) first = Scoring.PairButtonType == 10 ? Game.PlayedCount - 1 : Game.PlayedCount;
+    if (Scoring.PegSeqSet) first = Game.PlayedCount - 1;
+    if (Scoring.PegTotalSet) first = 1;
+    for (int k = 1; k <= Game.PlayedCount && k <= 11; ++k) Scoring.DiscardHilites[k] = false;
+    Scoring.DiscardHiliteCount = 0;
+    if (first >= 1) {
+      for (int k = first; k <= Game.PlayedCount && k <= 11; ++k) Scoring.DiscardHilites[k] = true;
+      Scoring.DiscardHiliteCount = static_cast<std::int16_t>(Game.PlayedCount - first + 1);
+    }
+    ShowDiscard();
+    DrawButtonUp(3);
+    RefreshStatusBar();
+  });
+}
+
+void ProcessGoButton() {
+  TrapVoid(Loc("Mouseact:ProcessGoButton"), [] {
+    const TurnMark mark;
+    if (!Scoring.ClaimingMuggins) {
+      RefreshStatusBar();
+      if (Scoring.PegTotalSet || Scoring.PegPairSet || Scoring.PegSeqSet) return;
+      if (Game.RoundPhase == kPhasePlay) {
+        PlayerPassing();
+      } else if (Game.RoundPhase == kPhaseShow && (!Game.PlayerShowDone || Game.ShowingCrib == kPlayerSide)) {
+        Game.PlayerShowDone = true;
+        const bool crib = Game.ShowingCrib == kPlayerSide;
+        if (crib) Game.CribCounted = true;
+        if (Online.OnlineGame) {
+          Online.OnlineAction = crib ? "SC" : "SH";
+          Game.OnlineActionPending = true;
+        }
+        Scoring.PegScenarioCount = Scoring.PegScenarioBase;
+        PegPlayerPoints();
+        if (mark.Changed()) return;
+        if (Options.SuppressMakeDialogs) {
+          CheckPlayerMuggins();
+          if (mark.Changed()) return;
+        }
+        DoNextHandPoints();
+        return;
+      }
+    }
+    if (!Scoring.PlayMugginsOpen) {
+      Layout.ForceButtonRedraw = true;
+      DrawButtonUp(7);
+      Layout.ForceButtonRedraw = false;
+      RefreshStatusBar();
+    }
+    RefreshPegButtons();
+  });
+}
+
+void ProcessMugsButton(int mouseButton) {
+  TrapVoid(Loc("Mouseact:ProcessMugsButton", mouseButton), [&] {
+    const int game = Game.GameNumber, round = Game.RoundNumber, phase = Game.RoundPhase;
+    RefreshStatusBar();
+    if (Scoring.AutoPlayActive) return;
+    if (Scoring.DiscardHiliteCount || Scoring.CribHiliteCount || Game.PlayerSelectedCount || Scoring.StarterHilited) {
+      ClearDeclares();
+      return;
+    }
+    const bool claimOpen = Scoring.ClaimingMuggins;
+    const bool countJustEnded = Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1;
+    const bool qualifies =
+        Rules().PlayMuggins && Game.RoundPhase > kPhaseThrow &&
+        (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
+    if (qualifies && mouseButton == 2) {
+      if (Scoring.MugsButtonUndo)
+        Scoring.MugsButtonUndo = false;
+      else if (!claimOpen)
+        Scoring.MugsButtonUndo = true;
+      return;
+    }
+    if (qualifies && !Scoring.MugsButtonUndo) {
+      if (claimOpen) {
+        Scoring.ClaimingMuggins = false;
+        if (Game.CountRestartPending) RestartDiscard();
+        if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);
+        if (!Scoring.ClaimingMuggins) SpeakOut(0, "You are no longer claiming Muggins.");
+        RefreshPegButtons();
+      } else {
+        Scoring.ClaimingMuggins = true;
+        Scoring.MugsButtonUndo = false;
+        SpeakOut(0, "You are claiming Muggins.");
+        if (Game.CountStart == Game.PlayedCount + 1 && Game.CountStart > 0 && Game.PreviousCountStart > 0) {
+          // The claim looks at the count just ended; the new count starts when it closes.
+          Game.CountStart = Game.PreviousCountStart;
+          Game.CountRestartPending = true;
+          ShowDiscard();
+        }
+        RefreshPegButtons();
+        ShowStatusDisplay(5);
+      }
+    }
+    // The return to a saved turn (the button's Undo role) is the Player menu's.
+  });
+}
+
+void ClearDeclares() {
+  TrapVoid(Loc("Playlogic:ClearDeclares"), [] {
+    if (Game.RoundPhase == kPhasePlay && !Scoring.ClaimingMuggins) {
+      if (Scoring.PegTotalSet) Process15Button();
+      if (Scoring.PegPairSet) ProcessPairButton();
+      if (Scoring.PegSeqSet) ProcessSeqButton();
+    } else {
+      Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+      for (int b : {4, 5, 6}) DrawButtonUp(b);
+    }
+    if (Scoring.ClaimingMuggins || Game.RoundPhase == kPhaseShow) {
+      ClearPlayerHilites();
+      ClearDiscardHilites();
+      RefreshPlayer();
+      Scoring.StarterHilited = false;
+      ShowDeckFace();
+      ClearCribHilites();
+    }
+  });
+}
+
+void ClickStatusButton4() {
+  if (Game.RoundPhase < kPhasePlay) return;
+  Process15Button();
+  DrawButtonUp(4);
+  ClearButtonHilite();
+}
+void ClickStatusButton5() {
+  if (Game.RoundPhase < kPhasePlay) return;
+  ProcessPairButton();
+  DrawButtonUp(5);
+  ClearButtonHilite();
+}
+void ClickStatusButton6() {
+  if (Game.RoundPhase < kPhasePlay) return;
+  if (Game.RoundPhase == kPhasePlay && Options.NoScoreBar && Game.PlayedCount - Game.CountStart < 1) return;
+  ProcessSeqButton();
+  DrawButtonUp(6);
+  ClearButtonHilite();
+}
+void ClickStatusButton7() {
+  if (Game.RoundPhase < kPhasePlay) return;
+  DrawButtonUp(7);
+  ClearButtonHilite();
+  ProcessGoButton();
+}
+
+void ClickcmdScore(int index) {
+  TrapVoid(Loc("Mouseact:ClickcmdScore", index), [&] {
+    if (Game.PointerEventBusy || Game.MustWait || Game.CardActionBusy || Scoring.AutoPlayActive) return;
+    Game.PointerEventBusy = true;
+    // The focus leaves the clicked button, so that a key press does not click it again.
+    if (QWidget* holder = FindSurface("cmdScore6")) holder->setFocus();
+    ErrorMessage(0);
+    Layout.ForceButtonRedraw = true;
+    switch (index) {
+      case 0:
+        ProcessMugsButton(1);
+        if (!Scoring.ClaimingMuggins && Scoring.PlayMugginsOpen) {
+          ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
+          Game.PointerEventBusy = false;
+          Layout.ForceButtonRedraw = false;
+          return;
+        }
+        break;
+      case 1:
+        Process15Button();
+        break;
+      case 2:
+        Scoring.PairButtonType = 7;
+        ProcessPairButton();
+        Scoring.PairButtonType = -998;
+        break;
+      case 3:
+        ProcessSeqButton();
+        break;
+      case 4:
+        ProcessGoButton();
+        break;
+      case 5:
+        Scoring.PairButtonType = 10;
+        ProcessPairButton();
+        Scoring.PairButtonType = -998;
+        break;
+      default:
+        break;
+    }
+    Layout.ForceButtonRedraw = false;
+    DrawButtonUp(3);
+    RefreshStatusBar();
+    Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+  });
+}

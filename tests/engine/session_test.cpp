@@ -1,0 +1,89 @@
+// The session's edges: the first-run offers, the exit's save question and
+// confirmation, and the switch to a linked program.
+
+#include "engine/session.h"
+
+#include "app/app_state.h"
+#include "commands/commands_state.h"
+#include "engine/game_state.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class Session : public GameTest {
+ protected:
+  QStringList Titles() const {
+    QStringList titles;
+    for (const QString& m : messages) titles << m.section('|', 0, 0);
+    return titles;
+  }
+};
+
+TEST_F(Session, AFirstStartOffersWelcomeRenameAndSkillInThatOrder) {
+  Options.AutoStart = 0;
+  FinishLoading();
+  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Duravozo Opponent Skill Level"}));
+  EXPECT_EQ(Options.OpponentSkill, 2) << "the default answer keeps Standard";
+  // The offers come once per computer.
+  messages.clear();
+  FinishLoading();
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Session, AnotherPlayerIsNotOfferedARename) {
+  Records.PlayerName = "Ann";
+  messageAnswer = 1;  // Skip the welcome, Yes to Master
+  FinishLoading();
+  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Duravozo Opponent Skill Level"}));
+  EXPECT_EQ(Options.OpponentSkill, 5);
+}
+
+TEST_F(Session, ABackupThatFailedToResumeIsToldByItsTitle) {
+  IniWrite(kAppName, "FirstRun", 0, 99);
+  Game.BackupRestoreResult = 3;
+  FinishLoading();
+  EXPECT_EQ(Titles(), QStringList{"Duravozo Backup And Scoreboard Mismatch"});
+}
+
+TEST_F(Session, NoAtTheExitConfirmationKeepsTheSessionGoing) {
+  Options.AutoRestore = -1;
+  Options.NoRUSure = 0;
+  messageAnswer = 2;
+  EndSession(44);
+  EXPECT_FALSE(App.ShutdownComplete);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].toStdString(), "Exit Duravozo|Are You Sure?");
+}
+
+TEST_F(Session, ExitSleepAtAGamesEndDealsOnQuicklyAndSleepsAfterTheDeal) {
+  Options.AutoRestore = -1;
+  Options.NoRUSure = -1;  // no box: the three-way choice is Exit/Sleep
+  SetMenuItemVisible("menuTerminate", true);
+  if (!MenuItemVisible("menuTerminate")) GTEST_SKIP() << "no main window menu here";
+  Game.GameEndExit = true;
+  EndSession(44);
+  EXPECT_TRUE(Game.ExitAfterDeal);
+  EXPECT_TRUE(Options.NoAnimation && Options.QuickDeal && Options.QuickDisplay);
+  EXPECT_FALSE(App.ShutdownComplete);
+}
+
+TEST_F(Session, TheExitAfterARefusedResetAsksNothing) {
+  Options.AutoRestore = 0;
+  EndSession(999);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
+TEST_F(Session, AFailedSwitchIsToldAndVoided) {
+  Commands.SwitchGame = 8;
+  App.ProgramFolder = root() + "/nowhere";
+  ExeSwitch();
+  EXPECT_EQ(Commands.SwitchGame, 0);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("could not be started"));
+}
+
+}  // namespace
