@@ -1,7 +1,7 @@
 #pragma once
-// STAND-IN: the least forms of the commands, descriptions and online
-// actions that the status bar's buttons hand over to. Each does nothing (or
-// the one thing the bar relies on); the owning parts replace this file.
+// STAND-IN: the least forms of the online actions, the self-playing modes
+// and the Return To Turn window that the status bar's buttons and the menus
+// hand over to; the owning parts replace this file.
 
 #include <QString>
 
@@ -10,11 +10,9 @@
 #include "scoring/muggins.h"
 #include "scoring/scoring_standins.h"
 
-void ClickmenuAssist();
-void ClickmenuHint();
 void ClickOnlineChat();
 void ClickOnlineDisconnect();
-// Ends (False) a self-playing mode.
+// Starts (True: not built yet, and says so) or ends (False) a self-playing mode.
 void EnactAutoPlay(bool on);
 // Shows the Return To Turn window.
 void ShowReturnToTurn();
