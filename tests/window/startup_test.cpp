@@ -13,6 +13,7 @@
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
 #include "platform/registry_store.h"
+#include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/registry.h"
 #include "tests/support/test_support.h"
@@ -116,6 +117,15 @@ TEST_F(WindowStart, AnUnreadableSavedGameIsDroppedAndPlayWaitsForTheStart) {
   EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk"));
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowStart, AMugginsClaimLeftOpenIsOfferedForCancelling) {
+  Scoring.ClaimingMuggins = true;  // as a game saved during the claim restores it
+  messageAnswer = 2;
+  Start();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Processing Muggins|You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?");
+  EXPECT_TRUE(Scoring.ClaimingMuggins) << "No keeps the claim";
 }
 
 }  // namespace
