@@ -3,6 +3,7 @@
 
 #include "commands/command_standins.h"
 #include "scoring/scoring_state.h"
+#include "settings/preferences_io.h"
 
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
@@ -13,5 +14,7 @@ void EnactAutoPlay(bool on) {
     return;
   }
   Scoring.AutoPlayActive = false;
+  // The run has ended: the drawing preferences its stop forced on go back.
+  ReleaseAutoPlayOverrides();
 }
 void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }

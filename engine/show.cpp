@@ -88,11 +88,6 @@ void SetSurfaceVisible(const char* name, bool on) {
   if (QWidget* w = FindSurface(name)) w->setVisible(on);
 }
 
-void FlipOpponent() {
-  Options.OpponentFaceUp = -1;
-  ShowOpponent(false);
-}
-
 void CardPlaceSound() { PlaySoundEffect(Options.SoundCardPlace, false, false); }
 
 void ComputerSkill() { Scoring.SkillInForce = Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
