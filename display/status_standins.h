@@ -8,13 +8,11 @@
 #include "scoring/declarations.h"
 #include "scoring/descriptions.h"
 #include "scoring/muggins.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 
 void ClickmenuAssist();
 void ClickmenuHint();
 void ClickOnlineChat();
 void ClickOnlineDisconnect();
-// Ends (False) a self-playing mode.
-void EnactAutoPlay(bool on);
 // Shows the Return To Turn window.
 void ShowReturnToTurn();

@@ -21,7 +21,7 @@
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_flow_standins.h"
+#include "engine/player_moves.h"
 #include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/round_flow.h"

@@ -1,6 +1,4 @@
-#include "engine/round_flow_standins.h"
 #include "online/online_standins.h"
-#include "scoring/scoring_standins.h"
 #include "tests/support/test_support.h"
 
 #include "cards/flying_card.h"
@@ -34,6 +32,8 @@
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
 
+QStringList RoundFlowCalls;
+
 void ResetAllState() {
   ResetAppState();
   ResetGameState();
@@ -52,9 +52,8 @@ void ResetAllState() {
   ResetCardsState();
   ResetConfigState();
   ResetPictureFileState();
-  ResetRoundFlowStandins();
+  RoundFlowCalls.clear();
   ResetOnlineStandins();
-  ResetScoringStandins();
   platform::ForgetSecrets();
 }
 
