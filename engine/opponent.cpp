@@ -40,6 +40,7 @@
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
+#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 
 namespace {
@@ -227,6 +228,11 @@ bool OpponentsTurn() {
       }
     }
     if (Game.PlayStatus == kStatusOpponentActs && Game.OpponentTask == kTaskPlay) {
+      // AutoStep halts before the opponent's card too, unless it steps both sides at once.
+      if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
+        StepEnd();
+        if (Layout.ButtonState[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+      }
       SetPlayStatus(kStatusOpponentActs);
       PlayOpponentTurn(0);
       if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;

@@ -5,12 +5,14 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTimer>
 #include <map>
 
 #include "app/app_state.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "display/display_state.h"
+#include "display/status_tips.h"
 #include "engine/game_state.h"
 #include "engine/player_scenario.h"
 #include "engine/round_end.h"
@@ -181,6 +183,45 @@ TEST_F(SelfPlayTest, AutoStepAsIsKeepsTheGameAsPlayedAndTheCopy) {
   EnactAutoPlay(true);
   EXPECT_NE(GameImage(), image);
   EXPECT_EQ(readAll(GameBackupPath(3)), copy);
+}
+
+TEST_F(SelfPlayTest, AutoStepHaltsBeforeEachMoveUntilNext) {
+  DealAGame();
+  WriteBackup(3);
+  // The status bar shows the stepping controls once the opening box is up.
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (text.startsWith("Ready to start AutoStep.")) Layout.ButtonState[0] = 2;
+    return 0;
+  });
+  int moves = 0, nexts = 0, movesBeyondNexts = 0;
+  SetScenarioTrackObserver([&](int, int code, int value) {
+    if (code == 102 || (code == 103 && value >= 1)) {
+      ++moves;
+      if (moves > nexts) ++movesBeyondNexts;
+    }
+  });
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (!Scoring.AutoPlayActive) return;
+    if (nexts == 6) {
+      ProcessAPButton(3, 0);  // Stop
+      return;
+    }
+    if (!Scoring.AutoStepRequested) {
+      ++nexts;
+      ProcessAPButton(2, 0);  // Next
+    }
+  });
+  presser.start(0);
+  EnactAutoPlay(true);
+  presser.stop();
+  EXPECT_EQ(nexts, 6);
+  EXPECT_GE(moves, 3);
+  EXPECT_LE(moves, nexts);
+  EXPECT_EQ(movesBeyondNexts, 0);
+  EXPECT_FALSE(Scoring.AutoPlayActive);
+  EXPECT_TRUE(messages.last().startsWith("Duravozo AutoStep|Finished.  Resume your game."));
 }
 
 TEST_F(SelfPlayTest, APlannedThrowAndAPlannedCardAreCarriedOut) {
