@@ -1,13 +1,15 @@
 #include "commands/commands_state.h"
 
-#include "app/entry.h"
-#include "window/main_form.h"
-
 #include <QAction>
-#include "app/colours.h"
-#include "settings/option_set.h"
-
 #include <QWidget>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/entry.h"
+#include "commands/command_standins.h"
+#include "settings/option_set.h"
+#include "window/main_form.h"
+#include "window/menus.h"
 
 CommandsState Commands;
 void ResetCommandsState() { Commands = CommandsState{}; }
@@ -17,8 +19,12 @@ void DisableMenus() { Commands.MenusEnabled = false; }
 
 void CloseSplash() { Commands.SplashShowing = false; }
 
-void ShowHelp(int topic) { Commands.HelpTopicShown = topic; }
-
+void ShowHelp(int topic) {
+  Commands.HelpTopicShown = topic;
+  // The help pages come later. A box that offers Help is itself open, and
+  // the message box opens no second box; everywhere else say so plainly.
+  if (!App.MessageBoxOpen) NotYetAvailable("Help");
+}
 
 void SetSplashText(const QString& text) {
   if (Commands.SplashShowing) Commands.SplashText = text;
@@ -26,15 +32,15 @@ void SetSplashText(const QString& text) {
 
 void ShowSplash() { Commands.SplashShowing = true; }
 
-void CheckGameMenu() {}
-
 void SetMenuItemVisible(const QString& name, bool visible) {
   Commands.MenuItemShown[name] = visible;
-  if (MainForm* form = TheMainForm())
-    if (auto* action = form->findChild<QAction*>(name)) action->setVisible(visible);
+  if (QAction* action = MenuItem(name)) action->setVisible(visible);
 }
 
-bool MenuItemVisible(const QString& name) { return Commands.MenuItemShown.value(name, false); }
+bool MenuItemVisible(const QString& name) {
+  if (const QAction* action = MenuItem(name)) return action->isVisible();
+  return Commands.MenuItemShown.value(name, false);
+}
 namespace {
 
 QWidget* ShownToolbar() {

@@ -9,6 +9,7 @@ struct CommandsState {
   bool MenusEnabled = true;
   int SwitchGame = 0;  // program of the suite to switch to: 0 none, 8 this game, -1 terminate
   int HelpTopicShown = 0;  // the help topic opened last
+  bool AboutMode = false;  // the splash window opens as the About box
 
   bool SplashShowing = false;  // the splash window is up
   QString SplashText;          // the splash window's progress line (lblLoading)

@@ -12,6 +12,7 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "commands/game_commands.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"

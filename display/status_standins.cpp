@@ -1,8 +1,8 @@
 // STAND-IN: see status_standins.h.
 #include "display/status_standins.h"
 
-void ClickmenuAssist() {}
-void ClickmenuHint() {}
+#include "commands/command_standins.h"
+
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
-void ShowReturnToTurn() {}
+void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }

@@ -1,7 +1,7 @@
 #pragma once
-// STAND-IN: the least forms of the commands, descriptions and online
-// actions that the status bar's buttons hand over to. Each does nothing (or
-// the one thing the bar relies on); the owning parts replace this file.
+// STAND-IN: the least forms of the online actions and the Return To Turn
+// window that the status bar's buttons and the menus hand over to; the
+// owning parts replace this file.
 
 #include <QString>
 
@@ -10,8 +10,6 @@
 #include "scoring/muggins.h"
 #include "scoring/commentary_track.h"
 
-void ClickmenuAssist();
-void ClickmenuHint();
 void ClickOnlineChat();
 void ClickOnlineDisconnect();
 // Shows the Return To Turn window.

@@ -94,6 +94,8 @@ QString RoundDetailsText(int playerPoints, int opponentPoints) {
       .arg(opponentPoints);
 }
 
+}  // namespace
+
 // The round's details, with the result windows marked open around them.
 void ShowRoundDetails() {
   const bool kept = Game.ResultsWindowOpen;
@@ -102,6 +104,8 @@ void ShowRoundDetails() {
               " Round Details");
   Game.ResultsWindowOpen = kept;
 }
+
+namespace {
 
 // The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
 // away by a key pressed twice.
@@ -246,6 +250,8 @@ void TakeRoundBack(const RoundNotes& n) {
   Game.ResultsWindowOpen = false;
 }
 
+}  // namespace
+
 // Deals the round again with the same stock.
 void ReplayRound() {
   RedrawScoresheet();
@@ -253,6 +259,8 @@ void ReplayRound() {
   Game.RedealFlag = true;
   NewDeal();
 }
+
+namespace {
 
 // Undo: back to the last saved turn of the round. A turn file that cannot be
 // read leaves the round as it ended, and says so. True when it went back.

@@ -10,6 +10,10 @@
 
 // The argument is always false; it shows only in an error report.
 void EndRound(bool quiet);
+// The points scored in the round in progress, item by item, in a box.
+void ShowRoundDetails();
+// Deals the round again with the same stock.
+void ReplayRound();
 
 // The end-of-round box's choices.
 enum EndRoundChoice { kEndRoundOk = 1, kEndRoundReplay = 2, kEndRoundUndo = 3, kEndRoundDetails = 4 };

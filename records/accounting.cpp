@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/errors.h"
+#include "app/helpers.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "engine/game_state.h"
@@ -18,6 +19,8 @@ void CheckRoundCount() {
 
 // The last record of the game record file; false when it holds none.
 bool LastGameRecord(double* seed, std::int16_t* stockSize) {
+  // No file yet (no game finished this session) holds no record.
+  if (!FileExists(GameRecordPath())) return false;
   ValueStream in(ReadWholeFile(GameRecordPath(), 4 * 1024 * 1024));
   bool any = false;
   while (!in.AtEnd()) {

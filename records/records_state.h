@@ -75,6 +75,8 @@ struct RecordsState {
   QString BackupSpareText;
 
   int ScoreboardMode = 1;  // 1 the session's games, 2 the rounds of the game in progress
+  int RestartMode = 1;     // Return To Turn offers 1 the turns of this round, 2 its rounds
+  int SwitchFormMode = 0;  // the player window's task (5: the opponent's skill)
 
   std::vector<ScoresheetRow> ScoresheetRows;
 };

@@ -65,7 +65,7 @@ void ShowAutoPlayerSelector() {
   });
 }
 
-void ChangePlayers(int mode) {
+void HandOverToAutoPlayer(int mode) {
   TrapVoid(Loc("Selector:ChangePlayers", mode), [&] {
     if (mode == 2) {
       ClearInGameVariables();

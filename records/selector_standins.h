@@ -1,6 +1,7 @@
 #pragma once
 // STAND-IN: the least forms of the player selector in its AutoPlay form and
-// of the change of players that AutoPlay hands the table over with. The
+// of the change of players that AutoPlay hands the table over with (its
+// modes 2 and 3, which ChangePlayers passes on here). The
 // player selector and the change of players replace them; delete this file
 // and its .cpp then.
 
@@ -23,6 +24,7 @@ void ShowAutoPlayerSelector();
 using AutoPlayerChooser = std::function<AutoPlayerChoice()>;
 void SetAutoPlayerChooser(AutoPlayerChooser chooser);
 
-// Mode 2 hands the table to the AutoPlayer (a fresh table, no game in
-// progress); mode 3 brings the player's scoreboard and saved game back.
-void ChangePlayers(int mode);
+// The change of players in AutoPlay (ChangePlayers with mode 2 or 3): mode 2
+// hands the table to the AutoPlayer (a fresh table, no game in progress);
+// mode 3 brings the player's scoreboard and saved game back.
+void HandOverToAutoPlayer(int mode);

@@ -11,6 +11,7 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "cards/flying_card.h"
+#include "commands/command_standins.h"
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/claim_buttons.h"

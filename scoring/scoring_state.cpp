@@ -1,13 +1,14 @@
 #include "scoring/scoring_state.h"
 
 #include "app/colours.h"
+#include "commands/command_standins.h"
 
 #include <QWidget>
 
 ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
 
-void ShowWizard() {}
+void ShowWizard() { NotYetAvailable("Explain Options"); }
 
 QString SkillName(int skill) {
   static const char* const kNames[] = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};

@@ -41,6 +41,7 @@
 #include "settings/preferences_io.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
+#include "window/menus.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kMainTitle);
   setObjectName("MainForm");
   CreateSurfaces();
+  CreateMenus(this);
   // No least size of the toolkit's: a resize below the game's least size is
   // put right by the resize handling, which measures the outer window.
   resize(800, 600);

@@ -5,3 +5,5 @@
 void AutoMouseToStartCard();
 void AutoMouseToDiscards();
 void AutoMouseToPlayer();
+// A press and release on the player's hand (button 3: play the chosen card).
+void MouseOnPlayer(int button, int shift, float x, float y);

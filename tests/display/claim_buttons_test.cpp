@@ -173,7 +173,7 @@ TEST_F(ClaimButtonTest, TheRowSitsAtTheTablesFootAndHidesWithoutButtons) {
   EXPECT_TRUE(box->rect().contains(go)) << "Go is the last of the row";
   Game.RoundPhase = kPhaseThrow;
   SetScoreButtons(true);
-  EXPECT_GT(box->y(), form->height()) << "a box narrower than a button stays out of sight";
+  EXPECT_GT(box->y(), form->Client->height()) << "a box narrower than a button stays out of sight";
 }
 
 TEST_F(ClaimButtonTest, InTheRightColumnGoAndMugginsCanBeReachedWhilePeggingIsAutomatic) {

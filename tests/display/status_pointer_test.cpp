@@ -166,7 +166,9 @@ TEST_F(StatusPointerTest, PressOneReleaseOnAnotherPerformsTheOther) {
   EXPECT_EQ(Layout.HiliteButton, 2);
   EXPECT_TRUE(TipTimerActive());
   Release(ButtonX(2));
-  EXPECT_EQ(Layout.HiliteButton, 2);  // performed: highlighted again without a tip
+  // Performed: the hint's box came (and its opening took the highlight
+  // down), and no tip is pending.
+  EXPECT_EQ(messages.filter("Duravozo Hint|").size(), 1);
   EXPECT_FALSE(TipTimerActive());
 }
 

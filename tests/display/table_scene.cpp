@@ -1,6 +1,7 @@
 #include "tests/display/table_scene.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -34,6 +35,9 @@ void TableTest::SetUp() {
   Options.MatEffectFile = App.InstallFolder + "/Effects/GreenCloth.png";
   Options.PegBoardEffectFile = App.InstallFolder + "/Effects/LightPine.png";
   form = std::make_unique<MainForm>();
+  // The table's measures are pinned for a client surface of the window's
+  // size; the menu bar's height depends on the desktop's style and font.
+  form->menuBar()->hide();
   SetTheMainForm(form.get());
   Layout.CounterCount = 4;
   LoadButtons();
@@ -109,5 +113,6 @@ void TableTest::MidPlay() {
 QImage TableTest::Shot() {
   form->show();
   QCoreApplication::processEvents();
-  return form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The surfaces lie on the client surface, below the menu bar.
+  return form->Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -33,17 +33,9 @@ class RoundFlow : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    platform::SetTickSource([this] { return tick_ += 1000; });
-    Options.NoAnimation = -1;
-    Options.QuickDeal = -1;
-    Options.QuietDeal = -1;
-    Options.QuickDisplayNow = -1;
+    QuickPlay();
     for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(i * 10);
     Game.StockSize = 52;
-  }
-  void TearDown() override {
-    platform::SetTickSource({});
-    GameTest::TearDown();
   }
   std::uint32_t tick_ = 0;
 };

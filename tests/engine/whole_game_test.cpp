@@ -21,11 +21,7 @@ class WholeGame : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    platform::SetTickSource([this] { return tick_ += 1000; });
-    Options.NoAnimation = -1;
-    Options.QuickDeal = -1;
-    Options.QuietDeal = -1;
-    Options.QuickDisplayNow = -1;
+    QuickPlay();
     Options.NewGameDealCut = 0;
     Options.AutoPegPlay = -1;
     Options.AutoPegShow = -1;
@@ -41,7 +37,6 @@ class WholeGame : public GameTest {
   }
   void TearDown() override {
     SetEndRoundResponder({});
-    platform::SetTickSource({});
     GameTest::TearDown();
   }
 
@@ -79,7 +74,6 @@ class WholeGame : public GameTest {
     return sum;
   }
 
-  std::uint32_t tick_ = 0;
   int roundBoxes = 0;
 };
 

@@ -92,6 +92,14 @@ void GameTest::TearDown() {
   dir_.reset();
 }
 
+void GameTest::QuickPlay() {
+  platform::SetTickSource([this] { return tick_ += 1000; });
+  Options.NoAnimation = -1;
+  Options.QuickDeal = -1;
+  Options.QuietDeal = -1;
+  Options.QuickDisplayNow = -1;
+}
+
 QString GameTest::touch(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <memory>
 
 // Thrown in place of ending the process, so that a test can watch for it.
@@ -24,6 +25,9 @@ class GameTest : public ::testing::Test {
   // Writes a file (creating its folder) and returns its path.
   QString touch(const QString& path, const QByteArray& data = {});
   static QByteArray readAll(const QString& path);
+  // Plays without animation, pauses or deal effects: each read of the wait
+  // clock moves it on a second, so every timed wait ends at its first look.
+  void QuickPlay();
 
   // What the boxes were asked to show, in order ("title|text").
   QStringList systemBoxes;
@@ -33,6 +37,7 @@ class GameTest : public ::testing::Test {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
+  std::uint32_t tick_ = 0;
 };
 
 // Copies every file below one folder into another, keeping the layout.

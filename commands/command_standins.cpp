@@ -1,0 +1,65 @@
+// STAND-INS: see command_standins.h.
+#include "commands/command_standins.h"
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/pointers.h"
+#include "records/selector_standins.h"
+#include "settings/option_set.h"
+
+void NotYetAvailable(const QString& what) {
+  ShowMessage(what + " is not available in this version of " + kProgramName + " yet.", 1, "OK", "", "", "", 1,
+              kProgramName);
+  // The callers set the wait pointer before their window; none opened.
+  SetMousePointer(kPointerNormal);
+}
+
+bool SleepExit() {
+  // Closing sleeps only with the sleep preference or after a "/S" start.
+  // Sleeping is not built yet: say so (Terminate still ends the program).
+  if (Options.ExitMode > 0 || App.SleepStart) NotYetAvailable("Sleeping in the tray");
+  return false;
+}
+void ExittoTaskbar() { NotYetAvailable("Sleeping in the tray"); }
+void RestoreFromTray() { NotYetAvailable("Restoring from the tray"); }
+
+void ChangePlayers(int mode) {
+  // AutoPlay's hand-over of the table and back is built; the player window is not.
+  if (mode == 2 || mode == 3) {
+    HandOverToAutoPlayer(mode);
+    return;
+  }
+  NotYetAvailable("The player window");
+}
+void SwitchPlayers(int) { NotYetAvailable("Renaming a player"); }
+void ShowSkillWindow() { NotYetAvailable("The skill window"); }
+void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
+void ShowLeagueTable() { NotYetAvailable("The league table"); }
+void ShowHOF() { NotYetAvailable("The hall of fame"); }
+
+void ShowConfigWindow() { NotYetAvailable("The preferences window"); }
+
+void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
+
+void ClickOnlineDirectConnect() { NotYetAvailable("Online play"); }
+void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
+void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
+void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }
+void ClickOnlineStatus() { NotYetAvailable("The online status"); }
+
+void clickmenuShowTips() { NotYetAvailable("The tip of the day"); }
+void clickmenuHelpContents() { NotYetAvailable("Help"); }
+void ClickmenuHelpTopics() { NotYetAvailable("Help"); }
+void ClickMenuUserGuide() { NotYetAvailable("The user guide"); }
+void ClickmenuReadMe() { NotYetAvailable("The revision history"); }
+void ClickmenuReadLarks() { NotYetAvailable("The ReadMe file"); }
+void ClickmenuHomePage() { NotYetAvailable("The home page"); }
+void clickmenuemailLarkmoor() { NotYetAvailable("E-mail to Larkmoor Games"); }
+void ShowAboutBox() { NotYetAvailable("The About box"); }
+void ClickmenuDiag(bool) { NotYetAvailable("The diagnostic file"); }
+void ClickMenuUpdate() { NotYetAvailable("Checking for updates"); }
+void clickmenuOldInstalls() { NotYetAvailable("Removing old install files"); }
+void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }
+void clickmenuMusicNowPlaying() { NotYetAvailable("The music status"); }
+void clickmenuSafeRestore() { NotYetAvailable("Restoring the pre-safe-mode preferences"); }
+void ClickMenuResetReg() { NotYetAvailable("Resetting the preferences"); }

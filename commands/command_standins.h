@@ -1,0 +1,60 @@
+#pragma once
+// STAND-INS: the least forms of the windows and services that the commands
+// hand over to and that later work builds (the tray and sleeping, the player
+// windows, the score views, the preferences window, the online windows, help,
+// tips, About, the diagnostic dump and the maintenance commands). None of them
+// is silent: each tells the player plainly that it is not in this version
+// yet. Replace each with the real procedure and delete this file and its .cpp
+// once it is empty.
+
+#include <QString>
+
+// The box that says so: "<what> is not available in this version of
+// Duravozo yet."
+void NotYetAvailable(const QString& what);
+
+// Sleeping in the tray (application services).
+bool SleepExit();
+void ExittoTaskbar();
+void RestoreFromTray();
+
+// Players and the score views (scoreboards and players).
+void ChangePlayers(int mode);
+void SwitchPlayers(int mode);
+// The player window laid out for the opponent's skill, shown modally.
+void ShowSkillWindow();
+// The Scoreboard window at Records.ScoreboardMode, modal.
+void ShowScoreboardWindow();
+void ShowLeagueTable();
+void ShowHOF();
+
+// The preferences window, shown modally at Config.PrefPanel.
+void ShowConfigWindow();
+
+// The card view for doctoring the hand (table display).
+void ShowCardsOnTable(bool show, int mode);
+
+// Online play.
+void ClickOnlineDirectConnect();
+void ClickOnlineDirectGuest();
+void ClickOnlineFind();
+void ClickOnlinePrefs();
+void ClickOnlineStatus();
+
+// Help, tips, About, the diagnostic dump, the maintenance commands.
+void clickmenuShowTips();
+void clickmenuHelpContents();
+void ClickmenuHelpTopics();
+void ClickMenuUserGuide();
+void ClickmenuReadMe();
+void ClickmenuReadLarks();
+void ClickmenuHomePage();
+void clickmenuemailLarkmoor();
+void ShowAboutBox();
+void ClickmenuDiag(bool silent);
+void ClickMenuUpdate();
+void clickmenuOldInstalls();
+void clickmenuspeechtrain();
+void clickmenuMusicNowPlaying();
+void clickmenuSafeRestore();
+void ClickMenuResetReg();

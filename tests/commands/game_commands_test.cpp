@@ -1,0 +1,309 @@
+// The game commands' main paths: the questions and what a No leaves, the
+// seeds of a new, replayed and replicated game, the replayed round and its
+// pegs, the refusals, the swap of the hands, and the hint's quiet refusals.
+
+#include "commands/game_commands.h"
+
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <array>
+
+#include "app/app_state.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "engine/game_state.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/commands/commands_support.h"
+
+namespace {
+
+using Stock = std::array<CardCode, 53>;
+
+class GameCommands : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    LayTable();
+    Game.NewGamePending = false;
+    Game.GameNumber = 1;
+  }
+  static Stock TheStock() {
+    Stock s{};
+    std::copy(std::begin(Game.Stock), std::begin(Game.Stock) + 53, s.begin());
+    return s;
+  }
+  // A game in its third round with points on the board.
+  static void MidGame() {
+    Game.RoundNumber = 3;
+    Game.PlayerScore = 30;
+    Game.OpponentScore = 25;
+    Game.PlayerFrontPeg = 41;
+    Game.PlayerBackPeg = 36;
+    Game.OpponentFrontPeg = 33;
+    Game.OpponentBackPeg = 28;
+    Game.PlayerBackPegAtDeal = 22;
+    Game.OpponentBackPegAtDeal = 19;
+    Game.SavedSeed = 777;
+  }
+};
+
+TEST_F(GameCommands, ANoLeavesTheGameAsItWas) {
+  struct Case {
+    const char* item;
+    const char* title;
+  } cases[] = {{"menuDeal", "Redeal Fresh Game"},
+               {"menuRestartgame", "Restart Game"},
+               {"menuReplicate", "Replicate Previous Game"},
+               {"menuRestartRound", "Restart Round"}};
+  Game.SavedSeed = 777;
+  Game.StockSize = 52;
+  WriteGameRec(121, 90);  // a previous game to replicate
+  Game.GameNumber = 2;
+  messageAnswer = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    MidGame();
+    Game.RoundNumber = 1;  // Replay This Round asks only in round 1
+    const Stock before = TheStock();
+    Choose(c.item);
+    EXPECT_EQ(TakeMessages(), QStringList{QString(c.title) + "|Are You Sure?"});
+    EXPECT_EQ(Game.SavedSeed, 777);
+    EXPECT_EQ(Game.PlayerFrontPeg, 41);
+    EXPECT_EQ(Game.PlayerScore, 30);
+    EXPECT_EQ(TheStock(), before);
+  }
+}
+
+TEST_F(GameCommands, StartNewGameDealsAFreshGameAndReplayDealsItAgain) {
+  Options.NoRUSure = -1;
+  MidGame();
+  ClickmenuDeal();
+  EXPECT_TRUE(messages.isEmpty()) << "NoRUSure asks nothing";
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.PlayerScore, 0);
+  EXPECT_EQ(Game.OpponentScore, 0);
+  EXPECT_FALSE(Game.RestartInProgress);
+  EXPECT_NE(Game.SavedSeed, 777) << "a fresh seed";
+  EXPECT_NE(Game.SavedSeed, -1);
+  const double seed = Game.SavedSeed;
+  const Stock first = TheStock();
+
+  ClickmenuRestartGame();
+  EXPECT_EQ(Game.SavedSeed, seed);
+  EXPECT_EQ(TheStock(), first) << "the same deal again";
+  ClickmenuRestartGame();
+  EXPECT_EQ(TheStock(), first);
+
+  QThread::msleep(3);  // the fresh seed is drawn from the time of day
+  ClickmenuDeal();
+  EXPECT_NE(Game.SavedSeed, seed);
+  EXPECT_NE(TheStock(), first);
+}
+
+TEST_F(GameCommands, ReplicateDealsThePreviousGamesSeedAgain) {
+  Options.NoRUSure = -1;
+  Game.SavedSeed = 4242;
+  Game.StockSize = 52;
+  ClickmenuRestartGame();
+  const Stock previous = TheStock();
+  WriteGameRec(121, 90);
+
+  Game.GameNumber = 2;
+  ClickmenuDeal();
+  ASSERT_NE(TheStock(), previous);
+  ClickmenuReplicate();
+  EXPECT_EQ(Game.SavedSeed, 4242);
+  EXPECT_EQ(TheStock(), previous);
+  EXPECT_FALSE(Game.RestartInProgress);
+}
+
+TEST_F(GameCommands, AGameOfAnEarlierVersionCannotBeReplicated) {
+  Options.NoRUSure = -1;
+  Game.GameNumber = 2;
+  Game.SavedSeed = 777;
+  const int bells = Audio.BellsRung;
+  ClickmenuReplicate();
+  EXPECT_EQ(Audio.BellsRung, bells + 1);
+  EXPECT_EQ(TakeMessages(), QStringList{"Replicate Previous Game|The previous game is not replicable because it "
+                                        "was\nplayed with an earlier version of Duravozo."});
+  EXPECT_EQ(Game.SavedSeed, 777);
+}
+
+TEST_F(GameCommands, ReplayThisRoundPutsThePegsBackAndDealsTheSameStock) {
+  Options.NoRUSure = -1;
+  ClickmenuDeal();
+  MidGame();
+  const Stock before = TheStock();
+  ClickmenuRestartRound(false);
+  EXPECT_EQ(Game.PlayerBackPeg, 22);
+  EXPECT_EQ(Game.OpponentBackPeg, 19);
+  EXPECT_EQ(Game.PlayerFrontPeg, 30);
+  EXPECT_EQ(Game.OpponentFrontPeg, 25);
+  EXPECT_EQ(Game.RoundNumber, 3);
+  EXPECT_EQ(TheStock(), before);
+  EXPECT_FALSE(Game.RestartInProgress);
+}
+
+TEST_F(GameCommands, TheEndOfRoundsReplayAsksNothing) {
+  Options.NoRUSure = -1;
+  ClickmenuDeal();
+  Options.NoRUSure = 0;
+  MidGame();
+  const Stock before = TheStock();
+  ClickmenuRestartRound(true);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(";").toStdString();
+  EXPECT_EQ(TheStock(), before);
+  EXPECT_EQ(Game.RoundNumber, 3);
+}
+
+TEST_F(GameCommands, ReplayThisRoundFromRoundTwoOpensReturnToTurnWithoutAsking) {
+  Game.RoundNumber = 2;
+  Choose("menuRestartRound");
+  EXPECT_EQ(Records.RestartMode, 2);
+  const QStringList shown = TakeMessages();
+  EXPECT_TRUE(shown.filter("Are You Sure?").isEmpty());
+  EXPECT_EQ(shown.filter("The Return To Turn window is not available").size(), 1);
+}
+
+TEST_F(GameCommands, UndoPreviousTurnOffersTheTurnsOfThisRound) {
+  Records.RestartMode = 2;
+  Choose("menuReturnTurn");
+  EXPECT_EQ(Records.RestartMode, 1);
+}
+
+TEST_F(GameCommands, BusyCommandsRefuseWithTheBellAlone) {
+  Options.NoRUSure = -1;
+  MidGame();
+  Commands.MenuBusy = true;
+  const Stock before = TheStock();
+  int bells = Audio.BellsRung;
+  for (auto command :
+       {ClickmenuDeal, ClickmenuRestartGame, ClickmenuReplicate, ClickmenuSwitch, ClickmenuHint, ClickmenuAssist}) {
+    command();
+    EXPECT_EQ(Audio.BellsRung, ++bells);
+  }
+  ClickmenuRestartRound(true);
+  EXPECT_EQ(Audio.BellsRung, ++bells);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(TheStock(), before);
+  EXPECT_EQ(Game.RoundNumber, 3);
+  EXPECT_EQ(Game.SavedSeed, 777);
+}
+
+TEST_F(GameCommands, ExitWhileBusyOfflineOnlyRingsAndDropsThePendingSwitch) {
+  Commands.MenuBusy = true;
+  Commands.SwitchGame = 3;
+  const int bells = Audio.BellsRung;
+  clickmenuQuit();
+  EXPECT_EQ(Audio.BellsRung, bells + 1);
+  EXPECT_EQ(Commands.SwitchGame, 0);
+  EXPECT_FALSE(App.ShutdownComplete);
+}
+
+TEST_F(GameCommands, ExitWithTheSleepPreferenceSaysSleepingIsNotThereAndStaysAwake) {
+  Options.ExitMode = 1;
+  Commands.SwitchGame = 2;
+  clickmenuQuit();
+  EXPECT_EQ(TakeMessages().filter("Sleeping in the tray is not available").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_EQ(Commands.SwitchGame, 0) << "no switch stays pending";
+}
+
+TEST_F(GameCommands, TerminateEndsTheProgramEvenWithTheSleepPreference) {
+  Options.ExitMode = 2;
+  EXPECT_THROW(ClickmenuTerminate(), ProcessEnded);
+  EXPECT_TRUE(App.ShutdownComplete) << "through the orderly end";
+  EXPECT_EQ(Options.ExitMode, 2) << "the preference is put back";
+}
+
+TEST_F(GameCommands, TerminateWhileBusyStillEndsThroughTheOrderlyEnd) {
+  Commands.MenuBusy = true;
+  EXPECT_THROW(ClickmenuTerminate(), ProcessEnded);
+  EXPECT_TRUE(App.ShutdownComplete);
+}
+
+TEST_F(GameCommands, CancellingTheSaveQuestionKeepsTheProgramRunning) {
+  Options.AutoRestore = 0;
+  Records.ScoreboardChanged = true;  // the session is not on file
+  Commands.SwitchGame = 0;
+  messageAnswer = 3;  // Cancel
+  clickmenuQuit();
+  EXPECT_EQ(TakeMessages().filter("Save updated scoreboard for Player?").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+
+  // Terminate honours the Cancel too: the game goes on, its preference intact.
+  Options.ExitMode = 1;
+  ClickmenuTerminate();
+  EXPECT_EQ(TakeMessages().filter("Save updated scoreboard for Player?").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_EQ(Options.ExitMode, 1);
+  EXPECT_EQ(Commands.SwitchGame, 0);
+}
+
+TEST_F(GameCommands, ExitWithTheSessionSavedEndsTheProgram) {
+  Options.AutoRestore = 0;
+  messageAnswer = 1;  // Yes to the save question
+  Records.ScoreboardChanged = true;
+  EXPECT_THROW(clickmenuQuit(), ProcessEnded);
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbs"));
+}
+
+TEST_F(GameCommands, TheTraysTerminateSavesTheScoreboardWithoutAsking) {
+  Options.AutoRestore = 0;
+  Records.ScoreboardChanged = true;
+  EXPECT_THROW(Choose("mPopExit"), ProcessEnded);
+  EXPECT_TRUE(messages.filter("Save updated").isEmpty());
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbs"));
+}
+
+TEST_F(GameCommands, ASwitchItemHandsThePlayerToTheLinkedProgram) {
+  SetMenuItemVisible("menuSwitchGame(3)", true);
+  Commands.MenuBusy = true;
+  Choose("menuSwitchGame(3)");
+  EXPECT_EQ(Commands.SwitchGame, 0) << "refused while busy: no switch stays pending";
+  EXPECT_FALSE(App.ShutdownComplete);
+
+  Commands.MenuBusy = false;
+  Records.PlayerName = "Anna";
+  EXPECT_THROW(Choose("menuSwitchGame(3)"), ProcessEnded);
+  EXPECT_EQ(Game.SwitchPlayerName, "Anna");
+  EXPECT_EQ(TakeMessages().filter("The linked program could not be started.").size(), 1)
+      << "none of the suite is installed here";
+}
+
+TEST_F(GameCommands, SwapCardsExchangesTheHands) {
+  Game.PlayerHandCount = Game.OpponentHandCount = 2;
+  Game.PlayerHand[1] = 10;
+  Game.PlayerHand[2] = 20;
+  Game.OpponentHand[1] = 300;
+  Game.OpponentHand[2] = 310;
+  Choose("menuswitch");
+  std::array<CardCode, 2> player{Game.PlayerHand[1], Game.PlayerHand[2]};
+  std::array<CardCode, 2> opponent{Game.OpponentHand[1], Game.OpponentHand[2]};
+  std::sort(player.begin(), player.end());
+  std::sort(opponent.begin(), opponent.end());
+  EXPECT_EQ(player, (std::array<CardCode, 2>{300, 310}));
+  EXPECT_EQ(opponent, (std::array<CardCode, 2>{10, 20}));
+}
+
+TEST_F(GameCommands, TheHintKeepsQuietWhileTheStartButtonWaitsOrTheComputerPlays) {
+  const int bells = Audio.BellsRung;
+  Game.StockIndex = -1;
+  Choose("menuHint");
+  Game.StockIndex = 1;
+  Scoring.AutoPlayActive = true;
+  Choose("menuHint");
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(Audio.BellsRung, bells);
+}
+
+TEST_F(GameCommands, ExplainOptionsSaysPlainlyThatItIsNotBuiltYet) {
+  Choose("menuAssist");
+  EXPECT_EQ(TakeMessages().filter("Explain Options is not available").size(), 1);
+}
+
+}  // namespace
