@@ -48,7 +48,6 @@ struct RunKeep {
   bool awaitingStart = false;
   Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0, quickDisplayNow = 0;
   bool newGamePending = true;
-  PlayStatusCode playStatus = kStatusIdle;
   int firstGame = 1;
 };
 RunKeep run;
@@ -309,6 +308,12 @@ void RunLoop() {
 
 void Start() {
   if (Scoring.AutoPlayActive) return;  // one run at a time
+  if (Scoring.TutorialMode) {
+    // The tutorial's panel and commentary are not built yet.
+    NotYetAvailable("The tutorial");
+    Scoring.TutorialMode = false;
+    return;
+  }
   Game.MustWait = true;
   Scoring.AutoPlayLoop = true;
   run = RunKeep{};
@@ -325,7 +330,6 @@ void Start() {
   run.quickDeal = Options.QuickDeal;
   run.newGamePending = Game.NewGamePending;
   run.quickDisplayNow = Options.QuickDisplayNow;
-  run.playStatus = Game.PlayStatus;
   Scoring.AutoPlayPaused = Scoring.AutoStepRequested = false;
   App.AutoPlayStopping = false;
   DisableMenus();

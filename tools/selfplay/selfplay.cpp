@@ -225,10 +225,6 @@ int main(int argc, char** argv) {
 
   if (!OnlinePrefsDecode(mask)) return Fail("the rule mask is not whole");
   Options.OpponentSkill = static_cast<std::int16_t>(skill);
-  Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = Options.QuickDisplay = -1;
-  Options.NewGameDealCut = 0;
-  Options.NoTurnSave = -1;
-  Options.AutoRestore = -1;
 
   // Every box takes its default; the end-of-round box its OK.
   SetMessageResponder([](const QString&, const QString&) { return 0; });
@@ -239,6 +235,7 @@ int main(int argc, char** argv) {
     ended = code;
     throw std::runtime_error("the game ended the program");
   });
+  // "Quickly" and "Quietly": no animation, waits, sound or speech.
   SetAutoPlayerChooser([&] { return AutoPlayerChoice{autoSkill, true, true}; });
 
   Transcript transcript(games);
