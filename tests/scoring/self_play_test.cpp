@@ -40,8 +40,7 @@ class SelfPlayTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    platform::SetTickSource([this] { return tick_ += 1000; });
-    Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = Options.QuickDisplayNow = -1;
+    QuickPlay();
     Options.NewGameDealCut = 0;
     Options.OpponentSkill = 5;
     Options.NoTurnSave = -1;

@@ -129,6 +129,9 @@ class Checker:
             game["reached"] = side
 
     def deal(self, n, game, e):
+        previous = game.get("round")
+        if previous is not None and len(previous["shows"]) != 3:
+            self.fail(n, "a round ended without its three counts")
         r = {"dealer": e["dealer"], "hands": {"player": list(e["player"]), "opponent": list(e["opponent"])},
              "kept": {}, "crib": {"player": [], "opponent": []}, "starter": None, "pile": [], "count": 0,
              "played": {"player": [], "opponent": []}, "last_side": None, "shows": [], "heels": False}
