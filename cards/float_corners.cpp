@@ -7,6 +7,7 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "cards/cards_state.h"
+#include "display/card_blit.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
@@ -74,7 +75,7 @@ std::int32_t ColourBeneath(int x, int y) {
 void GetFloatCorners(float x, float y, int w, int h) {
   TrapVoid(Loc("Cardmove:GetFloatCorners", x, y, w, h), [&] {
     MainForm* f = TheMainForm();
-    if (!f || !Options.TrueCorners || Game.DealInProgress) return;
+    if (!f || !TrueCornersInUse() || Game.DealInProgress) return;
     // Over the stock the corners are wanted even without animation, for the
     // card shown there in place.
     const bool atStock = x == f->DeckBox->x() && y == f->DeckBox->y();
@@ -92,7 +93,7 @@ void GetFloatCorners(float x, float y, int w, int h) {
 void SetFloatCorners(bool force) {
   // A pixel that cannot be set is skipped: nothing here is worth a report.
   MainForm* f = TheMainForm();
-  if (!f || !Options.TrueCorners || Game.DealInProgress) return;
+  if (!f || !TrueCornersInUse() || Game.DealInProgress) return;
   if (!force && FloatAnimationOff()) return;
   QImage& card = f->picFloatCard->Surface();
   const int w = f->picFloatCard->width(), h = f->picFloatCard->height();

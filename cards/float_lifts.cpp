@@ -129,7 +129,7 @@ void FloatCardToDeck(bool faceUp) {
         Layout.DeckFaceUp = true;
       }
     }
-    if (Options.NoAnimation && Options.TrueCorners) SetFloatCorners(true);
+    if (Options.NoAnimation && TrueCornersInUse()) SetFloatCorners(true);
     box->Refresh();
   });
 }

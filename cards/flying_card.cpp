@@ -193,6 +193,8 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
           top = static_cast<long>((y - top0) * i / n + top0) + (h0 - h) / 2;
         }
         MoveCard(card, left, top, w, h);
+        // The card cut to the rows above the hand gets its whole picture back as it rises.
+        if (!flip && slide) SuperSlideRepaintFloat();
       }
       if (i != n) {
         if (w >= 3 && h >= 3 && turn != Turn::None) {
@@ -205,7 +207,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
             p.drawRect(0, 0, static_cast<int>(w), static_cast<int>(h - 1));
         }
         card->Refresh();
-      } else if (!Options.TrueCorners || Animation.DealInProgress) {
+      } else if (!TrueCornersInUse() || Animation.DealInProgress) {
         card->Refresh();
       } else {
         SetFloatCorners(false);
@@ -219,6 +221,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
         SuperSlideApply(44, false);
       }
       MoveCard(card, tx, ty, card->width(), h0);
+      if (SuperSlide.SuperSlideActive) SuperSlideRepaintFloat();
     }
 
     if (f->picScoreButts && !f->picScoreButts->isHidden()) f->picScoreButts->Refresh();

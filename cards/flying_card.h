@@ -18,6 +18,9 @@ struct AnimationState {
   bool DealInProgress = false;
   // 1 while the flying card lies behind every other control of the window.
   short FloatCardSentBack = 0;
+  // The next gathering of the cards into the stock is left out once (the
+  // end of AutoPlay leaves the table empty).
+  bool SkipNextGather = false;
 };
 
 extern AnimationState Animation;

@@ -21,7 +21,9 @@ struct SuperSlideStateRec {
   double SuperSlideFloatX = 0, SuperSlideFloatY = 0;
   double SuperSlideLastLeft = 0;  // the card's left edge at the previous compose
   std::array<QRgb, 13> SuperSlideCorners{};
-  QImage Strip;  // the hand strip composed off screen
+  // The moving card's whole picture: the flying card is cut to the rows
+  // above the hand, so its own picture loses the rest while it slides.
+  QImage MovingCard;
 };
 
 extern SuperSlideStateRec SuperSlide;
@@ -37,3 +39,15 @@ void SuperSlideCheckPop();
 bool SuperSlideFloatIsClear();
 short SuperSlideLastPlayerAlive();
 void SuperSlideEnd();
+// Paints the moving card's whole picture back into the flying card after it
+// has been cut to a few rows and has grown again.
+void SuperSlideRepaintFloat();
+
+// The slots a card's left and right edges lie over at x of the main window
+// (the edge slots of the layer rules); a card step of 0 gives slot 1 for both.
+struct EdgeSlots {
+  int Left = 1, Right = 1;
+};
+EdgeSlots SuperSlideEdgeSlots(double x);
+// The work strip as last composed (the Icons form's PlayerSuperSlideArea).
+const QImage* SuperSlideStrip();

@@ -44,7 +44,7 @@ void SetBlack(QImage& dest, int x, int y) {
 void FillTintCell() {
   QImage& strip = Cards.CardImages;
   if (strip.isNull()) return;
-  const quint32 tint = ToQColor(Options.CardHiliteColor).rgb() | 0xFF000000u;
+  const quint32 tint = ToQColor(HiliteColorInUse()).rgb() | 0xFF000000u;
   const int x0 = 12 * Layout.CardPitch, y0 = 4 * Layout.CardHeight;
   const int x1 = std::min(strip.width(), x0 + Layout.CardPitch), y1 = std::min(strip.height(), y0 + Layout.CardHeight);
   for (int y = std::max(0, y0); y < y1; ++y) {
@@ -62,14 +62,14 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
   //    colour and then ANDed with the card, so white takes the tint and black stays black.
   bool tinted = false;
   std::int32_t op = rop;
-  if (rop == kAlwaysTint || (rop == kNotSrcCopy && Options.CardHiliteColor != 0)) {
+  if (rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0)) {
     tinted = true;
     op = kSrcAnd;
     FillTintCell();
   }
 
   // 2. Rounded only at a card's full width, and on the flying card only when asked.
-  const bool rounded = Options.TrueCorners && w == CW && (!floatCard || Layout.ForceFloatCorners);
+  const bool rounded = TrueCornersInUse() && w == CW && (!floatCard || Layout.ForceFloatCorners);
 
   if (!rounded) {
     // 3. Square.
@@ -162,3 +162,17 @@ void CrdBlt(platform::PictureBox* dest, int x, int y, int w, int h, int srcX, in
     dest->update();
   });
 }
+
+std::int32_t HiliteColorInUse() {
+  return Layout.HiliteTintOverride >= 0 ? Layout.HiliteTintOverride : Options.CardHiliteColor;
+}
+
+bool TrueCornersInUse() { return Options.TrueCorners && Layout.SquareCornersHeld <= 0; }
+
+HiliteTintScope::HiliteTintScope(std::int32_t tint) : kept_(Layout.HiliteTintOverride) {
+  Layout.HiliteTintOverride = tint;
+}
+HiliteTintScope::~HiliteTintScope() { Layout.HiliteTintOverride = kept_; }
+
+SquareCornersScope::SquareCornersScope() { ++Layout.SquareCornersHeld; }
+SquareCornersScope::~SquareCornersScope() { --Layout.SquareCornersHeld; }

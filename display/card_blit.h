@@ -24,3 +24,31 @@ void CrdBlt(QImage& dest, int x, int y, int w, int h, int srcX, int srcY, std::i
 // One block transfer of a raster operation between two pictures, clipped to
 // both (a ternary code is applied with an empty pattern).
 void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop);
+
+// The highlight colour and the rounded corners that drawing uses now: the
+// preferences, unless a scope below overrides them.
+std::int32_t HiliteColorInUse();
+bool TrueCornersInUse();
+
+// Draws with another highlight colour for the scope's life. The preference
+// is left alone, so a save made while events are pumped meanwhile stores
+// the player's own colour.
+class HiliteTintScope {
+ public:
+  explicit HiliteTintScope(std::int32_t tint);
+  ~HiliteTintScope();
+  HiliteTintScope(const HiliteTintScope&) = delete;
+  HiliteTintScope& operator=(const HiliteTintScope&) = delete;
+
+ private:
+  std::int32_t kept_;
+};
+
+// Draws cards square for the scope's life, whatever the preference.
+class SquareCornersScope {
+ public:
+  SquareCornersScope();
+  ~SquareCornersScope();
+  SquareCornersScope(const SquareCornersScope&) = delete;
+  SquareCornersScope& operator=(const SquareCornersScope&) = delete;
+};

@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 // The table geometry and the display's own flags: card size, the spreads of
 // the two hands, the crib places, the status bar's layout and the state of
@@ -136,6 +137,10 @@ struct DisplayState {
   bool StartGreeted = false;       // the start button has greeted the current player
   bool DeckFaceUp = false;         // the stock box shows the starter face up
   bool ForceFloatCorners = false;  // cards drawn on the flying card get rounded corners too
+  // Drawing overrides for one stretch of drawing (card_blit.h scopes): the
+  // preferences themselves are never changed for them.
+  std::int32_t HiliteTintOverride = -1;  // -1: the player's highlight colour
+  short SquareCornersHeld = 0;           // above 0: cards are drawn square
 
   // Whose crib discards lie face up over their pile: 10 the player's, 5 the
   // opponent's, 0 none.
@@ -151,7 +156,8 @@ struct DisplayState {
 extern DisplayState Layout;
 void ResetDisplayState();
 
-// Prints the status line for a code and forgets any text put in its place.
+// The status line (status_texts.cpp). Prints the line for a code and
+// forgets any error prompt put in its place.
 void ShowStatusDisplay(int code);
 // The status text of a code as the status line shows it.
 QString StatusTextFor(int code);

@@ -30,12 +30,10 @@ namespace {
 constexpr std::int32_t kFrozenTint = 0x95FF95;
 constexpr std::int32_t kEarlierCountTint = 0xC0C0C0;
 
-// Blits once with another highlight colour and puts the preference back.
+// Blits once with another highlight colour.
 void TintedBlt(platform::PictureBox* dest, int x, int y, int srcX, int srcY, std::int32_t tint) {
-  const std::int32_t keep = Options.CardHiliteColor;
-  Options.CardHiliteColor = tint;
+  const HiliteTintScope once(tint);
   CrdBlt(dest, x, y, Layout.CardWidth, Layout.CardHeight, srcX, srcY, kAlwaysTint);
-  Options.CardHiliteColor = keep;
 }
 
 bool FloatCardShown(const MainForm* f) { return f->picFloatCard && !f->picFloatCard->isHidden(); }
@@ -108,7 +106,7 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
     if (n >= last) w = Layout.PlayerSpreadWidth - step * (n - 1);
     // 5. Drawn width and the width cleared after it.
     int d = 0, c = 0;
-    if (mode != kEmptyStrip && Options.TrueCorners) {
+    if (mode != kEmptyStrip && TrueCornersInUse()) {
       d = CW;
     } else if (mode == kEmptyStrip) {
       c = w;
@@ -126,10 +124,8 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
       if (Game.PlayerSelected[n] && n != moved) {
         CrdBlt(area, x, 0, d, CH, Layout.ImageX, Layout.ImageY, kNotSrcCopy);
       } else if (Game.PlayerFreezeActive && Game.PlayerFreeze[n] && !Scoring.AutoPlayActive) {
-        const std::int32_t keep = Options.CardHiliteColor;
-        Options.CardHiliteColor = kFrozenTint;
+        const HiliteTintScope once(kFrozenTint);
         CrdBlt(area, x, 0, d, CH, Layout.ImageX, Layout.ImageY, kAlwaysTint);
-        Options.CardHiliteColor = keep;
       } else if (card != kEmptySlot && (!floatShown || n != moved)) {
         if (mode == kFaceDown)
           CrdBlt(area, x, 0, d, CH, BackCellX(), BackCellY(), kSrcCopy);
@@ -163,7 +159,7 @@ void PutImageOpponent(int n, int width, std::int32_t mode) {
     const int step = Layout.OpponentCardStep, CW = Layout.CardWidth, CH = Layout.CardHeight;
     int w = width;
     if (n >= last) w = Layout.OpponentSpreadWidth - step * (n - 1);
-    if (mode != kEmptyStrip && Options.TrueCorners)
+    if (mode != kEmptyStrip && TrueCornersInUse())
       w = CW;
     else if (mode == kEmptyStrip)
       w = 0;

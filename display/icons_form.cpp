@@ -17,7 +17,9 @@ IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   picpegwork = new platform::PictureBox(this, "picpegwork");
   picfloattemp = new platform::PictureBox(this, "picfloattemp");
   Buttons = new platform::PictureBox(this, "Buttons");
-  for (platform::PictureBox* box : {picBackground, picTableCloth, picpegback, picpegwork, picfloattemp, Buttons})
+  PlayerSuperSlideArea = new platform::PictureBox(this, "PlayerSuperSlideArea");
+  for (platform::PictureBox* box :
+       {picBackground, picTableCloth, picpegback, picpegwork, picfloattemp, Buttons, PlayerSuperSlideArea})
     box->hide();
   HostWaitingTimer = new QTimer(this);
   HostWaitingTimer->setObjectName("HostWaitingTimer");

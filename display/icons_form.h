@@ -16,12 +16,13 @@ class IconsForm : public QWidget {
  public:
   explicit IconsForm(QWidget* parent = nullptr);
 
-  platform::PictureBox* picBackground = nullptr;  // the main window's background tile
-  platform::PictureBox* picTableCloth = nullptr;  // the mat's tile
-  platform::PictureBox* picpegback = nullptr;     // the pegboard's tile
-  platform::PictureBox* picpegwork = nullptr;     // the pegboard drawn off screen
-  platform::PictureBox* picfloattemp = nullptr;   // the two sides of a card turning over in flight
-  platform::PictureBox* Buttons = nullptr;        // the status bar's button sheet, in the bar's colour
+  platform::PictureBox* picBackground = nullptr;         // the main window's background tile
+  platform::PictureBox* picTableCloth = nullptr;         // the mat's tile
+  platform::PictureBox* picpegback = nullptr;            // the pegboard's tile
+  platform::PictureBox* picpegwork = nullptr;            // the pegboard drawn off screen
+  platform::PictureBox* picfloattemp = nullptr;          // the two sides of a card turning over in flight
+  platform::PictureBox* Buttons = nullptr;               // the status bar's button sheet, in the bar's colour
+  platform::PictureBox* PlayerSuperSlideArea = nullptr;  // the player's hand composed while a card slides through it
   // The button sheet as read from its file: every recolouring starts from it,
   // so that art in the bar's colour is never changed.
   QImage ButtonSheet;

@@ -27,6 +27,7 @@
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
+#include "settings/preferences_io.h"
 #include "window/main_form.h"
 
 namespace {
@@ -495,10 +496,9 @@ void DrawButtonUp(int element) {
       Layout.DealLabelShown = false;
     } else if (n == 997) {
       App.AutoPlayStopping = true;
-      // For the rest of the run the table is drawn at once (not saved).
-      Options.QuickDisplay = -1;
-      Options.NoAnimation = -1;
-      Options.QuickDeal = -1;
+      // Until the run has stopped the table is drawn at once; the player's
+      // own values come back when it ends and are what any save stores.
+      HoldAutoPlayOverrides();
       label("Wait", kLightRed);
       Layout.DealLabelShown = false;
     }

@@ -96,7 +96,7 @@ void UpdatePlayer(int position, bool clearFirst) {
     }
     // Rounded corners draw every card whole over its neighbours, so only a
     // full redraw is right.
-    if (Options.TrueCorners) {
+    if (TrueCornersInUse()) {
       if (clearFirst) ClearPlayer(false);
       ShowPlayer(true);
       return;
@@ -218,12 +218,10 @@ void ShowDiscard() {
     if (Layout.AwaitingStart) return;
     // A full redraw of the pile marks claimed cards in pale yellow, whatever
     // highlight the player chose.
-    const std::int32_t keep = Options.CardHiliteColor;
-    Options.CardHiliteColor = 0x80FFFF;
+    const HiliteTintScope claimed(0x80FFFF);
     ClearDiscard(false);
     for (int i = 1; i <= Game.PlayedCount && i <= kPileSlots; ++i)
       PutImageDiscard(Game.PlayedPile[i] % 2 != 0 ? 1 : 2, i);
-    Options.CardHiliteColor = keep;
   });
 }
 

@@ -1,18 +1,23 @@
 #include "engine/count_end.h"
 
+#include "app/entry.h"
 #include "app/errors.h"
 #include "audio/sound_standins.h"
 #include "cards/deck_moves.h"
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "display/card_blit.h"
+#include "display/display_state.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
+#include "engine/card_places.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
+#include "platform/picture_box.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
@@ -20,6 +25,8 @@
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "window/main_form.h"
 
 void RestartDiscard() {
   TrapVoid(Loc("Playlogic:RestartDiscard"), [] {
@@ -82,6 +89,34 @@ int CountOwned(int parity) {
 
 }  // namespace
 
+namespace {
+
+// The flying card takes the pile's row of one side (1 the opponent's upper
+// row, 2 the player's lower one) as a strip of n cards a quarter card apart,
+// lies over it and the row is wiped from the pile.
+void LiftPileRow(int side, int n) {
+  MainForm* f = TheMainForm();
+  if (!f || !f->picFloatCard || !f->DiscardArea || !f->Table) return;
+  platform::PictureBox* card = f->picFloatCard;
+  const int width = ((n - 1) * Layout.CardPitch) / 4 + Layout.CardWidth;
+  const int x = GetDiscardX(1);
+  const int y = static_cast<int>(GetDiscardY(side));
+  card->resize(width, Layout.CardHeight);
+  RasterBlt(card->Surface(), 0, 0, width, Layout.CardHeight, f->DiscardArea->Surface(), x, y, kSrcCopy);
+  card->move(f->Table->x() + f->DiscardArea->x() + x, f->Table->y() + f->DiscardArea->y() + y);
+  card->show();
+  card->raise();
+  card->Refresh();
+  BoxClear(f->DiscardArea, x, y, f->DiscardArea->width(), Layout.CardHeight, Options.MatColor);
+  f->DiscardArea->Refresh();
+}
+
+void AppendEmptySlots(CardCode* hand, std::int16_t& handCount, int n) {
+  for (int k = 0; k < n && handCount < kHandSlots; ++k) hand[++handCount] = kEmptySlot;
+}
+
+}  // namespace
+
 void ReturnHands() {
   TrapVoid(Loc("Playlogic:ReturnHands"), [] {
     Game.CountStart = 1;
@@ -89,29 +124,49 @@ void ReturnHands() {
     Game.PileByOwner = true;
     ShowDiscard();
     PlaySoundEffect(Options.SoundCardPlace, false, false);
+    const bool animate = !Options.NoAnimation;
 
+    // The player's cards fly as one strip to the place after the cards he holds.
     SortPlayer(1);
-    if (CountOwned(0) >= 1) {
-      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+    const int i = CountOwned(0);
+    if (i >= 1) {
+      AppendEmptySlots(Game.PlayerHand, Game.PlayerHandCount, i);
+      AdjustPlayerDisplay();
+      ShowPlayer(true);
+      if (animate) {
+        LiftPileRow(2, i);
+        const QPointF to = HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
+        MoveFloatCard(1, false, to.x(), to.y());
+      }
+      SortPlayer(1);
       TakeBack(Game.PlayerHand, Game.PlayerHandCount, 0);
+      SortPlayer(1);
       Game.PlayerCardsUsed = 0;
       Game.PlayerLiveCards = Game.PlayerHandCount;
-      SortPlayer(1);
       ShowPlayer(true);
       HideFloatCard();
       PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
 
+    // The opponent's, turning face down on the way while his hand lies face down.
     SortOpponent();
     const int k = CountOwned(1);
     if (k >= 1) {
+      AppendEmptySlots(Game.OpponentHand, Game.OpponentHandCount, k);
+      if (animate) LiftPileRow(1, k);
+      AdjustOpponentDisplay(44);
+      ShowOpponent(true);
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;
-      if (turnDown) SetFlipInfo(k, 1, 999);
-      MoveFloatCard(1, turnDown, FloatCardX(), FloatCardY());
+      if (animate) {
+        if (turnDown) SetFlipInfo(k, 1, 999);
+        const QPointF to = HandSlotPlace(kOpponentSide, Game.OpponentLiveCards + 1);
+        MoveFloatCard(1, turnDown, to.x(), to.y());
+      }
+      SortOpponent();
       TakeBack(Game.OpponentHand, Game.OpponentHandCount, 1);
+      SortOpponent();
       Game.OpponentCardsUsed = 0;
       Game.OpponentLiveCards = Game.OpponentHandCount;
-      SortOpponent();
       if (!turnDown) Options.OpponentFaceUp = -1;
       ShowOpponent(true);
       HideFloatCard();
@@ -120,6 +175,7 @@ void ReturnHands() {
     Game.PlayedCount = 0;
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
+    if (MainForm* f = TheMainForm(); f && f->DiscardArea) f->DiscardArea->Refresh();
     Game.PileByOwner = false;
   });
 }

@@ -1,5 +1,8 @@
 #include "engine/deal.h"
 
+#include <cmath>
+
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "audio/sound_standins.h"
@@ -7,15 +10,19 @@
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "display/backgrounds.h"
+#include "display/card_blit.h"
+#include "display/card_geometry.h"
 #include "display/display_state.h"
+#include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
-#include "display/hands.h"
-#include "display/backgrounds.h"
-#include "engine/gamectrl.h"
+#include "engine/card_places.h"
 #include "engine/game_state.h"
+#include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
+#include "platform/picture_box.h"
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
@@ -24,6 +31,7 @@
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -46,7 +54,9 @@ void DealOne(bool toPlayer, CardCode card) {
   }
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+    const QPointF to = toPlayer ? HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
+                                : HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
+    MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer)
     ShowPlayer(true);
@@ -59,7 +69,8 @@ void DealOne(bool toPlayer, CardCode card) {
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
     FloatCardToDeck(false);
-    MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+    const QPointF to = CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
+    MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer) {
     Game.PlayerCribCount = 1;
@@ -74,6 +85,20 @@ void DealCribCard(bool toPlayer) {
   CardSound();
 }
 
+// Both hands are spread for the cards about to be dealt, centred in their
+// areas, so that each dealt card flies straight to its own slot.
+void LayOutDealtHands(int n) {
+  MainForm* f = TheMainForm();
+  SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
+  Layout.OpponentCardStep = Layout.PlayerCardStep;
+  Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
+  Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
+  const double playerWidth = f ? f->PlayerArea->width() : Layout.PlayerAreaWidth;
+  const double opponentWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
+  Layout.PlayerSpreadLeft = static_cast<short>(std::lrint((playerWidth - Layout.PlayerSpreadWidth) / 2));
+  Layout.OpponentSpreadLeft = static_cast<short>(std::lrint((opponentWidth - Layout.OpponentSpreadWidth) / 2));
+}
+
 }  // namespace
 
 void DealCards() {
@@ -84,10 +109,12 @@ void DealCards() {
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
     Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    LayOutDealtHands(n);
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
     ClearPlayer(true);
-    if (!Options.QuickDeal) ShowDeckBack(0);
+    if (MainForm* f = TheMainForm()) f->PlayerArea->show();
+    if (!Options.QuickDeal) ShowDeckBack(kSrcCopy);
     ShowStatusDisplay(3);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
@@ -134,27 +161,44 @@ void DealCrib() {
 
 void ConcludeDeal() {
   TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
+    MainForm* f = TheMainForm();
+    const QPointF rest = StockRestingPlace();
     if (!Options.NoAnimation && !Options.QuickDeal) {
       FloatCardToDeck(false);
-      MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+      if (f) f->DeckBox->hide();
+      MoveFloatCard(3, false, rest.x(), rest.y());
       CardSound();
       WaitAMoment(50);
     }
+    if (f) f->DeckBox->move(rest.toPoint());
     ClearDeckBox();
     ShowDeck();
+    if (f) f->DeckBox->show();
+    HideFloatCard();
   });
 }
 
 void CutStarter() {
   TrapVoid(Loc("Gamectrl:CutStarter"), [] {
-    if (Options.NoAnimation) {
+    MainForm* f = TheMainForm();
+    if (Options.NoAnimation || !f) {
       WaitForSilence();
       ClearUpcard();
     } else {
+      // The stock is lifted off its place, a back laid at its resting place
+      // as the starter's box, and the top card turned over on the stock.
+      const QPointF lift = StarterLiftPlace();
+      const QPointF rest = StockRestingPlace();
       FloatCardToDeck(false);
-      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+      f->DeckBox->hide();
+      MoveFloatCard(1, false, lift.x(), lift.y());
+      f->DeckBox->move(lift.toPoint());
+      f->DeckBox->show();
       WaitAMoment(NormalFightTime() / 3);
-      MoveFloatCard(0, false, FloatCardX(), FloatCardY());
+      f->Upcard->move(rest.toPoint());
+      MoveFloatCard(0, false, rest.x(), rest.y());
+      ShowTrump(999, true);
+      if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
       HideFloatCard();
       FlipDeckTop(true, false);
       if (!Options.QuietDeal) {
@@ -163,8 +207,13 @@ void CutStarter() {
         WaitAMoment(100);
       }
       FloatCardToDeck(true);
-      MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+      f->DeckBox->hide();
+      MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
+      f->DeckBox->move(rest.toPoint());
+      f->Upcard->hide();
+      f->DeckBox->show();
     }
+    if (FloatCardVisible()) ClearDeckBox();
     ShowDeckFace();
     HideFloatCard();
     CardSound();

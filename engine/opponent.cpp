@@ -1,5 +1,7 @@
 #include "engine/opponent.h"
 
+#include "app/app_state.h"
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
@@ -17,7 +19,7 @@
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
-#include "app/app_state.h"
+#include "engine/card_places.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -30,6 +32,7 @@
 #include "online/online_state.h"
 #include "online/peer_moves.h"
 #include "platform/event_pump.h"
+#include "platform/picture_box.h"
 #include "platform/system_box.h"
 #include "records/backups.h"
 #include "records/turn_files.h"
@@ -42,12 +45,11 @@
 #include "scoring/playlogic.h"
 #include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
-bool kCodesKnown(const QString& code) {
-  return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code);
-}
+bool kCodesKnown(const QString& code) { return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code); }
 
 bool RunStopped() {
   return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
@@ -242,8 +244,7 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) ||
-                        (Options.Play31 && DiscardPoints() == 31);
+      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && DiscardPoints() == 31);
       if (over) {
         if (!Scoring.ClaimingMuggins) {
           balance();
@@ -350,7 +351,10 @@ void PutOpponentExchanges() {
       FloatCardToOppEx(1, 2);
       WaitAMoment(NormalFightTime() / 3);
     }
-    if (!Options.NoAnimation) MoveFloatCard(1, false, FloatCardX(), FloatCardY());
+    if (!Options.NoAnimation) {
+      const QPointF crib = CribPlace(kOpponentSide);
+      MoveFloatCard(1, false, crib.x(), crib.y());
+    }
     ShowCrib(false);
     DrawButtonDown(18);
     HideFloatCard();

@@ -1,5 +1,6 @@
 #include "engine/player_moves.h"
 
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
@@ -10,12 +11,14 @@
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
+#include "cards/super_slide.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
+#include "engine/card_places.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/deal.h"
@@ -31,14 +34,15 @@
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "online/peer_link_standins.h"
+#include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
-#include "engine/interim_muggins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -121,8 +125,19 @@ void PutPlayerExchanges() {
       const CardCode card = Game.PlayerHand[pos];
       Game.PlayerCribCards[++Game.PlayerCribCount] = card;
       Game.PlayerFocusCard = static_cast<std::int16_t>(pos);
-      FloatCardToPlayer(card, GetPlayerX(card), true);
-      RemovePlayer(pos);
+      const bool lifted = !FloatCardVisible();
+      if (lifted) FloatCardToPlayer(card, GetPlayerX(card), true);
+      if (SuperSlide.SuperSlideActive) {
+        // The dragged card's gap is composed into the sliding hand.
+        WaitForSilence();
+        SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
+        SuperSlideApply(44, false);
+        RemovePlayer(pos);
+      } else {
+        RemovePlayer(pos);
+        WaitForSilence();
+        UpdatePlayer(pos, true);
+      }
       Game.PlayerSelected[pos] = false;
       const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
       if (Online.OnlineGame) {
@@ -137,8 +152,19 @@ void PutPlayerExchanges() {
         }
       }
       if (!Options.NoAnimation) {
+        const QPointF crib = CribPlace(kPlayerSide, Game.PlayerCribCount);
+        MainForm* f = TheMainForm();
+        if (lifted && f && f->PlayerArea) {
+          // First the card rises just clear of the hand, on its line towards the crib.
+          const double top = f->PlayerArea->y();
+          const double left = FloatCardX();
+          if (top != crib.y()) {
+            const double r = (Layout.CardHeight - 2) / (top - crib.y());
+            MoveFloatCard(1, false, left - r * (left - crib.x()), top - Layout.CardHeight - 2);
+          }
+        }
         SetFlipInfo(1, 1, 999);
-        MoveFloatCard(1, true, FloatCardX(), FloatCardY());
+        MoveFloatCard(1, true, crib.x(), crib.y());
       }
       ShowCrib(false);
       PlaySoundEffect(Options.SoundCardPlace, false, false);
@@ -251,9 +277,25 @@ void PlayerDiscard() {
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
     Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
     const TurnMark mark;
-    FloatCardToPlayer(card, GetPlayerX(card), true);
-    RemovePlayer(focus);
+    if (!FloatCardVisible()) FloatCardToPlayer(card, GetPlayerX(card), true);
+    // The hand is drawn with a gap where the card was, so that it is not
+    // seen twice; while the hand slides open under a dragged card the gap is
+    // composed into the slide and the slot is emptied once the card has landed.
+    const bool sliding = SuperSlide.SuperSlideActive;
+    auto emptySlot = [focus] {
+      RemovePlayer(focus);
+      WaitForSilence();
+      UpdatePlayer(focus, true);
+    };
+    if (sliding) {
+      WaitForSilence();
+      SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
+      SuperSlideApply(44, false);
+    } else {
+      emptySlot();
+    }
     MoveFloatCard(1, false, PileCardX(Game.PlayedCount), PileCardY(2));
+    if (sliding) emptySlot();
     if (mark.RoundChanged()) return;
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     RefreshPlayer();

@@ -1,5 +1,8 @@
 #include "engine/round_flow.h"
 
+#include <algorithm>
+
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
@@ -11,12 +14,15 @@
 #include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
+#include "display/card_blit.h"
+#include "display/card_geometry.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
+#include "engine/card_places.h"
 #include "engine/cut_for_deal.h"
 #include "engine/deal.h"
 #include "engine/game_state.h"
@@ -29,11 +35,11 @@
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
+#include "platform/picture_box.h"
+#include "records/backups.h"
 #include "records/records_state.h"
 #include "records/scoresheet.h"
 #include "records/turn_files.h"
-#include "records/backups.h"
-#include "window/main_form.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
@@ -41,8 +47,34 @@
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
+#include "window/main_form.h"
 
 namespace {
+
+// The flying card takes the dealt hand's spread with the hand's pixels in it,
+// so that the hand can be cleared beneath it and turned over as one piece.
+void LiftDealtHand() {
+  MainForm* f = TheMainForm();
+  if (!f || !f->picFloatCard || !f->PlayerArea) return;
+  platform::PictureBox* card = f->picFloatCard;
+  const int width = std::max<int>(Layout.PlayerSpreadWidth, Layout.CardWidth);
+  card->setGeometry(f->PlayerArea->x() + Layout.PlayerSpreadLeft, f->PlayerArea->y(), width, Layout.CardHeight);
+  RasterBlt(card->Surface(), 0, 0, width, Layout.CardHeight, f->PlayerArea->Surface(), Layout.PlayerSpreadLeft, 0,
+            kSrcCopy);
+  card->show();
+  card->raise();
+  card->Refresh();
+}
+
+// One back of the design in use for each card of the dealt hand, side by side at the hand's step.
+void PaintDealtBacks() {
+  MainForm* f = TheMainForm();
+  if (!f || !f->picFloatCard) return;
+  for (int i = 1; i <= Game.PlayerHandCount; ++i)
+    CrdBlt(f->picFloatCard, (i - 1) * Layout.PlayerCardStep, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(),
+           BackCellY(), kSrcCopy);
+  f->picFloatCard->Refresh();
+}
 
 bool AutoPlayStopping() {
   return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
@@ -252,10 +284,15 @@ void NewDeal() {
     Game.RoundPhase = kPhaseDeal;
 
     // Gathering the cards.
-    if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal)
+    if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
+      // Nothing flies back: a stock left anywhere but where a deal leaves it
+      // is shown empty until the slide below brings it to the middle.
+      if (!StockAtDealingPlace()) ShowDeckNone();
       Game.StartedFromButton = false;
-    else
+    } else {
       ReturnCardsToStock();
+    }
+    if (MainForm* f = TheMainForm()) f->Upcard->hide();
     Game.PileByOwner = false;
     ClearPlayerHilites();
     ClearCrib(1);
@@ -283,6 +320,14 @@ void NewDeal() {
       Game.RedealFlag = false;
     Game.LastTournamentCode = Options.TournamentSequenceCode;
     if (!Scoring.AutoPlayActive && !Options.StatusScores) ShowStatusDisplay(2);
+    if (!StockAtDealingPlace()) {
+      const QPointF centre = StockCentrePlace();
+      if (!Options.NoAnimation && !Options.QuickDeal) {
+        SlideDeckBox(centre.x(), centre.y());
+      } else if (MainForm* f = TheMainForm()) {
+        f->DeckBox->move(centre.toPoint());
+      }
+    }
     ShowDeckBack(999);
     Game.OnlineSeed = 0;
 
@@ -302,8 +347,7 @@ void NewDeal() {
     if (Game.RedealFlag) {
       Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     } else {
-      const bool cut = Game.RoundNumber == 1 && !Online.OnlineGame && !Scoring.AutoPlayActive &&
-                       Options.NewGameDealCut;
+      const bool cut = Game.RoundNumber == 1 && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.NewGameDealCut;
       if (cut) Game.SavedSeed = -1;
       Shuffle(false);
       if (Game.RoundNumber == 1) {
@@ -320,10 +364,15 @@ void NewDeal() {
     // Dealing.
     Game.StockIndex = 1;
     FloatCardToDeck(false);
+    if (MainForm* f = TheMainForm()) f->DeckBox->hide();
     if (!Options.QuickDeal) {
       WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
-      MoveFloatCard(3, false, FloatCardX(), FloatCardY());
+      // The stock goes straight up or down to the dealer's edge.
+      const QPointF dealing = StockDealingPlace();
+      if (MainForm* f = TheMainForm()) f->DeckBox->move(dealing.toPoint());
+      MoveFloatCard(3, false, FloatCardX(), dealing.y());
     }
+    if (MainForm* f = TheMainForm()) f->DeckBox->show();
     HideFloatCard();
     Game.PlayedCount = 0;
     Game.CountStart = 1;
@@ -384,19 +433,31 @@ void NewDeal() {
     Game.HandsBeingDealt = false;
     if (!Options.QuickDeal) {
       WaitForSilence();
+      const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
+      if (turnHand) LiftDealtHand();
       ClearPlayer(false);
+      if (turnHand)
+        if (MainForm* f = TheMainForm()) f->PlayerArea->hide();
       SortPlayer(1);
       ShowOpponent(true);
-      if (!AutoPlayStopping() && !Options.NoFlip && !Options.NoAnimation) {
+      if (!AutoPlayStopping() && turnHand) {
+        // The dealt hand lies as backs and turns over in one piece, sorted.
+        SetPlayerStagger(0);
+        PaintDealtBacks();
+        SetFloatCorners(false);
         SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
         const PlayStatusCode status = Game.PlayStatus;
         Game.PlayStatus = kStatusDealing;
         MoveFloatCard(0, true, FloatCardX(), FloatCardY());
         Game.PlayStatus = status;
         ShowPlayer(false);
+        if (MainForm* f = TheMainForm()) f->PlayerArea->show();
         HideFloatCard();
+        SetPlayerStagger(100);
       } else {
+        SetPlayerStagger(100);
         ShowPlayer(true);
+        HideFloatCard();
       }
       WaitForSilence();
       PlaySoundEffect(Options.SoundCardPlace, false, false);

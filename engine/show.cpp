@@ -92,11 +92,6 @@ void SetSurfaceVisible(const char* name, bool on) {
 // show only asks for them where it names them.
 void AutoMouseToStartCard() {}
 
-void FlipOpponent() {
-  Options.OpponentFaceUp = -1;
-  ShowOpponent(false);
-}
-
 void CardPlaceSound() { PlaySoundEffect(Options.SoundCardPlace, false, false); }
 
 void ComputerSkill() { Scoring.SkillInForce = Scoring.TutorialMode ? 5 : Options.OpponentSkill; }

@@ -38,6 +38,7 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 #include "window/main_form.h"
 
 namespace {
@@ -226,6 +227,8 @@ void EndRun() {
     SetButtonPositions();
     RedrawStatusBar(true);
   }
+  // The stop's forced drawing preferences are let go before the run's own are put back.
+  ReleaseAutoPlayOverrides();
   Options.QuickDisplay = run.quickDisplay;
   Options.NoAnimation = run.noAnimation;
   Options.QuickDeal = run.quickDeal;

@@ -213,6 +213,51 @@ void WriteOption(const OptionEntry& entry) {
   }
 }
 
+namespace {
+
+// For the length of a save, the values the player chose stand in place of
+// the ones a stopping self-playing run forced on. Nothing pumps events
+// during a save, so no drawing sees the swap.
+class PlayersOwnValues {
+ public:
+  PlayersOwnValues() : held_(Settings.AutoPlayOverridesHeld) {
+    if (!held_) return;
+    std::swap(Options.QuickDisplay, Settings.KeptQuickDisplay);
+    std::swap(Options.NoAnimation, Settings.KeptNoAnimation);
+    std::swap(Options.QuickDeal, Settings.KeptQuickDeal);
+  }
+  ~PlayersOwnValues() {
+    if (!held_) return;
+    std::swap(Options.QuickDisplay, Settings.KeptQuickDisplay);
+    std::swap(Options.NoAnimation, Settings.KeptNoAnimation);
+    std::swap(Options.QuickDeal, Settings.KeptQuickDeal);
+  }
+  PlayersOwnValues(const PlayersOwnValues&) = delete;
+  PlayersOwnValues& operator=(const PlayersOwnValues&) = delete;
+
+ private:
+  bool held_;
+};
+
+}  // namespace
+
+void HoldAutoPlayOverrides() {
+  if (Settings.AutoPlayOverridesHeld) return;
+  Settings.KeptQuickDisplay = Options.QuickDisplay;
+  Settings.KeptNoAnimation = Options.NoAnimation;
+  Settings.KeptQuickDeal = Options.QuickDeal;
+  Settings.AutoPlayOverridesHeld = true;
+  Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
+}
+
+void ReleaseAutoPlayOverrides() {
+  if (!Settings.AutoPlayOverridesHeld) return;
+  Options.QuickDisplay = Settings.KeptQuickDisplay;
+  Options.NoAnimation = Settings.KeptNoAnimation;
+  Options.QuickDeal = Settings.KeptQuickDeal;
+  Settings.AutoPlayOverridesHeld = false;
+}
+
 void SaveOptions() {
   TrapVoid(Loc("Options:SaveOptions"), [] {
     const QString section = Records.PlayerName;
@@ -220,6 +265,7 @@ void SaveOptions() {
     // One replacement of the store file for the whole save.
     platform::RegistryStore::Batch batch;
     const KeptSection before(section);
+    const PlayersOwnValues own;
     try {
       RunFullSave(section);
     } catch (const std::exception&) {

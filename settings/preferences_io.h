@@ -17,6 +17,11 @@ struct OptionEntry;
 // the backup key while the backup runs). The old values are replaced by the
 // new ones in one step: a save that fails half-way leaves the old ones.
 void SaveOptions();
+// Forces QuickDisplay, NoAnimation and QuickDeal on while a self-playing run
+// stops; a save meanwhile stores the player's own values. Released when the
+// run has ended.
+void HoldAutoPlayOverrides();
+void ReleaseAutoPlayOverrides();
 // The full save after a change of preferences, when the player keeps his
 // changes (AutoSave) and automatic saves are not held back.
 void CheckAutoSaveConfig();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The program-wide values of the settings store.
 
 #include <QString>
@@ -14,6 +15,10 @@ struct SettingsState {
   // While set, automatic saves of the preferences are held back: the full save
   // after a change, the window size after a resize, a music file chosen in a box.
   bool HoldAutoSave = false;
+  // The drawing preferences forced on while a self-playing run stops, and
+  // their own values, which every save writes in their place.
+  bool AutoPlayOverridesHeld = false;
+  std::int16_t KeptQuickDisplay = 0, KeptNoAnimation = 0, KeptQuickDeal = 0;
   // The preferences are being read again after a restore or a reset; the
   // redraws wait for the end.
   bool PrefsReloading = false;

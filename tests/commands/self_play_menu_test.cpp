@@ -76,6 +76,7 @@ TEST_F(SelfPlayMenus, AutoPlayPlaysUnderTheSkillsNameAndGivesTheGameBack) {
 
 TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
   const QByteArray image = GameImage();
+  Options.QuickDisplay = 0;
   SetMessageResponder([this](const QString& text, const QString& title) {
     messages << title + "|" + text;
     return title == "Duravozo AutoStep" && text.startsWith("Finished.") ? 1 : 0;  // "As Was"
@@ -99,6 +100,7 @@ TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
   EXPECT_FALSE(FileExists(GameBackupPath(3)));
   EXPECT_FALSE(Scoring.AutoPlayActive);
   EXPECT_FALSE(App.AutoPlayStopping);
+  EXPECT_EQ(Options.QuickDisplay, 0) << "the stop's quick drawing ends with the run";
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include "app/entry.h"
 #include "cards/float_lifts.h"
-#include "display/redraw.h"
-#include "display/table_cards.h"
-#include "engine/player_moves.h"
 #include "cards/flying_card.h"
 #include "display/display_state.h"
+#include "display/redraw.h"
+#include "display/table_cards.h"
 #include "engine/game_state.h"
+#include "engine/player_moves.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
@@ -76,12 +76,12 @@ TEST_F(FlightTest, FlightTimeTable) {
     bool constant;
     int expectMs;  // the flight time T
   } cases[] = {
-      {2, 1, 1, false, 200},   // half the window: the ordinary time
-      {2, 1, 2, false, 400},   // twice as far: twice as long, in the same steps
-      {2, 1, 2, true, 200},    // constant speed: the distance does not count
-      {2, 3, 1, false, 66},    // the deal: a third, whole-number division
-      {2, 0, 2, false, 200},   // speed 0: the full time, never scaled
-      {2, 0.5, 2, false, 200}, // 0.5 rounds to 0 (halves to even)
+      {2, 1, 1, false, 200},    // half the window: the ordinary time
+      {2, 1, 2, false, 400},    // twice as far: twice as long, in the same steps
+      {2, 1, 2, true, 200},     // constant speed: the distance does not count
+      {2, 3, 1, false, 66},     // the deal: a third, whole-number division
+      {2, 0, 2, false, 200},    // speed 0: the full time, never scaled
+      {2, 0.5, 2, false, 200},  // 0.5 rounds to 0 (halves to even)
       {8, 1, 1, false, 1000},
   };
   for (const Case& c : cases) {
@@ -96,7 +96,8 @@ TEST_F(FlightTest, FlightTimeTable) {
     const double lastSlot = static_cast<double>(c.expectMs) * (steps - 1) / steps;
     EXPECT_GE(took, lastSlot);
     EXPECT_LE(took, lastSlot + 6);
-    EXPECT_EQ(form->picFloatCard->pos(), QPoint(static_cast<int>(std::lrint(10 + dx)), static_cast<int>(std::lrint(10 + dy))));
+    EXPECT_EQ(form->picFloatCard->pos(),
+              QPoint(static_cast<int>(std::lrint(10 + dx)), static_cast<int>(std::lrint(10 + dy))));
     EXPECT_FALSE(Animation.CardInFlight);
   }
 }
@@ -250,21 +251,7 @@ TEST_F(FlightTest, CardFliesFromTheHandToThePile) {
 
   // The card moves on in every frame, never backwards, along the straight path.
   QRect box = form->PlayerArea->geometry().united(form->Table->geometry()).adjusted(-4, -4, 4, 4);
-  const int columns = 4, rows = static_cast<int>((frames.size() + columns - 1) / columns);
-  const double scale = 0.5;
-  const int cw = static_cast<int>(box.width() * scale), ch = static_cast<int>(box.height() * scale);
-  QImage sheet(columns * cw, rows * ch, QImage::Format_RGB32);
-  sheet.fill(Qt::black);
-  QPainter p(&sheet);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (size_t k = 0; k < frames.size(); ++k) {
-    const QRect cell(static_cast<int>(k % columns) * cw, static_cast<int>(k / columns) * ch, cw - 2, ch - 2);
-    p.drawImage(cell, frames[k], box);
-    p.setPen(Qt::yellow);
-    p.drawText(cell.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(k + 1));
-  }
-  p.end();
-  sheet.save(QString(DURAVOZO_BIN_DIR) + "/../flight.png");
+  SaveContactSheet(frames, box, 4, 0.5, QString(DURAVOZO_BIN_DIR) + "/../flight.png");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -115,4 +116,23 @@ QImage TableTest::Shot() {
   QCoreApplication::processEvents();
   // The surfaces lie on the client surface, below the menu bar.
   return form->Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void SaveContactSheet(const std::vector<QImage>& frames, const QRect& box, int columns, double scale,
+                      const QString& path) {
+  if (frames.empty() || columns < 1) return;
+  const int rows = static_cast<int>((frames.size() + columns - 1) / columns);
+  const int cw = static_cast<int>(box.width() * scale), ch = static_cast<int>(box.height() * scale);
+  QImage sheet(columns * cw, rows * ch, QImage::Format_RGB32);
+  sheet.fill(Qt::black);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const QRect cell(static_cast<int>(k % columns) * cw, static_cast<int>(k / columns) * ch, cw - 2, ch - 2);
+    p.drawImage(cell, frames[k], box);
+    p.setPen(Qt::yellow);
+    p.drawText(cell.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(k + 1));
+  }
+  p.end();
+  sheet.save(path);
 }

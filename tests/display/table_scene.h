@@ -5,9 +5,15 @@
 
 #include <QImage>
 #include <memory>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "window/main_form.h"
+
+// Lays frames out in rows of columns, each showing box of its frame scaled
+// and numbered from 1, and writes the sheet to path (a picture to look at).
+void SaveContactSheet(const std::vector<QImage>& frames, const QRect& box, int columns, double scale,
+                      const QString& path);
 
 class TableTest : public GameTest {
  protected:
