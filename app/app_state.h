@@ -48,6 +48,9 @@ struct AppState {
 
   bool StartupComplete = false;  // the main window has finished its start-up
   bool SleepStart = false;       // started with "/S": asleep in the tray, without music
+  bool StartedBySwitch = false;  // a linked program of the suite started this copy
+  int SprecCheckState = 0;       // "CheckSprec" as found at start: 2 the last check stalled, 3 reported
+  bool MainUnloading = false;    // the main window has been asked to close
 
   // Kept by the main window's resize handling (window states: 0 normal, 1
   // minimised, 2 maximised).

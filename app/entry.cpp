@@ -1,14 +1,15 @@
 #include "app/entry.h"
 
+#include <QPointer>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/folders.h"
 #include "app/helpers.h"
+#include "app/sleep.h"
 #include "platform/event_pump.h"
 #include "platform/single_instance.h"
 #include "window/main_form.h"
-
-#include <QPointer>
 
 namespace {
 platform::SingleInstance* gInstance = nullptr;
@@ -46,15 +47,9 @@ bool AppAlreadyRunning() {
 }
 
 void WakeIfAsleep() {
-  MainForm* form = TheMainForm();
-  if (!form) return;
+  if (!TheMainForm()) return;
   qInfo("Brought forward by a second start");
-  if (form->isMinimized())
-    form->showNormal();
-  else
-    form->show();
-  form->raise();
-  form->activateWindow();
+  RestoreFromTray();
 }
 
 bool Main() {
@@ -68,7 +63,7 @@ bool Main() {
       if (!App.DeveloperMode) return false;
     }
     gMainForm = new MainForm();
-    gMainForm->setAttribute(Qt::WA_DeleteOnClose);
+    gMainForm->WatchEndSignals();
     gMainForm->Form_Load();
     return !App.ShutdownComplete;
   });

@@ -5,7 +5,9 @@
 #include "app/emailer_form.h"
 #include "app/message_box.h"
 #include "app/startup.h"
+#include "app/waits.h"
 #include "commands/commands_state.h"
+#include "engine/game_state.h"
 #include "platform/mail.h"
 #include "platform/process_end.h"
 #include "platform/registry_store.h"
@@ -126,7 +128,14 @@ void ReportProgramError(int number, const QString& description, const QString& r
   App.MailAttachment = App.UserFilesFolder + "/lkrdiag.txt";
   Quietly([] { ShowEmailer(1); });
 
-  if (App.ContinueMode) return;
+  if (App.ContinueMode) {
+    // The failing procedure returns without the rest of its work: a busy
+    // state it had set would otherwise refuse every move and command for
+    // the rest of the run.
+    Quietly([] { ClearMustWait(); });
+    Game.RestartInProgress = false;
+    return;
+  }
   platform::EndProcessNow(1);
 }
 

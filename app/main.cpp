@@ -1,12 +1,17 @@
-#include "app/entry.h"
-
 #include <QApplication>
+
+#include "app/entry.h"
+#include "window/main_form.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("duravozo");
   QApplication::setOrganizationName("Larkmoor Games");
   QApplication::setQuitOnLastWindowClosed(true);
-  if (!Main()) return 0;
-  return QApplication::exec();
+  const bool running = Main();
+  const int code = running ? QApplication::exec() : 0;
+  // The window is not deleted on its close: a handler that pumped events
+  // while the close ran may still be using it as the loop winds down.
+  delete TheMainForm();
+  return code;
 }

@@ -1,16 +1,17 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/ending.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <cmath>
 
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
@@ -42,7 +43,8 @@ QString InstallErrorText(int missing) {
   QStringList lines{"Critical installation files are missing:"};
   if (missing == 1 || missing == 3) lines << "    - The card and/or button images.";
   if (missing == 2 || missing == 3) lines << "    - The online forum server communicator.";
-  lines << "" << "The problem is likely one of the following:"
+  lines << ""
+        << "The problem is likely one of the following:"
         << "    - Installation of an update version instead of a base version."
         << "    - Installation of an update version into a different folder."
         << "    - Relocation of Larkmoor Games base installation files."
@@ -59,6 +61,54 @@ void CheckInstallOK() {
     ShowMessage(InstallErrorText(missing), 1, "OK", "", "", "", 1,
                 QString(kProgramName) + " Installation Error - Cannot Proceed");
     EndProgram();
+  });
+}
+
+QString ProgramCommandLine() {
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  return args.join(' ');
+}
+
+CommandLineMarks ReadCommandLine(const QString& line) {
+  static const QString kSwitchMark = "!SWITCH!";
+  CommandLineMarks marks;
+  marks.CommandLineFile = line;
+  marks.SleepStart = line.toUpper() == "/S";
+  if (line.size() > kSwitchMark.size() && line.endsWith(kSwitchMark)) {
+    marks.CommandLineFile.chop(kSwitchMark.size());
+    marks.StartedBySwitch = true;
+  }
+  if (!marks.StartedBySwitch || marks.CommandLineFile.trimmed().isEmpty()) return marks;
+
+  // Only the base name counts, whichever separator the caller used: a
+  // command line never chooses the folder a file is made in.
+  QString file = marks.CommandLineFile;
+  file = file.mid(std::max(file.lastIndexOf('/'), file.lastIndexOf('\\')) + 1);
+  const int dot = file.lastIndexOf('.');
+  if (dot > 0) {
+    file = file.toLower();
+    marks.NextPlayerName = file.left(1).toUpper() + file.mid(1, dot - 1);
+  }
+  if (!ValidPlayerName(marks.NextPlayerName)) {
+    marks.StartedBySwitch = false;
+    marks.CommandLineFile.clear();
+    marks.NextPlayerName.clear();
+  }
+  return marks;
+}
+
+void SettleSwitchScoreboard(CommandLineMarks& marks) {
+  TrapVoid(Loc("Duravozo:SettleSwitchScoreboard"), [&] {
+    if (!marks.StartedBySwitch || marks.NextPlayerName.isEmpty()) return;
+    const QString path = App.UserFilesFolder + "/" + marks.NextPlayerName.toLower() + ".cbs";
+    if (FileExists(path)) {
+      marks.CommandLineFile.clear();
+      return;
+    }
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.close();
+    marks.CommandLineFile = "newfilecreated";
   });
 }
 

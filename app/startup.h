@@ -21,6 +21,28 @@ QString CardSheetFile();
 QString ButtonSheetFile();
 QString ForumServerProgram();
 
+// What the command line asks of this start.
+struct CommandLineMarks {
+  // "" after a switch start that named an existing scoreboard or an invalid
+  // player, "newfilecreated" after one whose scoreboard had to be made,
+  // otherwise the command line itself.
+  QString CommandLineFile;
+  QString NextPlayerName;        // the player a switch start names
+  bool SleepStart = false;       // "/S" alone, in any case
+  bool StartedBySwitch = false;  // a linked program of the suite started this one
+};
+// The program's command line: its arguments joined by blanks.
+QString ProgramCommandLine();
+// Reads the marks of a command line. A switch start's scoreboard is reduced
+// to its base name (any folder part is dropped, so the file can only be the
+// player's own scoreboard in the User Files folder) and the player's name
+// must pass ValidPlayerName; otherwise the switch start is dropped. No file
+// is touched.
+CommandLineMarks ReadCommandLine(const QString& line);
+// Makes the empty scoreboard of the player a switch start names when it does
+// not exist yet (CommandLineFile becomes "newfilecreated"; "" when it exists).
+void SettleSwitchScoreboard(CommandLineMarks& marks);
+
 void GetSysDetails();
 // The version code the rest of the game branches on. This system counts as
 // a current one, so the code is always that of the newest layout.

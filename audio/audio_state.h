@@ -9,7 +9,8 @@
 struct AudioState {
   bool SoundPlaying = false;  // a sound effect is under way
   bool Speaking = false;      // a remark is being spoken
-  int BellsRung = 0;          // bells actually rung this run (the self-play transcript counts them)
+  int BellsRung = 0;
+  bool SpeechRecAvailable = false;  // a speech recognizer answered at start-up          // bells actually rung this run (the self-play transcript counts them)
 
   // The speech engine's own default speed, pitch and volume of a voice.
   int DefaultSpeechSpeed = 0;

@@ -14,15 +14,6 @@ void NotYetAvailable(const QString& what) {
   SetMousePointer(kPointerNormal);
 }
 
-bool SleepExit() {
-  // Closing sleeps only with the sleep preference or after a "/S" start.
-  // Sleeping is not built yet: say so (Terminate still ends the program).
-  if (Options.ExitMode > 0 || App.SleepStart) NotYetAvailable("Sleeping in the tray");
-  return false;
-}
-void ExittoTaskbar() { NotYetAvailable("Sleeping in the tray"); }
-void RestoreFromTray() { NotYetAvailable("Restoring from the tray"); }
-
 void ChangePlayers(int mode) {
   // AutoPlay's hand-over of the table and back is built; the player window is not.
   if (mode == 2 || mode == 3) {
@@ -31,7 +22,6 @@ void ChangePlayers(int mode) {
   }
   NotYetAvailable("The player window");
 }
-void SwitchPlayers(int) { NotYetAvailable("Renaming a player"); }
 void ShowSkillWindow() { NotYetAvailable("The skill window"); }
 void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
 void ShowLeagueTable() { NotYetAvailable("The league table"); }
@@ -56,7 +46,6 @@ void ClickmenuReadLarks() { NotYetAvailable("The ReadMe file"); }
 void ClickmenuHomePage() { NotYetAvailable("The home page"); }
 void clickmenuemailLarkmoor() { NotYetAvailable("E-mail to Larkmoor Games"); }
 void ShowAboutBox() { NotYetAvailable("The About box"); }
-void ClickmenuDiag(bool) { NotYetAvailable("The diagnostic file"); }
 void ClickMenuUpdate() { NotYetAvailable("Checking for updates"); }
 void clickmenuOldInstalls() { NotYetAvailable("Removing old install files"); }
 void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }

@@ -9,18 +9,17 @@
 
 #include <QString>
 
+#include "app/sleep.h"
+#include "commands/diagnostic_standins.h"
+#include "records/player_standins.h"
+
 // The box that says so: "<what> is not available in this version of
 // Duravozo yet."
 void NotYetAvailable(const QString& what);
 
-// Sleeping in the tray (application services).
-bool SleepExit();
-void ExittoTaskbar();
-void RestoreFromTray();
 
 // Players and the score views (scoreboards and players).
 void ChangePlayers(int mode);
-void SwitchPlayers(int mode);
 // The player window laid out for the opponent's skill, shown modally.
 void ShowSkillWindow();
 // The Scoreboard window at Records.ScoreboardMode, modal.
@@ -51,7 +50,6 @@ void ClickmenuReadLarks();
 void ClickmenuHomePage();
 void clickmenuemailLarkmoor();
 void ShowAboutBox();
-void ClickmenuDiag(bool silent);
 void ClickMenuUpdate();
 void clickmenuOldInstalls();
 void clickmenuspeechtrain();

@@ -30,13 +30,6 @@ double ClassFactor(int step) {
   }
 }
 
-QString PreferredMasterFont(const QString& name) {
-  for (const QString& candidate : {QString("Tahoma"), QString("Arial"), QString("MS Sans Serif"), name})
-    if (!candidate.isEmpty() && LegalFontName(candidate)) return candidate;
-  const QString system = GetSystemDefaultFontName();
-  return !system.isEmpty() && LegalFontName(system) ? system : QString("MS Shell Dlg");
-}
-
 void ApplyFont(QWidget* surface, const QString& family, double size) {
   QFont font = surface->font();
   if (!family.isEmpty()) font.setFamily(family);
@@ -47,6 +40,13 @@ void ApplyFont(QWidget* surface, const QString& family, double size) {
 }
 
 }  // namespace
+
+QString PreferredMasterFont(const QString& name) {
+  for (const QString& candidate : {QString("Tahoma"), QString("Arial"), QString("MS Sans Serif"), name})
+    if (!candidate.isEmpty() && LegalFontName(candidate)) return candidate;
+  const QString system = GetSystemDefaultFontName();
+  return !system.isEmpty() && LegalFontName(system) ? system : QString("MS Shell Dlg");
+}
 
 short CardSizeCode(short pitch) {
   if (pitch < 90) return 1;

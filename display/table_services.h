@@ -11,5 +11,8 @@ short CardSizeCode(short pitch);
 // and the table's areas to the card size now in CardPitch, then lays the
 // table out again.
 void CheckCardBounds(short newClass, short oldClass);
+// The first usable font among the preferred ones and the name given, else
+// the system's default font.
+QString PreferredMasterFont(const QString& name);
 // Gives the master font to the window, the status bar, the scoresheet and the rules panel.
 void SetMasterFont();

@@ -10,6 +10,7 @@ void ResetOnlineStandins() {
   OnlineAction.clear();
 }
 
+void FTPClose() {}
 void TransmitPlayerActions() { OnlineSendCalls << OnlineAction; }
 void TransmitMugginsData() {
   if (!Scoring.MugginsToSend) return;

@@ -19,18 +19,19 @@
 #include "app/fonts.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
+#include "app/sleep.h"
 #include "app/startup.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
-#include "display/status_pointer.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
 #include "display/redraw.h"
+#include "display/status_bar.h"
 #include "display/status_layout.h"
+#include "display/status_pointer.h"
 #include "display/table_layout.h"
 #include "display/window_size.h"
 #include "engine/game_state.h"
-#include "engine/session.h"
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
@@ -42,16 +43,6 @@
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 #include "window/menus.h"
-
-namespace {
-
-// Carries a value of the program key over from the settings of earlier versions.
-void CarryOver(const char* name) {
-  const QString value = IniReadString(kAppName, name, "");
-  IniWriteString(kAppName, name, value, "");
-}
-
-}  // namespace
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kMainTitle);
@@ -110,6 +101,8 @@ void MainForm::CreateSurfaces() {
   OpponentArea->resize(640, 96);
   picStatusBar->setGeometry(-1, 560, 802, 21);
   AttachStatusBarPointer(picStatusBar);
+  Client->setMouseTracking(true);
+  Client->installEventFilter(this);
   for (PictureBox* banner : picBanner) banner->resize(71, 19);
   picScoreButts->resize(240, 27);
   picGo->resize(40, 20);
@@ -138,91 +131,6 @@ void MainForm::CreateSurfaces() {
 }
 
 void MainForm::cmdScore_Click(int index) { ClickcmdScore(index); }
-
-void MainForm::Form_Load() {
-  TrapVoid(Loc("MainForm:Form_Load"), [this] {
-    if (mainLoadStarted_ || App.ShuttingDown || App.ShutdownComplete) return;
-    mainLoadStarted_ = true;
-
-    KillFile(StartupLogPath());
-    Logit(QString("Build ") + kBuildNumber);
-    Logit("Windows " + WindowsVersion());
-
-    Logit("Getting System Details");
-    GetSysDetails();
-    Records.PlayerName = "Player";
-
-    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
-             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
-    IniWrite("", "RunState", 1, 99);
-
-    Logit("Checking Fonts");
-    for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
-      KillFile(App.UserFilesFolder + stray);
-    platform::MakeFolder(App.AppDataFolder + "/Turn Data");
-
-    Logit("Main Loaded");
-    CheckInstallOK();
-    if (App.ShutdownComplete) return;
-
-    Logit("Checking Registry");
-    CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
-    if (Settings.LegacySettings) {
-      CarryOver("FirstRun");
-      CarryOver("LastExitOK");
-      CarryOver("LastPlayer");
-    }
-
-    Logit("Writing Registry Start Info");
-    IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
-    IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
-    IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
-    IniWriteString("", "LastGameRun", kAppName, "");
-
-    Logit("Setting Window Dimensions");
-    SetStartWindowSize();
-
-    Game.MustWait = true;
-    Logit("Checking Safe Mode Status");
-    CheckSafeMode();
-    Layout.HoldDisplay = true;
-
-    Logit("Initializing Player");
-    // The last player plays on; choosing another is the player selector's.
-    const QString lastPlayer = IniReadString(kAppName, "LastPlayer", "");
-    Records.PlayerName = ValidPlayerName(lastPlayer) ? lastPlayer : QString("Player");
-    Logit("Examining Registry...");
-    SetSplashText("Reviewing options...");
-    Logit("Reading Preferences");
-    ReadOptions();
-
-    Logit("Preparing Main Window");
-    Layout.CounterCount = 4;
-    LoadButtons();
-    if (!isVisible()) Logit("Displaying Main Window");
-
-    timer2_->start(1);
-    App.ContinueMode = true;
-  });
-}
-
-void MainForm::Timer2_Timer() {
-  TrapVoid(Loc("MainForm:Timer2_Timer"), [this] {
-    if (App.ShutdownComplete) return;
-    Layout.HoldDisplay = false;
-    show();
-    SetCardLimits();
-    AdjustTableLayout();
-    RedrawDisplay();
-    // Start-up has succeeded: the log is only kept after a failed start.
-    KillFile(StartupLogPath());
-    IniWrite("", "RunState", 2, 99);
-    ClearMustWait();
-    // From now on the card size follows the window's resizes.
-    App.StartupComplete = true;
-    FinishLoading();
-  });
-}
 
 void MainForm::StopTimers() {
   timer2_->stop();
@@ -264,28 +172,30 @@ void MouseInhibit(bool inhibit) {
   SetMousePointer(inhibit ? kPointerWait : kPointerNormal);
 }
 
-void MainForm::SetStartWindowSize() {
-  // 640 x 480 pixels' worth of the screen, centred in its usable part.
-  const double heightFactor = SetScreenRes();
-  const double width = RealScreenWidth() * Layout.ScreenScale;
-  double height = RealScreenHeight() * heightFactor;
-  const QMenuBar* bar = findChild<QMenuBar*>();
-  const int chrome = style()->pixelMetric(QStyle::PM_TitleBarHeight) + (bar ? bar->sizeHint().height() : 0);
-  if (chrome > 38) height += chrome * App.TwipsPerPixelY;
-  const QRect usable = UsableScreenRectPx();
-  const double top = (RealScreenHeight() - height) / 2;
-  const double left = (RealScreenWidth() - width) / 2;
-  App.MainWindowLeft = left + usable.x() * App.TwipsPerPixelX;
-  MoveWindowTw(this, App.MainWindowLeft, top + usable.y() * App.TwipsPerPixelY, width, height);
-}
-
 void MainForm::Form_Resize() {
   TrapVoid(Loc("Duravozo:Form_Resize"), [this] {
     KeepOuterSize();
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    // The tutorial runs in a normal window; the state change comes back here.
+    if (state != 0 && Scoring.TutorialMode) {
+      showNormal();
+      return;
+    }
+    ResizeCheck();
     if (state != 1) SetCardLimits();
     if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
+    // A restore that left the window where the desktop keeps minimised ones.
+    if (state == 0 && frameGeometry().left() * App.TwipsPerPixelX <= -10000) {
+      const QSize outer = frameGeometry().size();
+      const double width = outer.width() * double(App.TwipsPerPixelX);
+      const double height = outer.height() * double(App.TwipsPerPixelY);
+      const QRect usable = UsableScreenRectPx();
+      App.MainWindowLeft = (RealScreenWidth() - width) / 2 + usable.x() * App.TwipsPerPixelX;
+      MoveWindowTw(this, App.MainWindowLeft, (RealScreenHeight() - height) / 2 + usable.y() * App.TwipsPerPixelY, width,
+                   height);
+    }
     if (!Layout.HoldDisplay) {
+      // Minimising, and restoring to the state held before, need no new layout.
       if (state != 1 && App.PrevWindowState != 1)
         ResizeWindow(state);
       else if (state == 2 && App.LastWindowState != 2)
@@ -294,6 +204,19 @@ void MainForm::Form_Resize() {
     App.PrevWindowState = App.ResizeEventState = state;
     if (state != 1) App.LastWindowState = state;
   });
+}
+
+void MainForm::Form_MouseMove() {
+  TrapVoid(Loc("Duravozo:Form_MouseMove"), [] {
+    // The pointer has left the status bar for the bare window.
+    ClearButtonHilite();
+    if (Scoring.AutoPlayActive) SetMousePointer(kPointerWait);
+  });
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Client && event->type() == QEvent::MouseMove) Form_MouseMove();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
@@ -338,15 +261,3 @@ short CardMousedSeq() {
 }
 
 void AutoMouseToStart() {}
-
-void MainForm::closeEvent(QCloseEvent* event) {
-  if (App.ShuttingDown) {
-    event->accept();
-    return;
-  }
-  CloseMutex();
-  // An orderly close: the next start offers no safe mode.
-  IniWrite(kAppName, "LastExitOK", -1, 99);
-  EndProgram();
-  event->accept();
-}

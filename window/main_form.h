@@ -30,6 +30,14 @@ short CardMousedSeq();
 // Moves the pointer onto the status bar's start label (with the AutoMouse preference).
 void AutoMouseToStart();
 
+// Why the main window closes.
+enum UnloadMode : int {
+  kCloseByUser = 0,         // the close box, the system menu, Alt+F4
+  kCloseByProgram = 1,      // the program's own code
+  kCloseBySession = 2,      // the desktop session ends
+  kCloseByTaskManager = 3,  // another program ends the game
+};
+
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -39,6 +47,18 @@ class MainForm : public QMainWindow {
   void Form_Load();
   // The first tick after loading finishes start-up and shows the window.
   void Timer2_Timer();
+  // The close of the window: refused (cancel set), turned into sleeping, or
+  // the end of the game in order, by the reason the close comes for.
+  void Form_QueryUnload(bool& cancel, int mode);
+  void Form_Unload(bool& cancel);
+  // A close asked for from outside the window (a signal): the same way as
+  // the window's own close, with its reason.
+  void CloseFromOutside(int mode);
+  // From now on an end signal (SIGTERM, SIGHUP) closes the window in order.
+  void WatchEndSignals();
+  // Where the player's window stood at the last end, or centred when that
+  // place is not usable; a "/S" start goes beyond the screen's right edge.
+  void PlaceAtSavedPosition();
   // Stops every timer of the window (the orderly end).
   void StopTimers();
   // The pointer timer keeps the sizing border usable while a game pointer is in force.
@@ -46,6 +66,8 @@ class MainForm : public QMainWindow {
   void MouseTimer_Timer();
   // The window was sized, maximised, minimised or restored.
   void Form_Resize();
+  // The pointer moves over the bare window, off every surface.
+  void Form_MouseMove();
   // A click on a claim button.
   void cmdScore_Click(int index);
 
@@ -70,6 +92,7 @@ class MainForm : public QMainWindow {
   IconsForm* Icons = nullptr;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
+#include "commands/commands_state.h"
+#include "engine/game_state.h"
 #include "platform/mail.h"
 #include "platform/secrets.h"
 #include "records/records_state.h"
@@ -59,6 +61,17 @@ TEST_F(ErrorReporter, AfterStartUpTheFirstFailureGoesOnAndTheSecondEndsInOrder) 
   EXPECT_EQ(App.ErrorState, 2);
   EXPECT_TRUE(App.ShutdownComplete) << "the orderly end ran";
   EXPECT_EQ(mailWindows, 1);
+}
+
+TEST_F(ErrorReporter, AFailureAfterStartUpLeavesTheGameNoLongerBusy) {
+  App.ContinueMode = true;
+  Game.MustWait = true;
+  Game.RestartInProgress = true;
+  Commands.MenuBusy = true;
+  Failing(5);
+  EXPECT_FALSE(Game.MustWait);
+  EXPECT_FALSE(Game.RestartInProgress);
+  EXPECT_FALSE(Commands.MenuBusy);
 }
 
 TEST_F(ErrorReporter, ShortOfGraphicsResourcesOnlyWarnsUntilAnotherFailure) {

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/registry_store.h"
+#include "settings/registry.h"
+
 namespace {
 
 class SecondStart : public ::testing::Test {
@@ -25,6 +28,9 @@ class SecondStart : public ::testing::Test {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QDir().mkpath(home.path() + "/run");
     QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The game has run here before: no first-run welcome waits for an answer.
+    platform::RegistryStore::instance().setFile(home.path() + "/.config/Larkmoor Games/registry.txt");
+    RegistryWrite("Duravozo", "FirstRun", 0);
   }
   void TearDown() override {
     for (auto& p : procs) {

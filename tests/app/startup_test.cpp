@@ -1,5 +1,10 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "platform/registry_store.h"
@@ -7,11 +12,6 @@
 #include "settings/registry.h"
 #include "tests/support/test_support.h"
 #include "window/main_form.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -34,8 +34,11 @@ TEST_F(StartUp, TheInstallationCheckNamesWhatIsMissing) {
   struct Case {
     bool cards, buttons, forum;
     int missing;
-  } cases[] = {{true, true, true, 0},   {false, false, true, 1}, {true, false, true, 1},
-               {true, true, false, 2},  {false, true, false, 3}};
+  } cases[] = {{true, true, true, 0},
+               {false, false, true, 1},
+               {true, false, true, 1},
+               {true, true, false, 2},
+               {false, true, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cards << c.buttons << c.forum);
     QDir(App.InstallFolder).removeRecursively();
@@ -44,8 +47,9 @@ TEST_F(StartUp, TheInstallationCheckNamesWhatIsMissing) {
     EXPECT_EQ(MissingInstallFiles(), c.missing);
   }
   const QString both = InstallErrorText(3);
-  EXPECT_TRUE(both.startsWith("Critical installation files are missing:\r\n    - The card and/or button images.\r\n"
-                              "    - The online forum server communicator.\r\n\r\n"));
+  EXPECT_TRUE(
+      both.startsWith("Critical installation files are missing:\r\n    - The card and/or button images.\r\n"
+                      "    - The online forum server communicator.\r\n\r\n"));
   EXPECT_TRUE(both.endsWith("You will need to reinstall accordingly."));
   EXPECT_FALSE(InstallErrorText(2).contains("card and/or button"));
 }
@@ -87,12 +91,42 @@ TEST_F(StartUp, AFailedStartLeavesTheLogWithItsFirstLines) {
 }
 
 TEST_F(StartUp, ASuccessfulStartLeavesNoLogAndWritesTheStartValues) {
-  Install(true, true, true);
+  CopyTree(QString(DURAVOZO_DATA_DIR) + "/Cards", App.InstallFolder + "/Cards");
+  Install(false, false, true);
   LegacySaveSetting("Duravozo", "Duravozo", "LastPlayer", "Andy");  // from an earlier version
   MainForm form;
   form.Form_Load();
   EXPECT_TRUE(App.ContinueMode);
-  EXPECT_TRUE(QFile::exists(StartupLogPath()));
+  // Every step in its order, up to the point where the window is shown.
+  EXPECT_EQ(LogLines(), (QStringList{"Build 71208",
+                                     "Windows Vista",
+                                     "Getting System Details",
+                                     "Checking Fonts",
+                                     "Main Loaded",
+                                     "Displaying Intro Splash",
+                                     "Checking Registry",
+                                     "Writing Registry Start Info",
+                                     "Checking Help File",
+                                     "Setting Game Menu",
+                                     "Examining Download Area",
+                                     "Checking Card Images",
+                                     "Defining Help Type",
+                                     "Checking AutoResume",
+                                     "Setting Inital Colors",
+                                     "Setting Window Dimensions",
+                                     "Loading Card Images",
+                                     "Checking Safe Mode Status",
+                                     "Initializing Player",
+                                     "Examining Registry...",
+                                     "Seeking Speech Engines",
+                                     "Checking Speech Recognition",
+                                     "Reading Preferences",
+                                     "Loading Button Images",
+                                     "Setting Mousepointer",
+                                     "Preparing Main Window",
+                                     "Displaying Main Window"}));
+  EXPECT_EQ(RegistryRead("", "RunState", "").toString(), "1") << "starting";
+  EXPECT_EQ(RegistryRead("", "CheckSprec", "").toString(), "1") << "the recognizer's probe finished";
   QElapsedTimer t;
   t.start();
   while (QFile::exists(StartupLogPath()) && t.elapsed() < 3000) QCoreApplication::processEvents();

@@ -204,13 +204,24 @@ TEST_F(GameCommands, ExitWhileBusyOfflineOnlyRingsAndDropsThePendingSwitch) {
   EXPECT_FALSE(App.ShutdownComplete);
 }
 
-TEST_F(GameCommands, ExitWithTheSleepPreferenceSaysSleepingIsNotThereAndStaysAwake) {
+TEST_F(GameCommands, ExitWithTheSleepPreferenceAsksAndStaysAwakeWhenTheSwitchFails) {
   Options.ExitMode = 1;
-  Commands.SwitchGame = 2;
+  Commands.SwitchGame = 2;  // no linked program is installed here
+  form->show();
   clickmenuQuit();
-  EXPECT_EQ(TakeMessages().filter("Sleeping in the tray is not available").size(), 1);
+  EXPECT_EQ(TakeMessages().filter("Switch and Sleep|Are You Sure?").size(), 1);
   EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_TRUE(form->isVisible()) << "awake";
   EXPECT_EQ(Commands.SwitchGame, 0) << "no switch stays pending";
+}
+
+TEST_F(GameCommands, ExitWithTheSleepPreferenceSleeps) {
+  Options.ExitMode = 1;
+  form->show();
+  clickmenuQuit();
+  EXPECT_EQ(TakeMessages().filter("Exit and Sleep|Are You Sure?").size(), 1);
+  EXPECT_FALSE(App.ShutdownComplete);
+  EXPECT_FALSE(form->isVisible()) << "asleep";
 }
 
 TEST_F(GameCommands, TerminateEndsTheProgramEvenWithTheSleepPreference) {
