@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/waits.h"
 #include "platform/event_pump.h"
+#include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/preferences_io.h"
 
@@ -55,6 +56,8 @@ void SetSpeechObserver(SpeechObserver observer) { Observer() = std::move(observe
 
 void SpeakOut(int voice, const QString& text) {
   if (text.isEmpty()) return;
+  // "Quietly" self-play says nothing.
+  if (Scoring.AutoPlayActive && Scoring.AutoPlayQuietly) return;
   if (Observer()) Observer()(voice, text);
 }
 

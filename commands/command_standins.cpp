@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
+#include "records/selector_standins.h"
 #include "settings/option_set.h"
 
 void NotYetAvailable(const QString& what) {
@@ -13,7 +14,14 @@ void NotYetAvailable(const QString& what) {
   SetMousePointer(kPointerNormal);
 }
 
-void ChangePlayers(int) { NotYetAvailable("The player window"); }
+void ChangePlayers(int mode) {
+  // AutoPlay's hand-over of the table and back is built; the player window is not.
+  if (mode == 2 || mode == 3) {
+    HandOverToAutoPlayer(mode);
+    return;
+  }
+  NotYetAvailable("The player window");
+}
 void ShowSkillWindow() { NotYetAvailable("The skill window"); }
 void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
 void ShowLeagueTable() { NotYetAvailable("The league table"); }
@@ -28,9 +36,6 @@ void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
 void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
 void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }
 void ClickOnlineStatus() { NotYetAvailable("The online status"); }
-void OnlineAutoLoop(bool on) {
-  if (on) NotYetAvailable("The online AutoPilot");
-}
 
 void clickmenuShowTips() { NotYetAvailable("The tip of the day"); }
 void clickmenuHelpContents() { NotYetAvailable("Help"); }

@@ -39,7 +39,6 @@ void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlinePrefs();
 void ClickOnlineStatus();
-void OnlineAutoLoop(bool on);
 
 // Help, tips, About, the diagnostic dump, the maintenance commands.
 void clickmenuShowTips();

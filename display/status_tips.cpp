@@ -12,6 +12,7 @@
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/status_standins.h"
+#include "scoring/autoplay.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"

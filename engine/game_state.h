@@ -41,6 +41,7 @@ struct GameState {
   bool OpponentSelected[kHandSlots + 1] = {};
   std::int16_t OpponentSelectedCount = 0;
   std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  CardCode PlayerMovingCode = 0;  // the code of the card being moved
   std::int16_t PlayerLastTouched = 0;   // slot of the card the player last moved in the hand
   std::int16_t PlayerFocusCard = 0;     // slot last chosen by the pointer, the keyboard, speech or the hint; 0 none
   std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards

@@ -149,6 +149,7 @@ void ClearInGameVariables() {
     Game.GoalReached = false;
     Game.PileByOwner = false;
     Game.CountEnding = false;
+    Game.CountRestarting = false;
     Game.CountRestartPending = false;
     Scoring.PlayMugginsOpen = false;
     Scoring.PlayerPeggedAhead = false;

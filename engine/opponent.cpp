@@ -1,5 +1,6 @@
 #include "engine/opponent.h"
 
+#include "app/app_state.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
@@ -22,8 +23,7 @@
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "app/app_state.h"
-#include "engine/round_flow_standins.h"
+#include "engine/player_moves.h"
 #include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/round_flow.h"
@@ -43,6 +43,7 @@
 #include "scoring/muggins.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
+#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 #include "window/main_form.h"
 
@@ -229,6 +230,11 @@ bool OpponentsTurn() {
       }
     }
     if (Game.PlayStatus == kStatusOpponentActs && Game.OpponentTask == kTaskPlay) {
+      // AutoStep halts before the opponent's card too, unless it steps both sides at once.
+      if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
+        StepEnd();
+        if (Layout.ButtonState[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+      }
       SetPlayStatus(kStatusOpponentActs);
       PlayOpponentTurn(0);
       if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;

@@ -26,7 +26,7 @@
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/opponent.h"
-#include "engine/round_flow_standins.h"
+#include "engine/player_scenario.h"
 #include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/round_flow.h"

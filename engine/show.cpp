@@ -20,6 +20,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
+#include "engine/player_scenario.h"
 #include "engine/round_end.h"
 #include "engine/round_flow.h"
 #include "engine/turn_guard.h"
@@ -92,22 +93,6 @@ void CardPlaceSound() { PlaySoundEffect(Options.SoundCardPlace, false, false); }
 
 void ComputerSkill() { Scoring.SkillInForce = Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
 
-// The player's hand (or the crib) and the starter as the engine's card set.
-void LoadPlayerShowCards() {
-  Scoring.PegTestCount = 0;
-  auto add = [](CardCode card) {
-    if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;
-  };
-  if (Game.ShowingCrib != kNobody) {
-    for (int k = 1; k <= Game.OpponentCribCount && k <= kCribSlots; ++k) add(Game.OpponentCribCards[k] / 10 * 10);
-    for (int k = 1; k <= Game.PlayerCribCount && k <= kCribSlots; ++k) add(Game.PlayerCribCards[k] / 10 * 10);
-  } else {
-    for (int k = 1; k <= Game.PlayerHandCount && k <= kHandSlots; ++k)
-      if (Game.PlayerHand[k] != kEmptySlot) add(Game.PlayerHand[k] / 10 * 10 + 1);
-  }
-  add(Game.Stock[Game.StockIndex] / 10 * 10);
-}
-
 // His nob for the player stands alone in the list: it is pegged at once, so
 // that neither an automatic count nor a declaration loses it.
 void PegPlayerNob() {
@@ -120,7 +105,7 @@ void PegPlayerNob() {
 // The automatic count of the player's hand or crib. False when the round moved on.
 bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-  LoadPlayerShowCards();
+  LoadPlayerShowProfile();
   const std::int16_t kept = Scoring.SkillInForce;
   Scoring.SkillInForce = 5;
   CreatePegScenario(kPlayerSide, 1, 1);
@@ -406,4 +391,3 @@ void HiliteOpponent(int x) {
   });
 }
 
-void ConfirmScore() {}

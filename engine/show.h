@@ -15,6 +15,3 @@ void OpponentPegging();
 int GetOpponentSelected(int x);
 // Toggles the mark of the opponent's card under x for a muggins claim.
 void HiliteOpponent(int x);
-// The confirmation of the player's points for this action: the pegging shows
-// its own summary, so nothing more is asked here.
-void ConfirmScore();

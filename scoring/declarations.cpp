@@ -17,6 +17,7 @@
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/player_moves.h"
+#include "engine/player_scenario.h"
 #include "engine/show.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"

@@ -12,7 +12,8 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/round_end.h"
-#include "engine/round_flow_standins.h"
+#include "engine/player_moves.h"
+#include "engine/player_scenario.h"
 #include "engine/show.h"
 #include "engine/rules.h"
 #include "online/online_standins.h"
@@ -24,7 +25,7 @@
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 namespace {

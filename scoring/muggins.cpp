@@ -19,7 +19,7 @@
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/round_end.h"
-#include "engine/round_flow_standins.h"
+#include "engine/count_end.h"
 #include "engine/show.h"
 #include "engine/rules.h"
 #include "online/online_standins.h"
@@ -29,7 +29,7 @@
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/round_end.h"
-#include "engine/round_flow_standins.h"
+#include "engine/player_moves.h"
 #include "engine/show.h"
 #include "engine/rules.h"
 #include "online/online_standins.h"
@@ -29,7 +29,7 @@
 #include "records/scoresheet.h"
 #include "scoring/descriptions.h"
 #include "scoring/pegboard.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 QString PegCode(int kind) {

@@ -12,6 +12,7 @@
 
 inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
 inline constexpr int kPegScenarioItems = 20;  // items of one scoring action
+inline constexpr int kScenarioTrackEntries = 25;  // commentary entries pending at most
 
 // A throw to the crib: the computer's (card codes of OpponentHand) or the one
 // advised to the player (slots of PlayerHand).
@@ -126,9 +127,19 @@ struct ScoringState {
   std::int16_t AutoPlayerSkill = 5;  // the skill at which the computer plays the player's side
 
   // The AutoStep controls.
-  bool AutoPlayPaused = false;
-  bool AutoStepBusy = false;
-  bool AutoStepRequested = false;
+  bool AutoPlayPaused = false;     // halts before each of the player's moves (step by step)
+  bool AutoStepBusy = false;       // a step is under way
+  bool AutoStepRequested = false;  // Next was pressed while halted
+
+  // The rest of the self-playing state.
+  bool AutoPlayQuietly = false;  // no sound effects or speech while a run is active
+  bool AutopilotOn = false;      // the online Autopilot's loop runs
+  QString SavedPlayerName;       // the player's own name while AutoPlay runs under a skill's name
+  std::int16_t AutoPlayFirstGame = 1;  // the game an AutoPlay run starts at; its deals follow the game number
+
+  // The tutorial's commentary track: the entries pending description, 1..25.
+  ScoreItem ScenarioTrack[kScenarioTrackEntries + 1] = {};
+  std::int16_t ScenarioTrackCount = 0;
 };
 
 extern ScoringState Scoring;

@@ -31,6 +31,7 @@
 #include "preferences/config_state.h"
 #include "records/backups.h"
 #include "records/records_state.h"
+#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 #include "settings/options_ini.h"
 #include "settings/safe_mode.h"

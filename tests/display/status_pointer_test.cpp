@@ -183,9 +183,12 @@ TEST_F(StatusPointerTest, RightClickOnAScoreFieldTogglesItsDetail) {
 }
 
 TEST_F(StatusPointerTest, StopButtonEndsAutoPlay) {
-  Scoring.AutoPlayActive = Scoring.AutoPlayMode = true;
+  Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = true;
   Release(ButtonX(2));
-  EXPECT_FALSE(Scoring.AutoPlayActive);
+  // The stop only asks the running loop to end; the step under way finishes at full speed.
+  EXPECT_FALSE(Scoring.AutoPlayLoop);
+  EXPECT_TRUE(App.AutoPlayStopping);
+  EXPECT_TRUE(Scoring.AutoPlayActive);
 }
 
 TEST_F(StatusPointerTest, ClosedBarTakesNoInput) {

@@ -9,6 +9,7 @@
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
+#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/preferences_io.h"
@@ -204,7 +205,10 @@ TEST_F(AutoPlayStopTest, TheStopLabelsQuickDrawingLastsUntilTheRunEndsAndIsNever
   DrawButtonUp(997);  // drawn again while stopping: the player's values are still the ones kept
   SaveOptions();
   EXPECT_TRUE(Options.NoAnimation) << "the save leaves the run's values in force";
+  Scoring.AutoPlayLoop = true;
   EnactAutoPlay(false);
+  EXPECT_TRUE(Options.NoAnimation) << "the stop is only asked for: the step under way ends at full speed";
+  ReleaseAutoPlayOverrides();  // as the run's end does
   EXPECT_FALSE(Options.QuickDisplay || Options.NoAnimation || Options.QuickDeal) << "the player's own values are back";
   Options.NoAnimation = -1;
   ReadOptions();

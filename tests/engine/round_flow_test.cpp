@@ -11,7 +11,6 @@
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
 #include "engine/player_moves.h"
-#include "engine/round_flow_standins.h"
 #include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/turn_guard.h"

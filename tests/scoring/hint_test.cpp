@@ -4,7 +4,7 @@
 #include "scoring/pegboard.h"
 
 #include "online/online_state.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 #include "tests/scoring/pegging_support.h"
 
 using testcards::Card;
@@ -151,12 +151,17 @@ TEST_F(HintTest, MugginsChanceIsOfferedThenTheHintContinues) {
 
 TEST_F(HintTest, AutoPlayMovesWithoutABoxAndAnalysisDoesNothing) {
   Play(Cards({"10C"}), Cards({"3S", "4D"}), 3);
-  Scoring.AutoPlayActive = true;
+  Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = true;
   DoHint(1);
   EXPECT_TRUE(boxes.isEmpty());
-  EXPECT_EQ(RoundFlowCalls, QStringList{"DoPlayerScenario"});
+  // The planned card was laid on the pile, as the player's own move.
+  const CardCode planned = Scoring.PlannedMoves[1].Card(1);
+  ASSERT_NE(planned, 0);
+  ASSERT_GE(Game.PlayedCount, 2);
+  EXPECT_EQ(Game.PlayedPile[2], planned / 10 * 10 + 2);
 
-  Scoring.AutoPlayActive = false;
+  Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = false;
+  Play(Cards({"10C"}), Cards({"3S", "4D"}), 3);
   RoundFlowCalls.clear();
   DoHint(44);
   EXPECT_TRUE(boxes.isEmpty());

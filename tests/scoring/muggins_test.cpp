@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "online/online_standins.h"
 #include "online/online_state.h"
-#include "scoring/scoring_standins.h"
+#include "scoring/commentary_track.h"
 #include "tests/scoring/pegging_support.h"
 
 using testcards::Card;

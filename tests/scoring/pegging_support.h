@@ -10,7 +10,6 @@
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
-#include "engine/round_flow_standins.h"
 #include "engine/show.h"
 #include "engine/rules.h"
 #include "records/records_state.h"

@@ -1,6 +1,4 @@
-#include "engine/round_flow_standins.h"
 #include "online/online_standins.h"
-#include "scoring/scoring_standins.h"
 #include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 #include "tests/support/test_support.h"
@@ -36,6 +34,8 @@
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
 
+QStringList RoundFlowCalls;
+
 void ResetAllState() {
   ResetAppState();
   ResetGameState();
@@ -54,9 +54,8 @@ void ResetAllState() {
   ResetCardsState();
   ResetConfigState();
   ResetPictureFileState();
-  ResetRoundFlowStandins();
+  RoundFlowCalls.clear();
   ResetOnlineStandins();
-  ResetScoringStandins();
   ResetPointerInputState();
   ResetPointerStandins();
   platform::ForgetSecrets();

@@ -47,3 +47,6 @@ void InstallStandardCards();
 
 // Resets every subsystem's program-wide state.
 void ResetAllState();
+
+// The round steps that tests watching the round flow (SetRoundStepWatcher) note.
+extern QStringList RoundFlowCalls;

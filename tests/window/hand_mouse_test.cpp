@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
 #include "app/pointers.h"
 #include "cards/flying_card.h"
 #include "display/display_state.h"
@@ -352,7 +353,14 @@ TEST_F(HandDoubleClick, ARightDoubleClickIsOnlyTrapped) {
 
 namespace {
 
-class HandDrops : public PointerTest {};
+class HandDrops : public PointerTest {
+ protected:
+  static bool OnPileAt(CardCode card) {
+    for (int k = 1; k <= Game.PlayedCount; ++k)
+      if (Game.PlayedPile[k] / 10 == card / 10) return true;
+    return false;
+  }
+};
 
 TEST_F(HandDrops, ACardDroppedInsideTheHandMovesThere) {
   Throwing();
@@ -395,7 +403,11 @@ TEST_F(HandDrops, AMissedOpportunityIsQuestionedBeforeTheCardIsLaid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     messages.clear();
-    messageAnswer = c.answer;
+    // The warning gets the answer; any box after it (the hint's) its default.
+    SetMessageResponder([this, &c](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return title == kMissedOpportunityTitle ? c.answer : 0;
+    });
     // The count is 10: the five would make fifteen, the ace scores nothing.
     Playing({Card(2, 13)});
     Hand({Card(1, 1), Card(1, 5)});
@@ -403,8 +415,14 @@ TEST_F(HandDrops, AMissedOpportunityIsQuestionedBeforeTheCardIsLaid) {
     Drag(1, TableLeftPoint() + grip);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().startsWith(QString(kMissedOpportunityTitle) + "|")) << messages.first().toStdString();
-    EXPECT_EQ(Game.PlayedCount, c.laid ? 2 : 1);
+    // The ace is laid only on "Yes"; "What?" shows the hint instead (whose
+    // own box may then lay the card it advises).
     EXPECT_EQ(Game.PlayerHand[1] == kEmptySlot, c.laid);
+    EXPECT_EQ(OnPileAt(Card(1, 1)), c.laid);
+    if (c.answer == 1) {
+      ASSERT_EQ(messages.size(), 2);
+      EXPECT_TRUE(messages[1].contains("Five of Clubs")) << messages[1].toStdString();
+    }
     EXPECT_FALSE(FloatCardVisible());
   }
 }

@@ -12,7 +12,6 @@
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/round_flow.h"
-#include "engine/round_flow_standins.h"
 #include "platform/picture_box.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"

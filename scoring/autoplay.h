@@ -1,0 +1,23 @@
+#pragma once
+// The self-playing modes: AutoPlay (whole games for the player's side at a
+// chosen skill, under the skill's name, the player's own game set aside and
+// brought back), AutoStep (the current game at Master, halting before each
+// of the player's moves until Next) and the online Autopilot. A run is one
+// long call of EnactAutoPlay: the moves are the hint's automatic moves, and
+// the opponent's turns, the show and the next deals run nested inside them.
+// The status-bar controls arrive as nested events during its waits and only
+// set the flags the run tests.
+
+// With true sets up the mode chosen by AutoPlayMode and TutorialMode, runs
+// it and takes it down again, returning only then; with false asks the
+// running loop to stop and returns at once.
+void EnactAutoPlay(bool start);
+// The online Autopilot: with true plays the player's side at Master until
+// it is switched off or the online game ends; false switches it off.
+void OnlineAutoLoop(bool on);
+// AutoStep halted: waits for Next (or a stop, or Run).
+void WaitForStepStart();
+// The end of one AutoStep step: the stepping controls are drawn again.
+void StepEnd();
+// The opening box of AutoStep or the tutorial; the button pressed.
+int ShowAutoStepStart();

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Runs the self-play program and checks its transcript with a scorer of its own.
+
+Usage: check_transcript.py SELFPLAY [selfplay options...]
+
+The program is run twice with the same options: both transcripts must be
+identical. Every deal, throw, card of the play and count of the show is then
+replayed under the standard rules (six cards, 121 points, no flush in the
+play): the points of each card laid, each go and last card, his heels and
+each show count are scored here again and must match; each game's scores must
+be the sum of its points, and exactly one side must reach the goal (the
+pegging that reaches it stops there and may peg less than the whole).
+"""
+import itertools
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+GOAL = 121
+
+
+def rank(code):
+    return (code // 10 - 1) % 13 + 1
+
+
+def suit(code):
+    return (code // 10 - 1) // 13
+
+
+def value(code):
+    return min(rank(code), 10)
+
+
+def play_points(pile):
+    """Points for the last card of pile (the cards of the current count)."""
+    points = 0
+    total = sum(value(c) for c in pile)
+    if total == 15:
+        points += 2
+    if total == 31:
+        points += 2
+    same = 1
+    for c in reversed(pile[:-1]):
+        if rank(c) != rank(pile[-1]):
+            break
+        same += 1
+    points += {1: 0, 2: 2, 3: 6, 4: 12}[same]
+    for length in range(len(pile), 2, -1):
+        ranks = sorted(rank(c) for c in pile[-length:])
+        if all(b - a == 1 for a, b in zip(ranks, ranks[1:])):
+            points += length
+            break
+    return points
+
+
+def show_points(cards, starter, crib):
+    allc = cards + [starter]
+    points = 0
+    for k in range(2, 6):
+        for combo in itertools.combinations(allc, k):
+            if sum(value(c) for c in combo) == 15:
+                points += 2
+    for a, b in itertools.combinations(allc, 2):
+        if rank(a) == rank(b):
+            points += 2
+    for length in (5, 4, 3):
+        runs = 0
+        for combo in itertools.combinations(allc, length):
+            ranks = sorted(rank(c) for c in combo)
+            if all(y - x == 1 for x, y in zip(ranks, ranks[1:])):
+                runs += 1
+        if runs:
+            points += runs * length
+            break
+    if len({suit(c) for c in cards}) == 1:
+        if suit(starter) == suit(cards[0]):
+            points += 5
+        elif not crib:
+            points += 4
+    if any(rank(c) == 11 and suit(c) == suit(starter) for c in cards):
+        points += 1
+    return points
+
+
+class Checker:
+    def __init__(self):
+        self.errors = []
+        self.games = 0
+
+    def fail(self, where, text):
+        self.errors.append(f"line {where}: {text}")
+
+    def check(self, lines):
+        game = None
+        for n, line in enumerate(lines, 1):
+            e = json.loads(line)
+            kind = e["event"]
+            if kind == "deal":
+                if game is None or game["game"] != e["game"]:
+                    if game is not None and not game["ended"]:
+                        self.fail(n, "a game ended without its game_end")
+                    game = {"game": e["game"], "sums": {"player": 0, "opponent": 0}, "ended": False,
+                            "reached": None, "last_dealer": None}
+                self.deal(n, game, e)
+                continue
+            if game is None:
+                self.fail(n, "an event before the first deal")
+                continue
+            if kind == "game_end":
+                self.game_end(n, game, e)
+                continue
+            getattr(self, "ev_" + kind, self.unknown)(n, game, e)
+        if game is not None and not game["ended"]:
+            # The run stops at the end of its last game: anything after it is cut off.
+            self.fail(len(lines), "the transcript ends inside a game")
+
+    def unknown(self, n, game, e):
+        self.fail(n, f"unknown event {e['event']}")
+
+    def score(self, n, game, side, points, same_action=False):
+        # A go or one for last pegged with the card that reached the goal
+        # belongs to that one pegging.
+        if game["reached"] is not None and not (same_action and game.get("reached_by_play") == side):
+            self.fail(n, f"points after {game['reached']} reached the goal")
+        game["sums"][side] += points
+        if game["sums"][side] >= GOAL and game["reached"] is None:
+            game["reached"] = side
+
+    def deal(self, n, game, e):
+        previous = game.get("round")
+        if previous is not None and len(previous["shows"]) != 3:
+            self.fail(n, "a round ended without its three counts")
+        r = {"dealer": e["dealer"], "hands": {"player": list(e["player"]), "opponent": list(e["opponent"])},
+             "kept": {}, "crib": {"player": [], "opponent": []}, "starter": None, "pile": [], "count": 0,
+             "played": {"player": [], "opponent": []}, "last_side": None, "shows": [], "heels": False}
+        cards = r["hands"]["player"] + r["hands"]["opponent"]
+        if len(r["hands"]["player"]) != 6 or len(r["hands"]["opponent"]) != 6 or len(set(cards)) != 12:
+            self.fail(n, "a deal is not two hands of six different cards")
+        if any(c % 10 or not 10 <= c <= 520 for c in cards):
+            self.fail(n, "a card code is not 10 x n")
+        if game["last_dealer"] == e["dealer"]:
+            self.fail(n, "the deal did not alternate")
+        game["last_dealer"] = e["dealer"]
+        game["round"] = r
+
+    def ev_discard(self, n, game, e):
+        r = game["round"]
+        side = e["side"]
+        for c in e["cards"]:
+            if c not in r["hands"][side] or c in r["crib"][side]:
+                self.fail(n, f"{side} threw {c}, which it does not hold")
+        r["crib"][side] += e["cards"]
+        if len(r["crib"][side]) > 2:
+            self.fail(n, f"{side} threw more than two cards")
+        r["kept"][side] = [c for c in r["hands"][side] if c not in r["crib"][side]]
+
+    def ev_starter(self, n, game, e):
+        r = game["round"]
+        if any(len(r["crib"][s]) != 2 for s in r["crib"]):
+            self.fail(n, "the starter was cut before both sides threw two cards")
+        held = r["hands"]["player"] + r["hands"]["opponent"]
+        if e["card"] in held:
+            self.fail(n, "the starter is a card of a hand")
+        r["starter"] = e["card"]
+
+    def ev_heels(self, n, game, e):
+        r = game["round"]
+        if r["starter"] is None or rank(r["starter"]) != 11 or e["side"] != r["dealer"] or e["points"] != 2:
+            self.fail(n, "his heels without a jack turned for the dealer")
+        r["heels"] = True
+        self.score(n, game, e["side"], e["points"])
+
+    def can_play(self, r, side):
+        left = [c for c in r["kept"][side] if c not in r["played"][side]]
+        return any(r["count"] + value(c) <= 31 for c in left)
+
+    def ev_play(self, n, game, e):
+        r = game["round"]
+        side = e["side"]
+        if r["starter"] is not None and rank(r["starter"]) == 11 and not r["heels"]:
+            self.fail(n, "a jack was turned but his heels were not pegged")
+            r["heels"] = True
+        card = e["card"]
+        if card not in r["kept"].get(side, []) or card in r["played"][side]:
+            self.fail(n, f"{side} laid {card}, which it does not hold")
+        r["played"][side].append(card)
+        r["pile"].append(card)
+        r["count"] += value(card)
+        if r["count"] != e["count"] or r["count"] > 31:
+            self.fail(n, f"the count is {r['count']}, the transcript says {e['count']}")
+        expected = play_points(r["pile"])
+        needed = GOAL - game["sums"][side]
+        if 0 < needed <= expected:
+            if not needed <= e["points"] <= expected:
+                self.fail(n, f"{side} laid {card} on {r['pile'][:-1]} reaching the goal: {e['points']} points, "
+                             f"needed {needed} of {expected}")
+        elif expected != e["points"]:
+            self.fail(n, f"{side} laid {card} on {r['pile'][:-1]}: {expected} points, the transcript says {e['points']}")
+        self.score(n, game, side, e["points"])
+        game["reached_by_play"] = side if game["reached"] == side else None
+        r["last_side"] = side
+        if r["count"] == 31:
+            r["pile"], r["count"] = [], 0
+
+    def ev_go(self, n, game, e):
+        r = game["round"]
+        if e["side"] != r["last_side"] or e["points"] != 1 or not r["pile"]:
+            self.fail(n, "a go for the side that did not lay the last card")
+        if self.can_play(r, "player") or self.can_play(r, "opponent"):
+            self.fail(n, "a go while a card could still be laid")
+        self.score(n, game, e["side"], e["points"], same_action=True)
+        game["reached_by_play"] = None
+        r["pile"], r["count"] = [], 0
+
+    def ev_last(self, n, game, e):
+        r = game["round"]
+        if e["side"] != r["last_side"] or e["points"] != 1:
+            self.fail(n, "one for last for the side that did not lay the last card")
+        if any(len(r["played"][s]) != 4 for s in r["played"]):
+            self.fail(n, "one for last before every card was laid")
+        if r["count"] == 0:
+            self.fail(n, "one for last after thirty-one")
+        self.score(n, game, e["side"], e["points"], same_action=True)
+        game["reached_by_play"] = None
+        r["pile"], r["count"] = [], 0
+
+    def ev_show(self, n, game, e):
+        r = game["round"]
+        if game["reached"] is not None:
+            self.fail(n, "a count after the goal was reached")
+        dealer = r["dealer"]
+        pone = "player" if dealer == "opponent" else "opponent"
+        order = [(pone, "hand"), (dealer, "hand"), (dealer, "crib")]
+        step = len(r["shows"])
+        if step >= 3 or order[step] != (e["side"], e["what"]):
+            self.fail(n, f"the show is out of order: {e['side']} {e['what']}")
+        r["shows"].append((e["side"], e["what"]))
+        if any(len(r["played"][s]) != 4 for s in r["played"]):
+            self.fail(n, "the show began before the play was over")
+        if r["pile"]:
+            self.fail(n, "the play ended without one for last")
+        crib = e["what"] == "crib"
+        expected_cards = r["crib"]["opponent"] + r["crib"]["player"] if crib else r["kept"][e["side"]]
+        if sorted(e["cards"]) != sorted(expected_cards) or e["starter"] != r["starter"]:
+            self.fail(n, f"the cards counted are not the {e['side']} {e['what']}")
+        expected = show_points(expected_cards, r["starter"], crib)
+        needed = GOAL - game["sums"][e["side"]]
+        if needed <= expected:
+            # The count stops as soon as the side reaches the goal: it may
+            # peg less than the whole, but never less than it needed.
+            if not needed <= e["points"] <= expected:
+                self.fail(n, f"{e['side']} {e['what']} {expected_cards} + {r['starter']} reaching the goal: "
+                             f"{e['points']} points, needed {needed} of {expected}")
+        elif expected != e["points"]:
+            self.fail(n, f"{e['side']} {e['what']} {expected_cards} + {r['starter']}: {expected} points, "
+                         f"the transcript says {e['points']}")
+        self.score(n, game, e["side"], e["points"])
+
+    def ev_muggins(self, n, game, e):
+        self.fail(n, "muggins at Master against Master")
+        self.score(n, game, e["side"], e["points"])
+
+    def game_end(self, n, game, e):
+        self.games += 1
+        game["ended"] = True
+        sums = game["sums"]
+        for side in ("player", "opponent"):
+            if e[side] != min(sums[side], GOAL):
+                self.fail(n, f"{side}'s score {e[side]} is not the sum of its points {sums[side]}")
+        if (e["player"] >= GOAL) == (e["opponent"] >= GOAL):
+            self.fail(n, f"not exactly one side reached {GOAL}: {e['player']} v {e['opponent']}")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    program, options = sys.argv[1], sys.argv[2:]
+    games = int(options[options.index("--games") + 1]) if "--games" in options else 20
+    with tempfile.TemporaryDirectory() as folder:
+        outputs = []
+        for k in range(2):
+            path = os.path.join(folder, f"run{k}.jsonl")
+            run = subprocess.run([program, *options, "--out", path], timeout=300,
+                                 env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            if run.returncode != 0:
+                print(f"selfplay exited with {run.returncode}")
+                return 1
+            with open(path, "rb") as f:
+                outputs.append(f.read())
+    if outputs[0] != outputs[1]:
+        print("two runs with the same options gave different transcripts")
+        return 1
+    checker = Checker()
+    checker.check(outputs[0].decode().splitlines())
+    if checker.games != games:
+        checker.errors.append(f"{checker.games} games ended, {games} were asked for")
+    for error in checker.errors[:50]:
+        print(error)
+    if checker.errors:
+        print(f"{len(checker.errors)} faults in the transcript")
+        return 1
+    print(f"{checker.games} games checked")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
