@@ -204,6 +204,8 @@ void ExchangePlayerCards() {
           ExchangeOpponentCards();
         }
         if (mark.Changed()) return;
+        // The computer's throw marks the turn as its own; the player leads the play.
+        Game.WhoseTurn = kPlayerSide;
         NextRoundPhase(false);
         if (mark.Changed()) return;
         EnsurePlayPhase();

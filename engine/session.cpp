@@ -203,12 +203,7 @@ void EndSession(int mode) {
     KillFile(App.AppDataFolder + "/Duravozo.tmp");
     WaitForSilence();
     if (Commands.SwitchGame == 0) {
-      if (Options.SpeechModeType > 0)
-        SpeakOut(0, GetRandomText(23));
-      else
-        PlaySoundEffect(Options.SoundGoodbye, false, false);
-      WaitForSilence();
-      PlaySoundEffect(Options.SoundExit, false, false);
+      SayGoodbye();
       WaitForSilence();
     }
     Layout.AwaitingStart = false;
@@ -218,6 +213,15 @@ void EndSession(int mode) {
     if (Commands.SwitchGame != 0) ExeSwitch();
     EndProgram();
   });
+}
+
+void SayGoodbye() {
+  if (Options.SpeechModeType > 0)
+    SpeakOut(0, GetRandomText(23));
+  else
+    PlaySoundEffect(Options.SoundGoodbye, false, false);
+  WaitForSilence();
+  PlaySoundEffect(Options.SoundExit, false, false);
 }
 
 void ExeSwitch() {

@@ -11,6 +11,8 @@ void FinishLoading();
 // Ends the session: 44 the user's exit, 999 after a refused scoreboard reset.
 // Returns when the user cancels, says No or chooses to sleep after the next deal.
 void EndSession(int mode);
+// The farewell: spoken, or the goodbye sound, then the exit sound.
+void SayGoodbye();
 // Starts (or brings to the front) the linked program of SwitchGame.
 void ExeSwitch();
 // Announces the switch, or says farewell.

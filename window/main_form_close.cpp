@@ -24,6 +24,7 @@
 #include "commands/diagnostic_standins.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
+#include "engine/session.h"
 #include "online/online_standins.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
@@ -176,12 +177,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
   if (mode == kCloseByUser) {
     Step([] {
       WaitForSilence();
-      if (Options.SpeechModeType > 0)
-        SpeakOut(0, GetRandomText(23));
-      else
-        PlaySoundEffect(Options.SoundGoodbye, false, false);
-      WaitForSilence();
-      PlaySoundEffect(Options.SoundExit, false, false);
+      SayGoodbye();
     });
   }
   Step([] {

@@ -167,6 +167,9 @@ TEST_P(WholeRound, FromTheDealToTheShow) {
   EXPECT_EQ(LiveCount(Game.PlayerHand, Game.PlayerHandCount), 4);
   EXPECT_EQ(Game.PlayerLiveCards, 4);
   EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+  if (Game.RoundStarter == kPlayerSide) {
+    EXPECT_EQ(Game.WhoseTurn, kPlayerSide) << "the player leads the play: the buttons must not say to wait";
+  }
   EXPECT_TRUE(Layout.DeckFaceUp) << "the starter is turned up on the stock";
   if (animate) {
     EXPECT_TRUE(SeenAt(CribPlace(kPlayerSide, 1))) << "the first card to the player's crib pile";
