@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -22,6 +23,8 @@
 #include "app/sleep.h"
 #include "app/startup.h"
 #include "app/waits.h"
+#include "audio/audio_state.h"
+#include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
@@ -43,6 +46,8 @@
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 #include "window/menus.h"
+#include "window/pointer_moves.h"
+#include "window/pointer_state.h"
 #include "window/table_events.h"
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
@@ -208,8 +213,58 @@ void MainForm::Form_MouseMove() {
   });
 }
 
+void MainForm::Form_MouseDown(int button) {
+  // The bare window has no press of its own to carry out; accepting the
+  // press lets its release act, as for every surface.
+  if (button == 2 && FloatCardVisible()) return;
+  Mouse.MouseDownPending = true;
+}
+
+void MainForm::Form_MouseUp(int button, int shift, double x, double y) {
+  TrapVoid(Loc("Duravozo:Form_MouseUp", button, shift, x, y), [&] {
+    if (!Mouse.MouseDownPending) return;
+    Mouse.MouseDownPending = false;
+    ResetSpeechActions();
+    if (button == 2 && FloatCardVisible()) return;
+    if (button != 2 || Game.MustWait) return;
+    const QRect r = picRules->geometry();
+    if (x >= r.left() && x <= r.left() + r.width() && y >= r.top() && y <= r.top() + r.height()) {
+      OpenPrefPage(13);
+      return;
+    }
+    PreparemenuPopup(-1);
+    DoPopupMenu();
+  });
+}
+
+namespace {
+
+int ButtonCode(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0; }
+
+int ShiftCode(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Client && event->type() == QEvent::MouseMove) Form_MouseMove();
+  if (watched == Client) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        Form_MouseMove();
+        break;
+      case QEvent::MouseButtonPress:
+        Form_MouseDown(ButtonCode(static_cast<QMouseEvent*>(event)->button()));
+        break;
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        Form_MouseUp(ButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x(), e->position().y());
+        break;
+      }
+      default:
+        break;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -61,6 +61,10 @@ class MainForm : public QMainWindow {
   void Form_Resize();
   // The pointer moves over the bare window, off every surface.
   void Form_MouseMove();
+  // A press on the bare window, outside every surface; its release opens the
+  // pop-up menu, or the preferences at the Rules page over the rules panel.
+  void Form_MouseDown(int button);
+  void Form_MouseUp(int button, int shift, double x, double y);
   // A click on a claim button.
   void cmdScore_Click(int index);
 

@@ -135,12 +135,6 @@ void RestartRoundItem() {
   ShowReturnToTurn();
 }
 
-// The preferences window at a page, for the Online menu and the page items.
-void OpenPrefPage(int page) {
-  Config.PrefPanel = static_cast<short>(page);
-  Config.PrefPanelNode = Config.PrefPanelNodes[page];
-  ClickmenuConfigure();
-}
 
 // The Preferences menu's page items, in the order of their captions.
 struct PrefPage {
@@ -427,6 +421,12 @@ std::vector<Item> TrayItems() {
 std::function<void()> DropDown(const char* location, void (*procedure)()) { return Handler(location, procedure); }
 
 }  // namespace
+
+void OpenPrefPage(int page) {
+  Config.PrefPanel = static_cast<short>(page);
+  Config.PrefPanelNode = Config.PrefPanelNodes[page];
+  ClickmenuConfigure();
+}
 
 void CreateMenus(MainForm* form) {
   TrapVoid(Loc("Duravozo:CreateMenus"), [&] {

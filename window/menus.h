@@ -39,3 +39,7 @@ QSystemTrayIcon* TrayIcon();
 // caption, whether it shows and (when it shows) whether it is enabled, a check
 // mark and the help topic. Hidden menus and items are listed too.
 QString MenuTreeText();
+
+// Opens the preferences window at a page (13 Rules, 14 Scoring, 15 Online …)
+// with that page's node selected.
+void OpenPrefPage(int page);

@@ -1,5 +1,7 @@
 #include "window/table_events.h"
 
+#include "window/menus.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -66,13 +68,6 @@ bool TakeRelease() {
 }
 
 void EndRelease() { Game.PointerEventBusy = Game.CardActionBusy = false; }
-
-// The preferences at a page: 13 Rules, 14 Scoring.
-void OpenPreferencesAt(int page) {
-  Config.PrefPanel = static_cast<short>(page);
-  Config.PrefPanelNode = Config.PrefPanelNodes[page];
-  ClickmenuConfigure();
-}
 
 bool RightWhileFloating(int button) { return button == 2 && FloatCardVisible(); }
 
@@ -341,7 +336,7 @@ void picScoresheet_MouseUp(int button, int shift, double x, double y) {
     if (button == 1) {
       ShowRoundDetails();
     } else if (button == 2) {
-      OpenPreferencesAt(14);
+      OpenPrefPage(14);
     }
   });
 }
@@ -354,7 +349,7 @@ void picRules_MouseUp(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:picRules_MouseUp", button, shift, x, y), [&] {
     ResetSpeechActions();
     if (RightWhileFloating(button) || button != 2 || Game.MustWait) return;
-    OpenPreferencesAt(Layout.RulesPanelShowsScoring ? 14 : 13);
+    OpenPrefPage(Layout.RulesPanelShowsScoring ? 14 : 13);
   });
 }
 

@@ -329,3 +329,71 @@ TEST_F(PopUp, ThePlayItemLeadsThePopUpAndOnlyItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class BareWindow : public PointerTest {
+ protected:
+  // A point of the bare window that no surface covers.
+  QPoint BarePoint() const {
+    for (int y = 2; y < form->Client->height(); y += 7)
+      for (int x = 2; x < form->Client->width(); x += 7)
+        if (!form->Client->childAt(x, y)) return {x, y};
+    return {-1, -1};
+  }
+  QMenu* OpenMenu() {
+    QMenu* menu = PopupMenu();
+    return menu && menu->isVisible() ? menu : nullptr;
+  }
+  void CloseMenu() {
+    if (QMenu* menu = PopupMenu()) menu->hide();
+  }
+};
+
+TEST_F(BareWindow, ARightClickOpensThePopUpWithoutItsPlayItem) {
+  Playing({});
+  const QPoint p = BarePoint();
+  ASSERT_GE(p.x(), 0) << "no bare spot on the window";
+  QTest::mouseClick(form->Client, Qt::RightButton, {}, p);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->actions()[0]->isVisible()) << "no card, so no Play item";
+  CloseMenu();
+  EXPECT_FALSE(Mouse.MouseDownPending);
+}
+
+TEST_F(BareWindow, ReleasesThatDoNothing) {
+  Playing({});
+  const QPoint p = BarePoint();
+  struct Case {
+    const char* what;
+    bool press, mustWait;
+    Qt::MouseButton button;
+  } cases[] = {
+      {"a release without its press", false, false, Qt::RightButton},
+      {"the left button", true, false, Qt::LeftButton},
+      {"while the program waits", true, true, Qt::RightButton},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game.MustWait = c.mustWait;
+    if (c.press) QTest::mousePress(form->Client, c.button, {}, p);
+    QTest::mouseRelease(form->Client, c.button, {}, p);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    CloseMenu();
+  }
+  Game.MustWait = false;
+}
+
+TEST_F(BareWindow, ARightClickOverTheRulesPanelOpensTheRulesPage) {
+  Playing({});
+  // The panel lets the click through to the window while it is hidden.
+  form->picRules->hide();
+  QTest::mouseClick(form->Client, Qt::RightButton, {}, form->picRules->geometry().center());
+  EXPECT_EQ(Config.PrefPanel, 13);
+  EXPECT_EQ(Config.PrefPanelNode, Config.PrefPanelNodes[13]);
+  EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+}  // namespace
