@@ -77,9 +77,20 @@ TEST_F(MouseDeal, TwoCardsToTheCribByDragAndEveryCardPlayed) {
   }
   for (int i = 13; i <= 52; ++i) Game.Stock[i] = rest[i - 13];
   Game.RedealFlag = true;
-  // The deal waits for the start label of the status bar: click it.
-  QTimer::singleShot(20, [this] { ClickStatus(998); });
+  // The deal waits for the start label of the status bar: click it once it
+  // shows (the gathering before it takes longer on a busy machine). Should it
+  // never show, the program is told to close so that the wait ends.
+  QTimer clicker;
+  int tries = 0;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (ClickStatus(998) || ++tries > 500) {
+      clicker.stop();
+      if (!startClicked_) App.ShuttingDown = true;
+    }
+  });
+  clicker.start(20);
   NewDeal();
+  clicker.stop();
   EXPECT_TRUE(startClicked_);
   QTest::qWait(1);
   ASSERT_EQ(Game.RoundPhase, kPhaseThrow);
