@@ -1,6 +1,7 @@
 #include "engine/opponent.h"
 
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
@@ -496,7 +497,14 @@ void OpponentPlayCard() {
         Scoring.PegScenario[++Scoring.PegScenarioCount] = Online.OnlineOppPeggings[i];
       Online.OnlineOppPeggings[0].NumCards = 0;
     }
-    if (Game.PlayedCount >= 1 && !Options.NoScoreBar) SetScoreButtons(false);
+    // The claim buttons come up with the first card on the pile.
+    if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {
+      QWidget* bar = FindSurface("picScoreButts");
+      if (bar && bar->isHidden()) {
+        SetScoreButtons(false);
+        bar->show();
+      }
+    }
     if (Game.PlayerGoAt <= Game.PlayedCount - 1 || !OpponentHoldsCards()) {
       PegOpponentPoints();
       if (mark.Changed()) return;

@@ -125,6 +125,7 @@ TEST_F(MouseDeal, TwoCardsToTheCribByDragAndEveryCardPlayed) {
     // The last card ends the play, and the hands come back for the show.
     if (Game.RoundPhase != kPhasePlay) break;
     EXPECT_TRUE(OnPile(card)) << "the card dragged was laid";
+    EXPECT_FALSE(form->picScoreButts->isHidden()) << "the claim buttons are up once the computer has laid a card";
     EXPECT_EQ(Game.PlayerLiveCards, live - 1);
   }
   EXPECT_EQ(laid, dealt - 2) << "every card kept was laid";
