@@ -417,15 +417,13 @@ void MainForm::Timer2_Timer() {
 
     // The window shows before the session's start: the first run's welcome
     // and a saved game's report then stand over the table, not over
-    // nothing. Without a game to draw, the finishing step draws the table
-    // with its start button.
+    // nothing. Without a game, the finishing step puts up the start button.
     const bool maximised = Layout.CurrentRes == -1;
-    const bool gameToDraw = Options.AutoStart || Game.ResumedAtStart;
     ClearDisplay(1);
     if (!maximised) Layout.HoldDisplay = true;
     show();
     Layout.HoldDisplay = false;
-    if (!maximised && gameToDraw) RedrawDisplay();
+    if (!maximised) RedrawDisplay();
     CloseSplash();
     if (App.ShutdownComplete) {
       close();
