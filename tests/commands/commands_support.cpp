@@ -33,17 +33,5 @@ QStringList CommandsTest::TakeMessages() {
 }
 
 void CommandsTest::LayTable() {
-  App.InstallFolder = DURAVOZO_DATA_DIR;
-  Layout.CounterCount = 4;
-  LoadButtons();
-  SetMasterFont();
-  Layout.CardPitch = 72;
-  Layout.CardWidth = 71;
-  Layout.CardHeight = 96;
-  Cards.StartupCardCheck = true;
-  short pitch = 72;
-  ASSERT_TRUE(LoadCards(pitch));
-  form->resize(800, 600);
-  form->Client->resize(800, 600);
-  AdjustTableLayout();
+  LayStandardTable(*form, 800, 600);
 }

@@ -1,11 +1,4 @@
-#include "online/online_standins.h"
-#include "window/pointer_standins.h"
-#include "window/pointer_state.h"
 #include "tests/support/test_support.h"
-
-#include "cards/flying_card.h"
-#include "cards/super_slide.h"
-#include "display/status_pointer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,12 +10,21 @@
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
+#include "cards/card_strip.h"
 #include "cards/cards_state.h"
+#include "cards/flying_card.h"
+#include "cards/super_slide.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
+#include "display/status_layout.h"
+#include "display/status_pointer.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
 #include "engine/game_state.h"
+#include "online/online_standins.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
+#include "platform/picture_box.h"
 #include "platform/process_end.h"
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
@@ -33,6 +35,9 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
+#include "window/main_form.h"
+#include "window/pointer_standins.h"
+#include "window/pointer_state.h"
 
 QStringList RoundFlowCalls;
 
@@ -94,6 +99,22 @@ void GameTest::TearDown() {
   platform::SetTickSource({});
   ResetAllState();
   dir_.reset();
+}
+
+void LayStandardTable(MainForm& form, int w, int h) {
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  Layout.CounterCount = 4;
+  LoadButtons();
+  SetMasterFont();
+  Layout.CardPitch = 72;
+  Layout.CardWidth = 71;
+  Layout.CardHeight = 96;
+  Cards.StartupCardCheck = true;
+  short pitch = 72;
+  ASSERT_TRUE(LoadCards(pitch));
+  form.resize(w, h);
+  form.Client->resize(w, h);
+  AdjustTableLayout();
 }
 
 void GameTest::QuickPlay() {

@@ -45,6 +45,11 @@ void CopyTree(const QString& from, const QString& to);
 // Puts the game's own card designs into the test's install folder.
 void InstallStandardCards();
 
+class MainForm;
+// Lays a table of w × h on the window with the game's own cards at the
+// regular size (pitch 72) and the status bar's buttons.
+void LayStandardTable(MainForm& form, int w, int h);
+
 // Resets every subsystem's program-wide state.
 void ResetAllState();
 

@@ -24,22 +24,10 @@
 void PointerTest::SetUp() {
   GameTest::SetUp();
   QuickPlay();
-  App.InstallFolder = DURAVOZO_DATA_DIR;
   App.ContinueMode = true;
   form = std::make_unique<MainForm>();
   SetTheMainForm(form.get());
-  Layout.CounterCount = 4;
-  LoadButtons();
-  SetMasterFont();
-  Layout.CardPitch = 72;
-  Layout.CardWidth = 71;
-  Layout.CardHeight = 96;
-  Cards.StartupCardCheck = true;
-  short pitch = 72;
-  ASSERT_TRUE(LoadCards(pitch));
-  form->resize(1024, 768);
-  form->Client->resize(1024, 768);
-  AdjustTableLayout();
+  LayStandardTable(*form, 1024, 768);
   form->show();
   QCoreApplication::processEvents();
   Game.NewGamePending = false;
