@@ -196,25 +196,29 @@ void ShowButtonDesc() {
 void ProcessAPButton(int n, int shift) {
   TrapVoid(Loc("Layout:ProcessAPButton", n, shift), [&] {
     MainForm* f = TheMainForm();
-    const auto stop = [&] {
+    // Stop, slower and faster answer the same whether the run is paused or not.
+    if (n == 3) {
       Layout.StatusBarHeld = false;
       HidePicTip();
       DrawButtonUp(997);
       if (f && f->picStatusBar) f->picStatusBar->Refresh();
       EnactAutoPlay(false);
-    };
-    const auto slower = [&] {
+      return;
+    }
+    if (n == 4) {
       Options.AutoPlaySpeed = shift == 2 ? 2000 : std::min(2000, Options.AutoPlaySpeed + 200);
       ButtonHilite(-99, 4);
       ShowButtonDesc();
       IniWrite(Records.PlayerName, "AutoPlaySpeed", Options.AutoPlaySpeed, 1000);
-    };
-    const auto faster = [&] {
+      return;
+    }
+    if (n == 5) {
       Options.AutoPlaySpeed = shift == 2 ? 0 : std::max(0, Options.AutoPlaySpeed - 200);
       IniWrite(Records.PlayerName, "AutoPlaySpeed", Options.AutoPlaySpeed, 1000);
       ButtonHilite(-99, 5);
       ShowButtonDesc();
-    };
+      return;
+    }
     const int BS = Layout.ButtonSize;
     if (Layout.ButtonState[0] == 1) {
       if (n == 2) {
@@ -222,12 +226,6 @@ void ProcessAPButton(int n, int shift) {
         if (f) MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + 3 * BS / 2, BS / 2 + 3).x(),
                              BarOnScreen(0, BS / 2 + 3).y());
         ShowButtons(0);
-      } else if (n == 3) {
-        stop();
-      } else if (n == 4) {
-        slower();
-      } else if (n == 5) {
-        faster();
       }
       return;
     }
@@ -243,12 +241,6 @@ void ProcessAPButton(int n, int shift) {
       Scoring.AutoStepRequested = true;
       Scoring.AutoStepBusy = true;
       ButtonHilite(-99, 3);
-    } else if (n == 3) {
-      stop();
-    } else if (n == 4) {
-      slower();
-    } else if (n == 5) {
-      faster();
     }
   });
 }

@@ -386,11 +386,7 @@ void PlayOpponentTurn(int) {
       Game.OpponentGoAt = slot == 0 ? Game.PlayedCount : 0;
       card = slot == 0 ? 0 : Game.OpponentHand[slot];
     }
-    ScoreItem& step = Game.OpponentScenario[1];
-    step = ScoreItem{};
-    step.Kind = 2;
-    step.NumCards = 1;
-    step.Card(1) = card;
+    Game.OpponentScenario[1] = LayCardStep(card);
     RecoverOpponentScenario();
     const TurnMark mark;
     if (Scoring.AutoPlayActive)

@@ -158,11 +158,7 @@ void DoHint(int mode) {
         const int slot = SelectPlayCard(kPlayerSide);
         const CardCode card = slot > 0 ? Game.PlayerHand[slot] : CardCode{0};
         Scoring.MoveCount = 1;
-        ScoreItem& step = Scoring.MoveSteps[1];
-        step = ScoreItem{};
-        step.Kind = 2;
-        step.NumCards = 1;
-        step.Card(1) = card;
+        Scoring.MoveSteps[1] = LayCardStep(card);
         HoldPlayerScenario();
         HoldPegScenario();
         mustPass = card == 0;

@@ -48,6 +48,15 @@ struct ScoreItem {
 };
 static_assert(sizeof(ScoreItem) == 19 * sizeof(std::int16_t), "a score item is nineteen 16-bit fields");
 
+// A planned move in the score-item layout that lays one card (0 for a Go).
+inline ScoreItem LayCardStep(CardCode card) {
+  ScoreItem step;
+  step.Kind = 2;
+  step.NumCards = 1;
+  step.Card(1) = card;
+  return step;
+}
+
 inline std::int16_t& ScoreItem::Field(int i) {
   switch (i) {
     case 0:
