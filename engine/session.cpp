@@ -27,6 +27,7 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -180,7 +181,8 @@ void EndSession(int mode) {
       }
       if (answer == 2) {
         Game.ExitAfterDeal = true;
-        Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = -1;
+        // The last deal runs quickly; the player's own values stay the saved ones.
+        HoldAutoPlayOverrides();
         Game.GameEndExit = false;
         return;
       }

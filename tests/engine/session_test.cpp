@@ -9,6 +9,7 @@
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -64,10 +65,17 @@ TEST_F(Session, ExitSleepAtAGamesEndDealsOnQuicklyAndSleepsAfterTheDeal) {
   SetMenuItemVisible("menuTerminate", true);
   if (!MenuItemVisible("menuTerminate")) GTEST_SKIP() << "no main window menu here";
   Game.GameEndExit = true;
+  Records.PlayerName = "Player";
+  Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = 0;
   EndSession(44);
   EXPECT_TRUE(Game.ExitAfterDeal);
   EXPECT_TRUE(Options.NoAnimation && Options.QuickDeal && Options.QuickDisplay);
   EXPECT_FALSE(App.ShutdownComplete);
+  // The quick last deal is never saved as the player's preference.
+  SaveOptions();
+  EXPECT_EQ(IniReadInteger("Player", "NoAnimation", 0), 0);
+  EXPECT_EQ(IniReadInteger("Player", "QuickDeal", 0), 0);
+  EXPECT_EQ(IniReadInteger("Player", "QuickDisplay", 0), 0);
 }
 
 TEST_F(Session, TheExitAfterARefusedResetAsksNothing) {
