@@ -1,0 +1,78 @@
+#pragma once
+// The forum directory's host entries and the location that names the
+// directory, shared by the game and its forum server.
+//
+// A waiting host is one file whose name carries all its data:
+//   192d168d0d7c54001XAnne.cbh
+// the published address with each "." written "d", "c", the port the host
+// listens on, the marker "X", the player's online name, and ".cbh" (".cbp"
+// while a joining guest has reserved it). Any forum user can put files into
+// the directory, so every name read from it is checked against this grammar
+// before it reaches a path or an FTP command.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace forum {
+
+inline constexpr const char* kGameCode = "CB";
+inline constexpr const char* kHostExtension = ".cbh";
+inline constexpr const char* kReservedExtension = ".cbp";
+
+// The extensions of the entries of one game code.
+struct EntryExtensions {
+  QString host;      // a waiting host
+  QString reserved;  // a host reserved by a joining guest
+};
+// The extensions of a game code (compared case-sensitively), nullopt for an unknown code.
+std::optional<EntryExtensions> GameCodeExtensions(const QString& gameCode);
+
+// A forum location: "host/folder/path:user:password". The first ":" ends the
+// location part and the first "/" in it ends the host; the first ":" in the
+// credentials ends the user name.
+struct ForumLocation {
+  QString host;
+  QString path;  // "" for the account's login folder
+  QString user;
+  QString password;
+};
+ForumLocation ParseForumLocation(const QString& text);
+
+// A location beginning "ftp." names an FTP site; any other names a shared folder.
+bool IsFtpLocation(const QString& location);
+
+// True for a dotted IPv4 address of four numbers from 0 to 255.
+bool IsDottedAddress(const QString& text);
+
+// An online name that can stand in an entry name: 1 to 40 printable
+// characters, none of / \ : * ? " < > |, and no "..".
+bool IsValidOnlineName(const QString& name);
+
+// The parts of a well-formed entry name.
+struct HostEntry {
+  QString address;  // dotted
+  int port = 0;
+  QString name;
+  bool reserved = false;  // ".cbp"
+};
+
+// The entry name of a waiting host; nullopt when the address is not a
+// dotted IPv4 address that can be reached (not 0.0.0.0 nor 255.255.255.255),
+// the port is out of range or the name is not a valid online name.
+std::optional<QString> ComposeHostEntry(const QString& address, int port, const QString& onlineName);
+
+// The parts of an entry name in either form, or nullopt when the name does
+// not follow the grammar exactly.
+std::optional<HostEntry> ParseHostEntry(const QString& fileName);
+inline bool IsHostEntryName(const QString& fileName) { return ParseHostEntry(fileName).has_value(); }
+
+// The name with its last four characters replaced by ".cbp".
+QString ReservedEntryName(const QString& name);
+// The name with its last four characters replaced by ".cbh".
+QString WaitingEntryName(const QString& name);
+
+// The one line an entry file holds: "FN=" and the name in double quotes, CR LF.
+QByteArray HostEntryContent(const QString& name);
+
+}  // namespace forum

@@ -1,0 +1,40 @@
+"""A throw-away FTP server for the forum tests: one account, one folder,
+on 127.0.0.1 at a port the system chooses. It prints "PORT <n>" once it
+listens and stops when its standard input closes, so it never outlives the
+test that started it."""
+
+import argparse
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    args = parser.parse_args()
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmw")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.auth_failed_timeout = 0
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT", server.address[1], flush=True)
+
+    def stop_when_orphaned():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=stop_when_orphaned, daemon=True).start()
+    server.serve_forever(timeout=0.2)
+
+
+if __name__ == "__main__":
+    main()
