@@ -88,12 +88,13 @@ int RunProgWait(const QString& program, const QStringList& args, bool wait, int 
   });
 }
 
-QProcess* StartWatchedProgram(const QString& program, const QStringList& args) {
+QProcess* StartWatchedProgram(const QString& program, const QStringList& args, const QStringList& extraEnvironment) {
   const QFileInfo info(program);
   if (!info.isAbsolute() || !info.isFile() || !info.isExecutable()) return nullptr;
   auto* process = new QProcess(qApp);
   process->setProgram(program);
   process->setArguments(args);
+  if (!extraEnvironment.isEmpty()) process->setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   QObject::connect(process, &QProcess::finished, process, [] {});
   process->start();

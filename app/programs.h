@@ -26,8 +26,10 @@ bool LaunchText(const QString& file);
 // ended (-1 when it could not start or ran past waitLimitMs), else 259 while
 // it runs (0 when it could not start).
 int RunProgWait(const QString& program, const QStringList& args, bool wait, int waitLimitMs = 120000);
-// Starts a program that the game follows and may end later; nullptr on failure.
-QProcess* StartWatchedProgram(const QString& program, const QStringList& args);
+// Starts a program that the game follows and may end later, with extra
+// "NAME=value" entries in its environment; nullptr on failure.
+QProcess* StartWatchedProgram(const QString& program, const QStringList& args,
+                              const QStringList& extraEnvironment = {});
 // Ends a program the game started; true when it had to be terminated.
 bool EndShelledProcess(QProcess* process);
 // The main window of the linked program of SwitchGame, or nullptr.

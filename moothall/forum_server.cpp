@@ -62,13 +62,16 @@ void ForumServer::OnDataArrival() {
 }
 
 void ForumServer::ServDispatch(const QString& message) {
-  // Any message from the game is the go-ahead for the next reply.
-  replyPending_ = false;
-  Flush();
   const Command command = SplitCommand(message);
+  // "SHUT" is carried out at once, whatever replies still wait their turn.
   if (command.code == QLatin1String(kShut)) {
     Shut();
-  } else if (IsFtpCommand(command.code)) {
+    return;
+  }
+  // Any other message from the game is the go-ahead for the next reply.
+  replyPending_ = false;
+  Flush();
+  if (IsFtpCommand(command.code)) {
     commands_.push_back(command);
     StartNextCommand();
   }

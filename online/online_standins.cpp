@@ -10,7 +10,6 @@ void ResetOnlineStandins() {
   OnlineAction.clear();
 }
 
-void FTPClose() {}
 void TransmitPlayerActions() { OnlineSendCalls << OnlineAction; }
 void TransmitMugginsData() {
   if (!Scoring.MugginsToSend) return;

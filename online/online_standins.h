@@ -11,8 +11,6 @@ extern QStringList OnlineSendCalls;
 extern QString OnlineAction;
 void ResetOnlineStandins();
 
-// Ends the forum session (none is ever opened yet).
-void FTPClose();
 // Sends the player's pending action.
 void TransmitPlayerActions();
 // Sends the player's pegged muggins items and "MU".

@@ -4,17 +4,25 @@
 #include "app/errors.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
+#include "online/addresses.h"
+#include "online/forum_client.h"
+#include "online/forum_link.h"
+#include "online/host_list.h"
 #include "platform/event_pump.h"
-#include "platform/secrets.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
 
-#include <QUrl>
 
 OnlineState Online;
-void ResetOnlineState() { Online = OnlineState{}; }
+void ResetOnlineState() {
+  ResetForumLinkState();
+  ResetForumSessionState();
+  ResetHostListState();
+  ResetAddressState();
+  Online = OnlineState{};
+}
 
 void IPSend(const QString& code, const QString& data) {
   if (!Online.LinkOpen) return;
@@ -48,20 +56,13 @@ void IPWaitAMoment(int mode, int ms) {
 }
 void ShowPrefNeg() {}
 
-namespace {
-// The account of a forum location ("ftp://user:password@host/path") is a
-// secret: it never shows in an export or a diagnostic file.
-void NoteForumAccount(const QString& location) {
-  const QUrl url(location);
-  if (!url.password().isEmpty()) platform::RegisterSecret(url.password());
-}
-}  // namespace
-
 void OnlineOptionsRead() {
   TrapVoid(Loc("Commcode:OnlineOptionsRead"), [] {
     for (const OptionEntry& e : OptionTable())
       if (e.owner == OptionOwner::Online) ReadOption(e);
+    // The forums' passwords are masked in every export and diagnostic file from here on.
     NoteForumAccount(Options.PrivateServer);
+    BuiltInForumLocation();
     SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
   });
 }

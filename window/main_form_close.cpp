@@ -25,7 +25,7 @@
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/session.h"
-#include "online/online_standins.h"
+#include "online/forum_client.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "records/backups.h"

@@ -1,0 +1,192 @@
+#include "online/forum_client.h"
+
+#include "app/errors.h"
+#include "app/waits.h"
+#include "moothall/forum_protocol.h"
+#include "moothall/host_entry.h"
+#include "online/addresses.h"
+#include "online/forum_link.h"
+#include "online/forum_view.h"
+#include "online/online_state.h"
+#include "platform/secrets.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+ForumSessionState Forum;
+void ResetForumSessionState() { Forum = ForumSessionState{}; }
+
+namespace {
+
+// The maker's forum: its FTP host, folder and account. It is only the
+// default of the "ForumLocation" setting, and its password is masked
+// wherever text leaves the program.
+constexpr const char* kDefaultForumLocation = "ftp.larkmoorgames.com/htdocs/lkrforum:lkrforum:KR3071ZD5";
+
+// "SHUT" is answered at once; past this the server is ended anyway.
+constexpr int kShutReplyLimitMs = 5000;
+
+// The path of an entry in the folder forum; "" without a folder, so that
+// nothing is ever touched outside it.
+QString FolderEntryPath(const QString& name) {
+  if (Forum.ActiveForumLocation.isEmpty()) return QString();
+  return QDir(Forum.ActiveForumLocation).filePath(name);
+}
+
+// A waiting host's entry name as this side may send or touch it.
+bool IsWaitingEntry(const QString& name) {
+  return name.endsWith(forum::kHostExtension) && forum::IsHostEntryName(name);
+}
+
+void ShowAddFailure() { TheForumView().ShowBox("Unable to add host.  Reason Unknown.", "Connection Failure"); }
+
+// Renames an entry in the folder forum; false when it did not move (another
+// guest took it first, or it is gone).
+bool MoveFolderEntry(const QString& from, const QString& to) {
+  if (!forum::IsHostEntryName(from) || !forum::IsHostEntryName(to) || FolderEntryPath(from).isEmpty()) return false;
+  return QFile::rename(FolderEntryPath(from), FolderEntryPath(to));
+}
+
+bool SendEntryCommand(const char* command, const QString& name) {
+  if (!Online.ForumOpen || !IsWaitingEntry(name)) return false;
+  return ForumExchange(command + name, ForumLink.ReplyLimitMs) && ForumLink.ForumReply == forum::kDone;
+}
+
+}  // namespace
+
+QString BuiltInForumLocation() {
+  const QString location = IniReadString(kAppName, "ForumLocation", kDefaultForumLocation);
+  NoteForumAccount(location);
+  return location;
+}
+
+QString ForumLocationInForce() {
+  if (Options.OnlinePrivate == 1) {
+    NoteForumAccount(Options.PrivateServer);
+    return Options.PrivateServer;
+  }
+  return BuiltInForumLocation();
+}
+
+void NoteForumAccount(const QString& location) {
+  if (forum::IsFtpLocation(location)) platform::RegisterSecret(forum::ParseForumLocation(location).password);
+}
+
+bool IsFtpForum() { return forum::IsFtpLocation(Forum.ActiveForumLocation); }
+
+void FTPOpen() {
+  TrapVoid(Loc("Commcode:FTPOpen"), [] {
+    NoteForumAccount(Forum.ActiveForumLocation);
+    LocalIPOpen();
+    if (Online.MoothallRunning) {
+      GoDoEvents();
+      Online.ForumOpen = true;
+      LocalIPSend(forum::kOpen + Forum.ActiveForumLocation);
+    } else if (TheForumView().LogOpen()) {
+      TheForumView().WriteLog("Could not access Forum server, please try later.");
+    }
+  });
+}
+
+bool FTPAddHost() {
+  try {
+    ForumView& view = TheForumView();
+    Forum.OwnHostEntry.clear();
+    GetIPAddresses();
+    // An address that could not be found (255.255.255.255) is never published.
+    const auto name = forum::ComposeHostEntry(Addresses.PublishedAddress, Forum.HostPort, Options.OnlineName);
+    if (!name) {
+      if (forum::IsValidOnlineName(Options.OnlineName))
+        view.ShowBox("Bad IP address format!", QString());
+      else
+        view.ShowBox("Your Online Name cannot be used in a host entry.\r\n\r\n"
+                     "Please choose another one on the Online page of the preferences.",
+                     "Online Name");
+      return false;
+    }
+    Forum.OwnHostEntry = *name;
+
+    if (IsFtpForum()) {
+      if (!Online.MoothallRunning) {
+        view.ShowBox("Your connection has dropped.", "Connection Lost");
+        return false;
+      }
+      Online.AwaitingReply = false;
+      if (!Forum.HostRequestActive) {
+        Forum.OwnHostEntry.clear();
+        return false;
+      }
+      const bool replied = ForumExchange(forum::kAddHost + *name, ForumLink.ReplyLimitMs);
+      if (!Forum.HostRequestActive) return false;  // cancelled during the wait
+      // Only "DONE" means the entry is there; a lost link or a silent server is a failure too.
+      if (replied && ForumLink.ForumReply == forum::kDone) return true;
+      ShowAddFailure();
+      return false;
+    }
+
+    const QString path = FolderEntryPath(*name);
+    if (path.isEmpty()) {
+      ShowAddFailure();
+      return false;
+    }
+    QFile::remove(path);
+    GoDoEvents();
+    QSaveFile out(path);
+    const bool written = out.open(QIODevice::WriteOnly) && out.write(forum::HostEntryContent(*name)) >= 0 && out.commit();
+    GoDoEvents();
+    if (!written) ShowAddFailure();
+    return written;
+  } catch (...) {
+    return false;
+  }
+}
+
+QString FTPBackupName(const QString& name) { return forum::ReservedEntryName(name); }
+
+bool FTPReserveHost(const QString& name) {
+  return Trap<bool>(Loc("Commcode:FTPReserveHost", name), false, [&] {
+    if (IsFtpForum()) return SendEntryCommand(forum::kReserve, name);
+    return IsWaitingEntry(name) && MoveFolderEntry(name, FTPBackupName(name));
+  });
+}
+
+bool FTPReInstateHost(const QString& name) {
+  return Trap<bool>(Loc("Commcode:FTPReInstateHost", name), false, [&] {
+    if (IsFtpForum()) return SendEntryCommand(forum::kReinstate, name);
+    return IsWaitingEntry(name) && MoveFolderEntry(FTPBackupName(name), name);
+  });
+}
+
+void FTPRemoveHost(const QString& name) {
+  TrapVoid(Loc("Commcode:FTPRemoveHost", name), [&] {
+    if (!forum::IsHostEntryName(name)) return;
+    if (IsFtpForum()) {
+      if (Online.ForumOpen) ForumExchange(forum::kRemove + name, ForumLink.ReplyLimitMs);
+      return;
+    }
+    if (!FolderEntryPath(name).isEmpty()) QFile::remove(FolderEntryPath(name));
+  });
+}
+
+void FTPClose() {
+  TrapVoid(Loc("Commcode:FTPClose"), [] {
+    if (Online.ForumOpen || Online.MoothallRunning) {
+      if (Online.MoothallRunning) {
+        if (Online.HostWaiting) {
+          FTPRemoveHost(Forum.OwnHostEntry);
+          FTPRemoveHost(FTPBackupName(Forum.OwnHostEntry));
+          GoDoEvents();
+        }
+        ForumExchange(forum::kShut, kShutReplyLimitMs);
+        EndForumServer();
+      }
+      Online.ForumOpen = false;
+    } else if (!IsFtpForum() && Online.HostWaiting && forum::IsHostEntryName(Forum.OwnHostEntry) &&
+               !FolderEntryPath(Forum.OwnHostEntry).isEmpty()) {
+      QFile::remove(FolderEntryPath(Forum.OwnHostEntry));
+    }
+  });
+}

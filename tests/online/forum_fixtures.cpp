@@ -1,0 +1,124 @@
+#include "tests/online/forum_fixtures.h"
+
+#include "app/app_state.h"
+#include "online/forum_link.h"
+#include "online/online_state.h"
+#include "platform/event_pump.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kFtpConnectToVariable = "DURAVOZO_FORUM_FTP_CONNECT_TO";
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < limitMs) {
+    platform::ProcessPendingEvents();
+    platform::YieldBriefly();
+  }
+  return condition();
+}
+
+bool ChildServer::Start(const QStringList& arguments, const QString& portPattern) {
+  process_ = std::make_unique<QProcess>();
+  process_->setProgram(kPython);
+  process_->setArguments(QStringList{"-u"} + arguments);
+  process_->setProcessChannelMode(QProcess::SeparateChannels);
+  process_->start();
+  if (!process_->waitForStarted(5000)) return false;
+  const QRegularExpression re(portPattern);
+  QByteArray said;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 10000) {
+    process_->waitForReadyRead(200);
+    said += process_->readAllStandardOutput();
+    const auto match = re.match(QString::fromUtf8(said));
+    if (match.hasMatch()) {
+      port_ = match.captured(1).toInt();
+      return true;
+    }
+    if (process_->state() == QProcess::NotRunning) break;
+  }
+  return false;
+}
+
+void ChildServer::Stop() {
+  if (!process_) return;
+  process_->closeWriteChannel();
+  process_->kill();
+  process_->waitForFinished(5000);
+  process_.reset();
+}
+
+FtpSite::FtpSite(const QString& root, const QString& user, const QString& password)
+    : root_(root), user_(user), password_(password) {
+  QDir().mkpath(forum());
+}
+
+bool FtpSite::Start() {
+  const QString script = QString(DURAVOZO_SOURCE_DIR) + "/tests/online/ftp_server.py";
+  if (!server_.Start({script, "--root", root_, "--user", user_, "--password", password_}, "PORT (\\d+)"))
+    return false;
+  qputenv(kFtpConnectToVariable, QString("127.0.0.1:%1").arg(port()).toUtf8());
+  return true;
+}
+
+QString FtpSite::Location(const QString& folder) const { return Location(folder, user_, password_); }
+
+QString FtpSite::Location(const QString& folder, const QString& user, const QString& password) const {
+  return "ftp.forum.test" + (folder.isEmpty() ? QString() : "/" + folder) + ":" + user + ":" + password;
+}
+
+QStringList FtpSite::ForumFiles() const { return QDir(forum()).entryList(QDir::Files, QDir::Name); }
+
+void FtpSite::Put(const QString& name) const {
+  QFile f(forum() + "/" + name);
+  if (f.open(QIODevice::WriteOnly)) f.write("\"FN=" + name.toUtf8() + "\"\n");
+}
+
+void ForumTest::SetUp() {
+  GameTest::SetUp();
+  App.ProgramFolder = DURAVOZO_BIN_DIR;
+  ForumLink.LocalIPPort = 0;
+  ForumLink.ReplyLimitMs = 10000;
+  SetForumView(&view);
+}
+
+void ForumTest::TearDown() {
+  ResetForumLinkState();
+  SetForumView(nullptr);
+  site.reset();
+  qunsetenv(kFtpConnectToVariable);
+  GameTest::TearDown();
+}
+
+void ForumTest::StartFtpSite() {
+  site = std::make_unique<FtpSite>(root() + "/ftp", "player", "s3cret-word");
+  ASSERT_TRUE(site->Start()) << "the FTP server (python3-pyftpdlib) did not start";
+}
+
+bool ForumTest::OpenLink() { return LocalIPOpen() && Online.MoothallRunning && LocalIPConnected(); }
+
+QString ForumTest::Exchange(const QString& message, int waitMs) {
+  ForumLink.ForumReply.clear();
+  return ForumExchange(message, waitMs) ? ForumLink.ForumReply : QString("<none>");
+}
+
+int ForumTest::WaitForServerEnd(int limitMs) {
+  QProcess* server = ForumLink.MoothallTask;
+  if (!server) return -1;
+  QElapsedTimer clock;
+  clock.start();
+  while (server->state() != QProcess::NotRunning && clock.elapsed() < limitMs) {
+    platform::ProcessPendingEvents();
+    server->waitForFinished(10);
+  }
+  return server->state() == QProcess::NotRunning ? int(clock.elapsed()) : -1;
+}

@@ -1,0 +1,224 @@
+// The real forum server driven over the loopback link by the game's side,
+// against a real FTP server on 127.0.0.1.
+
+#include "moothall/forum_protocol.h"
+#include "online/forum_link.h"
+#include "online/online_state.h"
+#include "platform/event_pump.h"
+#include "tests/online/forum_fixtures.h"
+
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+using ForumServer = ForumTest;
+
+const QString kAnne = "192d0d2d15c54001XAnne.cbh";
+const QString kBob = "198d51d100d7c54001XBob Smith.cbh";
+const QString kCy = "203d0d113d5c54001XCy.cbp";
+const QString kNew = "10d0d0d5c54001XNew Guy.cbh";
+
+// Pumps events for a while; true when no reply arrived meanwhile.
+bool StaysSilent(int ms) {
+  ForumLink.ForumReply.clear();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    platform::ProcessPendingEvents();
+    if (!ForumLink.ForumReply.isEmpty()) return false;
+  }
+  return true;
+}
+
+TEST_F(ForumServer, ABadCommandLineEndsItAtOnceWithoutConnecting) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  const QString port = QString::number(game.serverPort());
+  const QString program = QString(DURAVOZO_BIN_DIR) + "/online/moothall";
+  const QList<QStringList> cases = {
+      {}, {"cb" + port}, {"CB"}, {"CBport"}, {"CB0"}, {"CB70000"}, {"CB" + port, "extra"}, {"XY" + port},
+  };
+  for (const QStringList& args : cases) {
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(forum::kTokenVariable, "token");
+    server.setProcessEnvironment(env);
+    server.start(program, args);
+    ASSERT_TRUE(server.waitForFinished(3000)) << args.join(' ').toStdString();
+    EXPECT_NE(server.exitCode(), 0) << args.join(' ').toStdString();
+    platform::ProcessPendingEvents();
+    EXPECT_FALSE(game.hasPendingConnections()) << args.join(' ').toStdString();
+  }
+  // Without a token there is nothing to prove itself with: it does not link either.
+  QProcess server;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(forum::kTokenVariable);
+  server.setProcessEnvironment(env);
+  server.start(program, {"CB" + port});
+  ASSERT_TRUE(server.waitForFinished(3000));
+  EXPECT_NE(server.exitCode(), 0);
+  EXPECT_FALSE(game.hasPendingConnections());
+}
+
+TEST_F(ForumServer, OnlyTheStartedServerIsLetInAndTheListenerThenCloses) {
+  QTcpSocket impostor;
+  QTcpSocket silent;
+  // Strangers knock while the game waits for its server to link back.
+  QTimer::singleShot(0, [&] {
+    impostor.connectToHost(QHostAddress::LocalHost, quint16(ForumLink.ListeningPort));
+    impostor.write("TOKNguessed-token\n");
+    silent.connectToHost(QHostAddress::LocalHost, quint16(ForumLink.ListeningPort));
+  });
+  ASSERT_TRUE(OpenLink());
+  QElapsedTimer clock;
+  clock.start();
+  while (impostor.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < 3000) {
+    platform::ProcessPendingEvents();
+    impostor.waitForDisconnected(10);
+  }
+  EXPECT_EQ(impostor.state(), QAbstractSocket::UnconnectedState) << "a wrong token is turned away";
+
+  QTcpSocket late;
+  late.connectToHost(QHostAddress::LocalHost, quint16(ForumLink.ListeningPort));
+  EXPECT_FALSE(late.waitForConnected(1000)) << "nobody is let in once the server has linked";
+
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+  EXPECT_GE(WaitForServerEnd(3000), 0);
+}
+
+TEST_F(ForumServer, AWholeSessionAnswersEveryCommandInOrder) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put(kBob);
+  site->Put(kCy);
+  site->Put("notes.txt");
+  site->Put("1d2d3d4c5XEvil\r.cbh");
+  site->Put("1d2d3d4c5XA\nLIST.cbh");
+  ASSERT_TRUE(OpenLink());
+
+  QStringList replies;
+  for (const QString& message : {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN"),
+                                 QString("ACK"), QString("LIST"), QString("ACK"), QString("ACK")})
+    replies << Exchange(message);
+  replies.sort(Qt::CaseSensitive);  // the listing comes in the server's order
+  QStringList expected = {"ICON", "SERV", "ACCS", "SCAN", "RETR", kAnne, kBob, "<end filelist>"};
+  expected.sort(Qt::CaseSensitive);
+  EXPECT_EQ(replies, expected) << "only well-formed waiting entries are listed";
+  EXPECT_TRUE(Exchange("ACK", 300) == "<none>") << "the list's end gets no reply";
+
+  EXPECT_EQ(Exchange("ADDH" + kNew), "DONE");
+  QFile added(site->forum() + "/" + kNew);
+  ASSERT_TRUE(added.open(QIODevice::ReadOnly));
+  QByteArray content = added.readAll();
+  EXPECT_TRUE(content.endsWith('\n')) << "one line, with the line end the server keeps";
+  EXPECT_EQ(content.trimmed(), "\"FN=" + kNew.toUtf8() + "\"");
+  added.close();
+
+  EXPECT_EQ(Exchange("RESV" + kNew), "DONE");
+  EXPECT_TRUE(site->ForumFiles().contains("10d0d0d5c54001XNew Guy.cbp"));
+  EXPECT_EQ(Exchange("RESV" + kNew), "FAIL") << "a second guest finds it reserved";
+  EXPECT_EQ(Exchange("REIN" + kNew), "DONE");
+  EXPECT_TRUE(site->ForumFiles().contains(kNew));
+  EXPECT_EQ(Exchange("REMH" + kNew), "DONE") << "a plain entry is removed and said so";
+  EXPECT_FALSE(site->ForumFiles().contains(kNew));
+  EXPECT_EQ(Exchange("REMH" + kNew), "FAIL") << "nothing left to remove";
+
+  EXPECT_EQ(Exchange("ADDH" + kNew), "DONE");
+  EXPECT_EQ(Exchange("RESV" + kNew), "DONE");
+  EXPECT_EQ(Exchange("REMH" + kNew), "DONE") << "a reserved entry goes by its waiting name";
+  const QStringList before = {kAnne, kBob, kCy, "notes.txt", "1d2d3d4c5XEvil\r.cbh", "1d2d3d4c5XA\nLIST.cbh"};
+  const QStringList after = site->ForumFiles();
+  EXPECT_EQ(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()))
+      << "the session left the folder as it found it";
+
+  EXPECT_EQ(Exchange("RESV../../etc/passwd.cbh"), "FAIL") << "a name off the grammar never reaches the site";
+  EXPECT_EQ(Exchange("REMH"), "FAIL");
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+  EXPECT_GE(WaitForServerEnd(3000), 0) << "the server ends after SHUT";
+}
+
+TEST_F(ForumServer, EachReplyWaitsForTheGamesNextMessage) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put(kBob);
+  ASSERT_TRUE(OpenLink());
+  EXPECT_EQ(Exchange("OPEN" + site->Location()), "ICON");
+  EXPECT_TRUE(StaysSilent(400)) << "SERV is held back until the game answers ICON";
+  EXPECT_EQ(Exchange("ACK"), "SERV");
+  EXPECT_EQ(Exchange("ACK"), "ACCS");
+  EXPECT_EQ(Exchange("CONN"), "SCAN");
+  EXPECT_TRUE(StaysSilent(400));
+  EXPECT_EQ(Exchange("ACK"), "RETR");
+  const QString first = Exchange("LIST");
+  EXPECT_TRUE(first == kAnne || first == kBob);
+  EXPECT_TRUE(StaysSilent(400)) << "the second name waits for the first one's ACK";
+  // "SHUT" in the middle of the listing is carried out at once.
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+  EXPECT_GE(WaitForServerEnd(3000), 0);
+}
+
+TEST_F(ForumServer, ARefusedLoginGetsNoReplyAfterSERVAndTheServerWaitsForSHUT) {
+  StartFtpSite();
+  ASSERT_TRUE(OpenLink());
+  EXPECT_EQ(Exchange("OPEN" + site->Location("forum", "player", "wrong")), "ICON");
+  EXPECT_EQ(Exchange("ACK"), "SERV");
+  EXPECT_EQ(Exchange("ACK", 1500), "<none>");
+  EXPECT_TRUE(LocalIPConnected()) << "the server stays linked and idle";
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+  EXPECT_GE(WaitForServerEnd(3000), 0);
+}
+
+TEST_F(ForumServer, AMissingForumFolderListsNothingAndTakesNoEntry) {
+  StartFtpSite();
+  ASSERT_TRUE(OpenLink());
+  EXPECT_EQ(Exchange("OPEN" + site->Location("no/such/folder")), "ICON");
+  EXPECT_EQ(Exchange("ACK"), "SERV");
+  EXPECT_EQ(Exchange("ACK"), "ACCS");
+  EXPECT_EQ(Exchange("CONN"), "SCAN");
+  EXPECT_EQ(Exchange("ACK"), "RETR") << "a refused folder change is no failure of the site";
+  EXPECT_EQ(Exchange("LIST"), "<end filelist>");
+  EXPECT_EQ(Exchange("ADDH" + kNew), "FAIL");
+  EXPECT_EQ(QDir(site->root()).entryList(QDir::Files), QStringList()) << "nothing lands in the login folder";
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+}
+
+TEST_F(ForumServer, AStoppedFtpServerGivesFTPFAILAndTheServerEnds) {
+  StartFtpSite();
+  ASSERT_TRUE(OpenLink());
+  for (const QString& message : {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN"),
+                                 QString("ACK"), QString("LIST")})
+    Exchange(message);
+  EXPECT_EQ(ForumLink.ForumReply, "<end filelist>");
+  site->Stop();
+  EXPECT_EQ(Exchange("CONN"), "SCAN");
+  EXPECT_EQ(Exchange("ACK"), "FTPFAIL");
+  EXPECT_GE(WaitForServerEnd(3000), 0);
+  EXPECT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, 2000)) << "the link is closed when the server goes";
+}
+
+TEST_F(ForumServer, ClosingTheLinkEndsTheServerPromptlyEvenInTheMiddleOfAListing) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put(kBob);
+  for (const bool midListing : {false, true}) {
+    ASSERT_TRUE(OpenLink());
+    if (midListing) {
+      for (const QString& message : {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN"),
+                                     QString("ACK"), QString("LIST")})
+        Exchange(message);
+      ASSERT_TRUE(ForumLink.ForumReply == kAnne || ForumLink.ForumReply == kBob);
+    }
+    LocalIPClose();
+    const int took = WaitForServerEnd(2000);
+    EXPECT_GE(took, 0) << "mid-listing: " << midListing;
+    EXPECT_LE(took, 1000) << "the link watch looks every 200 ms";
+  }
+}
+
+}  // namespace
