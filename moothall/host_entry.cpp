@@ -69,10 +69,14 @@ std::optional<QString> ComposeHostEntry(const QString& address, int port, const 
     return std::nullopt;
   QString out = address;
   out.replace('.', 'd');
-  return out + "c" + QString::number(port) + "X" + onlineName + kHostExtension;
+  out += "c" + QString::number(port) + "X" + onlineName + kHostExtension;
+  // What is published must read back as the same entry.
+  if (!ParseHostEntry(out)) return std::nullopt;
+  return out;
 }
 
 std::optional<HostEntry> ParseHostEntry(const QString& fileName) {
+  if (fileName.contains("..")) return std::nullopt;
   HostEntry entry;
   QString base;
   if (fileName.endsWith(kHostExtension)) {

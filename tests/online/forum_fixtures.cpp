@@ -1,6 +1,7 @@
 #include "tests/online/forum_fixtures.h"
 
 #include "app/app_state.h"
+#include "online/addresses.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
@@ -88,6 +89,8 @@ void ForumTest::SetUp() {
   App.ProgramFolder = DURAVOZO_BIN_DIR;
   ForumLink.LocalIPPort = 0;
   ForumLink.ReplyLimitMs = 10000;
+  // Tests reach nothing beyond this machine: no public-address page unless a test serves one.
+  SetLanProbe([] { return false; });
   SetForumView(&view);
 }
 
