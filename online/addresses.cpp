@@ -6,6 +6,7 @@
 #include "moothall/host_entry.h"
 #include "platform/event_pump.h"
 #include "settings/options_ini.h"
+#include "settings/registry.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -141,7 +142,9 @@ QString PublicAddressFromPage(const QByteArray& page) {
   return forum::IsDottedAddress(address) ? address : QString("X");
 }
 
-QString PublicAddressPage() { return IniReadString(kAppName, "PublicAddressPage", kDefaultPublicAddressPage); }
+QString PublicAddressPage() {
+  return RegistryRead(kAppName, "PublicAddressPage", kDefaultPublicAddressPage).toString();
+}
 
 QString GetPublicIP() {
   return Trap<QString>(Loc("Getpublicip:GetPublicIP"), QString("X"), [] {

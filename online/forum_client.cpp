@@ -11,6 +11,7 @@
 #include "platform/secrets.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "settings/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,8 @@ bool SendEntryCommand(const char* command, const QString& name) {
 }  // namespace
 
 QString BuiltInForumLocation() {
-  const QString location = IniReadString(kAppName, "ForumLocation", kDefaultForumLocation);
+  NoteForumAccount(kDefaultForumLocation);
+  const QString location = RegistryRead(kAppName, "ForumLocation", kDefaultForumLocation).toString();
   NoteForumAccount(location);
   return location;
 }

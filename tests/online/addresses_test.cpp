@@ -5,6 +5,7 @@
 #include "online/addresses.h"
 #include "platform/event_pump.h"
 #include "settings/options_ini.h"
+#include "settings/registry.h"
 #include "tests/online/forum_fixtures.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ class PublicAddress : public ForumTest {
     QDir().mkpath(pages);
     ASSERT_TRUE(http.Start({"-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", pages}, "port (\\d+)"))
         << "the HTTP server did not start";
-    IniWriteString(kAppName, "PublicAddressPage", PageUrl("ip.html"), "");
+    RegistryWrite(kAppName, "PublicAddressPage", PageUrl("ip.html"));
   }
 
   QString PageUrl(const QString& page) const {
@@ -55,9 +56,9 @@ TEST_F(PublicAddress, IsReadFromThePageAndTheDownloadIsNotKept) {
 
   Serve("<html>nothing to see</html>");
   EXPECT_EQ(GetPublicIP(), "X");
-  IniWriteString(kAppName, "PublicAddressPage", PageUrl("missing.html"), "");
+  RegistryWrite(kAppName, "PublicAddressPage", PageUrl("missing.html"));
   EXPECT_EQ(GetPublicIP(), "X");
-  IniWriteString(kAppName, "PublicAddressPage", "file:///etc/hostname", "");
+  RegistryWrite(kAppName, "PublicAddressPage", "file:///etc/hostname");
   EXPECT_EQ(GetPublicIP(), "X") << "only a web page is read";
 }
 

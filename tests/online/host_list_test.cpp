@@ -274,7 +274,7 @@ TEST_F(ForumClient, TheForumPasswordNeverShowsInLogsDumpsOrExports) {
   Records.PlayerName = "Andy";
   Options.PrivateServer = "ftp.example.org/forum:andy:Pr1vate-pw";
   OnlineOptionsSave();
-  IniWriteString(kAppName, "ForumLocation", BuiltInForumLocation(), "");
+  RegistryWrite(kAppName, "ForumLocation", BuiltInForumLocation());
   platform::ForgetSecrets();
   OnlineOptionsRead();
 

@@ -549,7 +549,7 @@ TEST_F(Preferences, AStartWithAnUnusableLastPlayerNameFallsBackToTheDefaultPlaye
 }
 
 TEST_F(Preferences, TheForumAccountNeverShowsInAnExport) {
-  Options.PrivateServer = "ftp://anna:s3cret@forum.example/hosts";
+  Options.PrivateServer = "ftp.forum.example/hosts:anna:s3cret";
   SaveOptions();
   EXPECT_EQ(Stored("Andy")["PrivateServer"], Options.PrivateServer) << "stored as it is";
   ExportReg(1);
