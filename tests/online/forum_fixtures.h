@@ -13,6 +13,11 @@
 #include <functional>
 #include <memory>
 
+// Entries the tests put into forum folders: two waiting hosts and a reserved one.
+inline const QString kAnne = "192d0d2d15c54001XAnne.cbh";
+inline const QString kBob = "198d51d100d7c54001XBob Smith.cbh";
+inline const QString kCy = "203d0d113d5c54001XCy.cbp";
+
 // Processes events until the condition holds or the time has passed; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, int limitMs);
 

@@ -19,9 +19,6 @@ namespace {
 
 using ForumServer = ForumTest;
 
-const QString kAnne = "192d0d2d15c54001XAnne.cbh";
-const QString kBob = "198d51d100d7c54001XBob Smith.cbh";
-const QString kCy = "203d0d113d5c54001XCy.cbp";
 const QString kNew = "10d0d0d5c54001XNew Guy.cbh";
 
 // Pumps events for a while; true when no reply arrived meanwhile.

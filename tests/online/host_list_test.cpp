@@ -26,9 +26,6 @@ namespace {
 
 using ForumClient = ForumTest;
 
-const QString kAnne = "192d0d2d15c54001XAnne.cbh";
-const QString kBob = "198d51d100d7c54001XBob Smith.cbh";
-const QString kCy = "203d0d113d5c54001XCy.cbp";
 const QString kOwn = "192d0d2d15c54001XDana.cbh";
 
 void UseForum(const QString& location) {
