@@ -1,6 +1,7 @@
 // The real forum server driven over the loopback link by the game's side,
 // against a real FTP server on 127.0.0.1.
 
+#include "app/app_state.h"
 #include "moothall/forum_protocol.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
@@ -216,6 +217,33 @@ TEST_F(ForumServer, ClosingTheLinkEndsTheServerPromptlyEvenInTheMiddleOfAListing
     EXPECT_GE(took, 0) << "mid-listing: " << midListing;
     EXPECT_LE(took, 1000) << "the link watch looks every 200 ms";
   }
+}
+
+TEST_F(ForumServer, ANewLinkReplacesTheOldOneAndItsServer) {
+  ASSERT_TRUE(OpenLink());
+  QPointer<QProcess> first = ForumLink.MoothallTask;
+  ASSERT_TRUE(OpenLink());
+  EXPECT_TRUE(!first || first->state() == QProcess::NotRunning) << "the earlier server is ended first";
+  EXPECT_NE(ForumLink.MoothallTask, first);
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+}
+
+TEST_F(ForumServer, SendingOverNoLinkClearsTheFlagsAndSaysSoOnlyInAnOpenWindow) {
+  for (const bool windowOpen : {true, false}) {
+    view.logOpen = windowOpen;
+    view.log = QStringList{"earlier line"};
+    Online.ForumOpen = Online.MoothallRunning = Online.AwaitingReply = true;
+    LocalIPSend("ACK");
+    EXPECT_FALSE(Online.ForumOpen);
+    EXPECT_FALSE(Online.MoothallRunning);
+    EXPECT_FALSE(Online.AwaitingReply);
+    EXPECT_EQ(view.log, windowOpen ? QStringList{"Lost connection with the Forum Server, please try later."}
+                                   : QStringList{"earlier line"});
+  }
+  // Without the program there is no server to link: nothing waits for one.
+  App.ProgramFolder = root();
+  EXPECT_FALSE(LocalIPOpen());
+  EXPECT_FALSE(Online.MoothallRunning);
 }
 
 }  // namespace
