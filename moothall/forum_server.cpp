@@ -104,10 +104,14 @@ void ForumServer::StartNextCommand() {
   // The first reply of these two tells the game that the work has begun.
   if (command.code == QLatin1String(kOpen)) ServReply(kInternetOpening);
   if (command.code == QLatin1String(kConn)) ServReply(kScanning);
-  QMetaObject::invokeMethod(ftpContext_, [this, command] {
-    const CommandResult result = RunCommand(command);
-    QMetaObject::invokeMethod(this, [this, result] { CommandFinished(result); }, Qt::QueuedConnection);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      ftpContext_,
+      [this, command] {
+        const CommandResult result = RunCommand(command);
+        QMetaObject::invokeMethod(
+            this, [this, result] { CommandFinished(result); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
 }
 
 // Runs on the FTP thread.
@@ -182,10 +186,13 @@ void ForumServer::Shut() {
   };
   if (commandRunning_) leave();  // a command still blocks on the site: no orderly goodbye to it
   commandRunning_ = true;
-  QMetaObject::invokeMethod(ftpContext_, [this, leave] {
-    ftp_.Close();
-    QMetaObject::invokeMethod(this, leave, Qt::QueuedConnection);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      ftpContext_,
+      [this, leave] {
+        ftp_.Close();
+        QMetaObject::invokeMethod(this, leave, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
   QTimer::singleShot(kShutLimitMs, this, leave);
 }
 

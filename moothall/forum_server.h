@@ -4,15 +4,15 @@
 // program ends. The FTP work runs on a worker thread, one command after
 // another, and hands its replies back to this thread.
 
-#include "moothall/forum_protocol.h"
-#include "moothall/ftp_directory.h"
-
 #include <QObject>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <deque>
+
+#include "moothall/forum_protocol.h"
+#include "moothall/ftp_directory.h"
 
 namespace forum {
 

@@ -1,8 +1,9 @@
 #include "moothall/ftp_directory.h"
 
+#include <curl/curl.h>
+
 #include <QUrl>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace forum {
 
@@ -27,15 +28,18 @@ bool IsPlainHostName(const QString& host) {
 // error means the site cannot be used any more.
 FtpOutcome OutcomeOf(CURLcode code) {
   switch (code) {
-    case CURLE_OK: return FtpOutcome::Done;
+    case CURLE_OK:
+      return FtpOutcome::Done;
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_DISK_FULL:
     case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_FTP_COULDNT_RETR_FILE: return FtpOutcome::Refused;
-    default: return FtpOutcome::Failed;
+    case CURLE_FTP_COULDNT_RETR_FILE:
+      return FtpOutcome::Refused;
+    default:
+      return FtpOutcome::Failed;
   }
 }
 
@@ -140,9 +144,8 @@ FtpOutcome FtpDirectory::Connect(const ForumLocation& location, const EntryExten
   path_ = location.path;
   user_ = location.user;
   password_ = location.password;
-  const FtpOutcome outcome = Perform("ftp://" + host_ + "/", [](void* curl) {
-    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L);
-  });
+  const FtpOutcome outcome = Perform(
+      "ftp://" + host_ + "/", [](void* curl) { curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L); });
   if (outcome != FtpOutcome::Done) return outcome;
   const char* entry = nullptr;
   curl_easy_getinfo(handle_->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
@@ -165,9 +168,8 @@ QString FtpDirectory::AbsolutePath(const QString& name) const { return JoinPath(
 
 FtpOutcome FtpDirectory::EnterForumFolder() {
   if (!connected_) return FtpOutcome::Failed;
-  const FtpOutcome outcome = Perform(FolderUrl(), [](void* curl) {
-    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L);
-  });
+  const FtpOutcome outcome =
+      Perform(FolderUrl(), [](void* curl) { curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L); });
   inForum_ = outcome == FtpOutcome::Done;
   return outcome;
 }

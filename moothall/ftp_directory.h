@@ -7,12 +7,12 @@
 // Every call blocks until the server has answered; the forum server runs
 // them on a worker thread.
 
-#include "moothall/host_entry.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+#include "moothall/host_entry.h"
 
 namespace forum {
 

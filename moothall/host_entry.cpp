@@ -65,8 +65,7 @@ bool IsValidOnlineName(const QString& name) {
 }
 
 std::optional<QString> ComposeHostEntry(const QString& address, int port, const QString& onlineName) {
-  if (!IsReachableAddress(address) || port < 1 || port > 65535 || !IsValidOnlineName(onlineName))
-    return std::nullopt;
+  if (!IsReachableAddress(address) || port < 1 || port > 65535 || !IsValidOnlineName(onlineName)) return std::nullopt;
   QString out = address;
   out.replace('.', 'd');
   out += "c" + QString::number(port) + "X" + onlineName + kHostExtension;
@@ -102,8 +101,12 @@ std::optional<HostEntry> ParseHostEntry(const QString& fileName) {
   return entry;
 }
 
-QString ReservedEntryName(const QString& name) { return name.left(std::max<qsizetype>(0, name.size() - 4)) + kReservedExtension; }
-QString WaitingEntryName(const QString& name) { return name.left(std::max<qsizetype>(0, name.size() - 4)) + kHostExtension; }
+QString ReservedEntryName(const QString& name) {
+  return name.left(std::max<qsizetype>(0, name.size() - 4)) + kReservedExtension;
+}
+QString WaitingEntryName(const QString& name) {
+  return name.left(std::max<qsizetype>(0, name.size() - 4)) + kHostExtension;
+}
 
 QByteArray HostEntryContent(const QString& name) { return "\"FN=" + name.toUtf8() + "\"\r\n"; }
 

@@ -4,10 +4,11 @@
 // out the game's commands and ends after "SHUT", when the link drops or when
 // the FTP site fails. It shows nothing and writes no log.
 
-#include "moothall/forum_server.h"
+#include <curl/curl.h>
 
 #include <QCoreApplication>
-#include <curl/curl.h>
+
+#include "moothall/forum_server.h"
 
 namespace {
 // Test set-ups send every FTP connection to a server on the loopback

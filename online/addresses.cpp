@@ -1,13 +1,5 @@
 #include "online/addresses.h"
 
-#include "app/app_state.h"
-#include "app/errors.h"
-#include "app/waits.h"
-#include "moothall/host_entry.h"
-#include "platform/event_pump.h"
-#include "settings/options_ini.h"
-#include "settings/registry.h"
-
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -16,6 +8,14 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/waits.h"
+#include "moothall/host_entry.h"
+#include "platform/event_pump.h"
+#include "settings/options_ini.h"
+#include "settings/registry.h"
 
 AddressState Addresses;
 void ResetAddressState() {

@@ -1,5 +1,9 @@
 #include "online/forum_client.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
 #include "app/errors.h"
 #include "app/waits.h"
 #include "moothall/forum_protocol.h"
@@ -12,10 +16,6 @@
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/registry.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 ForumSessionState Forum;
 void ResetForumSessionState() { Forum = ForumSessionState{}; }
@@ -104,9 +104,10 @@ bool FTPAddHost() {
       if (forum::IsValidOnlineName(Options.OnlineName))
         view.ShowBox("Bad IP address format!", QString());
       else
-        view.ShowBox("Your Online Name cannot be used in a host entry.\r\n\r\n"
-                     "Please choose another one on the Online page of the preferences.",
-                     "Online Name");
+        view.ShowBox(
+            "Your Online Name cannot be used in a host entry.\r\n\r\n"
+            "Please choose another one on the Online page of the preferences.",
+            "Online Name");
       return false;
     }
     Forum.OwnHostEntry = *name;
@@ -137,7 +138,8 @@ bool FTPAddHost() {
     QFile::remove(path);
     GoDoEvents();
     QSaveFile out(path);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(forum::HostEntryContent(*name)) >= 0 && out.commit();
+    const bool written =
+        out.open(QIODevice::WriteOnly) && out.write(forum::HostEntryContent(*name)) >= 0 && out.commit();
     GoDoEvents();
     if (!written) ShowAddFailure();
     return written;

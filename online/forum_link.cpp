@@ -1,5 +1,14 @@
 #include "online/forum_link.h"
 
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/programs.h"
@@ -9,15 +18,6 @@
 #include "online/forum_view.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
-
-#include <QCoreApplication>
-#include <QHostAddress>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <functional>
-#include <map>
 
 ForumLinkState ForumLink;
 
@@ -229,9 +229,8 @@ bool LocalIPOpen() {
     ForgetForumServer();
     const QByteArray token = NewToken();
     Link().SetToken(token);
-    QProcess* process =
-        StartWatchedProgram(ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
-                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
+    QProcess* process = StartWatchedProgram(ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
+                                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
     if (!process) {
       LocalIPClose();
       return false;

@@ -17,12 +17,12 @@ class QProcess;
 inline constexpr int kForumLoopbackPort = 54000;
 
 struct ForumLinkState {
-  QString ForumReply;                     // the last reply of the forum server
-  int LocalIPPort = kForumLoopbackPort;   // the port to listen on; 0 takes any free port
-  int ListeningPort = 0;                  // the port actually listened on
-  QPointer<QProcess> MoothallTask;        // the forum server this game started
-  int ReplyLimitMs = 60000;               // how long a reply of the forum server is awaited
-  int LinkLimitMs = 10000;                // how long the started server may take to link back
+  QString ForumReply;                    // the last reply of the forum server
+  int LocalIPPort = kForumLoopbackPort;  // the port to listen on; 0 takes any free port
+  int ListeningPort = 0;                 // the port actually listened on
+  QPointer<QProcess> MoothallTask;       // the forum server this game started
+  int ReplyLimitMs = 60000;              // how long a reply of the forum server is awaited
+  int LinkLimitMs = 10000;               // how long the started server may take to link back
 };
 
 extern ForumLinkState ForumLink;

@@ -1,5 +1,8 @@
 #include "online/host_list.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/errors.h"
 #include "moothall/forum_protocol.h"
 #include "moothall/host_entry.h"
@@ -8,9 +11,6 @@
 #include "online/forum_view.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 HostListState Hosts;
 void ResetHostListState() { Hosts = HostListState{}; }
@@ -22,10 +22,14 @@ enum class FetchFailure { NotAnswering, LinkLost, FolderUnreadable, ServerError 
 
 QString FailureWords(FetchFailure failure) {
   switch (failure) {
-    case FetchFailure::ServerError: return "Error returned from";
-    case FetchFailure::FolderUnreadable: return "Could not access";
-    case FetchFailure::LinkLost: return "Lost connection with";
-    case FetchFailure::NotAnswering: break;
+    case FetchFailure::ServerError:
+      return "Error returned from";
+    case FetchFailure::FolderUnreadable:
+      return "Could not access";
+    case FetchFailure::LinkLost:
+      return "Lost connection with";
+    case FetchFailure::NotAnswering:
+      break;
   }
   return "Could not communicate with";
 }
@@ -111,8 +115,8 @@ Fetch FetchFromFolder() {
     return Failed(FetchFailure::FolderUnreadable);
   Log(ListingLine());
   const QDir dir(Forum.ActiveForumLocation);
-  const QStringList names = dir.entryList({QString("*") + forum::kHostExtension},
-                                          QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
+  const QStringList names =
+      dir.entryList({QString("*") + forum::kHostExtension}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
   for (const QString& name : names) HostListAdd(name);
   if (Hosts.HostCount == -1) Hosts.HostCount = 0;
   return {};

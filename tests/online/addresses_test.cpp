@@ -1,15 +1,16 @@
 // The local, public and published addresses; the public one read from a
 // page served on 127.0.0.1 by a real HTTP server.
 
-#include "app/app_state.h"
 #include "online/addresses.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/app_state.h"
 #include "platform/event_pump.h"
 #include "settings/options_ini.h"
 #include "settings/registry.h"
 #include "tests/online/forum_fixtures.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -24,9 +25,7 @@ class PublicAddress : public ForumTest {
     RegistryWrite(kAppName, "PublicAddressPage", PageUrl("ip.html"));
   }
 
-  QString PageUrl(const QString& page) const {
-    return QString("http://127.0.0.1:%1/%2").arg(http.port()).arg(page);
-  }
+  QString PageUrl(const QString& page) const { return QString("http://127.0.0.1:%1/%2").arg(http.port()).arg(page); }
   void Serve(const QByteArray& text) { touch(pages + "/ip.html", text); }
 
   QString pages;

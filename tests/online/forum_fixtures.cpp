@@ -1,15 +1,15 @@
 #include "tests/online/forum_fixtures.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
 #include "app/app_state.h"
 #include "online/addresses.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 
 namespace {
 constexpr const char* kPython = "/usr/bin/python3";
@@ -65,8 +65,7 @@ FtpSite::FtpSite(const QString& root, const QString& user, const QString& passwo
 
 bool FtpSite::Start() {
   const QString script = QString(DURAVOZO_SOURCE_DIR) + "/tests/online/ftp_server.py";
-  if (!server_.Start({script, "--root", root_, "--user", user_, "--password", password_}, "PORT (\\d+)"))
-    return false;
+  if (!server_.Start({script, "--root", root_, "--user", user_, "--password", password_}, "PORT (\\d+)")) return false;
   qputenv(kFtpConnectToVariable, QString("127.0.0.1:%1").arg(port()).toUtf8());
   return true;
 }

@@ -4,14 +4,14 @@
 // (pyftpdlib, run with Debian's own Python) and an HTTP server for the
 // public-address page. The forum server program is the real one of the build.
 
-#include "online/forum_view.h"
-#include "tests/support/test_support.h"
-
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+#include "online/forum_view.h"
+#include "tests/support/test_support.h"
 
 // Entries the tests put into forum folders: two waiting hosts and a reserved one.
 inline const QString kAnne = "192d0d2d15c54001XAnne.cbh";

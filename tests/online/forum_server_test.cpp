@@ -1,20 +1,20 @@
 // The real forum server driven over the loopback link by the game's side,
 // against a real FTP server on 127.0.0.1.
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include "app/app_state.h"
 #include "moothall/forum_protocol.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
 #include "tests/online/forum_fixtures.h"
-
-#include <QElapsedTimer>
-#include <QDir>
-#include <QFile>
-#include <QSet>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 namespace {
 
@@ -189,8 +189,8 @@ TEST_F(ForumServer, AMissingForumFolderListsNothingAndTakesNoEntry) {
 TEST_F(ForumServer, AStoppedFtpServerGivesFTPFAILAndTheServerEnds) {
   StartFtpSite();
   ASSERT_TRUE(OpenLink());
-  for (const QString& message : {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN"),
-                                 QString("ACK"), QString("LIST")})
+  for (const QString& message :
+       {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN"), QString("ACK"), QString("LIST")})
     Exchange(message);
   EXPECT_EQ(ForumLink.ForumReply, "<end filelist>");
   site->Stop();

@@ -1,11 +1,12 @@
 // Host entry names, forum locations, the peer's decoded address and the
 // framing of the forum link, as tables of cases.
 
-#include "moothall/forum_protocol.h"
 #include "moothall/host_entry.h"
-#include "online/addresses.h"
 
 #include <gtest/gtest.h>
+
+#include "moothall/forum_protocol.h"
+#include "online/addresses.h"
 
 namespace {
 
@@ -72,16 +73,16 @@ TEST(HostEntryNames, AreReadBackOnlyWhenTheyFollowTheGrammarExactly) {
       {"192d0d2d15c54001XAnne.cbh", true, "192.0.2.15", 54001, "Anne"},
       {"192d0d2d15c54001XAnne.cbp", true, "192.0.2.15", 54001, "Anne", true},
       {"192d0d2d15c54001XAXel X.cbh", true, "192.0.2.15", 54001, "AXel X"},
-      {"192d0d2d15c54001Anne.cbh", false},   // no marker
-      {"192d0d2q15c54001XBob.cbh", false},   // a letter in the address
-      {"192d0d2d15X54001Anne.cbh", false},   // no port separator
-      {"192d0d15c54001XAnne.cbh", false},    // three numbers
-      {"192d0d2d256c54001XAnne.cbh", false}, // a number past 255
-      {"192d0d2d015c54001XAnne.cbh", false}, // a leading zero
+      {"192d0d2d15c54001Anne.cbh", false},    // no marker
+      {"192d0d2q15c54001XBob.cbh", false},    // a letter in the address
+      {"192d0d2d15X54001Anne.cbh", false},    // no port separator
+      {"192d0d15c54001XAnne.cbh", false},     // three numbers
+      {"192d0d2d256c54001XAnne.cbh", false},  // a number past 255
+      {"192d0d2d015c54001XAnne.cbh", false},  // a leading zero
       {"192d0d2d15c054001XAnne.cbh", false},
       {"192d0d2d15c99999XAnne.cbh", false},
       {"192d0d2d15cXAnne.cbh", false},
-      {"192d0d2d15c54001X.cbh", false},      // no name
+      {"192d0d2d15c54001X.cbh", false},  // no name
       {"192d0d2d15c54001XAnne.CBH", false},
       {"192d0d2d15c54001XAnne.cbh.txt", false},
       {"192d0d2d15c54001XAnne", false},
@@ -196,8 +197,17 @@ TEST(ForumServerCommandLine, IsTheGameCodeAndThePortAndNothingElse) {
   ASSERT_TRUE(good.has_value());
   EXPECT_EQ(good->gameCode, "CB");
   EXPECT_EQ(good->port, 54000);
-  for (const QStringList& bad : QList<QStringList>{{}, {""}, {"cb54000"}, {"CB"}, {"CBport"}, {"CB0"}, {"CB65536"},
-                                                    {"CB+5400"}, {"CB 5400"}, {"CB54000", "x"}, {"XX54000"}})
+  for (const QStringList& bad : QList<QStringList>{{},
+                                                   {""},
+                                                   {"cb54000"},
+                                                   {"CB"},
+                                                   {"CBport"},
+                                                   {"CB0"},
+                                                   {"CB65536"},
+                                                   {"CB+5400"},
+                                                   {"CB 5400"},
+                                                   {"CB54000", "x"},
+                                                   {"XX54000"}})
     EXPECT_FALSE(forum::ParseServerCommandLine(bad).has_value()) << bad.join(' ').toStdString();
   EXPECT_TRUE(forum::SameToken("TOKNabc", "TOKNabc"));
   EXPECT_FALSE(forum::SameToken("TOKNabc", "TOKNabd"));

@@ -3,13 +3,17 @@
 // published, reserved, reinstated and removed; the forum password kept out
 // of every log, dump and export.
 
+#include "online/host_list.h"
+
+#include <QDir>
+#include <QFile>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "moothall/host_entry.h"
 #include "online/addresses.h"
 #include "online/forum_client.h"
 #include "online/forum_link.h"
-#include "online/host_list.h"
 #include "online/online_state.h"
 #include "platform/event_pump.h"
 #include "platform/secrets.h"
@@ -18,9 +22,6 @@
 #include "settings/options_ini.h"
 #include "settings/registry.h"
 #include "tests/online/forum_fixtures.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -60,9 +61,9 @@ TEST_F(ForumClient, TheHostListComesThroughTheForumServerAndARescanReusesTheSess
   UseForum(site->Location());
 
   FTPGetHostList(false);
-  EXPECT_EQ(view.log, QStringList({"Establishing Internet connection...",
-                                   "Connecting to server (typically 10-20 seconds)...", "Accessing server...",
-                                   "Connecting to online directory...", "Retrieving waiting hosts..."}));
+  EXPECT_EQ(view.log,
+            QStringList({"Establishing Internet connection...", "Connecting to server (typically 10-20 seconds)...",
+                         "Accessing server...", "Connecting to online directory...", "Retrieving waiting hosts..."}));
   ASSERT_EQ(Hosts.HostCount, 2) << "reserved hosts are not listed";
   EXPECT_EQ(ListedNames(), QStringList({"Anne", "Bob Smith"}));
   for (int slot = 1; slot <= 2; ++slot) {
@@ -233,8 +234,8 @@ TEST_F(ForumClient, AFolderForumIsHandledByTheGameItself) {
 TEST_F(ForumClient, ListedNamesAreParsedChosenAndCountedUpToTheTablesEnd) {
   Forum.OwnHostEntry = kOwn;
   Hosts.HostCount = -1;
-  for (const QString& name : {kOwn, kAnne, QString("192d0d2d15c54001Anne.cbh"), kBob,
-                              QString("192d0d2q15c54001XBob.cbh"), kCy})
+  for (const QString& name :
+       {kOwn, kAnne, QString("192d0d2d15c54001Anne.cbh"), kBob, QString("192d0d2q15c54001XBob.cbh"), kCy})
     HostListAdd(name);
   ASSERT_EQ(Hosts.HostCount, 3);
   EXPECT_EQ(Hosts.HostList[1].Status, kHostOwn);
@@ -246,7 +247,8 @@ TEST_F(ForumClient, ListedNamesAreParsedChosenAndCountedUpToTheTablesEnd) {
     int chosen;
   };
   Hosts.SelectedHost = 0;
-  for (const Click& click : {Click{0, 0}, Click{2, 2}, Click{3, 3}, Click{3, 0}, Click{1, 0}, Click{2, 2}, Click{4, 0}}) {
+  for (const Click& click :
+       {Click{0, 0}, Click{2, 2}, Click{3, 3}, Click{3, 0}, Click{1, 0}, Click{2, 2}, Click{4, 0}}) {
     HostListSelectRow(click.row);
     EXPECT_EQ(Hosts.SelectedHost, click.chosen) << "row " << click.row;
   }
@@ -281,8 +283,7 @@ TEST_F(ForumClient, TheForumPasswordNeverShowsInLogsDumpsOrExports) {
 
   App.DiagnosticFile = root() + "/lkrdiag.txt";
   WriteDiagnosticFile();
-  const QString report =
-      ReportLines(5, "failed", Loc("Commcode:LocalIPSend", "OPEN" + ForumLocationInForce()), 1);
+  const QString report = ReportLines(5, "failed", Loc("Commcode:LocalIPSend", "OPEN" + ForumLocationInForce()), 1);
   for (const QString& text : {QString::fromUtf8(readAll(App.DiagnosticFile)), ExportMakerKey(), report,
                               view.log.join("\n"), view.boxes.join("\n")}) {
     EXPECT_FALSE(text.contains("KR3071ZD5"));
