@@ -6,6 +6,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <cerrno>
+#include <csignal>
+
 namespace platform {
 
 namespace {
@@ -75,6 +78,17 @@ bool SingleInstance::runningCopyAnswers(int timeoutMs) const {
   const bool answered = socket.waitForConnected(timeoutMs);
   socket.abort();
   return answered;
+}
+
+qint64 SingleInstance::holderProcessId() const {
+  QLockFile probe(lockPath());
+  qint64 pid = 0;
+  QString host, app;
+  return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+bool SingleInstance::processAlive(qint64 pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 bool SingleInstance::sendToRunningCopy(const char* message, int timeoutMs) const {

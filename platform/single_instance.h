@@ -33,6 +33,10 @@ class SingleInstance : public QObject {
   bool askRunningCopyToClose(int timeoutMs = 2000) const;
   // True while a copy holds the lock and listens on its socket.
   bool runningCopyAnswers(int timeoutMs = 1000) const;
+  // The process id that the lock file names (0 when none); the copy lets go
+  // of its lock before its orderly end is over, so a watcher waits for both.
+  qint64 holderProcessId() const;
+  static bool processAlive(qint64 pid);
 
   // Called on this copy when a second start asks it to come forward.
   std::function<void()> onWake;

@@ -97,9 +97,11 @@ void PumpEvents(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
+  // Sleeps until an event comes, but never past ms: a timer wakes the pump.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(ms);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void ShowUpdaterHelp(int context, QWidget* owner) {

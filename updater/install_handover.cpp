@@ -53,11 +53,14 @@ bool CloseRunningGame(const QString& code, bool close) {
   SetStatusLine("Closing down " + title);
   RegWriteValue(QString::fromLatin1(game->keyName), "LastExitOK", "-1");
   // The game is asked through its own instance socket and closes in order,
-  // saving what it would save at the end of a session.
-  platform::SingleInstance(QString::fromLatin1(game->instanceName)).askRunningCopyToClose();
+  // saving what it would save at the end of a session; it has ended when its
+  // lock is free and its process gone.
+  const platform::SingleInstance instance(QString::fromLatin1(game->instanceName));
+  const qint64 pid = instance.holderProcessId();
+  instance.askRunningCopyToClose();
   QElapsedTimer waited;
   waited.start();
-  while (GameIsRunning(*game)) {
+  while (GameIsRunning(*game) || platform::SingleInstance::processAlive(pid)) {
     if (Upd.Ended) return false;
     if (waited.elapsed() > gGameCloseLimitMs) return false;
     PumpEvents(100);

@@ -91,20 +91,29 @@ void FollowReplyStates(QNetworkReply* reply) {
 
 // Waits until the reply ends, the connection watch ends it, data stops
 // coming for the stall limit, or the program ends; false unless it finished.
-bool WaitForReply(QNetworkReply* reply, const std::function<bool()>& stillWanted) {
+bool WaitForReply(const QPointer<QNetworkReply>& reply, const std::function<bool()>& stillWanted) {
   QElapsedTimer quiet;
   quiet.start();
-  qint64 seen = reply->bytesAvailable();
-  while (!reply->isFinished()) {
+  qint64 seen = reply ? reply->bytesAvailable() : 0;
+  while (reply && !reply->isFinished()) {
     PumpEvents(20);
-    if (Upd.Ended || !stillWanted()) return false;
+    if (Upd.Ended || !stillWanted() || !reply) return false;
     if (reply->bytesAvailable() != seen) {
       seen = reply->bytesAvailable();
       quiet.restart();
     }
     if (quiet.elapsed() > gStallLimitMs) return false;
   }
-  return true;
+  return reply != nullptr;
+}
+
+// Lets go of a request that has ended or is given up.
+void DropReply(const QPointer<QNetworkReply>& reply) {
+  if (!reply) return;
+  QObject::disconnect(reply, nullptr, nullptr, nullptr);
+  if (!reply->isFinished()) reply->abort();
+  reply->deleteLater();
+  if (gReply == reply) gReply = nullptr;
 }
 
 struct Download {
@@ -211,15 +220,13 @@ qint64 GetRemoteFileSize(const QString& path) {
   if (!url.isValid()) return 0;
   Upd.SizeQueryBusy = true;
   WaitForTransfer();
-  QNetworkReply* reply = Link()->head(AreaRequest(url));
+  const QPointer<QNetworkReply> reply = Link()->head(AreaRequest(url));
   gReply = reply;
   const bool finished = WaitForReply(reply, [] { return Upd.SizeQueryBusy; });
   qint64 size = 0;
   // Only a successful answer gives a size: an error page's length is not the file's.
   if (finished && ReplySucceeded(reply)) size = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-  if (!finished) reply->abort();
-  reply->deleteLater();
-  if (gReply == reply) gReply = nullptr;
+  DropReply(reply);
   Upd.SizeQueryBusy = false;
   return std::max<qint64>(size, 0);
 }
@@ -228,21 +235,18 @@ std::optional<QByteArray> FetchAreaFile(const QString& path, qint64 maxBytes) {
   const QUrl url = AreaUrl(path);
   if (!url.isValid()) return std::nullopt;
   WaitForTransfer();
-  QNetworkReply* reply = Link()->get(AreaRequest(url));
+  const QPointer<QNetworkReply> reply = Link()->get(AreaRequest(url));
   gReply = reply;
   QByteArray data;
   bool tooLong = false;
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&data, &tooLong, &reply, maxBytes] {
     data += reply->read(std::max<qint64>(0, maxBytes - data.size()));
     if (data.size() >= maxBytes && reply->bytesAvailable() > 0) tooLong = true;
   });
   const bool finished = WaitForReply(reply, [&] { return !tooLong; });
   if (finished) data += reply->read(std::max<qint64>(0, maxBytes - data.size()));
   const bool ok = finished && ReplySucceeded(reply);
-  if (!finished) reply->abort();
-  QObject::disconnect(reply, nullptr, nullptr, nullptr);
-  reply->deleteLater();
-  if (gReply == reply) gReply = nullptr;
+  DropReply(reply);
   if (!ok) return std::nullopt;
   return data;
 }
@@ -326,7 +330,8 @@ void DownloadItem() {
   SetStatusLine(line);
 
   WaitForTransfer();
-  QNetworkReply* reply = Link()->get(AreaRequest(url));
+  // The connection watch may discard the link and its reply under this loop.
+  QPointer<QNetworkReply> reply = Link()->get(AreaRequest(url));
   gReply = reply;
   ShowProgressForm();
   FollowReplyStates(reply);
@@ -339,17 +344,12 @@ void DownloadItem() {
       AbortTransfer(true);
     }
     gDownload = nullptr;
-    if (reply) {
-      QObject::disconnect(reply, nullptr, nullptr, nullptr);
-      reply->abort();
-      reply->deleteLater();
-    }
-    if (gReply == reply) gReply = nullptr;
+    DropReply(reply);
   };
 
   while (true) {
     PumpEvents(20);
-    if (Upd.Ended || !Upd.TransferRunning) {
+    if (Upd.Ended || !Upd.TransferRunning || !reply) {
       // The program ends, or the connection watch has ended the transfer.
       download.file.close();
       endDownload(-1);

@@ -30,7 +30,8 @@ void UpdaterTest::SetUp() {
   ASSERT_TRUE(dir_->isValid());
   ResetUpdaterState();
   qputenv("XDG_DATA_HOME", (home() + "/data").toLocal8Bit());
-  platform::RegistryStore::instance().setFile(home() + "/config/registry.txt");
+  // The settings file where the game finds it with XDG_CONFIG_HOME at home()/config.
+  platform::RegistryStore::instance().setFile(home() + "/config/Larkmoor Games/registry.txt");
   platform::SetSystemBoxResponder([this](const QString& text, const QString& title) {
     boxes << title + "|" + text;
     return boxAnswer;

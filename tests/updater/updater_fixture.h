@@ -17,6 +17,7 @@
 
 // Readable texts in the tests' failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class UpdaterTest : public ::testing::Test {
  protected:
