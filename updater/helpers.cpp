@@ -6,6 +6,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <QLabel>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -102,6 +105,30 @@ void PumpEvents(int ms) {
   wake.setSingleShot(true);
   wake.start(ms);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+int TwipsToPixels(int twips) { return twips * 2 / 25; }
+
+QRect TwipsRect(int x, int y, int w, int h) {
+  return QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(w), TwipsToPixels(h));
+}
+
+QLabel* MakeLabel(QWidget* parent, const QRect& place, Qt::Alignment align) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(place);
+  label->setAlignment(align);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+void SetFittedText(QLabel* label, const QString& text) {
+  QFont font = label->font();
+  font.setStretch(QFont::Unstretched);
+  const int needed = QFontMetrics(font).horizontalAdvance(text);
+  const int room = label->width() - 4;
+  if (needed > room && needed > 0) font.setStretch(std::max(70, 100 * room / needed));
+  label->setFont(font);
+  label->setText(text);
 }
 
 void ShowUpdaterHelp(int context, QWidget* owner) {

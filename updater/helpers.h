@@ -3,8 +3,10 @@
 // kind of system it runs on, file tests, deletion and renaming, the event pump
 // of its waits and its help.
 
+#include <QRect>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace updater {
@@ -48,6 +50,17 @@ bool RenameLocalFile(const QString& from, const QString& to);
 // Processes window events for about ms milliseconds (0: the pending ones
 // once). Every wait of the program is a loop of these around its condition.
 void PumpEvents(int ms = 20);
+
+// The windows are laid out in twips. At 12.5 twips to the pixel (not the
+// usual 15) the labels have the room that the narrower system font of the
+// design had, with the free fonts of this system.
+int TwipsToPixels(int twips);
+QRect TwipsRect(int x, int y, int w, int h);
+// A label of plain text (texts from the download area are never markup).
+QLabel* MakeLabel(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// Sets a label's text, narrowing its letters (down to 70 %) when the text is
+// wider than the label, so that a long item name still shows whole.
+void SetFittedText(QLabel* label, const QString& text);
 
 // The update manager's help at a context number, in a help window; a box
 // says so when the help page is missing.

@@ -74,7 +74,7 @@ void ReadInstalledVersions() {
   Upd.NoQualifyingGame = true;
   for (int i = 1; i <= Upd.ItemCount; ++i) {
     ItemRow& row = Upd.Items[i];
-    w->lblName[i]->setText(row.ItemName);
+    SetFittedText(w->lblName[i], row.ItemName);
     row.InstalledVersion = "0";
     row.InstalledBuild = 0;
     if (!row.ItemKey.isEmpty()) {
@@ -187,7 +187,7 @@ QColor StatusColour(int status, const QString& itemVersion, std::int32_t itemBui
 void ShowItemStatus() {
   OnUpd* w = MainWindow();
   Upd.OfferedCount = 0;
-  w->lblName[2]->setText(Upd.Items[2].ItemName);
+  SetFittedText(w->lblName[2], Upd.Items[2].ItemName);
   for (int i = 1; i <= Upd.ItemCount; ++i) {
     ItemRow& row = Upd.Items[i];
     const QString& c = row.ItemCode;

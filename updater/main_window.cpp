@@ -29,24 +29,13 @@ namespace {
 
 QPointer<OnUpd> gMainWindow;
 
-// The window's places are given in twips, 15 to the pixel.
-int Px(int twips) { return twips / 15; }
-QRect Tw(int x, int y, int w, int h) { return QRect(Px(x), Px(y), Px(w), Px(h)); }
-
-QLabel* MakeLabel(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(parent);
-  label->setGeometry(place);
-  label->setAlignment(align);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
 
 // How often the old installer module is tried before the pass gives up.
 constexpr int kDeleteAttempts = 50;
 
 // The title picture: the game's icon beside the program's name.
 QPixmap TitlePicture() {
-  QPixmap picture(Px(4920), Px(2640));
+  QPixmap picture(TwipsToPixels(4920), TwipsToPixels(2640));
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
@@ -94,35 +83,37 @@ OnUpd::OnUpd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
   QFont base = font();
   base.setPointSize(8);
   setFont(base);
-  setFixedSize(Px(7080) - 6, Px(4770) + 12);
+  setFixedSize(TwipsToPixels(7080) - 6, TwipsToPixels(4770) + 12);
 
-  desclab = MakeLabel(this, Tw(840, 3120, 5415, 495), Qt::AlignCenter);
+  desclab = MakeLabel(this, TwipsRect(840, 3120, 5415, 495), Qt::AlignCenter);
   desclab->setWordWrap(true);
-  Picture1 = MakeLabel(this, Tw(1080, 240, 4920, 2640), Qt::AlignCenter);
+  Picture1 = MakeLabel(this, TwipsRect(1080, 240, 4920, 2640), Qt::AlignCenter);
   Picture1->setPixmap(TitlePicture());
 
   Frame6 = new QGroupBox("Optional Add-Ons", this);
-  Frame6->setGeometry(Tw(240, 2640, 6615, 975));
+  Frame6->setGeometry(TwipsRect(240, 2640, 6615, 975));
   Frame6->hide();
   Frame3 = new QGroupBox("Other Larkmoor Games", this);
-  Frame3->setGeometry(Tw(240, 600, 6615, 1995));
+  Frame3->setGeometry(TwipsRect(240, 600, 6615, 1995));
   Frame3->hide();
   BuildRows();
 
   cmdHelp = new QPushButton("Help", this);
-  cmdHelp->setGeometry(Tw(480, 3720, 1095, 375));
+  cmdHelp->setGeometry(TwipsRect(480, 3720, 1095, 375));
   cmdMain = new QPushButton("Connect", this);
-  cmdMain->setGeometry(Tw(3000, 3720, 1095, 375));
+  cmdMain->setGeometry(TwipsRect(3000, 3720, 1095, 375));
   cmdMain->setDefault(true);
   cmdExit = new QPushButton("Exit", this);
-  cmdExit->setGeometry(Tw(5520, 3720, 1095, 375));
+  cmdExit->setGeometry(TwipsRect(5520, 3720, 1095, 375));
   Frame1 = new QGroupBox("Status", this);
-  Frame1->setGeometry(Tw(240, 4155, 6615, 615));
+  Frame1->setGeometry(TwipsRect(240, 4155, 6615, 615));
   QFont bold = Frame1->font();
   bold.setBold(true);
   Frame1->setFont(bold);
-  lblstatus = MakeLabel(Frame1, Tw(240, 300, 6135, 255));
-  lblstatus->setFont(font());
+  lblstatus = MakeLabel(Frame1, TwipsRect(240, 300, 6135, 255));
+  QFont plain = font();
+  plain.setBold(false);
+  lblstatus->setFont(plain);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(500);
@@ -159,13 +150,13 @@ void OnUpd::BuildRows() {
       boxY = y - 15;
     }
     Check1[i] = new ItemBox(parent);
-    Check1[i]->setGeometry(Tw(boxX, boxY, 255, 255));
+    Check1[i]->setGeometry(TwipsRect(boxX, boxY, 255, 255));
     Check1[i]->hide();
     connect(Check1[i], &QCheckBox::stateChanged, this, [] { Check1_Click(); });
-    lblName[i] = MakeLabel(parent, Tw(columns[0], y, widths[0], height), Qt::AlignRight | Qt::AlignVCenter);
-    lblBuild[i] = MakeLabel(parent, Tw(columns[1], y, widths[1], height));
-    lblSize[i] = MakeLabel(parent, Tw(columns[2], y, widths[2], height), Qt::AlignRight | Qt::AlignVCenter);
-    lblMess[i] = MakeLabel(parent, Tw(columns[3], y, widths[3], height));
+    lblName[i] = MakeLabel(parent, TwipsRect(columns[0], y, widths[0], height), Qt::AlignRight | Qt::AlignVCenter);
+    lblBuild[i] = MakeLabel(parent, TwipsRect(columns[1], y, widths[1], height));
+    lblSize[i] = MakeLabel(parent, TwipsRect(columns[2], y, widths[2], height), Qt::AlignRight | Qt::AlignVCenter);
+    lblMess[i] = MakeLabel(parent, TwipsRect(columns[3], y, widths[3], height));
     // The update manager's own row and the overflow rows are never shown.
     if (i == 0 || i > kShownRows)
       for (QLabel* label : {lblName[i], lblBuild[i], lblSize[i], lblMess[i]}) label->hide();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "updater/helpers.h"
 #include "updater/main_window.h"
 #include "updater/updater_state.h"
 
@@ -12,39 +13,28 @@ namespace updater {
 
 namespace {
 QPointer<ProgressForm> gProgress;
-
-// The window's places are given in twips, 15 to the pixel.
-QRect Tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
-
-QLabel* MakeLabel(QWidget* parent, const QRect& place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(parent);
-  label->setGeometry(place);
-  label->setAlignment(align);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
 }  // namespace
 
 ProgressForm::ProgressForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle("Transfer Progress");
-  setFixedSize(3975 / 15, 2490 / 15);
-  whatmess = MakeLabel(this, Tw(360, 120, 3735, 255));
-  Progresslab = MakeLabel(this, Tw(360, 360, 3735, 255));
-  recmess = MakeLabel(this, Tw(480, 840, 3015, 255), Qt::AlignCenter);
-  Label4 = MakeLabel(this, Tw(600, 1140, 2640, 255));
+  setFixedSize(TwipsToPixels(3975), TwipsToPixels(2490));
+  whatmess = MakeLabel(this, TwipsRect(360, 120, 3735, 255));
+  Progresslab = MakeLabel(this, TwipsRect(360, 360, 3735, 255));
+  recmess = MakeLabel(this, TwipsRect(480, 840, 3015, 255), Qt::AlignCenter);
+  Label4 = MakeLabel(this, TwipsRect(600, 1140, 2640, 255));
   Label4->setFrameShape(QFrame::Box);
-  Label5 = MakeLabel(this, Tw(630, 1170, 2580, 195), Qt::AlignCenter);
+  Label5 = MakeLabel(this, TwipsRect(630, 1170, 2580, 195), Qt::AlignCenter);
   Label5->setAutoFillBackground(true);
   QPalette bar = Label5->palette();
   bar.setColor(QPalette::Window, QColor(0, 255, 0));
   Label5->setPalette(bar);
-  Statuslab = MakeLabel(this, Tw(480, 1440, 2895, 255), Qt::AlignCenter);
+  Statuslab = MakeLabel(this, TwipsRect(480, 1440, 2895, 255), Qt::AlignCenter);
   cmddownskip = new QPushButton("Skip", this);
-  cmddownskip->setGeometry(Tw(240, 1800, 1095, 495));
+  cmddownskip->setGeometry(TwipsRect(240, 1800, 1095, 495));
   cmddownskip->hide();
   cmddownstop = new QPushButton("Stop", this);
-  cmddownstop->setGeometry(Tw(2640, 1800, 1095, 495));
+  cmddownstop->setGeometry(TwipsRect(2640, 1800, 1095, 495));
   connect(cmddownstop, &QPushButton::clicked, this, [] { Upd.StopPressed = true; });
   connect(cmddownskip, &QPushButton::clicked, this, [] { Upd.SkipPressed = true; });
 }
