@@ -2,6 +2,7 @@
 // the installer program started with it; the update manager's own update;
 // the start-up for the command line and the two failures of the area.
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -301,4 +302,19 @@ TEST_F(UpdaterTest, AGameThatDoesNotCloseInTimeHoldsBackTheInstall) {
   ClickMain();
   EXPECT_TRUE(Upd.Ended);
   EXPECT_EQ(InstallerRecord(), QStringList{work()});
+}
+
+TEST_F(UpdaterTest, TheHelpButtonOpensTheUpdateManagersHelpPage) {
+  qputenv("DURAVOZO_DATA_DIR", QByteArray(DURAVOZO_DATA_DIR));
+  ASSERT_TRUE(Open());
+  QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+  const QList<QDialog*> shown = window->findChildren<QDialog*>();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0]->windowTitle(), "Duravozo Help");
+  EXPECT_TRUE(boxes.isEmpty());
+  qputenv("DURAVOZO_DATA_DIR", QByteArray(home().toUtf8() + "/no-data"));
+  QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Duravozo - No Help Facility|Your system is not configured to use Duravozo's"));
+  qunsetenv("DURAVOZO_DATA_DIR");
 }

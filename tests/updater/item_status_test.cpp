@@ -2,6 +2,7 @@
 // each row, and the dependencies that ticking a box applies.
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -107,4 +108,47 @@ TEST_F(UpdaterTest, WithoutAQualifyingGameTheTickedGameTakesTheFullFile) {
   EXPECT_EQ(Upd.Items[3].FileKind, kFileMain);
   EXPECT_EQ(Caption(3, 2), "146 KB");
   EXPECT_EQ(Upd.Items[3].SourcePath, "cribbage/cbfull.exe");
+}
+
+TEST_F(UpdaterTest, TickingTheSpeechItemBringsTheWindowsInstallerAlong) {
+  const QByteArray speech = Body(40000, 's'), installer = Body(20000, 'm');
+  area.serve("speech/tts5.exe", speech);
+  area.serve("system/msi31.exe", installer);
+  ServeDirectory({ItemRecord("Speech v5", "5.1", 511, "speech/", "tts5.exe", speech, "", {}, "t5s"),
+                  ItemRecord("Windows Installer", "3.1", 301, "system/", "msi31.exe", installer, "", {}, "msi")});
+  ListStandardArea();
+  // The speech item takes row 2 by name; the installer the counter's first row.
+  ASSERT_EQ(Caption(2, 0), "Speech v5");
+  ASSERT_EQ(Caption(1, 3), "Needed for TTS5 install");
+  EXPECT_FALSE(window->Check1[1]->isVisible());
+  ClickBox(2);
+  EXPECT_TRUE(window->Check1[1]->isVisible());
+  EXPECT_EQ(window->Check1[1]->value(), 2) << "greyed: fetched as a dependency";
+  EXPECT_EQ(Caption(1, 2), "19 KB");
+  ClickBox(2);
+  EXPECT_FALSE(window->Check1[1]->isVisible());
+  EXPECT_EQ(Caption(1, 2), "");
+}
+
+TEST(UpdaterHelpers, FileTestsAndSettings) {
+  QTemporaryDir dir;
+  QFile(dir.path() + "/plain").open(QIODevice::WriteOnly);
+  QFile(dir.path() + "/.hidden").open(QIODevice::WriteOnly);
+  EXPECT_TRUE(LocalFileExists(dir.path() + "/plain"));
+  EXPECT_TRUE(LocalFileExists("  " + dir.path() + "/plain  "));
+  for (const QString& no : {QString(), QString("   "), dir.path() + "/.hidden", dir.path(), dir.path() + "/missing"})
+    EXPECT_FALSE(LocalFileExists(no)) << no;
+  DeleteLocalFile(dir.path() + "/missing");  // nothing to delete, nothing happens
+  DeleteLocalFile(dir.path() + "/plain");
+  EXPECT_FALSE(QFile::exists(dir.path() + "/plain"));
+
+  platform::RegistryStore::instance().setFile(dir.path() + "/registry.txt");
+  RegWriteValue("Update Manager", "WithNul", QString("-1") + QChar(0));
+  RegWriteValue("Update Manager", "Plain", "-1");
+  EXPECT_EQ(RegReadValue("Update Manager", "WithNul", "x"), "-1");
+  EXPECT_EQ(RegReadValue("Update Manager", "Plain", "x"), "-1");
+  EXPECT_EQ(RegReadValue("Update Manager", "Missing", "x"), "x");
+  EXPECT_EQ(SpeechItemCode("95"), "t4s");
+  EXPECT_EQ(SpeechItemCode("XP"), "mmv");
+  EXPECT_EQ(SpeechItemCode(GetWindowsKind()), "t5s");
 }
