@@ -255,33 +255,29 @@ bool OnUpd::FetchInstallerModule() {
     DeleteLocalFile(installer);
     if (LocalFileExists(installer)) PumpEvents(100);
   }
+  FetchOwnFile("Installer Module", "installer.exe", installer, Upd.InstallerCheck);
+  return Upd.Items[0].Downloaded;
+}
+
+void OnUpd::FetchOwnFile(const QString& name, const QString& source, const QString& local,
+                         const platform::FileCheck& check) {
   Upd.CurrentItem = 0;
   ItemRow& row = Upd.Items[0];
-  row.ItemName = "Installer Module";
-  row.SourcePath = "installer.exe";
-  row.LocalFile = installer;
-  row.ExpectedCheck = Upd.InstallerCheck;
-  row.DownloadSize = GetRemoteFileSize("installer.exe");
-  if (Upd.Ended) return false;
-  DownloadItem();
-  return row.Downloaded;
+  row.ItemName = name;
+  row.SourcePath = source;
+  row.LocalFile = local;
+  row.ExpectedCheck = check;
+  row.Downloaded = false;
+  row.DownloadSize = GetRemoteFileSize(source);
+  if (!Upd.Ended) DownloadItem();
 }
 
 void OnUpd::FetchNewUpdater() {
   const QString newCopy = WorkFolder() + "/newupd.exe";
   DeleteLocalFile(newCopy);
-  Upd.CurrentItem = 0;
-  ItemRow& row = Upd.Items[0];
-  row.ItemName = "Online Update";
-  row.SourcePath = "updater.exe";
-  row.LocalFile = newCopy;
-  row.ExpectedCheck = Upd.UpdaterCheck;
-  row.Downloaded = false;
-  row.DownloadSize = GetRemoteFileSize("updater.exe");
+  FetchOwnFile("Online Update", "updater.exe", newCopy, Upd.UpdaterCheck);
   if (Upd.Ended) return;
-  DownloadItem();
-  if (Upd.Ended) return;
-  if (!row.Downloaded) {
+  if (!Upd.Items[0].Downloaded) {
     // A self-update that cannot complete ends the program, like Stop.
     EndUpdater(0);
     return;

@@ -17,13 +17,6 @@
 
 using namespace updater;
 
-namespace {
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
-
 TEST_F(UpdaterTest, AGoodDownloadIsByteIdenticalWithProgressAndReadyForInstall) {
   ServeStandardArea();
   area.serve("addons/adkpack.exe", cardBackBody).mode = ServedFile::Paced;
@@ -106,15 +99,21 @@ TEST_F(UpdaterTest, AFailedDownloadIsRefusedWithItsReasonAndNothingIsKept) {
   }
 }
 
+// Retrieves the card-back pack (served slowly) and the game, pressing a
+// button of the transfer window part way through the pack.
+void RetrievePressingDuringThePack(UpdaterTest& t, QPushButton* ProgressForm::*button) {
+  t.ServeStandardArea();
+  t.area.serve("addons/adkpack.exe", t.cardBackBody).mode = ServedFile::Paced;
+  t.ListStandardArea();
+  t.ClickBox(1);
+  t.ClickBox(3);
+  t.WhenDuringWork([] { return TheProgressForm() && Upd.BytesReceived > 8000; },
+                   [button] { QTest::mouseClick(TheProgressForm()->*button, Qt::LeftButton); });
+  t.ClickMain();
+}
+
 TEST_F(UpdaterTest, StopEndsThePassAndTheListStartsAfresh) {
-  ServeStandardArea();
-  area.serve("addons/adkpack.exe", cardBackBody).mode = ServedFile::Paced;
-  ListStandardArea();
-  ClickBox(1);
-  ClickBox(3);
-  WhenDuringWork([] { return TheProgressForm() && Upd.BytesReceived > 8000; },
-                 [] { QTest::mouseClick(TheProgressForm()->cmddownstop, Qt::LeftButton); });
-  ClickMain();
+  RetrievePressingDuringThePack(*this, &ProgressForm::cmddownstop);
   EXPECT_EQ(StatusLine(), "Download(s) skipped.  Reselect items to download, or Exit.");
   EXPECT_FALSE(area.requests.contains("GET /area/cribbage/cbupd.exe")) << "no further row is fetched";
   EXPECT_TRUE(DownloadedNames().isEmpty());
@@ -127,14 +126,7 @@ TEST_F(UpdaterTest, StopEndsThePassAndTheListStartsAfresh) {
 }
 
 TEST_F(UpdaterTest, SkipLeavesOutOneRowAndThePassGoesOn) {
-  ServeStandardArea();
-  area.serve("addons/adkpack.exe", cardBackBody).mode = ServedFile::Paced;
-  ListStandardArea();
-  ClickBox(1);
-  ClickBox(3);
-  WhenDuringWork([] { return TheProgressForm() && Upd.BytesReceived > 8000; },
-                 [] { QTest::mouseClick(TheProgressForm()->cmddownskip, Qt::LeftButton); });
-  ClickMain();
+  RetrievePressingDuringThePack(*this, &ProgressForm::cmddownskip);
   EXPECT_EQ(DownloadedNames(), QStringList{"cbu71209.exe"});
   EXPECT_EQ(Caption(3, 3), "Ready for install");
   EXPECT_FALSE(window->Check1[1]->isVisible()) << "a skipped row's box is hidden once the rest is ready";

@@ -22,15 +22,6 @@
 
 using namespace updater;
 
-namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST_F(UpdaterTest, InstallWritesTheWorkListAndStartsTheInstaller) {
   ListStandardArea();
   ClickBox(1);
@@ -317,4 +308,29 @@ TEST_F(UpdaterTest, TheHelpButtonOpensTheUpdateManagersHelpPage) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Duravozo - No Help Facility|Your system is not configured to use Duravozo's"));
   qunsetenv("DURAVOZO_DATA_DIR");
+}
+
+TEST_F(UpdaterTest, TheProgramStartsForTheGameAndEndsAtOnceForAnyOtherCode) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home());
+  env.insert("XDG_CONFIG_HOME", home() + "/config");
+  env.insert("XDG_DATA_HOME", home() + "/data");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString program = QString(DURAVOZO_BIN_DIR) + "/updater";
+
+  QProcess other;
+  other.setProcessEnvironment(env);
+  other.start(program, {"xx"});
+  ASSERT_TRUE(other.waitForFinished(10000));
+  EXPECT_EQ(other.exitCode(), 0);
+  EXPECT_EQ(RegReadValue(kUpdaterKey, "BuildNumber", ""), "501") << "its own values are written first";
+  EXPECT_EQ(RegReadValue(kUpdaterKey, "RunPath", ""), QString(DURAVOZO_BIN_DIR) + "/");
+
+  QProcess forGame;
+  forGame.setProcessEnvironment(env);
+  forGame.start(program, {"cb"});
+  ASSERT_TRUE(forGame.waitForStarted(5000));
+  EXPECT_FALSE(forGame.waitForFinished(1500)) << "its window waits for the user";
+  forGame.terminate();
+  forGame.waitForFinished(5000);
 }

@@ -18,6 +18,11 @@
 
 using namespace updater;
 
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer t;
   t.start();

@@ -20,7 +20,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class UpdaterTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
@@ -69,5 +69,7 @@ class UpdaterTest : public ::testing::Test {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
+// The bytes of a file ("" when it cannot be read).
+QByteArray FileBytes(const QString& path);
 // Pumps events until the condition holds or the limit passes.
 bool PumpUntil(const std::function<bool()>& condition, int limitMs = 10000);
