@@ -10,8 +10,8 @@
 namespace platform {
 
 struct FileCheck {
-  qint64 size = 0;     // bytes; 0 when unknown
-  QByteArray sha256;   // 32 raw bytes; empty when unknown
+  qint64 size = 0;    // bytes; 0 when unknown
+  QByteArray sha256;  // 32 raw bytes; empty when unknown
   bool valid() const { return size > 0 && sha256.size() == 32; }
   // The digest as 64 lower-case hexadecimal digits ("" when unknown).
   QString hex() const;

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <algorithm>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/folders.h"
 #include "platform/registry_store.h"
@@ -53,8 +53,8 @@ QString ConfiguredDownloadArea() {
   QString area = RegReadValue(kUpdaterKey, "DownloadArea", "").trimmed();
   while (area.endsWith('/')) area.chop(1);
   const QUrl url(area, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https") ||
-      url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+  if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https") || url.hasQuery() ||
+      url.hasFragment() || !url.userInfo().isEmpty())
     return QString();
   return area;
 }

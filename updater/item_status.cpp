@@ -157,30 +157,46 @@ bool StatusOffersBox(int status) { return status >= kStatusNotInstalled && statu
 
 QString StatusMessage(int status, const QString& itemVersion, std::int32_t itemBuild) {
   switch (status) {
-    case kStatusInformUs: return "Please inform Larkmoor";
-    case kStatusInstalled: return "Already installed";
-    case kStatusLatest: return "You have the latest version";
-    case kStatusNeededForTts5: return "Needed for TTS5 install";
+    case kStatusInformUs:
+      return "Please inform Larkmoor";
+    case kStatusInstalled:
+      return "Already installed";
+    case kStatusLatest:
+      return "You have the latest version";
+    case kStatusNeededForTts5:
+      return "Needed for TTS5 install";
     case kStatusNotInstalled:
       return IsPreRelease(itemVersion, itemBuild) ? "Pre-release available" : "Not currently installed";
-    case kStatusXpAddOn: return "Add-on for Windows XP users";
-    case kStatusMissing: return "Installed version is missing";
-    case kStatusRevert: return "Revert to latest non-beta";
-    case kStatusNewer: return "This is a newer version";
-    case kStatusComingSoon: return "Not yet available.";
-    default: return QString();
+    case kStatusXpAddOn:
+      return "Add-on for Windows XP users";
+    case kStatusMissing:
+      return "Installed version is missing";
+    case kStatusRevert:
+      return "Revert to latest non-beta";
+    case kStatusNewer:
+      return "This is a newer version";
+    case kStatusComingSoon:
+      return "Not yet available.";
+    default:
+      return QString();
   }
 }
 
 QColor StatusColour(int status, const QString& itemVersion, std::int32_t itemBuild) {
   switch (status) {
-    case kStatusInformUs: return kRed;
+    case kStatusInformUs:
+      return kRed;
     case kStatusInstalled:
-    case kStatusLatest: return kBlue;
-    case kStatusNeededForTts5: return kGrey;
-    case kStatusNotInstalled: return IsPreRelease(itemVersion, itemBuild) ? kGreen : kBlack;
-    case kStatusNewer: return kGreen;
-    default: return kBlack;
+    case kStatusLatest:
+      return kBlue;
+    case kStatusNeededForTts5:
+      return kGrey;
+    case kStatusNotInstalled:
+      return IsPreRelease(itemVersion, itemBuild) ? kGreen : kBlack;
+    case kStatusNewer:
+      return kGreen;
+    default:
+      return kBlack;
   }
 }
 
@@ -242,8 +258,7 @@ void Check1_Click() {
     if (row.ItemCode == "msi") msiRow = i;
     if (row.ItemCode == "t5s" && w->Check1[i]->value() >= 1) speechChosen = true;
     if (!IsGameCode(row.ItemCode)) continue;
-    const bool takesMain =
-        Upd.NoQualifyingGame && !mainGiven && (noGameChosen || w->Check1[i]->value() > 0);
+    const bool takesMain = Upd.NoQualifyingGame && !mainGiven && (noGameChosen || w->Check1[i]->value() > 0);
     if (takesMain) {
       mainGiven = true;
       TakeFile(row, kFileMain);

@@ -29,7 +29,6 @@ namespace {
 
 QPointer<OnUpd> gMainWindow;
 
-
 // How often the old installer module is tried before the pass gives up.
 constexpr int kDeleteAttempts = 50;
 
@@ -60,9 +59,12 @@ QPixmap TitlePicture() {
 
 int ItemBox::value() const {
   switch (checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -300,8 +302,8 @@ void OnUpd::RetrieveItems() {
   Upd.ReadyCount = 0;
   Upd.StopPressed = false;
   Upd.SkipPressed = false;
-  bool installerNeeded = InstallerIsFetched() &&
-                         (Upd.SelfUpdate || !platform::FileMatchesCheck(InstallerProgram(), Upd.InstallerCheck));
+  bool installerNeeded =
+      InstallerIsFetched() && (Upd.SelfUpdate || !platform::FileMatchesCheck(InstallerProgram(), Upd.InstallerCheck));
   if (Upd.SelfUpdate) {
     const QSignalBlocker quiet(Check1[0]);
     Check1[0]->setValue(1);

@@ -74,8 +74,7 @@ class OnUpd : public QDialog {
   bool FetchInstallerModule();
   void FetchNewUpdater();
   // Fetches one of the update manager's own files through row 0.
-  void FetchOwnFile(const QString& name, const QString& source, const QString& local,
-                    const platform::FileCheck& check);
+  void FetchOwnFile(const QString& name, const QString& source, const QString& local, const platform::FileCheck& check);
   bool activated_ = false;
 };
 

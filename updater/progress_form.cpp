@@ -1,9 +1,9 @@
 #include "updater/progress_form.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 #include "updater/helpers.h"
 #include "updater/main_window.h"

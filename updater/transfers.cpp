@@ -325,8 +325,7 @@ void DownloadItem() {
   Upd.TransferRunning = true;
 
   QString line = "Downloading \"" + it.ItemName + "\"";
-  if (row > 0 && Upd.CheckedCount > 1)
-    line += QString(" (%1 of %2 files)").arg(Upd.QueuedCount).arg(Upd.CheckedCount);
+  if (row > 0 && Upd.CheckedCount > 1) line += QString(" (%1 of %2 files)").arg(Upd.QueuedCount).arg(Upd.CheckedCount);
   SetStatusLine(line);
 
   WaitForTransfer();
@@ -451,14 +450,22 @@ void WatchConnection() {
 
 QString FailureText(int code) {
   switch (code) {
-    case kFailUser: return "User pressed \"Stop\" button";
-    case kFailConnection: return "Connection lost";
-    case kFailTooSlow: return "Response too slow";
-    case kFailSize: return "File refused: wrong size";
-    case kFailDigest: return "File refused: contents altered";
-    case kFailNoCheck: return "File refused: no published check";
-    case kFailLocalFile: return "File could not be saved";
-    default: return "Retrieval failed";
+    case kFailUser:
+      return "User pressed \"Stop\" button";
+    case kFailConnection:
+      return "Connection lost";
+    case kFailTooSlow:
+      return "Response too slow";
+    case kFailSize:
+      return "File refused: wrong size";
+    case kFailDigest:
+      return "File refused: contents altered";
+    case kFailNoCheck:
+      return "File refused: no published check";
+    case kFailLocalFile:
+      return "File could not be saved";
+    default:
+      return "Retrieval failed";
   }
 }
 

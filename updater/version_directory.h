@@ -29,8 +29,8 @@ enum class DirectoryOutcome { Read, Closed, NotFound };
 // Reads the directory's text into rows 0 to 13 of the table: each item is
 // placed by its name (see PlaceItem); a later item placed in a filled row
 // replaces it. Fields that fail their own grammar mark the row Refused.
-DirectoryOutcome ReadDirectoryText(const QByteArray& text, const QString& thisGameName,
-                                   const QString& speechCode, ItemTable& items);
+DirectoryOutcome ReadDirectoryText(const QByteArray& text, const QString& thisGameName, const QString& speechCode,
+                                   ItemTable& items);
 
 // The row of an item by its name, in this order: "Update" row 0, the game's
 // own name row 3, the speech item that suits this system row 2, else the

@@ -102,8 +102,9 @@ TEST_F(UpdateCommands, DeleteAllReportsTheCountAndHidesTheItem) {
   Choose("menuoldinstall");
   const QStringList shown = TakeMessages();
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[0].startsWith("Online Update Install Files|There are 2 old installation files in your Larkmoor "
-                                  "Games\r\ndownload filefolder.  They occupy approximately 977KB."));
+  EXPECT_TRUE(
+      shown[0].startsWith("Online Update Install Files|There are 2 old installation files in your Larkmoor "
+                          "Games\r\ndownload filefolder.  They occupy approximately 977KB."));
   EXPECT_EQ(shown[1], "Install Files Deleted|2 files deleted.");
   EXPECT_TRUE(QDir(App.AppDataFolder + "/Downloads").entryList({"*.exe", "*.msi"}, QDir::Files).isEmpty());
   EXPECT_FALSE(MenuItem("menuoldinstall")->isVisible());

@@ -1,9 +1,10 @@
 #include "platform/file_check.h"
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 

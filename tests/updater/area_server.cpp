@@ -115,8 +115,7 @@ QByteArray DirectoryText(const QList<QStringList>& records, const QString& first
 
 QStringList ItemRecord(const QString& name, const QString& version, int build, const QString& folder,
                        const QString& mainFile, const QByteArray& mainBody, const QString& altFile,
-                       const QByteArray& altBody, const QString& code, int altMinBuild,
-                       const QString& packageFlag) {
+                       const QByteArray& altBody, const QString& code, int altMinBuild, const QString& packageFlag) {
   auto digest = [](const QByteArray& b) {
     return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
   };

@@ -15,11 +15,11 @@ class QTcpSocket;
 
 struct ServedFile {
   enum Mode {
-    Whole,   // the body, at once
-    Paced,   // the body in pieces of pieceBytes every pieceMs
-    Short,   // a GET announces and sends only the first cutAt bytes
-    Stall,   // announces the whole body, sends cutAt bytes, then nothing
-    Drop,    // announces the whole body, sends cutAt bytes, then closes
+    Whole,  // the body, at once
+    Paced,  // the body in pieces of pieceBytes every pieceMs
+    Short,  // a GET announces and sends only the first cutAt bytes
+    Stall,  // announces the whole body, sends cutAt bytes, then nothing
+    Drop,   // announces the whole body, sends cutAt bytes, then closes
   };
   QByteArray body;
   Mode mode = Whole;

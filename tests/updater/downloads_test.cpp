@@ -2,13 +2,14 @@
 // checked against the published size and SHA-256, Stop and Skip, and every
 // way a download can fail, refused with its reason.
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "tests/updater/updater_fixture.h"
 #include "updater/progress_form.h"
@@ -26,15 +27,17 @@ TEST_F(UpdaterTest, AGoodDownloadIsByteIdenticalWithProgressAndReadyForInstall) 
   ClickBox(3);
   QStringList statusLines, receivedLines;
   bool skipOfferedFirst = false, skipOfferedLast = true;
-  WhenDuringWork([] { return TheProgressForm() && Upd.BytesReceived > 20000; }, [&] {
-    statusLines << StatusLine();
-    receivedLines << TheProgressForm()->recmess->text();
-    skipOfferedFirst = TheProgressForm()->cmddownskip->isVisible();
-  });
-  WhenDuringWork([] { return TheProgressForm() && Upd.CurrentItem == 3 && Upd.BytesReceived > 20000; }, [&] {
-    statusLines << StatusLine();
-    skipOfferedLast = TheProgressForm()->cmddownskip->isVisible();
-  });
+  WhenDuringWork([] { return TheProgressForm() && Upd.BytesReceived > 20000; },
+                 [&] {
+                   statusLines << StatusLine();
+                   receivedLines << TheProgressForm()->recmess->text();
+                   skipOfferedFirst = TheProgressForm()->cmddownskip->isVisible();
+                 });
+  WhenDuringWork([] { return TheProgressForm() && Upd.CurrentItem == 3 && Upd.BytesReceived > 20000; },
+                 [&] {
+                   statusLines << StatusLine();
+                   skipOfferedLast = TheProgressForm()->cmddownskip->isVisible();
+                 });
   ClickMain();
 
   EXPECT_EQ(statusLines, (QStringList{"Downloading \"Card Back Add-On Pack\" (1 of 2 files)",

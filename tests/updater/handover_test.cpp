@@ -2,6 +2,8 @@
 // the installer program started with it; the update manager's own update;
 // the start-up for the command line and the two failures of the area.
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,11 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <gtest/gtest.h>
 
-#include "tests/updater/updater_fixture.h"
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
+#include "tests/updater/updater_fixture.h"
 #include "updater/helpers.h"
 #include "updater/install_handover.h"
 #include "updater/updater_state.h"
@@ -110,11 +111,10 @@ TEST_F(UpdaterTest, AnAlteredInstallerModuleIsNeverRun) {
 
 TEST_F(UpdaterTest, ASelfUpdateFetchesTheNewUpdateManagerAndHandsItOver) {
   ServeStandardArea();
-  QList<QStringList> records = {
-      ItemRecord("Update Manager", "5.1", 502, "", "updater.exe", updaterBody, "installer.exe", installerModuleBody,
-                 "upd"),
-      ItemRecord("Duravozo", "2008", 71209, "cribbage/", "cbfull.exe", gameFullBody, "cbupd.exe", gameUpdateBody,
-                 "cb", 70000)};
+  QList<QStringList> records = {ItemRecord("Update Manager", "5.1", 502, "", "updater.exe", updaterBody,
+                                           "installer.exe", installerModuleBody, "upd"),
+                                ItemRecord("Duravozo", "2008", 71209, "cribbage/", "cbfull.exe", gameFullBody,
+                                           "cbupd.exe", gameUpdateBody, "cb", 70000)};
   ServeDirectory(records);
   ASSERT_TRUE(Open());
   ClickMain();
@@ -187,8 +187,8 @@ TEST_F(UpdaterTest, TheCommandLineChoosesTheGameOrEndsTheProgram) {
     QString line;
     bool starts;
   };
-  for (const Case& c : QList<Case>{{"cb", true}, {"  cb  ", true}, {"CB", false}, {"rerUNcb", false}, {"", false},
-                                  {"xx", false}}) {
+  for (const Case& c :
+       QList<Case>{{"cb", true}, {"  cb  ", true}, {"CB", false}, {"rerUNcb", false}, {"", false}, {"xx", false}}) {
     ResetUpdaterState();
     platform::RegistryStore::instance().deleteKey("Software\\Larkmoor Games\\Update Manager");
     window = std::make_unique<OnUpd>();
@@ -217,10 +217,11 @@ TEST_F(UpdaterTest, OfflineTheConnectButtonWaitsForTheConnectionAndGoesOn) {
   EXPECT_TRUE(window->desclab->text().startsWith(
       "Online Update will ensure that you have the very latest version of Duravozo, and will check"));
   QString waiting;
-  WhenDuringWork([this] { return StatusLine() == "Initiating Internet connection..."; }, [&, this] {
-    waiting = StatusLine();
-    connected = true;
-  });
+  WhenDuringWork([this] { return StatusLine() == "Initiating Internet connection..."; },
+                 [&, this] {
+                   waiting = StatusLine();
+                   connected = true;
+                 });
   ClickMain();
   EXPECT_EQ(waiting, "Initiating Internet connection...");
   EXPECT_EQ(window->cmdMain->text(), "Start");
@@ -284,7 +285,9 @@ TEST_F(UpdaterTest, AGameThatDoesNotCloseInTimeHoldsBackTheInstall) {
   ClickMain();
   SetGameCloseLimit(60000);
   ASSERT_EQ(boxes.size(), 2);
-  EXPECT_EQ(boxes[1], "Must Close Running Programs|Duravozo did not close.\r\n\r\nPlease close it, then press \"Install\" again.");
+  EXPECT_EQ(
+      boxes[1],
+      "Must Close Running Programs|Duravozo did not close.\r\n\r\nPlease close it, then press \"Install\" again.");
   EXPECT_FALSE(Upd.Ended);
   EXPECT_EQ(window->cmdMain->text(), "Install");
   EXPECT_TRUE(window->cmdMain->isVisible());

@@ -1,16 +1,18 @@
 // The item rows against what is installed: status, colour, size and box of
 // each row, and the dependencies that ticking a box applies.
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QLabel>
-#include <QPushButton>
+#include "updater/item_status.h"
+
 #include <gtest/gtest.h>
 
-#include "tests/updater/updater_fixture.h"
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include "platform/registry_store.h"
+#include "tests/updater/updater_fixture.h"
 #include "updater/helpers.h"
-#include "updater/item_status.h"
 #include "updater/updater_state.h"
 
 using namespace updater;

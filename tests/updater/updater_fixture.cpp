@@ -49,15 +49,17 @@ void UpdaterTest::SetUp() {
   QDir().mkpath(home() + "/bin");
   QFile script(installerStandin);
   ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write(("#!/bin/sh\ncp install.dat '" + home() + "/given.dat'\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                home() + "/given.tmp'\nmv '" + home() + "/given.tmp' '" + home() + "/given.txt'\n")
+  script.write(("#!/bin/sh\ncp install.dat '" + home() +
+                "/given.dat'\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" + home() + "/given.tmp'\nmv '" +
+                home() + "/given.tmp' '" + home() + "/given.txt'\n")
                    .toUtf8());
   script.close();
   QFile::setPermissions(installerStandin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  installerModuleBody = QByteArray("#!/bin/sh\n# the installer module of the download area\n") +
-                        ("cp install.dat '" + home() + "/given.dat'\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                         home() + "/given.tmp'\nmv '" + home() + "/given.tmp' '" + home() + "/given.txt'\n")
-                            .toUtf8();
+  installerModuleBody =
+      QByteArray("#!/bin/sh\n# the installer module of the download area\n") +
+      ("cp install.dat '" + home() + "/given.dat'\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '" + home() +
+       "/given.tmp'\nmv '" + home() + "/given.tmp' '" + home() + "/given.txt'\n")
+          .toUtf8();
 
   RegWriteValue(kUpdaterKey, "DownloadArea", area.areaUrl());
   RegWriteValue(kUpdaterKey, "InstallerProgram", installerStandin);
@@ -96,8 +98,8 @@ void UpdaterTest::ServeStandardArea() {
                  "upd"),
       ItemRecord("Card Back Add-On Pack", "1.0", 101, "addons/", "adkpack.exe", cardBackBody, "", {}, "adk"),
       ItemRecord("Windows Installer", "3.1", 301, "system/", "msi31.exe", Body(100, 'm'), "", {}, "msi"),
-      ItemRecord("Duravozo", "2008", 71209, "cribbage/", "cbfull.exe", gameFullBody, "cbupd.exe", gameUpdateBody,
-                 "cb", 70000),
+      ItemRecord("Duravozo", "2008", 71209, "cribbage/", "cbfull.exe", gameFullBody, "cbupd.exe", gameUpdateBody, "cb",
+                 70000),
       ItemRecord("Voice Pack", "2.0", 202, "speech/", "wsp202.exe", Body(100, 'w'), "", {}, "wsp"),
       ItemRecord("Solitaire Deluxe", "1.0", 7, "games/", "sol.exe", Body(100, 's'), "", {}, "zz"),
       ItemRecord("Pegboard Classic", "1.0", 0, "games/", "peg.exe", Body(100, 'p'), "", {}, "adk"),
@@ -165,6 +167,6 @@ QString UpdaterTest::StatusLine() const { return window->lblstatus->text(); }
 
 QString UpdaterTest::Caption(int row, int column) const {
   const std::array<QLabel*, kRowCount>* columns[] = {&window->lblName, &window->lblBuild, &window->lblSize,
-                                                      &window->lblMess};
+                                                     &window->lblMess};
   return (*columns[column])[row]->text();
 }

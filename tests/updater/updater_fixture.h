@@ -3,12 +3,13 @@
 // at a download area served by the test and at an installer stand-in that
 // records what it was given.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 

@@ -1,10 +1,11 @@
 // Reading the version directory: the fields, the placement of the items in
 // the table's rows, the area's two failures and the grammar of the fields.
 
+#include "updater/version_directory.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/updater/area_server.h"
-#include "updater/version_directory.h"
 
 using namespace updater;
 
@@ -28,13 +29,17 @@ TEST(VersionDirectory, EachItemTakesTheRowItsNameChooses) {
     QList<int> rows;  // the row each name ends in (-1: replaced by a later one)
   };
   const QList<Case> cases = {
-      {"update manager, this game, then the counter", {"Update Manager", "Duravozo", "Cards", "Voices", "Other"},
-       "t5s", {0, 3, 1, 2, 4}},
+      {"update manager, this game, then the counter",
+       {"Update Manager", "Duravozo", "Cards", "Voices", "Other"},
+       "t5s",
+       {0, 3, 1, 2, 4}},
       {"a name with both Update and the game's name goes to row 0", {"Duravozo Update"}, "t5s", {0}},
       {"the counter jumps over this game's row", {"A", "B", "C"}, "t5s", {1, 2, 4}},
       {"on a SAPI 5 kind the 'ch v5' item takes row 2", {"Speech v5", "Mary Voices"}, "t5s", {2, 1}},
       {"on XP the 'Mary Voices' item takes row 2", {"Speech v5", "Mary Voices"}, "mmv", {1, 2}},
-      {"the counter's second item shares row 2, and the later one wins", {"A", "Speech v5", "Mary Voices"}, "t5s",
+      {"the counter's second item shares row 2, and the later one wins",
+       {"A", "Speech v5", "Mary Voices"},
+       "t5s",
        {1, -1, 2}},
       {"a second item with the game's name replaces the first", {"Duravozo", "Duravozo Gold"}, "t5s", {-1, 3}},
   };
@@ -132,14 +137,10 @@ TEST(VersionDirectory, FieldsThatFailTheirGrammarRefuseTheRow) {
     QString value;
   };
   const QList<Case> cases = {
-      {"an unknown item code", 13, "zz"},
-      {"a folder that climbs out of the area", 3, "../"},
-      {"an absolute folder", 3, "/etc/"},
-      {"a file name with a path", 4, "../../x.exe"},
-      {"a file name with a wildcard", 4, "*.exe"},
-      {"a file name with a query", 5, "a.exe?x=1"},
-      {"a name with a quote", 0, "Evil\"Name"},
-      {"a name with a line end", 0, "Evil\r\nEND"},
+      {"an unknown item code", 13, "zz"},          {"a folder that climbs out of the area", 3, "../"},
+      {"an absolute folder", 3, "/etc/"},          {"a file name with a path", 4, "../../x.exe"},
+      {"a file name with a wildcard", 4, "*.exe"}, {"a file name with a query", 5, "a.exe?x=1"},
+      {"a name with a quote", 0, "Evil\"Name"},    {"a name with a line end", 0, "Evil\r\nEND"},
   };
   for (const Case& c : cases) {
     QStringList record = Plain("Cards");
