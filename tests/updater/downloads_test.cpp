@@ -195,3 +195,17 @@ TEST(TransferLines, ReceivedAndTimeLines) {
   EXPECT_EQ(TimeLine(75, 0.5), "Time Elapsed: 1:15,  Remaining: 1:15");
   EXPECT_EQ(TimeLine(5, 0.4), "Time Elapsed: 0:05,  Remaining: 0:07") << "12.5 seconds round to even";
 }
+
+TEST_F(UpdaterTest, AFileReadyAfterASkipDoesNotInheritTheSkip) {
+  // The game's file is already fetched and right; the pack before it is skipped.
+  QDir().mkpath(downloads());
+  ServeStandardArea();
+  QFile game(downloads() + "/cbu71209.exe");
+  ASSERT_TRUE(game.open(QIODevice::WriteOnly));
+  game.write(gameUpdateBody);
+  game.close();
+  RetrievePressingDuringThePack(*this, &ProgressForm::cmddownskip);
+  EXPECT_EQ(Caption(3, 3), "Ready for install");
+  EXPECT_EQ(window->cmdMain->text(), "Install");
+  EXPECT_EQ(StatusLine(), "Ready.  Press \"Install\" to continue.");
+}
