@@ -25,6 +25,7 @@ void SetMutex() {
     if (!gInstance) {
       gInstance = new platform::SingleInstance("LKRDURAVOZO");
       gInstance->onWake = [] { WakeIfAsleep(); };
+      gInstance->onClose = [] { CloseForUpdate(); };
     }
     if (!gInstance->acquire()) CloseMutex();
   });
@@ -44,6 +45,17 @@ bool AppAlreadyRunning() {
     SetMutex();
     return !HoldsMutex();
   });
+}
+
+void CloseForUpdate() {
+  // The update manager asks before it installs over the game: the game ends
+  // in order, as at the end of the desktop session, without questions.
+  static bool closing = false;
+  if (closing || !TheMainForm()) return;
+  closing = true;
+  qInfo("Closed for an update");
+  TheMainForm()->CloseFromOutside(kCloseBySession);
+  closing = false;
 }
 
 void WakeIfAsleep() {

@@ -14,6 +14,8 @@ void CloseMutex();
 bool HoldsMutex();
 // Brings the main window forward (restored from the tray or the task bar).
 void WakeIfAsleep();
+// Another program (the update manager) asked the game to close: it ends in order.
+void CloseForUpdate();
 // The main window once loaded.
 MainForm* TheMainForm();
 // Makes a window the one the services work on (Main loads the real one;

@@ -46,9 +46,5 @@ void ClickmenuReadLarks() { NotYetAvailable("The ReadMe file"); }
 void ClickmenuHomePage() { NotYetAvailable("The home page"); }
 void clickmenuemailLarkmoor() { NotYetAvailable("E-mail to Larkmoor Games"); }
 void ShowAboutBox() { NotYetAvailable("The About box"); }
-void ClickMenuUpdate() { NotYetAvailable("Checking for updates"); }
-void clickmenuOldInstalls() { NotYetAvailable("Removing old install files"); }
 void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }
 void clickmenuMusicNowPlaying() { NotYetAvailable("The music status"); }
-void clickmenuSafeRestore() { NotYetAvailable("Restoring the pre-safe-mode preferences"); }
-void ClickMenuResetReg() { NotYetAvailable("Resetting the preferences"); }

@@ -6,6 +6,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <cerrno>
+#include <csignal>
+
 namespace platform {
 
 namespace {
@@ -13,6 +16,7 @@ constexpr int kMaxMessage = 16;
 }
 
 const char* SingleInstance::wakeMessage() { return "WAKE\n"; }
+const char* SingleInstance::closeMessage() { return "CLOSE\n"; }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
@@ -58,16 +62,40 @@ void SingleInstance::acceptConnection() {
       socket->disconnectFromServer();
       socket->deleteLater();
       if (data == wakeMessage() && onWake) onWake();
+      if (data == closeMessage() && onClose) onClose();
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   }
 }
 
-bool SingleInstance::wakeRunningCopy(int timeoutMs) const {
+bool SingleInstance::wakeRunningCopy(int timeoutMs) const { return sendToRunningCopy(wakeMessage(), timeoutMs); }
+
+bool SingleInstance::askRunningCopyToClose(int timeoutMs) const { return sendToRunningCopy(closeMessage(), timeoutMs); }
+
+bool SingleInstance::runningCopyAnswers(int timeoutMs) const {
+  QLocalSocket socket;
+  socket.connectToServer(socketPath());
+  const bool answered = socket.waitForConnected(timeoutMs);
+  socket.abort();
+  return answered;
+}
+
+qint64 SingleInstance::holderProcessId() const {
+  QLockFile probe(lockPath());
+  qint64 pid = 0;
+  QString host, app;
+  return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+bool SingleInstance::processAlive(qint64 pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+bool SingleInstance::sendToRunningCopy(const char* message, int timeoutMs) const {
   QLocalSocket socket;
   socket.connectToServer(socketPath());
   if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(wakeMessage());
+  socket.write(message);
   const bool ok = socket.waitForBytesWritten(timeoutMs);
   socket.disconnectFromServer();
   return ok;

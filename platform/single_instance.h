@@ -1,7 +1,8 @@
 #pragma once
 // One running copy per user: a lock file in the private runtime folder stands
 // for the named mutex, and a local socket beside it lets a second start ask the
-// running copy to come forward. Only the fixed wake message is accepted.
+// running copy to come forward, and the update manager ask it to close in
+// order. Only the fixed wake and close messages are accepted.
 
 #include <QObject>
 #include <QString>
@@ -28,14 +29,26 @@ class SingleInstance : public QObject {
 
   // Asks the copy that holds the lock to come forward; true when it answered.
   bool wakeRunningCopy(int timeoutMs = 2000) const;
+  // Asks the copy that holds the lock to close in order; true when it answered.
+  bool askRunningCopyToClose(int timeoutMs = 2000) const;
+  // True while a copy holds the lock and listens on its socket.
+  bool runningCopyAnswers(int timeoutMs = 1000) const;
+  // The process id that the lock file names (0 when none); the copy lets go
+  // of its lock before its orderly end is over, so a watcher waits for both.
+  qint64 holderProcessId() const;
+  static bool processAlive(qint64 pid);
 
   // Called on this copy when a second start asks it to come forward.
   std::function<void()> onWake;
+  // Called on this copy when another program asks it to close.
+  std::function<void()> onClose;
 
   static const char* wakeMessage();
+  static const char* closeMessage();
 
  private:
   void acceptConnection();
+  bool sendToRunningCopy(const char* message, int timeoutMs) const;
   QString lockPath() const;
   QString socketPath() const;
 

@@ -17,6 +17,7 @@
 #include "app/pointers.h"
 #include "app/sleep.h"
 #include "app/startup.h"
+#include "app/update_advisory.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "audio/sound_standins.h"
@@ -25,6 +26,7 @@
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/menu_state.h"
+#include "commands/update_commands.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
@@ -241,6 +243,7 @@ void MainForm::Form_Load() {
     Game.CommandLineFile = marks.CommandLineFile;
     Game.NextPlayerName = marks.NextPlayerName;
     Logit("Examining Download Area");
+    DownloadAdmin(1);
 
     Logit("Checking Card Images");
     CheckPlusCards("Standard");
@@ -459,8 +462,12 @@ void MainForm::Timer2_Timer() {
                                                "Yes", "No", "", "", 2, "Processing Muggins") == 1)
       CancelMuggins();
 
-    // A "/S" start goes to sleep through the Exit command, which asks nothing then.
-    if (App.SleepStart) clickmenuQuit();
+    // A "/S" start goes to sleep through the Exit command, which asks nothing
+    // then; any other start may remind the player of updates.
+    if (App.SleepStart)
+      clickmenuQuit();
+    else if (CheckUpdateAdvisory())
+      ClickMenuUpdate();
   });
 }
 

@@ -19,6 +19,7 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "commands/command_standins.h"
+#include "commands/update_commands.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/menu_state.h"

@@ -62,3 +62,30 @@ TEST(SingleInstance, TheSocketIsPrivateToTheUser) {
 }
 
 }  // namespace
+
+TEST(SingleInstance, TheCloseMessageReachesTheHolderAndItsProcessIsKnown) {
+  platform::SingleInstance holder("TESTMUTEX6");
+  ASSERT_TRUE(holder.acquire());
+  int closed = 0, woken = 0;
+  holder.onClose = [&] { ++closed; };
+  holder.onWake = [&] { ++woken; };
+  platform::SingleInstance other("TESTMUTEX6");
+  bool answers = false, asked = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        answers = other.runningCopyAnswers();
+        asked = other.askRunningCopyToClose();
+      },
+      Qt::QueuedConnection);
+  PumpUntil([&] { return closed > 0; });
+  EXPECT_TRUE(answers);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(woken, 0);
+  EXPECT_EQ(other.holderProcessId(), QCoreApplication::applicationPid());
+  EXPECT_TRUE(platform::SingleInstance::processAlive(other.holderProcessId()));
+  holder.release();
+  EXPECT_FALSE(other.runningCopyAnswers());
+  EXPECT_EQ(other.holderProcessId(), 0);
+}

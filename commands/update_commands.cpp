@@ -1,0 +1,155 @@
+#include "commands/update_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "app/update_advisory.h"
+#include "audio/audio_state.h"
+#include "commands/command_standins.h"
+#include "commands/commands_state.h"
+#include "display/backgrounds.h"
+#include "display/display_state.h"
+#include "display/redraw.h"
+#include "display/table_layout.h"
+#include "platform/file_check.h"
+#include "platform/launcher.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "settings/preferences_io.h"
+#include "settings/registry.h"
+#include "settings/settings_state.h"
+#include "window/menus.h"
+
+namespace {
+
+QString DownloadFolder() { return App.AppDataFolder + "/Downloads"; }
+
+// The update manager to start: a copy put in place by its own update, while
+// it is still the file that was checked, else the one installed with the game.
+QString UpdaterProgram() {
+  const QString updated = App.AppDataFolder + "/updater.exe";
+  const platform::FileCheck check =
+      platform::ParseFileCheck(RegistryRead("Update Manager", "UpdaterSize", "").toString(),
+                               RegistryRead("Update Manager", "UpdaterSHA256", "").toString());
+  if (FileExists(updated) && platform::FileMatchesCheck(updated, check)) return updated;
+  const QString installed = App.ProgramFolder + "/updater";
+  return FileExists(installed) ? installed : QString();
+}
+
+// The old installer files, as the update manager names them.
+QFileInfoList InstallerFiles() {
+  const QDir folder(DownloadFolder());
+  QFileInfoList files = folder.entryInfoList({"*.exe"}, QDir::Files, QDir::Name);
+  files += folder.entryInfoList({"*.msi"}, QDir::Files, QDir::Name);
+  return files;
+}
+
+// Both preference commands ask first, then read the preferences afresh
+// (from the backup, or from nothing: the defaults) and apply them once.
+void ReloadPreferences(bool fromBackup, const QString& title) {
+  if (ShowMessage("Are you sure?", 2, "Yes", "No", "", "", 1, title + Records.PlayerName) != 1) return;
+  ClearDisplay(1);
+  IniDelete(Records.PlayerName);
+  const bool safeMode = Settings.SafeMode;
+  Settings.SafeMode = false;
+  Settings.PrefsReloading = true;
+  Layout.HoldDisplay = true;
+  if (fromBackup) {
+    const QString player = Records.PlayerName;
+    Records.PlayerName = player + "-PreSafe";
+    ReadOptions();
+    IniWrite(Records.PlayerName, "PreSafeActive", 0, -999);
+    Records.PlayerName = player;
+  } else {
+    ReadOptions();
+  }
+  SaveOptions();
+  if (fromBackup) SetMenuItemVisible("menusaferestore", false);
+  AdjustTableLayout();
+  Settings.PrefsReloading = false;
+  Layout.HoldDisplay = false;
+  StartMusic(Options.Music);
+  AdjustTableLayout();
+  RedrawDisplay();
+  if (safeMode) Settings.SafeMode = true;
+}
+
+}  // namespace
+
+void ClickMenuUpdate() {
+  TrapVoid(Loc("Menus:ClickMenuUpdate"), [] {
+    CheckUpdaterIntegrity();
+    const QString updater = UpdaterProgram();
+    if (!updater.isEmpty() && platform::StartProgram(updater, {"cb"}, App.AppDataFolder)) return;
+    ShowMessage("Online Update is not installed.", 1, "OK", "", "", "", 1,
+                QString(kProgramName) + " Cannot Locate Program");
+  });
+}
+
+int DownloadAdmin(int mode) {
+  int found = 0;
+  TrapVoid(Loc("Menus:DownloadAdmin", mode), [&] {
+    qint64 total = 0;
+    for (const QFileInfo& file : InstallerFiles()) {
+      ++found;
+      total += file.size();
+      if (mode == 3) KillFile(file.absoluteFilePath());
+    }
+    if (found > 0 && mode != 3) {
+      // Halves round to the even number.
+      const double kilobytes = std::nearbyint(double(total) / 1024);
+      const QString size = kilobytes > 999 ? QString::number(std::nearbyint(double(total) / 1024 / 1024)) + "MB"
+                                           : QString::number(kilobytes) + "KB";
+      SetItemCaption("menuoldinstall", "Manage Old Install Files (" + size + ")");
+      SetMenuItemVisible("menuoldinstall", true);
+    } else {
+      SetMenuItemVisible("menuoldinstall", false);
+    }
+  });
+  return found;
+}
+
+void clickmenuOldInstalls() {
+  TrapVoid(Loc("Menus:clickmenuOldInstalls"), [] {
+    const QString caption = ItemCaption("menuoldinstall");
+    const qsizetype open = caption.indexOf('(');
+    const QString size = open < 0 ? QString() : caption.mid(open + 1, caption.indexOf(')', open) - open - 1);
+    const int n = DownloadAdmin(1);
+    const QString text = "There are " + QString::number(n) + " old installation files in your Larkmoor Games\r\n" +
+                         "download filefolder.  They occupy approximately " + size + ".\r\n\r\n" +
+                         "You may show them in Explorer or just delete them all.\r\n" +
+                         "(There is no need to keep them unless you want a backup.)\r\n\r\n" +
+                         "If choose to show them in Explorer, you might want to press\r\n" +
+                         "the \"Help\" button first for an explanation of what the files are.";
+    switch (ShowMessage(text, 5, "Help", "Show", "Delete All", "Cancel", 2, "Online Update Install Files")) {
+      case 1:
+        clickmenuHelpContents();
+        break;
+      case 3:
+        DownloadAdmin(3);
+        ShowMessage(QString::number(n) + " files deleted.", 5, "OK", "", "", "", 1, "Install Files Deleted");
+        break;
+      case 4:
+        break;
+      default:
+        // Show, and a box closed another way: the folder in the desktop's file manager.
+        platform::OpenDocument(QUrl::fromLocalFile(DownloadFolder()));
+        break;
+    }
+  });
+}
+
+void clickmenuSafeRestore() {
+  TrapVoid(Loc("Menus:clickmenuSafeRestore"), [] { ReloadPreferences(true, "Recover Preferences for "); });
+}
+
+void ClickMenuResetReg() {
+  TrapVoid(Loc("Menus:ClickMenuResetReg"), [] { ReloadPreferences(false, "Set Default Preferences for "); });
+}
