@@ -79,6 +79,7 @@ void ChooseMasterFont(platform::PictureBox* statusBar) {
     font.setPointSizeF(Layout.MasterFontSize);
     statusBar->setFont(font);
   }
+  App.DefaultFontName = Options.MasterFontName;
   App.DefaultFontSize = static_cast<float>(Layout.MasterFontSize);
 }
 
