@@ -195,8 +195,14 @@ void ConfigForm::BuildWindow() {
   TreeView1_->setExpandsOnDoubleClick(false);
   TreeView1_->setMinimumWidth(135);
   connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    const int node = int(std::find(nodes_.begin(), nodes_.end(), item) - nodes_.begin());
-    if (node >= 1 && node <= kTreeNodes) TreeView1_NodeClick(node);
+    const int node = NodeOf(item);
+    if (node >= 1) TreeView1_NodeClick(node);
+  });
+  // The arrow keys move through the tree: each node they reach is shown,
+  // without opening or closing a group.
+  connect(TreeView1_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    const int node = NodeOf(item);
+    if (!navigating_ && node >= 1) ShowNode(node, false);
   });
   Frame43_ = new QGroupBox("Section", navStack_);
   Frame43_->setObjectName("Frame43");
@@ -422,6 +428,7 @@ void ConfigForm::BuildRulesPage() {
                          {kGameSixCard, "6 Card", "(121 Points)"},
                          {kGameSevenCard, "7 Card", "(181 Points)"}};
   QFont plain = font();
+  plain.setBold(false);
   for (int column = 0; column < 4; ++column) {
     const Game& g = games[column];
     auto* button = new QPushButton(g.caption, standard);
@@ -476,13 +483,15 @@ void ConfigForm::BuildQuickSetPage() {
     auto* text = new QLabel(group.text, frame);
     text->setWordWrap(true);
     text->setAlignment(g == 4 ? Qt::AlignLeft : Qt::AlignCenter);
-    text->setFont(font());
+    QFont plain = font();
+    plain.setBold(false);
+    text->setFont(plain);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (int index : {kPresetAll, kPresetNone}) {
       const char* caption = g == 4 ? (index == kPresetAll ? "All On" : "All Off") : (index == kPresetAll ? "All" : "None");
       auto* button = new QPushButton(caption, frame);
-      button->setFont(font());
+      button->setFont(plain);
       button->setAutoDefault(false);
       presets_[g][index] = button;
       auto* click = group.click;
@@ -586,7 +595,8 @@ void ConfigForm::SyncControls() {
   for (int box = 0; box < kBoxCount; ++box) {
     QCheckBox* check = optnum_[box];
     if (!check) continue;
-    check->setCheckState(static_cast<Qt::CheckState>(std::clamp<int>(Config.optnum[box], 0, 2)));
+    const short value = Config.optnum[box];
+    check->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     check->setEnabled(Config.optnum.enabled[box]);
   }
   Frame40_->setTitle(Config.optnum.startFrameCaption);
@@ -699,24 +709,35 @@ void ConfigForm::SetCapabilityNotices() {
 }
 
 void ConfigForm::SelectNode(int node) {
-  QTreeWidgetItem* item = nodes_.at(std::clamp(node, 1, kTreeNodes));
+  node = std::clamp(node, 1, kTreeNodes);
+  QTreeWidgetItem* item = nodes_[node];
+  navigating_ = true;
   TreeView1_->setCurrentItem(item);
+  navigating_ = false;
   TreeView1_->scrollToItem(item);
   item->setSelected(true);
   TreeView1_->setFocus();
-  TreeView1_NodeClick(int(std::find(nodes_.begin(), nodes_.end(), item) - nodes_.begin()));
+  TreeView1_NodeClick(node);
 }
 
 // ---- Navigation -------------------------------------------------------------
 
-void ConfigForm::TreeView1_NodeClick(int node) {
+void ConfigForm::TreeView1_NodeClick(int node) { ShowNode(node, true); }
+
+int ConfigForm::NodeOf(const QTreeWidgetItem* item) const {
+  const auto found = std::find(nodes_.begin() + 1, nodes_.end(), item);
+  return found == nodes_.end() ? 0 : int(found - nodes_.begin());
+}
+
+void ConfigForm::ShowNode(int node, bool clicked) {
   const TreeNode& n = kNodes[std::clamp(node, 1, kTreeNodes)];
   TrapVoid(Loc("Conf:TreeView1_NodeClick", n.text), [&] {
     QTreeWidgetItem* item = nodes_[node];
     int page = n.page;
     if (page < 0) {
       page = kPageDescription;
-      if (node != 1) item->setExpanded(!item->isExpanded());
+      // A click on a group opens it or closes it.
+      if (node != 1 && clicked) item->setExpanded(!item->isExpanded());
       panlab_->setText(QString::fromUtf8(n.description));
     }
     if (!isVisible()) return;
@@ -725,7 +746,9 @@ void ConfigForm::TreeView1_NodeClick(int node) {
     Config.ConfigBusy = true;
     Option2_[Config.PrefPanel]->setChecked(true);
     Config.ConfigBusy = busy;
+    navigating_ = true;
     TreeView1_->setCurrentItem(item);
+    navigating_ = false;
     Config.PrefPanelNode = static_cast<short>(node);
     PageChange(n.text, page);
   });
@@ -956,9 +979,11 @@ void ShowConfigWindow() {
     QPointer<ConfigForm> form = new ConfigForm(TheMainForm());
     gOpen = form;
     if (MainForm* main = TheMainForm()) {
+      // Centred over the main window and 10 pixels lower.
+      form->adjustSize();
       const QRect outer = main->frameGeometry();
-      const QSize size = form->sizeHint();
-      form->move(outer.x() + (outer.width() - size.width()) / 2, outer.y() + (outer.height() - size.height()) / 2 + 10);
+      form->move(outer.x() + (outer.width() - form->width()) / 2,
+                 outer.y() + (outer.height() - form->height()) / 2 + 10);
     }
     SetConfigSelector();
     Config.ApplyEnabled = false;

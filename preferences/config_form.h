@@ -104,6 +104,9 @@ class ConfigForm : public QDialog, public ConfigWindow {
   void AddBoxes(int page, const QString& frame, std::initializer_list<int> boxes);
   QVBoxLayout* FrameLayout(QGroupBox* frame);
 
+  int NodeOf(const QTreeWidgetItem* item) const;
+  // Shows a node's page or description; a click on a group also opens or closes it.
+  void ShowNode(int node, bool clicked);
   void PageChange(const QString& text, int page);
   void ColorTest();
   void SelectNode(int node);
@@ -143,6 +146,7 @@ class ConfigForm : public QDialog, public ConfigWindow {
   int LastPanel_ = 999;
   int helpContext_ = 2000;
   bool syncing_ = false;
+  bool navigating_ = false;  // the program moves the tree's current node
 };
 
 // Opens the preferences window at Config.PrefPanel, modally, filled from the
