@@ -28,6 +28,7 @@ struct RefreshRequests {
   bool GoMarker = false;        // hide or show the "GO!" marker
   int SpeechRemark = 0;         // 1 "I will speak", -1 "I will be silent"
   bool RebuildCardImages = false;
+  bool operator==(const RefreshRequests&) const = default;
 };
 
 // Compares the applied preferences with the snapshot and brings the game in
