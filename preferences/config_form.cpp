@@ -185,6 +185,8 @@ void ConfigForm::AddBoxes(int page, const QString& frame, std::initializer_list<
 
 void ConfigForm::BuildWindow() {
   auto* grid = new QGridLayout(this);
+  // A fixed dialog border: the window takes the size its pages need.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   grid->setContentsMargins(8, 8, 8, 8);
   grid->setHorizontalSpacing(10);
 
@@ -193,7 +195,6 @@ void ConfigForm::BuildWindow() {
   TreeView1_->setObjectName("TreeView1");
   TreeView1_->setHeaderHidden(true);
   TreeView1_->setExpandsOnDoubleClick(false);
-  TreeView1_->setMinimumWidth(135);
   connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     const int node = NodeOf(item);
     if (node >= 1) TreeView1_NodeClick(node);
@@ -209,6 +210,7 @@ void ConfigForm::BuildWindow() {
   BuildButtonNavigator(Frame43_);
   navStack_->addWidget(TreeView1_);
   navStack_->addWidget(Frame43_);
+  navStack_->setFixedWidth(std::max(165, Frame43_->sizeHint().width()));
   grid->addWidget(navStack_, 0, 0);
 
   auto* right = new QVBoxLayout;

@@ -48,14 +48,14 @@ constexpr PageFrame kFrames[] = {
     {kPageOpponent, 0, "Display", {kBoxQuickDisplay, E}},
     {kPageOpponent, 0, "Display Scoring Details", {kBoxOppPlayDetail, kBoxOppShowDetail, E}},
     {kPageRules, 0, "Cutthroat Duravozo", {kBoxShowMuggins, kBoxPlayMuggins, E}},
-    {kPageRules, 1, "When Playing", {kBoxPlay31, E}},
-    {kPageRules, 1, "Noddy Rules", {kBoxShowFirst, kBoxPlayFlush, E}},
+    {kPageRules, 0, "When Playing", {kBoxPlay31, E}},
+    {kPageRules, 0, "Noddy Rules", {kBoxShowFirst, kBoxPlayFlush, E}},
+    {kPageScoring, kAcrossTop, "Restricted Scoring", {kBoxRestrictLast, kBoxRestrictHeels, E}},
     {kPageScoring, 0, "Game Length", {kBoxGame31, kBoxGame61, kBoxGame121, kBoxGame181, E}},
     {kPageScoring, 0, "Deal Points", {kBoxElderPegs, E}},
     {kPageScoring, 0, "Skunking", {kBoxSkunks, kBoxSkunk4, E}},
     {kPageScoring, 1, "Scoring Method", {kBoxNoPegboard, kBoxNoScoreBar, kBoxRightScoreBar, E}},
     {kPageScoring, 1, "Noddy Scoring", {kBoxTwoForSeq, kBoxTwentyFive, E}},
-    {kPageScoring, 0, "Restricted Scoring", {kBoxRestrictLast, kBoxRestrictHeels, E}},
     {kPageMouse, 0, "MousePointers", {kBoxOwnPointers, kBoxStandardPointers, kBoxMonoMouse, kBoxNoOnlineMouse, E}},
     {kPageMouse, 0, "AutoMouse", {kBoxAutoMouse, kBoxAutoDialog, E}},
     {kPageMouse, 0, "Drag And Drop", {kBoxNoDragDrop, E}},
@@ -89,10 +89,16 @@ void MakePageColumns(QWidget* page) {
 QVBoxLayout* PageTop(QWidget* page) { return page->findChild<QVBoxLayout*>("pageTop"); }
 
 QVBoxLayout* PageFrameColumn(QWidget* page, int column) {
+  if (column == kAcrossTop) return PageTop(page);
   return page->findChild<QVBoxLayout*>(QString("column%1").arg(column));
 }
 
 void FinishPageColumns(QWidget* page) {
+  // A page with one column of frames gives it the whole width.
+  if (PageFrameColumn(page, 1)->count() == 0) {
+    auto* columns = page->findChild<QHBoxLayout*>("pageColumns");
+    columns->setStretch(1, 0);
+  }
   for (int c = 0; c < 2; ++c) PageFrameColumn(page, c)->addStretch(1);
   qobject_cast<QVBoxLayout*>(page->layout())->addStretch(1);
 }

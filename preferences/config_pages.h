@@ -10,9 +10,12 @@
 class QVBoxLayout;
 class QWidget;
 
+// A frame that stands across the page above the two columns.
+inline constexpr short kAcrossTop = 2;
+
 struct PageFrame {
   short page;
-  short column;              // 0 left, 1 right
+  short column;              // 0 left, 1 right, or kAcrossTop
   const char* caption;       // "" for boxes that stand on the page itself
   std::array<short, 10> boxes;  // from top to bottom; -1 ends the list
 };
@@ -21,6 +24,6 @@ std::span<const PageFrame> PageFrames();
 // A page's layout: an area across the top, two columns of frames below it.
 void MakePageColumns(QWidget* page);
 QVBoxLayout* PageTop(QWidget* page);
-QVBoxLayout* PageFrameColumn(QWidget* page, int column);
+QVBoxLayout* PageFrameColumn(QWidget* page, int column);  // column 0, 1 or kAcrossTop
 // Closes the columns, so that the frames stand at the top.
 void FinishPageColumns(QWidget* page);
