@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/colours.h"
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
@@ -317,8 +317,9 @@ void RefreshScoreButtons(MainForm* f) {
   f->picScoreButts->setVisible(!Options.NoScoreBar);
   if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
     const int bottom = f->Table->y() + f->Table->height();
-    const int top = (Options.NoScoreBar || Options.RightScoreBar) ? bottom - Layout.CardHeight - 6
-                                                                   : bottom - f->picScoreButts->height() - Layout.CardHeight;
+    const int top = (Options.NoScoreBar || Options.RightScoreBar)
+                        ? bottom - Layout.CardHeight - 6
+                        : bottom - f->picScoreButts->height() - Layout.CardHeight;
     f->DeckBox->move(f->DeckBox->x(), top);
     f->Table->Refresh();
   }

@@ -7,26 +7,26 @@
 
 // The refresh requests one apply makes; each is carried out once.
 struct RefreshRequests {
-  bool ButtonRow = false;       // recompute the status bar's button row
-  bool Layout = false;          // lay the whole table out again at the chosen card and window size
-  bool Cards = false;           // clear the pile, hands and stock, redraw the pile
-  bool Pile = false;            // redraw the pile of played cards
-  bool PlayerHand = false;      // re-sort, re-spread and redraw the player's hand
-  bool OpponentHand = false;    // re-spread and redraw the opponent's hand
-  bool CustomBack = false;      // reload the custom back, redraw what shows backs
-  bool Banners = false;         // redraw the banners and the window caption
-  bool Pegboard = false;        // reload the pegboard picture, redraw the pegboard
-  bool Scoresheet = false;      // redraw the scoresheet
-  bool OpponentArea = false;    // re-place the opponent's hand area
-  bool StatusBar = false;       // redraw the whole status bar
-  bool Music = false;           // ApplyMusicRefresh
-  bool Colors = false;          // ApplyNewColors
-  bool MatPicture = false;      // reload the mat picture
-  bool ScoreButtons = false;    // rebuild the claim buttons
-  bool MainPicture = false;     // reload the main window's background picture
-  bool Effects3D = false;       // Apply3DEffects
-  bool GoMarker = false;        // hide or show the "GO!" marker
-  int SpeechRemark = 0;         // 1 "I will speak", -1 "I will be silent"
+  bool ButtonRow = false;     // recompute the status bar's button row
+  bool Layout = false;        // lay the whole table out again at the chosen card and window size
+  bool Cards = false;         // clear the pile, hands and stock, redraw the pile
+  bool Pile = false;          // redraw the pile of played cards
+  bool PlayerHand = false;    // re-sort, re-spread and redraw the player's hand
+  bool OpponentHand = false;  // re-spread and redraw the opponent's hand
+  bool CustomBack = false;    // reload the custom back, redraw what shows backs
+  bool Banners = false;       // redraw the banners and the window caption
+  bool Pegboard = false;      // reload the pegboard picture, redraw the pegboard
+  bool Scoresheet = false;    // redraw the scoresheet
+  bool OpponentArea = false;  // re-place the opponent's hand area
+  bool StatusBar = false;     // redraw the whole status bar
+  bool Music = false;         // ApplyMusicRefresh
+  bool Colors = false;        // ApplyNewColors
+  bool MatPicture = false;    // reload the mat picture
+  bool ScoreButtons = false;  // rebuild the claim buttons
+  bool MainPicture = false;   // reload the main window's background picture
+  bool Effects3D = false;     // Apply3DEffects
+  bool GoMarker = false;      // hide or show the "GO!" marker
+  int SpeechRemark = 0;       // 1 "I will speak", -1 "I will be silent"
   bool RebuildCardImages = false;
   bool operator==(const RefreshRequests&) const = default;
 };

@@ -79,8 +79,7 @@ void optNum_Click(int index) {
       SetBoxQuietly(kBoxMusicEnabled, 0);
     } else if (index == kBoxButtonNavigator) {
       if (gWindow) gWindow->SwitchNavigator();
-    } else if (index == kBoxAutoCardBack && ticked &&
-               Config.cboCardBack.ListIndex != Config.cboCardDesign.ListIndex) {
+    } else if (index == kBoxAutoCardBack && ticked && Config.cboCardBack.ListIndex != Config.cboCardDesign.ListIndex) {
       LinkBackToDeck();
     } else {
       if (index == kBoxCardFrame) {

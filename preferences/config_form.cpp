@@ -114,12 +114,11 @@ struct NavEntry {
 };
 const QColor kDarkGreen(0, 64, 0), kDarkRed(128, 0, 0), kDarkBlue(0, 0, 128);
 const NavEntry kNavButtons[] = {
-    {0, "Screen", kDarkGreen},   {1, "Colors", kDarkGreen},       {2, "Cards", kDarkRed},
-    {3, "Card Back", kDarkRed},  {17, "Mouse", kDarkRed},         {19, "Microphone", kDarkRed},
-    {4, "Dealing", kDarkBlue},   {5, "Animation", kDarkBlue},     {6, "Sound", kDarkGreen},
-    {7, "Music", kDarkGreen},    {8, "Speech", kDarkGreen},       {9, "Game", kDarkRed},
-    {10, "Messages", kDarkRed},  {11, "Player", kDarkBlue},       {12, "Opponent", kDarkBlue},
-    {13, "Rules", kDarkGreen},   {14, "Scoring", kDarkGreen},     {15, "Online", kDarkRed},
+    {0, "Screen", kDarkGreen},   {1, "Colors", kDarkGreen},    {2, "Cards", kDarkRed},      {3, "Card Back", kDarkRed},
+    {17, "Mouse", kDarkRed},     {19, "Microphone", kDarkRed}, {4, "Dealing", kDarkBlue},   {5, "Animation", kDarkBlue},
+    {6, "Sound", kDarkGreen},    {7, "Music", kDarkGreen},     {8, "Speech", kDarkGreen},   {9, "Game", kDarkRed},
+    {10, "Messages", kDarkRed},  {11, "Player", kDarkBlue},    {12, "Opponent", kDarkBlue}, {13, "Rules", kDarkGreen},
+    {14, "Scoring", kDarkGreen}, {15, "Online", kDarkRed},
 };
 
 QString StoredCaption(const char* caption) { return QString::fromUtf8(caption); }
@@ -491,7 +490,8 @@ void ConfigForm::BuildQuickSetPage() {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (int index : {kPresetAll, kPresetNone}) {
-      const char* caption = g == 4 ? (index == kPresetAll ? "All On" : "All Off") : (index == kPresetAll ? "All" : "None");
+      const char* caption =
+          g == 4 ? (index == kPresetAll ? "All On" : "All Off") : (index == kPresetAll ? "All" : "None");
       auto* button = new QPushButton(caption, frame);
       button->setFont(plain);
       button->setAutoDefault(false);
@@ -603,9 +603,9 @@ void ConfigForm::SyncControls() {
   }
   Frame40_->setTitle(Config.optnum.startFrameCaption);
   Label6_->setVisible(Config.optnum.statusNoteVisible);
-  for (QWidget* w : {static_cast<QWidget*>(Label12_), static_cast<QWidget*>(CountLabel_),
-                     static_cast<QWidget*>(CountScroll_), static_cast<QWidget*>(scaleTop_),
-                     static_cast<QWidget*>(scaleBottom_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(Label12_), static_cast<QWidget*>(CountLabel_), static_cast<QWidget*>(CountScroll_),
+        static_cast<QWidget*>(scaleTop_), static_cast<QWidget*>(scaleBottom_)})
     w->setEnabled(Config.optnum.tournamentControlsEnabled);
   CountLabel_->setText(Config.CountLabel);
   CountScroll_->setValue(Config.CountScroll);
@@ -673,6 +673,10 @@ void ConfigForm::Form_Activate() {
     if (Options.AutoDialog && !Scoring.AutoPlayActive)
       QCursor::setPos(cmdCancel_->mapToGlobal(cmdCancel_->rect().center()));
     Config.ConfigBusy = true;
+    // However the set-up ends, the handlers work again afterwards.
+    struct Release {
+      ~Release() { Config.ConfigBusy = false; }
+    } release;
     helpContext_ = Config.PrefPanel == 0 ? 2000 : 2001 + Config.PrefPanel;
     if (buttons) {
       // The description page has no button of its own: the Screen page stands in.
@@ -955,9 +959,9 @@ DealRules CurrentDeal() {
 // A changed deal needs the game dealt afresh; a player who keeps the game
 // keeps the deal it was dealt with.
 void RestartForNewDeal(const DealRules& before) {
-  const int answer = ShowMessage(QString("Are You Sure?") + "\r\n\r\n" +
-                                     "A change to the deal size will cause the cards to be redealt.",
-                                 2, "Yes", "No", "", "", 1, "Change Deal Size");
+  const int answer = ShowMessage(
+      QString("Are You Sure?") + "\r\n\r\n" + "A change to the deal size will cause the cards to be redealt.", 2, "Yes",
+      "No", "", "", 1, "Change Deal Size");
   if (answer == 1) {
     RedealFreshGame();
     return;

@@ -75,9 +75,9 @@ class ConfigForm : public QDialog, public ConfigWindow {
   QScrollBar* TournamentScroll() const { return CountScroll_; }
   QString Header() const;
   QString DescriptionText() const;
-  int ShownPage() const;             // the page in front
+  int ShownPage() const;  // the page in front
   int HelpContextID() const { return helpContext_; }
-  QLabel* Notice(int page) const;    // the capability notice of a page (nullptr none)
+  QLabel* Notice(int page) const;  // the capability notice of a page (nullptr none)
 
   // ConfigWindow
   void SwitchNavigator() override;

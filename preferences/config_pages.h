@@ -15,8 +15,8 @@ inline constexpr short kAcrossTop = 2;
 
 struct PageFrame {
   short page;
-  short column;              // 0 left, 1 right, or kAcrossTop
-  const char* caption;       // "" for boxes that stand on the page itself
+  short column;                 // 0 left, 1 right, or kAcrossTop
+  const char* caption;          // "" for boxes that stand on the page itself
   std::array<short, 10> boxes;  // from top to bottom; -1 ends the list
 };
 std::span<const PageFrame> PageFrames();

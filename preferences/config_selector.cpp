@@ -48,9 +48,9 @@ constexpr ColorTarget kColorTargetsTable[kColorTargets] = {
 
 // The sound preferences in the Sound page's order.
 QString OptionSet::*const kSounds[kSoundCount] = {
-    &OptionSet::SoundGameWin,   &OptionSet::SoundGameLose, &OptionSet::SoundRoundWin, &OptionSet::SoundRoundLose,
-    &OptionSet::SoundEntry,     &OptionSet::SoundExit,     &OptionSet::SoundShuffle,  &OptionSet::SoundCardPlace,
-    &OptionSet::SoundWelcome,   &OptionSet::SoundGoodbye,
+    &OptionSet::SoundGameWin, &OptionSet::SoundGameLose, &OptionSet::SoundRoundWin, &OptionSet::SoundRoundLose,
+    &OptionSet::SoundEntry,   &OptionSet::SoundExit,     &OptionSet::SoundShuffle,  &OptionSet::SoundCardPlace,
+    &OptionSet::SoundWelcome, &OptionSet::SoundGoodbye,
 };
 
 constexpr int kTournamentMax = 100;
@@ -346,9 +346,8 @@ void HoldColors() {
 void HoldOthers() {
   TrapVoid(Loc("Options:HoldOthers"), [] {
     const OptionSet& o = Options;
-    Config.HeldSettings = {o.TableEffectFile, o.MatEffectFile, o.PegBoardEffectFile, o.MasterFontName,
-                           o.CardLang,        o.CardDeckDesign, o.CardBackDesign,    o.CardPicture,
-                           o.CustomCardFile};
+    Config.HeldSettings = {o.TableEffectFile, o.MatEffectFile,  o.PegBoardEffectFile, o.MasterFontName, o.CardLang,
+                           o.CardDeckDesign,  o.CardBackDesign, o.CardPicture,        o.CustomCardFile};
     Config.ColorsPreviewed = false;
     Config.MusicTested = false;
   });
@@ -356,9 +355,9 @@ void HoldOthers() {
 
 void HoldSpeechData() {
   const OptionSet& o = Options;
-  Config.HeldSpeech = {o.SpeechEngine,    o.SpeechModeType,  o.SpeechHostNum,   o.SpeechOppNum,
-                       o.SpeechHostName,  o.SpeechOppName,   o.SpeechHostSpeed, o.SpeechHostPitch,
-                       o.SpeechOppSpeed,  o.SpeechOppPitch,  o.SpeechHostVol,   o.SpeechOppVol};
+  Config.HeldSpeech = {o.SpeechEngine,   o.SpeechModeType, o.SpeechHostNum,   o.SpeechOppNum,
+                       o.SpeechHostName, o.SpeechOppName,  o.SpeechHostSpeed, o.SpeechHostPitch,
+                       o.SpeechOppSpeed, o.SpeechOppPitch, o.SpeechHostVol,   o.SpeechOppVol};
 }
 
 void RecoverSpeechConfig() {

@@ -42,8 +42,7 @@ inline constexpr int kColorTargets = 11;
 // The preferences that the dialog can change while it is open, as they were
 // at the snapshot.
 struct HeldSettingValues {
-  QString TableEffectFile, MatEffectFile, PegBoardEffectFile, MasterFontName, CardLang, CardDeckDesign,
-      CardBackDesign;
+  QString TableEffectFile, MatEffectFile, PegBoardEffectFile, MasterFontName, CardLang, CardDeckDesign, CardBackDesign;
   std::int16_t CardPicture = 1;
   QString CustomCardFile;
 };
@@ -86,12 +85,12 @@ struct ConfigState {
 
   // ---- The controls ----
   OptionBoxes optnum;
-  short optAdvExit = 0;     // "On Exit ...": the button selected, -1 none
-  short optAdvMin = 0;      // "Minimize Window...": the button selected, -1 none
-  short optCardResize = 1;  // 1 "Do not change sizes", 2 per window size, 3 largest possible
-  short optCardBack = 0;    // 0 "Predefined", 1 "Custom"
-  QString CountLabel = "1"; // the tournament sequence code shown
-  short CountScroll = 100;  // its scroll bar: 1 at the top to 100 at the bottom
+  short optAdvExit = 0;      // "On Exit ...": the button selected, -1 none
+  short optAdvMin = 0;       // "Minimize Window...": the button selected, -1 none
+  short optCardResize = 1;   // 1 "Do not change sizes", 2 per window size, 3 largest possible
+  short optCardBack = 0;     // 0 "Predefined", 1 "Custom"
+  QString CountLabel = "1";  // the tournament sequence code shown
+  short CountScroll = 100;   // its scroll bar: 1 at the top to 100 at the bottom
   ListControl cboAnimateSpeed, cboSkill, cboScreenSize, cboCardSize, spchmode;
   ListControl cboFont = Sorted();
   ListControl cboCardDesign = Sorted();

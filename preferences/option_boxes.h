@@ -157,10 +157,10 @@ enum class BoxCopy {
 
 struct OptionBoxInfo {
   short box;
-  const char* caption;     // as stored: "&&" shows as one ampersand
-  short page;              // the page that holds it (kPageWindow for the window's own two)
-  const char* frame;       // the frame that groups it on its page ("" none)
-  const char* preference;  // the registry value name of the preference it mirrors ("" none)
+  const char* caption;              // as stored: "&&" shows as one ampersand
+  short page;                       // the page that holds it (kPageWindow for the window's own two)
+  const char* frame;                // the frame that groups it on its page ("" none)
+  const char* preference;           // the registry value name of the preference it mirrors ("" none)
   std::int16_t OptionSet::*member;  // that preference in the record (nullptr for boxes 67 and 93)
   BoxCopy copy;
 };

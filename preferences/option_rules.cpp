@@ -29,6 +29,9 @@ class Rules {
     Clear(box);
     Disable(box);
   }
+  // A box that means nothing while the condition holds is cleared and
+  // disabled meanwhile, and enabled (its value kept) otherwise.
+  void ClearedWhile(bool condition, int dependent) { condition ? ClearAndDisable(dependent) : Enable(dependent); }
   // The other members of an exclusive group are cleared when the trigger is ticked.
   template <size_t N>
   void KeepOnly(const std::array<OptionBox, N>& group, int trigger) {
@@ -48,48 +51,19 @@ void CheckEnabled(OptionBoxes& boxes, int box) {
     Rules r(boxes, box);
 
     if (r.For(kBoxNewGameDealCut))
-      boxes.startFrameCaption = r.Ticked(kBoxNewGameDealCut) ? "Starter of Subsequent Rounds" : "Starter of Game or Round";
+      boxes.startFrameCaption =
+          r.Ticked(kBoxNewGameDealCut) ? "Starter of Subsequent Rounds" : "Starter of Game or Round";
 
-    if (r.For(kBoxShowOpponentFaceUp)) {
-      if (r.Ticked(kBoxShowOpponentFaceUp))
-        r.ClearAndDisable(kBoxQuickPeek);
-      else
-        r.Enable(kBoxQuickPeek);
-    }
-    if (r.For(kBoxNoScoreBar)) {
-      if (r.Ticked(kBoxNoScoreBar))
-        r.ClearAndDisable(kBoxRightScoreBar);
-      else
-        r.Enable(kBoxRightScoreBar);
-    }
-    if (r.For(kBoxSkunks)) {
-      if (!r.Ticked(kBoxSkunks))
-        r.ClearAndDisable(kBoxSkunk4);
-      else
-        r.Enable(kBoxSkunk4);
-    }
-    if (r.For(kBoxPlay31)) {
-      if (r.Ticked(kBoxPlay31))
-        r.ClearAndDisable(kBoxHideDeadCards);
-      else
-        r.Enable(kBoxHideDeadCards);
-    }
-    if (r.For(kBoxEnableToolbar)) {
-      for (int dependent : {kBoxFullToolbar, kBoxLeftToolbar}) {
-        if (r.Ticked(kBoxEnableToolbar))
-          r.Enable(dependent);
-        else
-          r.ClearAndDisable(dependent);
-      }
-    }
+    if (r.For(kBoxShowOpponentFaceUp)) r.ClearedWhile(r.Ticked(kBoxShowOpponentFaceUp), kBoxQuickPeek);
+    if (r.For(kBoxNoScoreBar)) r.ClearedWhile(r.Ticked(kBoxNoScoreBar), kBoxRightScoreBar);
+    if (r.For(kBoxSkunks)) r.ClearedWhile(!r.Ticked(kBoxSkunks), kBoxSkunk4);
+    if (r.For(kBoxPlay31)) r.ClearedWhile(r.Ticked(kBoxPlay31), kBoxHideDeadCards);
+    if (r.For(kBoxEnableToolbar))
+      for (int dependent : {kBoxFullToolbar, kBoxLeftToolbar}) r.ClearedWhile(!r.Ticked(kBoxEnableToolbar), dependent);
     // The confirmation after automatic pegging in the show means something
     // only while the show is pegged automatically and not every score is confirmed.
-    if (r.For({kBoxAutoPegShow, kBoxScoreConfirmation})) {
-      if (r.Ticked(kBoxAutoPegShow) && !r.Ticked(kBoxScoreConfirmation))
-        r.Enable(kBoxPlayerShowDetail);
-      else
-        r.ClearAndDisable(kBoxPlayerShowDetail);
-    }
+    if (r.For({kBoxAutoPegShow, kBoxScoreConfirmation}))
+      r.ClearedWhile(!r.Ticked(kBoxAutoPegShow) || r.Ticked(kBoxScoreConfirmation), kBoxPlayerShowDetail);
     // The two pointer sets are opposite choices.
     if (r.For(kBoxStandardPointers)) {
       if (r.Ticked(kBoxStandardPointers)) {
@@ -127,12 +101,8 @@ void CheckEnabled(OptionBoxes& boxes, int box) {
 
     const std::array<OptionBox, 2> sheetNames = {kBoxScoresheetYouMe, kBoxScoresheetNames};
     for (OptionBox names : sheetNames) r.KeepOnly(sheetNames, names);
-    if (r.For({kBoxScoresheetYouMe, kBoxScoresheetNames})) {
-      if (r.Ticked(kBoxScoresheetNames))
-        r.Enable(kBoxShrinkScoresheetNames);
-      else
-        r.ClearAndDisable(kBoxShrinkScoresheetNames);
-    }
+    if (r.For({kBoxScoresheetYouMe, kBoxScoresheetNames}))
+      r.ClearedWhile(!r.Ticked(kBoxScoresheetNames), kBoxShrinkScoresheetNames);
 
     const std::array<OptionBox, 2> quickerDeal = {kBoxQuickDeal, kBoxQuietDeal};
     for (OptionBox deal : quickerDeal) r.KeepOnly(quickerDeal, deal);
@@ -154,12 +124,8 @@ void CheckEnabled(OptionBoxes& boxes, int box) {
       }
     }
     if (r.For(kBoxNoSuperSlide)) {
-      if (r.Ticked(kBoxNoSuperSlide)) {
-        r.ClearAndDisable(kBoxTrueSlide);
-      } else {
-        r.Enable(kBoxTrueSlide);
-        if (box == kBoxNoSuperSlide) r.Clear(kBoxTrueSlide);
-      }
+      r.ClearedWhile(r.Ticked(kBoxNoSuperSlide), kBoxTrueSlide);
+      if (box == kBoxNoSuperSlide) r.Clear(kBoxTrueSlide);
     }
     // Muggins in the show needs the opponent's scoring details shown.
     if (r.For(kBoxShowMuggins)) {
@@ -201,10 +167,7 @@ void CheckEnabled(OptionBoxes& boxes, int box) {
     for (OptionBox deal : kDealBoxes) r.KeepOnly(kDealBoxes, deal);
     if (!r.AnyTicked({kBoxDeal5, kBoxDeal6, kBoxDeal7, kBoxDeal3})) r.Tick(kBoxDeal6);
     // A three-card deal has no card for the crib to spare.
-    if (r.Ticked(kBoxDeal3))
-      r.ClearAndDisable(kBoxDealCrib);
-    else
-      r.Enable(kBoxDealCrib);
+    r.ClearedWhile(r.Ticked(kBoxDeal3), kBoxDealCrib);
     // The length that goes with the deal size when none is chosen.
     if (!r.AnyTicked({kBoxGame61, kBoxGame121, kBoxGame181, kBoxGame31})) {
       if (r.Ticked(kBoxDeal6))

@@ -47,7 +47,8 @@ void AudioPreset(bool all) {
 void AppearancePreset(bool all) {
   if (all) {
     TurnOff(kBoxNo3D);
-    for (int box : {kBoxTrueCorners, kBoxScoresheetNames, kBoxShrinkScoresheetNames, kBoxSheetScores, kBoxEnableToolbar})
+    for (int box :
+         {kBoxTrueCorners, kBoxScoresheetNames, kBoxShrinkScoresheetNames, kBoxSheetScores, kBoxEnableToolbar})
       TurnOn(box);
     TickWhenFileExists(kBoxTableEffect, Options.TableEffectFile);
     TickWhenFileExists(kBoxMatEffect, Options.MatEffectFile);

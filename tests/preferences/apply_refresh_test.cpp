@@ -3,16 +3,17 @@
 // speech says when it goes on or off; a full relayout still reads a changed
 // picture.
 
+#include "preferences/apply_refresh.h"
+
 #include <QImage>
 
 #include "audio/audio_state.h"
-#include "display/display_state.h"
 #include "display/backgrounds.h"
+#include "display/display_state.h"
 #include "display/icons_form.h"
 #include "display/window_size.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
-#include "preferences/apply_refresh.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"

@@ -57,9 +57,9 @@ TEST_F(ConfigDialog, EachPageOpensWithItsHeaderAndHelp) {
     int page;
     const char* header;
     int help;
-  } cases[] = {{kPageScreen, "Screen Preferences", 2000},      {kPageColors, "Color Preferences", 2002},
-               {kPageCardBacks, "Card Back Preferences", 2004}, {kPageRules, "Rule Preferences", 2014},
-               {kPageMessages, "Message Preferences", 2011},    {kPageQuickSet, "QuickSet Preferences", 2017},
+  } cases[] = {{kPageScreen, "Screen Preferences", 2000},        {kPageColors, "Color Preferences", 2002},
+               {kPageCardBacks, "Card Back Preferences", 2004},  {kPageRules, "Rule Preferences", 2014},
+               {kPageMessages, "Message Preferences", 2011},     {kPageQuickSet, "QuickSet Preferences", 2017},
                {kPageMicrophone, "Microphone Preferences", 2020}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);

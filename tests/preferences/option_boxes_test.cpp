@@ -2,6 +2,8 @@
 // preference there and back, the conversions, the tournament code, the
 // copies that are not plain, and stored values that no control can show.
 
+#include "preferences/option_boxes.h"
+
 #include <QSet>
 #include <map>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "preferences/config_pages.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
-#include "preferences/option_boxes.h"
 #include "settings/option_set.h"
 #include "tests/preferences/preferences_support.h"
 
@@ -23,14 +24,10 @@ using Member = std::int16_t OptionSet::*;
 // boxes let it stand: one deal size and one game length are always ticked,
 // and a box that means something only under another needs that other.
 const std::map<int, std::vector<std::pair<Member, std::int16_t>>> kBeside = {
-    {kBoxDeal6, {{&OptionSet::Deal5, -1}}},
-    {kBoxDeal7, {{&OptionSet::Deal6, 0}}},
-    {kBoxDeal3, {{&OptionSet::Deal6, 0}}},
-    {kBoxGame121, {{&OptionSet::Game61, -1}}},
-    {kBoxGame181, {{&OptionSet::Game121, 0}}},
-    {kBoxGame31, {{&OptionSet::Game121, 0}}},
-    {kBoxSkunk4, {{&OptionSet::Skunks, -1}}},
-    {kBoxPlayerShowDetail, {{&OptionSet::AutoPegShow, -1}}},
+    {kBoxDeal6, {{&OptionSet::Deal5, -1}}},    {kBoxDeal7, {{&OptionSet::Deal6, 0}}},
+    {kBoxDeal3, {{&OptionSet::Deal6, 0}}},     {kBoxGame121, {{&OptionSet::Game61, -1}}},
+    {kBoxGame181, {{&OptionSet::Game121, 0}}}, {kBoxGame31, {{&OptionSet::Game121, 0}}},
+    {kBoxSkunk4, {{&OptionSet::Skunks, -1}}},  {kBoxPlayerShowDetail, {{&OptionSet::AutoPegShow, -1}}},
 };
 
 TEST_F(OptionBoxes, EveryPlainBoxCarriesItsPreferenceThereAndBack) {

@@ -2,10 +2,11 @@
 // size and one game length, the box just clicked winning, the default length
 // that goes with the deal, and the boxes that follow or force others.
 
+#include "preferences/option_rules.h"
+
 #include <initializer_list>
 #include <utility>
 
-#include "preferences/option_rules.h"
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"
 
@@ -114,30 +115,49 @@ TEST(OptionRules, BoxesThatFollowOrForceOthers) {
     const char* what;
     int box;
     short value;
-    std::vector<std::pair<int, short>> values;     // boxes and the values they end with
-    std::vector<std::pair<int, bool>> enabled;     // boxes and their enabled state
+    std::vector<std::pair<int, short>> values;  // boxes and the values they end with
+    std::vector<std::pair<int, bool>> enabled;  // boxes and their enabled state
   } cases[] = {
       {"cards face up leave no quick peek", kBoxShowOpponentFaceUp, 1, {{kBoxQuickPeek, 0}}, {{kBoxQuickPeek, false}}},
       {"status-bar claims have no side", kBoxNoScoreBar, 1, {{kBoxRightScoreBar, 0}}, {{kBoxRightScoreBar, false}}},
       {"skunks allow the double", kBoxSkunks, 1, {}, {{kBoxSkunk4, true}}},
       {"31 ends the play: no dead cards", kBoxPlay31, 1, {{kBoxHideDeadCards, 0}}, {{kBoxHideDeadCards, false}}},
-      {"no tool bar, no tool bar choices", kBoxEnableToolbar, 0, {{kBoxFullToolbar, 0}, {kBoxLeftToolbar, 0}},
+      {"no tool bar, no tool bar choices",
+       kBoxEnableToolbar,
+       0,
+       {{kBoxFullToolbar, 0}, {kBoxLeftToolbar, 0}},
        {{kBoxFullToolbar, false}, {kBoxLeftToolbar, false}}},
-      {"Windows pointers", kBoxStandardPointers, 1, {{kBoxOwnPointers, 0}, {kBoxMonoMouse, 0}},
+      {"Windows pointers",
+       kBoxStandardPointers,
+       1,
+       {{kBoxOwnPointers, 0}, {kBoxMonoMouse, 0}},
        {{kBoxMonoMouse, false}, {kBoxNoOnlineMouse, false}}},
-      {"no own pointers means Windows ones", kBoxOwnPointers, 0, {{kBoxStandardPointers, 1}},
-       {{kBoxMonoMouse, false}}},
-      {"scores in the status bar", kBoxStatusScores, 1, {{kBoxSheetScores, 0}, {kBoxTitleBarScores, 0}},
+      {"no own pointers means Windows ones", kBoxOwnPointers, 0, {{kBoxStandardPointers, 1}}, {{kBoxMonoMouse, false}}},
+      {"scores in the status bar",
+       kBoxStatusScores,
+       1,
+       {{kBoxSheetScores, 0}, {kBoxTitleBarScores, 0}},
        {{kBoxNoStatus, false}}},
-      {"You/Me instead of names", kBoxScoresheetYouMe, 1, {{kBoxScoresheetNames, 0}, {kBoxShrinkScoresheetNames, 0}},
+      {"You/Me instead of names",
+       kBoxScoresheetYouMe,
+       1,
+       {{kBoxScoresheetNames, 0}, {kBoxShrinkScoresheetNames, 0}},
        {{kBoxShrinkScoresheetNames, false}}},
       {"deal silently instead of all at once", kBoxQuietDeal, 1, {{kBoxQuickDeal, 0}}, {}},
-      {"no animation forces no twist and no interleave", kBoxNoAnimation, 1,
+      {"no animation forces no twist and no interleave",
+       kBoxNoAnimation,
+       1,
        {{kBoxNoFlip, 1}, {kBoxNoSuperSlide, 1}, {kBoxTrueSlide, 0}},
        {{kBoxNoFlip, false}, {kBoxNoSuperSlide, false}, {kBoxTrueSlide, false}}},
-      {"muggins in the show shows the details", kBoxShowMuggins, 1, {{kBoxOppShowDetail, 1}},
+      {"muggins in the show shows the details",
+       kBoxShowMuggins,
+       1,
+       {{kBoxOppShowDetail, 1}},
        {{kBoxOppShowDetail, false}}},
-      {"tournament dealing fixes cut and starter", kBoxTournament, 1, {{kBoxNewGameDealCut, 0}},
+      {"tournament dealing fixes cut and starter",
+       kBoxTournament,
+       1,
+       {{kBoxNewGameDealCut, 0}},
        {{kBoxNewGameDealCut, false}, {kBoxLoserStarts, false}, {kBoxAlternating, false}}},
       {"the loser starts", kBoxLoserStarts, 1, {{kBoxAlternating, 0}}, {}},
       {"alternating", kBoxAlternating, 0, {{kBoxLoserStarts, 1}}, {}},

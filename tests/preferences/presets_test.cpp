@@ -2,11 +2,12 @@
 // after another as clicks would, so that the rules act after each change,
 // and only the changes they make mark the dialog as changed.
 
+#include "preferences/presets.h"
+
 #include "app/app_state.h"
 #include "display/display_state.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
-#include "preferences/presets.h"
 #include "settings/option_set.h"
 #include "tests/preferences/preferences_support.h"
 
@@ -40,7 +41,8 @@ TEST_F(Presets, EachStandardGameSetsItsRulesDealAndLength) {
                {kGameNoddy, kBoxDeal3, kBoxGame31, 1, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
-    for (int box : {kBoxRestrictLast, kBoxRestrictHeels, kBoxShowMuggins, kBoxPlayMuggins, kBoxSkunks}) Config.optnum[box] = 1;
+    for (int box : {kBoxRestrictLast, kBoxRestrictHeels, kBoxShowMuggins, kBoxPlayMuggins, kBoxSkunks})
+      Config.optnum[box] = 1;
     RuleSetCmd_Click(c.game);
     for (int box : {kBoxDeal3, kBoxDeal5, kBoxDeal6, kBoxDeal7}) EXPECT_EQ(Box(box), box == c.deal ? 1 : 0) << box;
     for (int box : {kBoxGame31, kBoxGame61, kBoxGame121, kBoxGame181})
