@@ -878,6 +878,7 @@ void ConfigForm::cmdCancel_Click() {
     if (Config.ColorsPreviewed) ApplyNewColors();
     if (Config.MusicTested) RevertMusic();
     RevertOthers();
+    RevertCardSizeChoice();
     RecoverSpeechConfig();
     ErrorMessage(0);
     RestoreStatusBar(true);

@@ -412,6 +412,14 @@ void RevertOthers() {
   });
 }
 
+void RevertCardSizeChoice() {
+  TrapVoid(Loc("Options:RevertCardSizeChoice"), [] {
+    if (Config.HeldCardSize >= 1 && Config.HeldCardSize <= 4 && CurrentCardSize() != Config.HeldCardSize)
+      SelectCardSize(Config.HeldCardSize);
+    SetCardLimits();
+  });
+}
+
 void ReviseMusicSettings() {
   TrapVoid(Loc("Options:ReviseMusicSettings"), [] {
     if (Config.optMusic >= 0 && Config.optMusic <= 3) Config.WorkMusicMethod = Config.optMusic;

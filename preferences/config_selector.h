@@ -31,6 +31,10 @@ void RevertColors();
 void RevertMusic();
 void RevertOthers();
 void RecoverSpeechConfig();
+// The card size marked as in use and the sizes that fit go back to the
+// window and cards in force: choosing another window size in the list marks
+// them for that size before anything is applied.
+void RevertCardSizeChoice();
 // Sets the colour preferences from the colour targets' pairs.
 void SetColorPreferences(const std::array<ColorPair, kColorTargets>& colours);
 // Reads the Music page into the working music values.

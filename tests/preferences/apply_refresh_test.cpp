@@ -6,6 +6,7 @@
 #include "preferences/apply_refresh.h"
 
 #include <QImage>
+#include <QPushButton>
 
 #include "audio/audio_state.h"
 #include "display/backgrounds.h"
@@ -150,6 +151,21 @@ TEST_F(ApplyRefresh, ACardSizeThatNoLongerFitsTheChosenWindowIsLoweredAndBuilt) 
   EXPECT_EQ(Layout.CardPitch, 90);
   EXPECT_EQ(CurrentCardSize(), 3);
   EXPECT_TRUE(Layout.ResIs1280);
+}
+
+TEST_F(ApplyRefresh, CancelPutsBackTheCardSizeInForceAfterAnotherWindowSizeWasChosen) {
+  SwitchToRes1280();
+  LoadCardSize(3);
+  CheckmenuCards(3);
+  OpenAt(kPageScreen, [](ConfigForm& f) {
+    Choose(Config.cboScreenSize, "640x480");
+    cboScreenSize_Click();
+    EXPECT_EQ(CurrentCardSize(), 2) << "marked for the window chosen";
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(CurrentCardSize(), 3);
+  EXPECT_TRUE(CardSizes.LargeCardsFit);
+  EXPECT_EQ(Layout.CardPitch, 90);
 }
 
 TEST_F(ApplyRefresh, AChangedPictureIsReadAgainAlsoWhenTheTableIsLaidOutAnew) {
