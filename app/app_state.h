@@ -58,6 +58,7 @@ struct AppState {
   int LastWindowState = 0;    // the last state other than minimised
   int ResizeEventState = 0;   // the state the last resize event recorded
   double MainWindowLeft = 0;  // twips: the window's left edge as the program last placed it
+  QString DefaultFontName;       // the master font name found at start-up
   float DefaultFontSize = 0;     // points; the master font size found at start-up (0: not yet)
   int DisplayBitsOverride = 0;   // bits per pixel to assume instead of the screen's (0: the screen's)
 

@@ -27,8 +27,6 @@ void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
 void ShowLeagueTable() { NotYetAvailable("The league table"); }
 void ShowHOF() { NotYetAvailable("The hall of fame"); }
 
-void ShowConfigWindow() { NotYetAvailable("The preferences window"); }
-
 void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
 
 void ClickOnlineDirectConnect() { NotYetAvailable("Online play"); }

@@ -27,9 +27,6 @@ void ShowScoreboardWindow();
 void ShowLeagueTable();
 void ShowHOF();
 
-// The preferences window, shown modally at Config.PrefPanel.
-void ShowConfigWindow();
-
 // The card view for doctoring the hand (table display).
 void ShowCardsOnTable(bool show, int mode);
 

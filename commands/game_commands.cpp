@@ -50,14 +50,19 @@ class RestartHold {
   RestartHold& operator=(const RestartHold&) = delete;
 };
 
-// Start New Game and Replay This Game differ only in the seed.
-void RedealGame(const QString& title, bool freshSeed) {
-  if (CommandRefused()) return;
-  if (!Confirmed(title)) return;
+// A new game from round 1, with a fresh shuffle or the same seed again.
+void Redeal(bool freshSeed) {
   ClearScoresheet();
   if (freshSeed) Game.SavedSeed = -1;
   const RestartHold hold;
   InitiateRedeal(false);
+}
+
+// Start New Game and Replay This Game differ only in the seed.
+void RedealGame(const QString& title, bool freshSeed) {
+  if (CommandRefused()) return;
+  if (!Confirmed(title)) return;
+  Redeal(freshSeed);
 }
 
 // Ends the process once the session has ended (the session unloads everything).
@@ -66,6 +71,10 @@ void EndIfShutDown() {
 }
 
 }  // namespace
+
+void RedealFreshGame() {
+  TrapVoid(Loc("Menus:RedealFreshGame"), [] { Redeal(true); });
+}
 
 void ClickmenuDeal() {
   TrapVoid(Loc("Menus:ClickmenuDeal"), [] { RedealGame("Redeal Fresh Game", true); });

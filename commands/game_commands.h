@@ -6,6 +6,8 @@
 
 // Start New Game: a fresh seed, round 1, zero scores.
 void ClickmenuDeal();
+// A fresh game with a new shuffle, without a question (the deal size changed).
+void RedealFreshGame();
 // Replay This Game: round 1 again from the game's own seed.
 void ClickmenuRestartGame();
 // Replicate Previous Game: the previous game's seed in place of this game's.

@@ -23,6 +23,7 @@
 #include "display/window_size.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "preferences/config_form.h"
 #include "preferences/config_state.h"
 #include "records/banners.h"
 #include "records/records_state.h"
@@ -212,9 +213,6 @@ void ClickmenuConfigure() {
   TrapVoid(Loc("Menus:ClickmenuConfigure"), [] {
     if (CommandRefused()) return;
     SetMousePointer(kPointerWait);
-    SetConfigSelector();
-    Config.ColorWarningShown = false;
-    Config.ConfigActivated = false;
     ShowConfigWindow();
     // The preferences may have renamed the player: the tray's tip follows.
     if (QSystemTrayIcon* tray = TrayIcon()) tray->setToolTip(kProgramName);

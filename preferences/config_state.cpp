@@ -4,12 +4,6 @@ ConfigState Config;
 
 void ResetConfigState() { Config = ConfigState{}; }
 
-short OnOff(int value) { return value ? 1 : 0; }
-
-// The dialog copies the preferences into its controls when it is opened;
-// until it exists there is nothing to prepare.
-void SetConfigSelector() {}
-
 void ListControl::Clear() {
   Items.clear();
   ListIndex = -1;

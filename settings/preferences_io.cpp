@@ -20,6 +20,7 @@
 #include "engine/gamectrl.h"
 #include "online/online_state.h"
 #include "platform/registry_store.h"
+#include "preferences/config_selector.h"
 #include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "settings/card_size.h"
@@ -127,11 +128,6 @@ bool IsMusicFile(const QString& name) {
   return lower.endsWith(".mid") || lower.endsWith(".mp3") || lower.endsWith(".wma");
 }
 
-bool MoreThanOneMusicFile(const QString& folder) {
-  const QStringList files = QDir(folder).entryList(QDir::Files);
-  return std::count_if(files.begin(), files.end(), IsMusicFile) > 1;
-}
-
 // Stores music as off for the next reading, keeping the play method.
 void StoreMusicOff() { IniWrite(Records.PlayerName, "MusicEnabled", Options.MusicPlayMethod, 12); }
 
@@ -190,6 +186,11 @@ void MusicFailurePath(bool musicWasOn, bool musicFound) {
 }  // namespace
 
 std::span<const char* const> FullSaveOrder() { return kOrder; }
+
+bool MusicFolderHasSeveral(const QString& folder) {
+  const QStringList files = QDir(folder).entryList(QDir::Files);
+  return std::count_if(files.begin(), files.end(), IsMusicFile) > 1;
+}
 
 void SetFullSaveObserver(FullSaveObserver observer) { Observer() = std::move(observer); }
 
@@ -402,7 +403,7 @@ void ReadOptions() {
   const std::function<void()> steps[] = {
       [&] {
         if (musicExists) {
-          Options.MusicFolderMultiple = MoreThanOneMusicFile(FilePath(Options.Music)) ? -1 : 0;
+          Options.MusicFolderMultiple = MusicFolderHasSeveral(FilePath(Options.Music)) ? -1 : 0;
         } else {
           Options.MusicFolderMultiple = 0;
           if (Options.MusicEnabled) {

@@ -28,6 +28,10 @@ void CheckAutoSaveConfig();
 // Reads the whole record of the player named by PlayerName and applies it.
 void ReadOptions();
 
+// Whether a folder holds two music files or more (the player's music can
+// then move on to another file of it).
+bool MusicFolderHasSeveral(const QString& folder);
+
 // Writes one value of the record with the skip value of a full save (nothing
 // for the values that other writers store by rules of their own).
 void WriteOption(const OptionEntry& entry);

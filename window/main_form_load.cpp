@@ -42,6 +42,7 @@
 #include "platform/folders.h"
 #include "platform/picture_box.h"
 #include "platform/process_end.h"
+#include "preferences/config_selector.h"
 #include "records/backups.h"
 #include "records/banners.h"
 #include "records/player_standins.h"
@@ -81,6 +82,7 @@ void ChooseMasterFont(platform::PictureBox* statusBar) {
     font.setPointSizeF(Layout.MasterFontSize);
     statusBar->setFont(font);
   }
+  App.DefaultFontName = Options.MasterFontName;
   App.DefaultFontSize = static_cast<float>(Layout.MasterFontSize);
 }
 
@@ -433,6 +435,8 @@ void MainForm::Timer2_Timer() {
       platform::EndProcessNow(0);
     }
 
+    // The preferences' pages and their tree nodes, before anything can open them.
+    SetTreeEquivs();
     FinishLoading();
     // Closed while a box of the finishing step was up: nothing more to start.
     if (App.ShuttingDown || App.ShutdownComplete) return;

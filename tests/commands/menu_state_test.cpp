@@ -15,6 +15,7 @@
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
+#include "preferences/config_form.h"
 #include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -326,15 +327,32 @@ TEST_F(MenuState, APreferencePageWaitsSilentlyForAMoveAndTheWindowRingsWhileBusy
   EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(MenuState, ThePageItemsOpenTheirPages) {
+TEST_F(MenuState, ThePageItemsOpenThePreferencesAtTheirPages) {
   const int pages[19] = {5, 2, 3, 1, 4, 9, 10, 19, 17, 7, 15, 12, 11, 16, 13, 14, 0, 6, 8};
+  QString headers;
+  SetConfigDriver([&](ConfigForm& form) {
+    preferencePages << form.ShownPage();
+    headers += form.Header() + "; ";
+  });
   for (int k = 0; k < 19; ++k) {
     Choose(QString("menupref(%1)").arg(k));
     EXPECT_EQ(Config.PrefPanel, pages[k]) << ItemCaption(QString("menupref(%1)").arg(k)).toStdString();
   }
-  EXPECT_EQ(TakeMessages().filter("The preferences window is not available").size(), 19);
+  EXPECT_EQ(preferencePages, QList<int>(std::begin(pages), std::end(pages)));
+  // Each item's caption is the header of the page it opens.
+  QString captions;
+  for (int k = 0; k < 19; ++k) captions += ItemCaption(QString("menupref(%1)").arg(k)).remove('&') + "; ";
+  captions.replace("CardBack Preferences", "Card Back Preferences");
+  EXPECT_EQ(headers, captions);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  preferencePages.clear();
   Choose("menuolprefpanel");
   EXPECT_EQ(Config.PrefPanel, 15);
+  EXPECT_EQ(preferencePages, QList<int>{15});
+  // The pop-up menu's item reopens the page shown last.
+  preferencePages.clear();
+  Choose("menuPopPreferences");
+  EXPECT_EQ(preferencePages, QList<int>{15});
 }
 
 TEST_F(MenuState, TheAdminMenuComputesTheBusyStateItself) {

@@ -164,8 +164,7 @@ TEST_F(PlayerCommands, WindowsNotBuiltYetSaySo) {
   } cases[] = {{"menuPlayerChange", "The player window"},
                {"menuchangename", "Renaming a player"},
                {"menuPopChangeSkill", "The skill window"},
-               {"menuenabletoolbar", "The tool bar"},
-               {"menuPopPreferences", "The preferences window"}};
+               {"menuenabletoolbar", "The tool bar"}};
   for (const Case& c : cases) {
     Choose(c.item);
     const QStringList shown = TakeMessages();

@@ -29,6 +29,7 @@
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
 #include "platform/system_box.h"
+#include "preferences/config_form.h"
 #include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -88,6 +89,8 @@ void GameTest::SetUp() {
     return messageAnswer;
   });
   SetEmailerHandler([](EmailerForm&) {});
+  // The preferences window notes the page it opened at and closes as by its close box.
+  SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   platform::SetTickSource({});
 }
 
@@ -96,6 +99,7 @@ void GameTest::TearDown() {
   platform::SetSystemBoxResponder({});
   SetMessageResponder({});
   SetEmailerHandler({});
+  SetConfigDriver({});
   platform::SetTickSource({});
   ResetAllState();
   dir_.reset();

@@ -33,6 +33,8 @@ class GameTest : public ::testing::Test {
   QStringList systemBoxes;
   QStringList messages;
   int messageAnswer = 0;  // 0: the default button
+  // The page in front each time the preferences window opened (it then closes as by its close box).
+  QList<int> preferencePages;
   int systemBoxAnswer = 0;
 
  private:

@@ -215,13 +215,13 @@ TEST_F(TableMouse, PegboardScoresheetAndRulesPanel) {
     int page;
   } cases[] = {{form->picScoresheet, false, 14}, {form->picRules, false, 13}, {form->picRules, true, 14}};
   for (const Case& c : cases) {
-    messages.clear();
+    preferencePages.clear();
     Config.PrefPanel = 0;
     Layout.RulesPanelShowsScoring = c.scoring;
     QTest::mouseRelease(c.panel, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(Config.PrefPanel, c.page) << c.panel->objectName().toStdString();
     EXPECT_EQ(Config.PrefPanelNode, Config.PrefPanelNodes[c.page]);
-    EXPECT_EQ(messages.size(), 1) << "the preferences were asked for";
+    EXPECT_EQ(preferencePages, QList<int>{c.page}) << "the preferences opened at the page";
   }
 }
 

@@ -1,0 +1,496 @@
+#include "preferences/apply_refresh.h"
+
+#include <QDir>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "cards/card_strip.h"
+#include "cards/peg_board.h"
+#include "commands/commands_state.h"
+#include "display/backgrounds.h"
+#include "display/card_geometry.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/go_marker.h"
+#include "display/hands.h"
+#include "display/icons_form.h"
+#include "display/redraw.h"
+#include "display/rules_panel.h"
+#include "display/status_bar.h"
+#include "display/status_layout.h"
+#include "display/table_cards.h"
+#include "display/table_layout.h"
+#include "display/table_services.h"
+#include "display/window_size.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/shuffle.h"
+#include "platform/picture_box.h"
+#include "preferences/config_selector.h"
+#include "preferences/config_state.h"
+#include "records/accounting.h"
+#include "records/banners.h"
+#include "records/scoresheet.h"
+#include "records/turn_files.h"
+#include "settings/card_size.h"
+#include "settings/option_set.h"
+#include "settings/preferences_io.h"
+#include "settings/rule_mask.h"
+#include "window/main_form.h"
+
+namespace {
+
+RefreshRequests gLast;
+
+// The sound preferences that the Sound page's working paths go to, in its order.
+QString OptionSet::*const kSoundPrefs[kSoundCount] = {
+    &OptionSet::SoundGameWin, &OptionSet::SoundGameLose, &OptionSet::SoundRoundWin, &OptionSet::SoundRoundLose,
+    &OptionSet::SoundEntry,   &OptionSet::SoundExit,     &OptionSet::SoundShuffle,  &OptionSet::SoundCardPlace,
+    &OptionSet::SoundWelcome, &OptionSet::SoundGoodbye,
+};
+
+bool Changed(int box) { return Config.optnum[box] != Config.HeldBoxes[box]; }
+
+// What a changed box asks for, and what it does at once.
+void BoxRequests(int box, RefreshRequests& r) {
+  OptionSet& o = Options;
+  const bool ticked = Config.optnum.ticked(box);
+  switch (box) {
+    case kBoxTableEffect:
+      r.MainPicture = true;
+      break;
+    case kBoxMatEffect:
+      r.MatPicture = true;
+      break;
+    case kBoxNo3D:
+      r.Effects3D = r.Pegboard = r.Scoresheet = true;
+      break;
+    case kBoxMusicEnabled:
+      r.Music = true;
+      break;
+    case kBoxNoStatus:
+    case kBoxOppShowDetail:
+      r.StatusBar = true;
+      break;
+    case kBoxTrueCorners:
+      r.Cards = r.CustomBack = true;
+      break;
+    case kBoxHideDeadCards:
+      r.Pile = true;
+      break;
+    case kBoxAutoPegShow:
+    case kBoxAutoPegPlay:
+    case kBoxNoScoreBar:
+    case kBoxPlayFlush:
+      r.ButtonRow = r.ScoreButtons = r.StatusBar = true;
+      break;
+    case kBoxOppPlayDetail:
+      r.PlayerHand = true;
+      break;
+    case kBoxCardFrame:
+    case kBoxNoAutoCard:
+    case kBoxDialogResize:
+      r.RebuildCardImages = r.Cards = true;
+      break;
+    case kBoxPegBoardEffect:
+      r.Scoresheet = true;
+      break;
+    case kBoxShowOpponentFaceUp:
+    case kBoxNoRulesPanel:
+      r.OpponentHand = true;
+      break;
+    case kBoxQuickPeek:
+      r.PlayerHand = r.OpponentHand = true;
+      break;
+    case kBoxShowMuggins:
+    case kBoxPlayMuggins:
+    case kBoxRightScoreBar:
+      r.ScoreButtons = true;
+      break;
+    case kBoxGame61:
+    case kBoxGame121:
+    case kBoxGame181:
+      Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+      r.Scoresheet = r.StatusBar = true;
+      break;
+    case kBoxDealCrib:
+    case kBoxDeal7:
+    case kBoxDeal6:
+    case kBoxDeal5:
+      Config.DealChanged = true;
+      break;
+    case kBoxLeftToolbar: {
+      QWidget* bar = FindSurface("Toolbar");
+      if (bar && bar->isVisible()) r.Layout = true;
+      break;
+    }
+    case kBoxNoPegboard:
+      PositionScoresheet();
+      r.Scoresheet = true;
+      break;
+    case kBoxNoPegAnimation:
+      r.ButtonRow = true;
+      break;
+    case kBoxTitleBarScores:
+    case kBoxStatusScores:
+    case kBoxSheetScores:
+      r.OpponentArea = r.StatusBar = true;
+      break;
+    case kBoxEnableToolbar:
+      if (QWidget* bar = FindSurface("Toolbar")) {
+        bar->setVisible(ticked);
+        if (ticked) Layout.ToolbarShown = true;
+      }
+      r.Layout = true;
+      break;
+    case kBoxScoresheetYouMe:
+    case kBoxScoresheetNames:
+    case kBoxHandwriteScores:
+      r.Scoresheet = true;
+      break;
+    case kBoxDoubleSpread:
+      SetSlices();
+      r.PlayerHand = r.OpponentHand = true;
+      break;
+    case kBoxNoScoreDetail:
+      o.OpponentScoreDetail = o.PlayerScoreDetail = o.NoScoreDetail ? 0 : -1;
+      r.StatusBar = true;
+      break;
+    case kBoxNoGoes:
+      r.GoMarker = true;
+      break;
+    case kBoxRoundPegs:
+      r.Pegboard = true;
+      break;
+    case kBoxSkunks:
+    case kBoxSkunk4:
+      r.OpponentArea = true;
+      break;
+    case kBoxSpeechEnabled:
+      r.SpeechRemark = ticked ? 1 : -1;
+      break;
+    case kBoxNoTurnSave:
+      if (ticked) {
+        Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+        CleanupTurnBackups();
+      }
+      SetMenuItemVisible("menuReturnTurn", !ticked);
+      r.StatusBar = true;
+      break;
+    case kBoxDealIndicator:
+      ClearStatusBar();
+      r.ButtonRow = r.StatusBar = true;
+      break;
+    case kBoxSortHighLow:
+      SortOpponent();
+      r.PlayerHand = r.OpponentHand = true;
+      break;
+    case kBoxSRCustTrain:
+    case kBoxSRCustGram:
+    case kBoxSpeechRecBeta:
+      InitListen(2);
+      break;
+    case kBoxSRConfAct:
+      o.SRConfActNow = ticked ? -1 : 0;
+      break;
+    case kBoxSRConfGame:
+      o.SRConfGameNow = ticked ? -1 : 0;
+      break;
+    case kBoxSRConfDialog:
+      o.SRConfDialogNow = ticked ? -1 : 0;
+      break;
+    default:
+      // The rest take effect where their preferences are next read.
+      break;
+  }
+}
+
+// Compares what the dialog holds now with the snapshot.
+void CompareOthers(RefreshRequests& r) {
+  OptionSet& o = Options;
+  HeldSettingValues& held = Config.HeldSettings;
+  if (o.CardLang != held.CardLang || o.CardDeckDesign != held.CardDeckDesign) {
+    held.CardDeckDesign = o.CardDeckDesign;
+    held.CardBackDesign = o.CardBackDesign;
+    held.CardLang = o.CardLang;
+    r.RebuildCardImages = r.Cards = true;
+  }
+  // The back list shows the back design only once the Card Backs page has filled it.
+  if (Config.cboCardBack.ListIndex >= 0) o.CardBackDesign = Config.cboCardBack.Text();
+  if (o.CardBackDesign != held.CardBackDesign) {
+    held.CardBackDesign = o.CardBackDesign;
+    r.CustomBack = true;
+  }
+  if (r.RebuildCardImages) {
+    short pitch = Layout.CardPitch;
+    LoadCards(pitch);
+  }
+  ApplyAltCardbacks();
+
+  // Speech is off at any mode below 1.
+  const bool speaksNow = o.SpeechModeType > 0;
+  const bool spokeBefore = Config.HeldSpeech.SpeechModeType > 0;
+  if (!speaksNow && spokeBefore) r.SpeechRemark = -1;
+  if (speaksNow && !spokeBefore) r.SpeechRemark = 1;
+
+  if (Config.HeldMusicMethod.toInt() != Config.WorkMusicMethod || Config.WorkMusicFile != Config.HeldMusicFile)
+    r.Music = true;
+  if (Config.WorkSkill != o.OpponentSkill) {
+    o.OpponentSkill = Config.WorkSkill;
+    r.Banners = true;
+  }
+  if (Config.WorkColors != Config.HeldColors) r.Colors = true;
+  if (o.MasterFontName != held.MasterFontName) {
+    SetMasterFont();
+    held.MasterFontName = o.MasterFontName;
+    r.Layout = true;
+  }
+  if (o.PegBoardEffectFile != held.PegBoardEffectFile) {
+    held.PegBoardEffectFile = o.PegBoardEffectFile;
+    r.Pegboard = r.Scoresheet = true;
+  }
+  if (o.MatEffectFile != held.MatEffectFile) {
+    held.MatEffectFile = o.MatEffectFile;
+    r.MatPicture = true;
+    r.ScoreButtons = false;  // the mat's redraw rebuilds the claim buttons itself
+  }
+  if (o.TableEffectFile != held.TableEffectFile) {
+    held.TableEffectFile = o.TableEffectFile;
+    r.MainPicture = true;
+  }
+  if (o.CustomCardFile != held.CustomCardFile || o.CardPicture != held.CardPicture ||
+      o.CustomBackAdjustX != o.CustomBackOffX || o.CustomBackAdjustY != o.CustomBackOffY) {
+    held.CardPicture = o.CardPicture;
+    held.CustomCardFile = o.CustomCardFile;
+    o.CustomBackOffX = o.CustomBackAdjustX;
+    o.CustomBackOffY = o.CustomBackAdjustY;
+    r.CustomBack = true;
+  }
+  if (Config.ChosenScreenSize != Config.HeldScreenSize) r.Layout = true;
+  if (Config.ChosenCardSize > 0 && Config.ChosenCardSize != Config.HeldCardSize) r.Layout = true;
+}
+
+// The pictures whose files changed are read afresh by the next drawing,
+// also when the whole table is laid out again instead of redrawing them one by one.
+void ForgetChangedPictures(const RefreshRequests& r) {
+  if (r.MainPicture) Layout.TableEffectLoaded = false;
+  if (r.MatPicture) Layout.MatEffectLoaded = false;
+  if (r.Pegboard) Layout.PegBoardEffectLoaded = false;
+}
+
+void RefreshLayout() {
+  ClearDisplay(1);
+  SetScoreButtons(true);
+  LoadCardSize(Config.ChosenCardSize);
+  if (Config.optnum[kBoxEnableToolbar] != Config.HeldBoxes[kBoxEnableToolbar]) {
+    AdjustTableLayout();
+    CheckResizeOK();
+  }
+  if (Config.ChosenScreenSize > 5) {
+    SwitchToResMax();
+    RedrawDisplay();
+  } else {
+    SwitchRes(Config.ChosenScreenSize);
+  }
+  Config.HeldScreenSize = Config.ChosenScreenSize;
+  if (Config.ChosenCardSize > 0) Config.HeldCardSize = Config.ChosenCardSize;
+  SetScreenSizeControl();
+}
+
+void RefreshCustomBack() {
+  LoadCustomCard();
+  ShowOpponent(true);
+  ClearDeckBox();
+  ShowDeck();
+  if (Game.RoundPhase == kPhaseShow) ShowTrump(Game.Stock[Game.StockSize], true);
+  ShowDiscard();
+  ShowCrib(Game.ShowingCrib != kNobody);
+}
+
+void RefreshScoreButtons(MainForm* f) {
+  SetScoreButtons(true);
+  f->picScoreButts->setVisible(!Options.NoScoreBar);
+  if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
+    const int bottom = f->Table->y() + f->Table->height();
+    const int top = (Options.NoScoreBar || Options.RightScoreBar)
+                        ? bottom - Layout.CardHeight - 6
+                        : bottom - f->picScoreButts->height() - Layout.CardHeight;
+    f->DeckBox->move(f->DeckBox->x(), top);
+    f->Table->Refresh();
+  }
+}
+
+void CarryOut(RefreshRequests& r) {
+  MainForm* f = TheMainForm();
+  if (!f) {
+    // Without a main window only the music, the colours and the speech remain to be done.
+    const RefreshRequests drawnNothing{.Music = r.Music, .Colors = r.Colors, .SpeechRemark = r.SpeechRemark};
+    r = drawnNothing;
+  }
+  if (r.ButtonRow) {
+    SetButtonPositions();
+    if (!r.StatusBar) RedrawCounters();
+  }
+  if (r.Layout) {
+    ForgetChangedPictures(r);
+    if (r.CustomBack && Options.CardPicture > 6) LoadCustomCard();
+    r.MainPicture = r.MatPicture = r.Pegboard = r.Cards = r.CustomBack = r.PlayerHand = r.Pile = r.OpponentHand =
+        r.Scoresheet = r.StatusBar = r.Banners = r.Effects3D = r.GoMarker = r.OpponentArea = r.ScoreButtons = false;
+  }
+  if (r.Cards) {
+    ClearDiscard(false);
+    ClearOpponent();
+    ClearPlayer(false);
+    ClearDeckBox();
+    r.PlayerHand = r.OpponentHand = r.CustomBack = true;
+    ShowDiscard();
+    f->DiscardArea->Refresh();
+    r.Pile = false;
+  }
+  if (r.Pile) {
+    ShowDiscard();
+    f->DiscardArea->Refresh();
+  }
+  if (r.Layout) RefreshLayout();
+  if (r.PlayerHand) {
+    SortPlayer(1);
+    AdjustPlayerDisplay();
+    ShowPlayer(true);
+    ShowButtons(1);
+    ShowButtons(2);
+  }
+  if (r.OpponentHand) {
+    Options.OpponentFaceUp = (Options.ShowOpponentFaceUp || Game.RoundPhase == kPhaseShow) ? -1 : 0;
+    AdjustOpponentDisplay(44);
+    ShowOpponent(true);
+  }
+  if (r.CustomBack) RefreshCustomBack();
+  if (r.Banners) CheckScoremasts(1);
+  if (r.Pegboard) {
+    Layout.PegBoardEffectLoaded = false;
+    CheckPegBoardEffect(44);
+    DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
+  }
+  if (r.Scoresheet) {
+    RedrawScoresheet();
+    if (Game.RoundNumber != 1) ShowGameCounters();
+  }
+  if (r.OpponentArea) {
+    f->OpponentArea->hide();
+    PositionOpponentArea();
+    AdjustOpponentDisplay(1);
+    ShowOpponent(true);
+    CheckScoremasts(1);
+  }
+  if (r.StatusBar) {
+    if (f->picScoreButts->isVisible() && Options.NoScoreBar) f->picScoreButts->hide();
+    RedrawStatusBar(true);
+  }
+  if (r.Music) ApplyMusicRefresh();
+  if (r.Colors) ApplyNewColors();
+  if (r.MatPicture) {
+    Layout.MatEffectLoaded = false;
+    CheckTableEffect(1);
+    ShowCrib(Game.ShowingCrib != kNobody);
+    ShowDiscard();
+    SetScoreButtons(true);
+  }
+  if (r.ScoreButtons) RefreshScoreButtons(f);
+  if (r.MainPicture) {
+    Layout.TableEffectLoaded = false;
+    CheckMainEffect(1, -1, -1);
+    f->update();
+  }
+  if (r.Effects3D) Apply3DEffects();
+  if (r.GoMarker) {
+    if (Options.NoGoes)
+      HideGo();
+    else if (Layout.GoShowing > 0)
+      ShowGo(Layout.GoShowing);
+  }
+  ShowRules();
+  if (r.SpeechRemark == 1) {
+    SpeakOut(0, "I will speak");
+  } else if (r.SpeechRemark == -1) {
+    const std::int16_t mode = Options.SpeechModeType;
+    Options.SpeechModeType = 2;
+    SpeakOut(0, "I will be silent");
+    Options.SpeechModeType = mode;
+  }
+}
+
+}  // namespace
+
+const RefreshRequests& LastRefreshRequests() { return gLast; }
+
+void ApplyConfigRefresh() {
+  TrapVoid(Loc("Options:ApplyConfigRefresh"), [] {
+    RefreshRequests r;
+    gLast = r;
+    for (int box = 0; box < kBoxCount; ++box)
+      if (Changed(box)) BoxRequests(box, r);
+    CompareOthers(r);
+    gLast = r;
+    CarryOut(r);
+    for (int i = 0; i < kSoundCount; ++i) Options.*kSoundPrefs[i] = Config.WorkSounds[i];
+    Options.QuickDisplayNow = Options.QuickDisplay;
+    Options.CurrentRuleMask = OnlinePrefsEncode();
+  });
+}
+
+void ApplyMusicRefresh() {
+  TrapVoid(Loc("Options:ApplyMusicRefresh"), [] {
+    OptionSet& o = Options;
+    if (Config.WorkMusicFile != o.Music) {
+      o.Music = Config.WorkMusicFile;
+      StopMusic();
+    }
+    o.MusicPlayMethod = Config.WorkMusicMethod;
+    if (!o.MusicEnabled) {
+      StopMusic();
+      return;
+    }
+    if (o.Music.isEmpty()) {
+      SoundBell();
+      ShowMessage("You haven't defined your music file!", 1, "OK", "", "", "", 1, "Cannot Start Music");
+      o.MusicEnabled = 0;
+      return;
+    }
+    if (Audio.CurrentMusicFile.isEmpty()) StartMusic(o.Music);
+    o.MusicFolderMultiple = MusicFolderHasSeveral(FilePath(o.Music)) ? -1 : 0;
+  });
+}
+
+void ApplyNewColors() {
+  TrapVoid(Loc("Options:ApplyNewColors"), [] {
+    Config.HeldColors = Config.WorkColors;
+    SetColorPreferences(Config.WorkColors);
+    DrawButtonDown(18);
+    RedisplayColors();
+  });
+}
+
+void Apply3DEffects() {
+  TrapVoid(Loc("Options:Apply3DEffects"), [] {
+    MainForm* f = TheMainForm();
+    if (!f) return;
+    Effect3D(f->Table, true, false);
+    Effect3D(f->picScoresheet, false, false);
+    Effect3D(f->picRules, false, false);
+    Effect3D(f->Icons->picpegwork, false, false);
+    Effect3D(f->picBanner[0], true, false);
+    Effect3D(f->picBanner[1], true, false);
+  });
+}
+
+void HaltMusic() {
+  TrapVoid(Loc("Options:HaltMusic"), [] {
+    // The Music page's "Test" button reads "Test" again once its window has one.
+    StopMusic();
+  });
+}
