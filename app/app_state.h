@@ -20,6 +20,13 @@ struct AppState {
   bool ShuttingDown = false;
   bool ShutdownComplete = false;
   bool EndProgramRunning = false;
+  // Another program asked this one to end (a signal): every box from now on
+  // takes its default answer unseen, and errors go to the diagnostic file
+  // only, so that the end always comes.
+  bool EndSignalled = false;
+  // Start-up has not yet read the player's preferences and settled the saved
+  // game: an end meanwhile leaves the player's files and settings as they are.
+  bool PlayerFilesPending = false;
 
   // Error reporter.
   int ErrorState = 0;         // 0 none yet, 1 first report begun, 2 ending after another

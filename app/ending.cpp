@@ -36,7 +36,9 @@ void EndProgram() {
     CloseAccess();
 
     const QString player = Records.PlayerName;
-    if (!player.isEmpty() && player != kFinishingName) {
+    // Before start-up has read the player's preferences, the record holds
+    // defaults: saving them would overwrite the player's own backup.
+    if (!player.isEmpty() && player != kFinishingName && !App.PlayerFilesPending) {
       int left = -1, top = -1;
       if (MainForm* form = TheMainForm()) {
         const QPoint at = form->frameGeometry().topLeft();

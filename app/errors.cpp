@@ -66,7 +66,8 @@ QString ClipboardReport(const QString& reportLines) {
 void WriteDiagnosticFile() {
   QFile f(App.DiagnosticFile);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QTextStream out(&f);
+  QString text;
+  QTextStream out(&text);
   out << "Duravozo diagnostic file" << kCrLf;
   out << "Windows Version: " << WindowsVersion() << " (" << QSysInfo::prettyProductName() << ")" << kCrLf;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -77,12 +78,36 @@ void WriteDiagnosticFile() {
   out << "MIDI Device: " << (App.MidiDevicePresent ? "Yes" : "No") << kCrLf;
   if (!App.ContinueMode) out << "Failed during startup" << kCrLf;
   out << kCrLf << ExportMakerKey();
+  out.flush();
+  // The export has learnt every stored secret: none shows anywhere in the file.
+  f.write(platform::MaskSecrets(text).toUtf8());
+}
+
+void ReportToFileOnly(int number, const QString& description, const QString& location, int line) {
+  const QString report = QString("IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE FOLLOWING:") + kCrLf + kCrLf +
+                         ReportLines(number, description, location, line) + kCrLf + kCrLf;
+  const QString kept = App.DiagnosticFile;
+  App.DiagnosticFile = App.UserFilesFolder + "/lkrdiag.txt";
+  // The first report of the run starts the file with the system facts; later
+  // ones are added below it.
+  if (App.ErrorState == 0) WriteDiagnosticFile();
+  App.ErrorState = 1;
+  QFile f(App.DiagnosticFile);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(platform::MaskSecrets(report).toUtf8());
+  App.DiagnosticFile = kept;
 }
 
 void ReportProgramError(int number, const QString& description, const QString& rawLocation, int line) {
   const QString location = platform::MaskSecrets(rawLocation);
   const QString safeDescription = platform::MaskSecrets(description);
   Quietly([] { CloseSplash(); });
+
+  if (App.EndSignalled) {
+    // Nobody is there to answer a box: the report goes to the diagnostic
+    // file and the end that is under way goes on.
+    Quietly([&] { ReportToFileOnly(number, safeDescription, location, line); });
+    return;
+  }
 
   if (App.ErrorState >= 1) {
     if (App.ErrorState == 1) {

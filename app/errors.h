@@ -103,6 +103,9 @@ QString SupportAddress();
 
 // The report lines of one failure (without the boxes), as the reporter builds them.
 QString ReportLines(int number, const QString& description, const QString& location, int line);
+// The report of a failure during an end asked for by another program: added
+// to "lkrdiag.txt" without a box, so that nothing waits for an answer.
+void ReportToFileOnly(int number, const QString& description, const QString& location, int line);
 // The text the reporter puts on the clipboard.
 QString ClipboardReport(const QString& reportLines);
 

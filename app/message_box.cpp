@@ -101,6 +101,12 @@ int ShowMessage(const QString& text, int icon, const QString& caption1, const QS
   int result = 0;
   bool opened = false;
   TrapVoid(Loc("Message:ShowMessage", text, icon, caption1, caption2, caption3, caption4, defaultButton, title), [&] {
+    // An end asked for by another program waits for nobody: the box takes
+    // its default answer unseen (a box without a default answers 0, no).
+    if (App.EndSignalled) {
+      result = defaultButton;
+      return;
+    }
     MainForm* main = TheMainForm();
     if (main && main->isMinimized()) RaiseMain();
 

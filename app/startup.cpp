@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "platform/picture_box.h"
 
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
@@ -29,11 +31,20 @@ QString CardSheetFile() { return App.InstallFolder + "/Cards/Images/standard-she
 QString ButtonSheetFile() { return App.InstallFolder + "/Cards/allbutts.png"; }
 QString ForumServerProgram() { return App.ProgramFolder + "/online/moothall"; }
 
+namespace {
+// A damaged picture (empty, cut short, not a picture at all) is as missing as
+// an absent one: the game could not draw its cards or buttons from it.
+bool UsablePicture(const QString& path, int maxWidth, int maxHeight) {
+  QImage picture;
+  return FileExists(path) && platform::ReadPictureFile(path, picture, maxWidth, maxHeight);
+}
+constexpr int kCardSheetLimit = 8192;
+}  // namespace
+
 int MissingInstallFiles() {
   int missing = 0;
-  if (!FileExists(CardSheetFile()))
-    missing = 1;
-  else if (!FileExists(ButtonSheetFile()))
+  if (!UsablePicture(CardSheetFile(), kCardSheetLimit, kCardSheetLimit) ||
+      !UsablePicture(ButtonSheetFile(), kButtonSheetWidth, kButtonSheetHeight))
     missing = 1;
   if (!FileExists(ForumServerProgram())) missing += 2;
   return missing;

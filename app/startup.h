@@ -11,14 +11,17 @@ QString StartupLogPath();
 // Checks the files the game cannot run without; when one is missing, tells
 // the user and ends the program in order (ShutdownComplete is then set).
 void CheckInstallOK();
-// Which of the required files are missing: 1 card or button images, 2 the
-// forum server, 3 both.
+// Which of the required files are missing or unusable: 1 card or button
+// images (absent, or not a picture of a usable size), 2 the forum server, 3 both.
 int MissingInstallFiles();
 // The installation error's text for a Missing value.
 QString InstallErrorText(int missing);
 // The files the installation check requires.
 QString CardSheetFile();
 QString ButtonSheetFile();
+// The button sheet's size.
+inline constexpr int kButtonSheetWidth = 310;
+inline constexpr int kButtonSheetHeight = 297;
 QString ForumServerProgram();
 
 // What the command line asks of this start.

@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include "app/startup.h"  // the button sheet and its size
+
 class QString;
 
 // One block of the button sheet: its left edge, the pitch of its cells and
@@ -24,7 +26,3 @@ void ColorButtons();
 // The status bar's font, and the width of a text in it (pixels).
 QFont StatusBarFont();
 double StatusTextWidth(const QString& text);
-
-// The button sheet's size.
-inline constexpr int kButtonSheetWidth = 310;
-inline constexpr int kButtonSheetHeight = 297;

@@ -194,7 +194,9 @@ void EndSession(int mode) {
     // The end.
     CloseAccess();
     if (Online.OnlineGame) IPLinkDisconnect(false);
-    if (offline && !forgotten) {
+    // Before start-up has restored the saved game, the file is the only copy
+    // of it: an end then (a damaged scoreboard's "No") leaves it alone.
+    if (offline && !forgotten && !App.PlayerFilesPending) {
       if (Options.AutoRestore && !Game.NewGamePending)
         WriteBackup(1);
       else

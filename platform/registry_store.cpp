@@ -1,14 +1,21 @@
 #include "platform/registry_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
 #include <QUrl>
-
-#include <sys/stat.h>
+#include <cerrno>
 
 namespace platform {
 
@@ -45,9 +52,27 @@ std::optional<QString> TakeQuoted(const QString& line, int& pos) {
 
 }  // namespace
 
+// The lock is the kernel's lock on the lock file, not the file's presence:
+// it goes with the process that held it, however that process ended, so a
+// lock file left behind by a killed writer is taken over at once.
 struct RegistryStore::LockHolder {
-  explicit LockHolder(const QString& path) : file(path) { file.setStaleLockTime(10000); }
-  QLockFile file;
+  explicit LockHolder(const QString& path)
+      : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+  ~LockHolder() {
+    if (fd >= 0) ::close(fd);  // closing releases the lock
+  }
+  bool tryLock(int waitMs) {
+    if (fd < 0) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return false;
+      if (waited.elapsed() >= waitMs) return false;
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  int fd;
 };
 
 RegistryStore& RegistryStore::instance() {
@@ -62,6 +87,8 @@ void RegistryStore::setFile(const QString& path) {
   keys_.clear();
   loadedStamp_ = -1;
   loadedSize_ = -1;
+  clearTrouble();
+  writeFailures_ = 0;
 }
 
 QString RegistryStore::escape(const QString& text) {
@@ -127,7 +154,7 @@ bool RegistryStore::lock() {
   }
   QDir().mkpath(QFileInfo(path_).absolutePath());
   lock_ = std::make_unique<LockHolder>(path_ + ".lock");
-  if (!lock_->file.tryLock(5000)) {
+  if (!lock_->tryLock(5000)) {
     lock_.reset();
     return false;
   }
@@ -140,9 +167,51 @@ void RegistryStore::unlock() {
   if (--lockDepth_ == 0) lock_.reset();
 }
 
+QString RegistryStore::setAside(Trouble why) {
+  // A name no earlier copy has: the time, and a number when that is taken.
+  const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+  QString aside = path_ + ".damaged-" + stamp;
+  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    aside = path_ + ".damaged-" + stamp + "-" + QString::number(n);
+  if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0) aside.clear();
+  trouble_ = why;
+  troubleFile_ = aside;
+  return aside;
+}
+
+bool RegistryStore::readable(const QByteArray& bytes) {
+  // Our own writer makes UTF-8 text without control characters other than
+  // line ends; anything else is not a store that was ever written whole.
+  for (char c : bytes)
+    if (c == '\0') return false;
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decode(bytes);
+  if (decode.hasError()) return false;
+  // Some line must be a key or a comment: random bytes that happen to be
+  // text have neither.
+  for (const QString& raw : text.split('\n')) {
+    const QString line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+    if (line.startsWith(';') || (line.startsWith('[') && line.endsWith(']'))) return true;
+  }
+  return text.trimmed().isEmpty();
+}
+
 void RegistryStore::reloadIfChanged() {
   struct stat st {};
   const QByteArray native = QFile::encodeName(path_);
+  if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A folder (or anything but a file) in the store's place: set it aside
+    // so that the store can be written again.
+    if (lock()) {
+      if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) setAside(Trouble::NotAFile);
+      unlock();
+    }
+  } else if (::stat(native.constData(), &st) == 0 && st.st_size > kSizeLimit) {
+    if (lock()) {
+      if (::stat(native.constData(), &st) == 0 && st.st_size > kSizeLimit) setAside(Trouble::TooLarge);
+      unlock();
+    }
+  }
   if (::stat(native.constData(), &st) != 0) {
     // No file yet (or it was removed): an empty store.
     if (loadedStamp_ != 0) {
@@ -158,7 +227,34 @@ void RegistryStore::reloadIfChanged() {
 
   QFile f(path_);
   if (!f.open(QIODevice::ReadOnly)) return;  // keep what we had
-  const QString text = QString::fromUtf8(f.readAll());
+  const QByteArray bytes = f.read(kSizeLimit + 1);
+  f.close();
+  if (bytes.size() > kSizeLimit || !readable(bytes)) {
+    // Taking it for a first run would replace it at the next write: it is
+    // kept aside under a new name, and the store starts empty.
+    if (lock()) {
+      // Another writer may have put a good store in its place meanwhile.
+      bool stillDamaged = false;
+      QFile again(path_);
+      if (again.open(QIODevice::ReadOnly)) {
+        const QByteArray now = again.read(kSizeLimit + 1);
+        again.close();
+        stillDamaged = now.size() > kSizeLimit || !readable(now);
+        if (stillDamaged) setAside(now.size() > kSizeLimit ? Trouble::TooLarge : Trouble::Unreadable);
+      }
+      unlock();
+      if (!stillDamaged) {
+        loadedStamp_ = -1;
+        reloadIfChanged();
+        return;
+      }
+    }
+    keys_.clear();
+    loadedStamp_ = 0;
+    loadedSize_ = 0;
+    return;
+  }
+  const QString text = QString::fromUtf8(bytes);
   keys_.clear();
   Key* current = nullptr;
   const QStringList lines = text.split('\n');
@@ -197,9 +293,9 @@ bool RegistryStore::save() {
       text += "\"" + escape(nv.first) + "\"=\"" + escape(nv.second) + "\"\n";
   }
   QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (!f.open(QIODevice::WriteOnly)) return noteWriteFailure();
   f.write(text.toUtf8());
-  if (!f.commit()) return false;
+  if (!f.commit()) return noteWriteFailure();
   struct stat st {};
   if (::stat(QFile::encodeName(path_).constData(), &st) == 0) {
     loadedStamp_ = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec +
@@ -209,8 +305,13 @@ bool RegistryStore::save() {
   return true;
 }
 
+bool RegistryStore::noteWriteFailure() {
+  ++writeFailures_;
+  return false;
+}
+
 bool RegistryStore::mutate(const std::function<bool()>& change) {
-  if (!lock()) return false;
+  if (!lock()) return noteWriteFailure();
   reloadIfChanged();
   bool ok = change();
   if (ok) {

@@ -38,6 +38,22 @@ class RegistryStore {
   QStringList subkeys(const QString& key);  // direct children, by name
   QList<QPair<QString, QString>> values(const QString& key);
 
+  // What start-up found wrong with the store's file, if anything. The file
+  // is then kept aside under a new name (troubleFile) and the store starts
+  // empty, as on a first run.
+  enum class Trouble { None, Unreadable, TooLarge, NotAFile };
+  Trouble trouble() const { return trouble_; }
+  QString troubleFile() const { return troubleFile_; }
+  void clearTrouble() {
+    trouble_ = Trouble::None;
+    troubleFile_.clear();
+  }
+  // Writes that failed since the store was opened (the file or its folder
+  // cannot be written).
+  int writeFailures() const { return writeFailures_; }
+  // The largest store read; a larger file is not one this program wrote.
+  static constexpr qint64 kSizeLimit = 4 * 1024 * 1024;
+
   // Holds the lock and defers writing the file until the outermost batch ends,
   // so that saving many values costs one file replacement.
   class Batch {
@@ -63,6 +79,9 @@ class RegistryStore {
   bool lock();
   void unlock();
   void reloadIfChanged();
+  static bool readable(const QByteArray& bytes);
+  QString setAside(Trouble why);
+  bool noteWriteFailure();
   bool save();
   bool mutate(const std::function<bool()>& change);
   void ensureKey(const QString& key);
@@ -76,6 +95,9 @@ class RegistryStore {
   struct LockHolder;
   std::unique_ptr<LockHolder> lock_;
   int lockDepth_ = 0;
+  Trouble trouble_ = Trouble::None;
+  QString troubleFile_;
+  int writeFailures_ = 0;
 };
 
 }  // namespace platform

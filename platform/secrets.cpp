@@ -23,6 +23,30 @@ bool IsSecretName(const QString& valueName) {
   return re.match(valueName).hasMatch();
 }
 
+bool IsAccountLocationName(const QString& valueName) {
+  return valueName.compare("PrivateServer", Qt::CaseInsensitive) == 0 ||
+         valueName.compare("ForumLocation", Qt::CaseInsensitive) == 0;
+}
+
+QString SecretPartOf(const QString& valueName, const QString& value) {
+  if (IsSecretName(valueName)) return value;
+  if (!IsAccountLocationName(valueName)) return QString();
+  // The first colon ends the place, the second the user name.
+  const qsizetype first = value.indexOf(':');
+  if (first < 0) return QString();
+  const qsizetype second = value.indexOf(':', first + 1);
+  return second < 0 ? QString() : value.mid(second + 1);
+}
+
+QString MaskStoredValue(const QString& valueName, const QString& value) {
+  const QString secret = SecretPartOf(valueName, value);
+  if (!secret.isEmpty()) {
+    if (secret.size() == value.size()) return "***";
+    return MaskSecrets(value.left(value.size() - secret.size())) + "***";
+  }
+  return MaskSecrets(value);
+}
+
 QString MaskSecrets(QString text) {
   // Longest first, so that a secret inside a longer one is not left half shown.
   QList<QString> list = Known().values();

@@ -11,6 +11,15 @@ namespace platform {
 void RegisterSecret(const QString& value);
 // True for value names that hold secrets (passwords and the like).
 bool IsSecretName(const QString& valueName);
+// True for value names that hold a forum location, whose account part
+// ("host/folder:user:password") carries a password.
+bool IsAccountLocationName(const QString& valueName);
+// The secret part of a stored value, by its name: the whole value of a
+// secret name, the password of an account location; empty when none.
+QString SecretPartOf(const QString& valueName, const QString& value);
+// A stored value as it may be shown: its secret part (by name) replaced by
+// "***", then every known secret masked.
+QString MaskStoredValue(const QString& valueName, const QString& value);
 // The text with every known secret replaced by "***".
 QString MaskSecrets(QString text);
 void ForgetSecrets();

@@ -12,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/shuffle.h"
+#include "platform/secrets.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
@@ -149,6 +150,36 @@ bool DealCard(int code, bool zeroAllowed) {
 
 bool Side(int side) { return side == kNobody || side == kPlayerSide || side == kOpponentSide; }
 
+// More than any one hand, crib or play can score, even in the 7-card game:
+// a score may pass the goal by at most this much in the round that wins.
+constexpr int kLargestCount = 200;
+
+// A game score or a round's points: never below 0 nor far beyond the goal.
+bool Points(int points) { return points >= 0 && points <= GetPointsGoal() + kLargestCount; }
+// A peg's place on the board, which stops at the goal.
+bool Peg(int place) { return place >= 0 && place <= GetPointsGoal(); }
+// The points of one scored item or kind: -1 marks one the computer overlooked.
+bool ItemPoints(int points) { return points >= -1 && points <= kLargestCount; }
+// A turn number: the discard, the cards of the play, the show's hands and
+// crib (with the one past them that the turn files keep), or "none" (-1, 999,
+// or the no-turn-saved mark).
+bool Turn(int turn) { return turn == kNoTurnSaved || turn == 999 || (turn >= -1 && turn <= kTurnCrib + 1); }
+bool Status(int status) {
+  switch (status) {
+    case kStatusIdle:
+    case kStatusDealing:
+    case kStatusShowStep:
+    case kStatusPlayerThrows:
+    case kStatusPlayerActs:
+    case kStatusOpponentActs:
+    case kStatusRestoredOpponentTurn:
+    case kStatusDealComplete:
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <class IO>
 void Count(IO& io, std::int16_t& n, int max) {
   io.Num(n);
@@ -174,10 +205,13 @@ void Item(IO& io, ScoreItem& item) {
   io.Num(item.NumCards);
   io.Require(item.NumCards >= 0 && item.NumCards <= kItemCards, kBackupUnreadable);
   io.Num(item.Points);
+  io.Require(ItemPoints(item.Points), kBackupUnreadable);
   io.Num(item.Kind);
   io.Require(item.Kind >= 0 && item.Kind < kScoreKinds, kBackupUnreadable);
   io.Num(item.Turn);
+  io.Require(Turn(item.Turn), kBackupUnreadable);
   io.Num(item.Side);
+  io.Require(Side(item.Side), kBackupUnreadable);
   io.Num(item.Muggins);
   io.Num(item.Reduced);
 }
@@ -197,16 +231,22 @@ void Walk(IO& io, BackupImage& b) {
   io.Num(b.RoundNumber);
   io.Require(b.RoundNumber == Game.RoundNumber, kBackupOtherGame);
   io.Num(b.TurnSaved);
+  io.Require(Turn(b.TurnSaved), kBackupUnreadable);
   io.Num(b.PreviousTurnSaved);
+  io.Require(Turn(b.PreviousTurnSaved), kBackupUnreadable);
 
   io.Num(b.SpokenLastSide);
   io.Num(b.SpokenLastTurn);
+  io.Require(Turn(b.SpokenLastTurn), kBackupUnreadable);
   io.Num(b.SpokenFifteenCount);
   io.Num(b.RoundStarter);
   io.Require(Side(b.RoundStarter), kBackupUnreadable);
   io.Num(b.OpponentRoundPoints);
+  io.Require(Points(b.OpponentRoundPoints), kBackupUnreadable);
   io.Num(b.RoundsLost);
+  io.Require(b.RoundsLost >= 0 && b.RoundsLost <= b.RoundNumber, kBackupUnreadable);
   io.Num(b.OpponentScore);
+  io.Require(Points(b.OpponentScore), kBackupUnreadable);
   Count(io, b.OpponentHandCount, kHandSlots);
   Cards(io, b.OpponentHand, b.OpponentHandCount, false);
   io.Num(b.OpponentHandSplit);
@@ -215,8 +255,11 @@ void Walk(IO& io, BackupImage& b) {
   io.Num(b.OpponentCardsUsed);
   io.Require(b.OpponentCardsUsed >= 0 && b.OpponentCardsUsed <= b.OpponentHandCount, kBackupUnreadable);
   io.Num(b.PlayerRoundPoints);
+  io.Require(Points(b.PlayerRoundPoints), kBackupUnreadable);
   io.Num(b.RoundsWon);
+  io.Require(b.RoundsWon >= 0 && b.RoundsWon + b.RoundsLost <= b.RoundNumber, kBackupUnreadable);
   io.Num(b.PlayerScore);
+  io.Require(Points(b.PlayerScore), kBackupUnreadable);
   Count(io, b.PlayerHandCount, kHandSlots);
   Cards(io, b.PlayerHand, b.PlayerHandCount, false);
   io.Num(b.PlayerHandSplit);
@@ -237,6 +280,7 @@ void Walk(IO& io, BackupImage& b) {
   Count(io, b.PlayedCount, kPileSlots);
   Cards(io, b.PlayedPile, b.PlayedCount, false);
   io.Num(b.PlayStatus);
+  io.Require(Status(b.PlayStatus), kBackupUnreadable);
   io.Text(b.SpareText);
   Count(io, b.PlayerCribCount, kCribSlots);
   Cards(io, b.PlayerCribCards, b.PlayerCribCount, false);
@@ -248,10 +292,10 @@ void Walk(IO& io, BackupImage& b) {
   io.Require(Side(b.RoundStarter), kBackupUnreadable);
   Count(io, b.LogCount, kRoundScoreLogItems);
   for (int i = 1; i <= b.LogCount; ++i) Item(io, b.Log[i]);
-  io.Num(b.PlayerFrontPeg);
-  io.Num(b.PlayerBackPeg);
-  io.Num(b.OpponentFrontPeg);
-  io.Num(b.OpponentBackPeg);
+  for (std::int16_t* peg : {&b.PlayerFrontPeg, &b.PlayerBackPeg, &b.OpponentFrontPeg, &b.OpponentBackPeg}) {
+    io.Num(*peg);
+    io.Require(Peg(*peg), kBackupUnreadable);
+  }
   io.Flag(b.PlayerShowDone);
   io.Flag(b.OpponentShowDone);
   io.Flag(b.CribCounted);
@@ -262,7 +306,9 @@ void Walk(IO& io, BackupImage& b) {
   io.Flag(b.PlayerSaidGo);
   io.Flag(b.OpponentSaidGo);
   io.Num(b.PlayerRecentTurn);
+  io.Require(Turn(b.PlayerRecentTurn), kBackupUnreadable);
   io.Num(b.OpponentRecentTurn);
+  io.Require(Turn(b.OpponentRecentTurn), kBackupUnreadable);
   io.Flag(b.PlayerRecentMuggins);
   io.Flag(b.OpponentRecentMuggins);
   io.Num(b.PlayerLastPegTotal);
@@ -277,7 +323,9 @@ void Walk(IO& io, BackupImage& b) {
   io.Flag(b.OpponentDiscardsFromPeer);
   io.Flag(b.ClaimingMuggins);
   io.Num(b.PlayerBackPegAtDeal);
+  io.Require(Peg(b.PlayerBackPegAtDeal), kBackupUnreadable);
   io.Num(b.OpponentBackPegAtDeal);
+  io.Require(Peg(b.OpponentBackPegAtDeal), kBackupUnreadable);
   Count(io, b.PegScenarioBase, kPegScenarioItems);
   io.Num(b.OpponentMugginsCheckAt);
   io.Flag(b.MugginsContinues);
@@ -289,10 +337,16 @@ void Walk(IO& io, BackupImage& b) {
   // Kinds 1..10 alternate player, opponent; the last-card kind is not kept.
   for (int t = 1; t <= 10; ++t) {
     io.Num(b.PlayerRecentTypePoints[t]);
+    io.Require(ItemPoints(b.PlayerRecentTypePoints[t]), kBackupUnreadable);
     io.Num(b.OpponentRecentTypePoints[t]);
+    io.Require(ItemPoints(b.OpponentRecentTypePoints[t]), kBackupUnreadable);
   }
   io.Num(b.OpponentPegShownTurn);
-  for (std::int16_t& points : b.PegScores) io.Num(points);
+  io.Require(Turn(b.OpponentPegShownTurn), kBackupUnreadable);
+  for (std::int16_t& points : b.PegScores) {
+    io.Num(points);
+    io.Require(ItemPoints(points), kBackupUnreadable);
+  }
 }
 
 template <class T, std::size_t N>
@@ -550,7 +604,7 @@ void WriteBackup(int mode) {
       out.out = "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbk ==========\"" + kCrLf;
       BackupImage image = CaptureBackup();
       Walk(out, image);
-      AppendToFile(App.DiagnosticFile, out.out);
+      AppendToFile(App.DiagnosticFile, platform::MaskSecrets(QString::fromUtf8(out.out)).toUtf8());
       return;
     }
     if (PlayerNameRefused()) return;

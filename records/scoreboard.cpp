@@ -143,6 +143,19 @@ ScoreboardImage ParseScoreboard(const QByteArray& bytes, int gameNumber, int rou
   return image;
 }
 
+}  // namespace
+
+int CheckScoreboardBytes(const QByteArray& bytes) {
+  try {
+    return static_cast<int>(
+        ParseScoreboard(bytes, Game.GameNumber, Game.RoundNumber, Game.PlayerScore, Game.OpponentScore).Rounds.size());
+  } catch (...) {
+    return -1;
+  }
+}
+
+namespace {
+
 // The records of the file become the session's.
 void ApplyScoreboard(const ScoreboardImage& image) {
   QByteArray lines;

@@ -38,6 +38,9 @@ void NewScoreboard(const QString& name);
 // reset it; an explicit "Yes" resets it, anything else ends the session
 // without touching the file.
 void ReadScoreboard(int mode);
+// Checks a scoreboard's bytes as ReadScoreboard does, touching nothing of the
+// session: the rounds of the game in progress, or -1 for a corrupt file.
+int CheckScoreboardBytes(const QByteArray& bytes);
 // Writes the session's records: mode 1 the scoreboard, 2 the diagnostic
 // file, 4 the offline copy. Nothing is written under the shutdown name or
 // an empty name (modes 1 and 4).

@@ -4,10 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev python3 python3-pyftpdlib
+  clang libclang-rt-dev
   fonts-dejavu-core xvfb xauth desktop-file-utils
 )
 

@@ -1,6 +1,9 @@
 #include "settings/registry.h"
 
+#include "app/app_state.h"
 #include "app/errors.h"
+#include "app/message_box.h"
+#include "app/startup.h"
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
 
@@ -51,8 +54,52 @@ QVariant RegistryRead(const QString& subkey, const QString& name, const QVariant
 
 void RegistryWrite(const QString& subkey, const QString& name, const QVariant& value) {
   TrapVoid(Loc("Registry:RegistryWrite", subkey, name, VariantText(value)), [&] {
-    platform::RegistryStore::instance().writeValue(FullPath(subkey), name, ValueText(value));
+    auto& store = platform::RegistryStore::instance();
+    // A batch that could not be written counts too: its writes were lost.
+    if (!store.writeValue(FullPath(subkey), name, ValueText(value)) || store.writeFailures() > 0)
+      ReportStoreNotWritten();
   });
+}
+
+void ReportStoreNotWritten() {
+  // Once a run: every later write would fail the same way.
+  static bool told = false;
+  if (told) return;
+  told = true;
+  const QString file = platform::RegistryStore::instance().file();
+  Logit("Settings Not Saved");
+  ShowMessage(QString("Your settings could not be saved in the file\r\n") + file + "\r\n\r\n" +
+                  "Changes to your preferences and scores of this session may be lost.\r\n" +
+                  "Please check that the file and its folder can be written.",
+              1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Not Saved");
+}
+
+void ReportStoreTrouble() {
+  auto& store = platform::RegistryStore::instance();
+  store.readValue(kMakerKey, "");  // the first read finds out what is wrong
+  const auto trouble = store.trouble();
+  if (trouble == platform::RegistryStore::Trouble::None) return;
+  const QString aside = store.troubleFile();
+  store.clearTrouble();
+  Logit("Settings Set Aside");
+  QString why;
+  switch (trouble) {
+    case platform::RegistryStore::Trouble::TooLarge:
+      why = QString("Your settings file is far larger than any settings file of ") + kProgramName + ",\r\n" +
+            "so it was not read.";
+      break;
+    case platform::RegistryStore::Trouble::NotAFile:
+      why = "Something that is not a settings file stood in the place of your settings.";
+      break;
+    default:
+      why = "Your settings file is damaged and could not be read.";
+      break;
+  }
+  const QString kept =
+      aside.isEmpty() ? QString("It could not be moved aside.") : "It has been kept, unchanged, as\r\n" + aside;
+  ShowMessage(
+      why + "\r\n\r\n" + kept + "\r\n\r\n" + kProgramName + " starts with its standard settings, as on its first run.",
+      1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Set Aside");
 }
 
 bool RegistryExists(const QString& subkey) {
@@ -73,14 +120,23 @@ void RegistryDeleteValue(const QString& subkey, const QString& name) {
 }
 
 namespace {
+// Every secret stored below the key, found by its value's name in whichever
+// player's section it lies, is known before any text is written, so that it
+// is masked wherever else it appears too.
+void LearnSecrets(const QString& fullPath) {
+  auto& store = platform::RegistryStore::instance();
+  for (const auto& [name, value] : store.values(fullPath))
+    platform::RegisterSecret(platform::SecretPartOf(name, value));
+  for (const QString& child : store.subkeys(fullPath)) LearnSecrets(fullPath + "\\" + child);
+}
+
 void ExportInto(QString& out, const QString& fullPath) {
   auto& store = platform::RegistryStore::instance();
   out += "[HKEY_CURRENT_USER\\" + fullPath + "]\r\n";
   for (const auto& [name, value] : store.values(fullPath)) {
-    const QString shown = platform::IsSecretName(name) && !value.isEmpty() ? QString("***") : value;
-    QString escaped = shown;
+    QString escaped = platform::MaskStoredValue(name, value);
     escaped.replace("\\", "\\\\").replace("\"", "\\\"");
-    out += "\"" + name + "\"=\"" + platform::MaskSecrets(escaped) + "\"\r\n";
+    out += "\"" + name + "\"=\"" + escaped + "\"\r\n";
   }
   out += "\r\n";
   QStringList children = store.subkeys(fullPath);
@@ -91,8 +147,12 @@ void ExportInto(QString& out, const QString& fullPath) {
 
 QString ExportKeyText(const QString& subkey) {
   QString out = "Windows Registry Editor Version 5.00\r\n\r\n";
-  if (platform::RegistryStore::instance().keyExists(FullPath(subkey))) ExportInto(out, FullPath(subkey));
-  return out;
+  if (platform::RegistryStore::instance().keyExists(FullPath(subkey))) {
+    LearnSecrets(FullPath(subkey));
+    ExportInto(out, FullPath(subkey));
+  }
+  // Names and key paths are masked as well as the values.
+  return platform::MaskSecrets(out);
 }
 
 QString ExportMakerKey() { return ExportKeyText(QString()); }

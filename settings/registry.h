@@ -17,6 +17,11 @@ QVariant RegistryRead(const QString& subkey, const QString& name, const QVariant
 // Writes a text or a number (as decimal text; a flag as -1/0), creating the key.
 void RegistryWrite(const QString& subkey, const QString& name, const QVariant& value);
 bool RegistryExists(const QString& subkey);
+// Tells the user, once a run, that the settings could not be written.
+void ReportStoreNotWritten();
+// Tells the user when the settings file was found unreadable, far too large
+// or not a file, and was kept aside while the program starts afresh.
+void ReportStoreTrouble();
 // Deletes the key with everything below it.
 void RegistryDelete(const QString& subkey);
 void RegistryDeleteValue(const QString& subkey, const QString& name);

@@ -47,6 +47,9 @@ class MainForm : public QMainWindow {
   // A close asked for from outside the window (a signal): the same way as
   // the window's own close, with its reason.
   void CloseFromOutside(int mode);
+  // An end signal arrived: the close runs at once, whatever box or wait is
+  // open, with every box answered by its default, and the process ends.
+  void EndOnSignal(int mode);
   // From now on an end signal (SIGTERM, SIGHUP) closes the window in order.
   void WatchEndSignals();
   // Where the player's window stood at the last end, or centred when that

@@ -8,7 +8,11 @@
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/app_state.h"
 #include "app/ending.h"
@@ -28,6 +32,7 @@
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
+#include "platform/process_end.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -69,6 +74,19 @@ QString BackupFileOfPlayer() { return App.UserFilesFolder + "/" + Records.Player
 // signal's number into it, and the window reads it as an ordinary event.
 int gSignalPipe[2] = {-1, -1};
 
+// However the end goes, a program asked to end is gone within this time.
+constexpr int kSignalledEndLimitMs = 8000;
+
+void ArmEndWatchdog() {
+  static std::once_flag armed;
+  std::call_once(armed, [] {
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSignalledEndLimitMs));
+      std::_Exit(1);
+    }).detach();
+  });
+}
+
 void OnEndSignal(int signal) {
   const int saved = errno;
   const char code = static_cast<char>(signal);
@@ -80,7 +98,9 @@ void OnEndSignal(int signal) {
 
 void MainForm::Form_QueryUnload(bool& cancel, int mode) {
   const bool goOn = Trap<bool>(Loc("Duravozo:Form_QueryUnload", cancel, mode), false, [&] {
-    if (App.ShuttingDown || Game.PlayAnotherOpen) {
+    // The end-of-game question holds off the player's own close; an end
+    // asked for from outside goes on, answering the question unseen.
+    if (App.ShuttingDown || (Game.PlayAnotherOpen && !App.EndSignalled)) {
       cancel = true;
       return false;
     }
@@ -131,8 +151,13 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
     Step(EndProgram);
   }
 
-  Step([] {
-    if (ScoreSaveOutDated() && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore) SaveScoreboard(1);
+  // Before start-up has read the player's files, the files on disk are the
+  // only good copy: the end leaves them as they are.
+  const bool playerFilesSettled = !App.PlayerFilesPending;
+  Step([&] {
+    if (playerFilesSettled && ScoreSaveOutDated() && !Online.OnlineGame && !Scoring.AutoPlayActive &&
+        Options.AutoRestore)
+      SaveScoreboard(1);
   });
   Step(StopMusic);
 
@@ -148,7 +173,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       answer = ShowMessage(text, 2, "Yes", "No", "", "", 1, QString("Exit ") + kProgramName);
       if (answer == 1) SaveScoreboard(1);
     });
-    if (answer != 2) {
+    if (answer != 2 && playerFilesSettled) {
       Step([] {
         if (!Scoring.AutoPlayActive && Options.AutoRestore && !Game.NewGamePending)
           WriteBackup(1);
@@ -157,7 +182,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       });
     }
     Step([] { SpeakOut(1, GetRandomText(12)); });
-  } else if (!Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore) {
+  } else if (playerFilesSettled && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore) {
     // Any other end has saved the scoreboard silently above: the game in
     // progress must go with it, or the next start finds a backup of an
     // earlier round that no longer fits the scoreboard, and the game is lost.
@@ -248,6 +273,24 @@ void MainForm::CloseFromOutside(int mode) {
   if (!cancel) EndProgram();
 }
 
+void MainForm::EndOnSignal(int mode) {
+  App.EndSignalled = true;
+  ArmEndWatchdog();
+  // A box that is open now is answered with its default; so is every later one.
+  Step(CloseMessageBox);
+  if (App.ShuttingDown && !App.ShutdownComplete) {
+    // An end is already under way below this handler: it goes on once the
+    // open box has returned.
+    return;
+  }
+  // The end of the desktop session is a normal end; anything else that asks
+  // the program to go is counted as forced.
+  if (!App.ShutdownComplete) CloseFromOutside(mode);
+  // The close may have run inside a box or a wait of start-up: nothing
+  // below this handler is to go on, so the process ends here.
+  platform::EndProcessNow(0);
+}
+
 void MainForm::WatchEndSignals() {
   if (gSignalPipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0) return;
@@ -257,10 +300,7 @@ void MainForm::WatchEndSignals() {
     if (::read(gSignalPipe[0], &code, 1) != 1) return;
     // The close pumps events: a second signal meanwhile waits its turn.
     notifier->setEnabled(false);
-    // The end of the desktop session is a normal end; anything else that
-    // asks the program to go is counted as forced.
-    CloseFromOutside(code == SIGHUP ? kCloseBySession : kCloseByTaskManager);
-    if (!App.ShutdownComplete) notifier->setEnabled(true);
+    EndOnSignal(code == SIGHUP ? kCloseBySession : kCloseByTaskManager);
   });
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;

@@ -55,6 +55,7 @@
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
+#include "settings/registry.h"
 #include "settings/safe_mode.h"
 #include "settings/settings_state.h"
 #include "window/main_form.h"
@@ -184,6 +185,7 @@ void MainForm::Form_Load() {
   TrapVoid(Loc("Duravozo:Form_Load"), [this] {
     if (mainLoadStarted_ || Game.PlayAnotherOpen || App.ShuttingDown || App.ShutdownComplete) return;
     mainLoadStarted_ = true;
+    App.PlayerFilesPending = true;
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);
@@ -220,6 +222,8 @@ void MainForm::Form_Load() {
     if (App.ShuttingDown) return;  // closed from outside meanwhile
 
     Logit("Checking Registry");
+    ReportStoreTrouble();
+    if (App.ShuttingDown) return;
     // Only a player named like the program has this key: normally the
     // values of the program key are carried over from the earlier versions.
     CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
@@ -345,6 +349,7 @@ void MainForm::Form_Load() {
     }
 
     RestoreGameInProgress();
+    App.PlayerFilesPending = false;
 
     if (Options.SpeechModeType > 0) {
       SetSplashText("Initializing host speech...");

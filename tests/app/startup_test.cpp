@@ -18,7 +18,7 @@ namespace {
 class StartUp : public GameTest {
  protected:
   void Install(bool cards, bool buttons, bool forum) {
-    if (cards) touch(CardSheetFile(), "png");
+    if (cards) touch(CardSheetFile(), readAll(QString(DURAVOZO_DATA_DIR) + "/Cards/Images/standard-sheet2.png"));
     if (buttons) touch(ButtonSheetFile(), readAll(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png"));
     if (forum) {
       touch(ForumServerProgram(), "#!");

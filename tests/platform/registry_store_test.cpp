@@ -1,9 +1,11 @@
 #include "platform/registry_store.h"
 
-#include <QFile>
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -103,6 +105,54 @@ TEST_F(RegistryStoreTest, OurNextWriteKeepsWhatAnotherWriterAdded) {
   store().setFile(file);
   EXPECT_EQ(store().readValue("K", "Theirs"), QString("2"));
   EXPECT_EQ(store().readValue("K", "MineToo"), QString("3"));
+}
+
+TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
+  using Trouble = platform::RegistryStore::Trouble;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    Trouble trouble;
+  } cases[] = {
+      {"bytes with nulls", QByteArray("[K]\n\"A\"=\"1\"\n\0\0\0", 15), Trouble::Unreadable},
+      {"not UTF-8", "[K]\n\"A\"=\"\xff\xfe\"\n", Trouble::Unreadable},
+      {"text without a key", "lorem ipsum\ndolor\n", Trouble::Unreadable},
+      {"past the size limit", "[K]\n" + QByteArray(platform::RegistryStore::kSizeLimit, ';'), Trouble::TooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(dir.path() + "/store").removeRecursively();
+    QDir().mkpath(dir.path() + "/store");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    store().setFile(file);
+    EXPECT_FALSE(store().readValue("K", "A"));
+    EXPECT_EQ(store().trouble(), c.trouble);
+    QFile kept(store().troubleFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), c.bytes) << "kept as it was";
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(store().writeValue("K", "A", "2"));
+    EXPECT_EQ(store().readValue("K", "A"), QString("2"));
+  }
+}
+
+TEST_F(RegistryStoreTest, AFolderInTheFilesPlaceIsMovedAside) {
+  ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+  EXPECT_TRUE(store().writeValue("K", "A", "1"));
+  EXPECT_EQ(store().trouble(), platform::RegistryStore::Trouble::NotAFile);
+  EXPECT_TRUE(QFileInfo(store().troubleFile() + "/inside").isDir());
+  EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST_F(RegistryStoreTest, AWriteThatCannotReachTheFileFailsAndIsCounted) {
+  QFile blocker(dir.path() + "/store");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+  blocker.close();
+  EXPECT_FALSE(store().writeValue("K", "A", "1"));
+  EXPECT_EQ(store().writeFailures(), 1);
 }
 
 }  // namespace

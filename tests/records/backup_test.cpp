@@ -272,6 +272,17 @@ INSTANTIATE_TEST_SUITE_P(
                                for (QByteArray& line : l)
                                  if (line == "\"kept\"") line = "kept";
                              }},
+                      // Values the rules never give: scores and points far past the goal or below
+                      // nothing, a turn or a play status outside its set.
+                      Damage{"turn_32767", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 5, "32767"); }},
+                      Damage{"score_32767", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 13, "32767"); }},
+                      Damage{"score_minus_32768", kBackupUnreadable,
+                             [](QList<QByteArray>& l) { Set(l, 22, "-32768"); }},
+                      Damage{"round_points_400", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 20, "400"); }},
+                      Damage{"rounds_won_past_the_round", kBackupUnreadable,
+                             [](QList<QByteArray>& l) { Set(l, 21, "9"); }},
+                      Damage{"status_7", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 90, "7"); }},
+                      Damage{"status_32767", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 90, "32767"); }},
                       Damage{"stock_of_51", kBackupOtherGame,
                              [](QList<QByteArray>& l) {
                                // Items 15..27: the hands of 3 and 4 cards, then the stock index and size.

@@ -92,3 +92,23 @@ TEST_F(SafeMode, TheExportGoesToItsFileAndTellsOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SafeMode, TheExportMasksEveryPlayersSecretsByNameAndWhereverTheyAppear) {
+  RegistryWrite("Duravozo\\Bob", "PrivateServer", "ftp.example.org/forum:bob:Sekr1tWord");
+  RegistryWrite("Duravozo\\Bob", "OnlineName", "my Sekr1tWord");
+  RegistryWrite("Duravozo\\Ann", "ForumPassword", "An0ther");
+  RegistryWrite("Duravozo\\Ann\\An0ther", "Shown", "1");
+  RegistryWrite("Duravozo\\Cy", "PrivateServer", "/home/cy/forum");
+  ExportReg(1);
+  const QString text = QString::fromUtf8(readAll(App.UserFilesFolder + "/cribdiag.tmp"));
+  EXPECT_TRUE(text.contains("\"PrivateServer\"=\"ftp.example.org/forum:bob:***\"")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\"OnlineName\"=\"my ***\""));
+  EXPECT_TRUE(text.contains("\"ForumPassword\"=\"***\""));
+  EXPECT_TRUE(text.contains("\"PrivateServer\"=\"/home/cy/forum\"")) << "a folder forum has no password";
+  EXPECT_FALSE(text.contains("Sekr1tWord"));
+  EXPECT_FALSE(text.contains("An0ther"));
+}
+
+}  // namespace

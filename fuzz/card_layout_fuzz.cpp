@@ -1,0 +1,36 @@
+// The card layout file of a card design: well formed, or refused with its
+// reason; the picture it names is read with its size limit.
+
+#include <QDir>
+#include <QFile>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "cards/card_layout.h"
+#include "cards/cards_state.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::ResetState();
+  const QString images = App.InstallFolder + "/Cards/Images";
+  if (!QFile::exists(images + "/standard-sheet2.png")) {
+    QDir().mkpath(images);
+    QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/assets/Cards/Images/standard-sheet2.png",
+                images + "/standard-sheet2.png");
+  }
+  const QString path = App.InstallFolder + "/Cards/Layouts/Fuzz2.txt";
+  QDir().mkpath(App.InstallFolder + "/Cards/Layouts");
+  fuzz::WriteFile(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  Cards.CardLayout.LayoutFilePath = path;
+  try {
+    GetParameters();
+  } catch (int) {
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+// The turn files: their names as found in the folder, and their contents as
+// "Return To Turn" reads them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/game_state.h"
+#include "fuzz/fuzz_support.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/turn_files.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::ResetState();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  int game = 0, round = 0, turn = 0;
+  ParseTurnFileName(QString::fromUtf8(bytes.left(256)), &game, &round, &turn);
+  fuzz::SessionFromBackup(bytes);
+  Records.ReturnTurn = 3;
+  fuzz::WriteFile(TurnFilePath(Game.GameNumber, Game.RoundNumber, Records.ReturnTurn), bytes);
+  try {
+    ReadBackup(5);
+  } catch (int) {
+  }
+  return 0;
+}
