@@ -126,7 +126,6 @@ void SettleSwitchScoreboard(CommandLineMarks& marks) {
 void GetSysDetails() {
   TrapVoid(Loc("General:GetSysDetails"), [] {
     App.WaveDevicePresent = WaveOutputDevices() >= 1;
-    if (App.WaveDevicePresent) SaveOrigVolume();
     App.MidiDevicePresent = MidiOutputDevices() >= 1;
     double dpiX = 96.0, dpiY = 96.0;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

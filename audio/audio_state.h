@@ -1,18 +1,103 @@
 #pragma once
-// Sound and speech: what the rest of the game asks of them.
+// Sound and speech: what the rest of the game asks of them, and their state.
+//
+// Every sound effect and every remark passes one gate (PlaySoundEffect,
+// SpeakOut), which waits until the sound before it has ended, so that two
+// sounds never overlap. Remarks are spoken by one of three engines (1
+// WinSpeech, 2 the DirectSS control, 3 the SpVoice voices), all rendered by
+// eSpeak NG and played through the game's wave output.
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+// Kinds of sound at the gate.
+enum SoundKind : std::int16_t {
+  kSoundNone = 0,
+  kSoundEffect = 1,
+  kSoundWinSpeech = 2,
+  kSoundSapi4 = 3,
+  kSoundSapi5 = 4,
+};
+
+// The speech engines, as SpeechEngine codes.
+enum SpeechEngineCode : std::int16_t {
+  kEngineNone = 0,
+  kEngineWinSpeech = 1,
+  kEngineSapi4 = 2,
+  kEngineSapi5 = 3,
+};
+
+inline constexpr std::int16_t kVoiceNotSet = -999;
+
+// The speech settings of a player: the engine, the mode, and for the host
+// (slot 0) and the opponent (slot 1) the voice with its speed, pitch and
+// volume and the engine's range and default of each. Slot 2 is spare.
+struct SpeechSettings {
+  std::array<std::int32_t, 3> Speed{}, Pitch{}, Vol{};
+  std::array<std::int32_t, 3> SpeedMax{}, SpeedDefault{}, SpeedMin{};
+  std::array<std::int32_t, 3> VolMax{}, VolDefault{}, VolMin{};
+  std::array<std::int32_t, 3> PitchMax{}, PitchDefault{}, PitchMin{};
+  std::array<QString, 3> VoiceName;
+  std::array<std::int16_t, 3> VoiceNum{};
+  std::int16_t SpeechEngine = 0;
+  std::int16_t SpeechModeType = 0;  // 1 terse, 2 standard; negative off, keeping the mode; 0 no speech
+  bool operator==(const SpeechSettings&) const = default;
+};
 
 struct AudioState {
-  bool SoundPlaying = false;  // a sound effect is under way
-  bool Speaking = false;      // a remark is being spoken
-  int BellsRung = 0;
-  bool SpeechRecAvailable = false;  // a speech recognizer answered at start-up          // bells actually rung this run (the self-play transcript counts them)
+  // ---- The gate ----
+  std::int16_t CurrentSoundKind = kSoundNone;  // the sound started last and not yet seen finished
+  bool WinSpeechSpeaking = false;
+  bool SAPI4Speaking = false;
+  bool SAPI5Speaking = false;
+  bool EffectBell = false;  // the bell and wait arguments of the last effect that passed its gate
+  bool EffectWait = false;
+  QByteArray ProbeImage;        // the silent wave image of the silence probe
+  std::int16_t ProbeState = 0;  // 0 not built, 1 ready, 2 unusable
+  int BellsRung = 0;            // bells rung this run (the self-play transcript counts them)
 
-  // The speech engine's own default speed, pitch and volume of a voice.
+  // The tool bar's mute buttons.
+  bool EffectsMuted = false;
+  bool SpeechMuted = false;
+  bool MusicMuted = false;
+
+  // ---- The speakers in the mixer ----
+  bool MixerOpen = false;
+  std::int32_t MuteControlId = 0;
+  std::int32_t VolumeControlId = 0;
+  bool SpeakerMuted = false;
+  bool SpeakerVolumeZero = false;
+
+  // ---- Speech engines found at start-up (lists used from 1) ----
+  std::array<bool, 4> SpeechEngineAvailable{};  // 0 any, 1..3 that engine
+  std::int16_t BestSpeechEngine = kEngineNone;
+  bool WinSpeechOpen = false;
+  std::int32_t WinSpeechHandle = 0;
+  std::int16_t WinSpeechVolume = 0;
+  std::vector<QString> MS4VoiceNames{QString()};
+  std::vector<std::int16_t> MS4VoiceModes{0};
+  std::vector<QString> MS5VoiceNames{QString()};
+  std::vector<std::int16_t> MS5VoiceNumbers{0};
+  int MS4VoiceCount() const { return int(MS4VoiceNames.size()) - 1; }
+  int MS5VoiceCount() const { return int(MS5VoiceNames.size()) - 1; }
+
+  // The work copy in which speech settings and defaults are built.
+  SpeechSettings SpeechScratch;
+  bool SpeechPageFilling = false;
+
+  // ---- Phrase book ----
+  std::array<std::int16_t, 67> LastWording{};
+  QString GameMarginText;    // the margin of the game just finished, for one phrase
+  QString RoundHeadingText;  // "Game 3" or "Round 2" for the round-start phrases
+  std::int16_t SpokenCountPoints = 0;
+
+  bool SpeechRecAvailable = false;  // a speech recognizer answered at start-up
+
+  // The speech engine's own default speed, pitch and volume of the host's
+  // voice (the preference table's defaults of the speech values).
   int DefaultSpeechSpeed = 0;
   int DefaultSpeechPitch = 0;
   int DefaultSpeechVolume = 100;
@@ -24,11 +109,12 @@ struct AudioState {
   bool RoundWordsActive = false;  // the words are the end-of-round window's
   bool SpeechClicking = false;    // a spoken command is being carried out as a click
 
-  // Music.
+  // ---- Music ----
   QString CurrentMusicFile;      // the file playing now; empty when none
   std::int32_t MusicLength = 0;  // milliseconds of the current track
-  std::int32_t MusicPosition = 0;
-  bool MusicPaused = false;
+  std::int32_t MusicPausePos = -999;
+  QString MusicLastPick;  // the track last chosen in cycle or random play
+  QString MusicProblem;   // why the last music file could not be played ("" when it played)
 };
 
 extern AudioState Audio;
@@ -37,34 +123,98 @@ void ResetAudioState();
 // Longest time a silent or broken engine may hold a wait for quiet.
 inline constexpr int kQuietLimitMs = 30000;
 
-// Processes events until the sound or speech in progress has ended.
+// ---- The gate, effects and the bell ----
+// Plays a sound effect file after the sound in progress, when effects may sound.
+void PlaySoundEffect(const QString& file, bool bell, bool wait);
+// Starts one sound (kind 1 a file, 2..4 a remark on that engine) once the
+// previous one has ended.
+void SoundPlay(int kind, int voice, const QString& text);
+// Processes events until the sound or speech in progress has ended (bounded).
 void WaitForQuiet();
+// True when no wave sound of the game is playing.
+bool SilenceExists();
+// The 60-byte silent wave image of the silence probe.
+QByteArray PrepareSilence();
 // Rings the bell once, unless a speech engine is in use or the bell is off.
 void SoundBell();
-// Remembers the wave volume to restore it at the end.
-void SaveOrigVolume();
-// Ends the watch on the speaker's mute and volume.
+
+// ---- The speakers ----
+void InitMuteCheck();
 void CloseMuteCheck();
+bool SoundIsOff();
+void MixerControlChanged(std::int32_t control);
 // Counts of output devices.
 int WaveOutputDevices();
 int MidiOutputDevices();
 
+// ---- Speech ----
 // Speaks a remark with voice 0 (host) or 1 (opponent) after the sound or
-// speech in progress; nothing for an empty text.
+// speech in progress, when speech may sound.
 void SpeakOut(int voice, const QString& text);
-// One wording of a phrase of the phrase book: 1 the game's greeting, 2 the
-// player's, 11 a confirmation question, 111 the confirmation of leaving.
-QString GetRandomText(int phrase);
+// The three engines' own speaking calls (the Speech page's Test buttons call
+// them directly).
+void WSSpeak(int voice, const QString& text);
+void MS4Speak(int voice, const QString& text);
+void MS5Speak(int voice, const QString& text);
 // Interrupts speech in progress when the player chose that speech stops
 // when he acts.
 void ShutSpeechUp();
+bool IsMS4Speaking();
 // Clears the state of spoken commands under way.
 void ResetSpeechActions();
 // Every remark handed to speech, heard or not (the self-play transcript and
 // the tests watch them). An empty function stops watching.
 using SpeechObserver = std::function<void(int voice, const QString& text)>;
 void SetSpeechObserver(SpeechObserver observer);
+// Outside text (a name, a message) made safe for the markup of the engine in use.
+QString SpeechEscaped(const QString& text);
 
+// ---- Speech engines ----
+void CheckEngines();
+bool CheckWSInstalled();
+bool CheckMS4Installed();
+bool CheckMS5Installed();
+void CheckWSEngineOpen();
+// Closes the first speech engine when it is open, after it has gone quiet.
+void CheckWSEngineClosed();
+// Tries once to start speech recognition; sets Audio.SpeechRecAvailable.
+void CheckSpeechRec();
+// Sets up speech recognition for the player when it is on (mode 1 first
+// probes the recognizer).
+void InitListen(int mode);
+
+// ---- Speech settings ----
+// The settings in force (the player's speech preferences with the ranges of
+// the engine in use), and storing a whole record as the settings in force.
+SpeechSettings SpeechCurrent();
+void SetSpeechCurrent(const SpeechSettings& settings);
+// Reads and writes the player's speech values in the section of PlayerName.
+void ReadSpeechRegistry();
+void WriteSpeechRegistry();
+void SetSpchNameDefaults();
+void SetSpchPSVDefaults();
+void SetWSDefNames();
+void SetMS4DefNames();
+void SetMS5DefNames();
+void SetWSDefPSV(int voice);
+void SetMS4DefPSV(int voice);
+void SetMS5DefPSV(int voice);
+void ResetPSV(int voice);
+
+// ---- Phrase book ----
+// One wording of a remark, followed by a blank (" " alone for an unknown id).
+QString GetRandomText(int phrase);
+// The wording number: 0 unless the mode is standard, else 1..count, never the last one drawn.
+std::int16_t GetRandomSpeechCode(int phrase, int count);
+// A greeting (mode 1) or a farewell for the hour, ending in a blank.
+QString TimeOfDay(int mode);
+QString TimeOfDayAt(int mode, int hour);
+// Seeds the generator of phrases and music (never the deal's).
+void SeedAudioRandom(std::uint32_t seed);
+// A draw 0 <= k < bound from that generator.
+int AudioDraw(int bound);
+
+// ---- Music ----
 // The path of a default music file: the first "*.mid" of the system's shared
 // data folder, else the first "*.wma" of the user's music folder, else "".
 QString FindAMidi();
@@ -73,19 +223,14 @@ void PauseMusic();
 void ResumeMusic();
 // Plays another file of the music folder: 0 stops, 1 the same, 2 the next, 3 a random other.
 void SwitchMusic(int mode);
-// The current track's position in milliseconds.
+// The current track's position in milliseconds (-1 when the device cannot answer).
 std::int32_t MusicPlayed();
-// Plays a music file from its beginning when music is on; nothing plays when
-// the file cannot be opened.
+// Plays a music file from its beginning when music is on.
 void StartMusic(const QString& file);
 // Stops the music that plays.
 void StopMusic();
-// Closes the first speech engine when it is open, after it has gone quiet.
-void CheckWSEngineClosed();
-// Reads and writes the player's speech values (engine, mode, voices, speed,
-// pitch, volume) in the section of PlayerName.
-void ReadSpeechRegistry();
-void WriteSpeechRegistry();
-// Sets up speech recognition for the player when it is on (mode 1 first
-// probes the recognizer).
-void InitListen(int mode);
+// One tick of the music timer; the timer's interval now (0 when it is off).
+void MusicTimer_Timer();
+int MusicTimerInterval();
+// The music files of the folder, in name order.
+QStringList MusicFolderFiles(const QString& folder);

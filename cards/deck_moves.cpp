@@ -8,7 +8,7 @@
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "audio/sound_standins.h"
+#include "audio/audio_state.h"
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"

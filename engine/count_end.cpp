@@ -2,7 +2,7 @@
 
 #include "app/entry.h"
 #include "app/errors.h"
-#include "audio/sound_standins.h"
+#include "audio/audio_state.h"
 #include "cards/deck_moves.h"
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"

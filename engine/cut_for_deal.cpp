@@ -8,7 +8,6 @@
 #include "app/pointers.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "audio/sound_standins.h"
 #include "cards/deck_moves.h"
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"

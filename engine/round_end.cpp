@@ -7,7 +7,6 @@
 #include "app/pointers.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "audio/sound_standins.h"
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"

@@ -7,7 +7,7 @@
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "audio/sound_standins.h"
+#include "audio/audio_state.h"
 #include "cards/deck_moves.h"
 #include "cards/flight_pictures.h"
 #include "cards/float_lifts.h"

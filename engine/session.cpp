@@ -10,7 +10,6 @@
 #include "app/programs.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "audio/sound_standins.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "display/redraw.h"

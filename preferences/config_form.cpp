@@ -40,8 +40,8 @@
 #include "preferences/config_pages.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
+#include "preferences/speech_page.h"
 #include "preferences/presets.h"
-#include "preferences/speech_standins.h"
 #include "records/banners.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -349,6 +349,7 @@ void ConfigForm::BuildPages() {
     }
   }
   BuildScreenAndCardsLists();
+  BuildSpeechPage(*this);
   BuildNotices();
   for (QWidget* panel : Panel_) FinishPageColumns(panel);
 }
@@ -586,6 +587,8 @@ void ConfigForm::BuildNotices() {
   hiddenByNotice_[kPageMicrophone] = {optnum_[kBoxSpeechRecBeta], Frame(kPageMicrophone, "Confirmation"),
                                       Frame(kPageMicrophone, "Invalid Word Audio Notification"),
                                       Frame(kPageMicrophone, "Advanced Options")};
+  hiddenByNotice_[kPageSpeech] = {Frame(kPageSpeech, "Speech Engine"), Frame(kPageSpeech, "Mode"),
+                                  Frame(kPageSpeech, "Host", 1), Frame(kPageSpeech, "Opponent", 1)};
   hiddenByNotice_[kPageSound] = {optnum_[kBoxSoundEnabled]};
   hiddenByNotice_[kPageMusic] = {optnum_[kBoxMusicEnabled]};
 }
@@ -625,6 +628,7 @@ void ConfigForm::SyncControls() {
   cmdApply_->setEnabled(Config.ApplyEnabled);
   cmdOK_->setEnabled(Config.OKEnabled);
   cmdCancel_->setEnabled(Config.CancelEnabled);
+  SyncSpeechPage(*this);
   syncing_ = false;
 }
 
@@ -699,7 +703,7 @@ void ConfigForm::SetCapabilityNotices() {
     notices_[page]->setVisible(missing);
     for (QWidget* w : hiddenByNotice_[page]) w->setVisible(!missing);
   };
-  notice(kPageSpeech, !SpeechEngineInstalled());
+  notice(kPageSpeech, !Audio.SpeechEngineAvailable[0]);
   notice(kPageMicrophone, !Audio.SpeechRecAvailable);
   // Without the device the feature is turned off: the box is cleared, and
   // OK or Apply stores that, as the notice says.

@@ -17,6 +17,7 @@
 #include "preferences/apply_refresh.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_state.h"
+#include "preferences/speech_page.h"
 #include "records/banners.h"
 #include "settings/card_size.h"
 #include "settings/option_set.h"
@@ -253,6 +254,7 @@ void LoadConfigOptions() {
     // The speech box shows the sign of the speech mode.
     Config.optnum[kBoxSpeechEnabled] = o.SpeechModeType > 0 ? 1 : 0;
     Config.optnum.enabled[kBoxSpeechInterrupt] = o.SpeechModeType > 0;
+    InitSpeechConfig();
   });
 }
 
@@ -287,6 +289,9 @@ void SetConfigSelector() {
     HoldColors();
     HoldOthers();
     HoldSpeechData();
+    InitConfigEngineList();
+    InitSpeechConfig();
+    SetSpeechSliders();
     for (int i = 0; i < kSoundCount; ++i) Config.WorkSounds[i] = CheckPath(o.*kSounds[i]);
     Config.WorkMusicMethod = method;
     Config.WorkMusicFile = o.Music;

@@ -8,7 +8,7 @@
 #include "display/display_state.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_state.h"
-#include "preferences/speech_standins.h"
+#include "audio/audio_state.h"
 #include "settings/option_set.h"
 
 namespace {
@@ -32,7 +32,7 @@ void TickWhenFileExists(int box, const QString& file) {
 void AudioPreset(bool all) {
   Turn(kBoxMusicEnabled, all);
   Turn(kBoxSoundEnabled, all);
-  if (SpeechEngineInstalled()) {
+  if (Audio.SpeechEngineAvailable[0]) {
     if (all) {
       Tick(kBoxSpeechEnabled);
       SelectSpeechMode(1);  // "Standard Mode"

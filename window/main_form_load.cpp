@@ -20,7 +20,6 @@
 #include "app/update_advisory.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "audio/sound_standins.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"

@@ -57,10 +57,12 @@ TEST_F(OrderlyEnd, NoBackupInSafeModeAndNothingWithoutAPlayer) {
 }
 
 TEST_F(OrderlyEnd, SoundInProgressIsAllowedToFinish) {
-  Audio.Speaking = true;
-  QTimer::singleShot(20, [] { Audio.Speaking = false; });
+  Audio.CurrentSoundKind = kSoundSapi5;
+  Audio.SAPI5Speaking = true;
+  QTimer::singleShot(20, [] { Audio.SAPI5Speaking = false; });
   EndProgram();
-  EXPECT_FALSE(Audio.Speaking);
+  EXPECT_FALSE(Audio.SAPI5Speaking);
+  EXPECT_EQ(Audio.CurrentSoundKind, kSoundNone);
   EXPECT_TRUE(App.ShutdownComplete);
 }
 

@@ -2,6 +2,7 @@
 #include "app/dialog_form.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "support/audio_fakes.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
@@ -406,7 +407,9 @@ TEST_F(MessageBoxTest, WithAutoDialogThePointerGoesToTheDefaultButton) {
 TEST_F(MessageBoxTest, AMusicStatusBoxFollowsTheMusic) {
   Audio.MusicLength = 125000;  // 2 min 5 sec
   Audio.CurrentMusicFile = "/music/reel.mid";
-  Audio.MusicPosition = 62500;
+  auto& device = static_cast<FakeMusicDevice&>(platform::CurrentMusicDevice());
+  device.open = true;
+  device.position = 62500;
   QString playing, paused, finished;
   bool pauseEnabledAtEnd = true;
   const int answer = WithRealBox(

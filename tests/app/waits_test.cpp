@@ -103,10 +103,12 @@ TEST_F(Waits, InDoEventsStaysSetWhileAnOuterPassRuns) {
 }
 
 TEST_F(Waits, WaitForSilenceEndsAtItsLimit) {
-  Audio.Speaking = true;  // an engine that never says it is done
+  Audio.CurrentSoundKind = kSoundSapi5;
+  Audio.SAPI5Speaking = true;  // an engine that never says it is done
   step = 1000;
   WaitForSilence();
-  EXPECT_TRUE(Audio.Speaking);
+  EXPECT_TRUE(Audio.SAPI5Speaking);
+  EXPECT_EQ(Audio.CurrentSoundKind, kSoundNone);
   EXPECT_LE(readings, kQuietLimitMs / 1000 + 3);
 }
 

@@ -10,6 +10,7 @@
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
+#include "support/audio_fakes.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "cards/flying_card.h"
@@ -92,9 +93,12 @@ void GameTest::SetUp() {
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   platform::SetTickSource({});
+  InstallQuietAudio();
 }
 
 void GameTest::TearDown() {
+  StopMusic();
+  CloseMuteCheck();
   platform::SetProcessEnder({});
   platform::SetSystemBoxResponder({});
   SetMessageResponder({});

@@ -3,11 +3,13 @@
 // count, one JSON object per line.
 //
 //   selfplay [--games N] [--skill S] [--auto-skill S] [--first-game G]
-//            [--rules MASK] [--out FILE]
+//            [--rules MASK] [--out FILE] [--speech]
 //
 // The player's side plays at --auto-skill, the computer at --skill (0..5).
 // AutoPlay's deals follow the game number, so a run is repeatable: the same
 // options give the same transcript. Exit code 0 when every game was played.
+// With --speech the remarks are spoken by the best speech engine into a sound
+// device that nobody hears; the deals and the play are the same as without.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,11 +26,13 @@
 
 #include "app/app_state.h"
 #include "app/message_box.h"
+#include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
 #include "platform/process_end.h"
 #include "platform/registry_store.h"
 #include "platform/system_box.h"
+#include "platform/wave_out.h"
 #include "records/records_state.h"
 #include "records/selector_standins.h"
 #include "scoring/autoplay.h"
@@ -197,7 +201,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption firstOpt("first-game", "The game number to start from.", "G", "1");
   const QCommandLineOption rulesOpt("rules", "The rule mask.", "MASK", "130");
   const QCommandLineOption outOpt("out", "The transcript file (default: standard output).", "FILE");
-  parser.addOptions({gamesOpt, skillOpt, autoSkillOpt, firstOpt, rulesOpt, outOpt});
+  const QCommandLineOption speechOpt("speech", "Speak the remarks (into a silent sound device).");
+  parser.addOptions({gamesOpt, skillOpt, autoSkillOpt, firstOpt, rulesOpt, outOpt, speechOpt});
   parser.process(app);
 
   bool ok = true;
@@ -235,8 +240,19 @@ int main(int argc, char** argv) {
     ended = code;
     throw std::runtime_error("the game ended the program");
   });
-  // "Quickly" and "Quietly": no animation, waits, sound or speech.
-  SetAutoPlayerChooser([&] { return AutoPlayerChoice{autoSkill, true, true}; });
+  // No sound card is ever touched: the sounds go into a sink that only counts them.
+  const bool speech = parser.isSet(speechOpt);
+  auto sink = std::make_unique<platform::RecordingWaveSink>(0.0, speech ? 1 : 0);
+  const platform::RecordingWaveSink* heard = sink.get();
+  platform::InstallWaveSink(std::move(sink));
+  if (speech) {
+    App.WaveDevicePresent = true;
+    CheckEngines();
+    ReadSpeechRegistry();
+    Options.SoundEnabled = -1;
+  }
+  // "Quickly", and "Quietly" unless the remarks are to be spoken: no animation or waits.
+  SetAutoPlayerChooser([&] { return AutoPlayerChoice{autoSkill, true, !speech}; });
 
   Transcript transcript(games);
   SetScenarioTrackObserver([&](int side, int code, int value) { transcript.Note(side, code, value); });
@@ -256,6 +272,7 @@ int main(int argc, char** argv) {
     return Fail(QString("stopped: ") + e.what() + (ended >= 0 ? QString(" (%1)").arg(ended) : QString()));
   }
   SetScenarioTrackObserver({});
+  if (speech) std::fprintf(stderr, "selfplay: %d sounds played\n", int(heard->Log().size()));
 
   if (parser.isSet(outOpt)) {
     QFile file(parser.value(outOpt));
