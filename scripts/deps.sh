@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev python3 python3-pyftpdlib
-  fonts-dejavu-core xvfb xauth desktop-file-utils
+  fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick
 )
 
 missing=()
