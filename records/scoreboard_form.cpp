@@ -39,7 +39,10 @@ constexpr qint64 kRecordFileLimit = 4 * 1024 * 1024;
 
 QString DateText(std::int32_t code) {
   const QDate day = QDate(1899, 12, 30).addDays(DateDecode(code));
-  return QLocale().toString(day, QLocale::ShortFormat);
+  // The column holds a numeric date; a locale that spells the month out
+  // gets day, month and year in figures.
+  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  return format.contains("MMM") ? day.toString("dd/MM/yy") : QLocale().toString(day, QLocale::ShortFormat);
 }
 
 void DrawText(QPainter& p, const QString& text, int place, bool right, int baseline) {
@@ -48,6 +51,8 @@ void DrawText(QPainter& p, const QString& text, int place, bool right, int basel
 }
 
 QFont ControlFont() { return QFont("DejaVu Sans", 8); }
+// The rows and their headings: narrow enough for the columns' places.
+QFont RowFont() { return QFont("DejaVu Sans", 7); }
 
 }  // namespace
 
@@ -101,11 +106,11 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
   skunkhead->setAlignment(Qt::AlignCenter);
   Heading = new ScoreSurface(this);
   Heading->setObjectName("Heading");
-  Heading->setFont(controls);
+  Heading->setFont(RowFont());
   PlaceInTwips(Heading, 450, 540, 5232, 240);
   ScoreBox = new ScoreSurface(this);
   ScoreBox->setObjectName("ScoreBox");
-  ScoreBox->setFont(controls);
+  ScoreBox->setFont(RowFont());
   PlaceInTwips(ScoreBox, 450, 810, 5235, 2790);
   ScoreBox->pressed = [this](int y) { Scorebox_MouseDown(y); };
   Scroller = new QScrollBar(Qt::Vertical, this);
@@ -132,7 +137,7 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     auto* o = new QRadioButton(i < 6 ? SkillNames[i] : "All Opponents", ScoreSkillFrame);
     o->setObjectName(QString("SkillOption_%1").arg(i));
     o->setFont(controls);
-    PlaceInTwips(o, kPlaces[i][0], kPlaces[i][1], 1300, 240);
+    PlaceInTwips(o, kPlaces[i][0], kPlaces[i][1], i == 6 ? 1800 : 1300, 240);
     SkillOption[i] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { SkillOption_Click(i); });
   }
@@ -172,8 +177,6 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
 }
 
 bool ScoreboardForm::SkunkLayout() const { return mode_ == 1 && Options.Skunks; }
-
-int ScoreboardForm::RowHeight() const { return QFontMetrics(ScoreBox->font()).height(); }
 
 void ScoreboardForm::LoadScores(bool first) {
   TrapVoid(Loc("Scoreboa:LoadScores", first), [&] {
@@ -293,24 +296,26 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
     page.fill(ToQColor(Options.DialogBackColor));
     QPainter p(&page);
     p.setFont(ScoreBox->font());
-    const int h = p.fontMetrics().height();
+    // Rows are laid at the pitch that a click on the box is read with.
+    const double h = double(ScoreBox->height()) / kPageRows;
     const bool skunk = SkunkLayout();
     const int listed = static_cast<int>(rows_.size());
     int i = 0;
     for (int j = top; j <= top + 14 && j <= listed; ++j) {
       ++i;
       const Row& r = rows_[j - 1];
-      const int y = (i - 1) * h;
+      const int y = static_cast<int>((i - 1) * h);
       if ((clicked == 0 && r.number == selectedGame_) || i == clicked) {
         selectedGame_ = r.number;
         selectedStockSize_ = r.stockSize;
         selectedSeed_ = r.seed;
-        p.fillRect(0, y, page.width(), h, selectedStockSize_ != 0 ? QColor(0, 255, 0) : QColor(0, 255, 255));
+        p.fillRect(0, y, page.width(), static_cast<int>(h + 0.5),
+                   selectedStockSize_ != 0 ? QColor(0, 255, 0) : QColor(0, 255, 255));
         rowHighlighted_ = true;
       }
       p.setPen(ToQColor(r.player > r.opponent ? Options.ScoreWinColor : Options.ScoreLossColor));
       rowGame_[i] = r.number;
-      const int base = y + p.fontMetrics().ascent();
+      const int base = y + static_cast<int>((h - p.fontMetrics().height()) / 2) + p.fontMetrics().ascent();
       const QString result = r.player > r.opponent ? "Won" : r.player == r.opponent ? "Tied" : "Lost";
       const QString mark = skunk ? SkunkMark(r.player, r.opponent) : QString();
       DrawText(p, QString::number(r.number) + ".", 45, true, base);

@@ -79,7 +79,6 @@ class ScoreboardForm : public QDialog {
   void Command1_Click();
   void OKButton_Click();
   bool SkunkLayout() const;
-  int RowHeight() const;
 
   int mode_ = 1;
   std::vector<Row> rows_;

@@ -49,7 +49,8 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
   QFont bold("DejaVu Sans", 8);
   bold.setBold(true);
   setFont(bold);
-  const QFont regular("DejaVu Sans", 8);
+  QFont regular("DejaVu Sans", 8);
+  regular.setBold(false);
 
   Frame1 = new QGroupBox("Select Skill Level", this);
   Frame1->setObjectName("Frame1");
@@ -61,7 +62,7 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
     option->setFont(regular);
     const int left = i < 6 ? 450 : 1800;
     const int top = 360 + 360 * (i % 6);
-    PlaceInTwips(option, left, top, i == 4 || i == 5 ? 1185 : 1095, 285);
+    PlaceInTwips(option, left, top, 1290, 285);
     option->setVisible(i < 6);
     group_->addButton(option, i);
     Option1[i] = option;
@@ -96,6 +97,9 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
   Frame2 = new QGroupBox("Add New Player Name", this);
   Frame2->setObjectName("Frame2");
   PlaceInTwips(Frame2, 180, 2610, 3165, 1755);
+  // The name frame lies over the lower part of the list while it is open.
+  Frame2->setAutoFillBackground(true);
+  Frame2->raise();
   Frame2->hide();
   Text1 = new QLineEdit(Frame2);
   Text1->setObjectName("Text1");
