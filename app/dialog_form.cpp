@@ -13,6 +13,7 @@
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
+#include "records/scoreboard_form.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"

@@ -186,3 +186,5 @@ void PressMessageButton(int button) {
   App.MessageResult = button;
   box->Unload();
 }
+
+QFont MessageBoxFont() { return DialogFont(); }

@@ -4,7 +4,6 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
-#include "records/selector_standins.h"
 #include "settings/option_set.h"
 
 void NotYetAvailable(const QString& what) {
@@ -13,19 +12,6 @@ void NotYetAvailable(const QString& what) {
   // The callers set the wait pointer before their window; none opened.
   SetMousePointer(kPointerNormal);
 }
-
-void ChangePlayers(int mode) {
-  // AutoPlay's hand-over of the table and back is built; the player window is not.
-  if (mode == 2 || mode == 3) {
-    HandOverToAutoPlayer(mode);
-    return;
-  }
-  NotYetAvailable("The player window");
-}
-void ShowSkillWindow() { NotYetAvailable("The skill window"); }
-void ShowScoreboardWindow() { NotYetAvailable("The scoreboard window"); }
-void ShowLeagueTable() { NotYetAvailable("The league table"); }
-void ShowHOF() { NotYetAvailable("The hall of fame"); }
 
 void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // STAND-INS: the least forms of the windows and services that the commands
-// hand over to and that later work builds (the tray and sleeping, the player
-// windows, the score views, the preferences window, the online windows, help,
-// tips, About, the diagnostic dump and the maintenance commands). None of them
+// hand over to and that later work builds (the tray and sleeping, the online
+// windows, help, tips, About, the diagnostic dump and the maintenance
+// commands). None of them
 // is silent: each tells the player plainly that it is not in this version
 // yet. Replace each with the real procedure and delete this file and its .cpp
 // once it is empty.
@@ -11,21 +11,10 @@
 
 #include "app/sleep.h"
 #include "commands/diagnostic_standins.h"
-#include "records/player_standins.h"
 
 // The box that says so: "<what> is not available in this version of
 // Duravozo yet."
 void NotYetAvailable(const QString& what);
-
-
-// Players and the score views (scoreboards and players).
-void ChangePlayers(int mode);
-// The player window laid out for the opponent's skill, shown modally.
-void ShowSkillWindow();
-// The Scoreboard window at Records.ScoreboardMode, modal.
-void ShowScoreboardWindow();
-void ShowLeagueTable();
-void ShowHOF();
 
 // The card view for doctoring the hand (table display).
 void ShowCardsOnTable(bool show, int mode);

@@ -26,6 +26,7 @@
 #include "platform/process_end.h"
 #include "records/accounting.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "scoring/hint.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"

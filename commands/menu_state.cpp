@@ -1,7 +1,6 @@
 #include "commands/menu_state.h"
 
 #include <QAction>
-#include <QDir>
 #include <QWidget>
 
 #include "app/app_state.h"
@@ -13,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "online/online_state.h"
+#include "records/player_list.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
@@ -105,18 +105,16 @@ void ClickmenuPlayer() {
 
 void SetPlayerMenu() {
   TrapVoid(Loc("Menus:SetPlayerMenu"), [] {
-    // The scoreboard files in the order a sorted file list gives them.
-    const QStringList files =
-        QDir(App.UserFilesFolder).entryList({"*.cbs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The players in the order of the player window's slots.
+    const QStringList players = ListedPlayers();
     int listed = 0;
     for (int i = 0; i < 12; ++i) {
       const QString item = QString("menuplayname(%1)").arg(i + 1);
-      if (i >= files.size()) {
+      if (i >= players.size()) {
         SetMenuItemVisible(item, false);
         continue;
       }
-      const QString& file = files[i];
-      const QString display = file.left(1).toUpper() + file.mid(1, file.size() - 5);
+      const QString& display = players[i];
       if (display == Records.PlayerName) {
         SetMenuItemVisible(item, false);
         continue;

@@ -26,9 +26,14 @@
 #include "preferences/config_form.h"
 #include "preferences/config_state.h"
 #include "records/banners.h"
+#include "records/league.h"
+#include "records/league_form.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
+#include "records/scoreboard_form.h"
 #include "records/scoresheet.h"
+#include "records/switch_form.h"
+#include "records/switch_players.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
@@ -52,7 +57,7 @@ void ShowScoreWindow(int mode) {
   const MustWaitHold hold;
   SetMousePointer(kPointerWait);
   Records.ScoreboardMode = mode;
-  ShowScoreboardWindow();
+  ShowScoreboard();
 }
 
 // The league table and the hall of fame are computed from the files on

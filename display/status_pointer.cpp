@@ -23,6 +23,8 @@
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
+#include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/turn_files.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
@@ -280,6 +282,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
       } else if (Options.NoScoreBar) {
         ProcessMugsButton(button);
       } else if (Game.PreviousTurnSaved > kNoTurnSaved && !Scoring.ClaimingMuggins) {
+        Records.RestartMode = 1;
         ShowReturnToTurn();
       } else if (Game.RoundPhase == kPhaseThrow && Game.PlayerSelectedCount > 0) {
         ClearPlayerHilites();

@@ -1,8 +1,5 @@
 // STAND-IN: see status_standins.h.
 #include "display/status_standins.h"
 
-#include "commands/command_standins.h"
-
 void ClickOnlineChat() {}
 void ClickOnlineDisconnect() {}
-void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }

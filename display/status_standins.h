@@ -1,7 +1,6 @@
 #pragma once
-// STAND-IN: the least forms of the online actions and the Return To Turn
-// window that the status bar's buttons and the menus hand over to; the
-// owning parts replace this file.
+// STAND-IN: the least forms of the online actions that the status bar's
+// buttons and the menus hand over to; the owning parts replace this file.
 
 #include <QString>
 
@@ -12,5 +11,3 @@
 
 void ClickOnlineChat();
 void ClickOnlineDisconnect();
-// Shows the Return To Turn window.
-void ShowReturnToTurn();

@@ -23,7 +23,9 @@
 #include "records/backups.h"
 #include "records/banners.h"
 #include "records/records_state.h"
+#include "records/round_details.h"
 #include "records/scoreboard.h"
+#include "records/scoreboard_form.h"
 #include "records/scoresheet.h"
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
@@ -84,27 +86,6 @@ void RoundSound(const QString& file) {
   WaitForSilence();
   PlaySoundEffect(file, true, false);
 }
-
-QString RoundDetailsText(int playerPoints, int opponentPoints) {
-  return QString("Round %1\r\n\r\n%2: %3\r\nOpponent: %4")
-      .arg(Game.RoundNumber)
-      .arg(Records.PlayerName)
-      .arg(playerPoints)
-      .arg(opponentPoints);
-}
-
-}  // namespace
-
-// The round's details, with the result windows marked open around them.
-void ShowRoundDetails() {
-  const bool kept = Game.ResultsWindowOpen;
-  Game.ResultsWindowOpen = true;
-  ShowMessage(RoundDetailsText(Game.PlayerRoundPoints, Game.OpponentRoundPoints), 1, "OK", "", "", "", 1,
-              " Round Details");
-  Game.ResultsWindowOpen = kept;
-}
-
-namespace {
 
 // The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
 // away by a key pressed twice.

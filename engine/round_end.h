@@ -8,10 +8,10 @@
 #include <QString>
 #include <functional>
 
+#include "records/round_details.h"
+
 // The argument is always false; it shows only in an error report.
 void EndRound(bool quiet);
-// The points scored in the round in progress, item by item, in a box.
-void ShowRoundDetails();
 // Deals the round again with the same stock.
 void ReplayRound();
 

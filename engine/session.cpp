@@ -23,6 +23,7 @@
 #include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "records/scoresheet.h"
+#include "records/switch_players.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
@@ -60,8 +61,10 @@ void FirstRunOffers() {
                                 "You may click the Rename button now.",
                                 "",
                                 "(You can change it now or later via the Player menu)"};
-    if (ShowMessage(rename.join(kCrLf), 5, "Rename", "Skip", "", "", 1, "Welcome To " + name) == 1)
+    if (ShowMessage(rename.join(kCrLf), 5, "Rename", "Skip", "", "", 1, "Welcome To " + name) == 1) {
       Game.RenameRequested = true;
+      SwitchPlayers(99);
+    }
   }
   const QStringList skill = {"At the default \"Standard\" opponent skill level, the computer",
                              "opponent will occasionally miss scoring opportunities - just",

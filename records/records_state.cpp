@@ -8,5 +8,3 @@ void ResetRecordsState() {
   Records = RecordsState{};
   ReleaseScoreSurfaces();
 }
-
-void ShowScoreboard() {}

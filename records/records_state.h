@@ -77,6 +77,9 @@ struct RecordsState {
   int ScoreboardMode = 1;  // 1 the session's games, 2 the rounds of the game in progress
   int RestartMode = 1;     // Return To Turn offers 1 the turns of this round, 2 its rounds
   int SwitchFormMode = 0;  // the player window's task (5: the opponent's skill)
+  // The player window's outcome: closed without a choice, and the slot chosen.
+  bool SwitchCancelled = false;
+  int SelectedPlayerIndex = 0;
 
   std::vector<ScoresheetRow> ScoresheetRows;
 };
@@ -86,5 +89,3 @@ extern RecordsState Records;
 // scoresheet and banner surfaces (tests).
 void ResetRecordsState();
 
-// Shows the scoreboard window modally.
-void ShowScoreboard();

@@ -9,7 +9,7 @@ packages=(
   libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev python3 python3-pyftpdlib sox
   clang libclang-rt-dev
-  fonts-dejavu-core xvfb xauth desktop-file-utils
+  fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick
 )
 
 missing=()

@@ -32,6 +32,8 @@
 #include "preferences/config_state.h"
 #include "records/backups.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
+#include "records/switch_players.h"
 #include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 #include "settings/options_ini.h"

@@ -94,6 +94,9 @@ TEST_F(StartUp, ASuccessfulStartLeavesNoLogAndWritesTheStartValues) {
   CopyTree(QString(DURAVOZO_DATA_DIR) + "/Cards", App.InstallFolder + "/Cards");
   Install(false, false, true);
   LegacySaveSetting("Duravozo", "Duravozo", "LastPlayer", "Andy");  // from an earlier version
+  // Two players: the last one is taken up again without asking.
+  touch(App.UserFilesFolder + "/andy.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   MainForm form;
   form.Form_Load();
   EXPECT_TRUE(App.ContinueMode);

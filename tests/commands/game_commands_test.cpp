@@ -4,7 +4,10 @@
 
 #include "commands/game_commands.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -13,7 +16,10 @@
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
+#include "engine/shuffle.h"
+#include "records/record_windows.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/scoreboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -166,7 +172,7 @@ TEST_F(GameCommands, ReplayThisRoundFromRoundTwoOpensReturnToTurnWithoutAsking) 
   EXPECT_EQ(Records.RestartMode, 2);
   const QStringList shown = TakeMessages();
   EXPECT_TRUE(shown.filter("Are You Sure?").isEmpty());
-  EXPECT_EQ(shown.filter("The Return To Turn window is not available").size(), 1);
+  EXPECT_EQ(recordWindows, QStringList{"Return Game 1 To..."});
 }
 
 TEST_F(GameCommands, UndoPreviousTurnOffersTheTurnsOfThisRound) {
@@ -315,6 +321,80 @@ TEST_F(GameCommands, TheHintKeepsQuietWhileTheStartButtonWaitsOrTheComputerPlays
 TEST_F(GameCommands, ExplainOptionsSaysPlainlyThatItIsNotBuiltYet) {
   Choose("menuAssist");
   EXPECT_EQ(TakeMessages().filter("Explain Options is not available").size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Return To Turn at the start of a round: back to an earlier round of the game.
+class ReturnToRound : public GameCommands {
+ protected:
+  // A game in its third round after two recorded rounds (one won, one lost).
+  static void TwoRoundsPlayed() {
+    Game.RoundCount = 2;
+    const std::int32_t rows[2][7] = {{0, 2, 7000, 10, 5, 10, 5}, {0, 2, 7001, 3, 8, 13, 13}};
+    for (int r = 0; r < 2; ++r) std::copy(rows[r], rows[r] + 7, Records.RoundTable[r + 1]);
+    Game.RoundNumber = 3;
+    Game.PlayerScore = Game.PlayerFrontPeg = Game.PlayerBackPeg = 13;
+    Game.OpponentScore = Game.OpponentFrontPeg = Game.OpponentBackPeg = 13;
+    Game.RoundsWon = Game.RoundsLost = 1;
+  }
+  static void ChooseRound(const QString& round) {
+    SetRecordWindowDriver([round](QDialog& window) {
+      auto& form = static_cast<RestartForm&>(window);
+      form.Combo1->setCurrentText(round);
+      QTest::mouseClick(form.Command1, Qt::LeftButton);
+    });
+    Records.RestartMode = 2;
+    ShowReturnToTurn();
+  }
+};
+
+TEST_F(ReturnToRound, AnEarlierRoundStartsFromItsScoresWithItsOwnPack) {
+  Options.NoRUSure = -1;
+  ClickmenuDeal();
+  const Stock roundOne = TheStock();
+  Game.RoundNumber = 2;
+  Shuffle(false);
+  const Stock roundTwo = TheStock();
+  ASSERT_NE(roundTwo, roundOne);
+  TwoRoundsPlayed();
+  QStringList offered;
+  SetRecordWindowDriver([&](QDialog& window) {
+    auto& form = static_cast<RestartForm&>(window);
+    for (int i = 0; i < form.Combo1->count(); ++i) offered << form.Combo1->itemText(i);
+  });
+  Records.RestartMode = 2;
+  ShowReturnToTurn();
+  EXPECT_EQ(offered, QStringList({"3", "2", "1"}));
+  EXPECT_EQ(Game.RoundNumber, 3) << "Cancel changes nothing";
+
+  ChooseRound("2");
+  EXPECT_EQ(Game.RoundNumber, 2);
+  EXPECT_EQ(Game.RoundCount, 1);
+  EXPECT_EQ(Game.PlayerScore, 10);
+  EXPECT_EQ(Game.OpponentScore, 5);
+  EXPECT_EQ(Game.PlayerBackPeg, 10);
+  EXPECT_EQ(Game.OpponentBackPeg, 5);
+  EXPECT_EQ(Game.RoundsWon, 1);
+  EXPECT_EQ(Game.RoundsLost, 0) << "the dropped round no longer counts";
+  EXPECT_EQ(TheStock(), roundTwo) << "round 2 is dealt from its own pack";
+  EXPECT_FALSE(Game.RestartInProgress);
+}
+
+TEST_F(ReturnToRound, RoundOneStartsFromNothing) {
+  Options.NoRUSure = -1;
+  ClickmenuDeal();
+  const Stock roundOne = TheStock();
+  Game.PlayerScore = Game.PlayerFrontPeg = Game.PlayerBackPeg = 0;
+  Game.OpponentScore = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+  ChooseRound("1");
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.RoundCount, 0);
+  EXPECT_EQ(Game.PlayerScore, 0);
+  EXPECT_EQ(Game.OpponentBackPeg, 0);
+  EXPECT_EQ(TheStock(), roundOne);
 }
 
 }  // namespace

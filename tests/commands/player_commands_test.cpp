@@ -1,7 +1,7 @@
 // The player and view commands: the scoreboard's save told truthfully, its
 // reset asked even with NoRUSure, the score windows holding and always ending
 // the busy state, the save question before the league table and the hall of
-// fame, and the cancel of a selection.
+// fame, the cancel of a selection, and the change of player during a game.
 
 #include "commands/player_commands.h"
 
@@ -11,11 +11,18 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "commands/game_commands.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "records/player_files.h"
+#include "records/record_windows.h"
 #include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "records/switch_players.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "settings/preferences_io.h"
 #include "tests/commands/commands_support.h"
 
 namespace {
@@ -68,10 +75,7 @@ TEST_F(PlayerCommands, TheScoreWindowsHoldTheBusyStateAndEndIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     bool heldWhileOpen = false;
-    SetMessageResponder([&](const QString&, const QString&) {
-      heldWhileOpen = Game.MustWait;
-      return 1;
-    });
+    SetRecordWindowDriver([&](QDialog&) { heldWhileOpen = Game.MustWait; });
     Choose(c.item);
     EXPECT_TRUE(heldWhileOpen);
     EXPECT_EQ(Records.ScoreboardMode, c.mode);
@@ -81,7 +85,7 @@ TEST_F(PlayerCommands, TheScoreWindowsHoldTheBusyStateAndEndIt) {
 }
 
 TEST_F(PlayerCommands, AFailureInsideAScoreWindowStillEndsTheBusyState) {
-  SetMessageResponder([](const QString&, const QString&) -> int { throw 42; });
+  SetRecordWindowDriver([](QDialog&) { throw 42; });
   EXPECT_ANY_THROW(ClickmenuScoreRounds());
   EXPECT_FALSE(Game.MustWait);
 }
@@ -93,7 +97,7 @@ TEST_F(PlayerCommands, GameScoresWaitsOutTheComputersPlayWithoutABell) {
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(Audio.BellsRung, bells);
   Choose("menuScorerounds");
-  EXPECT_EQ(TakeMessages().filter("The scoreboard window").size(), 1) << "Round Scores opens";
+  EXPECT_EQ(recordWindows, QStringList{"Duravozo Scoreboard"}) << "Round Scores opens";
 }
 
 TEST_F(PlayerCommands, TheLeagueTableAndHallOfFameOfferToSaveAnUnsavedGameFirst) {
@@ -101,8 +105,8 @@ TEST_F(PlayerCommands, TheLeagueTableAndHallOfFameOfferToSaveAnUnsavedGameFirst)
     const char* item;
     const char* title;
     const char* view;
-  } cases[] = {{"menuLeague", "Duravozo League Table", "The league table"},
-               {"menuHallOfFame", "Duravozo Hall Of Fame", "The hall of fame"}};
+  } cases[] = {{"menuLeague", "Duravozo League Table", ""},
+               {"menuHallOfFame", "Duravozo Hall Of Fame", "Hall Of Fame|No games have been completed yet."}};
   Records.PlayerName = "Anna";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -113,11 +117,17 @@ TEST_F(PlayerCommands, TheLeagueTableAndHallOfFameOfferToSaveAnUnsavedGameFirst)
 
     Game.GameNumber = 3;
     messageAnswer = 2;
+    recordWindows.clear();
     Choose(c.item);
     QStringList shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], QString(c.title) + "|Save updated scoreboard for Anna first?");
-    EXPECT_TRUE(shown[1].contains(c.view)) << "No opens the view all the same";
+    if (*c.view) {
+      ASSERT_EQ(shown.size(), 2);
+      EXPECT_EQ(shown[1], c.view) << "No opens the view all the same";
+    } else {
+      EXPECT_EQ(shown.size(), 1);
+      EXPECT_EQ(recordWindows, QStringList{"League Table"}) << "No opens the view all the same";
+    }
     EXPECT_FALSE(QFile::exists(ScoreboardPath("Anna")));
 
     messageAnswer = 1;
@@ -157,20 +167,95 @@ TEST_F(PlayerCommands, CancellingKeepsTheOpponentsCribMarksUnlessMugginsIsClaime
   EXPECT_EQ(Scoring.CribHiliteCount, 0);
 }
 
-TEST_F(PlayerCommands, WindowsNotBuiltYetSaySo) {
+TEST_F(PlayerCommands, PlayerItemsOpenThePlayerWindowForTheirOffer) {
   struct Case {
     const char* item;
-    const char* notice;
-  } cases[] = {{"menuPlayerChange", "The player window"},
-               {"menuchangename", "Renaming a player"},
-               {"menuPopChangeSkill", "The skill window"},
-               {"menuenabletoolbar", "The tool bar"}};
+    const char* caption;
+  } cases[] = {{"menuPlayerChange", "Switch Players"},
+               {"menuchangename", "Duravozo - Change Player Name"},
+               {"menuPopChangeSkill", "Opponent Skill Level"}};
   for (const Case& c : cases) {
+    recordWindows.clear();
     Choose(c.item);
-    const QStringList shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 1) << c.item;
-    EXPECT_EQ(shown[0], QString("Duravozo|") + c.notice + " is not available in this version of Duravozo yet.");
+    EXPECT_EQ(recordWindows, QStringList{c.caption}) << c.item;
   }
+}
+
+TEST_F(PlayerCommands, TheToolBarItemSaysWhenThereIsNoToolBar) {
+  Choose("menuenabletoolbar");
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], "Duravozo|The tool bar is not available in this version of Duravozo yet.");
+}
+
+}  // namespace
+
+namespace {
+
+class SwitchingPlayers : public PlayerCommands {
+ protected:
+  using Hand = std::vector<int>;
+  static Hand HandNow() {
+    Hand h;
+    for (int i = 1; i <= Game.PlayerHandCount; ++i) h.push_back(Game.PlayerHand[i]);
+    for (int i = 1; i <= 52; ++i) h.push_back(Game.Stock[i]);
+    return h;
+  }
+  static void SwitchTo(const QString& name) {
+    Game.NextPlayerName = name;
+    ChangePlayers(100);
+  }
+};
+
+TEST_F(SwitchingPlayers, EachPlayerComesBackToHisOwnGameAndPreferences) {
+  LayTable();
+  Options.NoRUSure = -1;
+  Options.AutoRestore = -1;
+  Options.AutoStart = 0;
+  IniWrite("Anna", "OpponentSkill", 1, 99);
+  IniWrite("Fred", "OpponentSkill", 4, 99);
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  ReadOptions();
+  ClickmenuDeal();
+  ASSERT_FALSE(Game.NewGamePending);
+  const Hand annas = HandNow();
+
+  SwitchTo("Fred");
+  EXPECT_EQ(Records.PlayerName, "Fred");
+  EXPECT_EQ(Options.OpponentSkill, 4);
+  EXPECT_TRUE(Game.NewGamePending) << "Fred has no game yet";
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/anna.cbk")) << "Anna's game is kept";
+  Layout.AwaitingStart = false;
+  ClickmenuDeal();
+  ASSERT_FALSE(Game.NewGamePending);
+  const Hand freds = HandNow();
+  ASSERT_NE(freds, annas);
+
+  SwitchTo("Anna");
+  EXPECT_EQ(Records.PlayerName, "Anna");
+  EXPECT_EQ(Options.OpponentSkill, 1);
+  EXPECT_FALSE(Game.NewGamePending);
+  EXPECT_EQ(HandNow(), annas);
+
+  SwitchTo("Fred");
+  EXPECT_EQ(Options.OpponentSkill, 4);
+  EXPECT_EQ(HandNow(), freds);
+  EXPECT_TRUE(messages.filter("Cannot resume").isEmpty()) << messages.join(";").toStdString();
+}
+
+TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {
+  Options.AutoRestore = 0;
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  touch(App.UserFilesFolder + "/anna.cbk", "game\r\n");
+  messageAnswer = 2;
+  SwitchTo("Fred");
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/anna.cbk"));
+  EXPECT_EQ(TakeMessages().filter("Change Players|Save updated scoreboard for Anna?").size(), 1);
+  EXPECT_EQ(Records.PlayerName, "Fred");
 }
 
 }  // namespace

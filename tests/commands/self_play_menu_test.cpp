@@ -16,12 +16,12 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
-#include "records/selector_standins.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/commands/commands_support.h"
+#include "records/switch_form.h"
 
 namespace {
 

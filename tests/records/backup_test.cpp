@@ -1,10 +1,16 @@
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include "display/display_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "records/backups.h"
+#include "records/record_windows.h"
+#include "records/restart_form.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -507,6 +513,110 @@ TEST_F(TurnFiles, SavingTurnsStopsForSelfPlayOnlineAndThePreference) {
   Online.OnlineGame = false;
   Options.NoTurnSave = -1;
   EXPECT_FALSE(SavingTurns());
+}
+
+// ---- Return To Turn ----
+
+class ReturnToTurnWindow : public TurnFiles {
+ protected:
+  // What going back must bring back exactly.
+  struct Table {
+    std::vector<int> values;
+    bool operator==(const Table&) const = default;
+  };
+  static Table TableNow() {
+    Table t;
+    for (int i = 1; i <= 52; ++i) t.values.push_back(Game.Stock[i]);
+    t.values.push_back(Game.StockIndex);
+    for (int i = 1; i <= Game.PlayerHandCount; ++i) t.values.push_back(Game.PlayerHand[i]);
+    for (int i = 1; i <= Game.OpponentHandCount; ++i) t.values.push_back(Game.OpponentHand[i]);
+    for (int i = 1; i <= Game.PlayedCount; ++i) t.values.push_back(Game.PlayedPile[i]);
+    for (int v : {int(Game.PlayedCount), int(Game.PlayerScore), int(Game.OpponentScore), int(Game.PlayerRoundPoints),
+                  int(Game.OpponentRoundPoints), int(Game.PlayerFrontPeg), int(Game.PlayerBackPeg),
+                  int(Game.OpponentFrontPeg), int(Game.OpponentBackPeg), int(Records.RoundScoreLogCount)})
+      t.values.push_back(v);
+    return t;
+  }
+  // Turn files at the discard and at cards 1 and 3 of the play; the table at
+  // card 1 is kept; the game then goes on to card 5.
+  Table SaveTurns() {
+    MidPlayGame();
+    Game.TurnSaved = kNoTurnSaved;
+    Game.RoundPhase = kPhaseThrow;
+    Game.PlayedCount = 0;
+    WriteBackup(5);
+    Game.RoundPhase = kPhasePlay;
+    Game.PlayedCount = 1;
+    WriteBackup(5);
+    const Table atOne = TableNow();
+    Game.PlayedCount = 3;
+    Game.PlayerFrontPeg = 44;
+    Game.OpponentRoundPoints = 7;
+    WriteBackup(5);
+    Game.PlayedCount = 5;
+    Game.PlayedPile[4] = MakeCard(4, 3) + 2;
+    Game.PlayedPile[5] = MakeCard(1, 3) + 1;
+    Game.PlayerScore = 50;
+    return atOne;
+  }
+};
+
+TEST_F(ReturnToTurnWindow, ListsTheSavedTurnsNewestFirstAndRestoresOneExactly) {
+  const Table atOne = SaveTurns();
+  touch(TurnFile("bob~g3r2t5.cbt"), "5\r\n");  // the present turn is never offered
+  EXPECT_EQ(SavedTurnEntries(), QStringList({"Card Play 3", "Card Play 1", "Crib Discard"}));
+  QStringList listed;
+  SetRecordWindowDriver([&](QDialog& window) {
+    auto& form = static_cast<RestartForm&>(window);
+    EXPECT_EQ(form.windowTitle(), "Return Round 2 To...");
+    for (int i = 0; i < form.Combo1->count(); ++i) listed << form.Combo1->itemText(i);
+    EXPECT_EQ(form.Combo1->currentIndex(), 0);
+    form.Combo1->setCurrentIndex(1);
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+  });
+  Records.RestartMode = 1;
+  ShowReturnToTurn();
+  EXPECT_EQ(listed, QStringList({"Card Play 3", "Card Play 1", "Crib Discard"}));
+  EXPECT_TRUE(TableNow() == atOne);
+  EXPECT_EQ(Records.ReturnTurn, 1);
+}
+
+TEST_F(ReturnToTurnWindow, TheEntriesNameTheirTurns) {
+  struct Case {
+    const char* entry;
+    bool showFirst;
+    int turn;
+  } cases[] = {{"Crib Discard", false, 0}, {"Score Hand", true, 0},   {"Score Hand", false, 99},
+               {"Score Crib", false, 100}, {"Card Play 7", false, 7}, {"Card Play 12", false, 12}};
+  for (const Case& c : cases) {
+    Options.ShowFirst = c.showFirst ? -1 : 0;
+    EXPECT_EQ(TurnOfEntry(c.entry), c.turn) << c.entry;
+  }
+}
+
+TEST_F(ReturnToTurnWindow, WithoutSavedTurnsOnlyCancelRemains) {
+  MidPlayGame();
+  bool okShown = true;
+  QString note;
+  SetRecordWindowDriver([&](QDialog& window) {
+    auto& form = static_cast<RestartForm&>(window);
+    okShown = form.Command1->isVisible();
+    note = form.Label2->isVisible() ? form.Label2->text() : QString();
+    QTest::mouseClick(form.Command2, Qt::LeftButton);
+  });
+  Records.RestartMode = 1;
+  ShowReturnToTurn();
+  EXPECT_FALSE(okShown);
+  EXPECT_EQ(note, "Turn data not found!");
+}
+
+TEST_F(ReturnToTurnWindow, ATurnFileThatCannotBeReadLeavesTheGameAndSaysSo) {
+  SaveTurns();
+  const Table now = TableNow();
+  touch(TurnFile("bob~g3r2t1.cbt"), "5\r\nnot a backup\r\n");
+  EXPECT_FALSE(ReturnToTurn(1));
+  EXPECT_TRUE(TableNow() == now);
+  EXPECT_EQ(messages, QStringList{"Return To Turn|The saved turn could not be restored; the game stands as it was."});
 }
 
 }  // namespace

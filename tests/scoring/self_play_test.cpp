@@ -22,7 +22,6 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
-#include "records/selector_standins.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
 #include "scoring/pegging.h"
@@ -30,6 +29,7 @@
 #include "settings/option_set.h"
 #include "tests/scoring/card_notation.h"
 #include "tests/support/test_support.h"
+#include "records/switch_form.h"
 
 namespace {
 

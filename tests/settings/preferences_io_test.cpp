@@ -523,6 +523,8 @@ TEST_F(Preferences, StartUpReadsTheLastPlayersPreferences) {
   QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);
   IniWriteString(kAppName, "LastPlayer", "Ann", "");
   Store("OpponentSkill", "4", "Ann");
+  touch(App.UserFilesFolder + "/ann.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   Records.PlayerName = "Player";
   MainForm form;
   form.Form_Load();

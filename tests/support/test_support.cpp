@@ -32,6 +32,7 @@
 #include "platform/system_box.h"
 #include "preferences/config_form.h"
 #include "preferences/config_state.h"
+#include "records/record_windows.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
@@ -92,6 +93,7 @@ void GameTest::SetUp() {
   SetEmailerHandler([](EmailerForm&) {});
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
+  SetRecordWindowDriver([this](QDialog& window) { recordWindows << window.windowTitle(); });
   platform::SetTickSource({});
   InstallQuietAudio();
 }
@@ -104,6 +106,7 @@ void GameTest::TearDown() {
   SetMessageResponder({});
   SetEmailerHandler({});
   SetConfigDriver({});
+  SetRecordWindowDriver({});
   platform::SetTickSource({});
   ResetAllState();
   dir_.reset();

@@ -35,6 +35,9 @@ class GameTest : public ::testing::Test {
   int messageAnswer = 0;  // 0: the default button
   // The page in front each time the preferences window opened (it then closes as by its close box).
   QList<int> preferencePages;
+  // The record windows (player selector, Return To Turn, scoreboard, league
+  // table) shown, by caption; each closes at once as by its Cancel.
+  QStringList recordWindows;
   int systemBoxAnswer = 0;
 
  private:

@@ -207,7 +207,7 @@ TEST_F(TableMouse, PegboardScoresheetAndRulesPanel) {
   EXPECT_TRUE(form->Pegboard->isVisible());
   ClickOn(form->Pegboard, QPoint(10, 10));
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(" Round Details|")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Points Scored In Round ")) << messages[0].toStdString();
 
   struct Case {
     QWidget* panel;

@@ -34,7 +34,7 @@
 #include "platform/system_box.h"
 #include "platform/wave_out.h"
 #include "records/records_state.h"
-#include "records/selector_standins.h"
+#include "records/switch_form.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"

@@ -1,0 +1,24 @@
+#pragma once
+// What the record windows (the player selector, Return To Turn, the
+// scoreboard and the league table) share: they are modal, centred on the
+// main window ten pixels low, and may move the pointer onto their default
+// button. Tests drive them through a driver instead of a user.
+
+#include <QDialog>
+#include <functional>
+
+class QAbstractButton;
+
+// Runs inside the window's modal loop once it is shown; the window is
+// closed afterwards when the driver left it open. An empty function
+// restores the user.
+using RecordWindowDriver = std::function<void(QDialog& window)>;
+void SetRecordWindowDriver(RecordWindowDriver driver);
+
+// Centres the window on the main window (or the screen) ten pixels low,
+// moves the pointer onto button when AutoDialog is on and AutoPlay is not,
+// and runs the window modally.
+int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton);
+
+// Places a widget at a position and size given in twips (15 to the pixel).
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);

@@ -1,0 +1,44 @@
+#pragma once
+// The Return To Turn window "Restart": back to a saved turn of the round in
+// progress (Records.RestartMode 1) or to the start of a round of the game in
+// progress (mode 2), against the computer.
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The entries of the saved turns of this round before the present turn,
+// newest first ("Card Play 3", "Crib Discard", "Score Hand", "Score Crib").
+QStringList SavedTurnEntries();
+// The turn an entry stands for; -99 for an entry that is none.
+int TurnOfEntry(const QString& entry);
+
+class RestartForm : public QDialog {
+ public:
+  explicit RestartForm(QWidget* parent = nullptr);
+
+  QComboBox* Combo1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QString Chosen;  // the entry taken with OK
+
+ private:
+  void Command1_Click();
+  void Command2_Click();
+  void LoadTurnReturns();
+  void LoadRoundReturns();
+};
+
+// Shows the window modally for Records.RestartMode.
+void ShowReturnToTurn();
+// Goes back to a saved turn of this round; false (and the game as it was)
+// when its file cannot be restored.
+bool ReturnToTurn(int turn);
+// Restarts round of the game in progress with the scores, pegs and rounds
+// won and lost as they stood at its start, dealing that round's pack again.
+void ReturnToRound(int round);
