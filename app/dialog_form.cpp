@@ -12,6 +12,7 @@
 #include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
+#include "preferences/file_selector.h"
 #include "records/records_state.h"
 #include "records/scoreboard_form.h"
 #include "scoring/scoring_state.h"

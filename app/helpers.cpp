@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -100,19 +99,6 @@ bool ValidPlayerName(const QString& name) {
 QString SelectorPattern(const QString& filter) {
   const int bar = filter.indexOf('|');
   return bar < 0 ? filter : filter.mid(bar + 2);
-}
-
-QString GetFileSpec(const QString& kind, const QString& filter, const QString& current) {
-  return Trap<QString>(Loc("General:GetFileSpec", kind, filter, current), QString(), [&] {
-    const QString pattern = SelectorPattern(filter).trimmed();
-    QString dialogFilter = pattern;
-    dialogFilter.replace(';', ' ');
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, kind + " File Selector",
-                                                        current.isEmpty() ? QString() : FilePath(current),
-                                                        kind + " (" + dialogFilter + ")");
-    if (!chosen.isEmpty()) return chosen;
-    return FileExists(current) ? current : QString();
-  });
 }
 
 short LargerOf(double a, double b) {

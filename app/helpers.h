@@ -21,8 +21,6 @@ QString TrimNulls(const QString& text);
 bool ValidPlayerName(const QString& name);
 // The search pattern of a selector filter ("Description| *.a;*.b").
 QString SelectorPattern(const QString& filter);
-// Asks the user for a file through the file selector.
-QString GetFileSpec(const QString& kind, const QString& filter, const QString& current);
 
 short LargerOf(double a, double b);
 short SmallerOf(double a, double b);

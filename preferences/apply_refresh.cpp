@@ -31,6 +31,7 @@
 #include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "platform/picture_box.h"
+#include "preferences/colors_page.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
 #include "records/accounting.h"
@@ -471,7 +472,7 @@ void ApplyNewColors() {
     Config.HeldColors = Config.WorkColors;
     SetColorPreferences(Config.WorkColors);
     DrawButtonDown(18);
-    RedisplayColors();
+    RedisplayTableColors();
   });
 }
 
@@ -490,7 +491,7 @@ void Apply3DEffects() {
 
 void HaltMusic() {
   TrapVoid(Loc("Options:HaltMusic"), [] {
-    // The Music page's "Test" button reads "Test" again once its window has one.
+    Config.MusicTestCaption = "Test";
     StopMusic();
   });
 }

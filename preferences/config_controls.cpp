@@ -7,7 +7,9 @@
 #include "audio/audio_state.h"
 #include "cards/card_designs.h"
 #include "cards/card_strip.h"
+#include "preferences/card_pages.h"
 #include "preferences/config_state.h"
+#include "preferences/screen_page.h"
 #include "settings/option_set.h"
 
 namespace {
@@ -26,17 +28,6 @@ bool PictureEffectsCrowd() {
   int pictures = Config.optCardBack == 1 ? 1 : 0;
   for (int box : {kBoxTableEffect, kBoxMatEffect, kBoxPegBoardEffect}) pictures += Config.optnum.ticked(box) ? 1 : 0;
   return pictures > 1;
-}
-
-// The card back follows the deck design when the link is ticked.
-void LinkBackToDeck() {
-  Options.CardBackDesign = Options.CardDeckDesign;
-  Config.cboCardBack.ListIndex = Config.cboCardDesign.ListIndex;
-  LoadAltCardBacks(Config.cboCardBack.Text(), Config.ChosenCardSize);
-  LoadCardBackCombo(Config.cboCardBack.Text());
-  // The alternate backs just read wait to be copied into the card images
-  // (LoadAltCardBacks marks them so only when it found them).
-  Config.Combo1.ListIndex = Config.Combo1.Items.isEmpty() ? -1 : 0;
 }
 
 }  // namespace
@@ -71,7 +62,7 @@ void optNum_Click(int index) {
     const bool ticked = boxes.ticked(index);
     if ((index == kBoxTableEffect || index == kBoxMatEffect || index == kBoxPegBoardEffect) && ticked &&
         PictureEffectsCrowd()) {
-      // The colour-depth warning belongs to the Screen page.
+      CheckResWarning();
       EnableApply();
     } else if (index == kBoxMusicEnabled && ticked && NoMusicFileChosen()) {
       SoundBell();

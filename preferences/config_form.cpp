@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -37,11 +38,16 @@
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "preferences/apply_refresh.h"
+#include "preferences/audio_pages.h"
+#include "preferences/card_pages.h"
+#include "preferences/colors_page.h"
+#include "preferences/config_page_widgets.h"
 #include "preferences/config_pages.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
-#include "preferences/speech_page.h"
+#include "preferences/player_pages.h"
 #include "preferences/presets.h"
+#include "preferences/speech_page.h"
 #include "records/banners.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -137,7 +143,7 @@ ConfigForm* OpenConfigForm() { return gOpen.data(); }
 
 void SetConfigDriver(ConfigDriver driver) { gDriver = std::move(driver); }
 
-ConfigForm::ConfigForm(QWidget* parent) : QDialog(parent) {
+ConfigForm::ConfigForm(QWidget* parent) : QDialog(parent), widgets_(std::make_unique<PageWidgets>()) {
   TrapVoid(Loc("Conf:Form_Load"), [&] {
     setObjectName("Config");
     setWindowTitle("Duravozo Preferences");
@@ -350,6 +356,7 @@ void ConfigForm::BuildPages() {
   }
   BuildScreenAndCardsLists();
   BuildSpeechPage(*this);
+  BuildOwnPages();
   BuildNotices();
   for (QWidget* panel : Panel_) FinishPageColumns(panel);
 }
@@ -589,8 +596,9 @@ void ConfigForm::BuildNotices() {
                                       Frame(kPageMicrophone, "Advanced Options")};
   hiddenByNotice_[kPageSpeech] = {Frame(kPageSpeech, "Speech Engine"), Frame(kPageSpeech, "Mode"),
                                   Frame(kPageSpeech, "Host", 1), Frame(kPageSpeech, "Opponent", 1)};
-  hiddenByNotice_[kPageSound] = {optnum_[kBoxSoundEnabled]};
-  hiddenByNotice_[kPageMusic] = {optnum_[kBoxMusicEnabled]};
+  hiddenByNotice_[kPageSound] = {optnum_[kBoxSoundEnabled], Frame(kPageSound, "Sound File Selection")};
+  hiddenByNotice_[kPageMusic] = {optnum_[kBoxMusicEnabled], Frame(kPageMusic, "Current Music File Selection"),
+                                 Frame(kPageMusic, "Play Method")};
 }
 
 QLabel* ConfigForm::Notice(int page) const { return notices_.at(page); }
@@ -625,10 +633,13 @@ void ConfigForm::SyncControls() {
   cboCardSize_->setEnabled(sizesFree);
   for (int n = 1; n <= 3; ++n) optCardResize_[n]->setEnabled(sizesFree);
 
-  cmdApply_->setEnabled(Config.ApplyEnabled);
-  cmdOK_->setEnabled(Config.OKEnabled);
-  cmdCancel_->setEnabled(Config.CancelEnabled);
+  SyncOwnPages();
   SyncSpeechPage(*this);
+  cmdApply_->setEnabled(Config.ApplyEnabled && !buttonsHeld_);
+  cmdOK_->setEnabled(Config.OKEnabled && !buttonsHeld_);
+  cmdCancel_->setEnabled(Config.CancelEnabled && !buttonsHeld_);
+  Command3_->setEnabled(!buttonsHeld_);
+  optnum_[kBoxAutoSave]->setEnabled(Config.optnum.enabled[kBoxAutoSave] && !buttonsHeld_);
   syncing_ = false;
 }
 
@@ -688,7 +699,12 @@ void ConfigForm::Form_Activate() {
       Option2_[Config.PrefPanel]->setChecked(true);
       Option2_Click(Config.PrefPanel);
     }
-    Config.optCardBack = Options.CardPicture > 6 ? 1 : 0;
+    // The first states of the pages with controls of their own.
+    widgets_->Command1->hide();
+    optColor_Click(0);
+    optCardBack_Click(Options.CardPicture > 6 ? 1 : 0);
+    optSound_Click(0);
+    optMusic_Click(std::clamp<int>(Options.MusicPlayMethod, 0, 3));
     Config.ColorsPreviewed = Config.MusicTested = false;
     SetCapabilityNotices();
     Config.ConfigBusy = false;
@@ -819,7 +835,19 @@ void ConfigForm::SwitchNavigator() {
 }
 
 void ConfigForm::ShowCustomBack() {
-  // The Card Backs page draws its previews once it has them.
+  ShowCustomBackPreview();
+  SyncOwnPages();
+}
+
+void ConfigForm::HoldButtons(bool held) {
+  buttonsHeld_ = held;
+  if (held) Config.ApplyEnabled = false;
+  SyncControls();
+}
+
+void ConfigForm::SetApplyEnabled(bool enabled) {
+  Config.ApplyEnabled = enabled;
+  SyncControls();
 }
 
 QString ConfigForm::Header() const { return labprefhead_->text(); }
@@ -845,6 +873,7 @@ void ConfigForm::keyPressEvent(QKeyEvent* event) {
 
 void ConfigForm::cmdApply_Click() {
   TrapVoid(Loc("Conf:cmdApply_Click"), [&] {
+    if (!OnlinePortAccepted()) return;
     Config.ApplyEnabled = Config.OKEnabled = Config.CancelEnabled = false;
     SyncControls();
     SetMousePointer(kPointerWait);
@@ -857,6 +886,7 @@ void ConfigForm::cmdApply_Click() {
 
 void ConfigForm::cmdOK_Click() {
   TrapVoid(Loc("Conf:cmdOK_Click"), [&] {
+    if (Config.ApplyEnabled && !OnlinePortAccepted()) return;
     Config.OKEnabled = Config.CancelEnabled = false;
     SyncControls();
     ErrorMessage(0);
@@ -886,8 +916,26 @@ void ConfigForm::cmdCancel_Click() {
     RecoverSpeechConfig();
     ErrorMessage(0);
     RestoreStatusBar(true);
+    // An Apply of this opening may have changed the deal size: the round
+    // must not go on under it, so the same question as at OK follows.
+    Config.RestartDue = Config.DealChanged && !Layout.AwaitingStart;
     Unload();
   });
+}
+
+bool ConfigForm::OnlinePortAccepted() {
+  if (CheckOnlinePort()) return true;
+  // The player is shown the box that holds the port.
+  if (Config.PrefPanel != kPageOnline) {
+    if (Options.ButtonNavigator) {
+      Option2_[kPageOnline]->setChecked(true);
+      Option2_Click(kPageOnline);
+    } else {
+      SelectNode(Config.PrefPanelNodes[kPageOnline]);
+    }
+  }
+  widgets_->OLDefHostPort->setFocus();
+  return false;
 }
 
 void ConfigForm::RestoreStatusBar(bool cancelling) {
@@ -954,6 +1002,7 @@ namespace {
 // The deal size and the card for the crib as they were when the window opened.
 struct DealRules {
   Flag16 Deal3, Deal5, Deal6, Deal7, DealCrib;
+  bool operator==(const DealRules&) const = default;
 };
 
 DealRules CurrentDeal() {
@@ -1002,13 +1051,14 @@ void ShowConfigWindow() {
     Config.RestartDue = false;
     form->SyncControls();
     Config.ColorWarningShown = false;
+    Config.SoundNoticeShown = Config.MusicNoticeShown = false;
     Config.ConfigActivated = false;
     form->exec();
     delete form.data();
     Config.Visible = false;
-    if (Config.RestartDue) {
-      Config.RestartDue = false;
-      RestartForNewDeal(before);
-    }
+    // A deal changed by one Apply and changed back by another is no change.
+    const bool due = Config.RestartDue;
+    Config.RestartDue = false;
+    if (due && !(CurrentDeal() == before)) RestartForNewDeal(before);
   });
 }

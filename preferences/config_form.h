@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "preferences/config_controls.h"
@@ -30,6 +31,7 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
+struct PageWidgets;
 
 inline constexpr int kTreeNodes = 26;
 
@@ -78,6 +80,12 @@ class ConfigForm : public QDialog, public ConfigWindow {
   int ShownPage() const;  // the page in front
   int HelpContextID() const { return helpContext_; }
   QLabel* Notice(int page) const;  // the capability notice of a page (nullptr none)
+  // The pages' own controls (lists, buttons, previews, text boxes).
+  PageWidgets& Widgets() const { return *widgets_; }
+  // While the file selector is open, Help, OK, Cancel, Apply and "Save
+  // Preferences" are held disabled; released, all but Apply come back.
+  void HoldButtons(bool held);
+  void SetApplyEnabled(bool enabled);
 
   // ConfigWindow
   void SwitchNavigator() override;
@@ -100,6 +108,14 @@ class ConfigForm : public QDialog, public ConfigWindow {
   void BuildQuickSetPage();
   void BuildScreenAndCardsLists();
   void BuildNotices();
+  // The pages' own controls, and showing Config's values in them.
+  void BuildOwnPages();
+  void BuildScreenPage();
+  void BuildColorsPage();
+  void BuildCardPages();
+  void BuildAudioPages();
+  void BuildPlayerPages();
+  void SyncOwnPages();
   QCheckBox* MakeBox(int box, QWidget* parent);
   void AddBoxes(int page, const QString& frame, std::initializer_list<int> boxes);
   QVBoxLayout* FrameLayout(QGroupBox* frame);
@@ -112,6 +128,8 @@ class ConfigForm : public QDialog, public ConfigWindow {
   void SelectNode(int node);
   void BoxClicked(int box, bool checked);
   void RestoreStatusBar(bool cancelling);
+  // The online port is one that can be used; when not, the Online page is shown.
+  bool OnlinePortAccepted();
   void SetCapabilityNotices();
   void Unload();
 
@@ -143,6 +161,8 @@ class ConfigForm : public QDialog, public ConfigWindow {
   std::array<QRadioButton*, 4> optCardResize_{};
   std::array<QLabel*, kPageCount> notices_{};
   std::array<std::vector<QWidget*>, kPageCount> hiddenByNotice_{};
+  std::unique_ptr<PageWidgets> widgets_;
+  bool buttonsHeld_ = false;
   int LastPanel_ = 999;
   int helpContext_ = 2000;
   bool syncing_ = false;

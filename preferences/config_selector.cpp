@@ -15,8 +15,12 @@
 #include "display/status_bar.h"
 #include "display/window_size.h"
 #include "preferences/apply_refresh.h"
+#include "preferences/audio_pages.h"
+#include "preferences/card_pages.h"
+#include "preferences/colors_page.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_state.h"
+#include "preferences/screen_page.h"
 #include "preferences/speech_page.h"
 #include "records/banners.h"
 #include "settings/card_size.h"
@@ -248,6 +252,9 @@ void LoadConfigOptions() {
     Config.optnum[kBoxAlternating] = Config.optnum.ticked(kBoxLoserStarts) ? 0 : 1;
     LoadTournament();
     Config.optCardResize = o.AutoSizeLargest ? 3 : o.AutoSizePerWindow ? 2 : 1;
+    LoadCardDesignConfig();
+    LoadCardLangConfig();
+    LoadFontConfig();
     o.CustomBackAdjustX = o.CustomBackOffX;
     o.CustomBackAdjustY = o.CustomBackOffY;
     CheckEnabled(Config.optnum, kAllRules);
@@ -284,6 +291,10 @@ void SetConfigSelector() {
     Config.MusicTestEnabled = Config.txtMusicFileName != "[none]";
     Config.HeldMusicFile = Audio.CurrentMusicFile;
     Config.HeldMusicMethod = QString::number(o.MusicPlayMethod);
+    LoadStandardControl();
+    ShowStandardBack(Config.WorkCardPicture);
+    ShowCustomBackPreview();
+    InitSoundPanel();
 
     HoldOptions();
     HoldColors();
@@ -388,7 +399,7 @@ void RevertColors() {
     Config.WorkColors = Config.HeldColors;
     SetColorPreferences(Config.HeldColors);
     DrawButtonDown(18);
-    RedisplayColors();
+    RedisplayTableColors();
   });
 }
 

@@ -5,6 +5,7 @@
 // without a window), the snapshot that Cancel and the apply step compare
 // with, and the working values of the pages.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -96,9 +97,26 @@ struct ConfigState {
   ListControl cboCardDesign = Sorted();
   ListControl cboCardBack = Sorted();
   ListControl Combo1;  // the six back names of the design chosen in cboCardBack
+  ListControl cboCardLang = Sorted();
+  QImage CardBackPreview[2];  // CardBack(0) the predefined back, CardBack(1) the custom back
   QString txtMusicFileName;
   short optMusic = 0;  // the play method's button, 0..3
   bool MusicTestEnabled = false;
+  QString MusicTestCaption = "Test";
+  short optSound = 0;  // the sound event shown, 0..10
+  QString txtSoundFileName;
+  QString FontLabelFamily;  // the "Font:" label shows the master font
+
+  // The Colors page: the target, which of its two colours "New Color"
+  // changes, the sample and the note with the extra button.
+  short ColorTarget = 0;
+  short Option1 = 0;  // 0 "Back", 1 "Text"
+  bool BackEnabled = true, TextEnabled = false, PreviewEnabled = true;
+  std::int32_t SampleBack = 0, SampleText = 0;
+  QString SampleCaption;
+  QString ColorNote;
+  QString ExtraCaption = "Black";
+  bool ExtraVisible = false;
   OnlinePageValues Online;
   bool ScreenSizeFilling = false;  // the program is filling the screen-size list
   bool ApplyEnabled = false;       // the dialog holds changes not yet applied
@@ -122,10 +140,12 @@ struct ConfigState {
   short ChosenScreenSize = 0, HeldScreenSize = 0;  // 1 640x480 .. 4 1280x1024, 5 custom, 6 maximised
   short ChosenCardSize = 0, HeldCardSize = 0;      // 1..4 (0 none chosen)
 
-  bool DealChanged = false;      // an apply of this opening changed the deal
-  bool ColorsPreviewed = false;  // "Preview" showed the working colours on the main window
-  bool MusicTested = false;      // "Test" played music
-  bool RestartDue = false;       // OK found a changed deal: the game restarts once the window is gone
+  bool DealChanged = false;       // an apply of this opening changed the deal
+  bool ColorsPreviewed = false;   // "Preview" showed the working colours on the main window
+  bool MusicTested = false;       // "Test" played music
+  bool RestartDue = false;        // OK found a changed deal: the game restarts once the window is gone
+  bool SoundNoticeShown = false;  // the test buttons said once that no sound device was found
+  bool MusicNoticeShown = false;  // ... and why the music could not play
 };
 
 extern ConfigState Config;

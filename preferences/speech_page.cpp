@@ -380,7 +380,7 @@ struct VoiceWidgets {
   QScrollBar* vol = nullptr;
 };
 
-struct PageWidgets {
+struct SpeechPageWidgets {
   QPointer<ConfigForm> form;
   QComboBox* engine = nullptr;
   QComboBox* mode = nullptr;
@@ -388,8 +388,8 @@ struct PageWidgets {
   bool syncing = false;
 };
 
-PageWidgets& Widgets() {
-  static PageWidgets w;
+SpeechPageWidgets& Widgets() {
+  static SpeechPageWidgets w;
   return w;
 }
 
@@ -421,8 +421,8 @@ QScrollBar* AddSlider(QGridLayout* grid, int row, const QString& caption, QWidge
 }  // namespace
 
 void BuildSpeechPage(ConfigForm& form) {
-  PageWidgets& w = Widgets();
-  w = PageWidgets{};
+  SpeechPageWidgets& w = Widgets();
+  w = SpeechPageWidgets{};
   w.form = &form;
   QGroupBox* engineFrame = form.Frame(kPageSpeech, "Speech Engine");
   engineFrame->setObjectName("spFrame4");
@@ -502,7 +502,7 @@ void BuildSpeechPage(ConfigForm& form) {
 }
 
 void SyncSpeechPage(ConfigForm& form) {
-  PageWidgets& w = Widgets();
+  SpeechPageWidgets& w = Widgets();
   if (w.form != &form || !w.engine) return;
   w.syncing = true;
   ShowList(w.engine, SpeechPage.spcheng);

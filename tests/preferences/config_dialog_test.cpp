@@ -19,6 +19,7 @@
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "platform/registry_store.h"
+#include "preferences/config_page_widgets.h"
 #include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
@@ -193,6 +194,7 @@ TEST_F(ConfigDialog, TheCloseBoxCancelsAndIsRefusedWhileTheProgramEnds) {
 TEST_F(ConfigDialog, CancelAfterTheNameIsGoneLeavesTheWindowForTheCloseBox) {
   Options.CardFrame = -1;
   OpenAt(kPageCardBacks, [](ConfigForm& f) {
+    f.Widgets().optCardBack[1]->click();  // the frame belongs to the custom back
     f.Box(kBoxCardFrame)->click();
     EXPECT_EQ(Options.CardFrame, 0) << "the frame box acts at once";
     Records.PlayerName = "!!!Finishing!!!";
@@ -302,15 +304,45 @@ TEST_F(DealChange, WithTheStartButtonUpTheNewSizeWaitsForTheNextDeal) {
   EXPECT_EQ(Game.PlayerHandCount, 6) << "nothing redealt";
 }
 
-TEST_F(DealChange, CancelNeverRestarts) {
+// An Apply that changed the deal size asks as OK does when the window is
+// cancelled: the round never goes on under another deal size.
+TEST_F(DealChange, ApplyThenCancelAsksAndRedealsOnYes) {
   messageAnswer = 1;
   OpenAt(kPageDealing, [](ConfigForm& f) {
     f.Box(kBoxDeal5)->click();
     f.ApplyButton()->click();
     f.CancelButton()->click();
   });
-  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
   EXPECT_EQ(Options.Deal5, -1) << "the apply stays";
+  EXPECT_EQ(Game.PlayerHandCount, 5);
+}
+
+TEST_F(DealChange, ApplyThenTheCloseBoxAndNoKeepsTheRoundAndItsDeal) {
+  const CardCode first = Game.PlayerHand[1];
+  messageAnswer = 2;
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal7)->click();
+    f.ApplyButton()->click();
+    f.close();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Options.Deal7, 0);
+  EXPECT_EQ(Options.Deal6, -1);
+  EXPECT_EQ(Game.PlayerHandCount, 6);
+  EXPECT_EQ(Game.PlayerHand[1], first);
+}
+
+TEST_F(DealChange, ADealChangedAndChangedBackAsksNothing) {
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal5)->click();
+    f.ApplyButton()->click();
+    f.Box(kBoxDeal6)->click();
+    f.ApplyButton()->click();
+    f.CancelButton()->click();
+  });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Game.PlayerHandCount, 6);
 }
 
 }  // namespace

@@ -1,0 +1,576 @@
+// The preferences window's pages with controls of their own: built once per
+// window, filled from Config at every SyncControls, and each control handing
+// the player's change to its handler.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/colours.h"
+#include "preferences/audio_pages.h"
+#include "preferences/card_pages.h"
+#include "preferences/colors_page.h"
+#include "preferences/config_form.h"
+#include "preferences/config_page_widgets.h"
+#include "preferences/config_pages.h"
+#include "preferences/config_state.h"
+#include "preferences/player_pages.h"
+#include "preferences/screen_page.h"
+#include "settings/option_set.h"
+
+namespace {
+
+QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QComboBox* MakeList(const QString& name, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  return list;
+}
+
+// A list shows Config's items and selection.
+void Fill(QComboBox* combo, const ListControl& list) {
+  QStringList shown;
+  for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+  if (shown != list.Items) {
+    combo->clear();
+    combo->addItems(list.Items);
+  }
+  combo->setCurrentIndex(list.ListIndex);
+}
+
+void SetText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
+
+QHBoxLayout* Row(QVBoxLayout* into) {
+  auto* row = new QHBoxLayout;
+  into->addLayout(row);
+  return row;
+}
+
+QPixmap Swatch(std::int32_t back, std::int32_t text, const QString& caption) {
+  QPixmap swatch(120, 36);
+  swatch.fill(ToQColor(back));
+  if (!caption.isEmpty()) {
+    QPainter p(&swatch);
+    p.setPen(ToQColor(text));
+    p.drawText(swatch.rect(), Qt::AlignCenter, caption);
+  }
+  return swatch;
+}
+
+}  // namespace
+
+void ConfigForm::BuildOwnPages() {
+  BuildScreenPage();
+  BuildColorsPage();
+  BuildCardPages();
+  BuildAudioPages();
+  BuildPlayerPages();
+}
+
+void ConfigForm::BuildScreenPage() {
+  PageWidgets& w = *widgets_;
+  QGroupBox* window = Frame(kPageScreen, "Main Window", 1);
+  auto* row = new QHBoxLayout;
+  w.Label15 = new QLabel("Font:", window);
+  w.Label15->setObjectName("Label15");
+  w.cboFont = MakeList("cboFont", window);
+  w.cboFont->setMaximumWidth(170);
+  row->addWidget(w.Label15);
+  row->addWidget(w.cboFont, 1);
+  FrameLayout(window)->insertLayout(1, row);
+  connect(w.cboFont, &QComboBox::activated, this, [this](int index) {
+    Config.cboFont.ListIndex = index;
+    cboFont_Click();
+    SyncControls();
+  });
+
+  // "Browse..." beside each picture effect's box.
+  QGroupBox* appearance = Frame(kPageScreen, "Appearance");
+  QVBoxLayout* layout = FrameLayout(appearance);
+  struct Browse {
+    int box;
+    const char* name;
+    QPushButton* PageWidgets::*button;
+    void (*define)();
+  };
+  const Browse browses[] = {{kBoxTableEffect, "Command6", &PageWidgets::Command6, MainEffectDefine},
+                            {kBoxMatEffect, "Command7", &PageWidgets::Command7, TableEffectDefine},
+                            {kBoxPegBoardEffect, "Command4", &PageWidgets::Command4, PegBoardEffectDefine}};
+  for (const Browse& b : browses) {
+    QCheckBox* box = Box(b.box);
+    const int at = layout->indexOf(box);
+    auto* line = new QHBoxLayout;
+    layout->removeWidget(box);
+    line->addWidget(box, 1);
+    QPushButton* button = MakeButton("Browse...", b.name, appearance);
+    line->addWidget(button);
+    layout->insertLayout(at, line);
+    w.*b.button = button;
+    auto* define = b.define;
+    connect(button, &QPushButton::clicked, this, [this, define] {
+      define();
+      SyncControls();
+    });
+  }
+}
+
+void ConfigForm::BuildColorsPage() {
+  PageWidgets& w = *widgets_;
+  const int page = kPageColors;
+  QGroupBox* target = Frame(page, "Target");
+  const char* captions[kColorTargets] = {"Table",           "Mat",
+                                         "Error Messages",  "Scoresheet",
+                                         "Scoreboard Wins", "Scoreboard Losses",
+                                         "Peg Board",       "Dialog Background",
+                                         "Card Highlight",  "Player Peg",
+                                         "Opponent Peg"};
+  for (int i = 0; i < kColorTargets; ++i) {
+    auto* button = new QRadioButton(captions[i], target);
+    button->setObjectName(QString("optColor(%1)").arg(i));
+    FrameLayout(target)->addWidget(button);
+    w.optColor[i] = button;
+    connect(button, &QRadioButton::clicked, this, [this, i] {
+      optColor_Click(i);
+      SyncControls();
+    });
+  }
+  QGroupBox* colour = Frame(page, "Color", 1);
+  QVBoxLayout* c = FrameLayout(colour);
+  w.Label3 = new QLabel(colour);
+  w.Label3->setObjectName("Label3");
+  w.Label3->setAlignment(Qt::AlignCenter);
+  w.Label3->setFrameShape(QFrame::Box);
+  c->addWidget(w.Label3, 0, Qt::AlignHCenter);
+  QHBoxLayout* which = Row(c);
+  for (int i : {0, 1}) {
+    auto* button = new QRadioButton(i == 0 ? "Back" : "Text", colour);
+    button->setObjectName(QString("Option1(%1)").arg(i));
+    w.Option1[i] = button;
+    which->addWidget(button);
+    connect(button, &QRadioButton::clicked, this, [this, i] {
+      Option1_Click(i);
+      SyncControls();
+    });
+  }
+  w.Command2 = MakeButton("New Color", "Command2", colour);
+  w.Command1 = MakeButton("Black", "Command1", colour);
+  w.Preview = MakeButton("Preview", "Preview", colour);
+  QHBoxLayout* buttons = Row(c);
+  buttons->addWidget(w.Command2);
+  buttons->addWidget(w.Command1);
+  c->addWidget(w.Preview);
+  w.Label2 = new QLabel(colour);
+  w.Label2->setObjectName("Label2");
+  w.Label2->setWordWrap(true);
+  w.Label2->setMinimumHeight(48);
+  QPalette dark = w.Label2->palette();
+  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  w.Label2->setPalette(dark);
+  c->addWidget(w.Label2);
+  QGroupBox* reset = Frame(page, "Reset", 1);
+  w.Command8 = MakeButton("Start Over", "Command8", reset);
+  w.Command10 = MakeButton("Defaults", "Command10", reset);
+  QHBoxLayout* resets = Row(FrameLayout(reset));
+  resets->addWidget(w.Command8);
+  resets->addWidget(w.Command10);
+  const std::pair<QPushButton*, void (*)()> clicks[] = {{w.Command2, Command2_Click},
+                                                        {w.Command1, Command1_Click},
+                                                        {w.Preview, Preview_Click},
+                                                        {w.Command8, Command8_Click},
+                                                        {w.Command10, Command10_Click}};
+  for (auto [button, click] : clicks) {
+    connect(button, &QPushButton::clicked, this, [this, click] {
+      click();
+      SyncControls();
+    });
+  }
+}
+
+void ConfigForm::BuildCardPages() {
+  PageWidgets& w = *widgets_;
+  QGroupBox* style = Frame(kPageCards, "Card Style", 1);
+  QVBoxLayout* s = FrameLayout(style);
+  s->addWidget(new QLabel("Deck Design: ", style));
+  w.cboCardDesign = MakeList("cboCardDesign", style);
+  s->addWidget(w.cboCardDesign);
+  s->addWidget(new QLabel("Index Notation:", style));
+  w.cboCardLang = MakeList("cboCardLang", style);
+  s->addWidget(w.cboCardLang);
+  connect(w.cboCardDesign, &QComboBox::activated, this, [this](int index) {
+    Config.cboCardDesign.ListIndex = index;
+    cboCardDesign_Click();
+    SyncControls();
+  });
+  connect(w.cboCardLang, &QComboBox::activated, this, [this](int index) {
+    Config.cboCardLang.ListIndex = index;
+    cboCardLang_Click();
+    SyncControls();
+  });
+
+  QGroupBox* selection = Frame(kPageCardBacks, "Selection");
+  QVBoxLayout* sel = FrameLayout(selection);
+  auto* grid = new QGridLayout;
+  for (int i : {0, 1}) {
+    auto* button = new QRadioButton(i == 0 ? "Predefined" : "Custom", selection);
+    button->setObjectName(QString("optCardBack(%1)").arg(i));
+    w.optCardBack[i] = button;
+    auto* preview = new QLabel(selection);
+    preview->setObjectName(QString("CardBack(%1)").arg(i));
+    preview->setFixedSize(71, 96);
+    w.CardBack[i] = preview;
+    grid->addWidget(button, 0, i * 2);
+    grid->addWidget(preview, 1, i * 2);
+    connect(button, &QRadioButton::clicked, this, [this, i] {
+      optCardBack_Click(i);
+      SyncControls();
+    });
+  }
+  auto* lists = new QVBoxLayout;
+  lists->addWidget(new QLabel("Deck Design:", selection));
+  w.cboCardBack = MakeList("cboCardBack", selection);
+  lists->addWidget(w.cboCardBack);
+  lists->addWidget(new QLabel("Card Back:", selection));
+  w.Combo1 = MakeList("Combo1", selection);
+  lists->addWidget(w.Combo1);
+  lists->addStretch(1);
+  grid->addLayout(lists, 1, 1);
+  w.Command13 = MakeButton("Browse...", "Command13", selection);
+  grid->addWidget(w.Command13, 2, 2);
+  sel->insertLayout(0, grid);
+  // "With frame" under the custom back, the link below everything.
+  sel->removeWidget(Box(kBoxCardFrame));
+  grid->addWidget(Box(kBoxCardFrame), 3, 2);
+  connect(w.cboCardBack, &QComboBox::activated, this, [this](int index) {
+    Config.cboCardBack.ListIndex = index;
+    cboCardBack_Click();
+    SyncControls();
+  });
+  connect(w.Combo1, &QComboBox::activated, this, [this](int index) {
+    Config.Combo1.ListIndex = index;
+    Combo1_Click();
+    SyncControls();
+  });
+  connect(w.Command13, &QPushButton::clicked, this, [this] {
+    Command13_Click();
+    SyncControls();
+  });
+}
+
+void ConfigForm::BuildAudioPages() {
+  PageWidgets& w = *widgets_;
+  // Sound.
+  QGroupBox* sound = Frame(kPageSound, "Sound File Selection");
+  QVBoxLayout* sl = FrameLayout(sound);
+  w.txtSoundFileName = new QLineEdit(sound);
+  w.txtSoundFileName->setObjectName("txtSoundFileName");
+  w.txtSoundFileName->setReadOnly(true);
+  sl->addWidget(w.txtSoundFileName);
+  QHBoxLayout* sb = Row(sl);
+  w.Command14 = MakeButton("Browse...", "Command14", sound);
+  w.Command15 = MakeButton("Test", "Command15", sound);
+  w.Command16 = MakeButton("Clear", "Command16", sound);
+  for (QPushButton* b : {w.Command14, w.Command15, w.Command16}) sb->addWidget(b);
+  auto* events = new QGridLayout;
+  const char* captions[kSoundEvents] = {"Start Up",  "Shuffle",  "Place Card", "Exit",    "Lose Round", "Win Round",
+                                        "Lose Game", "Win Game", "Knock",      "Welcome", "Goodbye"};
+  int shown = 0;
+  for (int i = 0; i < kSoundEvents; ++i) {
+    auto* button = new QRadioButton(captions[i], sound);
+    button->setObjectName(QString("optSound(%1)").arg(i));
+    w.optSound[i] = button;
+    if (i == kSoundKnock) {
+      button->hide();
+    } else {
+      events->addWidget(button, shown % 5, shown / 5);
+      ++shown;
+    }
+    connect(button, &QRadioButton::clicked, this, [this, i] {
+      optSound_Click(i);
+      SyncControls();
+    });
+  }
+  sl->addLayout(events);
+  w.Label18 = new QLabel("(Welcome and Goodbye are ignored when Speech is enabled)", sound);
+  QPalette dark = w.Label18->palette();
+  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  w.Label18->setPalette(dark);
+  sl->addWidget(w.Label18);
+  const std::pair<QPushButton*, void (*)()> soundClicks[] = {
+      {w.Command14, Command14_Click}, {w.Command15, Command15_Click}, {w.Command16, Command16_Click}};
+  for (auto [button, click] : soundClicks) {
+    connect(button, &QPushButton::clicked, this, [this, click] {
+      click();
+      SyncControls();
+    });
+  }
+
+  // Music.
+  QGroupBox* music = Frame(kPageMusic, "Current Music File Selection");
+  QVBoxLayout* ml = FrameLayout(music);
+  w.txtMusicFileName = new QLineEdit(music);
+  w.txtMusicFileName->setObjectName("txtMusicFileName");
+  w.txtMusicFileName->setReadOnly(true);
+  ml->addWidget(w.txtMusicFileName);
+  QHBoxLayout* mb = Row(ml);
+  w.Command19 = MakeButton("Test", "Command19", music);
+  w.Command17 = MakeButton("Clear", "Command17", music);
+  w.Command18 = MakeButton("Browse...", "Command18", music);
+  for (QPushButton* b : {w.Command19, w.Command17, w.Command18}) mb->addWidget(b);
+  QGroupBox* method = Frame(kPageMusic, "Play Method");
+  const char* methods[4] = {"Single File Play", "Repeat File Play", "Cycle through directory",
+                            "Random within directory"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QRadioButton(methods[i], method);
+    button->setObjectName(QString("optMusic(%1)").arg(i));
+    FrameLayout(method)->addWidget(button);
+    w.optMusic[i] = button;
+    connect(button, &QRadioButton::clicked, this, [this, i] {
+      optMusic_Click(i);
+      SyncControls();
+    });
+  }
+  const std::pair<QPushButton*, void (*)()> musicClicks[] = {
+      {w.Command19, Command19_Click}, {w.Command17, Command17_Click}, {w.Command18, Command18_Click}};
+  for (auto [button, click] : musicClicks) {
+    connect(button, &QPushButton::clicked, this, [this, click] {
+      click();
+      SyncControls();
+    });
+  }
+
+  // Microphone: the personal files beside their boxes.
+  QGroupBox* advanced = Frame(kPageMicrophone, "Advanced Options");
+  QVBoxLayout* al = FrameLayout(advanced);
+  struct FileButtons {
+    int box;
+    QPushButton* PageWidgets::*edit;
+    QPushButton* PageWidgets::*reset;
+    const char* editName;
+    const char* resetName;
+    void (*onEdit)();
+    void (*onReset)();
+  };
+  const FileButtons files[] = {{kBoxSRCustGram, &PageWidgets::optGramEdit, &PageWidgets::optGramReset, "optGramEdit",
+                                "optGramReset", SpeechGramEdit, SpeechGramReset},
+                               {kBoxSRCustTrain, &PageWidgets::optTrainEdit, &PageWidgets::optTrainReset,
+                                "optTrainEdit", "optTrainReset", SpeechTrainEdit, SpeechTrainReset}};
+  for (const FileButtons& f : files) {
+    QCheckBox* box = Box(f.box);
+    const int at = al->indexOf(box);
+    al->removeWidget(box);
+    auto* line = new QHBoxLayout;
+    line->addWidget(box, 1);
+    QPushButton* edit = MakeButton("Edit", f.editName, advanced);
+    QPushButton* reset = MakeButton("Reset", f.resetName, advanced);
+    line->addWidget(edit);
+    line->addWidget(reset);
+    al->insertLayout(at, line);
+    w.*f.edit = edit;
+    w.*f.reset = reset;
+    connect(edit, &QPushButton::clicked, this, f.onEdit);
+    connect(reset, &QPushButton::clicked, this, f.onReset);
+  }
+}
+
+void ConfigForm::BuildPlayerPages() {
+  PageWidgets& w = *widgets_;
+  // Opponent: the skill list at the top of the page.
+  QGroupBox* skill = new QGroupBox("Skill Level", Panel_[kPageOpponent]);
+  auto* sk = new QVBoxLayout(skill);
+  w.cboSkill = MakeList("cboSkill", skill);
+  sk->addWidget(w.cboSkill);
+  PageFrameColumn(Panel_[kPageOpponent], 0)->insertWidget(0, skill);
+  connect(w.cboSkill, &QComboBox::activated, this, [this](int index) {
+    cboSkill_Click(index);
+    SyncControls();
+  });
+
+  // Animation: the speed list with its note above "Constant travel time".
+  QGroupBox* speed = Frame(kPageAnimation, "Card && Peg Board Animation Speed", 1);
+  w.cboAnimateSpeed = MakeList("cboAnimateSpeed", speed);
+  auto* note = new QLabel("(Dealing operations are performed at 4x speed)", speed);
+  note->setObjectName("Label4");
+  QPalette dark = note->palette();
+  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  note->setPalette(dark);
+  FrameLayout(speed)->insertWidget(0, w.cboAnimateSpeed);
+  FrameLayout(speed)->insertWidget(1, note);
+  connect(w.cboAnimateSpeed, &QComboBox::activated, this, [this](int index) {
+    cboAnimateSpeed_Click(index);
+    SyncControls();
+  });
+
+  // Game: the minimise and exit groups side by side at the foot.
+  auto* groups = new QHBoxLayout;
+  const char* minCaptions[3] = {"To Taskbar (Normal)", "As Tray Icon ", "To Background (Sleep)"};
+  const char* exitCaptions[3] = {"Terminate (Normal)", "Sleep as Tray Icon", "Background Sleep"};
+  auto* minFrame = new QGroupBox("Minimize Window...", Panel_[kPageGame]);
+  auto* exitFrame = new QGroupBox("On Exit ...", Panel_[kPageGame]);
+  auto* minLayout = new QVBoxLayout(minFrame);
+  auto* exitLayout = new QVBoxLayout(exitFrame);
+  for (int i = 0; i < 3; ++i) {
+    w.optAdvMin[i] = new QRadioButton(minCaptions[i], minFrame);
+    w.optAdvMin[i]->setObjectName(QString("optAdvMin(%1)").arg(i));
+    minLayout->addWidget(w.optAdvMin[i]);
+    w.optAdvExit[i] = new QRadioButton(exitCaptions[i], exitFrame);
+    w.optAdvExit[i]->setObjectName(QString("optAdvExit(%1)").arg(i));
+    exitLayout->addWidget(w.optAdvExit[i]);
+    connect(w.optAdvMin[i], &QRadioButton::clicked, this, [this, i] {
+      optAdvMin_Click(i);
+      SyncControls();
+    });
+    connect(w.optAdvExit[i], &QRadioButton::clicked, this, [this, i] {
+      optAdvExit_Click(i);
+      SyncControls();
+    });
+  }
+  groups->addWidget(minFrame);
+  groups->addWidget(exitFrame);
+  PageFrameColumn(Panel_[kPageGame], 0)->addLayout(groups);
+
+  // Online.
+  const int page = kPageOnline;
+  QGroupBox* all = Frame(page, "All Connections");
+  QVBoxLayout* a = FrameLayout(all);
+  QHBoxLayout* nameRow = Row(a);
+  nameRow->addWidget(new QLabel("Online Name:", all));
+  w.OLName = new QLineEdit(all);
+  w.OLName->setObjectName("OLName");
+  nameRow->addWidget(w.OLName, 1);
+  w.OLMinDiag = new QCheckBox("Minimal Dialog", all);
+  w.OLAutopilot = new QCheckBox("Enable AutoPilot", all);
+  a->addWidget(w.OLMinDiag);
+  a->addWidget(w.OLAutopilot);
+  QGroupBox* forum = Frame(page, "Private Forum");
+  QVBoxLayout* f = FrameLayout(forum);
+  auto* location = new QLabel("Forum Location:", forum);
+  QPalette green = location->palette();
+  green.setColor(QPalette::WindowText, QColor(0, 100, 0));
+  location->setPalette(green);
+  f->addWidget(location);
+  w.OLServer = new QLineEdit(forum);
+  w.OLServer->setObjectName("OLServer");
+  f->addWidget(w.OLServer);
+  w.olprivate = new QCheckBox("Use Private Forum", forum);
+  f->addWidget(w.olprivate);
+  QGroupBox* direct = Frame(page, "Direct Connection ", 1);
+  FrameLayout(direct)->addWidget(new QLabel("Default Direct Host: (optional)  ", direct));
+  w.OLFavIP = new QLineEdit(direct);
+  w.OLFavIP->setObjectName("OLFavIP");
+  FrameLayout(direct)->addWidget(w.OLFavIP);
+  QGroupBox* port = Frame(page, "IP Port", 1);
+  QHBoxLayout* p = Row(FrameLayout(port));
+  w.OLDefHostPort = new QLineEdit(port);
+  w.OLDefHostPort->setObjectName("OLDefHostPort");
+  w.Command5 = MakeButton("Default", "Command5", port);
+  p->addWidget(w.OLDefHostPort, 1);
+  p->addWidget(w.Command5);
+  connect(w.OLName, &QLineEdit::textEdited, this, [](const QString& t) { OLName_Change(t); });
+  connect(w.OLFavIP, &QLineEdit::textEdited, this, [](const QString& t) { OLFavIP_Change(t); });
+  connect(w.OLServer, &QLineEdit::textEdited, this, [this](const QString& t) {
+    OLServer_Change(t);
+    SyncControls();
+  });
+  connect(w.OLDefHostPort, &QLineEdit::textEdited, this, [this](const QString& t) {
+    OLDefHostPort_KeyUp(t);
+    SyncControls();
+  });
+  connect(w.olprivate, &QCheckBox::clicked, this, [this](bool on) {
+    olprivate_Click(on);
+    SyncControls();
+  });
+  connect(w.OLMinDiag, &QCheckBox::clicked, this, [this](bool on) {
+    OLMinDiag_Click(on);
+    SyncControls();
+  });
+  connect(w.OLAutopilot, &QCheckBox::clicked, this, [this](bool on) {
+    OLAutopilot_Click(on);
+    SyncControls();
+  });
+  connect(w.Command5, &QPushButton::clicked, this, [this] {
+    Command5_Click();
+    SyncControls();
+  });
+}
+
+void ConfigForm::SyncOwnPages() {
+  PageWidgets& w = *widgets_;
+  // Screen.
+  Fill(w.cboFont, Config.cboFont);
+  if (!Config.FontLabelFamily.isEmpty()) {
+    QFont label = w.Label15->font();
+    label.setFamily(Config.FontLabelFamily);
+    label.setBold(false);
+    label.setItalic(false);
+    w.Label15->setFont(label);
+  }
+  // Colors.
+  for (int i = 0; i < kColorTargets; ++i) w.optColor[i]->setChecked(Config.ColorTarget == i);
+  w.Label3->setPixmap(Swatch(Config.SampleBack, Config.SampleText, Config.SampleCaption));
+  w.Label2->setText(Config.ColorNote);
+  w.Option1[0]->setEnabled(Config.BackEnabled);
+  w.Option1[1]->setEnabled(Config.TextEnabled);
+  w.Option1[Config.Option1 == 1 ? 1 : 0]->setChecked(true);
+  w.Command1->setText(Config.ExtraCaption);
+  w.Command1->setVisible(Config.ExtraVisible);
+  w.Preview->setEnabled(Config.PreviewEnabled);
+  // Cards and Card Back.
+  Fill(w.cboCardDesign, Config.cboCardDesign);
+  Fill(w.cboCardLang, Config.cboCardLang);
+  Fill(w.cboCardBack, Config.cboCardBack);
+  Fill(w.Combo1, Config.Combo1);
+  for (int i : {0, 1}) {
+    w.optCardBack[i]->setChecked(Config.optCardBack == i);
+    w.CardBack[i]->setPixmap(Config.CardBackPreview[i].isNull() ? QPixmap()
+                                                                : QPixmap::fromImage(Config.CardBackPreview[i]));
+  }
+  const bool custom = Config.optCardBack == 1;
+  w.Command13->setEnabled(custom);
+  w.Combo1->setEnabled(!custom);
+  // Sound and Music.
+  const QColor dialogBack = ToQColor(Options.DialogBackColor);
+  for (QLineEdit* edit : {w.txtSoundFileName, w.txtMusicFileName}) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, dialogBack);
+    edit->setPalette(p);
+  }
+  SetText(w.txtSoundFileName, Config.txtSoundFileName);
+  for (int i = 0; i < kSoundEvents; ++i) w.optSound[i]->setChecked(Config.optSound == i);
+  SetText(w.txtMusicFileName, Config.txtMusicFileName);
+  w.Command19->setText(Config.MusicTestCaption);
+  w.Command19->setEnabled(Config.MusicTestEnabled);
+  for (int i = 0; i < 4; ++i) w.optMusic[i]->setChecked(Config.optMusic == i);
+  // Opponent, Animation, Game.
+  Fill(w.cboSkill, Config.cboSkill);
+  Fill(w.cboAnimateSpeed, Config.cboAnimateSpeed);
+  for (int i = 0; i < 3; ++i) {
+    w.optAdvExit[i]->setChecked(Config.optAdvExit == i);
+    w.optAdvMin[i]->setChecked(Config.optAdvMin == i);
+  }
+  // Online.
+  const OnlinePageValues& online = Config.Online;
+  SetText(w.OLName, online.OLName);
+  SetText(w.OLServer, online.OLServer);
+  SetText(w.OLFavIP, online.OLFavIP);
+  SetText(w.OLDefHostPort, online.OLDefHostPort);
+  w.olprivate->setChecked(online.olprivate != 0);
+  w.OLMinDiag->setChecked(online.OLMinDiag != 0);
+  w.OLAutopilot->setChecked(online.OLAutopilot != 0);
+}
