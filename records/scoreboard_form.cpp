@@ -192,16 +192,15 @@ void ScoreboardForm::LoadScores(bool first) {
       int line = 0;
       while (!in.AtEnd()) {
         ++line;
+        const GameRecord g = ReadGameRecord(in);
         Row r;
         r.number = line;
-        r.stockSize = in.Int16();
-        r.seed = in.Seed();
-        r.skill = in.Int16();
-        r.date = in.Int32();
-        r.player = in.Int16();
-        r.opponent = in.Int16();
-        in.Int16();
-        in.Int16();
+        r.stockSize = g.StockSize;
+        r.seed = g.Seed;
+        r.skill = g.Skill;
+        r.date = g.Date;
+        r.player = g.PlayerScore;
+        r.opponent = g.OpponentScore;
         if (skillFilter_ != -1 && skillFilter_ != r.skill % 10) continue;
         rows_.push_back(r);
         playerTotal_ += r.player;
