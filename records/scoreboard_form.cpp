@@ -170,6 +170,22 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     }
     skillFilter_ = -1;
     SpeakOut(0, mode_ == 1 ? "Game scoreboard" : "Round scoreboard");
+    if (Options.No3D) {
+      // The flat look: no borders, the dialog's back colour, grey option buttons.
+      for (QWidget* w :
+           {static_cast<QWidget*>(TitleBar), static_cast<QWidget*>(Heading), static_cast<QWidget*>(GrandTotals)}) {
+        QPalette flat = w->palette();
+        flat.setColor(QPalette::Window, ToQColor(Options.DialogBackColor));
+        w->setPalette(flat);
+        w->setAutoFillBackground(true);
+      }
+      for (QRadioButton* o : SkillOption) {
+        QPalette grey = o->palette();
+        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        o->setPalette(grey);
+        o->setAutoFillBackground(true);
+      }
+    }
     selectedGame_ = 0;
     LoadScores(true);
     SetMousePointer(kPointerNormal);
