@@ -10,6 +10,7 @@
 #include "audio/audio_state.h"
 #include "records/player_files.h"
 #include "records/player_list.h"
+#include "records/scoreboard.h"
 
 namespace {
 
@@ -48,14 +49,9 @@ std::vector<std::pair<int, int>> ReadCompletedGames(const QString& path) {
       player = in.Int16();
       opponent = in.Int16();
     } else {
-      in.Int16();
-      in.Seed();
-      in.Int16();
-      in.Int32();
-      player = in.Int16();
-      opponent = in.Int16();
-      in.Int16();
-      in.Int16();
+      const GameRecord g = ReadGameRecord(in);
+      player = g.PlayerScore;
+      opponent = g.OpponentScore;
     }
     if (player == -1 && (opponent == -1 || opponent == -2)) break;
     games.emplace_back(player, opponent);
@@ -137,20 +133,16 @@ bool HallOfFameText(QString* text) {
                  n(lowPlayer.GameNumber)
           << "    Opponent: " + n(lowOpponent.Value) + " points scored against " + lowOpponent.Name + " in game " +
                  n(lowOpponent.GameNumber);
+    auto margin = [&](const char* label, const FameRecord& r, const char* verb) {
+      return QString("    ") + label + ": " + r.Name + " " + verb + " by " + n(r.Value) + " points in game " +
+             n(r.GameNumber);
+    };
     if (wideWin.Set)
       lines << ""
-            << "Winning Margins:"
-            << "    Widest: " + wideWin.Name + " won by " + n(wideWin.Value) + " points in game " +
-                   n(wideWin.GameNumber)
-            << "    Narrowest: " + narrowWin.Name + " won by " + n(narrowWin.Value) + " points in game " +
-                   n(narrowWin.GameNumber);
+            << "Winning Margins:" << margin("Widest", wideWin, "won") << margin("Narrowest", narrowWin, "won");
     if (wideLoss.Set)
       lines << ""
-            << "Losing Margins:"
-            << "    Widest: " + wideLoss.Name + " lost by " + n(wideLoss.Value) + " points in game " +
-                   n(wideLoss.GameNumber)
-            << "    Narrowest: " + narrowLoss.Name + " lost by " + n(narrowLoss.Value) + " points in game " +
-                   n(narrowLoss.GameNumber);
+            << "Losing Margins:" << margin("Widest", wideLoss, "lost") << margin("Narrowest", narrowLoss, "lost");
     *text = lines.join("\r\n");
     return true;
   });

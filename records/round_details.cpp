@@ -23,22 +23,7 @@ struct SideLines {
 };
 
 QString ItemText(const ScoreItem& item) {
-  switch (item.Kind) {
-    case kScoreHeels:
-      return "Two for His Heels";
-    case kScoreElder:
-      return "Three for Elder";
-    case kScoreNob:
-      return "One for His Nob";
-    case kScoreLastCard:
-      return "One for Last";
-    case kScoreGo:
-      return "One for Go";
-    case kScoreThirtyOne:
-      return "Thirty-one for Two";
-    default:
-      break;
-  }
+  if (const QString fixed = FixedName(item.Kind); !fixed.isEmpty()) return fixed;
   QStringList cards;
   for (int k = 1; k <= item.NumCards && k <= kItemCards; ++k) cards << ShortCardDesc(item.Card(k));
   return DescribePegType(2, item.Kind, item.NumCards, item.Points, item.Muggins) + ": " + cards.join(", ");

@@ -51,20 +51,6 @@ QByteArray Line(std::initializer_list<QByteArray> values) {
 
 const QByteArray kSeparatorLine = "-1,-1,-1,-1,-1,-1,0,0\r\n";
 
-// One record of the game layout, read with its widths: the date in 32 bits
-// so that a game recorded after 2083 still reads.
-GameRecord ReadGameRecord(ValueStream& in) {
-  GameRecord g;
-  g.StockSize = in.Int16();
-  g.Seed = in.Seed();
-  g.Skill = in.Int16();
-  g.Date = in.Int32();
-  g.PlayerScore = in.Int16();
-  g.OpponentScore = in.Int16();
-  g.PlayerBackPeg = in.Int16();
-  g.OpponentBackPeg = in.Int16();
-  return g;
-}
 
 bool IsSeparator(const GameRecord& g) {
   return g.PlayerScore == -1 && (g.OpponentScore == -1 || g.OpponentScore == -2);
@@ -219,6 +205,19 @@ void CorruptScoreboard(int mode) {
 }
 
 }  // namespace
+
+GameRecord ReadGameRecord(ValueStream& in) {
+  GameRecord g;
+  g.StockSize = in.Int16();
+  g.Seed = in.Seed();
+  g.Skill = in.Int16();
+  g.Date = in.Int32();
+  g.PlayerScore = in.Int16();
+  g.OpponentScore = in.Int16();
+  g.PlayerBackPeg = in.Int16();
+  g.OpponentBackPeg = in.Int16();
+  return g;
+}
 
 QByteArray GameRecordLine(const GameRecord& g) {
   return Line({QByteArray::number(g.StockSize), Whole(g.Seed), QByteArray::number(g.Skill), QByteArray::number(g.Date),

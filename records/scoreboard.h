@@ -26,6 +26,10 @@ struct GameRecord {
 };
 // The record's line, CR LF included.
 QByteArray GameRecordLine(const GameRecord& game);
+class ValueStream;
+// Reads one record of the game layout, with the widths of its values (the
+// date in 32 bits, so that a game recorded after 2083 still reads).
+GameRecord ReadGameRecord(ValueStream& in);
 
 // Makes the current player's records the session's records, creating an
 // empty scoreboard for a new player, and remembers the player as the last.

@@ -170,6 +170,22 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     }
     skillFilter_ = -1;
     SpeakOut(0, mode_ == 1 ? "Game scoreboard" : "Round scoreboard");
+    if (Options.No3D) {
+      // The flat look: no borders, the dialog's back colour, grey option buttons.
+      for (QWidget* w :
+           {static_cast<QWidget*>(TitleBar), static_cast<QWidget*>(Heading), static_cast<QWidget*>(GrandTotals)}) {
+        QPalette flat = w->palette();
+        flat.setColor(QPalette::Window, ToQColor(Options.DialogBackColor));
+        w->setPalette(flat);
+        w->setAutoFillBackground(true);
+      }
+      for (QRadioButton* o : SkillOption) {
+        QPalette grey = o->palette();
+        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        o->setPalette(grey);
+        o->setAutoFillBackground(true);
+      }
+    }
     selectedGame_ = 0;
     LoadScores(true);
     SetMousePointer(kPointerNormal);
@@ -192,16 +208,15 @@ void ScoreboardForm::LoadScores(bool first) {
       int line = 0;
       while (!in.AtEnd()) {
         ++line;
+        const GameRecord g = ReadGameRecord(in);
         Row r;
         r.number = line;
-        r.stockSize = in.Int16();
-        r.seed = in.Seed();
-        r.skill = in.Int16();
-        r.date = in.Int32();
-        r.player = in.Int16();
-        r.opponent = in.Int16();
-        in.Int16();
-        in.Int16();
+        r.stockSize = g.StockSize;
+        r.seed = g.Seed;
+        r.skill = g.Skill;
+        r.date = g.Date;
+        r.player = g.PlayerScore;
+        r.opponent = g.OpponentScore;
         if (skillFilter_ != -1 && skillFilter_ != r.skill % 10) continue;
         rows_.push_back(r);
         playerTotal_ += r.player;

@@ -122,10 +122,14 @@ bool ResumeSavedGame(int mode) {
     return true;
   }
   static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
-                                        " Backup And Scoreboard Mismatch"};
-  if (result >= 1 && result <= 3)
-    ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1, QString(kAppName) + kTitles[result - 1]);
-  KillFile(backup);
+                                        " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+  const bool known = result >= 1 && result <= 4;
+  ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1,
+              QString(kAppName) + (known ? kTitles[result - 1] : " Backup Not Resumed"));
+  // A backup that is unreadable or of another game goes; one refused for
+  // another reason (the rules have changed since) is kept, so that it can
+  // still be resumed once the rules are back.
+  if (result >= 1 && result <= 3) KillFile(backup);
   return false;
 }
 

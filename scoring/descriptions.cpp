@@ -29,26 +29,6 @@ namespace {
 const QString kCrLf = "\r\n";
 const QString kIndent = QString(8, ' ');
 
-// The fixed name of an item that lists no cards; empty for a combination.
-QString FixedName(int type) {
-  switch (type) {
-    case kScoreHeels:
-      return "Two for His Heels";
-    case kScoreElder:
-      return "Three for Elder";
-    case kScoreNob:
-      return "One for His Nob";
-    case kScoreThirtyOne:
-      return "Thirty-one for Two";
-    case kScoreLastCard:
-      return "One for Last";
-    case kScoreGo:
-      return "One for Go";
-    default:
-      return {};
-  }
-}
-
 // The cards of an item joined by ", ", broken after card `breakAfter` when
 // there are more, the continuation indented by `indent` blanks.
 QString CardList(const ScoreItem& item, int breakAfter, int indent) {
@@ -67,6 +47,25 @@ QString CardList(const ScoreItem& item, int breakAfter, int indent) {
 bool Flag(std::int16_t value) { return value != 0; }
 
 }  // namespace
+
+QString FixedName(int type) {
+  switch (type) {
+    case kScoreHeels:
+      return "Two for His Heels";
+    case kScoreElder:
+      return "Three for Elder";
+    case kScoreNob:
+      return "One for His Nob";
+    case kScoreThirtyOne:
+      return "Thirty-one for Two";
+    case kScoreLastCard:
+      return "One for Last";
+    case kScoreGo:
+      return "One for Go";
+    default:
+      return {};
+  }
+}
 
 QString DescribePegType(int form, int type, int cards, int points, int mugginsMark) {
   return Trap<QString>(Loc("Pegboard:DescribePegType", form, type, cards, points, mugginsMark), QString(), [&] {

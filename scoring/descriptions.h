@@ -11,6 +11,9 @@ void DescribePegScenario(int who);
 // The name of one combination: form 1 the short form of the boxes ("15-2",
 // "Pair (2)"), any other the word form ("Fifteen", "Pair").
 QString DescribePegType(int form, int type, int cards, int points, int mugginsMark);
+// The fixed name of an item that lists no cards ("One for Go", "Two for His
+// Heels"); empty for a combination.
+QString FixedName(int type);
 // The held items after their base, headed by who pegged them and the total;
 // empty when they are worth nothing.
 QString GetHeldPegScenText();

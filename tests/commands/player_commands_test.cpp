@@ -258,4 +258,24 @@ TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswe
   EXPECT_EQ(Records.PlayerName, "Fred");
 }
 
+TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKept) {
+  LayTable();
+  Options.NoRUSure = -1;
+  Options.AutoRestore = -1;
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Fred";
+  LoadPlayerScoreboard();
+  ClickmenuDeal();
+  SwitchTo("Anna");
+  ASSERT_TRUE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  IniWrite("Fred", "Game121", 0, 99);  // Fred has since chosen the 61-point game
+  IniWrite("Fred", "Game61", -1, 99);
+  TakeMessages();
+  SwitchTo("Fred");
+  EXPECT_EQ(TakeMessages().filter("Duravozo Backup And Preferences Mismatch|Cannot resume game in progress").size(),
+            1);
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  EXPECT_TRUE(Game.NewGamePending);
+}
+
 }  // namespace

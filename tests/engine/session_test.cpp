@@ -1,12 +1,19 @@
-// The session's edges: the first-run offers, the exit's save question and
+// The session's edges: the first-run offers (the rename among them), the exit's save question and
 // confirmation, and the switch to a linked program.
 
 #include "engine/session.h"
 
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "app/app_state.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
+#include "records/record_windows.h"
 #include "records/records_state.h"
+#include "records/switch_form.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
@@ -32,6 +39,22 @@ TEST_F(Session, AFirstStartOffersWelcomeRenameAndSkillInThatOrder) {
   messages.clear();
   FinishLoading();
   EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Session, TheRenameOfferOpensTheRenameWindow) {
+  Options.AutoStart = 0;
+  touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  SetRecordWindowDriver([](QDialog& window) {
+    auto& form = static_cast<SwitchForm&>(window);
+    QTest::keyClicks(form.Text1, "Sam");
+    QTest::mouseClick(form.cmdAddOK, Qt::LeftButton);
+  });
+  FinishLoading();
+  EXPECT_EQ(Records.PlayerName, "Sam");
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/sam.cbs"));
+  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Named Changed",
+                                   "Duravozo Opponent Skill Level"}));
+  EXPECT_EQ(IniReadInteger("Sam", "OpponentSkill", -7), 2) << "the skill is the renamed player's";
 }
 
 TEST_F(Session, AnotherPlayerIsNotOfferedARename) {
