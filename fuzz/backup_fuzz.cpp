@@ -10,7 +10,6 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Start();
   return 0;

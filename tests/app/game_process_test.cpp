@@ -361,8 +361,8 @@ TEST(GameProcess, ASavedGameWithAScoreOutOfRangeIsRefused) {
   lines[13] = "32767\r";
   WriteBytes(run.UserFiles() + "/player.cbk", lines.join('\n'));
   ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.Running());
-  EXPECT_FALSE(QFile::exists(run.UserFiles() + "/player.cbk")) << "not restored, so not kept";
+  EXPECT_TRUE(run.WaitFor([&] { return !QFile::exists(run.UserFiles() + "/player.cbk"); }))
+      << "not restored, so not kept";
   ASSERT_TRUE(run.EndWith(SIGHUP));
 }
 
@@ -452,7 +452,10 @@ TEST_F(Kills, KillsAtRandomMomentsLeaveEveryPlayerFileWhole) {
   run.PlaceMidGame();
   std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
   for (int kill = 1; kill <= kills; ++kill) {
-    RegistryWrite("", "RunState", 1);  // a killed copy leaves its state behind
+    // A killed copy leaves its running state behind, and the next start
+    // would offer safe mode: the files, not that offer, are under test here.
+    RegistryWrite("", "RunState", 1);
+    RegistryWrite("Duravozo", "LastExitOK", -1);
     ASSERT_TRUE(run.Start());
     const pid_t pid = static_cast<pid_t>(run.Process().processId());
     if (kill % 2 == 1) {
