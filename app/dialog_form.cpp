@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -201,7 +202,19 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
     Command1[i]->setVisible(layout.showButton[i]);
     Command1[i]->setEnabled(true);
   }
-  setFixedSize(layout.width, layout.clientHeight);
+  // The window manager cuts a title that is wider than the box: the box
+  // takes the width its title needs in the desktop's title font, with room
+  // for the frame's buttons, its contents centred.
+  const int titleWidth =
+      QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title) + kTitleFrameAllowance;
+  int width = layout.width;
+  if (titleWidth > width) {
+    const int shift = (titleWidth - width) / 2;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      child->move(child->pos() + QPoint(shift, 0));
+    width = titleWidth;
+  }
+  setFixedSize(width, layout.clientHeight);
 }
 
 void Dialog::PointAtDefaultButton() {

@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <QPointer>
+#include <cstdio>
 
 #include "app/app_state.h"
 #include "app/errors.h"
@@ -72,7 +73,12 @@ bool Main() {
     if (AppAlreadyRunning()) {
       platform::SingleInstance probe("LKRDURAVOZO");
       probe.wakeRunningCopy();
-      if (!App.DeveloperMode) return false;
+      if (!App.DeveloperMode) {
+        // Started from a terminal, the user learns where the game went.
+        std::fprintf(stdout, "%s is already running: the running copy was brought forward.\n", kProgramName);
+        std::fflush(stdout);
+        return false;
+      }
     }
     gMainForm = new MainForm();
     gMainForm->WatchEndSignals();

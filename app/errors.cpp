@@ -126,7 +126,7 @@ void ReportProgramError(int number, const QString& description, const QString& r
     Quietly([] {
       platform::SystemBox(QString("Your computer appears to be low on graphics resources.") + kCrLf + kCrLf +
                               "As a result, you may encounter game display errors." + kCrLf + kCrLf +
-                              "The solution is to close down some other programs or restart Windows.",
+                              "The solution is to close down some other programs or log out and log in again.",
                           "Cannot Display Images Reliably", platform::BoxIcon::Critical);
     });
     return;

@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kMarker[] = "/xferpend.cb";
 QPointer<ProgressForm> gProgress;
 
 void ShowLabel(QLabel* label, const QString& text) {
@@ -96,21 +95,10 @@ void SetFileLocations() {
     QString userFiles = documents + "/Larkmoor Games";
     platform::MakeFolder(userFiles);
 
-    int fileMoveState = 0;
-    const QString marker = App.AppDataFolder + kMarker;
-    if (QFileInfo::exists(userFiles + "/Duravozo")) {
-      if (QFileInfo::exists(marker)) fileMoveState = 2;
-    } else {
-      const bool earlierVersionRan = !IniReadString(kAppName, "LastPlayer", "").isEmpty();
-      if (earlierVersionRan && QFileInfo(App.LegacyFolder).isDir()) {
-        fileMoveState = 1;
-        QFile f(marker);
-        if (f.open(QIODevice::WriteOnly)) f.close();
-      }
-      platform::MakeFolder(userFiles + "/Duravozo");
-    }
+    // An install here never had an earlier layout to reorganise: a missing
+    // folder (a first start, or one the user removed) is simply made again.
+    platform::MakeFolder(userFiles + "/Duravozo");
     App.UserFilesFolder = userFiles + "/Duravozo";
-    if (fileMoveState > 0) XPVistaMove();
   });
 }
 
@@ -133,83 +121,6 @@ void MoveFiles(const QString& ext, const QString& from, const QString& to, QStri
         *failed << file.filePath();
       }
       platform::ProcessPendingEvents();
-    }
-  });
-}
-
-void XPVistaMove() {
-  TrapVoid(Loc("General:XPVistaMove"), [] {
-    const QStringList text{"WINDOWS XP AND VISTA FILE REORGANIZATION.",
-                           "",
-                           "We need to reorganize your files:",
-                           "   - Work files, downloads, and support programs will be moved to Application Data.",
-                           "   - Scoreboard data will be moved to My Documents (Larkmoor Games).",
-                           "",
-                           "This procedure must be performed before further use of Duravozo.",
-                           "Depending upon the number of files involved, this may take a moment.",
-                           "",
-                           "Duravozo will start when the reorganization has been completed."};
-    const int answer = platform::SystemBox(text.join("\r\n") + "\r\n", "Larkmoor Games File Reorganization",
-                                           platform::BoxIcon::Information, {"OK", "Cancel"}, 0);
-    if (answer != 0) platform::EndProcessNow(0);
-
-    ProgressForm progress;
-    gProgress = &progress;
-    progress.show();
-    platform::ProcessPendingEvents();
-
-    const QString legacy = App.LegacyFolder;
-    QStringList failed;
-    ShowLabel(progress.Label1, "From: Installation Folder (Scoreboards)");
-    ShowLabel(progress.Label2, "   To: My Documents (Larkmoor Games)");
-    MoveFiles("cbs", legacy, App.UserFilesFolder, &failed);
-    MoveFiles("cbk", legacy, App.UserFilesFolder, &failed);
-
-    ShowLabel(progress.Label1, "From: Installation Folder (Turn Data)");
-    ShowLabel(progress.Label2, "   To: Application Data");
-    MoveFiles("cbt", legacy + "/Turn Data", App.AppDataFolder + "/Turn Data", &failed);
-
-    ShowLabel(progress.Label1, "From: Installation Folder (Downloads)");
-    ShowLabel(progress.Label2, "   To: Application Data (Downloads)");
-    MoveFiles("exe", legacy + "/Downloads", App.AppDataFolder + "/Downloads", &failed);
-    MoveFiles("msi", legacy + "/Downloads", App.AppDataFolder + "/Downloads", &failed);
-
-    if (FileExists(legacy + "/duravozo.pdf")) {
-      ShowLabel(progress.Label1, "From: Installation Folder (User Guide)");
-      ShowLabel(progress.Label2, "   To: Application Data");
-      ShowLabel(progress.Label3, "  File: duravozo.pdf");
-      if (CopyReplacing(legacy + "/duravozo.pdf", App.AppDataFolder + "/duravozo.pdf"))
-        KillFile(legacy + "/duravozo.pdf");
-      else
-        failed << legacy + "/duravozo.pdf";
-    }
-
-    ShowLabel(progress.Label1, "From: Installation Folder (Support programs)");
-    ShowLabel(progress.Label2, "   To: Application Data");
-    for (const char* program : {"installer.exe", "updater.exe", "retriever.exe"}) {
-      const QString src = legacy + "/" + program;
-      const QString dst = App.AppDataFolder + "/" + program;
-      if (!FileExists(src)) continue;
-      bool keep = false;
-      if (!FileExists(dst)) {
-        ShowLabel(progress.Label3, QString("  File: ") + program);
-        keep = !CopyReplacing(src, dst);
-      }
-      if (keep)
-        failed << src;
-      else
-        KillFile(src);
-    }
-
-    // The move is over even when some files stayed behind: a file that cannot
-    // be moved must not stop every later start.
-    KillFile(App.AppDataFolder + kMarker);
-    gProgress = nullptr;
-    progress.hide();
-    if (!failed.isEmpty()) {
-      platform::SystemBox("These files could not be moved and were left where they were:\r\n\r\n" +
-                              failed.join("\r\n"),
-                          "Larkmoor Games File Reorganization", platform::BoxIcon::Warning);
     }
   });
 }

@@ -13,6 +13,7 @@ struct DisplayState {
   short CardPitch = 72;
   short CardWidth = 71;
   short CardHeight = 96;
+  short PreferredCardPitch = 0;  // the size the player chose, to come back to when the window grows again
   short FittedCardPitch = 72;  // the pitch the table's areas and fonts were last fitted to
 
   // Widths of the two hand areas, kept in step with the areas by the table layout.

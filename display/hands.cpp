@@ -436,8 +436,8 @@ void InitializeGame() {
           movedOn = true;
           break;
         }
-        GoDoEvents();
-        platform::YieldBriefly();
+        // Asleep until the start button (or anything else) wakes the game.
+        platform::WaitForEvents(250);
       }
       Layout.NewGameStartWait = false;
       Game.CardActionBusy = cardAction;

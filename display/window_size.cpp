@@ -9,6 +9,7 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "cards/card_strip.h"
+#include "cards/cards_state.h"
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
@@ -350,12 +351,22 @@ void AutoSizeCards() {
       pitch = h >= 1004 ? 112 : h >= 685 ? 90 : h >= 555 ? 72 : 58;
     } else if (Options.AutoSizeLargest) {
       pitch = h >= 685 + offsets ? 112 : h >= 555 + offsets ? 90 : h >= 453 + offsets ? 72 : 58;
-    } else if (Layout.CardPitch > 58 && h < 453 + offsets) {
-      pitch = 58;
-    } else if (Layout.CardPitch > 72 && h < 555 + offsets) {
-      pitch = 72;
-    } else if (Layout.CardPitch > 90 && h < 685 + offsets) {
-      pitch = 90;
+    } else {
+      // The player's own size, as far as the window holds it: a window made
+      // small shrinks the cards, and they grow back when it is made larger.
+      // The size forced by the window is not stored as the player's choice.
+      const short chosen = Layout.PreferredCardPitch > 0 ? Layout.PreferredCardPitch : Layout.CardPitch;
+      short fits = 58;
+      if (chosen >= 72 && h >= 453 + offsets) fits = 72;
+      if (chosen >= 90 && h >= 555 + offsets) fits = 90;
+      if (chosen >= 112 && h >= 685 + offsets) fits = 112;
+      if (fits != Layout.CardPitch) {
+        const bool keepChoice = Cards.StartupCardCheck;
+        Cards.StartupCardCheck = true;
+        LoadCards(fits);
+        Cards.StartupCardCheck = keepChoice;
+      }
+      return;
     }
     if (pitch != 0) LoadCards(pitch);
   });

@@ -1,5 +1,9 @@
 #include "engine/player_moves.h"
 
+#include <QAction>
+#include <QWidget>
+
+#include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
@@ -183,6 +187,7 @@ void PutPlayerExchanges() {
 void ExchangePlayerCards() {
   TrapVoid(Loc("Playr:ExchangePlayerCards"), [] {
     const TurnMark mark;
+    EnableDoctorHand(false);
     PutPlayerExchanges();
     for (bool& s : Game.PlayerSelected) s = false;
     Game.PlayerSelectedCount = 0;
@@ -250,8 +255,17 @@ void AutoCard() {
   });
 }
 
+void EnableDoctorHand(bool enabled) {
+  if (MainForm* f = TheMainForm())
+    if (auto* item = f->findChild<QAction*>("menudoctorhand")) item->setEnabled(enabled);
+}
+
 void PlayerDiscard() {
   TrapVoid(Loc("Playr:PlayerDiscard"), [] {
+    // The hand can no longer be doctored once a card of it is played.
+    EnableDoctorHand(false);
+    // A card laid is a new action: its points are confirmed afresh.
+    Scoring.PlayerScoreConfirmed = false;
     HideGo();
     if (DiscardPoints() == 0) Game.PlayerSaidGo = Game.OpponentSaidGo = false;
     const int focus = Game.PlayerFocusCard;
@@ -275,6 +289,9 @@ void PlayerDiscard() {
       DoHint(44);
       Scoring.AnalyseFocusCard = false;
     }
+    // The hand takes no clicks while its card is on the way; drawing the
+    // hand again gives them back.
+    if (MainForm* f = TheMainForm(); f && f->PlayerArea) f->PlayerArea->setEnabled(false);
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
     Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
     const TurnMark mark;
@@ -301,9 +318,11 @@ void PlayerDiscard() {
     PlaySoundEffect(Options.SoundCardPlace, false, false);
     RefreshPlayer();
     const int count = DiscardPoints();
-    const bool scored = (count == 15 && AlreadyScored(kScoreFifteen, Game.PlayedCount)) ||
-                        (count == 25 && AlreadyScored(kScoreTwentyFive, Game.PlayedCount)) ||
-                        (count == 31 && AlreadyScored(kScoreThirtyOne, Game.PlayedCount));
+    // The count is not spoken over the combination it makes, whether that
+    // is being pegged now or was pegged ahead.
+    auto pegging = [&](int kind) { return Scoring.PegScores[kind] > 0 || AlreadyScored(kind, Game.PlayedCount); };
+    const bool scored = (count == 15 && pegging(kScoreFifteen)) || (count == 25 && pegging(kScoreTwentyFive)) ||
+                        (count == 31 && pegging(kScoreThirtyOne));
     if (!scored) SpeakOut(0, QString::number(count) + ".");
     if (Online.OnlineGame) {
       Online.OnlineAction = "PC";
@@ -430,7 +449,9 @@ void PlayerPassing() {
       TransmitPlayerActions();
     }
     if (OpponentHolds() && !Game.OpponentSaidGo) {
-      ShowGo(kPlayerSide);
+      // The claim buttons stand where the marker would: they already offer Go.
+      const QWidget* claims = FindSurface("picScoreButts");
+      if (!claims || claims->isHidden()) ShowGo(kPlayerSide);
       SpeakOut(0, "Go");
     }
     Game.PlayerGoAt = Game.PlayedCount;

@@ -23,3 +23,7 @@ void CompletePlayerPlay(int game, int round, int turn);
 // The player's go; refused with its prompt while a card can be laid.
 void PlayerPassing();
 bool TrappingOpportunities();
+
+// The "Doctor Player Hand" command: enabled by an offline deal, disabled
+// once the player throws or plays a card.
+void EnableDoctorHand(bool enabled);

@@ -1,7 +1,9 @@
 #include "engine/round_flow.h"
 
+#include <QWidget>
 #include <algorithm>
 
+#include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
@@ -20,6 +22,7 @@
 #include "display/display_state.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
+#include "display/round_notice.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "engine/card_places.h"
@@ -275,6 +278,8 @@ void NewDeal() {
     Scoring.StarterHilited = false;
     Game.CountRestartPending = false;
     Game.ThrowPreset = false;
+    // The claim buttons of the last round's show leave the table with it.
+    if (QWidget* box = FindSurface("picScoreButts")) box->hide();
     Game.OpponentGoAt = Game.PlayerGoAt = 0;
     Game.LastCardPegging = false;
     ClearInGameVariables();
@@ -472,6 +477,7 @@ void NewDeal() {
     Game.PlayStatus = kStatusDealComplete;
     Game.NewGamePending = false;
     DrawButtonDown(16);
+    if (!Online.OnlineGame) EnableDoctorHand(true);
     Game.PlayerLastTouched = 0;
 
     if (handshakes) {
@@ -490,6 +496,9 @@ void NewDeal() {
     } else {
       Game.RoundPhase = kPhaseThrow;
     }
+    // Who dealt and who goes first, before the first move of the round.
+    ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
+    if (mark.Changed()) return;
     StartPlaying(keptMustWait);
   });
 }

@@ -103,6 +103,7 @@ void PegPlayerNob() {
 
 // The automatic count of the player's hand or crib. False when the round moved on.
 bool AutoCountPlayer(const ShowMark& mark, bool crib) {
+  Scoring.PlayerScoreConfirmed = false;  // each count is confirmed on its own
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
   LoadPlayerShowProfile();
   const std::int16_t kept = Scoring.SkillInForce;

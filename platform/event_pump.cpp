@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 
 namespace platform {
 
@@ -28,5 +30,13 @@ std::uint32_t TickCount() {
 void SetTickSource(std::function<std::uint32_t()> source) { Source() = std::move(source); }
 
 void YieldBriefly() { QThread::usleep(500); }
+
+void WaitForEvents(int maxMs) {
+  // The timer's own event ends the sleep at the deadline.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.start(std::max(0, maxMs));
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace platform

@@ -18,4 +18,9 @@ void SetTickSource(std::function<std::uint32_t()> source);
 // Sleeps briefly between two passes of a wait so that it does not spin.
 void YieldBriefly();
 
+// Sleeps in the event loop until at least one event has been handled or
+// maxMs milliseconds have passed, whichever comes first: a wait for the user
+// built on it uses no processor time while nothing happens.
+void WaitForEvents(int maxMs);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 
 #include "app/app_state.h"
@@ -65,9 +66,9 @@ struct BackupImage {
   bool PlayerRecentMuggins = false, OpponentRecentMuggins = false;
   std::int16_t PlayerLastPegTotal = 0, PlayerGoAt = 0, OpponentGoAt = 0, PegScenarioCount = 0;
   QString PlayerRecentScore, OpponentRecentScore;
-  ScoreItem PegScenario[kPegScenarioItems + 1] = {};
-  ScoreItem PlayerKept[kPegScenarioItems + 1] = {};
-  ScoreItem OpponentKept[kPegScenarioItems + 1] = {};
+  ScoreItem PegScenario[kStoredScenarioItems + 1] = {};
+  ScoreItem PlayerKept[kStoredScenarioItems + 1] = {};
+  ScoreItem OpponentKept[kStoredScenarioItems + 1] = {};
   bool OpponentDiscardsFromPeer = false, ClaimingMuggins = false;
   std::int16_t PlayerBackPegAtDeal = 0, OpponentBackPegAtDeal = 0, PegScenarioBase = 0, OpponentMugginsCheckAt = 0;
   bool MugginsContinues = false, MugginsEndsRound = false, PlayerAheadPegDone = false, PlayerPeggedAhead = false;
@@ -314,7 +315,7 @@ void Walk(IO& io, BackupImage& b) {
   io.Num(b.PlayerLastPegTotal);
   io.Num(b.PlayerGoAt);
   io.Num(b.OpponentGoAt);
-  Count(io, b.PegScenarioCount, kPegScenarioItems);
+  Count(io, b.PegScenarioCount, kStoredScenarioItems);
   io.Text(b.PlayerRecentScore);
   io.Text(b.OpponentRecentScore);
   for (ScoreItem& item : b.PegScenario) Item(io, item);
@@ -326,7 +327,7 @@ void Walk(IO& io, BackupImage& b) {
   io.Require(Peg(b.PlayerBackPegAtDeal), kBackupUnreadable);
   io.Num(b.OpponentBackPegAtDeal);
   io.Require(Peg(b.OpponentBackPegAtDeal), kBackupUnreadable);
-  Count(io, b.PegScenarioBase, kPegScenarioItems);
+  Count(io, b.PegScenarioBase, kStoredScenarioItems);
   io.Num(b.OpponentMugginsCheckAt);
   io.Flag(b.MugginsContinues);
   io.Flag(b.MugginsEndsRound);
@@ -349,10 +350,14 @@ void Walk(IO& io, BackupImage& b) {
   }
 }
 
-template <class T, std::size_t N>
-void CopySlots(T (&to)[N], const T (&from)[N]) {
-  std::copy(std::begin(from), std::end(from), std::begin(to));
+template <class T, std::size_t N, std::size_t M>
+void CopySlots(T (&to)[N], const T (&from)[M]) {
+  static_assert(N <= M, "a stored list is never longer than the list it keeps");
+  std::copy(std::begin(from), std::begin(from) + N, std::begin(to));
 }
+
+// A list longer than the stored one keeps its first items in the file.
+void ClampStoredCount(std::int16_t& n) { n = std::min<std::int16_t>(n, kStoredScenarioItems); }
 
 // The sent-to-peer mark is not in the file: it stays as it was.
 void TakeItem(ScoreItem& live, const ScoreItem& read) {
@@ -423,16 +428,23 @@ BackupImage CaptureBackup() {
   b.PlayerGoAt = Game.PlayerGoAt;
   b.OpponentGoAt = Game.OpponentGoAt;
   b.PegScenarioCount = Scoring.PegScenarioCount;
+  ClampStoredCount(b.PegScenarioCount);
   b.PlayerRecentScore = Scoring.PlayerRecentScore;
   b.OpponentRecentScore = Scoring.OpponentRecentScore;
   CopySlots(b.PegScenario, Scoring.PegScenario);
   CopySlots(b.PlayerKept, Scoring.PlayerKeptScores);
   CopySlots(b.OpponentKept, Scoring.OpponentKeptScores);
+  ClampStoredCount(b.PegScenario[0].NumCards);
+  ClampStoredCount(b.PlayerKept[0].NumCards);
+  ClampStoredCount(b.OpponentKept[0].NumCards);
+  ClampStoredCount(b.PlayerKept[0].Spare);
+  ClampStoredCount(b.OpponentKept[0].Spare);
   b.OpponentDiscardsFromPeer = Game.OpponentDiscardsFromPeer;
   b.ClaimingMuggins = Scoring.ClaimingMuggins;
   b.PlayerBackPegAtDeal = Game.PlayerBackPegAtDeal;
   b.OpponentBackPegAtDeal = Game.OpponentBackPegAtDeal;
   b.PegScenarioBase = Scoring.PegScenarioBase;
+  ClampStoredCount(b.PegScenarioBase);
   b.OpponentMugginsCheckAt = Scoring.OpponentMugginsCheckAt;
   b.MugginsContinues = Scoring.MugginsContinues;
   b.MugginsEndsRound = Scoring.MugginsEndsRound;
@@ -509,7 +521,7 @@ void ApplyBackup(const BackupImage& b) {
   Scoring.PegScenarioCount = b.PegScenarioCount;
   Scoring.PlayerRecentScore = b.PlayerRecentScore;
   Scoring.OpponentRecentScore = b.OpponentRecentScore;
-  for (int i = 0; i <= kPegScenarioItems; ++i) {
+  for (int i = 0; i <= kStoredScenarioItems; ++i) {
     TakeItem(Scoring.PegScenario[i], b.PegScenario[i]);
     TakeItem(Scoring.PlayerKeptScores[i], b.PlayerKept[i]);
     TakeItem(Scoring.OpponentKeptScores[i], b.OpponentKept[i]);

@@ -33,7 +33,9 @@ QFont MainWindowFont() {
 }
 
 QFont StatusBarFont() {
-  if (MainForm* form = TheMainForm()) return form->statusBar()->font();
+  // The game's own status bar: asking the window for a toolkit status bar would
+  // add one, a strip with a size grip under the table.
+  if (MainForm* form = TheMainForm(); form && form->picStatusBar) return form->picStatusBar->font();
   return QApplication::font();
 }
 

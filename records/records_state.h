@@ -10,7 +10,7 @@
 #include "scoring/score_item.h"
 
 inline constexpr int kRoundTableRows = 80;
-inline constexpr int kRoundScoreLogItems = 100;
+inline constexpr int kRoundScoreLogItems = 400;  // every item of a round, long shows included
 
 // One row the last full redraw of the scoresheet wrote, top to bottom (the
 // round details find the round under a click from these).

@@ -285,6 +285,10 @@ void EndRun() {
     Layout.AwaitingStart = run.awaitingStart;
     ChangePlayers(3);
     Scoring.AutoPlayMode = false;
+    // The table still shows AutoPlay's last deal: the player's own game is
+    // drawn afresh, as Refresh Display would.
+    ClearDisplay(1);
+    RedrawDisplay();
     if (Layout.AwaitingStart) {
       ShowStartButton(false);
       AutoMouseToStart();

@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
+#include "engine/rules.h"
 #include "scoring/pegboard.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
@@ -90,6 +91,16 @@ int ChoosePlayCard(int who) {
   }
   Scoring.PegScenarioCount = 0;
   Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  if (choice != 0 && Rules().PlayFlush != 0 && Game.PlayedCount >= Game.CountStart) {
+    // A card that scores nothing else may still make a flush in the play:
+    // it is pegged as the player may claim it.
+    const std::int16_t button = Scoring.PairButtonType;
+    Scoring.PairButtonType = 10;  // the flush alone: the card made no pair
+    SetupPegTest(hand[choice], Game.CountStart);
+    CreatePegScenario(who, 7, 1);
+    Scoring.PairButtonType = button;
+  }
   return choice;
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -171,18 +172,11 @@ void ChooseThrow(int who) {
     }
   }
 
-  // The first best wins a tie. The levels that weigh the crib in whole
-  // points compare against a whole best; Master compares exact values, so
-  // that a throw worth less never replaces a better one through rounding.
-  int chosen = 0;
-  float best = -999.0f;
-  for (int i = 1; i <= count; ++i) {
-    const float value = static_cast<float>(list[i].kept) + (ownCrib ? list[i].crib : -list[i].crib);
-    if (value > best) {
-      chosen = i;
-      best = skill >= 5 ? value : RoundEven(value);
-    }
-  }
+  std::vector<float> values(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i)
+    values[static_cast<std::size_t>(i - 1)] =
+        static_cast<float>(list[i].kept) + (ownCrib ? list[i].crib : -list[i].crib);
+  const int chosen = BestThrowOf(values);
   ClearTrialTotals();
   if (chosen == 0) throw ProgramError(5, "No throw to choose");
 
@@ -226,6 +220,20 @@ float MyCribVal(int card1, int card2) { return TableValue(kMyCrib, card1, card2)
 float HisCribVal(int card1, int card2) { return TableValue(kHisCrib, card1, card2); }
 float MySingleCribVal(int card) { return RowMean(MyCribVal, card); }
 float HisSingleCribVal(int card) { return RowMean(HisCribVal, card); }
+
+int BestThrowOf(const std::vector<float>& values) {
+  // Each candidate is weighed against the running best held as a whole
+  // number, at every skill: the first of equal values wins.
+  int chosen = 0;
+  float best = -999.0f;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] > best) {
+      chosen = static_cast<int>(i) + 1;
+      best = RoundEven(values[i]);
+    }
+  }
+  return chosen;
+}
 
 void SelectCandidates(int who) {
   const bool chosen = TrapLazy([&] { return Loc("Playlogic:SelectCandidates", who); }, false,

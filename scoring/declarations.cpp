@@ -47,12 +47,16 @@ void RefreshStatusBar() { RedrawStatusBar(false); }
 void ProcessClaimButton(int filter, const char* name) {
   TrapVoid(Loc(name), [&] {
     const TurnMark mark;
+    // A press is a new action: its points are confirmed afresh.
+    Scoring.PlayerScoreConfirmed = false;
     if (filter == 8) Scoring.SequenceOverlap = false;
     if (Game.RoundPhase == kPhasePlay) {
       if (Scoring.ClaimingMuggins) {
-        // The claim itself is checked by the muggins code.
         PlayFlag(filter) = false;
         DrawButtonUp(7);
+        if (filter == 7) Game.WhoseTurn = kPlayerSide;
+        ScoreMuggins(filter);  // judged at Master
+        if (mark.Changed()) return;
       } else if (!Options.AutoPegPlay) {
         bool& flag = PlayFlag(filter);
         if (filter == 4 && !flag && DiscardPoints() >= 31) {
@@ -63,7 +67,10 @@ void ProcessClaimButton(int filter, const char* name) {
         DrawButtonUp(7);
         CheckDiscardHilites();
       }
-    } else if (Game.RoundPhase == kPhaseShow && !Scoring.ClaimingMuggins && !AutoPegging()) {
+    } else if (Game.RoundPhase == kPhaseShow && Scoring.ClaimingMuggins) {
+      ScoreMuggins(filter);  // judged at Master
+      if (mark.Changed()) return;
+    } else if (Game.RoundPhase == kPhaseShow && !AutoPegging()) {
       LoadPlayerPegSelection(0);
       const std::int16_t kept = Scoring.SkillInForce;
       Scoring.SkillInForce = 5;
@@ -113,6 +120,7 @@ void CheckDiscardHilites() {
 void ProcessGoButton() {
   TrapVoid(Loc("Mouseact:ProcessGoButton"), [] {
     const TurnMark mark;
+    Scoring.PlayerScoreConfirmed = false;
     if (!Scoring.ClaimingMuggins) {
       RefreshStatusBar();
       if (Scoring.PegTotalSet || Scoring.PegPairSet || Scoring.PegSeqSet) return;

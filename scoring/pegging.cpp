@@ -172,17 +172,27 @@ void AddAndMovePegs(bool player) {
       else if (Game.CountRestarting)
         pegLast = true;
       const int front = player ? Game.PlayerFrontPeg : Game.OpponentFrontPeg;
-      if (pegLast && (Rules().RestrictLast == 0 || front + 1 < GetPointsGoal())) {
+      // Restricted Last withholds a go or last card that would win, never a thirty-one.
+      if (pegLast && (running == 31 || Rules().RestrictLast == 0 || front + 1 < GetPointsGoal())) {
         if (Scoring.PegScenarioCount >= kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
         ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
         item = ScoreItem{};
-        item.Kind =
-            (Game.PlayerLiveCards + Game.OpponentLiveCards > 0 && Game.CountRestarting) ? kScoreGo : kScoreLastCard;
-        item.NumCards = 1;
-        item.Points = 1;
+        if (running == 31) {
+          // A count closed at exactly thirty-one owes the thirty-one that was
+          // overlooked, never a go: no rule pegs a go on top of 31.
+          item.Kind = kScoreThirtyOne;
+          item.Points = 2;
+          for (int i = Game.CountStart; i <= Game.PlayedCount && i <= kPileSlots && item.NumCards < 10; ++i)
+            item.Card(++item.NumCards) = Game.PlayedPile[i];
+        } else {
+          item.Kind =
+              (Game.PlayerLiveCards + Game.OpponentLiveCards > 0 && Game.CountRestarting) ? kScoreGo : kScoreLastCard;
+          item.NumCards = 1;
+          item.Points = 1;
+        }
         item.Side = static_cast<std::int16_t>(side);
         item.Muggins = Scoring.ClaimingMuggins ? -1 : 0;
-        Scoring.PegScores[item.Kind] = 1;
+        Scoring.PegScores[item.Kind] = item.Points;
       }
     }
   }

@@ -270,7 +270,7 @@ void ScoringRun::Sort() {
 }
 
 ScoreItem* ScoringRun::NewItem() {
-  // The list has room for twenty items; a combination beyond them is refused.
+  // A combination beyond the list's room is refused (the room is made for the largest set).
   if (Scoring.PegScenarioCount >= kPegScenarioItems) return nullptr;
   ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
   item = ScoreItem{};
@@ -609,9 +609,10 @@ bool PlayValid(int kind, const std::array<int, 10>& places) {
       h = std::max(k, 2);
       break;
     }
-  // The play's fifteen, twenty-five and thirty-one are the running count:
-  // every card of the count with the card being played.
-  if (kind == kScoreFifteen || kind == kScoreTwentyFive || kind == kScoreThirtyOne) {
+  // The play's fifteen is the running count: every card of the count with the
+  // card being played. A twenty-five or thirty-one may be made by the newest
+  // cards alone.
+  if (kind == kScoreFifteen) {
     const int need = Game.PlayedCount - Game.CountStart + (Scoring.ClaimingMuggins ? 1 : 2);
     if (h < need) return false;
   }

@@ -3,6 +3,7 @@
 // play, the show, the player's claims and the computer's choices.
 
 #include <array>
+#include <vector>
 
 #include "engine/game_types.h"
 
@@ -35,6 +36,10 @@ bool PlayValid(int kind, const std::array<int, 10>& places);
 // cards' points plus the crib table's value of the thrown cards for one's own
 // crib, minus it for the other side's.
 void SelectCandidates(int who);
+// The throw among candidate values in enumeration order (1-based): a value
+// replaces the choice when it is greater than the best so far rounded to a
+// whole number (halves to even). 0 for no candidates.
+int BestThrowOf(const std::vector<float>& values);
 // Expected points of a crib into which these two cards go, by their ranks:
 // the thrower's own crib, and the other side's. 0 for a rank outside 1..13.
 float MyCribVal(int card1, int card2);

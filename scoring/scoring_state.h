@@ -11,7 +11,12 @@
 #include "scoring/score_item.h"
 
 inline constexpr int kPegTestSlots = 10;      // cards of one scoring set
-inline constexpr int kPegScenarioItems = 20;  // items of one scoring action
+// Items of one scoring action: room for every combination the largest set
+// (a seven-card hand shown first with its starter, under twenty-five) makes,
+// with the earlier items of the same turn.
+inline constexpr int kPegScenarioItems = 128;
+// The saved game keeps the first twenty items of each list, as it always has.
+inline constexpr int kStoredScenarioItems = 20;
 inline constexpr int kScenarioTrackEntries = 25;  // commentary entries pending at most
 
 // A throw to the crib: the computer's (card codes of OpponentHand) or the one
@@ -113,7 +118,7 @@ struct ScoringState {
   bool DescribingNewPegging = false;   // the confirmation describes the items just pegged
   bool ConfirmingScore = false;        // the player's points are confirmed after his count
   bool ScoreReviewClick = false;       // the player asked to see a side's latest score
-  bool PlayerScoreConfirmed = false;   // the player's winning show count has been confirmed
+  bool PlayerScoreConfirmed = false;   // the player's points of the present action have been confirmed
   bool EndOfPlayMuggins = false;       // a claim on the opponent's final play is offered
   std::int16_t MugginsCheckedAt = -1;  // PlayedCount at the hint's last look for a muggins chance
 

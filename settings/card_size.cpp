@@ -51,6 +51,7 @@ void SwitchCards(const char* location, short size, bool redraw) {
     short pitch = PitchOfCardSize(size);
     if (LoadCards(pitch)) {
       if (!Options.AutoSizePerWindow && !Options.AutoSizeLargest) {
+        Layout.PreferredCardPitch = pitch;
         // The size actually built: a design without this size is built regular.
         CheckmenuCards(CardSizeOfPitch(pitch));
         CheckAutoSaveConfig();

@@ -40,33 +40,18 @@ TEST_F(DataFolders, TheFirstStartCreatesTheFoldersUnderHome) {
   EXPECT_TRUE(systemBoxes.isEmpty()) << "no earlier version: no question";
 }
 
-TEST_F(DataFolders, AnEarlierVersionsFilesAreMovedOnceAndNewerFilesKept) {
+TEST_F(DataFolders, AMissingGameFolderIsMadeAgainAndNothingIsMoved) {
+  // The settings name a last player, but the user removed the game's folder.
   EarlierVersionRan();
-  touch(App.LegacyFolder + "/andy.cbs", "old scores");
-  touch(App.LegacyFolder + "/andy.cbk", "old backup");
-  touch(App.LegacyFolder + "/Turn Data/andy~g1r1t0.cbt", "turn");
-  touch(App.LegacyFolder + "/Downloads/setup.exe", "exe");
-  touch(App.LegacyFolder + "/duravozo.pdf", "guide");
-  touch(App.LegacyFolder + "/updater.exe", "old updater");
-  // A support program already in its new place is kept; the old copy goes.
-  touch(platform::AppDataBase() + "/Larkmoor Games/updater.exe", "current updater");
+  touch(App.LegacyFolder + "/andy.cbs", "data folder file");
+  touch(App.LegacyFolder + "/updater.exe", "support program");
 
   SetFileLocations();
-  EXPECT_EQ(systemBoxes.size(), 1);
-  EXPECT_TRUE(systemBoxes[0].startsWith("Larkmoor Games File Reorganization|WINDOWS XP AND VISTA FILE REORGANIZATION."));
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/andy.cbs"), "old scores");
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/andy.cbk"), "old backup");
-  EXPECT_EQ(readAll(App.AppDataFolder + "/Turn Data/andy~g1r1t0.cbt"), "turn");
-  EXPECT_EQ(readAll(App.AppDataFolder + "/Downloads/setup.exe"), "exe");
-  EXPECT_EQ(readAll(App.AppDataFolder + "/duravozo.pdf"), "guide");
-  EXPECT_EQ(readAll(App.AppDataFolder + "/updater.exe"), "current updater");
-  EXPECT_FALSE(QFile::exists(App.LegacyFolder + "/updater.exe"));
-  EXPECT_FALSE(QFile::exists(App.LegacyFolder + "/andy.cbs"));
-  EXPECT_FALSE(QFile::exists(App.AppDataFolder + "/xferpend.cb"));
-
-  systemBoxes.clear();
-  SetFileLocations();
-  EXPECT_TRUE(systemBoxes.isEmpty()) << "the next start asks nothing";
+  EXPECT_TRUE(systemBoxes.isEmpty()) << "no reorganisation question";
+  EXPECT_TRUE(QFileInfo(App.UserFilesFolder).isDir());
+  EXPECT_EQ(readAll(App.LegacyFolder + "/andy.cbs"), "data folder file");
+  EXPECT_EQ(readAll(App.LegacyFolder + "/updater.exe"), "support program");
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/andy.cbs"));
 }
 
 TEST_F(DataFolders, ANewerFileAtTheNewPlaceIsNeverOverwritten) {
@@ -84,38 +69,16 @@ TEST_F(DataFolders, ANewerFileAtTheNewPlaceIsNeverOverwritten) {
   EXPECT_EQ(failed, QStringList{from});
 }
 
-TEST_F(DataFolders, AFileThatCannotBeMovedDoesNotStopLaterStarts) {
-  // A move that was begun and not finished: the new folder and the marker exist.
-  const QString userFiles = platform::DocumentsBase() + "/Larkmoor Games/Duravozo";
-  QDir().mkpath(userFiles + "/andy.cbs");  // a folder holds the file's name: the copy fails
-  touch(platform::AppDataBase() + "/Larkmoor Games/xferpend.cb");
-  touch(App.LegacyFolder + "/andy.cbs", "scores");
-  touch(App.LegacyFolder + "/bob.cbs", "bob");
-
-  SetFileLocations();
-  ASSERT_EQ(systemBoxes.size(), 2);
-  EXPECT_TRUE(systemBoxes[1].contains(App.LegacyFolder + "/andy.cbs"));
-  EXPECT_EQ(readAll(App.LegacyFolder + "/andy.cbs"), "scores") << "what could not move stays where it was";
-  EXPECT_EQ(readAll(userFiles + "/bob.cbs"), "bob") << "the rest moved";
-  EXPECT_FALSE(QFile::exists(App.AppDataFolder + "/xferpend.cb"));
-
-  systemBoxes.clear();
-  SetFileLocations();
-  EXPECT_TRUE(systemBoxes.isEmpty()) << "later starts go on without the move";
-}
-
-TEST_F(DataFolders, CancellingTheMoveEndsTheProgramAndAsksAgainNextTime) {
-  EarlierVersionRan();
-  touch(App.LegacyFolder + "/andy.cbs", "scores");
-  systemBoxAnswer = 1;  // Cancel
-  EXPECT_THROW(SetFileLocations(), ProcessEnded);
-  EXPECT_TRUE(QFile::exists(App.LegacyFolder + "/andy.cbs"));
-  EXPECT_TRUE(QFile::exists(platform::AppDataBase() + "/Larkmoor Games/xferpend.cb"));
-  systemBoxAnswer = 0;
-  systemBoxes.clear();
-  SetFileLocations();
-  EXPECT_EQ(systemBoxes.size(), 1) << "the unfinished move is offered again";
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/andy.cbs"), "scores");
+TEST_F(DataFolders, AFileThatCannotBeMovedStaysAndIsListed) {
+  const QString to = root() + "/to";
+  QDir().mkpath(to + "/andy.cbs");  // a folder holds the file's name: the copy fails
+  touch(root() + "/from/andy.cbs", "scores");
+  touch(root() + "/from/bob.cbs", "bob");
+  QStringList failed;
+  MoveFiles("cbs", root() + "/from", to, &failed);
+  EXPECT_EQ(failed, QStringList{root() + "/from/andy.cbs"});
+  EXPECT_EQ(readAll(root() + "/from/andy.cbs"), "scores") << "what could not move stays where it was";
+  EXPECT_EQ(readAll(to + "/bob.cbs"), "bob") << "the rest moved";
 }
 
 }  // namespace

@@ -185,6 +185,26 @@ TEST_F(MessageBoxTest, ABoxReturnsTheButtonPressedAndShowsItsTextAsPlainText) {
   EXPECT_EQ(CurrentDialog(), nullptr) << "the window is unloaded after its answer";
 }
 
+TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
+  const QString title = "Muggins Points Pegged By Opponent, Round 12 Of The Game";
+  Qt::WindowFlags flags;
+  int width = 0, buttonLeft = -1;
+  WithRealBox(
+      [&](Dialog* box) {
+        flags = box->windowFlags();
+        width = box->width();
+        buttonLeft = box->Command1[0]->x();
+        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+      },
+      "OK?", 0, "OK", "", "", "", 1, title);
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  const int titleWidth = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title);
+  EXPECT_GT(width, titleWidth) << "the window manager would cut the title";
+  EXPECT_GT(buttonLeft, kSlotLeft[0]) << "the contents move to the middle of the wider box";
+}
+
 TEST_F(MessageBoxTest, EscapeAndTheDesktopsCloseRequestDoNotAnswer) {
   bool stillOpen = false;
   const int answer = WithRealBox(

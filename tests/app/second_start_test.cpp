@@ -90,6 +90,7 @@ TEST_F(SecondStart, LeavesOneCopyAndBringsTheFirstForward) {
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(second.readAllStandardOutput().contains("already running: the running copy was brought forward"));
   QElapsedTimer t;
   t.start();
   QByteArray said;

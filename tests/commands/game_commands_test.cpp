@@ -86,6 +86,7 @@ TEST_F(GameCommands, ANoLeavesTheGameAsItWas) {
 
 TEST_F(GameCommands, StartNewGameDealsAFreshGameAndReplayDealsItAgain) {
   Options.NoRUSure = -1;
+  Options.NoStartReminder = -1;  // no notice of who dealt either
   MidGame();
   ClickmenuDeal();
   EXPECT_TRUE(messages.isEmpty()) << "NoRUSure asks nothing";
@@ -156,6 +157,7 @@ TEST_F(GameCommands, ReplayThisRoundPutsThePegsBackAndDealsTheSameStock) {
 
 TEST_F(GameCommands, TheEndOfRoundsReplayAsksNothing) {
   Options.NoRUSure = -1;
+  Options.NoStartReminder = -1;  // no notice of who dealt either
   ClickmenuDeal();
   Options.NoRUSure = 0;
   MidGame();

@@ -6,6 +6,7 @@
 #include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/round_flow.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -221,6 +222,27 @@ TEST_F(ClaimButtonTest, WhileTheOpponentsTurnHoldsTheLockAChangeWaits) {
   EXPECT_TRUE(Button(3)->isEnabled()) << "the state asked for during the lock";
   EXPECT_TRUE(Button(4)->isEnabled());
   EXPECT_EQ(Game.ScoreButtonsLocked, 0);
+}
+
+TEST_F(ClaimButtonTest, ANewDealTakesTheShowsButtonsOffTheTable) {
+  Game.RoundPhase = kPhaseShow;
+  form->picScoreButts->show();
+  SetScoreButtons(true);
+  Game.RoundPhase = kPhaseThrow;  // the starter stays where it is: no flight in this table
+  NewDeal();
+  EXPECT_TRUE(form->picScoreButts->isHidden());
+
+  // The play then lays out its own four buttons: no Flush without the rule.
+  Options.PlayFlush = 0;
+  Game.RoundPhase = kPhasePlay;
+  Pile({5});
+  SetScoreButtons(false);
+  form->picScoreButts->show();
+  QStringList shown;
+  for (int k = 0; k <= 5; ++k)
+    if (Button(k)->x() >= 0 && Button(k)->isVisible()) shown << Button(k)->text();
+  EXPECT_EQ(shown.size(), 4) << shown.join(" ").toStdString();
+  EXPECT_FALSE(shown.contains("Flush"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "display/redraw.h"
 
+#include <QStatusBar>
+
 #include "cards/cards_state.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
@@ -9,6 +11,7 @@
 #include "display/icons_form.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
+#include "records/banners.h"
 #include "settings/option_set.h"
 #include "tests/display/table_scene.h"
 
@@ -28,6 +31,12 @@ class RedrawTest : public TableTest {
     return out;
   }
 };
+
+TEST_F(RedrawTest, TheBannersAddNoToolkitStatusBarUnderTheTable) {
+  Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
+  CheckScoremasts(1);
+  EXPECT_EQ(form->findChild<QStatusBar*>(), nullptr);
+}
 
 TEST_F(RedrawTest, WhileTheDisplayIsHeldNothingIsDrawn) {
   MidPlay();

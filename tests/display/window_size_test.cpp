@@ -198,6 +198,26 @@ TEST_F(WindowSize, TheCardSizeFollowsTheWindowByItsMode) {
   EXPECT_EQ(Layout.CardPitch, 58) << "nothing before start-up is complete";
 }
 
+TEST_F(WindowSize, CardsShrunkForASmallWindowGrowBackToThePlayersSize) {
+  InstallCards();
+  App.StartupComplete = true;
+  Options.AutoSizePerWindow = Options.AutoSizeLargest = 0;
+  SwitchToLargeCards(false);
+  ASSERT_EQ(Layout.CardPitch, 90);
+  ASSERT_EQ(IniReadInteger(Records.PlayerName, "CardSize", 0), 3);
+  form->resize(800, 452);
+  AutoSizeCards();
+  EXPECT_EQ(Layout.CardPitch, 58);
+  EXPECT_EQ(IniReadInteger(Records.PlayerName, "CardSize", 0), 3) << "the size forced by the window is not stored";
+  form->resize(800, 560);
+  AutoSizeCards();
+  EXPECT_EQ(Layout.CardPitch, 90);
+  form->resize(800, 1000);
+  AutoSizeCards();
+  EXPECT_EQ(Layout.CardPitch, 90) << "never beyond the player's size";
+  App.StartupComplete = false;
+}
+
 TEST_F(WindowSize, MaximisingRemembersTheSizeToReturnTo) {
   Options.CustomWidth = 900;
   Options.CustomHeight = 700;

@@ -3,6 +3,8 @@
 // animation off and the pauses skipped.
 
 #include "app/app_state.h"
+#include "audio/audio_state.h"
+#include "app/message_box.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/cut_for_deal.h"
@@ -212,6 +214,64 @@ TEST_F(ThePlay, ThirtyOneRestartsTheCount) {
   EXPECT_EQ(Game.CountStart, 5);
   EXPECT_EQ(Game.PreviousCountStart, 1);
   EXPECT_FALSE(Game.CountEnding);
+}
+
+TEST_F(ThePlay, AnOverlookedThirtyOneIsPeggedAtTheCountsEndNeverAGo) {
+  // 4H 6D 7D 7C 7S: the computer laid the last seven at 31 and overlooked it.
+  for (int live : {1, 0}) {
+    SCOPED_TRACE(live ? "cards remain" : "the play's last card");
+    Records.RoundScoreLogCount = 0;
+    Game.OpponentRoundPoints = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+    Pile({MakeCard(3, 4) + 1, MakeCard(2, 6) + 2, MakeCard(2, 7) + 1, MakeCard(1, 7) + 2, MakeCard(4, 7) + 1});
+    Game.CountStart = 1;
+    Game.PlayerLiveCards = Game.OpponentLiveCards = static_cast<std::int16_t>(live);
+    RestartDiscard();
+    EXPECT_EQ(Game.OpponentRoundPoints, 2);
+    EXPECT_TRUE(AlreadyScored(kScoreThirtyOne, 5));
+    EXPECT_FALSE(AlreadyScored(kScoreGo, 5));
+    EXPECT_FALSE(AlreadyScored(kScoreLastCard, 5));
+  }
+}
+
+TEST_F(ThePlay, EachScoringCardIsConfirmedAndItsCountIsNotSpokenOverIt) {
+  // The player declares and lays a fifteen, then a pair: each is confirmed.
+  Options.ScoreConfirmation = -1;
+  Options.AutoPegPlay = 0;
+  QStringList titles, spoken;
+  SetMessageResponder([&](const QString&, const QString& title) {
+    titles << title;
+    return 0;
+  });
+  SetSpeechObserver([&](int, const QString& text) { spoken << text; });
+  Hands({MakeCard(4, 5), MakeCard(2, 5), MakeCard(3, 13)}, {});
+  Game.OpponentLiveCards = 0;
+  Pile({MakeCard(1, 10) + 1});
+  Game.CountStart = 1;
+  struct Lay {
+    int slot;
+    ScoreType kind;
+  } lays[] = {{1, kScoreFifteen}, {2, kScorePair}};
+  for (const Lay& lay : lays) {
+    Scoring.PegScenarioCount = 1;
+    Scoring.PegScenarioBase = 0;
+    ScoreItem& item = Scoring.PegScenario[1];
+    item = ScoreItem{};
+    item.Side = kPlayerSide;
+    item.Kind = lay.kind;
+    item.NumCards = 2;
+    item.Card(1) = Game.PlayedPile[Game.PlayedCount];
+    item.Card(2) = Game.PlayerHand[lay.slot];
+    item.Points = 2;
+    Scoring.PegScores[lay.kind] = 2;
+    Game.PlayerFocusCard = static_cast<std::int16_t>(lay.slot);
+    PlayerDiscard();
+  }
+  SetMessageResponder({});
+  SetSpeechObserver({});
+  EXPECT_EQ(Game.PlayerRoundPoints, 4);
+  EXPECT_EQ(titles.count("Confirmation Of Points Pegged By Player"), 2) << titles.join(", ").toStdString();
+  EXPECT_FALSE(spoken.contains("15.")) << "the fifteen is pegged, not counted aloud";
+  EXPECT_TRUE(spoken.contains("20."));
 }
 
 TEST_F(ThePlay, TheLastCardOfThePlayPegsOne) {

@@ -2,6 +2,8 @@
 // player's side with the computer's own choices, both at Master, with the
 // animation and the pauses off, and answers the end-of-round box with OK.
 
+#include <QRegularExpression>
+
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -105,6 +107,9 @@ TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
   EXPECT_EQ(finalOpponent, sumOpponent);
   EXPECT_GE(rounds, 4);
   EXPECT_EQ(roundBoxes, rounds - 1);  // no box for the round that ends the game
+  // Each round opens with the notice of who dealt.
+  const QRegularExpression notice("^Game 1 - Round \\d+\\|(You|Opponent) dealt\\.");
+  EXPECT_EQ(messages.filter(notice).size(), rounds);
   EXPECT_EQ(Records.GamesWon + Records.GamesLost, 1);
   // The next game starts afresh.
   EXPECT_EQ(Game.RoundNumber, 1);

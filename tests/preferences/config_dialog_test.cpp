@@ -243,6 +243,7 @@ class DealChange : public ConfigDialog {
     ConfigDialog::SetUp();
     LayTable();
     Options.NoRUSure = -1;
+    Options.NoStartReminder = -1;  // the redeal's notice of who dealt is not the question
     Game.NewGamePending = false;
     Game.GameNumber = 1;
     ClickmenuDeal();

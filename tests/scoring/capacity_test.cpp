@@ -16,18 +16,34 @@ class Capacity : public ScoringTest {
   }
 };
 
-TEST_F(Capacity, MoreThanTwentyItemsAreRefused) {
-  // Seven-card deal under twenty-five: four fives, a jack and a queen make
-  // twelve fifteens, twelve twenty-fives and a double pair royal.
-  Rules().Deal6 = 0;
-  Rules().Deal7 = -1;
-  Rules().TwentyFive = -1;
-  Rules().OpponentSkill = 5;  // a Master overlooks nothing
-  CountComputerHand(Cards({"5C", "5D", "5S", "5H", "JC"}), Card("QD"));
-  EXPECT_EQ(Scoring.PegScenarioCount, kPegScenarioItems);
-  EXPECT_EQ(Scoring.PegScores[kScoreFifteen], 24);
-  EXPECT_EQ(Scoring.PegScores[kScoreTwentyFive], 16);
-  EXPECT_TRUE(systemBoxes.isEmpty());
+TEST_F(Capacity, LongShowsKeepEveryCombination) {
+  struct Case {
+    const char* name;
+    bool sevenCards, twentyFive;
+    std::vector<CardCode> hand;
+    const char* starter;
+    int items, points;
+  } cases[] = {
+      // Twelve fifteens, twelve twenty-fives and a double pair royal.
+      {"four fives, a jack and a queen", true, true, Cards({"5C", "5D", "5S", "5H", "JC"}), "QD", 25, 60},
+      {"two fives and three tens under twenty-five", true, true, Cards({"5C", "10C", "10D", "10S", "QC"}), "5S", 22,
+       48},
+      {"a six-card hand shown first", false, false, Cards({"4D", "4H", "5C", "6C", "6D", "JS"}), "5H", 0, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rules().Deal6 = c.sevenCards ? 0 : -1;
+    Rules().Deal7 = c.sevenCards ? -1 : 0;
+    Rules().TwentyFive = c.twentyFive ? -1 : 0;
+    Rules().OpponentSkill = 5;  // a Master overlooks nothing
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    CountComputerHand(c.hand, Card(c.starter));
+    if (c.items > 0) {
+      EXPECT_EQ(Scoring.PegScenarioCount, c.items);
+    }
+    EXPECT_EQ(Total(), c.points);
+    EXPECT_TRUE(systemBoxes.isEmpty());
+  }
 }
 
 TEST_F(Capacity, ASetOfMoreThanTenCardsIsRefusedWhole) {
@@ -43,7 +59,8 @@ TEST_F(Capacity, ASetOfMoreThanTenCardsIsRefusedWhole) {
 }
 
 TEST_F(Capacity, TheTurnsItemsFillTheListAtMost) {
-  for (int i = 0; i < 25; ++i) Log(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Cards({"5C", "10D"}), 2);
+  for (int i = 0; i < kPegScenarioItems + 5; ++i)
+    Log(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Cards({"5C", "10D"}), 2);
   Game.RoundPhase = kPhaseShow;
   Game.ShowHandOwner = kPlayerSide;
   Game.WhoseTurn = kOpponentSide;

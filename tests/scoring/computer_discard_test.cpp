@@ -77,6 +77,24 @@ class ComputerDiscard : public ScoringTest {
   }
 };
 
+TEST_F(ComputerDiscard, EachCandidateIsWeighedAgainstTheRoundedBest) {
+  struct Case {
+    const char* name;
+    std::vector<float> values;
+    int chosen;
+  } cases[] = {
+      {"6.4 beats a best of 6.45 held as 6", {6.45f, 6.4f}, 2},
+      {"6.7 does not beat a best of 6.6 held as 7", {6.6f, 6.7f}, 1},
+      {"the first of equal values wins", {5.0f, 5.0f, 4.0f}, 1},
+      {"a half rounds to the even whole number", {6.5f, 6.2f}, 2},
+      {"nothing to choose", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BestThrowOf(c.values), c.chosen);
+  }
+}
+
 TEST_F(ComputerDiscard, TheCribTablesAsGiven) {
   for (int a = 1; a <= 13; ++a)
     for (int b = 1; b <= 13; ++b) {
@@ -124,21 +142,21 @@ TEST_F(ComputerDiscard, ThrowsBySkillAndSeat) {
        Cards({"6C", "10S"}), 5, 0},
       {"Novice keeps a run and a flush and feeds the other crib", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 1,
        false, Cards({"2D", "3H"}), 7, 0},
-      {"where Master keeps them apart", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 5, false, Cards({"8C", "10C"}), 5,
-       5},
+      {"where Master keeps the run and the flush", Cards({"AC", "2D", "3H", "8C", "9C", "10C"}), 5, false,
+       Cards({"2D", "3H"}), 7, 7},
       {"Novice dealer keeps six points", Cards({"2C", "3C", "8H", "9C", "10C", "KH"}), 1, true, Cards({"8H", "KH"}), 6,
        0},
       {"where a Master dealer gives his crib the two and three", Cards({"2C", "3C", "8H", "9C", "10C", "KH"}), 5, true,
        Cards({"2C", "3C"}), 3, 7},
       // 2S 5H is worth 4 + 5.5 = 9.5 and comes first; 2S 6S 6 + 3.9 = 9.9.
-      {"Master weighs tenths: 9.9 beats an earlier 9.5", Cards({"AD", "AH", "2S", "5H", "6S", "9S"}), 5, true,
-       Cards({"2S", "6S"}), 6, 4},
+      {"Master holds the best as 10 too: 9.9 does not beat an earlier 9.5", Cards({"AD", "AH", "2S", "5H", "6S", "9S"}),
+       5, true, Cards({"2S", "5H"}), 4, 6},
       {"Champion rounds both to 10 and keeps the first", Cards({"AD", "AH", "2S", "5H", "6S", "9S"}), 4, true,
        Cards({"2S", "5H"}), 4, 6},
       {"Standard likewise", Cards({"AD", "AH", "2S", "5H", "6S", "9S"}), 2, true, Cards({"2S", "5H"}), 4, 6},
       // 4C QS is worth 2 - 4.5 = -2.5 and comes first; 9S QS 2 - 4.1 = -2.1.
-      {"Master: -2.1 beats an earlier -2.5", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 5, false, Cards({"9S", "QS"}),
-       2, 4},
+      {"Master holds -2.5 as -2: -2.1 does not beat it", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 5, false,
+       Cards({"4C", "QS"}), 2, 4},
       {"Expert rounds both to -2 and keeps the first", Cards({"4C", "7C", "7S", "9S", "JD", "QS"}), 3, false,
        Cards({"4C", "QS"}), 2, 4},
       {"non-dealer at Master", Cards({"3H", "4C", "5C", "8D", "10C", "KD"}), 5, false, Cards({"10C", "KD"}), 5, 4},
@@ -192,7 +210,7 @@ TEST_F(ComputerDiscard, OtherDealSizes) {
       {"five cards, dealer", 5, Cards({"2C", "3C", "4C", "9D", "KS"}), true, Cards({"9D", "KS"}), 6},
       {"five cards, non-dealer", 5, Cards({"2C", "3C", "4C", "9D", "KS"}), false, Cards({"9D", "KS"}), 6},
       {"seven cards, dealer", 7, Cards({"AC", "2D", "3S", "5H", "5C", "10D", "QS"}), true, Cards({"2D", "3S"}), 10},
-      {"seven cards, non-dealer", 7, Cards({"AC", "2D", "3S", "5H", "5C", "10D", "QS"}), false, Cards({"AC", "QS"}),
+      {"seven cards, non-dealer", 7, Cards({"AC", "2D", "3S", "5H", "5C", "10D", "QS"}), false, Cards({"AC", "10D"}),
        10},
   };
   for (const Case& c : cases) {
@@ -261,7 +279,8 @@ TEST_F(ComputerDiscard, OneCardToTheCrib) {
     int kept;
     int crib;
   } cases[] = {
-      {true, 5, Card("5H"), 4, 6},
+      // The second five is worth as much as the first, more than the first held as 10.
+      {true, 5, Card("5S"), 4, 6},
       {false, 5, Card("KC"), 6, 5},
       {true, 1, Card("10D"), 6, 0},
   };
@@ -295,8 +314,9 @@ TEST_F(ComputerDiscard, TheHintAdvisesHandPositions) {
 }
 
 TEST_F(ComputerDiscard, AfterOneCardTheHintValuesThePairWithIt) {
-  // The five is in the crib already; of the rest the jack goes best with it in
-  // one's own crib (7.0), the king worst in the other's (7.2 against up to 7.8).
+  // The five is in the crib already. Every candidate is weighed against the
+  // best so far held as a whole number, so an early card that comes within
+  // rounding of the best is kept.
   Game.PlayerCribCount = 1;
   Game.PlayerCribCards[1] = Card("5D");
   DealPlayer(Cards({"4C", "6D", "10S", "JH", "KC"}));
@@ -304,7 +324,7 @@ TEST_F(ComputerDiscard, AfterOneCardTheHintValuesThePairWithIt) {
     bool playerDeals;
     int position;
     int crib;
-  } cases[] = {{true, 4, 7}, {false, 5, 7}};
+  } cases[] = {{true, 2, 7}, {false, 1, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.playerDeals);
     ComputerDeals(!c.playerDeals);
@@ -323,7 +343,7 @@ TEST_F(ComputerDiscard, WithOneCardToTheCribTheHintAdvisesOnePosition) {
   DealPlayer(Cards({"5H", "5S", "10D", "KC"}));
   PlayerAsksForAHint();
   EXPECT_EQ(Scoring.HintDiscards.Count, 1);
-  EXPECT_EQ(Scoring.HintDiscards.First, 1);
+  EXPECT_EQ(Scoring.HintDiscards.First, 2) << "the second five: its value beats the first's held as a whole number";
 }
 
 TEST_F(ComputerDiscard, EmptySlotsAreSkipped) {

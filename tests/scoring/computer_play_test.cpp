@@ -64,6 +64,24 @@ TEST_F(ComputerPlay, TheCardThatScoresMost) {
   }
 }
 
+TEST_F(ComputerPlay, AFlushInThePlayIsPeggedEvenWhenTheCardScoresNothingElse) {
+  for (bool rule : {true, false}) {
+    SCOPED_TRACE(rule ? "flush in play" : "standard rules");
+    Rules().PlayFlush = rule ? -1 : 0;
+    Game.PlayedCount = 0;
+    Pile(Cards({"2H", "5H"}));
+    ComputerHolds(Cards({"KH"}));
+    EXPECT_EQ(ComputerLays(5), 1);
+    if (rule) {
+      ASSERT_EQ(Scoring.PegScenarioCount, 1);
+      EXPECT_EQ(Scoring.PegScenario[1].Kind, kScoreFlush);
+      EXPECT_EQ(Scoring.PegScores[kScoreFlush], 3);
+    } else {
+      EXPECT_EQ(Scoring.PegScenarioCount, 0);
+    }
+  }
+}
+
 TEST_F(ComputerPlay, GoWhenNothingFits) {
   Pile(Cards({"10C", "10D", "8S"}));
   ComputerHolds(Cards({"5H", "KS", "4D"}));

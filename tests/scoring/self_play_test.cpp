@@ -107,6 +107,7 @@ TEST_F(SelfPlayTest, CancellingTheSkillChoiceLeavesGameAndFilesAsTheyWere) {
   for (const Flag16 autoRestore : {Flag16(0), Flag16(-1)}) {
     Options.AutoRestore = autoRestore;
     DealAGame();
+    messages.clear();                  // the deal's notice of who dealt
     Records.ScoreboardChanged = true;  // the scoreboard on file lags: it would be offered for saving
     ASSERT_TRUE(ScoreSaveOutDated());
     const QByteArray image = GameImage();

@@ -5,11 +5,15 @@ Usage: check_transcript.py SELFPLAY [selfplay options...]
 
 The program is run twice with the same options: both transcripts must be
 identical. Every deal, throw, card of the play and count of the show is then
-replayed under the standard rules (six cards, 121 points, no flush in the
-play): the points of each card laid, each go and last card, his heels and
-each show count are scored here again and must match; each game's scores must
-be the sum of its points, and exactly one side must reach the goal (the
-pegging that reaches it stops there and may peg less than the whole).
+replayed under the rules of --rules (five-, six- or seven-card deals, the
+game lengths, twenty-five for two and the flush in the play): the points of
+each card laid, each go and last card, his heels and each show count are
+scored here again and must match; each game's scores must be the sum of its
+points, and exactly one side must reach the goal (the pegging that reaches it
+stops there and may peg less than the whole). A side below Master (skill 5)
+may overlook points, never score more than are there; the other side may
+claim what was overlooked as muggins, and no more. A go is never pegged at a
+count of 31.
 """
 import itertools
 import json
@@ -19,6 +23,28 @@ import sys
 import tempfile
 
 GOAL = 121
+DEAL = 6
+TWENTY_FIVE = False
+PLAY_FLUSH = False
+MASTER = {"player": True, "opponent": True}
+
+
+def apply_rules(mask):
+    """Sets the rules the transcript is replayed under from a rule mask."""
+    global GOAL, DEAL, TWENTY_FIVE, PLAY_FLUSH
+    deals = {1: 5, 2: 6, 4: 7}
+    lengths = {16384: 31, 64: 61, 128: 121, 256: 181}
+    found = [n for bit, n in deals.items() if mask & bit]
+    goals = [n for bit, n in lengths.items() if mask & bit]
+    if len(found) != 1 or len(goals) != 1:
+        raise SystemExit(f"rule mask {mask}: this checker replays five-, six- and seven-card deals only")
+    for bit, name in ((8, "Deal One To Crib"), (16, "End At 31"), (512, "Elder Pegs"), (1024, "Restricted Heels"),
+                      (2048, "Restricted Last"), (8192, "Show First"), (65536, "Two For Sequence")):
+        if mask & bit:
+            raise SystemExit(f"rule mask {mask}: {name} is not replayed by this checker")
+    DEAL, GOAL = found[0], goals[0]
+    TWENTY_FIVE = bool(mask & 32768)
+    PLAY_FLUSH = bool(mask & 131072)
 
 
 def rank(code):
@@ -41,6 +67,20 @@ def play_points(pile):
         points += 2
     if total == 31:
         points += 2
+    if TWENTY_FIVE and total - value(pile[-1]) < 25:
+        # Twenty-five may be made by the newest cards alone.
+        for length in range(2, len(pile) + 1):
+            if sum(value(c) for c in pile[-length:]) == 25:
+                points += 2
+                break
+    if PLAY_FLUSH:
+        tail = 1
+        for c in reversed(pile[:-1]):
+            if suit(c) != suit(pile[-1]):
+                break
+            tail += 1
+        if tail >= 3:
+            points += tail
     same = 1
     for c in reversed(pile[:-1]):
         if rank(c) != rank(pile[-1]):
@@ -58,14 +98,16 @@ def play_points(pile):
 def show_points(cards, starter, crib):
     allc = cards + [starter]
     points = 0
-    for k in range(2, 6):
+    for k in range(2, len(allc) + 1):
         for combo in itertools.combinations(allc, k):
             if sum(value(c) for c in combo) == 15:
+                points += 2
+            if TWENTY_FIVE and sum(value(c) for c in combo) == 25:
                 points += 2
     for a, b in itertools.combinations(allc, 2):
         if rank(a) == rank(b):
             points += 2
-    for length in (5, 4, 3):
+    for length in range(len(allc), 2, -1):
         runs = 0
         for combo in itertools.combinations(allc, length):
             ranks = sorted(rank(c) for c in combo)
@@ -76,9 +118,9 @@ def show_points(cards, starter, crib):
             break
     if len({suit(c) for c in cards}) == 1:
         if suit(starter) == suit(cards[0]):
-            points += 5
+            points += len(cards) + 1
         elif not crib:
-            points += 4
+            points += len(cards)
     if any(rank(c) == 11 and suit(c) == suit(starter) for c in cards):
         points += 1
     return points
@@ -136,8 +178,8 @@ class Checker:
              "kept": {}, "crib": {"player": [], "opponent": []}, "starter": None, "pile": [], "count": 0,
              "played": {"player": [], "opponent": []}, "last_side": None, "shows": [], "heels": False}
         cards = r["hands"]["player"] + r["hands"]["opponent"]
-        if len(r["hands"]["player"]) != 6 or len(r["hands"]["opponent"]) != 6 or len(set(cards)) != 12:
-            self.fail(n, "a deal is not two hands of six different cards")
+        if len(r["hands"]["player"]) != DEAL or len(r["hands"]["opponent"]) != DEAL or len(set(cards)) != 2 * DEAL:
+            self.fail(n, f"a deal is not two hands of {DEAL} different cards")
         if any(c % 10 or not 10 <= c <= 520 for c in cards):
             self.fail(n, "a card code is not 10 x n")
         if game["last_dealer"] == e["dealer"]:
@@ -191,21 +233,20 @@ class Checker:
         if r["count"] != e["count"] or r["count"] > 31:
             self.fail(n, f"the count is {r['count']}, the transcript says {e['count']}")
         expected = play_points(r["pile"])
-        needed = GOAL - game["sums"][side]
-        if 0 < needed <= expected:
-            if not needed <= e["points"] <= expected:
-                self.fail(n, f"{side} laid {card} on {r['pile'][:-1]} reaching the goal: {e['points']} points, "
-                             f"needed {needed} of {expected}")
-        elif expected != e["points"]:
-            self.fail(n, f"{side} laid {card} on {r['pile'][:-1]}: {expected} points, the transcript says {e['points']}")
-        self.score(n, game, side, e["points"])
+        self.points_of(n, game, side, expected, e["points"], f"{side} laid {card} on {r['pile'][:-1]}")
         game["reached_by_play"] = side if game["reached"] == side else None
         r["last_side"] = side
+        r["at31"] = r["count"] == 31
         if r["count"] == 31:
             r["pile"], r["count"] = [], 0
 
     def ev_go(self, n, game, e):
         r = game["round"]
+        if r.get("at31"):
+            self.fail(n, f"{e['side']} pegged a go at a count of 31")
+            r["at31"] = False
+            self.score(n, game, e["side"], e["points"], same_action=True)
+            return
         if e["side"] != r["last_side"] or e["points"] != 1 or not r["pile"]:
             self.fail(n, "a go for the side that did not lay the last card")
         if self.can_play(r, "player") or self.can_play(r, "opponent"):
@@ -218,7 +259,7 @@ class Checker:
         r = game["round"]
         if e["side"] != r["last_side"] or e["points"] != 1:
             self.fail(n, "one for last for the side that did not lay the last card")
-        if any(len(r["played"][s]) != 4 for s in r["played"]):
+        if any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
             self.fail(n, "one for last before every card was laid")
         if r["count"] == 0:
             self.fail(n, "one for last after thirty-one")
@@ -237,7 +278,7 @@ class Checker:
         if step >= 3 or order[step] != (e["side"], e["what"]):
             self.fail(n, f"the show is out of order: {e['side']} {e['what']}")
         r["shows"].append((e["side"], e["what"]))
-        if any(len(r["played"][s]) != 4 for s in r["played"]):
+        if any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
             self.fail(n, "the show began before the play was over")
         if r["pile"]:
             self.fail(n, "the play ended without one for last")
@@ -246,20 +287,36 @@ class Checker:
         if sorted(e["cards"]) != sorted(expected_cards) or e["starter"] != r["starter"]:
             self.fail(n, f"the cards counted are not the {e['side']} {e['what']}")
         expected = show_points(expected_cards, r["starter"], crib)
-        needed = GOAL - game["sums"][e["side"]]
-        if needed <= expected:
-            # The count stops as soon as the side reaches the goal: it may
+        self.points_of(n, game, e["side"], expected, e["points"],
+                       f"{e['side']} {e['what']} {expected_cards} + {r['starter']}")
+
+    def points_of(self, n, game, side, expected, points, what):
+        """Checks the points a side pegged for one card or count, and scores them."""
+        needed = GOAL - game["sums"][side]
+        if 0 < needed <= expected:
+            # The pegging stops as soon as the side reaches the goal: it may
             # peg less than the whole, but never less than it needed.
-            if not needed <= e["points"] <= expected:
-                self.fail(n, f"{e['side']} {e['what']} {expected_cards} + {r['starter']} reaching the goal: "
-                             f"{e['points']} points, needed {needed} of {expected}")
-        elif expected != e["points"]:
-            self.fail(n, f"{e['side']} {e['what']} {expected_cards} + {r['starter']}: {expected} points, "
-                         f"the transcript says {e['points']}")
-        self.score(n, game, e["side"], e["points"])
+            low = needed if MASTER[side] else 0
+            if not low <= points <= expected:
+                self.fail(n, f"{what} reaching the goal: {points} points, needed {needed} of {expected}")
+        elif MASTER[side] and expected != points:
+            self.fail(n, f"{what}: {expected} points, the transcript says {points}")
+        elif not 0 <= points <= expected:
+            self.fail(n, f"{what}: {points} points, only {expected} are there")
+        game["open"] = {"side": side, "left": max(expected - points, 0)}
+        self.score(n, game, side, points)
 
     def ev_muggins(self, n, game, e):
-        self.fail(n, "muggins at Master against Master")
+        # Muggins claims points the other side overlooked in its last card or count.
+        claimed = game.get("open")
+        if claimed is None or claimed["side"] == e["side"]:
+            self.fail(n, f"{e['side']} claimed muggins with nothing of the other side's to claim")
+        elif MASTER[claimed["side"]]:
+            self.fail(n, f"muggins on {claimed['side']}, which plays at Master and overlooks nothing")
+        elif e["points"] > claimed["left"]:
+            self.fail(n, f"{e['side']} claimed {e['points']} by muggins, only {claimed['left']} were overlooked")
+        else:
+            claimed["left"] -= e["points"]
         self.score(n, game, e["side"], e["points"])
 
     def game_end(self, n, game, e):
@@ -278,7 +335,14 @@ def main():
         print(__doc__)
         return 2
     program, options = sys.argv[1], sys.argv[2:]
-    games = int(options[options.index("--games") + 1]) if "--games" in options else 20
+
+    def option(name, default):
+        return int(options[options.index(name) + 1]) if name in options else default
+
+    games = option("--games", 20)
+    apply_rules(option("--rules", 130))
+    MASTER["opponent"] = option("--skill", 5) >= 5
+    MASTER["player"] = option("--auto-skill", 5) >= 5
     with tempfile.TemporaryDirectory() as folder:
         outputs = []
         for k in range(2):

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "cards/flying_card.h"
+#include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "engine/game_state.h"
@@ -240,6 +241,68 @@ TEST_F(TableMouse, ARightClickOnABannerOrTheTableOpensThePopUpWithoutPlay) {
   Game.MustWait = true;
   ClickOn(form->picBanner[0], QPoint(5, 5), Qt::RightButton);
   EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+TEST_F(TableMouse, AMugginsClaimInThePlayIsCheckedAndPegged) {
+  // The player's seven and the computer's seven: the computer overlooked its pair.
+  Options.PlayMuggins = -1;
+  Options.AutoPegPlay = 0;
+  Playing({});
+  Game.PlayedCount = 2;
+  Game.PlayedPile[1] = static_cast<CardCode>(Card(1, 7) + 2);
+  Game.PlayedPile[2] = static_cast<CardCode>(Card(2, 7) + 1);
+  Game.PlayerLiveCards = Game.OpponentLiveCards = 3;
+  Game.PlayerScore = Game.PlayerFrontPeg = 10;
+  Game.PlayerBackPeg = 8;
+  Scoring.ClaimingMuggins = true;  // the claim was opened
+  form->picScoreButts->show();
+  SetScoreButtons(true);
+
+  // Both sevens are marked, then the Pair button is pressed.
+  ClickOn(form->DiscardArea, PileCard(1));
+  ASSERT_EQ(Scoring.DiscardHiliteCount, 2);
+  ASSERT_TRUE(form->cmdScore[2]->isEnabled());
+  QTest::mouseClick(form->cmdScore[2], Qt::LeftButton);
+  QTest::qWait(1);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_EQ(Game.PlayerFrontPeg, 12);
+  EXPECT_EQ(Game.PlayerBackPeg, 10);
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+
+  // A claim of what is not there pegs nothing.
+  Scoring.ClaimingMuggins = true;
+  Game.PlayedPile[1] = static_cast<CardCode>(Card(1, 6) + 2);
+  RefreshPegButtons();
+  ClickOn(form->DiscardArea, PileCard(1));
+  QTest::mouseClick(form->cmdScore[2], Qt::LeftButton);
+  QTest::qWait(1);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_EQ(Game.PlayerFrontPeg, 12);
+}
+
+TEST_F(TableMouse, AMugginsClaimInTheShowIsCheckedAndPegged) {
+  // The computer counted its hand and overlooked a fifteen: 7 8 of its hand.
+  Options.SuppressMakeDialogs = -1;
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kOpponentSide;
+  Game.ShowingCrib = kNobody;
+  Game.OpponentHandCount = 4;
+  const CardCode hand[] = {Card(1, 7), Card(2, 8), Card(3, 1), Card(4, 3)};
+  for (int k = 1; k <= 4; ++k) Game.OpponentHand[k] = hand[k - 1];
+  Game.StockIndex = 20;
+  Game.Stock[20] = Card(4, 12);
+  Game.PlayerScore = Game.PlayerFrontPeg = 30;
+  Scoring.ClaimingMuggins = true;
+  // The claim marks the computer's cards.
+  Game.OpponentSelected[1] = Game.OpponentSelected[2] = true;
+  Game.OpponentSelectedCount = 2;
+  form->picScoreButts->show();
+  SetScoreButtons(true);
+  ASSERT_TRUE(form->cmdScore[1]->isEnabled());
+  QTest::mouseClick(form->cmdScore[1], Qt::LeftButton);
+  QTest::qWait(1);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_EQ(Game.PlayerFrontPeg, 32);
 }
 
 TEST_F(TableMouse, AClaimButtonIsIgnoredWhileAReleaseIsHandled) {
