@@ -76,6 +76,21 @@ QPixmap Swatch(std::int32_t back, std::int32_t text, const QString& caption) {
 
 }  // namespace
 
+void ConfigForm::OnPick(QComboBox* combo, ListControl ConfigState::*list, void (*click)()) {
+  connect(combo, &QComboBox::activated, this, [this, list, click](int index) {
+    (Config.*list).ListIndex = index;
+    click();
+    SyncControls();
+  });
+}
+
+void ConfigForm::OnClick(QAbstractButton* button, std::function<void()> click) {
+  connect(button, &QAbstractButton::clicked, this, [this, click] {
+    click();
+    SyncControls();
+  });
+}
+
 void ConfigForm::BuildOwnPages() {
   BuildScreenPage();
   BuildColorsPage();
@@ -95,11 +110,7 @@ void ConfigForm::BuildScreenPage() {
   row->addWidget(w.Label15);
   row->addWidget(w.cboFont, 1);
   FrameLayout(window)->insertLayout(1, row);
-  connect(w.cboFont, &QComboBox::activated, this, [this](int index) {
-    Config.cboFont.ListIndex = index;
-    cboFont_Click();
-    SyncControls();
-  });
+  OnPick(w.cboFont, &ConfigState::cboFont, cboFont_Click);
 
   // "Browse..." beside each picture effect's box.
   QGroupBox* appearance = Frame(kPageScreen, "Appearance");
@@ -124,10 +135,7 @@ void ConfigForm::BuildScreenPage() {
     layout->insertLayout(at, line);
     w.*b.button = button;
     auto* define = b.define;
-    connect(button, &QPushButton::clicked, this, [this, define] {
-      define();
-      SyncControls();
-    });
+    OnClick(button, define);
   }
 }
 
@@ -146,10 +154,7 @@ void ConfigForm::BuildColorsPage() {
     button->setObjectName(QString("optColor(%1)").arg(i));
     FrameLayout(target)->addWidget(button);
     w.optColor[i] = button;
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optColor_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optColor_Click(i); });
   }
   QGroupBox* colour = Frame(page, "Color", 1);
   QVBoxLayout* c = FrameLayout(colour);
@@ -164,10 +169,7 @@ void ConfigForm::BuildColorsPage() {
     button->setObjectName(QString("Option1(%1)").arg(i));
     w.Option1[i] = button;
     which->addWidget(button);
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      Option1_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { Option1_Click(i); });
   }
   w.Command2 = MakeButton("New Color", "Command2", colour);
   w.Command1 = MakeButton("Black", "Command1", colour);
@@ -196,10 +198,7 @@ void ConfigForm::BuildColorsPage() {
                                                         {w.Command8, Command8_Click},
                                                         {w.Command10, Command10_Click}};
   for (auto [button, click] : clicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 }
 
@@ -213,16 +212,8 @@ void ConfigForm::BuildCardPages() {
   s->addWidget(new QLabel("Index Notation:", style));
   w.cboCardLang = MakeList("cboCardLang", style);
   s->addWidget(w.cboCardLang);
-  connect(w.cboCardDesign, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardDesign.ListIndex = index;
-    cboCardDesign_Click();
-    SyncControls();
-  });
-  connect(w.cboCardLang, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardLang.ListIndex = index;
-    cboCardLang_Click();
-    SyncControls();
-  });
+  OnPick(w.cboCardDesign, &ConfigState::cboCardDesign, cboCardDesign_Click);
+  OnPick(w.cboCardLang, &ConfigState::cboCardLang, cboCardLang_Click);
 
   QGroupBox* selection = Frame(kPageCardBacks, "Selection");
   QVBoxLayout* sel = FrameLayout(selection);
@@ -237,10 +228,7 @@ void ConfigForm::BuildCardPages() {
     w.CardBack[i] = preview;
     grid->addWidget(button, 0, i * 2);
     grid->addWidget(preview, 1, i * 2);
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optCardBack_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optCardBack_Click(i); });
   }
   auto* lists = new QVBoxLayout;
   lists->addWidget(new QLabel("Deck Design:", selection));
@@ -257,20 +245,9 @@ void ConfigForm::BuildCardPages() {
   // "With frame" under the custom back, the link below everything.
   sel->removeWidget(Box(kBoxCardFrame));
   grid->addWidget(Box(kBoxCardFrame), 3, 2);
-  connect(w.cboCardBack, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardBack.ListIndex = index;
-    cboCardBack_Click();
-    SyncControls();
-  });
-  connect(w.Combo1, &QComboBox::activated, this, [this](int index) {
-    Config.Combo1.ListIndex = index;
-    Combo1_Click();
-    SyncControls();
-  });
-  connect(w.Command13, &QPushButton::clicked, this, [this] {
-    Command13_Click();
-    SyncControls();
-  });
+  OnPick(w.cboCardBack, &ConfigState::cboCardBack, cboCardBack_Click);
+  OnPick(w.Combo1, &ConfigState::Combo1, Combo1_Click);
+  OnClick(w.Command13, Command13_Click);
 }
 
 void ConfigForm::BuildAudioPages() {
@@ -301,10 +278,7 @@ void ConfigForm::BuildAudioPages() {
       events->addWidget(button, shown % 5, shown / 5);
       ++shown;
     }
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optSound_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optSound_Click(i); });
   }
   sl->addLayout(events);
   w.Label18 = new QLabel("(Welcome and Goodbye are ignored when Speech is enabled)", sound);
@@ -315,10 +289,7 @@ void ConfigForm::BuildAudioPages() {
   const std::pair<QPushButton*, void (*)()> soundClicks[] = {
       {w.Command14, Command14_Click}, {w.Command15, Command15_Click}, {w.Command16, Command16_Click}};
   for (auto [button, click] : soundClicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 
   // Music.
@@ -341,18 +312,12 @@ void ConfigForm::BuildAudioPages() {
     button->setObjectName(QString("optMusic(%1)").arg(i));
     FrameLayout(method)->addWidget(button);
     w.optMusic[i] = button;
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optMusic_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optMusic_Click(i); });
   }
   const std::pair<QPushButton*, void (*)()> musicClicks[] = {
       {w.Command19, Command19_Click}, {w.Command17, Command17_Click}, {w.Command18, Command18_Click}};
   for (auto [button, click] : musicClicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 
   // Microphone: the personal files beside their boxes.
@@ -432,14 +397,8 @@ void ConfigForm::BuildPlayerPages() {
     w.optAdvExit[i] = new QRadioButton(exitCaptions[i], exitFrame);
     w.optAdvExit[i]->setObjectName(QString("optAdvExit(%1)").arg(i));
     exitLayout->addWidget(w.optAdvExit[i]);
-    connect(w.optAdvMin[i], &QRadioButton::clicked, this, [this, i] {
-      optAdvMin_Click(i);
-      SyncControls();
-    });
-    connect(w.optAdvExit[i], &QRadioButton::clicked, this, [this, i] {
-      optAdvExit_Click(i);
-      SyncControls();
-    });
+    OnClick(w.optAdvMin[i], [i] { optAdvMin_Click(i); });
+    OnClick(w.optAdvExit[i], [i] { optAdvExit_Click(i); });
   }
   groups->addWidget(minFrame);
   groups->addWidget(exitFrame);
@@ -492,22 +451,10 @@ void ConfigForm::BuildPlayerPages() {
     OLDefHostPort_KeyUp(t);
     SyncControls();
   });
-  connect(w.olprivate, &QCheckBox::clicked, this, [this](bool on) {
-    olprivate_Click(on);
-    SyncControls();
-  });
-  connect(w.OLMinDiag, &QCheckBox::clicked, this, [this](bool on) {
-    OLMinDiag_Click(on);
-    SyncControls();
-  });
-  connect(w.OLAutopilot, &QCheckBox::clicked, this, [this](bool on) {
-    OLAutopilot_Click(on);
-    SyncControls();
-  });
-  connect(w.Command5, &QPushButton::clicked, this, [this] {
-    Command5_Click();
-    SyncControls();
-  });
+  OnClick(w.olprivate, [box = w.olprivate] { olprivate_Click(box->isChecked()); });
+  OnClick(w.OLMinDiag, [box = w.OLMinDiag] { OLMinDiag_Click(box->isChecked()); });
+  OnClick(w.OLAutopilot, [box = w.OLAutopilot] { OLAutopilot_Click(box->isChecked()); });
+  OnClick(w.Command5, Command5_Click);
 }
 
 void ConfigForm::SyncOwnPages() {
