@@ -42,6 +42,14 @@ QComboBox* MakeList(const QString& name, QWidget* parent) {
   return list;
 }
 
+// A list under its label.
+QComboBox* LabelledList(QVBoxLayout* into, const QString& label, const QString& name, QWidget* parent) {
+  into->addWidget(new QLabel(label, parent));
+  QComboBox* list = MakeList(name, parent);
+  into->addWidget(list);
+  return list;
+}
+
 // A list shows Config's items and selection.
 void Fill(QComboBox* combo, const ListControl& list) {
   QStringList shown;
@@ -61,6 +69,28 @@ QHBoxLayout* Row(QVBoxLayout* into) {
   auto* row = new QHBoxLayout;
   into->addLayout(row);
   return row;
+}
+
+// A read-only box for a file's path and a row of three buttons under it.
+QLineEdit* FileBox(QGroupBox* frame, const QString& name, std::array<QPushButton*, 3>& buttons,
+                   const std::array<std::pair<const char*, const char*>, 3>& captions) {
+  QVBoxLayout* layout = qobject_cast<QVBoxLayout*>(frame->layout());
+  auto* box = new QLineEdit(frame);
+  box->setObjectName(name);
+  box->setReadOnly(true);
+  layout->addWidget(box);
+  QHBoxLayout* row = Row(layout);
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = MakeButton(captions[i].first, captions[i].second, frame);
+    row->addWidget(buttons[i]);
+  }
+  return box;
+}
+
+void DarkRed(QLabel* label) {
+  QPalette dark = label->palette();
+  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  label->setPalette(dark);
 }
 
 QPixmap Swatch(std::int32_t back, std::int32_t text, const QString& caption) {
@@ -182,9 +212,7 @@ void ConfigForm::BuildColorsPage() {
   w.Label2->setObjectName("Label2");
   w.Label2->setWordWrap(true);
   w.Label2->setMinimumHeight(48);
-  QPalette dark = w.Label2->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  w.Label2->setPalette(dark);
+  DarkRed(w.Label2);
   c->addWidget(w.Label2);
   QGroupBox* reset = Frame(page, "Reset", 1);
   w.Command8 = MakeButton("Start Over", "Command8", reset);
@@ -206,12 +234,8 @@ void ConfigForm::BuildCardPages() {
   PageWidgets& w = *widgets_;
   QGroupBox* style = Frame(kPageCards, "Card Style", 1);
   QVBoxLayout* s = FrameLayout(style);
-  s->addWidget(new QLabel("Deck Design: ", style));
-  w.cboCardDesign = MakeList("cboCardDesign", style);
-  s->addWidget(w.cboCardDesign);
-  s->addWidget(new QLabel("Index Notation:", style));
-  w.cboCardLang = MakeList("cboCardLang", style);
-  s->addWidget(w.cboCardLang);
+  w.cboCardDesign = LabelledList(s, "Deck Design: ", "cboCardDesign", style);
+  w.cboCardLang = LabelledList(s, "Index Notation:", "cboCardLang", style);
   OnPick(w.cboCardDesign, &ConfigState::cboCardDesign, cboCardDesign_Click);
   OnPick(w.cboCardLang, &ConfigState::cboCardLang, cboCardLang_Click);
 
@@ -231,12 +255,8 @@ void ConfigForm::BuildCardPages() {
     OnClick(button, [i] { optCardBack_Click(i); });
   }
   auto* lists = new QVBoxLayout;
-  lists->addWidget(new QLabel("Deck Design:", selection));
-  w.cboCardBack = MakeList("cboCardBack", selection);
-  lists->addWidget(w.cboCardBack);
-  lists->addWidget(new QLabel("Card Back:", selection));
-  w.Combo1 = MakeList("Combo1", selection);
-  lists->addWidget(w.Combo1);
+  w.cboCardBack = LabelledList(lists, "Deck Design:", "cboCardBack", selection);
+  w.Combo1 = LabelledList(lists, "Card Back:", "Combo1", selection);
   lists->addStretch(1);
   grid->addLayout(lists, 1, 1);
   w.Command13 = MakeButton("Browse...", "Command13", selection);
@@ -255,15 +275,12 @@ void ConfigForm::BuildAudioPages() {
   // Sound.
   QGroupBox* sound = Frame(kPageSound, "Sound File Selection");
   QVBoxLayout* sl = FrameLayout(sound);
-  w.txtSoundFileName = new QLineEdit(sound);
-  w.txtSoundFileName->setObjectName("txtSoundFileName");
-  w.txtSoundFileName->setReadOnly(true);
-  sl->addWidget(w.txtSoundFileName);
-  QHBoxLayout* sb = Row(sl);
-  w.Command14 = MakeButton("Browse...", "Command14", sound);
-  w.Command15 = MakeButton("Test", "Command15", sound);
-  w.Command16 = MakeButton("Clear", "Command16", sound);
-  for (QPushButton* b : {w.Command14, w.Command15, w.Command16}) sb->addWidget(b);
+  std::array<QPushButton*, 3> soundButtons{};
+  w.txtSoundFileName = FileBox(sound, "txtSoundFileName", soundButtons,
+                               {{{"Browse...", "Command14"}, {"Test", "Command15"}, {"Clear", "Command16"}}});
+  w.Command14 = soundButtons[0];
+  w.Command15 = soundButtons[1];
+  w.Command16 = soundButtons[2];
   auto* events = new QGridLayout;
   const char* captions[kSoundEvents] = {"Start Up",  "Shuffle",  "Place Card", "Exit",    "Lose Round", "Win Round",
                                         "Lose Game", "Win Game", "Knock",      "Welcome", "Goodbye"};
@@ -282,9 +299,7 @@ void ConfigForm::BuildAudioPages() {
   }
   sl->addLayout(events);
   w.Label18 = new QLabel("(Welcome and Goodbye are ignored when Speech is enabled)", sound);
-  QPalette dark = w.Label18->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  w.Label18->setPalette(dark);
+  DarkRed(w.Label18);
   sl->addWidget(w.Label18);
   const std::pair<QPushButton*, void (*)()> soundClicks[] = {
       {w.Command14, Command14_Click}, {w.Command15, Command15_Click}, {w.Command16, Command16_Click}};
@@ -294,16 +309,12 @@ void ConfigForm::BuildAudioPages() {
 
   // Music.
   QGroupBox* music = Frame(kPageMusic, "Current Music File Selection");
-  QVBoxLayout* ml = FrameLayout(music);
-  w.txtMusicFileName = new QLineEdit(music);
-  w.txtMusicFileName->setObjectName("txtMusicFileName");
-  w.txtMusicFileName->setReadOnly(true);
-  ml->addWidget(w.txtMusicFileName);
-  QHBoxLayout* mb = Row(ml);
-  w.Command19 = MakeButton("Test", "Command19", music);
-  w.Command17 = MakeButton("Clear", "Command17", music);
-  w.Command18 = MakeButton("Browse...", "Command18", music);
-  for (QPushButton* b : {w.Command19, w.Command17, w.Command18}) mb->addWidget(b);
+  std::array<QPushButton*, 3> musicButtons{};
+  w.txtMusicFileName = FileBox(music, "txtMusicFileName", musicButtons,
+                               {{{"Test", "Command19"}, {"Clear", "Command17"}, {"Browse...", "Command18"}}});
+  w.Command19 = musicButtons[0];
+  w.Command17 = musicButtons[1];
+  w.Command18 = musicButtons[2];
   QGroupBox* method = Frame(kPageMusic, "Play Method");
   const char* methods[4] = {"Single File Play", "Repeat File Play", "Cycle through directory",
                             "Random within directory"};
@@ -372,9 +383,7 @@ void ConfigForm::BuildPlayerPages() {
   w.cboAnimateSpeed = MakeList("cboAnimateSpeed", speed);
   auto* note = new QLabel("(Dealing operations are performed at 4x speed)", speed);
   note->setObjectName("Label4");
-  QPalette dark = note->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  note->setPalette(dark);
+  DarkRed(note);
   FrameLayout(speed)->insertWidget(0, w.cboAnimateSpeed);
   FrameLayout(speed)->insertWidget(1, note);
   connect(w.cboAnimateSpeed, &QComboBox::activated, this, [this](int index) {
