@@ -31,6 +31,7 @@
 #include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "platform/picture_box.h"
+#include "preferences/card_pages.h"
 #include "preferences/colors_page.h"
 #include "preferences/config_selector.h"
 #include "preferences/config_state.h"
@@ -415,6 +416,11 @@ void CarryOut(RefreshRequests& r) {
       ShowGo(Layout.GoShowing);
   }
   ShowRules();
+  // The card pages' previews follow the card images just rebuilt.
+  if (r.RebuildCardImages || r.Layout) {
+    ShowStandardBack(Config.WorkCardPicture);
+    ShowCustomBackPreview();
+  }
   if (r.SpeechRemark == 1) {
     SpeakOut(0, "I will speak");
   } else if (r.SpeechRemark == -1) {

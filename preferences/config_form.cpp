@@ -534,11 +534,7 @@ void ConfigForm::BuildScreenAndCardsLists() {
   cboScreenSize_->setObjectName("cboScreenSize");
   row->addWidget(cboScreenSize_, 1);
   FrameLayout(window)->insertLayout(0, row);
-  connect(cboScreenSize_, &QComboBox::activated, this, [this](int index) {
-    Config.cboScreenSize.ListIndex = index;
-    cboScreenSize_Click();
-    SyncControls();
-  });
+  OnPick(cboScreenSize_, &ConfigState::cboScreenSize, cboScreenSize_Click);
 
   QGroupBox* size = Frame(kPageCards, "Card && Font Size");
   QVBoxLayout* inner = FrameLayout(size);
@@ -560,11 +556,7 @@ void ConfigForm::BuildScreenAndCardsLists() {
       SyncControls();
     });
   }
-  connect(cboCardSize_, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardSize.ListIndex = index;
-    cboCardSize_Click();
-    SyncControls();
-  });
+  OnPick(cboCardSize_, &ConfigState::cboCardSize, cboCardSize_Click);
 }
 
 void ConfigForm::BuildNotices() {

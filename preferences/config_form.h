@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "preferences/config_controls.h"
+#include "preferences/config_state.h"
 #include "preferences/option_boxes.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -116,6 +118,10 @@ class ConfigForm : public QDialog, public ConfigWindow {
   void BuildAudioPages();
   void BuildPlayerPages();
   void SyncOwnPages();
+  // A list's pick goes into Config's list, then to its handler; a button's
+  // click to its handler; the window then shows Config again.
+  void OnPick(QComboBox* combo, ListControl ConfigState::*list, void (*click)());
+  void OnClick(QAbstractButton* button, std::function<void()> click);
   QCheckBox* MakeBox(int box, QWidget* parent);
   void AddBoxes(int page, const QString& frame, std::initializer_list<int> boxes);
   QVBoxLayout* FrameLayout(QGroupBox* frame);

@@ -42,6 +42,14 @@ QComboBox* MakeList(const QString& name, QWidget* parent) {
   return list;
 }
 
+// A list under its label.
+QComboBox* LabelledList(QVBoxLayout* into, const QString& label, const QString& name, QWidget* parent) {
+  into->addWidget(new QLabel(label, parent));
+  QComboBox* list = MakeList(name, parent);
+  into->addWidget(list);
+  return list;
+}
+
 // A list shows Config's items and selection.
 void Fill(QComboBox* combo, const ListControl& list) {
   QStringList shown;
@@ -63,6 +71,28 @@ QHBoxLayout* Row(QVBoxLayout* into) {
   return row;
 }
 
+// A read-only box for a file's path and a row of three buttons under it.
+QLineEdit* FileBox(QGroupBox* frame, const QString& name, std::array<QPushButton*, 3>& buttons,
+                   const std::array<std::pair<const char*, const char*>, 3>& captions) {
+  QVBoxLayout* layout = qobject_cast<QVBoxLayout*>(frame->layout());
+  auto* box = new QLineEdit(frame);
+  box->setObjectName(name);
+  box->setReadOnly(true);
+  layout->addWidget(box);
+  QHBoxLayout* row = Row(layout);
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = MakeButton(captions[i].first, captions[i].second, frame);
+    row->addWidget(buttons[i]);
+  }
+  return box;
+}
+
+void DarkRed(QLabel* label) {
+  QPalette dark = label->palette();
+  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  label->setPalette(dark);
+}
+
 QPixmap Swatch(std::int32_t back, std::int32_t text, const QString& caption) {
   QPixmap swatch(120, 36);
   swatch.fill(ToQColor(back));
@@ -75,6 +105,21 @@ QPixmap Swatch(std::int32_t back, std::int32_t text, const QString& caption) {
 }
 
 }  // namespace
+
+void ConfigForm::OnPick(QComboBox* combo, ListControl ConfigState::*list, void (*click)()) {
+  connect(combo, &QComboBox::activated, this, [this, list, click](int index) {
+    (Config.*list).ListIndex = index;
+    click();
+    SyncControls();
+  });
+}
+
+void ConfigForm::OnClick(QAbstractButton* button, std::function<void()> click) {
+  connect(button, &QAbstractButton::clicked, this, [this, click] {
+    click();
+    SyncControls();
+  });
+}
 
 void ConfigForm::BuildOwnPages() {
   BuildScreenPage();
@@ -95,11 +140,7 @@ void ConfigForm::BuildScreenPage() {
   row->addWidget(w.Label15);
   row->addWidget(w.cboFont, 1);
   FrameLayout(window)->insertLayout(1, row);
-  connect(w.cboFont, &QComboBox::activated, this, [this](int index) {
-    Config.cboFont.ListIndex = index;
-    cboFont_Click();
-    SyncControls();
-  });
+  OnPick(w.cboFont, &ConfigState::cboFont, cboFont_Click);
 
   // "Browse..." beside each picture effect's box.
   QGroupBox* appearance = Frame(kPageScreen, "Appearance");
@@ -124,10 +165,7 @@ void ConfigForm::BuildScreenPage() {
     layout->insertLayout(at, line);
     w.*b.button = button;
     auto* define = b.define;
-    connect(button, &QPushButton::clicked, this, [this, define] {
-      define();
-      SyncControls();
-    });
+    OnClick(button, define);
   }
 }
 
@@ -146,10 +184,7 @@ void ConfigForm::BuildColorsPage() {
     button->setObjectName(QString("optColor(%1)").arg(i));
     FrameLayout(target)->addWidget(button);
     w.optColor[i] = button;
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optColor_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optColor_Click(i); });
   }
   QGroupBox* colour = Frame(page, "Color", 1);
   QVBoxLayout* c = FrameLayout(colour);
@@ -164,10 +199,7 @@ void ConfigForm::BuildColorsPage() {
     button->setObjectName(QString("Option1(%1)").arg(i));
     w.Option1[i] = button;
     which->addWidget(button);
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      Option1_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { Option1_Click(i); });
   }
   w.Command2 = MakeButton("New Color", "Command2", colour);
   w.Command1 = MakeButton("Black", "Command1", colour);
@@ -180,9 +212,7 @@ void ConfigForm::BuildColorsPage() {
   w.Label2->setObjectName("Label2");
   w.Label2->setWordWrap(true);
   w.Label2->setMinimumHeight(48);
-  QPalette dark = w.Label2->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  w.Label2->setPalette(dark);
+  DarkRed(w.Label2);
   c->addWidget(w.Label2);
   QGroupBox* reset = Frame(page, "Reset", 1);
   w.Command8 = MakeButton("Start Over", "Command8", reset);
@@ -196,10 +226,7 @@ void ConfigForm::BuildColorsPage() {
                                                         {w.Command8, Command8_Click},
                                                         {w.Command10, Command10_Click}};
   for (auto [button, click] : clicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 }
 
@@ -207,22 +234,10 @@ void ConfigForm::BuildCardPages() {
   PageWidgets& w = *widgets_;
   QGroupBox* style = Frame(kPageCards, "Card Style", 1);
   QVBoxLayout* s = FrameLayout(style);
-  s->addWidget(new QLabel("Deck Design: ", style));
-  w.cboCardDesign = MakeList("cboCardDesign", style);
-  s->addWidget(w.cboCardDesign);
-  s->addWidget(new QLabel("Index Notation:", style));
-  w.cboCardLang = MakeList("cboCardLang", style);
-  s->addWidget(w.cboCardLang);
-  connect(w.cboCardDesign, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardDesign.ListIndex = index;
-    cboCardDesign_Click();
-    SyncControls();
-  });
-  connect(w.cboCardLang, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardLang.ListIndex = index;
-    cboCardLang_Click();
-    SyncControls();
-  });
+  w.cboCardDesign = LabelledList(s, "Deck Design: ", "cboCardDesign", style);
+  w.cboCardLang = LabelledList(s, "Index Notation:", "cboCardLang", style);
+  OnPick(w.cboCardDesign, &ConfigState::cboCardDesign, cboCardDesign_Click);
+  OnPick(w.cboCardLang, &ConfigState::cboCardLang, cboCardLang_Click);
 
   QGroupBox* selection = Frame(kPageCardBacks, "Selection");
   QVBoxLayout* sel = FrameLayout(selection);
@@ -237,18 +252,11 @@ void ConfigForm::BuildCardPages() {
     w.CardBack[i] = preview;
     grid->addWidget(button, 0, i * 2);
     grid->addWidget(preview, 1, i * 2);
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optCardBack_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optCardBack_Click(i); });
   }
   auto* lists = new QVBoxLayout;
-  lists->addWidget(new QLabel("Deck Design:", selection));
-  w.cboCardBack = MakeList("cboCardBack", selection);
-  lists->addWidget(w.cboCardBack);
-  lists->addWidget(new QLabel("Card Back:", selection));
-  w.Combo1 = MakeList("Combo1", selection);
-  lists->addWidget(w.Combo1);
+  w.cboCardBack = LabelledList(lists, "Deck Design:", "cboCardBack", selection);
+  w.Combo1 = LabelledList(lists, "Card Back:", "Combo1", selection);
   lists->addStretch(1);
   grid->addLayout(lists, 1, 1);
   w.Command13 = MakeButton("Browse...", "Command13", selection);
@@ -257,20 +265,9 @@ void ConfigForm::BuildCardPages() {
   // "With frame" under the custom back, the link below everything.
   sel->removeWidget(Box(kBoxCardFrame));
   grid->addWidget(Box(kBoxCardFrame), 3, 2);
-  connect(w.cboCardBack, &QComboBox::activated, this, [this](int index) {
-    Config.cboCardBack.ListIndex = index;
-    cboCardBack_Click();
-    SyncControls();
-  });
-  connect(w.Combo1, &QComboBox::activated, this, [this](int index) {
-    Config.Combo1.ListIndex = index;
-    Combo1_Click();
-    SyncControls();
-  });
-  connect(w.Command13, &QPushButton::clicked, this, [this] {
-    Command13_Click();
-    SyncControls();
-  });
+  OnPick(w.cboCardBack, &ConfigState::cboCardBack, cboCardBack_Click);
+  OnPick(w.Combo1, &ConfigState::Combo1, Combo1_Click);
+  OnClick(w.Command13, Command13_Click);
 }
 
 void ConfigForm::BuildAudioPages() {
@@ -278,15 +275,12 @@ void ConfigForm::BuildAudioPages() {
   // Sound.
   QGroupBox* sound = Frame(kPageSound, "Sound File Selection");
   QVBoxLayout* sl = FrameLayout(sound);
-  w.txtSoundFileName = new QLineEdit(sound);
-  w.txtSoundFileName->setObjectName("txtSoundFileName");
-  w.txtSoundFileName->setReadOnly(true);
-  sl->addWidget(w.txtSoundFileName);
-  QHBoxLayout* sb = Row(sl);
-  w.Command14 = MakeButton("Browse...", "Command14", sound);
-  w.Command15 = MakeButton("Test", "Command15", sound);
-  w.Command16 = MakeButton("Clear", "Command16", sound);
-  for (QPushButton* b : {w.Command14, w.Command15, w.Command16}) sb->addWidget(b);
+  std::array<QPushButton*, 3> soundButtons{};
+  w.txtSoundFileName = FileBox(sound, "txtSoundFileName", soundButtons,
+                               {{{"Browse...", "Command14"}, {"Test", "Command15"}, {"Clear", "Command16"}}});
+  w.Command14 = soundButtons[0];
+  w.Command15 = soundButtons[1];
+  w.Command16 = soundButtons[2];
   auto* events = new QGridLayout;
   const char* captions[kSoundEvents] = {"Start Up",  "Shuffle",  "Place Card", "Exit",    "Lose Round", "Win Round",
                                         "Lose Game", "Win Game", "Knock",      "Welcome", "Goodbye"};
@@ -301,38 +295,26 @@ void ConfigForm::BuildAudioPages() {
       events->addWidget(button, shown % 5, shown / 5);
       ++shown;
     }
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optSound_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optSound_Click(i); });
   }
   sl->addLayout(events);
   w.Label18 = new QLabel("(Welcome and Goodbye are ignored when Speech is enabled)", sound);
-  QPalette dark = w.Label18->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  w.Label18->setPalette(dark);
+  DarkRed(w.Label18);
   sl->addWidget(w.Label18);
   const std::pair<QPushButton*, void (*)()> soundClicks[] = {
       {w.Command14, Command14_Click}, {w.Command15, Command15_Click}, {w.Command16, Command16_Click}};
   for (auto [button, click] : soundClicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 
   // Music.
   QGroupBox* music = Frame(kPageMusic, "Current Music File Selection");
-  QVBoxLayout* ml = FrameLayout(music);
-  w.txtMusicFileName = new QLineEdit(music);
-  w.txtMusicFileName->setObjectName("txtMusicFileName");
-  w.txtMusicFileName->setReadOnly(true);
-  ml->addWidget(w.txtMusicFileName);
-  QHBoxLayout* mb = Row(ml);
-  w.Command19 = MakeButton("Test", "Command19", music);
-  w.Command17 = MakeButton("Clear", "Command17", music);
-  w.Command18 = MakeButton("Browse...", "Command18", music);
-  for (QPushButton* b : {w.Command19, w.Command17, w.Command18}) mb->addWidget(b);
+  std::array<QPushButton*, 3> musicButtons{};
+  w.txtMusicFileName = FileBox(music, "txtMusicFileName", musicButtons,
+                               {{{"Test", "Command19"}, {"Clear", "Command17"}, {"Browse...", "Command18"}}});
+  w.Command19 = musicButtons[0];
+  w.Command17 = musicButtons[1];
+  w.Command18 = musicButtons[2];
   QGroupBox* method = Frame(kPageMusic, "Play Method");
   const char* methods[4] = {"Single File Play", "Repeat File Play", "Cycle through directory",
                             "Random within directory"};
@@ -341,18 +323,12 @@ void ConfigForm::BuildAudioPages() {
     button->setObjectName(QString("optMusic(%1)").arg(i));
     FrameLayout(method)->addWidget(button);
     w.optMusic[i] = button;
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      optMusic_Click(i);
-      SyncControls();
-    });
+    OnClick(button, [i] { optMusic_Click(i); });
   }
   const std::pair<QPushButton*, void (*)()> musicClicks[] = {
       {w.Command19, Command19_Click}, {w.Command17, Command17_Click}, {w.Command18, Command18_Click}};
   for (auto [button, click] : musicClicks) {
-    connect(button, &QPushButton::clicked, this, [this, click] {
-      click();
-      SyncControls();
-    });
+    OnClick(button, click);
   }
 
   // Microphone: the personal files beside their boxes.
@@ -407,9 +383,7 @@ void ConfigForm::BuildPlayerPages() {
   w.cboAnimateSpeed = MakeList("cboAnimateSpeed", speed);
   auto* note = new QLabel("(Dealing operations are performed at 4x speed)", speed);
   note->setObjectName("Label4");
-  QPalette dark = note->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  note->setPalette(dark);
+  DarkRed(note);
   FrameLayout(speed)->insertWidget(0, w.cboAnimateSpeed);
   FrameLayout(speed)->insertWidget(1, note);
   connect(w.cboAnimateSpeed, &QComboBox::activated, this, [this](int index) {
@@ -432,14 +406,8 @@ void ConfigForm::BuildPlayerPages() {
     w.optAdvExit[i] = new QRadioButton(exitCaptions[i], exitFrame);
     w.optAdvExit[i]->setObjectName(QString("optAdvExit(%1)").arg(i));
     exitLayout->addWidget(w.optAdvExit[i]);
-    connect(w.optAdvMin[i], &QRadioButton::clicked, this, [this, i] {
-      optAdvMin_Click(i);
-      SyncControls();
-    });
-    connect(w.optAdvExit[i], &QRadioButton::clicked, this, [this, i] {
-      optAdvExit_Click(i);
-      SyncControls();
-    });
+    OnClick(w.optAdvMin[i], [i] { optAdvMin_Click(i); });
+    OnClick(w.optAdvExit[i], [i] { optAdvExit_Click(i); });
   }
   groups->addWidget(minFrame);
   groups->addWidget(exitFrame);
@@ -492,22 +460,10 @@ void ConfigForm::BuildPlayerPages() {
     OLDefHostPort_KeyUp(t);
     SyncControls();
   });
-  connect(w.olprivate, &QCheckBox::clicked, this, [this](bool on) {
-    olprivate_Click(on);
-    SyncControls();
-  });
-  connect(w.OLMinDiag, &QCheckBox::clicked, this, [this](bool on) {
-    OLMinDiag_Click(on);
-    SyncControls();
-  });
-  connect(w.OLAutopilot, &QCheckBox::clicked, this, [this](bool on) {
-    OLAutopilot_Click(on);
-    SyncControls();
-  });
-  connect(w.Command5, &QPushButton::clicked, this, [this] {
-    Command5_Click();
-    SyncControls();
-  });
+  OnClick(w.olprivate, [box = w.olprivate] { olprivate_Click(box->isChecked()); });
+  OnClick(w.OLMinDiag, [box = w.OLMinDiag] { OLMinDiag_Click(box->isChecked()); });
+  OnClick(w.OLAutopilot, [box = w.OLAutopilot] { OLAutopilot_Click(box->isChecked()); });
+  OnClick(w.Command5, Command5_Click);
 }
 
 void ConfigForm::SyncOwnPages() {

@@ -63,7 +63,8 @@ struct OnlinePageValues {
   std::int16_t OLMinDiag = 0, olprivate = 0, OLAutopilot = 0;
 };
 
-// The sound files of the Sound page, in the page's order.
+// The working sound files, in the order the apply step stores them
+// (SoundSlot in audio_pages.h maps the Sound page's buttons to them).
 inline constexpr int kSoundCount = 10;
 
 // The tree node of each page code; the description page has none (0).

@@ -546,6 +546,9 @@ TEST_F(PreferencePages, PicturesOfEveryPage) {
   const QString folder = qEnvironmentVariable("DURAVOZO_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "no folder for the pictures";
   LayTable();
+  const QStringList families = FontFamilies();
+  Options.MasterFontName = families.contains("DejaVu Sans") ? "DejaVu Sans" : families.value(0);
+  Layout.ResIs800 = true;
   const struct {
     int page;
     const char* name;
@@ -581,8 +584,8 @@ TEST_F(PreferencePages, PicturesOfEveryPage) {
                                  folder + "/file-selector.png"});
     s.CancelButton()->click();
   });
-  GetFileSpec("Custom Card Back", kPictureFilter,
-              App.InstallFolder + "/Effects/" + QDir(App.InstallFolder + "/Effects").entryList(QDir::Files).value(0));
+  CopyTree(App.InstallFolder + "/Effects", root() + "/Pictures");
+  GetFileSpec("Custom Card Back", kPictureFilter, root() + "/Pictures/GreenCloth.png");
 }
 
 }  // namespace
