@@ -229,6 +229,7 @@ TEST_F(ClaimButtonTest, ANewDealTakesTheShowsButtonsOffTheTable) {
   form->picScoreButts->show();
   SetScoreButtons(true);
   Game.RoundPhase = kPhaseThrow;  // the starter stays where it is: no flight in this table
+  Options.AutoStart = -1;         // no wait at the Deal button
   NewDeal();
   EXPECT_TRUE(form->picScoreButts->isHidden());
 
@@ -240,7 +241,7 @@ TEST_F(ClaimButtonTest, ANewDealTakesTheShowsButtonsOffTheTable) {
   form->picScoreButts->show();
   QStringList shown;
   for (int k = 0; k <= 5; ++k)
-    if (Button(k)->x() >= 0 && Button(k)->isVisible()) shown << Button(k)->text();
+    if (Button(k)->x() >= 0 && !Button(k)->isHidden()) shown << Button(k)->text();
   EXPECT_EQ(shown.size(), 4) << shown.join(" ").toStdString();
   EXPECT_FALSE(shown.contains("Flush"));
 }

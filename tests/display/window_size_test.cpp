@@ -202,8 +202,10 @@ TEST_F(WindowSize, CardsShrunkForASmallWindowGrowBackToThePlayersSize) {
   InstallCards();
   App.StartupComplete = true;
   Options.AutoSizePerWindow = Options.AutoSizeLargest = 0;
-  SwitchToLargeCards(false);
-  ASSERT_EQ(Layout.CardPitch, 90);
+  // The player chose large cards.
+  short pitch = 90;
+  ASSERT_TRUE(LoadCards(pitch));
+  Layout.PreferredCardPitch = 90;
   ASSERT_EQ(IniReadInteger(Records.PlayerName, "CardSize", 0), 3);
   form->resize(800, 452);
   AutoSizeCards();

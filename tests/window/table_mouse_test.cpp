@@ -14,6 +14,7 @@
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "engine/game_state.h"
+#include "engine/player_moves.h"
 #include "platform/picture_box.h"
 #include "preferences/config_state.h"
 #include "scoring/scoring_state.h"
@@ -303,6 +304,21 @@ TEST_F(TableMouse, AMugginsClaimInTheShowIsCheckedAndPegged) {
   QTest::qWait(1);
   EXPECT_EQ(Game.PlayerRoundPoints, 2);
   EXPECT_EQ(Game.PlayerFrontPeg, 32);
+}
+
+TEST_F(TableMouse, ACardLaidEndsDoctorPlayerHandUntilTheNextDeal) {
+  QAction* doctor = form->findChild<QAction*>("menudoctorhand");
+  ASSERT_NE(doctor, nullptr);
+  doctor->setEnabled(true);  // as after an offline deal
+  Options.AutoPegPlay = 0;
+  Hand({Card(1, 13), Card(2, 2)});
+  Playing({Card(3, 5)});
+  Game.OpponentHandCount = Game.OpponentLiveCards = 0;
+  Game.PlayerFocusCard = 1;
+  PlayerDiscard();
+  EXPECT_EQ(Game.PlayedCount, 2);
+  EXPECT_FALSE(doctor->isEnabled()) << "the hand can no longer be doctored";
+  EXPECT_TRUE(form->PlayerArea->isEnabled()) << "the hand takes clicks again once it is drawn";
 }
 
 TEST_F(TableMouse, AClaimButtonIsIgnoredWhileAReleaseIsHandled) {
