@@ -4,16 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
+#include <cstdlib>
 
 #include "app/app_state.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "cards/cards_state.h"
-#include "commands/commands_state.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
-#include "online/online_state.h"
 #include "platform/process_end.h"
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
@@ -26,8 +21,10 @@
 namespace fuzz {
 
 namespace {
-std::unique_ptr<QTemporaryDir> gFolder;
-std::unique_ptr<QApplication> gApp;
+// Both live to the end of the process: the application must outlast every
+// static of Qt's that a reader touched, so it is never destroyed.
+QTemporaryDir* gFolder = nullptr;
+QApplication* gApp = nullptr;
 }  // namespace
 
 QString WorkFolder() { return gFolder->path(); }
@@ -38,11 +35,14 @@ void Start() {
   static int argc = 1;
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
-  gApp = std::make_unique<QApplication>(argc, argv);
+  gApp = new QApplication(argc, argv);
   const QString shm = "/dev/shm";
-  gFolder = std::make_unique<QTemporaryDir>((QDir(shm).exists() ? shm : QDir::tempPath()) + "/duravozo-fuzz-XXXXXX");
+  gFolder = new QTemporaryDir((QDir(shm).exists() ? shm : QDir::tempPath()) + "/duravozo-fuzz-XXXXXX");
+  std::atexit([] { QDir(gFolder->path()).removeRecursively(); });
   qputenv("HOME", gFolder->path().toLocal8Bit());
   // A reader that gives up must not end the run, nor wait for anyone.
+  platform::RegistryStore::instance().setFile(gFolder->path() + "/config/registry.txt");
+  for (const char* folder : {"/install", "/appdata/Turn Data", "/userfiles"}) QDir().mkpath(gFolder->path() + folder);
   platform::SetProcessEnder([](int) { throw 0; });
   platform::SetSystemBoxResponder([](const QString&, const QString&) { return 0; });
   SetMessageResponder([](const QString&, const QString&) { return 0; });
@@ -50,26 +50,20 @@ void Start() {
 }
 
 void ResetState() {
+  // Only what the readers read and change: a full reset of every subsystem
+  // would cost more than the reading itself.
   ResetAppState();
   ResetGameState();
   ResetScoringState();
-  ResetCommandsState();
-  ResetDisplayState();
-  ResetOnlineState();
-  ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
   ResetOptionSet();
-  ResetCardsState();
   platform::ForgetSecrets();
   const QString root = WorkFolder();
-  platform::RegistryStore::instance().setFile(root + "/config/registry.txt");
   App.InstallFolder = root + "/install";
   App.ProgramFolder = root + "/bin";
   App.AppDataFolder = root + "/appdata";
   App.UserFilesFolder = root + "/userfiles";
-  for (const QString& folder : {App.InstallFolder, App.AppDataFolder + "/Turn Data", App.UserFilesFolder})
-    QDir().mkpath(folder);
   // Every box answers with its default at once, as during an end by signal.
   App.EndSignalled = true;
   App.ContinueMode = true;
