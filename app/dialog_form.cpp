@@ -313,8 +313,10 @@ void Dialog::RunMusicStatus() {
                                      "% of " + QString::number(minutes) + " min " + QString::number(seconds) + " sec"));
         GoDoEvents();
       } else {
+        // A file the music device could not play says why, in the device's words.
+        const QString end = Audio.MusicProblem.isEmpty() ? state + " Finished" : "Not playing: " + Audio.MusicProblem;
         Label1[0]->setText(ShownText("Folder: " + FilePath(lastFile) + "\n\n" + modePart +
-                                     "File:      " + PathFile(lastFile) + "\n\n" + state + " Finished"));
+                                     "File:      " + PathFile(lastFile) + "\n\n" + end));
         Command1[1]->setEnabled(false);
       }
     }

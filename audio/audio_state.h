@@ -90,8 +90,6 @@ struct AudioState {
 
   // ---- Phrase book ----
   std::array<std::int16_t, 67> LastWording{};
-  QString GameMarginText;    // the margin of the game just finished, for one phrase
-  QString RoundHeadingText;  // "Game 3" or "Round 2" for the round-start phrases
   std::int16_t SpokenCountPoints = 0;
 
   bool SpeechRecAvailable = false;  // a speech recognizer answered at start-up

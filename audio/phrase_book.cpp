@@ -8,6 +8,7 @@
 
 #include "app/errors.h"
 #include "audio/audio_state.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
@@ -76,8 +77,8 @@ QString GetRandomText(int phrase) {
     const QString name = SpeechEscaped(Records.PlayerName);
     const QString game = " " + QString::number(Game.GameNumber);
     const QString nextGame = QString::number(Game.GameNumber + 1);
-    const QString margin = SpeechEscaped(Audio.GameMarginText);
-    const QString heading = Audio.RoundHeadingText;
+    const QString margin = SpeechEscaped(Game.GameMarginText);
+    const QString heading = Layout.RoundHeading;
     const QString counted = Records.SpokenCountText;
     const QString points = QString::number(Audio.SpokenCountPoints);
     const QString product = "Duravozo";
@@ -220,7 +221,7 @@ QString GetRandomText(int phrase) {
       default:
         break;
     }
-    Audio.GameMarginText.clear();
+    Game.GameMarginText.clear();
     if (w.isEmpty()) return " ";
     int n = GetRandomSpeechCode(slot, int(w.size()) - 1);
     // The points of the combinations just pegged are not known to the phrase

@@ -88,6 +88,9 @@ void WaitForQuiet() {
   TrapVoid(Loc("Soundproc:WaitForQuiet"), [] {
     // An engine that never tells the end of its speech holds the game no
     // longer than the limit; the polls sleep briefly so that the wait does not spin.
+    // With nothing sounding there is nothing to wait for, and no event is
+    // handled out of its turn.
+    if (Audio.CurrentSoundKind == kSoundNone) return;
     const std::uint32_t start = platform::TickCount();
     for (;;) {
       GoDoEvents();

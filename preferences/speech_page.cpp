@@ -312,29 +312,23 @@ void xspchmode() {
   EnableApply();
 }
 
-void xspchspeed(int voice) {
+namespace {
+
+// A slider moved by the player: its value is in force at once.
+void StoreSlider(std::array<std::int32_t, 3> SpeechSettings::*field, const std::array<SpeechSlider, 2>& bar,
+                 int voice) {
   if (Audio.SpeechPageFilling) return;
   SpeechSettings s = SpeechCurrent();
-  s.Speed.at(size_t(voice)) = SpeechPage.spchspeed.at(size_t(voice)).Value;
+  (s.*field).at(size_t(voice)) = bar.at(size_t(voice)).Value;
   SetSpeechCurrent(s);
   EnableApply();
 }
 
-void xspchpitch(int voice) {
-  if (Audio.SpeechPageFilling) return;
-  SpeechSettings s = SpeechCurrent();
-  s.Pitch.at(size_t(voice)) = SpeechPage.spchpitch.at(size_t(voice)).Value;
-  SetSpeechCurrent(s);
-  EnableApply();
-}
+}  // namespace
 
-void xspchvol(int voice) {
-  if (Audio.SpeechPageFilling) return;
-  SpeechSettings s = SpeechCurrent();
-  s.Vol.at(size_t(voice)) = SpeechPage.spchvol.at(size_t(voice)).Value;
-  SetSpeechCurrent(s);
-  EnableApply();
-}
+void xspchspeed(int voice) { StoreSlider(&SpeechSettings::Speed, SpeechPage.spchspeed, voice); }
+void xspchpitch(int voice) { StoreSlider(&SpeechSettings::Pitch, SpeechPage.spchpitch, voice); }
+void xspchvol(int voice) { StoreSlider(&SpeechSettings::Vol, SpeechPage.spchvol, voice); }
 
 void xspchtest(int voice) {
   TrapVoid(Loc("Soundproc:xspchtest", voice), [&] {

@@ -61,6 +61,9 @@
 
 namespace {
 
+// A missing sound facility is told on the terminal; the game goes on without it.
+void SayPlainly(const char* text) { qInfo("duravozo: %s.", text); }
+
 // Carries a value of the program key over from the settings of earlier versions.
 void CarryOver(const char* name) {
   const QString value = IniReadString(kAppName, name, "");
@@ -204,6 +207,7 @@ void MainForm::Form_Load() {
     ChooseMasterFont(picStatusBar);
 
     InitMuteCheck();
+    if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
     // The scoreboard and backup of an empty player name and of the shut-down name.
     for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
       KillFile(App.UserFilesFolder + stray);
@@ -311,6 +315,10 @@ void MainForm::Form_Load() {
 
     Logit("Seeking Speech Engines");
     CheckEngines();
+    if (!App.WaveDevicePresent)
+      SayPlainly("No sound device is available: sound effects, speech and music are off");
+    else if (!Audio.SpeechEngineAvailable[0])
+      SayPlainly("No speech engine is available: the remarks are not spoken");
     GuardedSpeechRecCheck();
 
     Logit("Reading Preferences");

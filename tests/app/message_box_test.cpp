@@ -1,15 +1,4 @@
-#include "app/app_state.h"
-#include "app/dialog_form.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "support/audio_fakes.h"
-#include "commands/commands_state.h"
-#include "engine/game_state.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
-#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +13,18 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#include "app/app_state.h"
+#include "app/dialog_form.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "records/records_state.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "support/audio_fakes.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -285,13 +286,22 @@ TEST_F(MessageBoxTest, ASpokenCommandPressesAButton) {
 }
 
 TEST_F(MessageBoxTest, AreYouSureSpeaksAConfirmationPhrase) {
+  // The wording is drawn at random: the same draw again gives the wording expected.
+  auto drawn = [](int phrase) {
+    SeedAudioRandom(5);
+    Audio.LastWording = {};
+    return GetRandomText(phrase);
+  };
+  SeedAudioRandom(5);
   ShowMessage("Are You Sure?\r\n\r\nThe game in progress will be lost.", 2, "Yes", "No", "", "", 2, "Deal");
-  EXPECT_EQ(spoken, QStringList({"0:" + GetRandomText(11)}));
+  EXPECT_EQ(spoken, QStringList({"0:" + drawn(11)}));
 
   spoken.clear();
   App.ConfirmPhraseOffset = 100;
+  Audio.LastWording = {};
+  SeedAudioRandom(5);
   ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Exit");
-  EXPECT_EQ(spoken, QStringList({"0:" + GetRandomText(111)}));
+  EXPECT_EQ(spoken, QStringList({"0:" + drawn(111)}));
 
   spoken.clear();
   App.ConfirmPhraseOffset = 0;

@@ -83,9 +83,9 @@ TEST_F(PhraseBook, ThePlayersNameIsEscapedForTheMarkup) {
 }
 
 TEST_F(PhraseBook, TheMarginIsUsedOnce) {
-  Audio.GameMarginText = "12 points";
+  Game.GameMarginText = "12 points";
   GetRandomText(3);
-  EXPECT_TRUE(Audio.GameMarginText.isEmpty());
+  EXPECT_TRUE(Game.GameMarginText.isEmpty());
 }
 
 TEST_F(PhraseBook, TheNextGameIsCounted) {

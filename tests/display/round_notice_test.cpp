@@ -16,6 +16,8 @@ class RoundNoticeTest : public GameTest {
     GameTest::SetUp();
     Game.GameNumber = 3;
     Game.RoundNumber = 2;
+    // Terse wording, so that a remark is the same every time it is asked for.
+    Options.SpeechModeType = 1;
     SetSpeechObserver([this](int voice, const QString& text) { spoken << QString::number(voice) + ":" + text; });
   }
   void TearDown() override {

@@ -99,6 +99,12 @@ TEST_F(ApplyRefresh, ADealChangeIsNotedForOKAndTheGoalFollowsTheLength) {
 }
 
 TEST_F(ApplyRefresh, SpeechSaysWhenItGoesOffOrOn) {
+  // Speech is switched on and off where a speech engine is installed.
+  Audio.SpeechEngineAvailable[0] = Audio.SpeechEngineAvailable[kEngineSapi5] = true;
+  Audio.BestSpeechEngine = kEngineSapi5;
+  Audio.MS5VoiceNames = {"", "Voice A", "Voice B"};
+  Audio.MS5VoiceNumbers = {0, 0, 1};
+  Options.SpeechEngine = kEngineSapi5;
   Options.SpeechModeType = 2;
   Fill();
   // Off is any mode below 1, as the Audio preset's "None" leaves it.

@@ -4,6 +4,7 @@
 
 #include "preferences/speech_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "platform/wave_out.h"
 #include "preferences/config_state.h"
 #include "preferences/option_boxes.h"
+#include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "tests/preferences/preferences_support.h"
@@ -86,8 +88,8 @@ TEST_F(SpeechPageTest, ASliderIsHeardAtOnceAndCancelPutsItBack) {
 TEST_F(SpeechPageTest, SwitchingBackToTheOpeningEngineBringsBackItsSettings) {
   IniWrite(Records.PlayerName, "SpeechEngine", 2, -9999);
   ReadSpeechRegistry();
-  const std::int16_t hostSpeed = Options.SpeechHostSpeed;
   OpenAt(kPageSpeech, [&](ConfigForm& f) {
+    const std::int16_t hostSpeed = Options.SpeechHostSpeed;
     auto* engine = Child<QComboBox>(f, "spcheng");
     EXPECT_EQ(engine->currentText(), "Microsoft TTS v4");
     Child<QScrollBar>(f, "spchspeed(0)")->setValue(hostSpeed - 30);
