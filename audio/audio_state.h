@@ -29,6 +29,13 @@ struct AudioState {
   std::int32_t MusicLength = 0;  // milliseconds of the current track
   std::int32_t MusicPosition = 0;
   bool MusicPaused = false;
+
+  // The tool bar's mute switches: off at start, never saved. Spoken commands
+  // are ignored, music is paused, nothing is spoken, no effect is played.
+  bool MicrophoneMuted = false;
+  bool MusicMuted = false;
+  bool SpeechMuted = false;
+  bool EffectsMuted = false;
 };
 
 extern AudioState Audio;

@@ -25,7 +25,9 @@
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
+#include "commands/help.h"
 #include "commands/menu_state.h"
+#include "commands/toolbar.h"
 #include "commands/update_commands.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
@@ -237,6 +239,7 @@ void MainForm::Form_Load() {
 
     CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
     Logit("Checking Help File");
+    CheckCanDoHTMLHelp();
     App.SleepStart = marks.SleepStart;
     Logit("Setting Game Menu");
     ShowLinkedPrograms();
@@ -325,6 +328,7 @@ void MainForm::Form_Load() {
 
     Logit("Preparing Main Window");
     picStatusBar->show();
+    LoadToolBar();
     CheckMainEffect(1, -1, -1);
     CheckTableEffect(1);
     CheckPegBoardEffect(1);
@@ -413,6 +417,10 @@ void MainForm::Timer2_Timer() {
     timer2_->stop();
     if (timer2_->interval() != 1) return;
     Layout.HoldDisplay = false;
+    if (Options.EnableToolbar) {
+      ShowToolbar();
+      Layout.ToolbarShown = true;
+    }
 
     AdjustTableLayout();
     SetButtonPositions();
@@ -429,6 +437,7 @@ void MainForm::Timer2_Timer() {
     show();
     Layout.HoldDisplay = false;
     if (!maximised) RedrawDisplay();
+    if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) RecoverBar();
     CloseSplash();
     if (App.ShutdownComplete) {
       close();

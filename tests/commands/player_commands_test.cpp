@@ -163,8 +163,7 @@ TEST_F(PlayerCommands, WindowsNotBuiltYetSaySo) {
     const char* notice;
   } cases[] = {{"menuPlayerChange", "The player window"},
                {"menuchangename", "Renaming a player"},
-               {"menuPopChangeSkill", "The skill window"},
-               {"menuenabletoolbar", "The tool bar"}};
+               {"menuPopChangeSkill", "The skill window"}};
   for (const Case& c : cases) {
     Choose(c.item);
     const QStringList shown = TakeMessages();

@@ -14,7 +14,10 @@
 #include "cards/cards_state.h"
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
+#include "commands/about_box.h"
 #include "commands/commands_state.h"
+#include "commands/tips.h"
+#include "commands/toolbar.h"
 #include "display/display_state.h"
 #include "display/status_layout.h"
 #include "display/status_pointer.h"
@@ -50,6 +53,7 @@ void ResetAllState() {
   ResetSuperSlideState();
   ResetScoringState();
   ResetCommandsState();
+  ResetTipsState();
   ResetDisplayState();
   ResetOnlineState();
   ResetAudioState();
@@ -89,6 +93,10 @@ void GameTest::SetUp() {
     return messageAnswer;
   });
   SetEmailerHandler([](EmailerForm&) {});
+  // The tip of the day, the About box and the tool bar's customise dialog close at once.
+  SetTipDialogRunner([](QDialog&) {});
+  SetAboutBoxRunner([](QWidget&) {});
+  SetCustomizeDialogRunner([](QDialog&) {});
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   platform::SetTickSource({});
@@ -99,6 +107,9 @@ void GameTest::TearDown() {
   platform::SetSystemBoxResponder({});
   SetMessageResponder({});
   SetEmailerHandler({});
+  SetTipDialogRunner(nullptr);
+  SetAboutBoxRunner(nullptr);
+  SetCustomizeDialogRunner({});
   SetConfigDriver({});
   platform::SetTickSource({});
   ResetAllState();
