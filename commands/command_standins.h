@@ -10,7 +10,6 @@
 #include <QString>
 
 #include "app/sleep.h"
-#include "commands/diagnostic_standins.h"
 #include "records/player_standins.h"
 
 // The box that says so: "<what> is not available in this version of

@@ -24,6 +24,7 @@
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
+#include "commands/diagnostic.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"
 #include "commands/menu_state.h"
@@ -186,6 +187,8 @@ void MainForm::Form_Load() {
   TrapVoid(Loc("Duravozo:Form_Load"), [this] {
     if (mainLoadStarted_ || Game.PlayAnotherOpen || App.ShuttingDown || App.ShutdownComplete) return;
     mainLoadStarted_ = true;
+    // From here on an error report carries the full dump.
+    SetDiagnosticDumpWriter(WriteDiagnosticDump);
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);

@@ -21,6 +21,7 @@
 #include "commands/about_box.h"
 #include "commands/command_standins.h"
 #include "commands/commands_state.h"
+#include "commands/diagnostic.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"
 #include "commands/menu_state.h"

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
+#include "app/errors.h"
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
@@ -109,6 +110,7 @@ void GameTest::TearDown() {
   SetEmailerHandler({});
   SetTipDialogRunner(nullptr);
   SetAboutBoxRunner(nullptr);
+  SetDiagnosticDumpWriter({});
   SetCustomizeDialogRunner({});
   SetConfigDriver({});
   platform::SetTickSource({});
