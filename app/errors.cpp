@@ -97,6 +97,15 @@ void ReportToFileOnly(int number, const QString& description, const QString& loc
   App.DiagnosticFile = kept;
 }
 
+namespace {
+std::function<void()>& DumpWriter() {
+  static std::function<void()> writer;
+  return writer;
+}
+}  // namespace
+
+void SetDiagnosticDumpWriter(std::function<void()> writer) { DumpWriter() = std::move(writer); }
+
 void ReportProgramError(int number, const QString& description, const QString& rawLocation, int line) {
   const QString location = platform::MaskSecrets(rawLocation);
   const QString safeDescription = platform::MaskSecrets(description);
@@ -145,7 +154,7 @@ void ReportProgramError(int number, const QString& description, const QString& r
     box += "error will be displayed.  Unfortunately " + ProgramBaseName() + ".exe is unable to continue.";
 
   App.DiagnosticFile = App.UserFilesFolder + "/lkrdiag.txt";
-  Quietly([] { WriteDiagnosticFile(); });
+  Quietly([] { DumpWriter() ? DumpWriter()() : WriteDiagnosticFile(); });
   Quietly([] { CloseSplash(); });
   Quietly([&] { platform::SystemBox(box, "Unexpected Program Error", platform::BoxIcon::Critical); });
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <source_location>
 #include <stdexcept>
 #include <type_traits>
@@ -116,3 +117,7 @@ bool SendMapiMail(const QString& recipient, const QString& subject, const QStrin
 
 // Writes the silent diagnostic dump to App.DiagnosticFile.
 void WriteDiagnosticFile();
+// The game installs its full dump (with the game backup, the scoreboard and
+// the turn files) for the error report; until then the report writes the
+// short form above.
+void SetDiagnosticDumpWriter(std::function<void()> writer);

@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -74,6 +75,8 @@ void RestoreFromTray() {
     }
     form->raise();
     form->activateWindow();
+    // The tool bar shown again gets the player's arrangement back.
+    if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) RecoverBar();
     if (MusicIsPaused()) ResumeMusic();
     ResetMousePointer();
   });

@@ -59,7 +59,9 @@ struct AudioState {
   std::int16_t ProbeState = 0;  // 0 not built, 1 ready, 2 unusable
   int BellsRung = 0;            // bells rung this run (the self-play transcript counts them)
 
-  // The tool bar's mute buttons.
+  // The tool bar's mute switches: off at start, never saved. Spoken commands
+  // are ignored, music is paused, nothing is spoken, no effect is played.
+  bool MicrophoneMuted = false;
   bool EffectsMuted = false;
   bool SpeechMuted = false;
   bool MusicMuted = false;

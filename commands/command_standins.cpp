@@ -21,14 +21,5 @@ void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
 void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }
 void ClickOnlineStatus() { NotYetAvailable("The online status"); }
 
-void clickmenuShowTips() { NotYetAvailable("The tip of the day"); }
-void clickmenuHelpContents() { NotYetAvailable("Help"); }
-void ClickmenuHelpTopics() { NotYetAvailable("Help"); }
-void ClickMenuUserGuide() { NotYetAvailable("The user guide"); }
-void ClickmenuReadMe() { NotYetAvailable("The revision history"); }
-void ClickmenuReadLarks() { NotYetAvailable("The ReadMe file"); }
-void ClickmenuHomePage() { NotYetAvailable("The home page"); }
-void clickmenuemailLarkmoor() { NotYetAvailable("E-mail to Larkmoor Games"); }
-void ShowAboutBox() { NotYetAvailable("The About box"); }
 void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }
 void clickmenuMusicNowPlaying() { NotYetAvailable("The music status"); }

@@ -1,8 +1,7 @@
 #pragma once
 // STAND-INS: the least forms of the windows and services that the commands
 // hand over to and that later work builds (the tray and sleeping, the online
-// windows, help, tips, About, the diagnostic dump and the maintenance
-// commands). None of them
+// windows and the maintenance commands). None of them
 // is silent: each tells the player plainly that it is not in this version
 // yet. Replace each with the real procedure and delete this file and its .cpp
 // once it is empty.
@@ -10,7 +9,6 @@
 #include <QString>
 
 #include "app/sleep.h"
-#include "commands/diagnostic_standins.h"
 
 // The box that says so: "<what> is not available in this version of
 // Duravozo yet."
@@ -26,15 +24,6 @@ void ClickOnlineFind();
 void ClickOnlinePrefs();
 void ClickOnlineStatus();
 
-// Help, tips, About, the diagnostic dump, the maintenance commands.
-void clickmenuShowTips();
-void clickmenuHelpContents();
-void ClickmenuHelpTopics();
-void ClickMenuUserGuide();
-void ClickmenuReadMe();
-void ClickmenuReadLarks();
-void ClickmenuHomePage();
-void clickmenuemailLarkmoor();
-void ShowAboutBox();
+// The maintenance commands.
 void clickmenuspeechtrain();
 void clickmenuMusicNowPlaying();

@@ -6,29 +6,40 @@
 
 struct CommandsState {
   bool MenuBusy = false;
-  bool MenusEnabled = true;
   int SwitchGame = 0;  // program of the suite to switch to: 0 none, 8 this game, -1 terminate
-  int HelpTopicShown = 0;  // the help topic opened last
+  int HelpTopicShown = 0;    // the help context opened last
+  QString HelpPageShown;     // the help page opened last
+  bool HelpViaHtml = false;  // the help pages can be shown (decided once at start-up)
   bool AboutMode = false;  // the splash window opens as the About box
 
   bool SplashShowing = false;  // the splash window is up
   QString SplashText;          // the splash window's progress line (lblLoading)
   // Menu items shown or hidden by other subsystems, by the item's name.
   QMap<QString, bool> MenuItemShown;
-  bool StartMenusOn = true;  // the commands that need a game in progress are enabled
 };
 
 extern CommandsState Commands;
 void ResetCommandsState();
 
-// Re-enables the menus and the tool bar after a busy spell.
+// Re-enables the menus and the tool bar after a busy spell (not during an
+// online game or the card view, nor after the shut-down closed access).
 void EnableMenus();
 // Disables every menu and tool-bar button.
 void DisableMenus();
+// Enables or disables the items and buttons that would change the game
+// during an online game.
+void OnlineMenusEnable(bool enabled);
+// The tool bar's buttons by the online state, and its mute buttons pressed while muted.
+void CheckOnlineButtons();
+void CheckMuteButtons();
+// Puts back the player's arrangement of the tool bar.
+void RecoverBar();
 // Unloads the splash window when it is up.
 void CloseSplash();
-// Opens help at a topic number (-1 the index).
+// Opens help at a context number (-1 the index).
 void ShowHelp(int topic);
+// The tip of the day, when a tip can be shown.
+void DisplayTip();
 // The tool bar (the widget "Toolbar" on the main window's client surface):
 // its height in pixels while it is docked at the top and shown, its width
 // while it is docked at the left (the LeftToolbar preference) and shown.

@@ -197,10 +197,7 @@ void ClickmenuReviewDiscards() {
 void clickmenuEnableToolbar() {
   TrapVoid(Loc("Menus:clickmenuEnableToolbar"), [] {
     QWidget* bar = FindSurface("Toolbar");
-    if (!bar) {
-      NotYetAvailable("The tool bar");
-      return;
-    }
+    if (!bar) return;
     if (ItemCaption("menuenabletoolbar") != "Hide &Toolbar") {
       bar->show();
       Layout.ToolbarShown = true;

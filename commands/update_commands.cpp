@@ -13,6 +13,7 @@
 #include "audio/audio_state.h"
 #include "commands/command_standins.h"
 #include "commands/commands_state.h"
+#include "commands/help.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/redraw.h"

@@ -399,6 +399,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   Game.ResultsWindowOpen = false;
   NewDeal();
   if (SelfPlayStopped()) return;
+  if (Options.ShowTipOfTheDay) DisplayTip();
   ExitAfterDealIfAsked(display);
 }
 

@@ -111,12 +111,14 @@ void FinishLoading() {
     }
     if (Game.ResumedAtStart) {
       SpeakOut(0, GetRandomText(24));
+      if (Options.ShowTipOfTheDay) DisplayTip();
       ClearMustWait();
     } else if (Options.AutoStart) {
       StartMenusEnabled(true);
       ShowButtons(0);
       ClearCounters();
       CheckScoremasts(1);
+      if (Options.ShowTipOfTheDay) DisplayTip();
       StartRound(true);
       ClearMustWait();
     } else {
@@ -125,6 +127,7 @@ void FinishLoading() {
       CheckScoremasts(1);
       ClearMustWait();
       RedrawDisplay();
+      if (Options.ShowTipOfTheDay) DisplayTip();
     }
   });
 }

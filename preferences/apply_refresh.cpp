@@ -12,6 +12,7 @@
 #include "cards/card_strip.h"
 #include "cards/peg_board.h"
 #include "commands/commands_state.h"
+#include "commands/toolbar.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
 #include "display/claim_buttons.h"
@@ -128,9 +129,15 @@ void BoxRequests(int box, RefreshRequests& r) {
       break;
     case kBoxLeftToolbar: {
       QWidget* bar = FindSurface("Toolbar");
-      if (bar && bar->isVisible()) r.Layout = true;
+      if (bar && !bar->isHidden()) r.Layout = true;
+      if (Config.optnum.ticked(kBoxEnableToolbar)) MoveToolBarPosition();
       break;
     }
+    case kBoxFullToolbar:
+      LoadToolbarButtons();
+      Layout.ToolbarShown = true;
+      CheckToolBarDisplay();
+      break;
     case kBoxNoPegboard:
       PositionScoresheet();
       r.Scoresheet = true;
@@ -144,9 +151,13 @@ void BoxRequests(int box, RefreshRequests& r) {
       r.OpponentArea = r.StatusBar = true;
       break;
     case kBoxEnableToolbar:
-      if (QWidget* bar = FindSurface("Toolbar")) {
-        bar->setVisible(ticked);
-        if (ticked) Layout.ToolbarShown = true;
+      if (ticked) {
+        LoadToolbarButtons();
+        Layout.ToolbarShown = true;
+        ShowToolbar();
+        CheckToolBarDisplay();
+      } else if (QWidget* bar = FindSurface("Toolbar")) {
+        bar->hide();
       }
       r.Layout = true;
       break;

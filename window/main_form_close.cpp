@@ -24,7 +24,7 @@
 #include "app/sleep.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "commands/diagnostic_standins.h"
+#include "commands/diagnostic.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/session.h"

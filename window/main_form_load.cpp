@@ -23,8 +23,11 @@
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
+#include "commands/diagnostic.h"
 #include "commands/game_commands.h"
+#include "commands/help.h"
 #include "commands/menu_state.h"
+#include "commands/toolbar.h"
 #include "commands/update_commands.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
@@ -188,6 +191,8 @@ void MainForm::Form_Load() {
     if (mainLoadStarted_ || Game.PlayAnotherOpen || App.ShuttingDown || App.ShutdownComplete) return;
     mainLoadStarted_ = true;
     App.PlayerFilesPending = true;
+    // From here on an error report carries the full dump.
+    SetDiagnosticDumpWriter(WriteDiagnosticDump);
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);
@@ -244,6 +249,7 @@ void MainForm::Form_Load() {
 
     CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
     Logit("Checking Help File");
+    CheckCanDoHTMLHelp();
     App.SleepStart = marks.SleepStart;
     Logit("Setting Game Menu");
     ShowLinkedPrograms();
@@ -336,6 +342,7 @@ void MainForm::Form_Load() {
 
     Logit("Preparing Main Window");
     picStatusBar->show();
+    LoadToolBar();
     CheckMainEffect(1, -1, -1);
     CheckTableEffect(1);
     CheckPegBoardEffect(1);
@@ -425,6 +432,10 @@ void MainForm::Timer2_Timer() {
     timer2_->stop();
     if (timer2_->interval() != 1) return;
     Layout.HoldDisplay = false;
+    if (Options.EnableToolbar) {
+      ShowToolbar();
+      Layout.ToolbarShown = true;
+    }
 
     AdjustTableLayout();
     SetButtonPositions();
@@ -441,6 +452,7 @@ void MainForm::Timer2_Timer() {
     show();
     Layout.HoldDisplay = false;
     if (!maximised) RedrawDisplay();
+    if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) RecoverBar();
     CloseSplash();
     if (App.ShutdownComplete) {
       close();

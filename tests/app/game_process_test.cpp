@@ -50,6 +50,9 @@ class GameRun {
     platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
     // The game has run on this computer before: no first-run welcome waits for an answer.
     RegistryWrite("Duravozo", "FirstRun", 0);
+    // Nor does the tip of the day, for any player the tests start with.
+    for (const char* player : {"Player", "John", "Bob"})
+      RegistryWrite(QString("Duravozo\\") + player, "ShowTipOfTheDay", 0);
   }
   ~GameRun() {
     if (process_.state() != QProcess::NotRunning) {

@@ -31,6 +31,8 @@ class SecondStart : public ::testing::Test {
     // The game has run here before: no first-run welcome waits for an answer.
     platform::RegistryStore::instance().setFile(home.path() + "/.config/Larkmoor Games/registry.txt");
     RegistryWrite("Duravozo", "FirstRun", 0);
+    // Nor does the tip of the day.
+    RegistryWrite("Duravozo\\Player", "ShowTipOfTheDay", 0);
   }
   void TearDown() override {
     for (auto& p : procs) {

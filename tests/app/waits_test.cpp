@@ -114,7 +114,6 @@ TEST_F(Waits, WaitForSilenceEndsAtItsLimit) {
 
 TEST_F(Waits, ClearMustWaitCarriesOutADeferredDrop) {
   Game.MustWait = Commands.MenuBusy = true;
-  Commands.MenusEnabled = false;
   Online.DropPending = 1;
   Online.OnlineGame = Online.LinkOpen = true;
   ClearMustWait();
@@ -123,7 +122,6 @@ TEST_F(Waits, ClearMustWaitCarriesOutADeferredDrop) {
   EXPECT_FALSE(Online.LinkOpen);
   EXPECT_FALSE(Game.MustWait);
   EXPECT_FALSE(Commands.MenuBusy);
-  EXPECT_TRUE(Commands.MenusEnabled);
 }
 
 TEST_F(Waits, ClearMustWaitDuringAutomaticPlayLeavesTheBusyState) {

@@ -299,13 +299,17 @@ TEST_F(MenuState, ItemsWithoutABusyTestActWhileBusy) {
   Commands.MenuBusy = true;
   const int bells = Audio.BellsRung;
   // Each of these reaches its command, which tells that it is not built yet.
-  for (const char* item :
-       {"menuScoreTurns", "menuonlinestatus", "menushowtips", "menuuserguide", "menuReadMe", "menuReadLarks",
-        "menuHomePage", "menuemailsupp", "MenuAbout", "menuoldinstall", "menuspeechtrain"}) {
+  for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menuoldinstall", "menuspeechtrain"}) {
     SCOPED_TRACE(item);
     Choose(item);
     EXPECT_EQ(TakeMessages().size(), 1);
   }
+  // These open their documents and windows.
+  Choose("menuuserguide");
+  EXPECT_EQ(TakeMessages().filter("User Guide Is Not Installed").size(), 1);
+  for (const char* item : {"menushowtips", "menuReadMe", "menuReadLarks", "menuHomePage", "menuemailsupp", "MenuAbout"})
+    Choose(item);
+  EXPECT_EQ(App.EmailMode, 3);
   EXPECT_EQ(Audio.BellsRung, bells);
   EXPECT_TRUE(Commands.AboutMode);
 }
@@ -437,7 +441,6 @@ TEST_F(MenuState, FOneOpensTheTopicOfTheItemOrItsMenu) {
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QCoreApplication::sendEvent(game, &f1);
   EXPECT_EQ(Commands.HelpTopicShown, 1022) << "an item without a topic opens its menu's";
-  EXPECT_EQ(TakeMessages().filter("Help is not available").size(), 1);
 }
 
 }  // namespace

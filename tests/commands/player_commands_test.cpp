@@ -181,13 +181,6 @@ TEST_F(PlayerCommands, PlayerItemsOpenThePlayerWindowForTheirOffer) {
   }
 }
 
-TEST_F(PlayerCommands, TheToolBarItemSaysWhenThereIsNoToolBar) {
-  Choose("menuenabletoolbar");
-  const QStringList shown = TakeMessages();
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], "Duravozo|The tool bar is not available in this version of Duravozo yet.");
-}
-
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
+#include "app/errors.h"
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
@@ -15,7 +16,10 @@
 #include "cards/cards_state.h"
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
+#include "commands/about_box.h"
 #include "commands/commands_state.h"
+#include "commands/tips.h"
+#include "commands/toolbar.h"
 #include "display/display_state.h"
 #include "display/status_layout.h"
 #include "display/status_pointer.h"
@@ -52,6 +56,7 @@ void ResetAllState() {
   ResetSuperSlideState();
   ResetScoringState();
   ResetCommandsState();
+  ResetTipsState();
   ResetDisplayState();
   ResetOnlineState();
   ResetAudioState();
@@ -91,6 +96,10 @@ void GameTest::SetUp() {
     return messageAnswer;
   });
   SetEmailerHandler([](EmailerForm&) {});
+  // The tip of the day, the About box and the tool bar's customise dialog close at once.
+  SetTipDialogRunner([](QDialog&) {});
+  SetAboutBoxRunner([](QWidget&) {});
+  SetCustomizeDialogRunner([](QDialog&) {});
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   SetRecordWindowDriver([this](QDialog& window) { recordWindows << window.windowTitle(); });
@@ -105,6 +114,10 @@ void GameTest::TearDown() {
   platform::SetSystemBoxResponder({});
   SetMessageResponder({});
   SetEmailerHandler({});
+  SetTipDialogRunner(nullptr);
+  SetAboutBoxRunner(nullptr);
+  SetDiagnosticDumpWriter({});
+  SetCustomizeDialogRunner({});
   SetConfigDriver({});
   SetRecordWindowDriver({});
   platform::SetTickSource({});

@@ -242,6 +242,7 @@ TEST_F(UpdaterTest, ClosingTheWindowDeletesTheWorkFileAndEnds) {
 TEST_F(UpdaterTest, ARunningGameIsAskedToCloseAndClosesInOrder) {
   // The real game, on the same settings and runtime folder as this test.
   RegWriteValue("Duravozo", "FirstRun", "0");
+  RegWriteValue("Duravozo\\Player", "ShowTipOfTheDay", "0");  // no tip of the day waits either
   QProcess game;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", home());

@@ -1,0 +1,96 @@
+#include "commands/diagnostic.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QScreen>
+#include <QTextStream>
+
+#include "app/app_state.h"
+#include "app/errors.h"
+#include "app/fonts.h"
+#include "app/helpers.h"
+#include "app/startup.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "platform/system_box.h"
+#include "records/backups.h"
+#include "records/scoreboard.h"
+#include "records/turn_files.h"
+#include "settings/option_set.h"
+#include "settings/safe_mode.h"
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+// The three speech engines all speak through eSpeak NG here: each is
+// installed when its library can be loaded.
+bool SpeechEngineInstalled() {
+  QLibrary library("espeak-ng");
+  return library.load();
+}
+
+QString Shortest(double value) { return QString::number(float(value), 'g', 7); }
+
+}  // namespace
+
+void WriteDiagnosticDump() {
+  TrapVoid(Loc("Menus:WriteDiagnosticDump"), [] {
+    const QString exportFile = App.UserFilesFolder + "/cribdiag.tmp";
+    ExportReg(1);
+    {
+      QFile out(App.DiagnosticFile);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ProgramError(75, "Path/File access error");
+      QTextStream text(&out);
+      QSize screen(0, 0);
+      if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+      const QString speech = YesOrNo(SpeechEngineInstalled() ? -1 : 0);
+      text << "Windows " << WindowsVersion() << kCrLf;
+      text << "Resolution: " << screen.width() << "x" << screen.height() << kCrLf;
+      text << "Sound: " << YesOrNo(App.WaveDevicePresent ? -1 : 0) << kCrLf;
+      text << "MIDI: " << YesOrNo(App.MidiDevicePresent ? -1 : 0) << kCrLf;
+      text << "WinSpeech: " << speech << kCrLf;
+      text << "MS TTS 4: " << speech << kCrLf;
+      text << "MS TTS 5: " << speech << kCrLf;
+      text << "Master FontName: " << Options.MasterFontName << kCrLf;
+      text << "Master FontSize: " << Shortest(Layout.MasterFontSize) << kCrLf;
+      text << "Font Exists: " << YesOrNo(LegalFontName(Options.MasterFontName) ? -1 : 0) << kCrLf;
+      if (!App.StartupComplete) text << "Failed during startup" << kCrLf;
+      text.flush();
+      // The settings export, line by line and unchanged.
+      QFile in(exportFile);
+      if (in.open(QIODevice::ReadOnly)) {
+        while (!in.atEnd()) {
+          QByteArray line = in.readLine();
+          while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+          out.write(line + kCrLf);
+        }
+      }
+    }
+    KillFile(exportFile);
+    WriteBackup(2);
+    SaveScoreboard(2);
+    AddTurnFilesToDiag();
+  });
+}
+
+void ClickmenuDiag(bool silent) {
+  TrapVoid(Loc("Menus:ClickmenuDiag", silent), [silent] {
+    // A forced end and an error report need the file that their caller names
+    // next; only the menu's request waits for a quiet moment.
+    if (!silent && Commands.MenuBusy) {
+      SoundBell();
+      return;
+    }
+    if (!silent && platform::SystemBox("Do you want to create a diagnostic file for analysis by Larkmoor Games?",
+                                       "Create Diagnostic File", platform::BoxIcon::Question, {"Yes", "No"}, 0) != 0)
+      return;
+    WriteDiagnosticDump();
+    if (silent) return;
+    App.MailReportText.clear();
+    App.MailAttachment = App.DiagnosticFile;
+    ShowEmailer(2);
+  });
+}

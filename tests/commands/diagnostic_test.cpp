@@ -1,0 +1,94 @@
+// The diagnostic dump: its lines in order, the maker's settings, the game
+// backup, the scoreboard and the turn files of the current round; the
+// question from the menu, and the silent dumps that are always written.
+
+#include "commands/diagnostic.h"
+
+#include <QFile>
+
+#include "app/app_state.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "settings/registry.h"
+#include "tests/commands/commands_support.h"
+
+namespace {
+
+class Diagnostic : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    Records.PlayerName = "Ann";
+    Game.GameNumber = 1;
+    Game.RoundNumber = 1;
+    Options.MasterFontName = "No Such Font Here";
+    App.StartupComplete = true;
+    App.DiagnosticFile = App.UserFilesFolder + "/cribdiag.txt";
+    RegistryWrite("Duravozo", "LastPlayer", "Ann");
+    touch(App.AppDataFolder + "/Turn Data/ann~g1r1t3.cbt", "3,\"this round\"\r\n");
+    touch(App.AppDataFolder + "/Turn Data/ann~g1r2t3.cbt", "3,\"another round\"\r\n");
+  }
+  QStringList Lines() { return QString::fromUtf8(readAll(App.DiagnosticFile)).split("\r\n"); }
+};
+
+TEST_F(Diagnostic, TheMenusDumpHoldsItsSectionsInOrderAndOffersTheMail) {
+  systemBoxAnswer = 0;  // Yes
+  Choose("menudiag");
+  const QStringList lines = Lines();
+  ASSERT_GT(lines.size(), 12);
+  const QStringList starts = {"Windows ",
+                              "Resolution: ",
+                              "Sound: ",
+                              "MIDI: ",
+                              "WinSpeech: ",
+                              "MS TTS 4: ",
+                              "MS TTS 5: ",
+                              "Master FontName: No Such Font Here",
+                              "Master FontSize: 8.25",
+                              "Font Exists: No"};
+  for (int k = 0; k < starts.size(); ++k) EXPECT_TRUE(lines[k].startsWith(starts[k])) << lines[k].toStdString();
+  EXPECT_FALSE(lines.contains("Failed during startup"));
+  const QString text = lines.join("\n");
+  EXPECT_TRUE(text.contains("\"LastPlayer\"=\"Ann\"")) << "the maker's settings follow";
+  const qsizetype backup = text.indexOf("\"========== ann.cbk ==========\"");
+  const qsizetype scores = text.indexOf("\"========== ann.cbs ==========\"");
+  const qsizetype turn = text.indexOf("\"========== ann~g1r1t3.cbt ==========\"");
+  EXPECT_GT(backup, text.indexOf("LastPlayer"));
+  EXPECT_GT(scores, backup);
+  EXPECT_GT(turn, scores);
+  EXPECT_TRUE(text.contains("3,\"this round\""));
+  EXPECT_FALSE(text.contains("another round")) << "only the current round's turn files";
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/cribdiag.tmp"));
+  EXPECT_EQ(App.EmailMode, 2);
+  EXPECT_EQ(App.MailAttachment, App.DiagnosticFile);
+  EXPECT_TRUE(systemBoxes.first().startsWith("Create Diagnostic File|Do you want to create a diagnostic file"));
+
+  // A second dump replaces the first.
+  Choose("menudiag");
+  EXPECT_EQ(QString::fromUtf8(readAll(App.DiagnosticFile)).count("ann.cbk =========="), 1);
+}
+
+TEST_F(Diagnostic, AnsweringNoWritesNothing) {
+  systemBoxAnswer = 1;
+  Choose("menudiag");
+  EXPECT_FALSE(QFile::exists(App.DiagnosticFile));
+}
+
+TEST_F(Diagnostic, SilentDumpsAreWrittenEvenWhileBusyAndTellAFailedStart) {
+  App.StartupComplete = false;
+  Commands.MenuBusy = Game.MustWait = true;
+  App.DiagnosticFile = App.UserFilesFolder + "/lkrdump.txt";
+  ClickmenuDiag(true);
+  EXPECT_EQ(Lines().value(10), "Failed during startup");
+  EXPECT_TRUE(systemBoxes.isEmpty()) << "a silent dump asks nothing";
+  EXPECT_EQ(App.EmailMode, 0);
+  // From the menu a busy program only rings.
+  App.DiagnosticFile = App.UserFilesFolder + "/cribdiag.txt";
+  ClickmenuDiag(false);
+  EXPECT_FALSE(QFile::exists(App.DiagnosticFile));
+}
+
+}  // namespace

@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""Writes the game's help pages (HTML) into assets/Help/, with the three lists
+the help window reads: "contents.txt" (page|title, in reading order),
+"contexts.txt" (help context|page) and "index.txt" (keyword|page). Also writes
+the read-me file and the revision history of the data folder.
+
+The option lists of the preference pages are read from the preference boxes'
+table (preferences/option_boxes.cpp), so the pages name every option by the
+caption the player sees. Deterministic: the same bytes on every run.
+
+    python3 tools/make_help.py [assets folder]
+"""
+import html
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, ".."))
+GAME = "Duravozo"
+
+# ---- Pages written by hand ---------------------------------------------------
+
+PAGES = []  # (file, title, body html, keywords)
+
+
+def page(file, title, body, keywords=()):
+    PAGES.append((file, title, body.strip(), tuple(keywords)))
+
+
+def link(file, text):
+    return f'<a href="{file}">{html.escape(text)}</a>'
+
+
+page("Introduction.html", "Welcome to " + GAME, f"""
+<p>{GAME} is two-handed cribbage against a computer opponent of six skill levels, or against another
+person over the internet or a local network. The computer deals, takes your discards to the crib and your
+cards in the play, and counts the show; you may peg your own points and call "Muggins" on points that were
+missed.</p>
+<h3>Where to start</h3>
+<ul>
+<li>{link("How_to_play.html", "How to play cribbage")}: the deal, the crib, the starter, the play and the show.</li>
+<li>{link("Scoring.html", "Scoring")}: fifteens, pairs, runs, flushes, his nob, his heels, go and last card.</li>
+<li>{link("Rules_and_variants.html", "Rules and variants")}: every rule the preferences let you change.</li>
+<li>{link("Muggins.html", "Muggins")}: declaring your own points, and catching the points your opponent missed.</li>
+<li>{link("Playing_with_the_mouse.html", "Playing with the mouse")}: dragging, double clicks and the pop-up menu.</li>
+<li>{link("Tool_bar.html", "The tool bar")}: its buttons, and how to arrange them.</li>
+<li>{link("Online_play.html", "Playing online")}: hosting, joining and finding a partner.</li>
+</ul>
+<h3>The menus</h3>
+<ul>
+<li>{link("Game_menu.html", "Game")}, {link("Online_menu.html", "Online")}, {link("Player_menu.html", "Player")},
+{link("Preferences_menu.html", "Preferences")}, {link("View_menu.html", "View")}, {link("Assist_menu.html", "Assist")},
+{link("Explore_menu.html", "Explore")}, {link("Admin_menu.html", "Admin")} and {link("Help_menu.html", "Help")}.</li>
+</ul>
+<h3>Preferences</h3>
+<p>{link("Preferences.html", "The preferences window")} has a page for each part of the game; each page has a help
+page of its own.</p>
+""", ["welcome", "contents"])
+
+page("How_to_play.html", "How to play cribbage", f"""
+<p>Cribbage is played with one pack of 52 cards by two players, you and your opponent. A game is a race to
+a number of points (121 in the standard game), pegged on the board as they are scored.</p>
+<h3>The deal</h3>
+<p>At the start of a game the cards are cut for deal: the higher card deals (a five always wins the cut).
+The dealer gives each player six cards, one at a time, starting with the opponent (the non-dealer, also
+called the elder hand). Other deal sizes are described under {link("Rules_and_variants.html", "Rules and variants")}.</p>
+<h3>The crib</h3>
+<p>Each player throws two cards face down to the crib, a third hand that belongs to the dealer and is counted
+after the two hands. Throw good cards to your own crib and poor ones to your opponent's.</p>
+<h3>The starter</h3>
+<p>The top card of the remaining pack is turned up as the starter. It belongs to every hand and to the crib
+in the show. When the starter is a jack, the dealer pegs two for his heels.</p>
+<h3>The play</h3>
+<p>Beginning with the non-dealer, the players lay cards in turn, announcing the running total of their
+values (aces count one, court cards ten). The total may not pass 31. A player who cannot lay a card says
+"Go", and the other lays what he can; the last player to lay a card pegs one for the go, or two for
+reaching exactly 31. The count then starts again from zero. Pairs, runs and fifteens made on the table
+score as they happen (see {link("Scoring.html", "Scoring")}).</p>
+<h3>The show</h3>
+<p>After the play the hands are counted with the starter: first the non-dealer's hand, then the dealer's
+hand, then the dealer's crib. The first side to reach the goal wins at once, even in the middle of a count.</p>
+<h3>End of round and of game</h3>
+<p>The deal passes to the other player and the next round begins. At the end of a round a box offers to
+go on, to replay the round, to undo or to see the details of the round. A player who wins before the loser
+has reached three quarters of the goal wins a skunk when {link("Rules_and_variants.html#skunks", "skunks")} are on.</p>
+""", ["deal", "crib", "starter", "play", "show", "go", "elder hand"])
+
+page("Scoring.html", "Scoring", f"""
+<h3>In the show</h3>
+<table border="1" cellpadding="3">
+<tr><th>Combination</th><th>Points</th></tr>
+<tr><td>Fifteen: any cards that add up to 15</td><td>2 each</td></tr>
+<tr><td>Pair: two cards of the same rank</td><td>2 each pair</td></tr>
+<tr><td>Run (sequence) of three or more cards</td><td>1 a card</td></tr>
+<tr><td>Flush: four cards of the hand in one suit (five with the starter)</td><td>4 or 5</td></tr>
+<tr><td>His nob: the jack of the starter's suit in the hand</td><td>1</td></tr>
+</table>
+<p>A flush in the crib counts only when all five cards are of one suit.</p>
+<h3>In the play</h3>
+<table border="1" cellpadding="3">
+<tr><th>Combination</th><th>Points</th></tr>
+<tr><td>Fifteen: the count reaches 15</td><td>2</td></tr>
+<tr><td>Thirty-one: the count reaches 31</td><td>2</td></tr>
+<tr><td>Pair, pair royal (three), double pair royal (four)</td><td>2, 6, 12</td></tr>
+<tr><td>Run of three or more cards laid in any order</td><td>1 a card</td></tr>
+<tr><td>Go: the last card before neither side can play</td><td>1</td></tr>
+<tr><td>Last card of the play</td><td>1</td></tr>
+<tr><td>His heels: the starter is a jack (to the dealer)</td><td>2</td></tr>
+</table>
+<p>The scoresheet letters are E (three for elder), H (his heels), N (his nob), F (fifteen), W (twenty-five),
+T (thirty-one), P (pair), S (sequence), G (go), Fl (flush) and L (last card). Points can be pegged for you
+or declared by you; see {link("Muggins.html", "Muggins")}. The variants that change the scoring are listed
+under {link("Rules_and_variants.html", "Rules and variants")}.</p>
+""", ["fifteen", "pair", "run", "sequence", "flush", "his nob", "his heels", "thirty-one", "last card",
+      "scoresheet letters"])
+
+page("Rules_and_variants.html", "Rules and variants", f"""
+<p>Every rule below is a preference: see the {link("2005.html", "Dealing")}, {link("2014.html", "Rules")}
+and {link("2015.html", "Scoring")} pages. When you play online, the two players agree one set of rules first.</p>
+<h3 id="deal">Deal size</h3>
+<ul>
+<li><b>6 cards</b> (standard): two to the crib.</li>
+<li><b>5 cards</b>: two to the crib; the elder hand usually pegs three at the start (three for elder).</li>
+<li><b>7 cards</b>: two to the crib; the hands keep five cards.</li>
+<li><b>3 cards (Noddy)</b>: the 31-point game; one card each to the crib.</li>
+<li><b>Deal one to the crib</b>: with five cards each, one card of the pack goes straight to the crib.</li>
+</ul>
+<h3 id="length">Game length</h3>
+<p>31 points (Noddy), 61, 121 (standard) or 181 points.</p>
+<h3 id="noddy">Noddy rules</h3>
+<ul>
+<li><b>Twenty-five for two</b>: a count of 25 in the play scores two.</li>
+<li><b>Three-card sequences score two</b>: a run of three in the play counts two.</li>
+<li><b>Flush during the play</b>: three or more cards of one suit in a row score one a card.</li>
+<li><b>Score hand before play</b>: the show comes before the play.</li>
+</ul>
+<h3 id="play">The play</h3>
+<p><b>End at 31 points</b>: the play ends when the count reaches 31, without a new count.</p>
+<h3 id="muggins">Muggins</h3>
+<p>Muggins calls in the play, in the show, or both: see {link("Muggins.html", "Muggins")}.</p>
+<h3 id="elder">Three for the elder hand</h3>
+<p>The non-dealer pegs three points at the start of each round (usual with five-card deals).</p>
+<h3 id="restrict">Restricted scoring</h3>
+<p>No two for his heels when five points or fewer are needed for game; no one for last card or go when
+only one point is needed.</p>
+<h3 id="skunks">Skunks</h3>
+<p>A player who wins before the loser reaches three quarters of the goal scores an extra game; with the
+double skunk, three extra when the loser has not reached half of it.</p>
+<h3 id="starter">Who starts</h3>
+<p>The first dealer of a game is cut for, or alternates from game to game; the <b>loser of the previous
+game starts</b> when that rule is chosen.</p>
+<h3 id="tournament">Tournament deal</h3>
+<p>A fixed sequence of deals, so that several players can play the same hands and compare results.</p>
+""", ["variants", "deal size", "game length", "Noddy", "twenty-five", "skunk", "three for elder",
+      "tournament deal", "loser starts", "restricted scoring"])
+
+page("Muggins.html", "Muggins", f"""
+<p>With AutoPeg on (Player preferences) your points are pegged for you. With it off you declare them
+yourself with the claim buttons on the status bar: one button for each kind of combination. A declaration
+that is wrong is refused with a message.</p>
+<p>With the Muggins rule, points that a player overlooks may be claimed by the other side: after each
+count the <b>Muggins</b> button lets you claim what the computer missed, and the computer claims what you
+missed. The computer opponent overlooks combinations as often as its skill level says
+(see {link("2013.html", "Opponent preferences")}).</p>
+""", ["claim buttons", "declaring points", "AutoPeg"])
+
+page("Playing_with_the_mouse.html", "Playing with the mouse", f"""
+<ul>
+<li>Drag a card from your hand to the crib or to the table to throw or play it; drag it along the hand to
+put it in another place.</li>
+<li>Double-click a card to throw it to the crib or play it.</li>
+<li>Click the pack to cut it when you are asked to.</li>
+<li>Click the pegboard or the scoresheet to see the details of the round; right-click the scoresheet or
+the rules panel to open the preferences at the Scoring or Rules page.</li>
+<li>Right-click a hand, the pack, the table or the window for the pop-up menu.</li>
+<li>Press F1 on a highlighted menu item for its help.</li>
+</ul>
+<p>The {link("2018.html", "Mouse preferences")} can move the pointer for you and change the pointers.</p>
+""", ["drag and drop", "double click", "pop-up menu", "F1"])
+
+page("Tool_bar.html", "The tool bar", f"""
+<p>The tool bar gives one-click access to the commands you use most. It shows the short set of buttons,
+or all of them with "... with all buttons" on the {link("2000.html", "Screen preferences")} page, where it
+can also be moved to the left side of the window or switched off.</p>
+<ul>
+<li>Game: Redeal This Game, Restart This Game, Restart Round.</li>
+<li>Online: Host, Guest, Find-A-Partner, Preference Alignment, Status, Disconnect.</li>
+<li>Player: Change Player Name, Switch Players, Opponent Skill.</li>
+<li>Preferences, and in the full set a button for every preference page.</li>
+<li>Toggle Microphone, Music, Speech and Sound Effects: a pressed button means that the sound is off.</li>
+<li>Customize Toolbar, Hide Toolbar, Online Update, Home Page, Tip Of The Day, Help, About and Exit.</li>
+</ul>
+<h3>Arranging the buttons</h3>
+<p>Double-click the tool bar, right-click it or press Customize Toolbar: the dialog moves buttons on and
+off the bar and up and down. Each player keeps an arrangement for the short and for the full set.</p>
+""", ["toolbar", "customize toolbar", "mute", "buttons"])
+
+page("Online_play.html", "Playing online", f"""
+<p>Two copies of {GAME} play each other over the internet or a local network. One player hosts, the other
+joins as guest:</p>
+<ul>
+<li><b>Direct Host</b> waits for a guest on your address and port; tell the guest your address.</li>
+<li><b>Direct Guest</b> connects to a host whose address you know.</li>
+<li><b>Find A Partner</b> lists the players waiting in the forum and lets you wait there yourself.</li>
+</ul>
+<p>Before the first deal the two players agree the rules (see {link("2500.html", "Preference alignment")}).
+The chat window lets you talk; Disconnect ends the online game and your own game comes back.</p>
+""", ["online", "host", "guest", "forum", "chat"])
+
+page("2500.html", "Preference alignment", f"""
+<p>Before an online game the host's rules are offered to the guest. While defining your own preferences you
+choose the rules you would like to play; the guest then sees them and may accept, or adjust to them.
+{link("Rules_and_variants.html", "Rules and variants")} describes each rule.</p>
+""", ["online rules", "alignment"])
+
+page("2501.html", "Adjusting to the host's preferences", f"""
+<p>The host plays by the rules shown. Accept them to start the game with those rules; your own rules come
+back when the online game ends. See {link("2500.html", "Preference alignment")}.</p>
+""")
+
+page("1021.html", "The scoreboard window", f"""
+<p>The scoreboard shows the games and rounds played by the current player: Round Scores lists the rounds of
+the game in progress, Game Scores every completed game. The League Table compares all players and the Hall
+Of Fame keeps the best results. See the {link("View_menu.html", "View menu")}.</p>
+""", ["scoreboard", "league table", "hall of fame"])
+
+page("3333.html", "The tutorial", f"""
+<p>The tutorial plays a game for you and explains each step on the panel above the status bar. Choose
+Tutorial from the {link("Assist_menu.html", "Assist menu")}; press any key or click the panel's Stop button to
+take over.</p>
+""", ["tutorial"])
+
+page("4321.html", "Tutorial messages", f"""
+<p>During the tutorial each message box explains what is about to happen. It closes by itself; its Help
+button comes here. See {link("3333.html", "The tutorial")}.</p>
+""")
+
+page("4805.html", "Old install files", f"""
+<p>Online Update keeps the files it downloaded in the Downloads folder of your {GAME} data. The Admin menu's
+Old Install Files item lists them and deletes them when you no longer need them.
+See the {link("Admin_menu.html", "Admin menu")}.</p>
+""", ["install files", "downloads"])
+
+# ---- The menus ------------------------------------------------------------
+
+MENUS = [
+    ("Game_menu.html", "The Game menu", "1022", [
+        ("Replay This Round", "Deals the current round again, with the same cards."),
+        ("Replay This Game", "Starts the game again from its first deal, with the same cards."),
+        ("Start New Game", "Starts a new game with a fresh shuffle."),
+        ("Replicate Previous Game", "Plays the previous game's deals again as this game."),
+        ("Linked programs", "Switch to another card game of the suite, when installed."),
+        ("Exit", "Ends the game (the game in progress is kept for the next start)."),
+    ]),
+    ("Online_menu.html", "The Online menu", None, [
+        ("Online Preferences", "Opens the online page of the preferences."),
+        ("Preference Alignment", "Agrees the rules with your online partner."),
+        ("Direct Host / Direct Guest", "Hosts a game, or joins one by address."),
+        ("Find A Partner", "Finds a waiting player through the forum."),
+        ("Chat Window", "Talks to your partner."),
+        ("AutoPilot", "Lets the computer play your side of the online game."),
+        ("Show Status", "Shows the state of the online link."),
+        ("Disconnect", "Ends the online game."),
+    ]),
+    ("Player_menu.html", "The Player menu", "1007", [
+        ("Change Name", "Renames the current player."),
+        ("Switch To ...", "Changes to another player; each has a scoreboard and preferences."),
+        ("Add/Remove Player", "Adds, removes or chooses players."),
+        ("Save Scoreboard", "Writes the scoreboard now."),
+        ("Reset Scoreboard", "Clears the scoreboard of the current player."),
+        ("Undo Previous Turn", "Goes back to an earlier turn of this round."),
+    ]),
+    ("Preferences_menu.html", "The Preferences menu", None, [
+        ("The preference pages", "Open the preferences window at one page (see " + link("Preferences.html", "Preferences") + ")."),
+        ("Restore Pre-\"Safe Mode\" Preferences", "Puts back the preferences in force before safe mode."),
+        ("Reset Preferences", "Resets the current player's preferences to their defaults."),
+    ]),
+    ("View_menu.html", "The View menu", "1043", [
+        ("Points Details", "Lists the points scored in this round."),
+        ("Review Discards", "Shows the cards you threw to the crib."),
+        ("Round Scores / Game Scores", "Open the scoreboard (see " + link("1021.html", "The scoreboard window") + ")."),
+        ("League Table / Hall Of Fame", "Compare all players."),
+        ("Music Status", "Shows the music playing."),
+        ("Hide Toolbar / Show Toolbar", "Hides or shows the " + link("Tool_bar.html", "tool bar") + "."),
+        ("Refresh Display", "Draws the whole table again."),
+    ]),
+    ("Assist_menu.html", "The Assist menu", "1004", [
+        ("Tutorial", "Plays a game for you and explains it (see " + link("3333.html", "The tutorial") + ")."),
+        ("Explain Options", "Explains the choices you have now."),
+        ("Suggest Hint", "Suggests the best card to throw or play."),
+        ("AutoStep", "Lets the computer make your next move."),
+        ("AutoPlay", "Lets the computer play your side until you stop it (see " + link("1034.html", "AutoPlay") + ")."),
+    ]),
+    ("Explore_menu.html", "The Explore menu", None, [
+        ("Doctor Player Hand", "Chooses the cards of your hand, to explore a situation."),
+        ("Swap Cards", "Exchanges your hand with your opponent's."),
+    ]),
+    ("Admin_menu.html", "The Admin menu", None, [
+        ("Check For Updates", "Starts Online Update (see " + link("4400.html", "Online Update") + ")."),
+        ("Old Install Files", "Lists and deletes old downloaded files (see " + link("4805.html", "Old install files") + ")."),
+        ("Create Diagnostic File", "Writes a file that helps Larkmoor Games find a problem on your computer."),
+        ("Create Preferences Backup", "Saves all your preferences to a file."),
+    ]),
+    ("Help_menu.html", "The Help menu", "1024", [
+        ("Tip Of The Day", "Shows a tip about the game."),
+        ("Help Contents / Help Index", "Opens these pages."),
+        ("User Guide", "Opens the printable user guide."),
+        ("Revision History / ReadMe File", "Open the program's notes."),
+        ("Larkmoor Home Page / Send Email", "Visit or write to Larkmoor Games."),
+        ("About " + GAME, "Shows the version (see " + link("1016.html", "About") + ")."),
+    ]),
+]
+
+for file, title, context, items in MENUS:
+    rows = "\n".join(f"<tr><td><b>{html.escape(name)}</b></td><td>{text}</td></tr>" for name, text in items)
+    page(file, title, f'<table border="1" cellpadding="3">\n{rows}\n</table>\n<p>{link("Introduction.html", "Contents")}</p>',
+         [title.replace("The ", "")])
+
+page("1034.html", "AutoPlay", f"""
+<p>AutoPlay lets the computer play your side at its AutoPlay skill level, round after round, until you
+click the AutoPlay button on the status bar or press a key. While it plays, the menus and the tool bar are
+closed. See the {link("Assist_menu.html", "Assist menu")}.</p>
+""", ["AutoPlay", "AutoStep"])
+
+page("1016.html", "About " + GAME, f"""
+<p>The About box shows the version and build of {GAME}; click its web address to visit the Larkmoor Games
+home page. See the {link("Help_menu.html", "Help menu")}.</p>
+""", ["version", "about"])
+
+# ---- The preference pages ---------------------------------------------------
+
+PREF_PAGES = [  # page code, title, introduction
+    (0, "Screen", "How the window looks: the table and mat effects, the tool bar, the scoresheet and where the game scores show."),
+    (1, "Color", "The colours of the table, the mat, the scoresheet and the highlights."),
+    (2, "Cards", "The card design, the card and font size, and how cards are drawn."),
+    (3, "CardBack", "The back of the cards."),
+    (4, "Dealing", "How the cards are dealt: the deal size, who starts, the cut for deal and tournament deals."),
+    (5, "Animation", "How fast cards fly and how the hand opens while a card is dragged."),
+    (6, "Sound", "The sound effects and which sound plays for each event."),
+    (7, "Music", "Background music: on or off, and how the tracks are chosen."),
+    (8, "Speech", "The voices of the host and the opponent."),
+    (9, "Game", "How a session starts and goes on: dealing automatically, resuming, saving the game in progress."),
+    (10, "Message", "Which messages, reminders and sounds you see and hear."),
+    (11, "Player", "How you play your cards and claim your points."),
+    (12, "Opponent", "The computer opponent's skill and how its play is shown."),
+    (13, "Rules", "The rules of the play and the show, and Muggins."),
+    (14, "Scoring", "The game length, how points are pegged and restricted, and skunks."),
+    (15, "Online", "Your online name and the settings of the online link."),
+    (16, "QuickSet", "Presets that set many preferences at once, and the standard rule sets."),
+    (17, "Mouse", "Drag and drop, and the pointers."),
+    (19, "Microphone", "Spoken commands: recognition, confirmations and notices."),
+]
+PAGE_CONSTANTS = {
+    "kPageScreen": 0, "kPageColors": 1, "kPageCards": 2, "kPageCardBacks": 3, "kPageDealing": 4,
+    "kPageAnimation": 5, "kPageSound": 6, "kPageMusic": 7, "kPageSpeech": 8, "kPageGame": 9,
+    "kPageMessages": 10, "kPagePlayer": 11, "kPageOpponent": 12, "kPageRules": 13, "kPageScoring": 14,
+    "kPageOnline": 15, "kPageQuickSet": 16, "kPageMouse": 17, "kPageMicrophone": 19,
+}
+
+
+def option_boxes():
+    """(page, section, caption) of every option box, in the table's order."""
+    with open(os.path.join(ROOT, "preferences", "option_boxes.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    found = []
+    for m in re.finditer(r'\{\s*\d+,\s*"((?:[^"\\]|\\.)*)",\s*(kPage\w+),\s*"((?:[^"\\]|\\.)*)"', source):
+        caption, constant, section = m.group(1), m.group(2), m.group(3)
+        if constant not in PAGE_CONSTANTS:
+            continue
+        clean = lambda s: s.replace('\\"', '"').replace("&&", "&").strip()
+        found.append((PAGE_CONSTANTS[constant], clean(section), clean(caption)))
+    return found
+
+
+def context_of(code):
+    return 2000 if code == 0 else 2001 + code
+
+
+BOXES = option_boxes()
+pref_links = []
+for code, name, intro in PREF_PAGES:
+    context = context_of(code)
+    sections = {}
+    order = []
+    for box_page, section, caption in BOXES:
+        if box_page != code:
+            continue
+        if section not in sections:
+            sections[section] = []
+            order.append(section)
+        sections[section].append(caption)
+    body = f"<p>{html.escape(intro)}</p>\n"
+    for section in order:
+        if section:
+            body += f"<h3>{html.escape(section)}</h3>\n"
+        body += "<ul>\n" + "".join(f"<li>{html.escape(c)}</li>\n" for c in sections[section]) + "</ul>\n"
+    body += (f'<p>The rules are described under {link("Rules_and_variants.html", "Rules and variants")}; all pages are '
+             f'listed under {link("Preferences.html", "Preferences")}.</p>')
+    page(f"{context}.html", f"{name} preferences", body, [f"{name} preferences"])
+    pref_links.append(f'<li>{link(f"{context}.html", name)}</li>')
+
+page("Preferences.html", "The preferences window", f"""
+<p>The preferences window keeps every preference of the current player. Choose a page in the tree on the
+left; Apply puts the changes in force at once, OK applies them and closes the window, Cancel forgets them.
+The Help button opens the page's help.</p>
+<ul>
+{chr(10).join(pref_links)}
+</ul>
+""", ["preferences", "options", "settings"])
+
+# ---- Contexts ------------------------------------------------------------------
+
+CONTEXTS = {
+    1004: "Assist_menu.html", 1007: "Player_menu.html", 1016: "1016.html", 1021: "1021.html",
+    1022: "Game_menu.html", 1024: "Help_menu.html", 1034: "1034.html", 1043: "View_menu.html",
+    2001: "Preferences.html", 2019: "Preferences.html", 2500: "2500.html", 2501: "2501.html", 3333: "3333.html",
+    4321: "4321.html", 4400: "4400.html", 4805: "4805.html",
+}
+for code, _, _ in PREF_PAGES:
+    CONTEXTS[context_of(code)] = f"{context_of(code)}.html"
+
+STYLE = ("body { font-family: 'DejaVu Sans', sans-serif; font-size: 10pt; } h2 { color: #1e5a32; } "
+         "h3 { color: #2e62a8; }")
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
+    folder = os.path.join(assets, "Help")
+    os.makedirs(folder, exist_ok=True)
+    for file, title, body, _ in PAGES:
+        write(os.path.join(folder, file),
+              f"<html>\n<head><title>{html.escape(title)}</title><style>{STYLE}</style></head>\n<body>\n"
+              f"<h2>{html.escape(title)}</h2>\n{body}\n</body>\n</html>\n")
+    contents = ["Introduction.html|Welcome to " + GAME]
+    contents += [f"{file}|{title}" for file, title, _, _ in PAGES if file != "Introduction.html"]
+    contents.append("4400.html|Online Update")
+    write(os.path.join(folder, "contents.txt"), "\n".join(contents) + "\n")
+    write(os.path.join(folder, "contexts.txt"), "\n".join(f"{k}|{v}" for k, v in sorted(CONTEXTS.items())) + "\n")
+    index = set()
+    for file, title, _, keywords in PAGES:
+        index.add((title, file))
+        for k in keywords:
+            index.add((k, file))
+    index.add(("Online Update", "4400.html"))
+    write(os.path.join(folder, "index.txt"), "\n".join(f"{k}|{v}" for k, v in sorted(index)) + "\n")
+
+    write(os.path.join(assets, "readme.txt"),
+          f"{GAME}\r\n\r\nTwo-handed cribbage against the computer or another player online.\r\n\r\n"
+          "Start the game from the desktop's menu. The Help menu opens the help pages, the tip of the day\r\n"
+          "and this file; Online Update (Admin menu) checks for newer versions.\r\n")
+    write(os.path.join(assets, "readcrib.txt"),
+          f"{GAME} revision history\r\n\r\nVersion 2008, build 71208\r\n"
+          "- The tool bar in a short and a full set, arranged and saved for each player.\r\n"
+          "- Help pages for the game, its rules, every menu and every preference page.\r\n"
+          "- The tip of the day, the splash screen and the About box.\r\n")
+
+
+if __name__ == "__main__":
+    main()
