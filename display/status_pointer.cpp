@@ -13,6 +13,7 @@
 #include "display/hands.h"
 #include "display/status_bar.h"
 #include "display/status_standins.h"
+#include "online/peer_events.h"
 #include "scoring/autoplay.h"
 #include "engine/interim_muggins.h"
 #include "display/status_tips.h"

@@ -3,6 +3,4 @@
 
 #include "commands/command_standins.h"
 
-void ClickOnlineChat() {}
-void ClickOnlineDisconnect() {}
 void ShowReturnToTurn() { NotYetAvailable("The Return To Turn window"); }

@@ -10,7 +10,5 @@
 #include "scoring/muggins.h"
 #include "scoring/commentary_track.h"
 
-void ClickOnlineChat();
-void ClickOnlineDisconnect();
 // Shows the Return To Turn window.
 void ShowReturnToTurn();

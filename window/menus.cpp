@@ -27,6 +27,7 @@
 #include "display/backgrounds.h"
 #include "display/redraw.h"
 #include "display/status_standins.h"
+#include "online/peer_events.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
 #include "preferences/config_state.h"
