@@ -1,11 +1,11 @@
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -27,8 +27,8 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
-#include "online/session_hooks.h"
 #include "online/online_state.h"
+#include "online/session_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "platform/process_end.h"
@@ -175,9 +175,8 @@ LoopbackPeer::LoopbackPeer() {
     if (onData) onData(chunk);
   });
   socket_->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-  PumpUntil([&] {
-    return socket_->state() == QAbstractSocket::ConnectedState && PeerSocketStateNow() == kSocketConnected;
-  });
+  PumpUntil(
+      [&] { return socket_->state() == QAbstractSocket::ConnectedState && PeerSocketStateNow() == kSocketConnected; });
 }
 
 LoopbackPeer::~LoopbackPeer() {
@@ -185,7 +184,7 @@ LoopbackPeer::~LoopbackPeer() {
   socket_->abort();
 }
 
-bool LoopbackPeer::PumpUntil(const std::function<bool()>& done, int ms) {
+bool LoopbackPeer::PumpFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

@@ -1,10 +1,11 @@
 #pragma once
 // Shared ground for the tests: a fresh program state over a throw-away folder.
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,7 +70,8 @@ class LoopbackPeer {
   LoopbackPeer();
   ~LoopbackPeer();
   // Pumps events for up to ms (real time) or until done() holds; returns done().
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) { return PumpFor(done, ms); }
+  static bool PumpFor(const std::function<bool()>& done, int ms = 5000);
   // Every byte the link has sent so far.
   QByteArray Received();
   void ClearReceived();
