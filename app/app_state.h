@@ -74,6 +74,7 @@ struct AppState {
   int MessageResult = -998;     // the answer: -998 none yet, else the button 1..4
   int MessageDefault = 0;
   std::array<QString, 4> MessageCaptions;
+  QString MessageTitle;  // the title of the box open now
   int DialogPlacement = 0;  // 0 the usual place, 1 over the opponent's hand, 2 above the status bar
   QString MessageSpeakText;
   int MessageSpeakVoice = 0;

@@ -125,6 +125,7 @@ int ShowMessage(const QString& text, int icon, const QString& caption1, const QS
     opened = true;
     const std::array<QString, 4> captions{caption1, caption2, caption3, caption4};
     App.MessageCaptions = captions;
+    App.MessageTitle = title;
     App.MessageDefault = defaultButton;
     App.MessageResult = -998;
 

@@ -12,20 +12,24 @@
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
-#include "display/status_standins.h"
-#include "scoring/autoplay.h"
-#include "engine/interim_muggins.h"
 #include "display/status_tips.h"
 #include "display/table_cards.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
+#include "engine/interim_muggins.h"
 #include "engine/round_flow.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
+#include "online/peer_events.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "records/restart_form.h"
 #include "records/turn_files.h"
+#include "scoring/autoplay.h"
+#include "scoring/commentary_track.h"
+#include "scoring/declarations.h"
+#include "scoring/descriptions.h"
+#include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -70,9 +74,7 @@ bool PressRefused(int e) {
 
 }  // namespace
 
-bool UndoButtonIdle() {
-  return Layout.ButtonCount != 5 && !SavingTurns() && !Options.NoScoreBar && !AnySelection();
-}
+bool UndoButtonIdle() { return Layout.ButtonCount != 5 && !SavingTurns() && !Options.NoScoreBar && !AnySelection(); }
 
 int WhereMouseOnStatus(double x, double y) {
   return Trap<int>(Loc("Layout:WhereMouseOnStatus", x, y), 0, [&] {
@@ -93,8 +95,7 @@ int WhereMouseOnStatus(double x, double y) {
     if (InRange(x, 0, Layout.ScoreFieldWidth)) return 13;
     if (InRange(x, 0, Layout.SideFieldWidth)) return 14;
     if (InRange(x, Layout.PlayerScoreFieldLeft, Layout.PlayerScoreFieldLeft + Layout.ScoreFieldWidth)) return 18;
-    if (InRange(x, Layout.OpponentScoreFieldLeft, Layout.OpponentScoreFieldLeft + Layout.ScoreFieldWidth))
-      return 19;
+    if (InRange(x, Layout.OpponentScoreFieldLeft, Layout.OpponentScoreFieldLeft + Layout.ScoreFieldWidth)) return 19;
     return 0;
   });
 }
@@ -243,7 +244,8 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
           RefreshBar();
         }
       } else {
-        const QString text = GetHeldPegScenText() + "You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?";
+        const QString text =
+            GetHeldPegScenText() + "You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?";
         if (ShowMessage(text, 2, "Yes", "No", "", "", 2, "Processing Muggins") == 1) {
           if (Scoring.PlayMugginsOpen) {
             SpeakOut(0, "You are no longer claiming Muggins.");

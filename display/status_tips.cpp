@@ -11,13 +11,16 @@
 #include "app/errors.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
-#include "display/status_standins.h"
-#include "scoring/autoplay.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
+#include "scoring/autoplay.h"
+#include "scoring/commentary_track.h"
+#include "scoring/declarations.h"
+#include "scoring/descriptions.h"
+#include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -104,18 +107,26 @@ QString ButtonDescText(int n) {
   if (Layout.ButtonState[0] != 0) {
     const bool running = Layout.ButtonState[0] == 1;
     switch (n) {
-      case 1: return running ? QString() : " AutoStep - Run ";
-      case 2: return running ? " AutoStep - Pause " : " AutoStep - Step ";
-      case 3: return " AutoStep - Stop ";
-      case 4: return SlowerText();
-      case 5: return FasterText();
-      default: return QString();
+      case 1:
+        return running ? QString() : " AutoStep - Run ";
+      case 2:
+        return running ? " AutoStep - Pause " : " AutoStep - Step ";
+      case 3:
+        return " AutoStep - Stop ";
+      case 4:
+        return SlowerText();
+      case 5:
+        return FasterText();
+      default:
+        return QString();
     }
   }
   const bool scoreButtons = Layout.ButtonCount > 5;
   switch (n) {
-    case 1: return " What can I do? ";
-    case 2: return " Give me a hint! ";
+    case 1:
+      return " What can I do? ";
+    case 2:
+      return " Give me a hint! ";
     case 3: {
       if (AnySelection()) return " Clear selections ";
       const bool muggins = Options.NoScoreBar && Options.PlayMuggins && !Scoring.MugsButtonUndo &&
@@ -124,14 +135,16 @@ QString ButtonDescText(int n) {
       if (SavingTurns() && Game.PreviousTurnSaved > kNoTurnSaved) return " Undo Last Turn ";
       return " Nothing to undo ";
     }
-    default: break;
+    default:
+      break;
   }
   if (scoreButtons && n >= 4 && n <= 7) {
     const bool autoPeg = !Scoring.ClaimingMuggins && Options.AutoPegPlay;
     const bool flushCount = play && Options.PlayFlush && CardsInCount() >= 2;
     switch (n) {
       case 4:
-        if (Scoring.PegTotalSet) return ByCount(" Unset Peg 15 ", " Unset Peg 25 ", " Unset Peg 25/31 ", " Unset Peg 31 ");
+        if (Scoring.PegTotalSet)
+          return ByCount(" Unset Peg 15 ", " Unset Peg 25 ", " Unset Peg 25/31 ", " Unset Peg 31 ");
         if (show) return ByCount(" Peg 15 ", " Peg 25 ", " Peg 25/31 ", " Peg 31 ");
         if (autoPeg) return " (AutoPeg is enabled) ";
         return ByCount(" Prepare to Peg 15 ", " Prepare to Peg 25 ", " Prepare to Peg 25/31 ", " Prepare to Peg 31 ");
@@ -223,8 +236,9 @@ void ProcessAPButton(int n, int shift) {
     if (Layout.ButtonState[0] == 1) {
       if (n == 2) {
         Scoring.AutoPlayPaused = true;
-        if (f) MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + 3 * BS / 2, BS / 2 + 3).x(),
-                             BarOnScreen(0, BS / 2 + 3).y());
+        if (f)
+          MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + 3 * BS / 2, BS / 2 + 3).x(),
+                        BarOnScreen(0, BS / 2 + 3).y());
         ShowButtons(0);
       }
       return;
@@ -233,8 +247,8 @@ void ProcessAPButton(int n, int shift) {
       App.SkipNextWait = true;
       Scoring.AutoPlayPaused = false;
       Scoring.AutoStepRequested = false;
-      if (f) MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + BS / 2, BS / 2 + 3).x(),
-                           BarOnScreen(0, BS / 2 + 3).y());
+      if (f)
+        MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + BS / 2, BS / 2 + 3).x(), BarOnScreen(0, BS / 2 + 3).y());
       ShowButtons(0);
     } else if (n == 2) {
       App.SkipNextWait = true;

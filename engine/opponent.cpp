@@ -74,7 +74,7 @@ bool AwaitPeerAction() {
   // the round moves on under us (a restart, an undo, a closed game).
   const TurnMark mark;
   auto abandoned = [&] {
-    return Online.DropPending != 0 || !Online.OnlineGame || !Online.LinkOpen || Online.LinkLost ||
+    return Online.DropPending != 0 || !Online.OnlineGame || PeerSocketStateNow() != kSocketConnected || Online.LinkLost ||
            App.ShuttingDown || mark.Changed();
   };
   while (Online.PeerWaiting) {
@@ -153,17 +153,15 @@ bool OpponentsTurn() {
         return false;
       }
       if (code == "PC") {
-        QString text = Online.PeerAction.mid(3);
-        if (text.contains('/')) text.chop(1);
-        Game.PeerCard = NormalizeOppCardNum(text.toInt());
+        Game.PeerCard = NormalizeOppCardNum(ParseOLCardStr(Online.PeerAction.mid(2)).value(0));
         Game.OpponentTask = kTaskPlay;
       } else if (code == "EC") {
-        const QStringList parts = Online.PeerAction.mid(2).split(',', Qt::SkipEmptyParts);
+        const QList<int> parts = ParseOLCardStr(Online.PeerAction.mid(2));
         Game.ThrowPreset = true;
         Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
         Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
-        Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts[0].trimmed().toInt());
-        if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1].trimmed().toInt());
+        Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
+        if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
         Game.OpponentTask = kTaskThrow;
       } else if (code == "GO") {
         Game.PeerCard = 0;

@@ -36,7 +36,7 @@
 #include "engine/shuffle.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
-#include "online/peer_link_standins.h"
+#include "online/payloads.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
 #include "scoring/commentary_standins.h"

@@ -18,7 +18,7 @@
 #include "engine/show.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
-#include "online/peer_link_standins.h"
+#include "online/payloads.h"
 #include "records/accounting.h"
 #include "records/backups.h"
 #include "records/banners.h"

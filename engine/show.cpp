@@ -24,7 +24,7 @@
 #include "engine/round_flow.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
-#include "online/peer_link_standins.h"
+#include "online/payloads.h"
 #include "records/backups.h"
 #include "records/turn_files.h"
 #include "scoring/commentary_standins.h"

@@ -1,46 +1,18 @@
 #include "online/peer_moves.h"
 
+#include <QStringList>
+
 #include "app/errors.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/opponent.h"
 #include "online/online_state.h"
+#include "online/payloads.h"
 #include "scoring/pegboard.h"
 #include "settings/option_set.h"
 
-#include <QRegularExpression>
-#include <QStringList>
-
-namespace {
-
-const QStringList kCodes = {"PC", "EC", "GO", "SH", "SC", "MU", "NM"};
-
-// A card code as the peer sends it: an identity 1..52 and a tag digit.
-bool ValidCardCode(int code) { return code >= 10 && code <= 529 && code / 10 >= 1 && code / 10 <= 52; }
-
-bool ParseCard(const QString& text, int& card) {
-  static const QRegularExpression digits("^[0-9]{2,3}$");
-  if (!digits.match(text).hasMatch()) return false;
-  card = text.toInt();
-  return ValidCardCode(card);
-}
-
-}  // namespace
-
-void PeerProtocolError(const QString& why) {
-  TrapVoid(Loc("Peer:PeerProtocolError", why), [&] {
-    Online.PeerAction.clear();
-    Online.DropReason = 2;
-    IPLinkDisconnect(true);
-  });
-}
-
 bool ReceivePeerAction(const QString& message) {
-  const QString code = message.left(2);
-  if (!kCodes.contains(code) || message.size() > 80) {
-    PeerProtocolError("unknown action");
-    return false;
-  }
+  if (!ParsePlayerAction(message)) return false;
   Online.PeerAction = message;
   return true;
 }
@@ -53,40 +25,40 @@ bool CheckPeerAction() {
     return false;
   };
   if (code == "PC") {
-    QString text = action.mid(3);
-    if (text.contains('/')) text.chop(1);
-    int card = 0;
-    if (!ParseCard(text, card)) return refuse("card code");
-    if (Game.RoundPhase != kPhasePlay || Game.WhoseTurn != kOpponentSide) return refuse("not the peer's turn");
-    if (OppCardSeq(card) == 0) return refuse("card not held");
-    if (DiscardPoints() + PointsOf(card) > 31) return refuse("count over 31");
+    const auto parsed = ParsePlayerAction(action);
+    if (!parsed) return refuse("a card that does not exist");
+    const int card = parsed->numbers[0];
+    if (Game.RoundPhase != kPhasePlay || Game.WhoseTurn != kOpponentSide) return refuse("a move out of turn");
+    if (OppCardSeq(card) == 0) return refuse("a card it does not hold");
+    if (DiscardPoints() + PointsOf(card) > 31) return refuse("a card that takes the count over 31");
     return true;
   }
   if (code == "EC") {
-    const QStringList parts = action.mid(2).split(',', Qt::SkipEmptyParts);
+    const auto parsed = ParsePlayerAction(action);
+    const QList<int> parts = parsed ? parsed->numbers : QList<int>{};
     const int expected = Options.DealCrib ? 1 : 2;
     if (Game.RoundPhase != kPhaseThrow || Game.OpponentCribCount + parts.size() > kCribSlots ||
         parts.size() != expected)
-      return refuse("crib throw");
+      return refuse("a crib throw the rules do not allow");
     int first = 0;
     for (int n = 0; n < parts.size(); ++n) {
-      int card = 0;
-      if (!ParseCard(parts[n].trimmed(), card) || OppCardSeq(card) == 0) return refuse("card not held");
-      if (n == 1 && SameCard(card, first)) return refuse("card thrown twice");
+      const int card = parts[n];
+      if (OppCardSeq(card) == 0) return refuse("a card it does not hold");
+      if (n == 1 && SameCard(card, first)) return refuse("the same card twice");
       first = card;
     }
     return true;
   }
   if (code == "GO") {
-    if (Game.RoundPhase != kPhasePlay || Game.WhoseTurn != kOpponentSide) return refuse("not the peer's turn");
+    if (Game.RoundPhase != kPhasePlay || Game.WhoseTurn != kOpponentSide) return refuse("a move out of turn");
     const int count = DiscardPoints();
     for (int i = 1; i <= Game.OpponentHandCount; ++i) {
       const CardCode c = Game.OpponentHand[i];
-      if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) return refuse("go with a playable card");
+      if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) return refuse("a go while holding a playable card");
     }
     return true;
   }
-  if (code == "MU" && Online.PeerTurnDepth >= kMaxPeerTurnDepth) return refuse("muggins nested too deep");
-  if (kCodes.contains(code)) return true;
-  return refuse("unknown action");
+  if (code == "MU" && Online.PeerTurnDepth >= kMaxPeerTurnDepth) return refuse("more muggins calls than a turn allows");
+  if (ParsePlayerAction(action)) return true;
+  return refuse("an action this game does not know");
 }

@@ -6,9 +6,11 @@
 
 #include <QString>
 
-// Takes one action message ("PC", "EC", "GO", "SH", "SC", "MU", "NM" followed
-// by its data) from the link. Returns false, and drops the link, when the
-// text is not a well-formed action.
+#include "online/payloads.h"
+
+// Takes one action message ("PC/372/", "EC/110/340/", "GO/0/", "SH/7/",
+// "SC/12/", "MU/0/", "NM/0/") from the link. Returns false, leaving the
+// protocol error to the caller, when the text is not a well-formed action.
 bool ReceivePeerAction(const QString& message);
 
 // Checks the waiting action against the present table: a card the opponent
@@ -20,6 +22,3 @@ bool CheckPeerAction();
 
 // The deepest nesting of the peer's muggins calls within one turn.
 inline constexpr int kMaxPeerTurnDepth = 4;
-
-// Drops the link after a move from the peer that breaks the protocol.
-void PeerProtocolError(const QString& why);

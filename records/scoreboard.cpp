@@ -271,9 +271,14 @@ void SaveScoreboard(int mode) {
     struct PointerBack {
       ~PointerBack() { MouseInhibit(false); }
     } pointerBack;
-    Records.GamesOnFile = 0;
-    Records.RoundsOnFile = 0;
-    if (mode != 2 && PlayerNameRefused()) return;
+    // The diagnostic dump (mode 2) only copies the scoreboard: it changes
+    // nothing of the player's files or of what is known of them.
+    const bool dump = mode == 2;
+    if (!dump) {
+      Records.GamesOnFile = 0;
+      Records.RoundsOnFile = 0;
+    }
+    if (!dump && PlayerNameRefused()) return;
 
     QByteArray out;
     if (mode == 2) out += "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbs ==========\"" + kCrLf;
@@ -309,7 +314,8 @@ void SaveScoreboard(int mode) {
       Records.RoundsOnFile = static_cast<std::int16_t>(rounds);
     }
     // With no game in progress there is nothing to resume.
-    if (mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName)) KillFile(GameBackupPath(1));
+    if (!dump && mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName))
+      KillFile(GameBackupPath(1));
   });
 }
 

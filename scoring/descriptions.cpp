@@ -16,7 +16,7 @@
 #include "engine/round_end.h"
 #include "engine/show.h"
 #include "engine/rules.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "scoring/muggins.h"

@@ -16,7 +16,7 @@
 #include "engine/player_scenario.h"
 #include "engine/show.h"
 #include "engine/rules.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "scoring/claim_selection.h"
@@ -308,7 +308,7 @@ void DoHint(int mode) {
             Game.PlayerShowDone = true;
             if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;
             if (Online.OnlineGame && !mustPass) {
-              OnlineAction = Game.CribCounted ? "SC" : "SH";
+              Online.OnlineAction = Game.CribCounted ? "SC" : "SH";
               Game.OnlineActionPending = true;
             }
           }

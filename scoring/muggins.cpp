@@ -22,7 +22,7 @@
 #include "engine/count_end.h"
 #include "engine/show.h"
 #include "engine/rules.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "scoring/claim_selection.h"
 #include "scoring/descriptions.h"

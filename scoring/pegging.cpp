@@ -22,7 +22,7 @@
 #include "engine/player_moves.h"
 #include "engine/show.h"
 #include "engine/rules.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "records/score_log.h"
@@ -339,7 +339,7 @@ void Peg(bool player) {
       const bool onlyNob = Scoring.PegScenarioCount - Scoring.PegScenarioBase == 1 &&
                            Scoring.PegScenario[Scoring.PegScenarioCount].Kind == kScoreNob;
       if (Online.OnlineGame && onlyNob && !actionSent) {
-        OnlineAction = turn == kTurnCrib ? "SC" : "SH";
+        Online.OnlineAction = turn == kTurnCrib ? "SC" : "SH";
         TransmitPlayerActions();
       }
     }

@@ -30,15 +30,19 @@
 #include "commands/update_commands.h"
 #include "display/backgrounds.h"
 #include "display/redraw.h"
-#include "display/status_standins.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
+#include "online/peer_events.h"
 #include "preferences/config_state.h"
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/restart_form.h"
 #include "records/switch_players.h"
 #include "scoring/autoplay.h"
+#include "scoring/commentary_track.h"
+#include "scoring/declarations.h"
+#include "scoring/descriptions.h"
+#include "scoring/muggins.h"
 #include "scoring/scoring_state.h"
 #include "settings/options_ini.h"
 #include "settings/safe_mode.h"
@@ -141,7 +145,6 @@ void RestartRoundItem() {
   Records.RestartMode = 2;
   ShowReturnToTurn();
 }
-
 
 // The Preferences menu's page items, in the order of their captions.
 struct PrefPage {

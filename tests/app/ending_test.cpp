@@ -25,14 +25,15 @@ class OrderlyEnd : public GameTest {
 TEST_F(OrderlyEnd, ALoadedPlayerGetsTheBackupAndEverythingEndsInOrder) {
   Records.PlayerName = "Andy";
   Options.OpponentSkill = 4;  // the backup is a full save of the preferences in force
-  Online.OnlineGame = Online.LinkOpen = true;
+  LoopbackPeer peer;
+  Online.OnlineGame = true;
   EndProgram();
   EXPECT_TRUE(App.AccessClosed);
   EXPECT_EQ(Records.PlayerName, "!!!Finishing!!!");
   EXPECT_TRUE(App.ShuttingDown);
   EXPECT_TRUE(App.ShutdownComplete);
-  EXPECT_EQ(Online.LastSent, "EX=OK") << "the peer is told before the link closes";
-  EXPECT_FALSE(Online.LinkOpen);
+  EXPECT_TRUE(peer.Received().contains("~M8/EX=OK")) << "the peer is told before the link closes";
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_EQ(Stored("Andy", "LastMainLeft"), "-1") << "no main window: no place on screen";
   EXPECT_EQ(Stored("Andy-PreSafe", "OpponentSkill"), "4");
   EXPECT_EQ(Stored("Andy-PreSafe", "PreSafeActive"), "0");

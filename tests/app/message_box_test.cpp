@@ -314,8 +314,8 @@ TEST_F(MessageBoxTest, AreYouSureSpeaksAConfirmationPhrase) {
 }
 
 TEST_F(MessageBoxTest, AfterTheLinkWasLostTheUserHearsAndSeesThatHeIsOffline) {
+  LoopbackPeer peer;
   Online.OnlineGame = true;
-  Online.LinkOpen = true;
   SetMessageResponder([&](const QString& text, const QString& title) {
     messages << title + "|" + text;
     if (title == "Your Move") {

@@ -114,12 +114,13 @@ TEST_F(Waits, WaitForSilenceEndsAtItsLimit) {
 
 TEST_F(Waits, ClearMustWaitCarriesOutADeferredDrop) {
   Game.MustWait = Commands.MenuBusy = true;
+  LoopbackPeer peer;
   Online.DropPending = 1;
-  Online.OnlineGame = Online.LinkOpen = true;
+  Online.OnlineGame = true;
   ClearMustWait();
-  EXPECT_EQ(Online.LastSent, "EX=OK");
+  EXPECT_TRUE(peer.Received().contains("~M8/EX=OK"));
   EXPECT_EQ(Online.DropPending, 0);
-  EXPECT_FALSE(Online.LinkOpen);
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(Game.MustWait);
   EXPECT_FALSE(Commands.MenuBusy);
 }
@@ -127,11 +128,11 @@ TEST_F(Waits, ClearMustWaitCarriesOutADeferredDrop) {
 TEST_F(Waits, ClearMustWaitDuringAutomaticPlayLeavesTheBusyState) {
   Game.MustWait = Commands.MenuBusy = true;
   Scoring.AutoPlayActive = true;
+  LoopbackPeer peer;
   Online.DropPending = 1;  // not online: nothing is sent, the link still drops
-  Online.LinkOpen = true;
   ClearMustWait();
-  EXPECT_TRUE(Online.LastSent.isEmpty());
-  EXPECT_FALSE(Online.LinkOpen);
+  EXPECT_TRUE(peer.Received().isEmpty());
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_TRUE(Game.MustWait);
   EXPECT_TRUE(Commands.MenuBusy);
 }

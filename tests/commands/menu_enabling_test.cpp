@@ -25,7 +25,7 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
-#include "records/selector_standins.h"
+#include "records/switch_form.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"

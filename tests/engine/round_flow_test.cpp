@@ -17,6 +17,7 @@
 #include "engine/show.h"
 #include "engine/turn_guard.h"
 #include "online/online_state.h"
+#include "online/peer_dispatch.h"
 #include "online/peer_moves.h"
 #include "platform/event_pump.h"
 #include "records/records_state.h"
@@ -303,19 +304,21 @@ TEST_F(ThePlay, ATurnGuardStopsTheFlowWhenTheRoundChangesMidWait) {
 }
 
 TEST_F(ThePlay, APeerCardThatIsNotHeldDropsTheLink) {
-  Online.OnlineGame = true;
-  Online.LinkOpen = true;
   Hands({MakeCard(1, 2)}, {MakeCard(2, 3)});
   Game.WhoseTurn = kOpponentSide;
   struct Case {
     const char* action;
     bool ok;
-  } cases[] = {{"PC 30", false}, {"PC 160", true}, {"PC 999", false}, {"XX", false}, {"GO", false},
-               {"EC 160,170,180", false}};
+  } cases[] = {{"PC/30/", false}, {"PC/160/", true}, {"PC/999/", false}, {"XX/0/", false}, {"GO/0/", false},
+               {"EC/160/170/180/", false}};
   for (const Case& c : cases) {
-    Online.OnlineGame = Online.LinkOpen = true;
-    const bool arrived = ReceivePeerAction(c.action);
-    const bool accepted = arrived && CheckPeerAction();
+    LoopbackPeer peer;
+    Online.OnlineGame = true;
+    // The action comes through the link's dispatcher, as from the peer.
+    Online.ReceivedCode = "OR";
+    Online.ReceivedData = c.action;
+    IPDataReceived();
+    const bool accepted = !Online.PeerAction.isEmpty() && CheckPeerAction();
     EXPECT_EQ(accepted, c.ok) << c.action;
     EXPECT_EQ(Online.OnlineGame, c.ok) << c.action;
   }

@@ -150,8 +150,8 @@ TEST_F(Shuffling, TheSeedOfEachKindOfGame) {
 }
 
 TEST_F(Shuffling, OnlineSeeds) {
+  LoopbackPeer peer;
   Online.OnlineGame = true;
-  Online.LinkOpen = true;
 
   // The host's first deal draws the seed the guest will receive.
   Online.FirstOnlineDeal = 1;
@@ -177,7 +177,7 @@ TEST_F(Shuffling, OnlineSeeds) {
   Game.OnlineSeed = 0;
   Shuffle(false);
   EXPECT_NE(Game.DealSeed, 0);
-  EXPECT_EQ(Online.LastSent, "DN=" + QString::number(Game.DealSeed, 'f', 0));
+  EXPECT_EQ(Online.LastSentCode + "=" + Online.LastSentData, "DN=" + QString::number(Game.DealSeed, 'f', 0));
 
   // The other side deals from the seed the peer sent.
   Game.RoundNumber = 3;

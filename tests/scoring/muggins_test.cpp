@@ -4,7 +4,7 @@
 #include "scoring/muggins.h"
 
 #include "app/app_state.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "scoring/commentary_track.h"
 #include "tests/scoring/pegging_support.h"

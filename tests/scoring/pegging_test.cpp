@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "cards/pegboard_standins.h"
-#include "online/online_standins.h"
+#include "online/payloads.h"
 #include "online/online_state.h"
 #include "scoring/pegboard.h"
 #include "tests/scoring/pegging_support.h"
@@ -189,7 +189,13 @@ TEST_F(PeggingTest, NothingFromTheOpponentsHandIsSaidAndStillConfirmed) {
 }
 
 TEST_F(PeggingTest, OnlineNobThatWinsSendsTheCount) {
+  LoopbackPeer peer;
+  // The peer waits for this side's count and acknowledges the action.
+  peer.onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("~M8/OR=")) peer.Send("~M8/AK=OK");
+  };
   Online.OnlineGame = true;
+  Online.PeerWaiting = true;
   Game.RoundPhase = kPhaseShow;
   Game.ShowHandOwner = kNobody;
   Game.ShowingCrib = kPlayerSide;
@@ -199,7 +205,7 @@ TEST_F(PeggingTest, OnlineNobThatWinsSendsTheCount) {
   Options.NoPegAnimation = -1;
   AddItem(kPlayerSide, kScoreNob, {0}, 1);
   PegPlayerPoints();
-  EXPECT_EQ(OnlineSendCalls, QStringList{"SC"});
+  EXPECT_TRUE(peer.Received().contains("~M8/OR=SC/")) << peer.Received().toStdString();
   EXPECT_EQ(RoundFlowCalls, QStringList{"EndRound(0)"});
 }
 

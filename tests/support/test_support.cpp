@@ -1,9 +1,15 @@
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
@@ -26,8 +32,8 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
-#include "online/online_standins.h"
 #include "online/online_state.h"
+#include "online/session_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "platform/process_end.h"
@@ -68,7 +74,7 @@ void ResetAllState() {
   ResetConfigState();
   ResetPictureFileState();
   RoundFlowCalls.clear();
-  ResetOnlineStandins();
+  SetOnlineSessionHooks(nullptr);
   ResetPointerInputState();
   ResetPointerStandins();
   platform::ForgetSecrets();
@@ -172,3 +178,51 @@ void CopyTree(const QString& from, const QString& to) {
 }
 
 void InstallStandardCards() { CopyTree(QString(DURAVOZO_SOURCE_DIR) + "/assets/Cards", App.InstallFolder + "/Cards"); }
+
+LoopbackPeer::LoopbackPeer() {
+  int port = 0;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port = probe.serverPort();
+  }
+  IPListen(port);
+  socket_ = std::make_unique<QTcpSocket>();
+  QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
+    const QByteArray chunk = socket_->readAll();
+    received_ += chunk;
+    arrivalTicks << platform::TickCount();
+    if (onData) onData(chunk);
+  });
+  socket_->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  PumpUntil(
+      [&] { return socket_->state() == QAbstractSocket::ConnectedState && PeerSocketStateNow() == kSocketConnected; });
+}
+
+LoopbackPeer::~LoopbackPeer() {
+  socket_->disconnect();
+  socket_->abort();
+}
+
+bool LoopbackPeer::PumpFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::usleep(200);
+  }
+  return true;
+}
+
+QByteArray LoopbackPeer::Received() {
+  QCoreApplication::processEvents();
+  return received_;
+}
+
+void LoopbackPeer::ClearReceived() { received_.clear(); }
+
+void LoopbackPeer::Send(const QByteArray& bytes) {
+  socket_->write(bytes);
+  socket_->flush();
+}

@@ -1,11 +1,13 @@
 #pragma once
 // Shared ground for the tests: a fresh program state over a throw-away folder.
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Thrown in place of ending the process, so that a test can watch for it.
@@ -60,3 +62,29 @@ void ResetAllState();
 
 // The round steps that tests watching the round flow (SetRoundStepWatcher) note.
 extern QStringList RoundFlowCalls;
+
+class QTcpSocket;
+class QTcpServer;
+// The other end of a real loopback connection to the peer link: the link
+// listens as a host and this peer connects to it. Everything the link sends
+// is gathered; the peer can write to the link as the other game would.
+class LoopbackPeer {
+ public:
+  LoopbackPeer();
+  ~LoopbackPeer();
+  // Pumps events for up to ms (real time) or until done() holds; returns done().
+  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) { return PumpFor(done, ms); }
+  static bool PumpFor(const std::function<bool()>& done, int ms = 5000);
+  // Every byte the link has sent so far.
+  QByteArray Received();
+  void ClearReceived();
+  void Send(const QByteArray& bytes);
+  // Called with each chunk as it arrives (may write answers).
+  std::function<void(const QByteArray&)> onData;
+  // The tick count (of the replaced clock) at each arrival.
+  QList<std::uint32_t> arrivalTicks;
+
+ private:
+  std::unique_ptr<QTcpSocket> socket_;
+  QByteArray received_;
+};

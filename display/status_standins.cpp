@@ -1,5 +1,0 @@
-// STAND-IN: see status_standins.h.
-#include "display/status_standins.h"
-
-void ClickOnlineChat() {}
-void ClickOnlineDisconnect() {}

@@ -1,0 +1,51 @@
+#pragma once
+// What the peer link asks of the windows and the game flow of an online
+// session that live above it (the online window, the chat, the rule
+// agreement, the first online deal, keeping the offline game aside). The
+// layer above installs its own implementation at start-up; until then, and
+// in headless programs and tests, a quiet default answers.
+
+#include <QString>
+#include <memory>
+
+class OnlineSessionHooks {
+ public:
+  virtual ~OnlineSessionHooks() = default;
+
+  // The first online deal: applies AgreedPrefs, the level and the terminator
+  // and deals (the host draws and sends the seed, the guest uses OnlineSeed).
+  virtual void DoFirstOnlineDeal();
+  // On the guest, when the host's rules differ from its own: sets
+  // Online.GuestAgreement (-1 disconnect, 0 counter-proposal in
+  // Online.OnlinePrefs, 1 accept). The default accepts.
+  virtual void AgreeGuestPrefs();
+  // Puts the offline game kept aside back on the table after a session.
+  virtual void RestoreOfflineGame() {}
+  // The chat: one line from the peer (who 2) and the chat window.
+  virtual void ChatUpdate(int /*who*/, const QString& /*text*/) {}
+  virtual void ChatShow() {}
+  // Empties the chat history (a session has ended).
+  virtual void ClearChat() {}
+  virtual bool OnlineWindowVisible() { return false; }
+  virtual void OpenChatWindow() {}
+  // Closes (unloads) or hides the online window when it is open.
+  virtual void CloseOnlineWindow() {}
+  virtual void HideOnlineWindow() {}
+  // A guest that joined from the forum list reserves the host's entry first;
+  // false when another guest was quicker.
+  virtual bool ReserveChosenHost() { return true; }
+  // The forum entry name of the host a guest chose (for its removal).
+  virtual QString ChosenHostEntry() { return {}; }
+  // Lists the forum's hosts again after a reservation failed.
+  virtual void RelistHosts() {}
+  // Stops the host-waiting timer and refreshes the online buttons.
+  virtual void StopHostWaiting() {}
+  // The online buttons of the tool bar and status bar after a change.
+  virtual void RefreshOnlineButtons() {}
+  // Enables or disables the menus that change the game.
+  virtual void OnlineMenusEnable(bool /*enable*/) {}
+};
+
+OnlineSessionHooks& OnlineSession();
+// Installs the implementation of the layer above; nullptr puts the default back.
+void SetOnlineSessionHooks(std::unique_ptr<OnlineSessionHooks> hooks);

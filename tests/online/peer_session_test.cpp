@@ -1,0 +1,132 @@
+// Two copies of the link in two processes over loopback TCP: this test plays
+// the host, and starts its own program again as the guest. They meet with
+// the handshake, agree the first deal's seed and level, exchange moves at
+// level 4 with receipts and confirmations, and the host leaves in order.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "engine/game_state.h"
+#include "online/addresses.h"
+#include "online/online_state.h"
+#include "online/peer_events.h"
+#include "records/records_state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr const char* kPortVariable = "DURAVOZO_TEST_PEER_PORT";
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+class PeerSession : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetLanProbe([] { return false; });
+  }
+  void TearDown() override {
+    SetLanProbe({});
+    GameTest::TearDown();
+  }
+};
+
+// The guest: runs only when the host test starts it.
+TEST_F(PeerSession, Guest) {
+  const int port = qEnvironmentVariableIntValue(kPortVariable);
+  if (port == 0) GTEST_SKIP() << "started by the host test only";
+  Records.PlayerName = "Gina";
+  Online.OnlineRole = 2;
+  IPConnect("127.0.0.1", port);
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }));
+  std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
+  // The guest's crib throw, then the host's card.
+  ASSERT_TRUE(IPSend("OR", "EC/110/340/"));
+  EXPECT_TRUE(Online.ActionDelivered);
+  ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
+  std::cout << "GOT=" << Online.PeerAction.toStdString() << std::endl;
+  // The guest lets the host's move stand, which tells the host it arrived.
+  Online.PeerAction.clear();
+  ASSERT_TRUE(IPSend("OR", "NM/0/"));
+  // The host leaves: the guest is told once and its session ends.
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }));
+  std::cout << "ENDED "
+            << messages.count(
+                   "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no "
+                   "longer online.")
+            << std::endl;
+}
+
+TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
+  App.DeveloperMode = true;  // keeps the packet trace
+  Records.PlayerName = "Hank";
+  int port = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  ASSERT_TRUE(IPListen(port));
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = port;
+
+  QProcess guest;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kPortVariable, QString::number(port));
+  guest.setProcessEnvironment(env);
+  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PeerSession.Guest"});
+  ASSERT_TRUE(guest.waitForStarted(10000));
+
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
+      << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
+  EXPECT_EQ(Online.PeerPlayerName, "Gina");
+  EXPECT_EQ(Online.AgreedPrefs, 130);
+  EXPECT_TRUE(messages.contains(
+      "Duravozo - Guest Acceptance|Your online invitation has been accepted.\r\n\r\nYour opponent is \"Name "
+      "Withheld\"\r\n\r\nSelect:\r\n      \"Disconnect\" if you no longer wish to be online.\r\n      \"Decline\" to "
+      "decline this opponent, but remain\r\n                      as a waiting host.\r\n      \"Accept\" if you are "
+      "ready to start."));
+  const double seed = Game.OnlineSeed;
+
+  ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
+  EXPECT_EQ(Online.PeerAction, "EC/110/340/");
+  Online.PeerAction.clear();
+  ASSERT_TRUE(IPSend("OR", "PC/372/"));
+  EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted the card";
+  ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
+  EXPECT_EQ(Online.PeerAction, "NM/0/");
+
+  // The handshake as the host saw it, in order.
+  QStringList seen;
+  const QList<CommStackEntry> trace = MessageTrace();
+  for (auto it = trace.rbegin(); it != trace.rend(); ++it) seen << it->Direction + it->Code;
+  const QStringList handshake = {"In:xL", "In:PF", "Out:xL", "Out:PF", "In:HC", "Out:AK", "Out:OK", "Out:DF"};
+  int at = 0;
+  for (const QString& step : seen)
+    if (at < handshake.size() && step == handshake[at]) ++at;
+  EXPECT_EQ(at, handshake.size()) << seen.join(" ").toStdString();
+
+  IPLinkPrepareDrop(false);
+  EXPECT_EQ(Online.OnlineRole, 0);
+  ASSERT_TRUE(guest.waitForFinished(30000));
+  const QString out = QString::fromUtf8(guest.readAllStandardOutput());
+  EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();
+  EXPECT_TRUE(out.contains("GOT=PC/372/")) << out.toStdString();
+  EXPECT_TRUE(out.contains("ENDED 1")) << out.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The end of an online session from either side: deferred while a move runs,
+// at once while the opponent is to act, told once, and always ending with
+// the link reset.
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/waits.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "online/peer_dispatch.h"
+#include "settings/option_set.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class SessionEnd : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return 0;
+    });
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = 1;
+    Online.OnlineGame = true;
+  }
+  void TearDown() override {
+    peer.reset();
+    GameTest::TearDown();
+  }
+  void Receive(const QString& code, const QString& data) {
+    Online.ReceivedCode = code;
+    Online.ReceivedData = data;
+    Online.InputBusy = true;
+    IPDataReceived();
+  }
+  std::unique_ptr<LoopbackPeer> peer;
+};
+
+const char* const kDisconnected = "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no longer online.";
+
+TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
+  Game.MustWait = true;
+  Game.PlayStatus = 4;
+  IPLinkPrepareDrop(true);
+  EXPECT_EQ(Online.DropPending, 1);
+  EXPECT_EQ(Options.NoAnimation, -1) << "the rest of the move runs at full speed";
+  EXPECT_TRUE(Online.OnlineGame);
+  EXPECT_TRUE(peer->Received().isEmpty()) << "nothing is sent yet";
+
+  ClearMustWait();  // the move has ended
+  EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/EX=OK"; })) << peer->Received().toStdString();
+  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_EQ(Online.OnlineRole, 0);
+  EXPECT_EQ(Online.DropPending, 0);
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
+  EXPECT_FALSE(messages.contains("Duravozo - Offline|You are no longer online."))
+      << "a game was on: its restoring message stands in for it";
+}
+
+TEST_F(SessionEnd, LeavingWhileTheOpponentIsToActEndsAtOnce) {
+  Game.MustWait = true;
+  Game.PlayStatus = kStatusOpponentActs;
+  IPLinkPrepareDrop(true);
+  EXPECT_EQ(Online.DropPending, 0);
+  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/EX=OK"; }));
+}
+
+TEST_F(SessionEnd, AWaitingHostThatLeavesIsToldItIsOffline) {
+  Online.OnlineGame = false;
+  Online.HostWaiting = true;
+  IPLinkPrepareDrop(true);
+  EXPECT_TRUE(peer->Received().isEmpty()) << "no game: no \"EX\"";
+  EXPECT_FALSE(Online.HostWaiting);
+  EXPECT_EQ(messages, QStringList{"Duravozo - Offline|You are no longer online."});
+}
+
+TEST_F(SessionEnd, ThePeersLeavingIsToldOnceAndWaitsForAMoveUnderWay) {
+  Game.MustWait = true;
+  Receive("EX", "OK");
+  EXPECT_EQ(messages, QStringList{kDisconnected});
+  EXPECT_EQ(Online.DropPending, 2) << "the tear-down waits for the move";
+  EXPECT_TRUE(Online.OnlineGame);
+  Receive("EX", "OK");
+  EXPECT_EQ(messages.size(), 1) << "told once per connection";
+  ClearMustWait();
+  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_EQ(Online.OnlineRole, 0);
+}
+
+TEST_F(SessionEnd, TheHostsRefusalsAreNamed) {
+  Online.OnlineRole = 2;
+  Online.OnlineGame = false;
+  Receive("WG", "~M7");
+  EXPECT_EQ(messages.last(),
+            "Duravozo - Game Mismatch|The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.");
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 2;
+  Receive("DE", "OK");
+  EXPECT_EQ(messages.last(), "Duravozo - Offline|The host party has declined.\r\n\r\nYou are not online.");
+  EXPECT_EQ(Online.OnlineRole, 0);
+}
+
+TEST_F(SessionEnd, ThePeerClosingTheSocketEndsTheSession) {
+  peer.reset();  // the other game's socket closes
+  ASSERT_TRUE(LoopbackPeer::PumpFor([] { return Online.OnlineRole == 0; }));
+  EXPECT_EQ(messages, QStringList{kDisconnected});
+  EXPECT_FALSE(Online.OnlineGame);
+}
+
+}  // namespace
