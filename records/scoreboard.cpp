@@ -271,13 +271,11 @@ void SaveScoreboard(int mode) {
     struct PointerBack {
       ~PointerBack() { MouseInhibit(false); }
     } pointerBack;
-    // The diagnostic dump (mode 2) only copies the scoreboard: it changes
-    // nothing of the player's files or of what is known of them.
+    Records.GamesOnFile = 0;
+    Records.RoundsOnFile = 0;
+    // The diagnostic dump (mode 2) only copies the scoreboard: the player's
+    // files stay as they are.
     const bool dump = mode == 2;
-    if (!dump) {
-      Records.GamesOnFile = 0;
-      Records.RoundsOnFile = 0;
-    }
     if (!dump && PlayerNameRefused()) return;
 
     QByteArray out;

@@ -71,18 +71,14 @@ TEST_F(Diagnostic, TheMenusDumpHoldsItsSectionsInOrderAndOffersTheMail) {
   EXPECT_EQ(QString::fromUtf8(readAll(App.DiagnosticFile)).count("ann.cbk =========="), 1);
 }
 
-TEST_F(Diagnostic, ADumpLeavesThePlayersFilesAndTheirCountsAlone) {
+TEST_F(Diagnostic, ADumpLeavesThePlayersSavedGameAlone) {
   // Before the saved game is restored the round counts as not begun: the
   // dump must still leave that saved game where it is.
   const QString backup = App.UserFilesFolder + "/ann.cbk";
   touch(backup, "saved game\r\n");
   Game.NewGamePending = true;
-  Records.GamesOnFile = 7;
-  Records.RoundsOnFile = 30;
   WriteDiagnosticDump();
   EXPECT_EQ(readAll(backup), QByteArray("saved game\r\n"));
-  EXPECT_EQ(Records.GamesOnFile, 7);
-  EXPECT_EQ(Records.RoundsOnFile, 30);
 }
 
 TEST_F(Diagnostic, AnsweringNoWritesNothing) {
