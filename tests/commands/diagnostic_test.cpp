@@ -81,6 +81,16 @@ TEST_F(Diagnostic, ADumpLeavesThePlayersSavedGameAlone) {
   EXPECT_EQ(readAll(backup), QByteArray("saved game\r\n"));
 }
 
+TEST_F(Diagnostic, ADumpHoldsNoPlayersSecret) {
+  RegistryWrite("Duravozo\\Bob", "PrivateServer", "ftp.example.org/forum:bob:Sekr1tWord");
+  RegistryWrite("Duravozo\\Ann", "ForumPassword", "An0ther");
+  WriteDiagnosticDump();
+  const QString text = QString::fromUtf8(readAll(App.DiagnosticFile));
+  EXPECT_TRUE(text.contains("\"PrivateServer\"=\"ftp.example.org/forum:bob:***\"")) << "the settings are there, masked";
+  EXPECT_FALSE(text.contains("Sekr1tWord"));
+  EXPECT_FALSE(text.contains("An0ther"));
+}
+
 TEST_F(Diagnostic, AnsweringNoWritesNothing) {
   systemBoxAnswer = 1;
   Choose("menudiag");
