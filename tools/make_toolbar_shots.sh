@@ -24,18 +24,7 @@ shot() {  # full toolbar flag, picture
 "ShowTipOfTheDay"="0"
 "FullToolbar"="$1"
 REG
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$0" & game=$!
-    for i in $(seq 300); do
-      grep -q "\"RunState\"=\"2\"" "$HOME/.config/Larkmoor Games/registry.txt" 2>/dev/null && break
-      sleep 0.1
-    done
-    sleep 3
-    import -window root "$1"
-    kill -TERM "$game"
-    wait "$game" || true
-  ' "$build/bin/duravozo" "$2"
+  "$top/tools/capture_game.sh" "$build/bin/duravozo" "$home" "$2"
   rm -rf "$home"
 }
 shot 0 "$out/toolbar-short.png"
