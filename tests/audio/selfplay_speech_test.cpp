@@ -5,19 +5,19 @@
 
 namespace {
 
-struct Run {
+struct SelfPlayRun {
   QByteArray transcript;
   QByteArray errors;
   int exitCode = -1;
 };
 
-Run SelfPlay(const QStringList& extra) {
+SelfPlayRun SelfPlay(const QStringList& extra) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
   p.start(QString(DURAVOZO_BIN_DIR) + "/selfplay", QStringList{"--games", "2", "--first-game", "5"} + extra);
-  Run run;
+  SelfPlayRun run;
   if (!p.waitForFinished(120000)) {
     p.kill();
     p.waitForFinished();
@@ -32,8 +32,8 @@ Run SelfPlay(const QStringList& extra) {
 // What is said never changes a deal or a move: the remarks draw from a
 // generator of their own, and the speech waits only for the sound before it.
 TEST(SelfPlaySpeech, SpeakingTheRemarksLeavesTheGameAsItWas) {
-  const Run quiet = SelfPlay({});
-  const Run spoken = SelfPlay({"--speech"});
+  const SelfPlayRun quiet = SelfPlay({});
+  const SelfPlayRun spoken = SelfPlay({"--speech"});
   ASSERT_EQ(quiet.exitCode, 0) << quiet.errors.toStdString();
   ASSERT_EQ(spoken.exitCode, 0) << spoken.errors.toStdString();
   EXPECT_FALSE(quiet.transcript.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "preferences/speech_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "platform/wave_out.h"
 #include "preferences/config_state.h"
 #include "preferences/option_boxes.h"
+#include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "tests/preferences/preferences_support.h"
