@@ -13,14 +13,24 @@
 
 namespace {
 
-TEST_F(TableTest, ThePileStaysDrawnWhileRedealFreshGameIsAsked) {
-  UseCards(72);
-  Lay(800, 572);
-  MidPlay();
-  RedrawDisplay();
-  Options.NoRUSure = 0;
-  const QImage before = Shot();
-  const QRect pile = form->DiscardArea->geometry().translated(form->Table->pos());
+// The middle of the play on the screen, the pile's place and its picture.
+class RedealQuestion : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    UseCards(72);
+    Lay(800, 572);
+    MidPlay();
+    RedrawDisplay();
+    Options.NoRUSure = 0;
+    before = Shot();
+    pile = form->DiscardArea->geometry().translated(form->Table->pos());
+  }
+  QImage before;
+  QRect pile;
+};
+
+TEST_F(RedealQuestion, ThePileStaysDrawnWhileRedealFreshGameIsAsked) {
   QImage during;
   QString asked;
   SetMessageResponder([&](const QString& text, const QString& title) {
@@ -37,14 +47,7 @@ TEST_F(TableTest, ThePileStaysDrawnWhileRedealFreshGameIsAsked) {
 
 // The same with the real box open in its own event loop: the window is
 // painted again while the box waits for the answer.
-TEST_F(TableTest, ThePileStaysOnTheScreenWhileTheRealBoxWaits) {
-  UseCards(72);
-  Lay(800, 572);
-  MidPlay();
-  RedrawDisplay();
-  Options.NoRUSure = 0;
-  const QImage before = Shot();
-  const QRect pile = form->DiscardArea->geometry().translated(form->Table->pos());
+TEST_F(RedealQuestion, ThePileStaysOnTheScreenWhileTheRealBoxWaits) {
   SetMessageResponder({});
   QImage during;
   // Once the box is up, the window is grabbed and the box answered No.
