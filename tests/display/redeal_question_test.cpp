@@ -18,10 +18,7 @@ class RedealQuestion : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    UseCards(72);
-    Lay(800, 572);
-    MidPlay();
-    RedrawDisplay();
+    ShowMidPlay();
     Options.NoRUSure = 0;
     before = Shot();
     pile = form->DiscardArea->geometry().translated(form->Table->pos());
