@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 #include "app/colours.h"
@@ -31,6 +32,12 @@ constexpr int kSheetWidth = 150;
 constexpr int kSheetHeight = 400;
 constexpr int kBannerWidth = 150;
 constexpr int kBannerHeight = 44;
+
+// The column heads are never drawn smaller than this (points, and share of
+// the sheet's own size), nor their letters narrower than this stretch.
+constexpr double kSmallestHeadPoints = 7.0;
+constexpr double kSmallestHeadShare = 0.75;
+constexpr int kNarrowestHeadStretch = 70;
 
 QPointer<platform::PictureBox>& OwnSurface(int which) {
   static QPointer<platform::PictureBox> surfaces[3];
@@ -102,13 +109,23 @@ void WriteHead(platform::PictureBox* sheet) {
 
   QString leftHead = SheetLeftHead(), rightHead = SheetRightHead();
 
-  const double keptSize = sheet->font().pointSizeF();
+  const QFont keptFont = sheet->font();
+  const double keptSize = keptFont.pointSizeF();
   const double headTop = sheet->CurrentY;
   const double column = width * 0.95 / 2;
-  const double rightWidth = TextWidth(sheet, rightHead);
-  if (rightWidth > 0 && Options.ShrinkScoresheetNames && LargerOf(TextWidth(sheet, leftHead), rightWidth) > column) {
-    const double shrunk = (width / 2) * keptSize * 0.82 / rightWidth;
+  const auto widest = [&] { return LargerOf(TextWidth(sheet, leftHead), TextWidth(sheet, rightHead)); };
+  if (const double wide = widest(); wide > column && Options.ShrinkScoresheetNames) {
+    // Names shrunk to fit a narrow sheet became specks a few pixels high:
+    // they shrink only down to a size that can still be read, and narrower
+    // letters take up the rest before any letter is cut.
+    const double readable = std::min(keptSize, std::max(kSmallestHeadPoints, kSmallestHeadShare * keptSize));
+    const double shrunk = std::clamp((width / 2) * keptSize * 0.82 / wide, readable, keptSize);
     if (CanShrinkNames(shrunk)) SetFontSize(sheet, shrunk);
+    for (int stretch = 95; stretch >= kNarrowestHeadStretch && widest() > column; stretch -= 5) {
+      QFont narrower = sheet->font();
+      narrower.setStretch(stretch);
+      sheet->setFont(narrower);
+    }
   }
   for (QString* head : {&leftHead, &rightHead})
     for (int cut = 0; cut < 6 && TextWidth(sheet, *head) > column; ++cut) head->chop(1);
@@ -117,7 +134,7 @@ void WriteHead(platform::PictureBox* sheet) {
   PrintText(sheet, leftHead, false);
   sheet->CurrentX = (width / 2 - TextWidth(sheet, rightHead)) / 2 + width / 2;
   PrintText(sheet, rightHead, true);
-  SetFontSize(sheet, keptSize);
+  sheet->setFont(keptFont);
 
   Rule(sheet);
   const double rowsTop = RoundHalfEven(sheet->CurrentY + 2);

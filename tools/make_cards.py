@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngwrite import write_png  # noqa: E402
 from cardgen import art  # noqa: E402
 from cardgen import raster as R  # noqa: E402
-from cardgen.shapes import suit_shape, suit_width, text_shape  # noqa: E402
+from cardgen.shapes import SMALL_SUIT_H, suit_shape, suit_width, text_shape  # noqa: E402
 
 KEY = (255, 0, 255)
 MARKER = (0, 255, 0)
@@ -215,7 +215,7 @@ def draw_sheet(size, design, v, backs_cache):
         # row 17: the small suit of the corner index, centred under the glyph
         tile = R.Canvas(T, T, art.WHITE)
         sh = v["_suit_h"]
-        tile.fill(suit_shape(s, g.index_cx, 0.5 + sh / 2, sh), colour)
+        tile.fill(suit_shape(s, g.index_cx, 0.5 + sh / 2, sh, small=sh < SMALL_SUIT_H), colour)
         keyed(tile, T)
         put_tile(s - 1, 17, tile)
         # row 18: the suit symbol beside the court figures

@@ -25,10 +25,7 @@ class FloatCardTest : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    UseCards(72);
-    Lay(800, 572);
-    MidPlay();
-    RedrawDisplay();
+    ShowMidPlay();
     Options.TrueCorners = -1;
     Options.NoAnimation = 0;
   }

@@ -11,6 +11,7 @@
 #include "cards/cards_state.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
+#include "display/redraw.h"
 #include "display/status_layout.h"
 #include "display/table_layout.h"
 #include "display/table_services.h"
@@ -109,6 +110,13 @@ void TableTest::MidPlay() {
   Layout.GoShowing = kOpponentSide;
   Layout.StatusText.clear();
   ShowStatusDisplay(5);
+}
+
+void TableTest::ShowMidPlay() {
+  UseCards(72);
+  Lay(800, 572);
+  MidPlay();
+  RedrawDisplay();
 }
 
 QImage TableTest::Shot() {

@@ -27,6 +27,8 @@ class TableTest : public GameTest {
   // A round in the middle of the play: both hands, the crib, the starter,
   // four cards on the pile and the opponent's go.
   void MidPlay();
+  // The same at the regular card size on a window of 800 x 572, drawn.
+  void ShowMidPlay();
   // The window as the screen shows it.
   QImage Shot();
 

@@ -53,14 +53,35 @@ def club():
             oriented([(0.5, 0.35), (0.33, 0.62), (0.67, 0.62)]), _stem(0.55, 0.18)]
 
 
+# At a few pixels high the full club and spade blur into one blob: the small
+# forms exaggerate what tells them apart, the club's three round lobes with a
+# narrow waist under the top one, and the spade's sharp point widening
+# straight down to its shoulders.
+def small_club():
+    r = 0.21
+    return [oriented(circle(0.5, 0.21, r, 32)), oriented(circle(0.21, 0.64, r, 32)),
+            oriented(circle(0.79, 0.64, r, 32)),
+            oriented([(0.46, 0.30), (0.54, 0.30), (0.56, 0.66), (0.44, 0.66)]), _stem(0.6, 0.2)]
+
+
+def small_spade():
+    p = [(0.5, 0.0), (1.0, 0.56), (1.0, 0.70), (0.88, 0.80), (0.62, 0.80), (0.5, 0.72),
+         (0.38, 0.80), (0.12, 0.80), (0.0, 0.70), (0.0, 0.56)]
+    return [oriented(p), _stem(0.66, 0.2)]
+
+
 SUITS = {1: club, 2: diamond, 3: heart, 4: spade}
+SMALL_SUITS = {1: small_club, 4: small_spade}
+# below this ink height (pixels) the club and spade take their small forms
+SMALL_SUIT_H = 10
 # width / height of each symbol's ink
 ASPECT = {1: 1.0, 2: 0.74, 3: 1.0, 4: 1.0}
 
 
-def suit_shape(suit, cx, cy, height):
-    """The suit symbol with its ink box centred on (cx, cy), height pixels high."""
-    shape = SUITS[suit]()
+def suit_shape(suit, cx, cy, height, small=False):
+    """The suit symbol with its ink box centred on (cx, cy), height pixels high;
+    with small, the form drawn for a few pixels where the suit has one."""
+    shape = (SMALL_SUITS.get(suit, SUITS[suit]) if small else SUITS[suit])()
     x0, y0, x1, y1 = bbox(shape)
     s = height / (y1 - y0)
     return affine(shape, s, s, cx - (x0 + x1) / 2 * s, cy - (y0 + y1) / 2 * s)
