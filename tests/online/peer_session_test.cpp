@@ -37,6 +37,19 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
   return true;
 }
 
+// This side becomes a waiting host on a free loopback port.
+void ListenAsHost(int& port) {
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  ASSERT_TRUE(IPListen(port));
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = port;
+}
+
 class PeerSession : public GameTest {
  protected:
   void SetUp() override {
@@ -79,15 +92,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   App.DeveloperMode = true;  // keeps the packet trace
   Records.PlayerName = "Hank";
   int port = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
-  ASSERT_TRUE(IPListen(port));
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = port;
+  ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
 
   QProcess guest;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -184,15 +189,7 @@ TEST_F(PeerSession, LossyGuest) {
 TEST_F(PeerSession, DISABLED_MovesSurviveALossyLink) {
   Records.PlayerName = "Hank";
   int port = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
-  ASSERT_TRUE(IPListen(port));
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = port;
+  ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
 
   QProcess proxy;
   proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "7"});
