@@ -162,7 +162,8 @@ void ReadHeldInput(bool settled) {
       if (Online.ProtocolLevel == 4) held = IPDupStrip(held);
       if (!held.startsWith(kMarker)) {
         // The start of a marker waits for its rest.
-        if (held.size() < 3 && kMarker.startsWith(held) && !settled) break;
+        // At the levels with terminators every message waits for its end.
+        if (held.size() < 3 && kMarker.startsWith(held) && (!settled || Online.ProtocolLevel >= 3)) break;
         ForeignText(held);
         return;
       }

@@ -184,9 +184,8 @@ TEST_F(PeerSession, LossyGuest) {
 // The proxy between the two ends drops about one in ten moves, receipts and
 // confirmations, repeats some and delivers every message in pieces: the
 // resends still bring every move across exactly once and in order, and the
-// session still ends in order. Off for now: the host's session still ends
-// silently part-way through some runs (see the notes of the lossy-link work).
-TEST_F(PeerSession, DISABLED_MovesSurviveALossyLink) {
+// session still ends in order.
+TEST_F(PeerSession, MovesSurviveALossyLink) {
   Records.PlayerName = "Hank";
   int port = 0;
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
