@@ -39,6 +39,19 @@ void IPResendData();
 // The exact bytes of one message at the present level.
 QByteArray FrameMessage(const QString& code, int digit, const QString& data);
 
+// One received message, read and checked for form.
+inline constexpr int kMaxPeerDataChars = 1024;
+struct PeerFrame {
+  bool numbered = false;
+  int digit = 0;
+  QString code;
+  QString data;
+};
+// Reads one whole message (without its terminator) into f: "~M8/", an
+// optional digit and "%", two letters, "=" and printable data. False for
+// anything else.
+bool ParsePeerFrame(const QByteArray& text, PeerFrame& f);
+
 // A host listens on port; false (after "Initialization Failed") when it cannot.
 bool IPListen(int port);
 // A guest connects to a host (optionally from a local port of its own); the

@@ -19,44 +19,10 @@
 namespace {
 
 const QByteArray kMarker = "~M8";
-constexpr int kMaxDataChars = 1024;
-
-struct Frame {
-  bool numbered = false;
-  int digit = 0;
-  QString code;
-  QString data;
-};
 
 bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
 
-// "~M8/" [digit "%"] two letters "=" data. False for anything else.
-bool ParseFrame(const QByteArray& text, Frame& f) {
-  if (!text.startsWith("~M8/")) return false;
-  int at = 4;
-  if (text.size() > 5 && text[5] == '%') {
-    if (text[4] < '0' || text[4] > '9') return false;
-    f.numbered = true;
-    f.digit = text[4] - '0';
-    at = 6;
-  }
-  if (text.size() < at + 3 || text[at + 2] != '=') return false;
-  for (int i = at; i < at + 2; ++i) {
-    const char c = text[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  f.code = QString::fromLatin1(text.mid(at, 2));
-  f.data = QString::fromUtf8(text.mid(at + 3));
-  if (f.data.size() > kMaxDataChars) return false;
-  for (const QChar c : f.data)
-    if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
-  // A data message always carries a digit of 1 to 9; only a receipt of a
-  // side that has received nothing numbered yet may carry 0.
-  if (f.numbered && f.digit == 0 && !IsControl(f.code)) return false;
-  return true;
-}
-
-void Dispatch(const Frame& f) {
+void Dispatch(const PeerFrame& f) {
   Online.ReceivedCode = f.code;
   Online.ReceivedData = f.data;
   Online.ReceivedNumbered = f.numbered;
@@ -66,7 +32,7 @@ void Dispatch(const Frame& f) {
 
 // The sequence rules: a new message is dispatched; a repeat of the last one
 // is answered again; a stale or out-of-order one is dropped.
-void TakeMessage(const Frame& f) {
+void TakeMessage(const PeerFrame& f) {
   if (Online.ProtocolLevel < 2 || !f.numbered) {
     Dispatch(f);
     return;
@@ -151,6 +117,32 @@ bool readQueued = false;
 
 }  // namespace
 
+// "~M8/" [digit "%"] two letters "=" data. False for anything else.
+bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
+  if (!text.startsWith("~M8/")) return false;
+  int at = 4;
+  if (text.size() > 5 && text[5] == '%') {
+    if (text[4] < '0' || text[4] > '9') return false;
+    f.numbered = true;
+    f.digit = text[4] - '0';
+    at = 6;
+  }
+  if (text.size() < at + 3 || text[at + 2] != '=') return false;
+  for (int i = at; i < at + 2; ++i) {
+    const char c = text[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  f.code = QString::fromLatin1(text.mid(at, 2));
+  f.data = QString::fromUtf8(text.mid(at + 3));
+  if (f.data.size() > kMaxPeerDataChars) return false;
+  for (const QChar c : f.data)
+    if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
+  // A data message always carries a digit of 1 to 9; only a receipt of a
+  // side that has received nothing numbered yet may carry 0.
+  if (f.numbered && f.digit == 0 && !IsControl(f.code)) return false;
+  return true;
+}
+
 void ReadHeldInput(bool settled) {
   TrapVoid(Loc("Icons:Winsock_DataArrival"), [&] {
     QByteArray& held = Online.PartialMessage;
@@ -170,11 +162,14 @@ void ReadHeldInput(bool settled) {
       if (Online.ProtocolLevel == 4) held = IPDupStrip(held);
       if (!held.startsWith(kMarker)) {
         // The start of a marker waits for its rest.
-        if (held.size() < 3 && kMarker.startsWith(held) && !settled) break;
+        // At the levels with terminators every message waits for its end.
+        if (held.size() < 3 && kMarker.startsWith(held) && (!settled || Online.ProtocolLevel >= 3)) break;
         ForeignText(held);
         return;
       }
-      const bool numbered = held.size() > 5 && held[5] == '%';
+      // A head too short to show its digit is taken as numbered at the
+      // numbered levels, so that a message split early waits for its end.
+      const bool numbered = held.size() > 5 ? held[5] == '%' : Online.ProtocolLevel >= 3;
       if (Online.ProtocolLevel == 0 && numbered) RaiseLevelFor(held);
       const QByteArray term = Online.MessageTerminator.toUtf8();
       const int next = held.indexOf(kMarker, 3);
@@ -202,8 +197,8 @@ void ReadHeldInput(bool settled) {
         end = used = held.size();
       }
       Online.PartialPending = false;
-      Frame f;
-      if (!ParseFrame(held.left(end), f)) {
+      PeerFrame f;
+      if (!ParsePeerFrame(held.left(end), f)) {
         PeerProtocolError("a message that is not well formed");
         return;
       }

@@ -1,7 +1,9 @@
 // Two copies of the link in two processes over loopback TCP: this test plays
 // the host, and starts its own program again as the guest. They meet with
 // the handshake, agree the first deal's seed and level, exchange moves at
-// level 4 with receipts and confirmations, and the host leaves in order.
+// level 4 with receipts and confirmations, and the host leaves in order;
+// once directly, and once through a proxy that loses, splits and repeats
+// messages.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +22,10 @@
 namespace {
 
 constexpr const char* kPortVariable = "DURAVOZO_TEST_PEER_PORT";
+constexpr const char* kLossyPortVariable = "DURAVOZO_TEST_LOSSY_PORT";
+// The moves of the lossy session: the guest sends the even scores, the host
+// answers each with the next odd one.
+constexpr int kLossyMoves = 24;
 
 bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
   QElapsedTimer timer;
@@ -29,6 +35,19 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   return true;
+}
+
+// This side becomes a waiting host on a free loopback port.
+void ListenAsHost(int& port) {
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  ASSERT_TRUE(IPListen(port));
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = port;
 }
 
 class PeerSession : public GameTest {
@@ -73,15 +92,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   App.DeveloperMode = true;  // keeps the packet trace
   Records.PlayerName = "Hank";
   int port = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
-  ASSERT_TRUE(IPListen(port));
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = port;
+  ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
 
   QProcess guest;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -127,6 +138,98 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();
   EXPECT_TRUE(out.contains("GOT=PC/372/")) << out.toStdString();
   EXPECT_TRUE(out.contains("ENDED 1")) << out.toStdString();
+}
+
+QString LossyMove(int i) { return QString("SC/%1/").arg(i); }
+
+// Waits for the peer's next move and takes it; false when none comes.
+bool TakePeerMove(QStringList& got) {
+  if (!PumpUntil([] { return !Online.PeerAction.isEmpty() || !Online.OnlineGame; })) return false;
+  if (Online.PeerAction.isEmpty()) return false;
+  got << Online.PeerAction;
+  Online.PeerAction.clear();
+  return true;
+}
+
+// The guest of the lossy session: runs only when the host test starts it.
+TEST_F(PeerSession, LossyGuest) {
+  const int port = qEnvironmentVariableIntValue(kLossyPortVariable);
+  if (port == 0) GTEST_SKIP() << "started by the host test only";
+  Records.PlayerName = "Gina";
+  Online.OnlineRole = 2;
+  IPConnect("127.0.0.1", port);
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }));
+  QStringList got;
+  for (int i = 0; i < kLossyMoves; i += 2) {
+    ASSERT_TRUE(IPSend("OR", LossyMove(i)));
+    ASSERT_TRUE(TakePeerMove(got)) << "no answer to move " << i << ": " << messages.join(" / ").toStdString();
+  }
+  // Any move that came twice would show here, after the last.
+  const bool ended = PumpUntil([&] {
+    if (!Online.PeerAction.isEmpty()) {
+      got << Online.PeerAction;
+      Online.PeerAction.clear();
+    }
+    return Online.OnlineRole == 0 && !Online.OnlineGame;
+  });
+  std::cout << "GOT=" << got.join(" ").toStdString() << std::endl;
+  ASSERT_TRUE(ended);
+  std::cout << "ENDED "
+            << messages.count(
+                   "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no "
+                   "longer online.")
+            << std::endl;
+}
+
+// The proxy between the two ends drops about one in ten moves, receipts and
+// confirmations, repeats some and delivers every message in pieces: the
+// resends still bring every move across exactly once and in order, and the
+// session still ends in order.
+TEST_F(PeerSession, MovesSurviveALossyLink) {
+  Records.PlayerName = "Hank";
+  int port = 0;
+  ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
+
+  QProcess proxy;
+  proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "7"});
+  ASSERT_TRUE(proxy.waitForStarted(10000));
+  ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, 10000));
+  const int proxyPort = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
+  ASSERT_GT(proxyPort, 0);
+
+  QProcess guest;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kLossyPortVariable, QString::number(proxyPort));
+  guest.setProcessEnvironment(env);
+  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PeerSession.LossyGuest"});
+  ASSERT_TRUE(guest.waitForStarted(10000));
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
+      << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
+
+  QStringList got;
+  for (int i = 1; i < kLossyMoves; i += 2) {
+    ASSERT_TRUE(TakePeerMove(got)) << "move " << i - 1 << " did not come: " << messages.join(" / ").toStdString()
+                                   << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
+    ASSERT_TRUE(IPSend("OR", LossyMove(i)));
+    EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted move " << i;
+  }
+  QStringList even, odd;
+  for (int i = 0; i < kLossyMoves; ++i) (i % 2 ? odd : even) << LossyMove(i);
+  EXPECT_EQ(got, even);
+
+  IPLinkPrepareDrop(false);
+  EXPECT_EQ(Online.OnlineRole, 0);
+  ASSERT_TRUE(guest.waitForFinished(30000));
+  const QString out = QString::fromUtf8(guest.readAllStandardOutput());
+  EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("GOT=" + odd.join(" ") + "\n")) << out.toStdString();
+  EXPECT_TRUE(out.contains("ENDED 1")) << out.toStdString();
+  ASSERT_TRUE(proxy.waitForFinished(10000));
+  const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
+  std::cout << "proxy: " << stats.toStdString() << std::endl;
+  // The run met every kind of damage (the proxy's choices are seeded).
+  EXPECT_FALSE(stats.contains("dropped=0 ")) << stats.toStdString();
+  EXPECT_FALSE(stats.contains("repeated=0 ")) << stats.toStdString();
 }
 
 }  // namespace

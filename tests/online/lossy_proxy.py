@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""A lossy TCP proxy on 127.0.0.1 between two peer-link ends.
+
+Usage: lossy_proxy.py <target port> <random seed>. Prints the port it listens
+on, takes one connection, and forwards both ways. Once the first move ("OR")
+has passed, every whole numbered message of a move, a receipt or a
+confirmation may be dropped (about one in ten) or sent twice, and every
+message is written in small pieces with short pauses between them. Prints
+how many messages it dropped, repeated and split when both sides close.
+"""
+import asyncio
+import random
+import sys
+
+LOSSY = (b"OR", b"xR", b"xZ")
+
+
+class Proxy:
+    def __init__(self, target, seed):
+        self.target = target
+        self.rng = random.Random(seed)
+        self.armed = False
+        self.dropped = self.repeated = self.split = 0
+        self.done = asyncio.Event()
+
+    async def write_in_pieces(self, writer, data):
+        at = 0
+        if len(data) > 2:
+            self.split += 1
+        while at < len(data):
+            n = self.rng.randint(1, max(1, len(data) // 2))
+            writer.write(data[at:at + n])
+            await writer.drain()
+            at += n
+            await asyncio.sleep(self.rng.uniform(0, 0.003))
+
+    async def pump(self, reader, writer):
+        held = b""
+        try:
+            while True:
+                chunk = await reader.read(4096)
+                if not chunk:
+                    break
+                held += chunk
+                if not self.armed and b"%OR=" not in held:
+                    # The meeting goes through untouched.
+                    writer.write(held)
+                    await writer.drain()
+                    held = b""
+                    continue
+                self.armed = True
+                while b"\r\n" in held:
+                    end = held.index(b"\r\n") + 2
+                    frame, held = held[:end], held[end:]
+                    code = frame[6:8] if frame[5:6] == b"%" else b""
+                    if code in LOSSY and self.rng.random() < 0.1:
+                        self.dropped += 1
+                        continue
+                    await self.write_in_pieces(writer, frame)
+                    if code in LOSSY and self.rng.random() < 0.1:
+                        self.repeated += 1
+                        await self.write_in_pieces(writer, frame)
+            if held:
+                writer.write(held)
+                await writer.drain()
+        except (ConnectionError, asyncio.IncompleteReadError):
+            pass
+        finally:
+            try:
+                writer.close()
+            except Exception:
+                pass
+
+    async def serve(self, reader, writer):
+        up_reader, up_writer = await asyncio.open_connection("127.0.0.1", self.target)
+        await asyncio.gather(self.pump(reader, up_writer), self.pump(up_reader, writer))
+        self.done.set()
+
+    async def run(self):
+        server = await asyncio.start_server(self.serve, "127.0.0.1", 0)
+        print(server.sockets[0].getsockname()[1], flush=True)
+        async with server:
+            await asyncio.wait_for(self.done.wait(), 60)
+        print(f"dropped={self.dropped} repeated={self.repeated} split={self.split}", flush=True)
+
+
+if __name__ == "__main__":
+    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2])).run())
