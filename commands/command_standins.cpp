@@ -22,4 +22,3 @@ void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner")
 void ClickOnlineStatus() { NotYetAvailable("The online status"); }
 
 void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }
-void clickmenuMusicNowPlaying() { NotYetAvailable("The music status"); }

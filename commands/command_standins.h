@@ -26,4 +26,3 @@ void ClickOnlineStatus();
 
 // The maintenance commands.
 void clickmenuspeechtrain();
-void clickmenuMusicNowPlaying();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -153,4 +154,32 @@ void clickmenuSafeRestore() {
 
 void ClickMenuResetReg() {
   TrapVoid(Loc("Menus:ClickMenuResetReg"), [] { ReloadPreferences(false, "Set Default Preferences for "); });
+}
+
+void clickmenuMusicNowPlaying() {
+  TrapVoid(Loc("Menus:clickmenuMusicNowPlaying"), [] {
+    if (Commands.MenuBusy) {
+      SoundBell();
+      return;
+    }
+    const QString file = Audio.CurrentMusicFile;
+    // The item is meant only for a loaded track; without one there is nothing to tell.
+    if (file.isEmpty()) {
+      SoundBell();
+      return;
+    }
+    const bool severalFiles = MusicFolderFiles(FilePath(file)).size() >= 2;
+    static const char* const kMethods[] = {"Single Play", "Repeat Play", "Cycle Play", "Random Play"};
+    const int method = std::clamp<int>(Options.MusicPlayMethod, 0, 3);
+    const int minutes = (Audio.MusicLength / 1000) / 60;
+    const int seconds = Audio.MusicLength / 1000 - 60 * minutes;
+    const bool paused = MusicIsPaused();
+    const int percent =
+        Audio.MusicLength > 0 ? int(std::llround(double(MusicPlayed()) * 100.0) / Audio.MusicLength) : 0;
+    const QString text = "Folder: " + FilePath(file) + "\n\nMode:  " + kMethods[method] +
+                         "\n\n\nFile:      " + PathFile(file) + "\n\n" + (paused ? "Paused: " : "Playing: ") +
+                         QString::number(percent) + "% of " + QString::number(minutes) + " min " +
+                         QString::number(seconds) + " sec";
+    ShowMessage(text, 5, severalFiles ? "Skip" : "", paused ? "Resume" : "Pause", "Select", "OK", 4, "Music Status");
+  });
 }

@@ -15,3 +15,7 @@ void clickmenuOldInstalls();
 void clickmenuSafeRestore();
 // Resets the player's preferences to their defaults.
 void ClickMenuResetReg();
+
+// The music status box: the folder, play method, file and how far the track
+// has played, with Skip, Pause/Resume, Select and OK.
+void clickmenuMusicNowPlaying();

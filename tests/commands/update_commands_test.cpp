@@ -10,11 +10,14 @@
 #include <QThread>
 
 #include "app/app_state.h"
+#include "audio/audio_state.h"
+#include "platform/music_device.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 #include "tests/commands/commands_support.h"
+#include "tests/support/audio_fakes.h"
 
 namespace {
 
@@ -140,6 +143,30 @@ TEST_F(UpdateCommands, ResettingThePreferencesLeavesTheBackupAlone) {
   const OptionSet defaults;
   EXPECT_EQ(Options.OpponentSkill, defaults.OpponentSkill);
   EXPECT_EQ(IniReadInteger("Anna-PreSafe", "PreSafeActive", -1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MusicStatus : public UpdateCommands {};
+
+TEST_F(MusicStatus, TheBoxTellsTheTrackAndHowFarItHasPlayed) {
+  auto& device = static_cast<FakeMusicDevice&>(platform::CurrentMusicDevice());
+  const QString one = touch(root() + "/music/reel.mid");
+  Options.MusicEnabled = -1;
+  Options.MusicPlayMethod = 2;
+  StartMusic(one);
+  device.position = device.length / 2;  // 180 s track, half played
+  clickmenuMusicNowPlaying();
+  EXPECT_EQ(TakeMessages(), QStringList{"Music Status|Folder: " + root() +
+                                        "/music\n\nMode:  Cycle Play\n\n\nFile:      "
+                                        "reel.mid\n\nPlaying: 50% of 3 min 0 sec"});
+
+  touch(root() + "/music/other.mid");
+  PauseMusic();
+  clickmenuMusicNowPlaying();
+  EXPECT_TRUE(TakeMessages().value(0).endsWith("Paused: 50% of 3 min 0 sec"));
 }
 
 }  // namespace
