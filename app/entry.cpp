@@ -7,6 +7,7 @@
 #include "app/errors.h"
 #include "app/folders.h"
 #include "app/helpers.h"
+#include "app/layer_services.h"
 #include "app/sleep.h"
 #include "platform/event_pump.h"
 #include "platform/single_instance.h"
@@ -80,6 +81,7 @@ bool Main() {
         return false;
       }
     }
+    InstallLayerServices();
     gMainForm = new MainForm();
     gMainForm->WatchEndSignals();
     gMainForm->Form_Load();

@@ -1,9 +1,12 @@
 // The main of every test program: a QApplication over a throw-away HOME, so
 // that nothing a test does touches the user's own files.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "app/layer_services.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
   qunsetenv("XDG_DOCUMENTS_DIR");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallLayerServices();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
@@ -86,7 +87,8 @@ class Transcript {
         const CardCode* crib = player ? Game.PlayerCribCards : Game.OpponentCribCards;
         const int count = player ? Game.PlayerCribCount : Game.OpponentCribCount;
         int& shown = cribShown_[player ? 0 : 1];
-        if (count > shown) Emit({{"event", "discard"}, {"side", SideName(side)}, {"cards", Codes(crib, shown + 1, count)}});
+        if (count > shown)
+          Emit({{"event", "discard"}, {"side", SideName(side)}, {"cards", Codes(crib, shown + 1, count)}});
         shown = count;
         break;
       }
@@ -96,8 +98,8 @@ class Transcript {
       case 103:
         if (value >= 1) {
           count_ += PointsOfCard(value);
-          play_ = QJsonObject{{"event", "play"}, {"side", SideName(side)}, {"card", Plain(value)}, {"count", count_},
-                              {"points", 0}};
+          play_ = QJsonObject{
+              {"event", "play"}, {"side", SideName(side)}, {"card", Plain(value)}, {"count", count_}, {"points", 0}};
           playSide_ = side;
         }
         break;
@@ -115,16 +117,20 @@ class Transcript {
         } else {
           cards = Codes(Game.OpponentHand, 1, Game.OpponentHandCount);
         }
-        show_ = QJsonObject{{"event", "show"},   {"side", SideName(side)},
+        show_ = QJsonObject{{"event", "show"},
+                            {"side", SideName(side)},
                             {"what", code == 111 ? "crib" : "hand"},
-                            {"cards", cards},    {"starter", Plain(Game.Stock[Game.StockIndex])},
+                            {"cards", cards},
+                            {"starter", Plain(Game.Stock[Game.StockIndex])},
                             {"points", 0}};
         showSide_ = side;
         break;
       }
       case 122:
       case 123:
-        Emit({{"event", "game_end"}, {"game", Game.GameNumber}, {"player", Game.PlayerScore},
+        Emit({{"event", "game_end"},
+              {"game", Game.GameNumber},
+              {"player", Game.PlayerScore},
               {"opponent", Game.OpponentScore}});
         if (++ended_ >= games_) EnactAutoPlay(false);
         break;
@@ -191,6 +197,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
   QApplication app(argc, argv);
   QApplication::setApplicationName("selfplay");
+  InstallLayerServices();
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Plays AutoPlay games headless and writes their transcript.");

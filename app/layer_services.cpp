@@ -1,0 +1,8 @@
+#include "app/layer_services.h"
+
+void InstallLayerServices() {
+  InstallFoundationServices();
+  InstallRulesServices();
+  InstallRecordsAndOnlineServices();
+  InstallTableServices();
+}

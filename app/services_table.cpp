@@ -1,0 +1,3 @@
+#include "app/layer_services.h"
+
+void InstallTableServices() {}
