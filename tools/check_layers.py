@@ -6,6 +6,8 @@ layer unless a file of it is named in FILE_LAYERS.  Prints every offending
 include and exits with 1 when there is one.
 
     check_layers.py [--root DIR] [--layer NAME]   (--layer: only files of that layer)
+    check_layers.py --list                        (prints "layer path" for every file;
+                                                   the build makes its layer targets from it)
 """
 import argparse
 import os
@@ -65,12 +67,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     parser.add_argument("--layer", choices=ORDER)
+    parser.add_argument("--list", action="store_true")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     bad = 0
     for folder in sorted(FOLDER_LAYERS):
         top = os.path.join(root, folder)
-        for dirpath, _, files in os.walk(top):
+        for dirpath, dirs, files in os.walk(top):
+            dirs.sort()
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h", ".hpp")):
                     continue
@@ -78,6 +82,9 @@ def main():
                 rel = os.path.relpath(path, root)
                 stem = os.path.splitext(os.path.relpath(path, top))[0]
                 mine = layer_of(folder, stem)
+                if args.list:
+                    print(f"{mine} {rel}")
+                    continue
                 if args.layer and mine != args.layer:
                     continue
                 with open(path, encoding="utf-8", errors="replace") as f:
