@@ -49,6 +49,13 @@ FOLDER_LAYERS = {
 # Files (by folder and stem, so a header and its source together) whose layer
 # differs from their folder's.
 FILE_LAYERS = {
+    "platform/deal_random": "platform_core",
+    "platform/event_pump": "platform_core",
+    "platform/file_check": "platform_core",
+    "platform/folders": "platform_core",
+    "platform/process_end": "platform_core",
+    "platform/registry_store": "platform_core",
+    "platform/secrets": "platform_core",
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
