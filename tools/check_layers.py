@@ -59,6 +59,20 @@ FILE_LAYERS = {
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
+    "app/app_state": "foundation",
+    "app/errors": "foundation",
+    "app/helpers": "foundation",
+    "app/folders": "foundation",
+    "app/waits": "foundation",
+    "app/message_box": "foundation",
+    "app/rule_prompts": "foundation",
+    "app/pointers": "foundation",
+    "app/ending": "foundation",
+    "app/programs": "foundation",
+    "app/pacer": "foundation",
+    "app/prompter": "foundation",
+    "app/program_control": "foundation",
+    "app/error_shell": "foundation",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([A-Za-z0-9_./]+)\.(?:h|hpp)"')
