@@ -39,4 +39,6 @@ void ErrorMessage(int code);
 
 void ShowEmailer(int mode);
 
+void ReadOptions();
+
 }  // namespace game_shell

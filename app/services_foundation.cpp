@@ -1,17 +1,24 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/colours.h"
 #include "app/error_shell.h"
+#include "app/fonts.h"
 #include "app/foundation_shell.h"
 #include "app/layer_services.h"
 #include "app/pacer.h"
 #include "app/program_control.h"
 #include "app/prompter.h"
 #include "app/startup.h"
+#include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
+#include "online/online_state.h"
 #include "platform/mail.h"
 #include "platform/system_box.h"
+#include "records/records_state.h"
+#include "settings/card_size.h"
+#include "settings/settings_host.h"
 
 namespace {
 
@@ -69,6 +76,30 @@ class GameErrorShell : public ErrorShell {
   void AfterContinuedError() override { Game.RestartInProgress = false; }
 };
 
+class GameSettingsHost : public SettingsHost {
+ public:
+  QString PlayerName() override { return Records.PlayerName; }
+  void SetPlayerName(const QString& name) override { Records.PlayerName = name; }
+  double SysColors() override { return GetSysColors(); }
+  short DefaultWindowSize() override { return ::DefaultWindowSize(); }
+  bool LegalFontName(const QString& name) override { return ::LegalFontName(name); }
+  QString FindAMidi() override { return ::FindAMidi(); }
+  int DefaultSpeechSpeed() override { return Audio.DefaultSpeechSpeed; }
+  int DefaultSpeechPitch() override { return Audio.DefaultSpeechPitch; }
+  int DefaultSpeechVolume() override { return Audio.DefaultSpeechVolume; }
+  bool InShowPhase() override { return Game.RoundPhase == 3; }
+  void Logit(const QString& text) override { ::Logit(text); }
+  void CloseSplash() override { ::CloseSplash(); }
+  void SoundBell() override { ::SoundBell(); }
+  void SaveWindowAndCardSize() override {
+    SaveWindowSize(640);
+    SaveCardSize();
+  }
+  void WriteSpeechRegistry() override { ::WriteSpeechRegistry(); }
+  void OnlineOptionsSave() override { ::OnlineOptionsSave(); }
+  void ReadOptions() override { game_shell::ReadOptions(); }
+};
+
 }  // namespace
 
 void InstallFoundationServices() {
@@ -80,4 +111,6 @@ void InstallFoundationServices() {
   InstallPrompter(&prompter);
   InstallProgramControl(&control);
   InstallErrorShell(&errorShell);
+  static GameSettingsHost settingsHost;
+  InstallSettingsHost(&settingsHost);
 }

@@ -59,6 +59,7 @@ FILE_LAYERS = {
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
+    "settings/card_size": "table",
     "app/app_state": "foundation",
     "app/errors": "foundation",
     "app/helpers": "foundation",
