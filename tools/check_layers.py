@@ -51,9 +51,31 @@ FOLDER_LAYERS = {
 # Files (by folder and stem, so a header and its source together) whose layer
 # differs from their folder's.
 FILE_LAYERS = {
+    "platform/deal_random": "platform_core",
+    "platform/event_pump": "platform_core",
+    "platform/file_check": "platform_core",
+    "platform/folders": "platform_core",
+    "platform/process_end": "platform_core",
+    "platform/registry_store": "platform_core",
+    "platform/secrets": "platform_core",
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
+    "settings/card_size": "table",
+    "app/app_state": "foundation",
+    "app/errors": "foundation",
+    "app/helpers": "foundation",
+    "app/folders": "foundation",
+    "app/waits": "foundation",
+    "app/message_box": "foundation",
+    "app/rule_prompts": "foundation",
+    "app/pointers": "foundation",
+    "app/ending": "foundation",
+    "app/programs": "foundation",
+    "app/pacer": "foundation",
+    "app/prompter": "foundation",
+    "app/program_control": "foundation",
+    "app/error_shell": "foundation",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([A-Za-z0-9_./]+)\.(?:h|hpp)"')
