@@ -5,30 +5,23 @@
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "display/backgrounds.h"
 #include "display/card_blit.h"
-#include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
 #include "engine/card_places.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/shuffle.h"
-#include "online/online_state.h"
-#include "platform/picture_box.h"
-#include "records/turn_files.h"
-#include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
+#include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "platform/picture_box.h"
+#include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "window/main_form.h"
@@ -40,7 +33,7 @@ bool AutoPlayStopping() {
 }
 
 void CardSound() {
-  if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
+  if (!Options.QuietDeal) Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
 }
 
 void DealOne(bool toPlayer, CardCode card) {
@@ -53,24 +46,24 @@ void DealOne(bool toPlayer, CardCode card) {
     Game.OpponentLiveCards = Game.OpponentHandCount;
   }
   if (!Options.NoAnimation) {
-    FloatCardToDeck(false);
+    Table().FloatCardToDeck(false);
     const QPointF to = toPlayer ? HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
                                 : HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
-    MoveFloatCard(3, false, to.x(), to.y());
+    Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer)
-    ShowPlayer(true);
+    Table().ShowPlayer(true);
   else
-    ShowOpponent(false);
-  if (!Options.NoAnimation) HideFloatCard();
+    Table().ShowOpponent(false);
+  if (!Options.NoAnimation) Table().HideFloatCard();
   CardSound();
 }
 
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
-    FloatCardToDeck(false);
+    Table().FloatCardToDeck(false);
     const QPointF to = CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
-    MoveFloatCard(3, false, to.x(), to.y());
+    Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer) {
     Game.PlayerCribCount = 1;
@@ -80,8 +73,8 @@ void DealCribCard(bool toPlayer) {
     Game.OpponentCribCards[1] = Game.Stock[Game.StockIndex];
   }
   ++Game.StockIndex;
-  ShowCrib(false);
-  if (!Options.NoAnimation) HideFloatCard();
+  Table().ShowCrib(false);
+  if (!Options.NoAnimation) Table().HideFloatCard();
   CardSound();
 }
 
@@ -89,14 +82,14 @@ void DealCribCard(bool toPlayer) {
 // areas, so that each dealt card flies straight to its own slot.
 void LayOutDealtHands(int n) {
   MainForm* f = TheMainForm();
-  SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
-  Layout.OpponentCardStep = Layout.PlayerCardStep;
-  Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
-  Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
-  const double playerWidth = f ? f->PlayerArea->width() : Layout.PlayerAreaWidth;
-  const double opponentWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
-  Layout.PlayerSpreadLeft = static_cast<short>(std::lrint((playerWidth - Layout.PlayerSpreadWidth) / 2));
-  Layout.OpponentSpreadLeft = static_cast<short>(std::lrint((opponentWidth - Layout.OpponentSpreadWidth) / 2));
+  Table().SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Table().PlayerCardStep(), Table().PlayerSlices());
+  Table().OpponentCardStep() = Table().PlayerCardStep();
+  Table().PlayerSpreadWidth() = static_cast<short>(Table().PlayerCardStep() * (n - 1) + Table().CardWidth());
+  Table().OpponentSpreadWidth() = static_cast<short>((n - 1) * Table().OpponentCardStep() + Table().CardWidth());
+  const double playerWidth = f ? f->PlayerArea->width() : Table().PlayerAreaWidth();
+  const double opponentWidth = f ? f->OpponentArea->width() : Table().OpponentAreaWidth();
+  Table().PlayerSpreadLeft() = static_cast<short>(std::lrint((playerWidth - Table().PlayerSpreadWidth()) / 2));
+  Table().OpponentSpreadLeft() = static_cast<short>(std::lrint((opponentWidth - Table().OpponentSpreadWidth()) / 2));
 }
 
 }  // namespace
@@ -112,13 +105,13 @@ void DealCards() {
     LayOutDealtHands(n);
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
-    ClearPlayer(true);
+    Table().ClearPlayer(true);
     if (MainForm* f = TheMainForm()) f->PlayerArea->show();
-    if (!Options.QuickDeal) ShowDeckBack(kSrcCopy);
-    ShowStatusDisplay(3);
+    if (!Options.QuickDeal) Table().ShowDeckBack(kSrcCopy);
+    Table().ShowStatusDisplay(3);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
-    CleanupTurnBackups();
+    Keeper().CleanupTurnBackups();
     Game.DealAnimating = true;
     const bool playerFirst = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     for (int k = 1; k <= n; ++k) {
@@ -146,7 +139,7 @@ void DealCards() {
       if (Scoring.AutoPlayActive) GoDoEvents();
     }
     Game.DealAnimating = false;
-    if (Online.OnlineGame && Online.OnlineRole == 2) SwapCards();
+    if (Peer().OnlineGame() && Peer().OnlineRole() == 2) SwapCards();
   });
 }
 
@@ -164,17 +157,17 @@ void ConcludeDeal() {
     MainForm* f = TheMainForm();
     const QPointF rest = StockRestingPlace();
     if (!Options.NoAnimation && !Options.QuickDeal) {
-      FloatCardToDeck(false);
+      Table().FloatCardToDeck(false);
       if (f) f->DeckBox->hide();
-      MoveFloatCard(3, false, rest.x(), rest.y());
+      Table().MoveFloatCard(3, false, rest.x(), rest.y());
       CardSound();
       WaitAMoment(50);
     }
     if (f) f->DeckBox->move(rest.toPoint());
-    ClearDeckBox();
-    ShowDeck();
+    Table().ClearDeckBox();
+    Table().ShowDeck();
     if (f) f->DeckBox->show();
-    HideFloatCard();
+    Table().HideFloatCard();
   });
 }
 
@@ -183,39 +176,39 @@ void CutStarter() {
     MainForm* f = TheMainForm();
     if (Options.NoAnimation || !f) {
       WaitForSilence();
-      ClearUpcard();
+      Table().ClearUpcard();
     } else {
       // The stock is lifted off its place, a back laid at its resting place
       // as the starter's box, and the top card turned over on the stock.
       const QPointF lift = StarterLiftPlace();
       const QPointF rest = StockRestingPlace();
-      FloatCardToDeck(false);
+      Table().FloatCardToDeck(false);
       f->DeckBox->hide();
-      MoveFloatCard(1, false, lift.x(), lift.y());
+      Table().MoveFloatCard(1, false, lift.x(), lift.y());
       f->DeckBox->move(lift.toPoint());
       f->DeckBox->show();
-      WaitAMoment(NormalFightTime() / 3);
+      WaitAMoment(Table().NormalFightTime() / 3);
       f->Upcard->move(rest.toPoint());
-      MoveFloatCard(0, false, rest.x(), rest.y());
-      ShowTrump(999, true);
-      if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
-      HideFloatCard();
-      FlipDeckTop(true, false);
+      Table().MoveFloatCard(0, false, rest.x(), rest.y());
+      Table().ShowTrump(999, true);
+      if (!Options.QuietDeal) Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Table().HideFloatCard();
+      Table().FlipDeckTop(true, false);
       if (!Options.QuietDeal) {
-        PlaySoundEffect(Options.SoundCardPlace, false, false);
+        Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
         WaitForSilence();
         WaitAMoment(100);
       }
-      FloatCardToDeck(true);
+      Table().FloatCardToDeck(true);
       f->DeckBox->hide();
-      MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
+      Table().MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
       f->DeckBox->move(rest.toPoint());
       f->Upcard->hide();
       f->DeckBox->show();
     }
-    if (FloatCardVisible()) ClearDeckBox();
-    ShowDeckFace();
-    HideFloatCard();
+    if (Table().FloatCardVisible()) Table().ClearDeckBox();
+    Table().ShowDeckFace();
+    Table().HideFloatCard();
     CardSound();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     const SideCode dealer = playerStarts ? kOpponentSide : kPlayerSide;

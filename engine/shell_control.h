@@ -1,0 +1,47 @@
+#pragma once
+
+// The parts of the window the rules drive: the menus, the tips, the pointer's automatic moves and
+// the program switch.
+// The game installs its implementation at start-up; until then (and in programs that
+// run the rules alone) the built-in one does nothing and returns neutral values.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+#include "engine/game_types.h"
+
+class ShellControl {
+ public:
+  virtual ~ShellControl() = default;
+
+  virtual bool MenuItemVisible(const QString&) { return {}; }
+  virtual void DisableMenus() {}
+  virtual void EnableMenus() {}
+  virtual void StartMenusEnabled(bool) {}
+  virtual void CheckGameMenu() {}
+  virtual void DisplayTip() {}
+  virtual int ToolBarLeftOffset() { return {}; }
+  virtual int ToolBarTopOffset() { return {}; }
+  virtual void AutoMouseToDiscards() {}
+  virtual void AutoMouseToPlayer() {}
+  virtual void AutoMouseToStart() {}
+  virtual void AutoMouseToStartCard() {}
+  virtual void MouseInhibit(bool) {}
+  virtual void NotYetAvailable(const QString&) {}
+
+  // Values of the layers above that the rules read and write.
+  virtual bool& MenuBusy() { return quiet_.MenuBusy; }
+  virtual int& SwitchGame() { return quiet_.SwitchGame; }
+
+ private:
+  struct Quiet {
+    bool MenuBusy = false;
+    int SwitchGame = 0;
+  } quiet_;
+};
+
+// The installed implementation, or the quiet built-in one.
+ShellControl& Shell();
+// Installs an implementation (nullptr: the built-in one again); the caller keeps it alive.
+void InstallShellControl(ShellControl* implementation);
