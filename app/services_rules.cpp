@@ -1,7 +1,15 @@
 // The game's implementations of the interfaces through which the rules reach the table, the
 // sound, the records, the online link and the window.
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QWidget>
+
+#include "app/colours.h"
+#include "app/entry.h"
 #include "app/layer_services.h"
+#include "app/programs.h"
 #include "audio/audio_state.h"
 #include "cards/deck_moves.h"
 #include "cards/float_corners.h"
@@ -14,7 +22,9 @@
 #include "commands/commands_state.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
+#include "display/card_blit.h"
 #include "display/card_geometry.h"
+#include "display/card_places.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
@@ -26,6 +36,7 @@
 #include "display/status_tips.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
+#include "display/table_moves.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
 #include "engine/shell_control.h"
@@ -36,6 +47,8 @@
 #include "online/peer_link.h"
 #include "online/peer_moves.h"
 #include "online/session_end.h"
+#include "platform/event_pump.h"
+#include "platform/picture_box.h"
 #include "records/accounting.h"
 #include "records/backups.h"
 #include "records/banners.h"
@@ -49,6 +62,7 @@
 #include "records/switch_form.h"
 #include "records/switch_players.h"
 #include "records/turn_files.h"
+#include "window/main_form.h"
 #include "window/pointer_moves.h"
 
 namespace {
@@ -169,6 +183,98 @@ class GameTableView final : public TableView {
   QString& StatusOverride() override { return Layout.StatusOverride; }
   QString& StatusText() override { return Layout.StatusText; }
   bool& SuperSlideActive() override { return SuperSlide.SuperSlideActive; }
+  void LiftPileRow(int side, int n) override { ::LiftPileRow(side, n); }
+  void LiftDealtHand() override { ::LiftDealtHand(); }
+  void PaintDealtBacks() override { ::PaintDealtBacks(); }
+  void LayOutDealtHands(int n) override { ::LayOutDealtHands(n); }
+  void FlyCutCard(int side, CardCode card) override { ::FlyCutCard(side, card); }
+  void FlyCutBack(int side, int card) override { ::FlyCutBack(side, card); }
+  void ShowCutArea(int side) override { ::ShowCutArea(side); }
+  void RestoreHandAreas() override { ::RestoreHandAreas(); }
+  void SlidePack(int place) override { ::SlidePack(place); }
+  QPointF StockCentrePlace() override { return ::StockCentrePlace(); }
+  QPointF StockDealingPlace() override { return ::StockDealingPlace(); }
+  bool StockAtDealingPlace() override { return ::StockAtDealingPlace(); }
+  QPointF StockRestingPlace() override { return ::StockRestingPlace(); }
+  QPointF HandSlotPlace(int side, int slot) override { return ::HandSlotPlace(side, slot); }
+  QPointF CribPlace(int side, int nth) override { return ::CribPlace(side, nth); }
+  QPointF CutCardPlace(int side) override { return ::CutCardPlace(side); }
+  QPointF StarterLiftPlace() override { return ::StarterLiftPlace(); }
+  bool HasTable() override { return TheMainForm() != nullptr; }
+  void ShowArea(TableArea a, bool on) override {
+    if (platform::PictureBox* w = Area(a)) w->setVisible(on);
+  }
+  void MoveArea(TableArea a, QPointF to) override {
+    if (platform::PictureBox* w = Area(a)) w->move(to.toPoint());
+  }
+  QPointF AreaPlace(TableArea a) override {
+    platform::PictureBox* w = Area(a);
+    return w ? QPointF(w->x(), w->y()) : QPointF();
+  }
+  double AreaWidth(TableArea a) override {
+    platform::PictureBox* w = Area(a);
+    return w ? w->width() : 0;
+  }
+  void RefreshArea(TableArea a) override {
+    if (platform::PictureBox* w = Area(a)) w->Refresh();
+  }
+  void EnableArea(TableArea a, bool on) override {
+    if (platform::PictureBox* w = Area(a)) w->setEnabled(on);
+  }
+  void HoldClaimButtons() override {
+    for (int k = 0; k <= 5; ++k)
+      if (QAbstractButton* button = ClaimButton(k)) {
+        button->setProperty("Tag", button->isEnabled() ? "True" : "False");
+        button->setEnabled(false);
+      }
+  }
+  void ReleaseClaimButtons() override {
+    for (int k = 0; k <= 5; ++k)
+      if (QAbstractButton* button = ClaimButton(k)) button->setEnabled(button->property("Tag").toString() == "True");
+  }
+  void UpdateSurface(const QString& name) override {
+    if (QWidget* w = FindSurface(name)) w->update();
+  }
+  void EnableSurface(const QString& name, bool on) override {
+    if (QWidget* w = FindSurface(name)) w->setEnabled(on);
+  }
+  void ShowSurface(const QString& name, bool on) override {
+    if (QWidget* w = FindSurface(name)) w->setVisible(on);
+  }
+  void FocusSurface(const QString& name) override {
+    if (QWidget* w = FindSurface(name)) w->setFocus();
+  }
+  bool SurfaceExists(const QString& name) override { return FindSurface(name) != nullptr; }
+  bool SurfaceHidden(const QString& name) override {
+    QWidget* w = FindSurface(name);
+    return w && w->isHidden();
+  }
+
+ private:
+  static platform::PictureBox* Area(TableArea a) {
+    MainForm* f = TheMainForm();
+    if (!f) return nullptr;
+    switch (a) {
+      case TableArea::kDeckBox:
+        return f->DeckBox;
+      case TableArea::kUpcard:
+        return f->Upcard;
+      case TableArea::kPlayerArea:
+        return f->PlayerArea;
+      case TableArea::kOpponentArea:
+        return f->OpponentArea;
+      case TableArea::kFloatCard:
+        return f->picFloatCard;
+      case TableArea::kDiscardArea:
+        return f->DiscardArea;
+      case TableArea::kStatusBar:
+        return f->picStatusBar;
+    }
+    return nullptr;
+  }
+  static QAbstractButton* ClaimButton(int index) {
+    return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
+  }
 };
 
 class GameSoundOut final : public SoundOut {
@@ -287,8 +393,28 @@ class GameShellControl final : public ShellControl {
   bool& MenuBusy() override { return Commands.MenuBusy; }
   int& SwitchGame() override { return Commands.SwitchGame; }
   void NotYetAvailable(const QString& what) override { ::NotYetAvailable(what); }
+  void EnableMenuItem(const QString& name, bool enabled) override {
+    if (MainForm* f = TheMainForm())
+      if (auto* item = f->findChild<QAction*>(name)) item->setEnabled(enabled);
+  }
+  void PointerToBar(int x, int y) override {
+    MainForm* f = TheMainForm();
+    if (!f || !f->picStatusBar || !f->isVisible()) return;
+    QCursor::setPos(f->picStatusBar->mapToGlobal(QPoint(x, y)));
+  }
+  bool RaiseLinkedProgram() override {
+    QWidget* linked = LinkedProgActive();
+    if (!linked) return false;
+    linked->showNormal();
+    platform::ProcessPendingEvents();
+    linked->raise();
+    linked->activateWindow();
+    platform::ProcessPendingEvents();
+    return true;
+  }
 };
 
+static_assert(kTableCopy == kSrcCopy);
 static_assert(kKeptScoreLogItems == kRoundScoreLogItems);
 static_assert(kKeptBackupRestored == kBackupRestored && kKeptBackupUnreadable == kBackupUnreadable);
 static_assert(kKeptRoundTableRows == kRoundTableRows);

@@ -1,18 +1,12 @@
 #include "engine/count_end.h"
 
-#include "app/entry.h"
 #include "app/errors.h"
-#include "display/card_blit.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "engine/card_places.h"
 #include "engine/game_state.h"
 #include "engine/interim_muggins.h"
 #include "engine/shuffle.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "platform/picture_box.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
@@ -20,7 +14,6 @@
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 void RestartDiscard() {
   TrapVoid(Loc("Playlogic:RestartDiscard"), [] {
@@ -85,26 +78,6 @@ int CountOwned(int parity) {
 
 namespace {
 
-// The flying card takes the pile's row of one side (1 the opponent's upper
-// row, 2 the player's lower one) as a strip of n cards a quarter card apart,
-// lies over it and the row is wiped from the pile.
-void LiftPileRow(int side, int n) {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard || !f->DiscardArea || !f->Table) return;
-  platform::PictureBox* card = f->picFloatCard;
-  const int width = ((n - 1) * Table().CardPitch()) / 4 + Table().CardWidth();
-  const int x = Table().GetDiscardX(1);
-  const int y = static_cast<int>(Table().GetDiscardY(side));
-  card->resize(width, Table().CardHeight());
-  RasterBlt(card->Surface(), 0, 0, width, Table().CardHeight(), f->DiscardArea->Surface(), x, y, kSrcCopy);
-  card->move(f->Table->x() + f->DiscardArea->x() + x, f->Table->y() + f->DiscardArea->y() + y);
-  card->show();
-  card->raise();
-  card->Refresh();
-  BoxClear(f->DiscardArea, x, y, f->DiscardArea->width(), Table().CardHeight(), Options.MatColor);
-  f->DiscardArea->Refresh();
-}
-
 void AppendEmptySlots(CardCode* hand, std::int16_t& handCount, int n) {
   for (int k = 0; k < n && handCount < kHandSlots; ++k) hand[++handCount] = kEmptySlot;
 }
@@ -128,8 +101,8 @@ void ReturnHands() {
       Table().AdjustPlayerDisplay();
       Table().ShowPlayer(true);
       if (animate) {
-        LiftPileRow(2, i);
-        const QPointF to = HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
+        Table().LiftPileRow(2, i);
+        const QPointF to = Table().HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
         Table().MoveFloatCard(1, false, to.x(), to.y());
       }
       SortPlayer(1);
@@ -147,13 +120,13 @@ void ReturnHands() {
     const int k = CountOwned(1);
     if (k >= 1) {
       AppendEmptySlots(Game.OpponentHand, Game.OpponentHandCount, k);
-      if (animate) LiftPileRow(1, k);
+      if (animate) Table().LiftPileRow(1, k);
       Table().AdjustOpponentDisplay(44);
       Table().ShowOpponent(true);
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;
       if (animate) {
         if (turnDown) Table().SetFlipInfo(k, 1, 999);
-        const QPointF to = HandSlotPlace(kOpponentSide, Game.OpponentLiveCards + 1);
+        const QPointF to = Table().HandSlotPlace(kOpponentSide, Game.OpponentLiveCards + 1);
         Table().MoveFloatCard(1, turnDown, to.x(), to.y());
       }
       SortOpponent();
@@ -169,7 +142,7 @@ void ReturnHands() {
     Game.PlayedCount = 0;
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
-    if (MainForm* f = TheMainForm(); f && f->DiscardArea) f->DiscardArea->Refresh();
+    Table().RefreshArea(TableArea::kDiscardArea);
     Game.PileByOwner = false;
   });
 }

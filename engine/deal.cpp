@@ -2,13 +2,8 @@
 
 #include <cmath>
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "display/card_blit.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "engine/card_places.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
@@ -17,14 +12,12 @@
 #include "engine/shuffle.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
-#include "platform/picture_box.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -47,8 +40,8 @@ void DealOne(bool toPlayer, CardCode card) {
   }
   if (!Options.NoAnimation) {
     Table().FloatCardToDeck(false);
-    const QPointF to = toPlayer ? HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
-                                : HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
+    const QPointF to = toPlayer ? Table().HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
+                                : Table().HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
     Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer)
@@ -62,7 +55,7 @@ void DealOne(bool toPlayer, CardCode card) {
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
     Table().FloatCardToDeck(false);
-    const QPointF to = CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
+    const QPointF to = Table().CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
     Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer) {
@@ -78,20 +71,6 @@ void DealCribCard(bool toPlayer) {
   CardSound();
 }
 
-// Both hands are spread for the cards about to be dealt, centred in their
-// areas, so that each dealt card flies straight to its own slot.
-void LayOutDealtHands(int n) {
-  MainForm* f = TheMainForm();
-  Table().SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Table().PlayerCardStep(), Table().PlayerSlices());
-  Table().OpponentCardStep() = Table().PlayerCardStep();
-  Table().PlayerSpreadWidth() = static_cast<short>(Table().PlayerCardStep() * (n - 1) + Table().CardWidth());
-  Table().OpponentSpreadWidth() = static_cast<short>((n - 1) * Table().OpponentCardStep() + Table().CardWidth());
-  const double playerWidth = f ? f->PlayerArea->width() : Table().PlayerAreaWidth();
-  const double opponentWidth = f ? f->OpponentArea->width() : Table().OpponentAreaWidth();
-  Table().PlayerSpreadLeft() = static_cast<short>(std::lrint((playerWidth - Table().PlayerSpreadWidth()) / 2));
-  Table().OpponentSpreadLeft() = static_cast<short>(std::lrint((opponentWidth - Table().OpponentSpreadWidth()) / 2));
-}
-
 }  // namespace
 
 void DealCards() {
@@ -102,12 +81,12 @@ void DealCards() {
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
     Game.PlayerSaidGo = Game.OpponentSaidGo = false;
-    LayOutDealtHands(n);
+    Table().LayOutDealtHands(n);
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
     Table().ClearPlayer(true);
-    if (MainForm* f = TheMainForm()) f->PlayerArea->show();
-    if (!Options.QuickDeal) Table().ShowDeckBack(kSrcCopy);
+    Table().ShowArea(TableArea::kPlayerArea, true);
+    if (!Options.QuickDeal) Table().ShowDeckBack(kTableCopy);
     Table().ShowStatusDisplay(3);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
@@ -154,41 +133,41 @@ void DealCrib() {
 
 void ConcludeDeal() {
   TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
-    MainForm* f = TheMainForm();
-    const QPointF rest = StockRestingPlace();
+    const bool f = Table().HasTable();
+    const QPointF rest = Table().StockRestingPlace();
     if (!Options.NoAnimation && !Options.QuickDeal) {
       Table().FloatCardToDeck(false);
-      if (f) f->DeckBox->hide();
+      if (f) Table().ShowArea(TableArea::kDeckBox, false);
       Table().MoveFloatCard(3, false, rest.x(), rest.y());
       CardSound();
       WaitAMoment(50);
     }
-    if (f) f->DeckBox->move(rest.toPoint());
+    if (f) Table().MoveArea(TableArea::kDeckBox, rest);
     Table().ClearDeckBox();
     Table().ShowDeck();
-    if (f) f->DeckBox->show();
+    if (f) Table().ShowArea(TableArea::kDeckBox, true);
     Table().HideFloatCard();
   });
 }
 
 void CutStarter() {
   TrapVoid(Loc("Gamectrl:CutStarter"), [] {
-    MainForm* f = TheMainForm();
+    const bool f = Table().HasTable();
     if (Options.NoAnimation || !f) {
       WaitForSilence();
       Table().ClearUpcard();
     } else {
       // The stock is lifted off its place, a back laid at its resting place
       // as the starter's box, and the top card turned over on the stock.
-      const QPointF lift = StarterLiftPlace();
-      const QPointF rest = StockRestingPlace();
+      const QPointF lift = Table().StarterLiftPlace();
+      const QPointF rest = Table().StockRestingPlace();
       Table().FloatCardToDeck(false);
-      f->DeckBox->hide();
+      Table().ShowArea(TableArea::kDeckBox, false);
       Table().MoveFloatCard(1, false, lift.x(), lift.y());
-      f->DeckBox->move(lift.toPoint());
-      f->DeckBox->show();
+      Table().MoveArea(TableArea::kDeckBox, lift);
+      Table().ShowArea(TableArea::kDeckBox, true);
       WaitAMoment(Table().NormalFightTime() / 3);
-      f->Upcard->move(rest.toPoint());
+      Table().MoveArea(TableArea::kUpcard, rest);
       Table().MoveFloatCard(0, false, rest.x(), rest.y());
       Table().ShowTrump(999, true);
       if (!Options.QuietDeal) Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
@@ -200,11 +179,12 @@ void CutStarter() {
         WaitAMoment(100);
       }
       Table().FloatCardToDeck(true);
-      f->DeckBox->hide();
-      Table().MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
-      f->DeckBox->move(rest.toPoint());
-      f->Upcard->hide();
-      f->DeckBox->show();
+      Table().ShowArea(TableArea::kDeckBox, false);
+      Table().MoveFloatCard(1, false, Table().AreaPlace(TableArea::kUpcard).x(),
+                            Table().AreaPlace(TableArea::kUpcard).y());
+      Table().MoveArea(TableArea::kDeckBox, rest);
+      Table().ShowArea(TableArea::kUpcard, false);
+      Table().ShowArea(TableArea::kDeckBox, true);
     }
     if (Table().FloatCardVisible()) Table().ClearDeckBox();
     Table().ShowDeckFace();

@@ -1,15 +1,12 @@
 #include "engine/gamectrl.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QStringList>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/ending.h"
 #include "app/errors.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
@@ -180,30 +177,16 @@ void ClearInGameVariables() {
   });
 }
 
-namespace {
-
-QAbstractButton* ClaimButton(int index) {
-  return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
-}
-
-}  // namespace
-
 void DisableScoreButs() {
   TrapVoid(Loc("Gamectrl:DisableScoreButs"), [] {
     if (Game.ScoreButtonsLocked++ != 0) return;
-    for (int k = 0; k <= 5; ++k)
-      if (QAbstractButton* button = ClaimButton(k)) {
-        button->setProperty("Tag", button->isEnabled() ? "True" : "False");
-        button->setEnabled(false);
-      }
+    Table().HoldClaimButtons();
   });
 }
 
 void EnableScoreButs() {
   TrapVoid(Loc("Gamectrl:EnableScoreButs"), [] {
-    if (Game.ScoreButtonsLocked == 1)
-      for (int k = 0; k <= 5; ++k)
-        if (QAbstractButton* button = ClaimButton(k)) button->setEnabled(button->property("Tag").toString() == "True");
+    if (Game.ScoreButtonsLocked == 1) Table().ReleaseClaimButtons();
     if (Game.ScoreButtonsLocked > 0) --Game.ScoreButtonsLocked;
   });
 }

@@ -1,16 +1,11 @@
 #include "engine/opponent.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "engine/card_places.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -26,7 +21,6 @@
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
 #include "platform/event_pump.h"
-#include "platform/picture_box.h"
 #include "platform/system_box.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_standins.h"
@@ -36,7 +30,6 @@
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -341,7 +334,7 @@ void PutOpponentExchanges() {
       WaitAMoment(Table().NormalFightTime() / 3);
     }
     if (!Options.NoAnimation) {
-      const QPointF crib = CribPlace(kOpponentSide);
+      const QPointF crib = Table().CribPlace(kOpponentSide);
       Table().MoveFloatCard(1, false, crib.x(), crib.y());
     }
     Table().ShowCrib(false);
@@ -483,10 +476,9 @@ void OpponentPlayCard() {
     }
     // The claim buttons come up with the first card on the pile.
     if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {
-      QWidget* bar = FindSurface("picScoreButts");
-      if (bar && bar->isHidden()) {
+      if (Table().SurfaceHidden("picScoreButts")) {
         Table().SetScoreButtons(false);
-        bar->show();
+        Table().ShowSurface("picScoreButts", true);
       }
     }
     if (Game.PlayerGoAt <= Game.PlayedCount - 1 || !OpponentHoldsCards()) {

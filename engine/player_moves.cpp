@@ -1,17 +1,9 @@
 #include "engine/player_moves.h"
 
-#include <QAction>
-#include <QWidget>
-
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "engine/card_places.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/deal.h"
@@ -24,19 +16,18 @@
 #include "engine/record_keeper.h"
 #include "engine/round_end.h"
 #include "engine/round_flow.h"
+#include "engine/shell_control.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "platform/picture_box.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -146,11 +137,10 @@ void PutPlayerExchanges() {
         }
       }
       if (!Options.NoAnimation) {
-        const QPointF crib = CribPlace(kPlayerSide, Game.PlayerCribCount);
-        MainForm* f = TheMainForm();
-        if (lifted && f && f->PlayerArea) {
+        const QPointF crib = Table().CribPlace(kPlayerSide, Game.PlayerCribCount);
+        if (lifted && Table().HasTable()) {
           // First the card rises just clear of the hand, on its line towards the crib.
-          const double top = f->PlayerArea->y();
+          const double top = Table().AreaPlace(TableArea::kPlayerArea).y();
           const double left = Table().FloatCardX();
           if (top != crib.y()) {
             const double r = (Table().CardHeight() - 2) / (top - crib.y());
@@ -246,10 +236,7 @@ void AutoCard() {
   });
 }
 
-void EnableDoctorHand(bool enabled) {
-  if (MainForm* f = TheMainForm())
-    if (auto* item = f->findChild<QAction*>("menudoctorhand")) item->setEnabled(enabled);
-}
+void EnableDoctorHand(bool enabled) { Shell().EnableMenuItem("menudoctorhand", enabled); }
 
 void PlayerDiscard() {
   TrapVoid(Loc("Playr:PlayerDiscard"), [] {
@@ -282,7 +269,7 @@ void PlayerDiscard() {
     }
     // The hand takes no clicks while its card is on the way; drawing the
     // hand again gives them back.
-    if (MainForm* f = TheMainForm(); f && f->PlayerArea) f->PlayerArea->setEnabled(false);
+    Table().EnableArea(TableArea::kPlayerArea, false);
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
     Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
     const TurnMark mark;
@@ -442,8 +429,8 @@ void PlayerPassing() {
     }
     if (OpponentHolds() && !Game.OpponentSaidGo) {
       // The claim buttons stand where the marker would: they already offer Go.
-      const QWidget* claims = FindSurface("picScoreButts");
-      if (!claims || claims->isHidden()) Table().ShowGo(kPlayerSide);
+      if (!Table().SurfaceExists("picScoreButts") || Table().SurfaceHidden("picScoreButts"))
+        Table().ShowGo(kPlayerSide);
       Sound().SpeakOut(0, "Go");
     }
     Game.PlayerGoAt = Game.PlayedCount;

@@ -2,8 +2,6 @@
 
 #include "app/errors.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/hands.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
 #include "engine/table_view.h"

@@ -7,12 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"

@@ -1,18 +1,11 @@
 #include "engine/round_flow.h"
 
-#include <QWidget>
 #include <algorithm>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "display/card_blit.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "engine/card_places.h"
 #include "engine/count_end.h"
 #include "engine/cut_for_deal.h"
 #include "engine/deal.h"
@@ -30,41 +23,14 @@
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "platform/picture_box.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
-
-// The flying card takes the dealt hand's spread with the hand's pixels in it,
-// so that the hand can be cleared beneath it and turned over as one piece.
-void LiftDealtHand() {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard || !f->PlayerArea) return;
-  platform::PictureBox* card = f->picFloatCard;
-  const int width = std::max<int>(Table().PlayerSpreadWidth(), Table().CardWidth());
-  card->setGeometry(f->PlayerArea->x() + Table().PlayerSpreadLeft(), f->PlayerArea->y(), width, Table().CardHeight());
-  RasterBlt(card->Surface(), 0, 0, width, Table().CardHeight(), f->PlayerArea->Surface(), Table().PlayerSpreadLeft(), 0,
-            kSrcCopy);
-  card->show();
-  card->raise();
-  card->Refresh();
-}
-
-// One back of the design in use for each card of the dealt hand, side by side at the hand's step.
-void PaintDealtBacks() {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard) return;
-  for (int i = 1; i <= Game.PlayerHandCount; ++i)
-    CrdBlt(f->picFloatCard, (i - 1) * Table().PlayerCardStep(), 0, Table().CardWidth(), Table().CardHeight(),
-           Table().BackCellX(), Table().BackCellY(), kSrcCopy);
-  f->picFloatCard->Refresh();
-}
 
 bool AutoPlayStopping() {
   return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
@@ -266,7 +232,7 @@ void NewDeal() {
     Game.CountRestartPending = false;
     Game.ThrowPreset = false;
     // The claim buttons of the last round's show leave the table with it.
-    if (QWidget* box = FindSurface("picScoreButts")) box->hide();
+    Table().ShowSurface("picScoreButts", false);
     Game.OpponentGoAt = Game.PlayerGoAt = 0;
     Game.LastCardPegging = false;
     ClearInGameVariables();
@@ -279,12 +245,12 @@ void NewDeal() {
     if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
       // Nothing flies back: a stock left anywhere but where a deal leaves it
       // is shown empty until the slide below brings it to the middle.
-      if (!StockAtDealingPlace()) Table().ShowDeckNone();
+      if (!Table().StockAtDealingPlace()) Table().ShowDeckNone();
       Game.StartedFromButton = false;
     } else {
       Table().ReturnCardsToStock();
     }
-    if (MainForm* f = TheMainForm()) f->Upcard->hide();
+    Table().ShowArea(TableArea::kUpcard, false);
     Game.PileByOwner = false;
     Table().ClearPlayerHilites();
     Table().ClearCrib(1);
@@ -312,12 +278,12 @@ void NewDeal() {
       Game.RedealFlag = false;
     Game.LastTournamentCode = Options.TournamentSequenceCode;
     if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(2);
-    if (!StockAtDealingPlace()) {
-      const QPointF centre = StockCentrePlace();
+    if (!Table().StockAtDealingPlace()) {
+      const QPointF centre = Table().StockCentrePlace();
       if (!Options.NoAnimation && !Options.QuickDeal) {
         Table().SlideDeckBox(centre.x(), centre.y());
-      } else if (MainForm* f = TheMainForm()) {
-        f->DeckBox->move(centre.toPoint());
+      } else if (Table().HasTable()) {
+        Table().MoveArea(TableArea::kDeckBox, centre);
       }
     }
     Table().ShowDeckBack(999);
@@ -357,15 +323,15 @@ void NewDeal() {
     // Dealing.
     Game.StockIndex = 1;
     Table().FloatCardToDeck(false);
-    if (MainForm* f = TheMainForm()) f->DeckBox->hide();
+    Table().ShowArea(TableArea::kDeckBox, false);
     if (!Options.QuickDeal) {
       WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
       // The stock goes straight up or down to the dealer's edge.
-      const QPointF dealing = StockDealingPlace();
-      if (MainForm* f = TheMainForm()) f->DeckBox->move(dealing.toPoint());
+      const QPointF dealing = Table().StockDealingPlace();
+      Table().MoveArea(TableArea::kDeckBox, dealing);
       Table().MoveFloatCard(3, false, Table().FloatCardX(), dealing.y());
     }
-    if (MainForm* f = TheMainForm()) f->DeckBox->show();
+    Table().ShowArea(TableArea::kDeckBox, true);
     Table().HideFloatCard();
     Game.PlayedCount = 0;
     Game.CountStart = 1;
@@ -427,16 +393,15 @@ void NewDeal() {
     if (!Options.QuickDeal) {
       WaitForSilence();
       const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
-      if (turnHand) LiftDealtHand();
+      if (turnHand) Table().LiftDealtHand();
       Table().ClearPlayer(false);
-      if (turnHand)
-        if (MainForm* f = TheMainForm()) f->PlayerArea->hide();
+      if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
       SortPlayer(1);
       Table().ShowOpponent(true);
       if (!AutoPlayStopping() && turnHand) {
         // The dealt hand lies as backs and turns over in one piece, sorted.
         Table().SetPlayerStagger(0);
-        PaintDealtBacks();
+        Table().PaintDealtBacks();
         Table().SetFloatCorners(false);
         Table().SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
         const PlayStatusCode status = Game.PlayStatus;
@@ -444,7 +409,7 @@ void NewDeal() {
         Table().MoveFloatCard(0, true, Table().FloatCardX(), Table().FloatCardY());
         Game.PlayStatus = status;
         Table().ShowPlayer(false);
-        if (MainForm* f = TheMainForm()) f->PlayerArea->show();
+        Table().ShowArea(TableArea::kPlayerArea, true);
         Table().HideFloatCard();
         Table().SetPlayerStagger(100);
       } else {

@@ -2,10 +2,8 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QWidget>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/ending.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -13,7 +11,6 @@
 #include "app/pointers.h"
 #include "app/programs.h"
 #include "app/waits.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
@@ -31,9 +28,7 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-void EnableStatusBar(bool on) {
-  if (QWidget* bar = FindSurface("picStatusBar")) bar->setEnabled(on);
-}
+void EnableStatusBar(bool on) { Table().EnableSurface("picStatusBar", on); }
 
 // The first run on this computer: the program key has no "FirstRun" mark yet.
 bool FirstRunHere() { return IniReadInteger(kAppName, "FirstRun", -1) != 0; }
@@ -231,14 +226,7 @@ void ExeSwitch() {
   TrapVoid(Loc("Gamectrl:ExeSwitch"), [] {
     if (Shell().SwitchGame() < 1 || Shell().SwitchGame() > 8) return;
     const SuiteRow row = SuiteProgram(Shell().SwitchGame());
-    if (QWidget* linked = LinkedProgActive()) {
-      linked->showNormal();
-      platform::ProcessPendingEvents();
-      linked->raise();
-      linked->activateWindow();
-      platform::ProcessPendingEvents();
-      return;
-    }
+    if (Shell().RaiseLinkedProgram()) return;
     // The scoreboard argument goes as one argument, never through a shell.
     const QString argument = Game.SwitchPlayerName + row.extension + "!SWITCH!";
     const QString program = App.ProgramFolder + "/" + row.program;

@@ -29,6 +29,12 @@ class ShellControl {
   virtual void AutoMouseToStartCard() {}
   virtual void MouseInhibit(bool) {}
   virtual void NotYetAvailable(const QString&) {}
+  // Enables or disables one menu command by its name.
+  virtual void EnableMenuItem(const QString&, bool) {}
+  // Puts the pointer on the status bar (x and y in the bar's pixels) while the window is shown.
+  virtual void PointerToBar(int, int) {}
+  // Brings the linked program's window forward; false when none runs.
+  virtual bool RaiseLinkedProgram() { return false; }
 
   // Values of the layers above that the rules read and write.
   virtual bool& MenuBusy() { return quiet_.MenuBusy; }

@@ -1,14 +1,9 @@
 #include "engine/show.h"
 
-#include <QWidget>
-
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/hands.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -41,44 +36,8 @@ struct ShowMark {
   bool Holds() const { return game == Game.GameNumber && round == Game.RoundNumber && TurnNumber() >= 90; }
 };
 
-enum class PackPlace { Opponent, Player, Crib, Play };
-
-// Slides the pack with the starter on it to the side that counts.
-void SlidePack(PackPlace place) {
-  QWidget* table = FindSurface("Table");
-  if (!table) return;
-  const QRect t = table->geometry();
-  double x = t.left() + (t.width() - Table().CardPitch()) / 2;
-  double y = t.top() + 6;
-  switch (place) {
-    case PackPlace::Opponent:
-      break;
-    case PackPlace::Player: {
-      QWidget* bar = FindSurface("picScoreButts");
-      if (!Options.RightScoreBar && bar && bar->isVisible())
-        y = t.top() + t.height() - bar->height() - Table().CardHeight();
-      else
-        y = t.top() + t.height() - Table().CardHeight() - 6;
-      break;
-    }
-    case PackPlace::Crib:
-      x = t.left() + Table().PlayerCribX() + Table().PlayerCribWidth() + 1;
-      y = t.top() + (t.height() - Table().CardHeight()) / 2;
-      break;
-    case PackPlace::Play:
-      x = (t.left() - Table().CardWidth() + 1) / 2;
-      y = t.top() + 2;
-      break;
-  }
-  Table().SlideDeckBox(x, y);
-}
-
-void SetSurfaceEnabled(const char* name, bool on) {
-  if (QWidget* w = FindSurface(name)) w->setEnabled(on);
-}
-void SetSurfaceVisible(const char* name, bool on) {
-  if (QWidget* w = FindSurface(name)) w->setVisible(on);
-}
+void SetSurfaceEnabled(const char* name, bool on) { Table().EnableSurface(name, on); }
+void SetSurfaceVisible(const char* name, bool on) { Table().ShowSurface(name, on); }
 
 void CardPlaceSound() { Sound().PlaySoundEffect(Options.SoundCardPlace, false, false); }
 
@@ -117,7 +76,7 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
   AddScenarioTrack(kOpponentSide, 110, 0);
   Table().DrawButtonDown(16);
   if (opening) SetSurfaceEnabled("DeckBox", false);
-  SlidePack(PackPlace::Opponent);
+  Table().SlidePack(kPackToOpponent);
   if (!opening) CardPlaceSound();
   Game.MustWait = true;
   Table().ShowStatusDisplay(10);
@@ -134,7 +93,7 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
 }
 
 void PlayerCountsHand(const ShowMark& mark, bool opening) {
-  SlidePack(PackPlace::Player);
+  Table().SlidePack(kPackToPlayer);
   CardPlaceSound();
   if (opening) Shell().AutoMouseToStartCard();
   SetMousePointer(96);
@@ -159,7 +118,7 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
 }
 
 void CountCrib(const ShowMark& mark) {
-  SlidePack(PackPlace::Crib);
+  Table().SlidePack(kPackToCrib);
   CardPlaceSound();
   Table().ShowCrib(true);
   CardPlaceSound();
@@ -225,7 +184,7 @@ void CloseShow(const ShowMark& mark) {
   ClearCribHilites();
   Table().ShowCrib(true);
   if (Rules().ShowFirst) {
-    SlidePack(PackPlace::Play);
+    Table().SlidePack(kPackToPlay);
     CardPlaceSound();
     Game.RoundPhase = kPhasePlay;
     StartPlaying(true);

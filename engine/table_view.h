@@ -6,10 +6,20 @@
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
 #include "engine/game_types.h"
+
+// The main window's areas the rules show, hide and move.
+enum class TableArea { kDeckBox, kUpcard, kPlayerArea, kOpponentArea, kFloatCard, kDiscardArea, kStatusBar };
+
+// Where the pack with the starter on it slides for each count of the show, and back for the play.
+enum PackPlace : int { kPackToOpponent, kPackToPlayer, kPackToCrib, kPackToPlay };
+
+// The plain copy of a picture, for ShowDeckBack.
+inline constexpr std::int32_t kTableCopy = 0xCC0020;
 
 class TableView {
  public:
@@ -89,6 +99,44 @@ class TableView {
   virtual void ShowTrump(int, bool) {}
   virtual void UpdatePlayer(int, bool) {}
   virtual void AdjustTableLayout() {}
+
+  // The pixel work of the round's moves and the places the cards fly to.
+  virtual void LiftPileRow(int, int) {}
+  virtual void LiftDealtHand() {}
+  virtual void PaintDealtBacks() {}
+  virtual void LayOutDealtHands(int) {}
+  virtual void FlyCutCard(int, CardCode) {}
+  virtual void FlyCutBack(int, int) {}
+  virtual void ShowCutArea(int) {}
+  virtual void RestoreHandAreas() {}
+  virtual void SlidePack(int) {}
+  virtual QPointF StockCentrePlace() { return {}; }
+  virtual QPointF StockDealingPlace() { return {}; }
+  virtual bool StockAtDealingPlace() { return false; }
+  virtual QPointF StockRestingPlace() { return {}; }
+  virtual QPointF HandSlotPlace(int, int) { return {}; }
+  virtual QPointF CribPlace(int, int = 1) { return {}; }
+  virtual QPointF CutCardPlace(int) { return {}; }
+  virtual QPointF StarterLiftPlace() { return {}; }
+
+  // The main window's areas: HasTable is false while there is no main window (and then the rest do nothing).
+  virtual bool HasTable() { return false; }
+  virtual void ShowArea(TableArea, bool) {}
+  virtual void MoveArea(TableArea, QPointF) {}
+  virtual QPointF AreaPlace(TableArea) { return {}; }
+  virtual double AreaWidth(TableArea) { return 0; }
+  virtual void RefreshArea(TableArea) {}
+  virtual void EnableArea(TableArea, bool) {}
+  // The claim buttons, kept as they were while the opponent moves, then given back.
+  virtual void HoldClaimButtons() {}
+  virtual void ReleaseClaimButtons() {}
+  // A surface of the window by name: redrawn, enabled, shown or given the focus.
+  virtual void UpdateSurface(const QString&) {}
+  virtual void EnableSurface(const QString&, bool) {}
+  virtual void ShowSurface(const QString&, bool) {}
+  virtual void FocusSurface(const QString&) {}
+  virtual bool SurfaceExists(const QString&) { return false; }
+  virtual bool SurfaceHidden(const QString&) { return false; }  // false when there is no such surface
 
   // Values of the layers above that the rules read and write.
   virtual bool& AwaitingStart() { return quiet_.AwaitingStart; }

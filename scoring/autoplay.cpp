@@ -1,16 +1,11 @@
 #include "scoring/autoplay.h"
 
-#include <QCursor>
-
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/table_layout.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/peer_outbox.h"
@@ -18,13 +13,11 @@
 #include "engine/round_flow.h"
 #include "engine/shell_control.h"
 #include "engine/table_view.h"
-#include "platform/picture_box.h"
 #include "scoring/hint.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -42,11 +35,7 @@ RunKeep run;
 QString ModeName() { return Scoring.TutorialMode ? "Tutorial" : Scoring.AutoPlayMode ? "AutoPlay" : "AutoStep"; }
 
 // Puts the pointer on the status bar, x and y in the bar's pixels.
-void PointerToBar(int x, int y) {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picStatusBar || !f->isVisible()) return;
-  QCursor::setPos(f->picStatusBar->mapToGlobal(QPoint(x, y)));
-}
+void PointerToBar(int x, int y) { Shell().PointerToBar(x, y); }
 void PointerToNext() {
   const int bs = Table().ButtonSize();
   PointerToBar(Table().ButtonRowLeft() + bs + 5 + bs / 2, bs / 2);
@@ -56,10 +45,7 @@ void PointerToAutoPlayStop() {
   PointerToBar(Table().ButtonRowLeft() + (6 * bs + 10) / 2, bs / 2);
 }
 
-void RefreshStatusBar() {
-  MainForm* f = TheMainForm();
-  if (f && f->picStatusBar) f->picStatusBar->Refresh();
-}
+void RefreshStatusBar() { Table().RefreshArea(TableArea::kStatusBar); }
 
 std::int16_t StoredSpeed() { return IniReadInteger(Keeper().PlayerName(), "AutoPlaySpeed", 1000); }
 

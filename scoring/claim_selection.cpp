@@ -1,11 +1,8 @@
 #include "scoring/claim_selection.h"
 
-#include <QWidget>
 #include <vector>
 
-#include "app/colours.h"
 #include "app/errors.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/table_view.h"
 #include "scoring/scoring_state.h"
@@ -55,7 +52,7 @@ void CribHilite(int index) {
     }
     Table().ShowCrib(true);
     Table().DrawButtonUp(3);
-    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    Table().UpdateSurface("picStatusBar");
     if (Scoring.CribHiliteCount > 0 || Scoring.StarterHilited)
       Table().ShowStatusDisplay(9);
     else if (Scoring.ClaimingMuggins)

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/errors.h"
-#include "display/display_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"

@@ -1,12 +1,7 @@
 #include "scoring/declarations.h"
 
-#include <QWidget>
-
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/rule_prompts.h"
-#include "display/display_state.h"
-#include "display/hands.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
@@ -248,7 +243,7 @@ void ClickcmdScore(int index) {
     if (Game.PointerEventBusy || Game.MustWait || Game.CardActionBusy || Scoring.AutoPlayActive) return;
     Game.PointerEventBusy = true;
     // The focus leaves the clicked button, so that a key press does not click it again.
-    if (QWidget* holder = FindSurface("cmdScore6")) holder->setFocus();
+    Table().FocusSurface("cmdScore6");
     ErrorMessage(0);
     Table().ForceButtonRedraw() = true;
     switch (index) {

@@ -5,7 +5,6 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "display/display_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"

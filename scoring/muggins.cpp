@@ -1,16 +1,12 @@
 #include "scoring/muggins.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/rule_prompts.h"
-#include "display/display_state.h"
-#include "display/hands.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -242,7 +238,7 @@ void ClaimShowMuggins() {
       Table().DrawButtonUp(2);
       Table().ButtonRowRedraw() = false;
     }
-    if (QWidget* deck = FindSurface("DeckBox")) deck->setEnabled(true);
+    Table().EnableSurface("DeckBox", true);
   });
 }
 
@@ -265,7 +261,7 @@ void FinishMuggins() {
       Table().ButtonRowRedraw() = true;
       Table().DrawButtonUp(4);
       Table().ButtonRowRedraw() = false;
-      if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+      Table().UpdateSurface("picStatusBar");
     }
   });
 }
@@ -348,7 +344,7 @@ void ScoreMuggins(int filter) {
     Table().DrawButtonUp(3);
     Table().ButtonRowRedraw() = false;
     Table().RefreshPegButtons();
-    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    Table().UpdateSurface("picStatusBar");
 
     // A box that closed without an answer (another was open) is no answer:
     // the claim stays open as after "No".

@@ -1,15 +1,11 @@
 #include "scoring/pegging.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "display/display_state.h"
-#include "display/hands.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/peer_outbox.h"
@@ -290,7 +286,7 @@ void Peg(bool player) {
   }
 
   Table().DrawButtonDown(player ? 18 : 17);
-  if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+  Table().UpdateSurface("picStatusBar");
 
   if (player) {
     const bool playOver = Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards + Game.OpponentLiveCards == 0;

@@ -1,11 +1,10 @@
-#include "engine/card_places.h"
+#include "display/card_places.h"
 
 #include "app/entry.h"
+#include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/shell_control.h"
-#include "engine/table_view.h"
 #include "platform/picture_box.h"
 #include "window/main_form.h"
 
@@ -16,16 +15,16 @@ MainForm* Form() {
   return f && f->Table && f->DeckBox && f->PlayerArea && f->OpponentArea ? f : nullptr;
 }
 
-int CentredStockLeft(const MainForm* f) { return f->Table->x() + (f->Table->width() - Table().CardWidth()) / 2; }
+int CentredStockLeft(const MainForm* f) { return f->Table->x() + (f->Table->width() - Layout.CardWidth) / 2; }
 int TopDealingHeight(const MainForm* f) { return f->Table->y() + 10; }
-int BottomDealingHeight(const MainForm* f) { return f->Table->y() + f->Table->height() - Table().CardHeight() - 10; }
+int BottomDealingHeight(const MainForm* f) { return f->Table->y() + f->Table->height() - Layout.CardHeight - 10; }
 
 }  // namespace
 
 QPointF StockCentrePlace() {
   const MainForm* f = Form();
   if (!f) return {};
-  return {double(CentredStockLeft(f)), double(f->Table->y() + (f->Table->height() - Table().CardHeight()) / 2)};
+  return {double(CentredStockLeft(f)), double(f->Table->y() + (f->Table->height() - Layout.CardHeight) / 2)};
 }
 
 QPointF StockDealingPlace() {
@@ -46,7 +45,7 @@ QPointF StockRestingPlace() {
   const MainForm* f = Form();
   if (!f) return {};
   // Both operands whole before the division, which drops the remainder.
-  return {double((Shell().ToolBarLeftOffset() + f->Table->x() - Table().CardWidth() + 1) / 2),
+  return {double((ToolBarLeftOffset() + f->Table->x() - Layout.CardWidth + 1) / 2),
           double(f->Table->y() + 2)};
 }
 
@@ -54,9 +53,9 @@ QPointF HandSlotPlace(int side, int slot) {
   const MainForm* f = Form();
   if (!f) return {};
   if (side == kPlayerSide)
-    return {double(f->PlayerArea->x() + Table().PlayerSpreadLeft() + (slot - 1) * Table().PlayerCardStep()),
+    return {double(f->PlayerArea->x() + Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep),
             double(f->PlayerArea->y())};
-  return {double(f->OpponentArea->x() + Table().OpponentSpreadLeft() + (slot - 1) * Table().OpponentCardStep()),
+  return {double(f->OpponentArea->x() + Layout.OpponentSpreadLeft + (slot - 1) * Layout.OpponentCardStep),
           double(f->OpponentArea->y())};
 }
 
@@ -64,20 +63,20 @@ QPointF CribPlace(int side, int nth) {
   const MainForm* f = Form();
   if (!f) return {};
   if (side == kPlayerSide)
-    return {f->Table->x() + Table().PlayerCribX() + (Table().CardPitch() / 4.0) * (nth - 1),
-            double(f->Table->y() + Table().PlayerCribY())};
-  return {double(f->Table->x() + Table().OpponentCribX()), double(f->Table->y() + Table().OpponentCribY())};
+    return {f->Table->x() + Layout.PlayerCribX + (Layout.CardPitch / 4.0) * (nth - 1),
+            double(f->Table->y() + Layout.PlayerCribY)};
+  return {double(f->Table->x() + Layout.OpponentCribX), double(f->Table->y() + Layout.OpponentCribY)};
 }
 
 QPointF CutCardPlace(int side) {
   const MainForm* f = Form();
   if (!f) return {};
-  if (side == kPlayerSide) return {double(f->DeckBox->x() - Table().CardWidth() - 5), double(f->DeckBox->y() + 30)};
-  return {double(f->DeckBox->x() + Table().CardWidth() + 5), double(f->DeckBox->y() - 30)};
+  if (side == kPlayerSide) return {double(f->DeckBox->x() - Layout.CardWidth - 5), double(f->DeckBox->y() + 30)};
+  return {double(f->DeckBox->x() + Layout.CardWidth + 5), double(f->DeckBox->y() - 30)};
 }
 
 QPointF StarterLiftPlace() {
   const MainForm* f = Form();
   if (!f) return {};
-  return {double(f->Table->x() + 2), double(f->Table->y() - Table().CardHeight())};
+  return {double(f->Table->x() + 2), double(f->Table->y() - Layout.CardHeight)};
 }
