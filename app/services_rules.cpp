@@ -4,6 +4,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/colours.h"
@@ -39,6 +44,7 @@
 #include "display/table_moves.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
+#include "engine/round_end.h"
 #include "engine/shell_control.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
@@ -49,6 +55,7 @@
 #include "online/session_end.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
+#include "platform/system_box.h"
 #include "records/accounting.h"
 #include "records/backups.h"
 #include "records/banners.h"
@@ -66,6 +73,55 @@
 #include "window/pointer_moves.h"
 
 namespace {
+
+// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
+// away by a key pressed twice.
+class EndRoundBox : public QDialog {
+ public:
+  EndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
+              const std::function<bool(int)>& choose)
+      : choose_(choose) {
+    setObjectName("EndRnd");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+    setModal(true);
+    setWindowTitle(caption);
+    auto* label = new QLabel(standing, this);
+    label->setObjectName("Label1");
+    auto* details = Button("Command4", "Details", kEndRoundDetails);
+    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
+    auto* replay = Button("Command2", replayCaption, kEndRoundReplay);
+    auto* ok = Button("Command1", "OK", kEndRoundOk);
+    undo->setVisible(undoOffered);
+    ok->setDefault(true);
+    ok->setFocus();
+    auto* top = new QHBoxLayout;
+    top->addWidget(label, 1);
+    top->addWidget(details);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(undo);
+    bottom->addWidget(replay);
+    bottom->addWidget(ok);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addLayout(bottom);
+  }
+  int choice = kEndRoundOk;
+
+ private:
+  QPushButton* Button(const char* name, const QString& caption, int role) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, role] {
+      if (!choose_(role)) return;
+      choice = role;
+      accept();
+    });
+    return b;
+  }
+  std::function<bool(int)> choose_;
+};
 
 class GameTableView final : public TableView {
  public:
@@ -125,7 +181,6 @@ class GameTableView final : public TableView {
   void ClearPlayerHilites() override { ::ClearPlayerHilites(); }
   int GetDiscardX(int n) override { return ::GetDiscardX(n); }
   double GetDiscardY(int side) override { return ::GetDiscardY(side); }
-  void InitializeGame() override { ::InitializeGame(); }
   void RefreshPlayer() override { ::RefreshPlayer(); }
   void RedrawDisplay() override { ::RedrawDisplay(); }
   void ShowStarter(int starter) override { ::ShowStarter(starter); }
@@ -275,6 +330,8 @@ class GameTableView final : public TableView {
   static QAbstractButton* ClaimButton(int index) {
     return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
   }
+  bool AwaitStartButton() override { return ::AwaitStartButton(); }
+  void PrepareTableForRound() override { ::PrepareTableForRound(); }
 };
 
 class GameSoundOut final : public SoundOut {
@@ -411,6 +468,15 @@ class GameShellControl final : public ShellControl {
     linked->activateWindow();
     platform::ProcessPendingEvents();
     return true;
+  }
+  void WarningBox(const QString& text, const QString& title) override {
+    platform::SystemBox(text, title, platform::BoxIcon::Warning);
+  }
+  int ShowEndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
+                      const std::function<bool(int)>& choose) override {
+    EndRoundBox box(caption, standing, undoOffered, replayCaption, choose);
+    box.exec();
+    return box.choice;
   }
 };
 

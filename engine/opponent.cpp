@@ -15,13 +15,13 @@
 #include "engine/record_keeper.h"
 #include "engine/round_end.h"
 #include "engine/round_flow.h"
+#include "engine/shell_control.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
 #include "platform/event_pump.h"
-#include "platform/system_box.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
@@ -128,7 +128,7 @@ bool OpponentsTurn() {
       const QString code = Peer().PeerAction().left(2);
       if (!kCodesKnown(code)) {
         // The peer's text is shown as it is, never interpreted.
-        platform::SystemBox("OOPS - " + code, "Duravozo", platform::BoxIcon::Warning);
+        Shell().WarningBox("OOPS - " + code, "Duravozo");
       }
       if (!Peer().CheckPeerAction()) {
         restore();

@@ -1,11 +1,5 @@
 #include "engine/round_end.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
@@ -74,82 +68,36 @@ void RoundSound(const QString& file) {
   Sound().PlaySoundEffect(file, true, false);
 }
 
-// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
-// away by a key pressed twice.
-class EndRoundBox : public QDialog {
- public:
-  EndRoundBox() {
-    setObjectName("EndRnd");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
-    setModal(true);
-    const QString standing = Game.RoundStandingText + " (" + QString::number(Game.PlayerScore) + " vs. " +
-                             QString::number(Game.OpponentScore) + ")";
-    setWindowTitle(Caption());
-    auto* label = new QLabel(standing, this);
-    label->setObjectName("Label1");
-    auto* details = Button("Command4", "Details", kEndRoundDetails);
-    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
-    auto* replay = Button("Command2", Peer().OnlineGame() ? "Disconnect" : "Replay", kEndRoundReplay);
-    auto* ok = Button("Command1", "OK", kEndRoundOk);
-    undo->setVisible(UndoOffered());
-    ok->setDefault(true);
-    ok->setFocus();
-    auto* top = new QHBoxLayout;
-    top->addWidget(label, 1);
-    top->addWidget(details);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(undo);
-    bottom->addWidget(replay);
-    bottom->addWidget(ok);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(top);
-    box->addLayout(bottom);
-  }
-  static QString Caption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
-  static bool UndoOffered() { return Game.TurnSaved != kNoTurnSaved && Keeper().SavingTurns() && !Peer().OnlineGame(); }
-  int choice = kEndRoundOk;
-
- private:
-  QPushButton* Button(const char* name, const QString& caption, int role) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
-    return b;
-  }
-  void Press(int role) {
-    if (role == kEndRoundDetails) {
-      Keeper().ShowRoundDetails();
-      return;
-    }
-    if (role == kEndRoundReplay && !Peer().OnlineGame() && !ConfirmReplay()) return;
-    choice = role;
-    accept();
-  }
-
- public:
-  static bool ConfirmReplay() {
-    return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
-                       "Restart Round " + QString::number(Game.RoundNumber)) == 1;
-  }
-};
+QString EndRoundCaption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
+bool EndRoundUndoOffered() { return Game.TurnSaved != kNoTurnSaved && Keeper().SavingTurns() && !Peer().OnlineGame(); }
+bool ConfirmReplay() {
+  return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
+                     "Restart Round " + QString::number(Game.RoundNumber)) == 1;
+}
 
 // Shows the box until a choice other than Details is made.
 int AskEndRound() {
   if (!Responder()) {
-    EndRoundBox box;
-    box.exec();
-    return box.choice;
+    // Enter chooses OK: the round is never thrown away by a key pressed twice.
+    const QString standing = Game.RoundStandingText + " (" + QString::number(Game.PlayerScore) + " vs. " +
+                             QString::number(Game.OpponentScore) + ")";
+    return Shell().ShowEndRoundBox(EndRoundCaption(), standing, EndRoundUndoOffered(),
+                                   Peer().OnlineGame() ? "Disconnect" : "Replay", [](int role) {
+                                     if (role == kEndRoundDetails) {
+                                       Keeper().ShowRoundDetails();
+                                       return false;
+                                     }
+                                     return role != kEndRoundReplay || Peer().OnlineGame() || ConfirmReplay();
+                                   });
   }
   for (int guard = 0; guard < 20; ++guard) {
-    const int answer = Responder()(EndRoundBox::Caption(), Game.RoundStandingText);
+    const int answer = Responder()(EndRoundCaption(), Game.RoundStandingText);
     if (answer == kEndRoundDetails) {
       Keeper().ShowRoundDetails();
       continue;
     }
-    if (answer == kEndRoundUndo && !EndRoundBox::UndoOffered()) continue;
-    if (answer == kEndRoundReplay && !Peer().OnlineGame() && !EndRoundBox::ConfirmReplay()) continue;
+    if (answer == kEndRoundUndo && !EndRoundUndoOffered()) continue;
+    if (answer == kEndRoundReplay && !Peer().OnlineGame() && !ConfirmReplay()) continue;
     return answer >= kEndRoundOk && answer <= kEndRoundDetails ? answer : kEndRoundOk;
   }
   return kEndRoundOk;

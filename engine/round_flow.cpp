@@ -199,6 +199,29 @@ void InitiateRedeal(bool redeal) {
   });
 }
 
+void InitializeGame() {
+  TrapVoid(Loc("Carddisp:InitializeGame"), [] {
+    if (!Table().AwaitStartButton()) return;
+    // 2.-6.
+    Game.StockIndex = 0;
+    Table().PrepareTableForRound();
+    SetPlayStatus(Game.PlayStatus);
+    // 7.-9.
+    for (int k = 1; k <= 10; ++k) {
+      Scoring.DiscardHilites[k] = false;
+      Game.PlayerSelected[k] = false;
+    }
+    Game.PlayerSelectedCount = 0;
+    Game.ShowHandOwner = kNobody;
+    Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = false;
+    Game.OpponentShowDone = false;
+    Game.CribCounted = false;
+    ClearCribHilites();
+    Scoring.StarterHilited = false;
+  });
+}
+
 void NewDeal() {
   TrapVoid(Loc("Gamectrl:NewDeal"), [] {
     // Clearing the previous round.
@@ -271,7 +294,7 @@ void NewDeal() {
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
 
     const TurnMark beforeStart;
-    Table().InitializeGame();
+    InitializeGame();
     if (beforeStart.RoundChanged()) return;
     if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
         !Peer().OnlineGame())

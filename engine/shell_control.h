@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "engine/game_types.h"
 
@@ -35,6 +36,14 @@ class ShellControl {
   virtual void PointerToBar(int, int) {}
   // Brings the linked program's window forward; false when none runs.
   virtual bool RaiseLinkedProgram() { return false; }
+  // The system's warning box, for what must be seen even when the program's own box cannot be.
+  virtual void WarningBox(const QString&, const QString&) {}
+  // The end-of-round box: its caption, the standing line, whether Undo is offered and Replay's caption.
+  // choose(role) is asked for each button pressed and says whether the box closes with it. Returns
+  // the role chosen (1 OK, 2 Replay or Disconnect, 3 Undo).
+  virtual int ShowEndRoundBox(const QString&, const QString&, bool, const QString&, const std::function<bool(int)>&) {
+    return 1;
+  }
 
   // Values of the layers above that the rules read and write.
   virtual bool& MenuBusy() { return quiet_.MenuBusy; }

@@ -73,7 +73,6 @@ class TableView {
   virtual void ClearPlayerHilites() {}
   virtual int GetDiscardX(int) { return {}; }
   virtual double GetDiscardY(int) { return {}; }
-  virtual void InitializeGame() {}
   virtual void RefreshPlayer() {}
   virtual void RedrawDisplay() {}
   virtual void ShowStarter(int) {}
@@ -137,6 +136,10 @@ class TableView {
   virtual void FocusSurface(const QString&) {}
   virtual bool SurfaceExists(const QString&) { return false; }
   virtual bool SurfaceHidden(const QString&) { return false; }  // false when there is no such surface
+  // The start of a round's table: the wait for the start button (true: go on with the deal;
+  // the built-in one never waits) and the pile's area fitted and cleared.
+  virtual bool AwaitStartButton() { return true; }
+  virtual void PrepareTableForRound() {}
 
   // Values of the layers above that the rules read and write.
   virtual bool& AwaitingStart() { return quiet_.AwaitingStart; }
