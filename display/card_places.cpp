@@ -1,4 +1,4 @@
-#include "engine/card_places.h"
+#include "display/card_places.h"
 
 #include "app/entry.h"
 #include "commands/commands_state.h"
@@ -45,7 +45,8 @@ QPointF StockRestingPlace() {
   const MainForm* f = Form();
   if (!f) return {};
   // Both operands whole before the division, which drops the remainder.
-  return {double((ToolBarLeftOffset() + f->Table->x() - Layout.CardWidth + 1) / 2), double(f->Table->y() + 2)};
+  return {double((ToolBarLeftOffset() + f->Table->x() - Layout.CardWidth + 1) / 2),
+          double(f->Table->y() + 2)};
 }
 
 QPointF HandSlotPlace(int side, int slot) {
