@@ -10,7 +10,7 @@
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "cards/peg_board.h"
-#include "cards/pegboard_standins.h"
+#include "cards/flying_card.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/hands.h"
