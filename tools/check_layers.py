@@ -52,6 +52,18 @@ FILE_LAYERS = {
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
+    # The record windows and the player switch are the shell's; the
+    # scoresheet, the banners and their text drawing are the table's.
+    "records/league_form": "shell",
+    "records/record_windows": "shell",
+    "records/restart_form": "shell",
+    "records/scoreboard_form": "shell",
+    "records/switch_form": "shell",
+    "records/switch_players": "shell",
+    "records/banners": "table",
+    "records/picture_text": "table",
+    "records/round_details": "table",
+    "records/scoresheet": "table",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([A-Za-z0-9_./]+)\.(?:h|hpp)"')
