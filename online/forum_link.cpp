@@ -229,8 +229,9 @@ bool LocalIPOpen() {
     ForgetForumServer();
     const QByteArray token = NewToken();
     Link().SetToken(token);
-    QProcess* process = StartWatchedProgram(TheSessionView().ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
-                                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
+    QProcess* process =
+        StartWatchedProgram(TheSessionView().ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
+                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
     if (!process) {
       LocalIPClose();
       return false;
