@@ -2,16 +2,16 @@
 
 #include <QWidget>
 
-#include "app/colours.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 
 void SetTableForPhase() {
-  QWidget* table = FindSurface("Table");
-  QWidget* deck = FindSurface("DeckBox");
+  QWidget* table = TheShellView().FindSurface("Table");
+  QWidget* deck = TheShellView().FindSurface("DeckBox");
   const auto setEnabled = [](QWidget* w, bool on) {
     if (w) w->setEnabled(on);
   };
@@ -27,7 +27,7 @@ void SetTableForPhase() {
       } else if (Scoring.ClaimingMuggins) {
         deck->move(centredLeft, t.top() + 6);
       } else {
-        const QWidget* buttons = FindSurface("picScoreButts");
+        const QWidget* buttons = TheShellView().FindSurface("picScoreButts");
         const int top = Options.NoScoreBar
                             ? t.top() + t.height() - Layout.CardHeight - 6
                             : t.top() + t.height() - (buttons ? buttons->height() : 0) - Layout.CardHeight;

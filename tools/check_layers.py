@@ -61,6 +61,8 @@ FILE_LAYERS = {
     "records/switch_form": "shell",
     "records/switch_players": "shell",
     "records/banners": "table",
+    # The card designs fill the preferences' lists.
+    "cards/card_designs": "shell",
     "records/picture_text": "table",
     "records/round_details": "table",
     "records/scoresheet": "table",
