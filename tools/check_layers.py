@@ -52,21 +52,25 @@ FILE_LAYERS = {
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
-    # The record windows and the player switch are the shell's; the
-    # scoresheet, the banners and their text drawing are the table's.
+}
+
+# Files of records/ and cards/ that draw or fill windows: the record windows,
+# the player switch, the round's details box and the card designs' lists
+# belong to the shell; the scoresheet, the banners and their text drawing to
+# the table.
+FILE_LAYERS.update({
     "records/league_form": "shell",
     "records/record_windows": "shell",
     "records/restart_form": "shell",
+    "records/round_details": "shell",
     "records/scoreboard_form": "shell",
     "records/switch_form": "shell",
     "records/switch_players": "shell",
     "records/banners": "table",
-    # The card designs fill the preferences' lists.
-    "cards/card_designs": "shell",
     "records/picture_text": "table",
-    "records/round_details": "table",
     "records/scoresheet": "table",
-}
+    "cards/card_designs": "shell",
+})
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([A-Za-z0-9_./]+)\.(?:h|hpp)"')
 
