@@ -1,3 +1,90 @@
+// The game's implementation of what the table asks of the window and the
+// menus above it: each call forwards to the procedure of the same name, and
+// the surfaces are the main window's own.
+#include "app/colours.h"
+#include "app/entry.h"
+#include "app/fonts.h"
 #include "app/layer_services.h"
+#include "app/picture_files.h"
+#include "app/startup.h"
+#include "commands/commands_state.h"
+#include "commands/game_commands.h"
+#include "display/shell_view.h"
+#include "records/restart_form.h"
+#include "window/drag_drop.h"
+#include "window/main_form.h"
+#include "window/pointer_moves.h"
 
-void InstallTableServices() {}
+namespace {
+
+class GameShellView final : public ShellView {
+ public:
+  TableSurfaces* Surfaces() override {
+    MainForm* f = TheMainForm();
+    if (!f) return nullptr;
+    // Copied at every call: the window (or a test's own) may change its surfaces.
+    surfaces_.Window = f;
+    surfaces_.Client = f->Client;
+    surfaces_.Table = f->Table;
+    surfaces_.DiscardArea = f->DiscardArea;
+    surfaces_.PlayerArea = f->PlayerArea;
+    surfaces_.OpponentArea = f->OpponentArea;
+    surfaces_.DeckBox = f->DeckBox;
+    surfaces_.Upcard = f->Upcard;
+    surfaces_.Pegboard = f->Pegboard;
+    surfaces_.picScoresheet = f->picScoresheet;
+    surfaces_.picRules = f->picRules;
+    surfaces_.picBanner = f->picBanner;
+    surfaces_.picStatusBar = f->picStatusBar;
+    surfaces_.picScoreButts = f->picScoreButts;
+    surfaces_.cmdScore = f->cmdScore;
+    surfaces_.picGo = f->picGo;
+    surfaces_.picTip = f->picTip;
+    surfaces_.picFloatCard = f->picFloatCard;
+    surfaces_.Icons = f->Icons;
+    return &surfaces_;
+  }
+  QWidget* FindSurface(const QString& name) override { return ::FindSurface(name); }
+
+  QColor ToQColor(std::int32_t colour) override { return ::ToQColor(colour); }
+  std::int32_t FromQColor(const QColor& colour) override { return ::FromQColor(colour); }
+  void Effect3D(platform::PictureBox* surface, bool sunken, bool clearFirst) override {
+    ::Effect3D(surface, sunken, clearFirst);
+  }
+  double MenuBarOffset() override { return ::MenuBarOffset(); }
+  QString FreeFontFor(const QString& name) override { return ::FreeFontFor(name); }
+  QString GetSystemDefaultFontName() override { return ::GetSystemDefaultFontName(); }
+  bool LegalFontName(const QString& name) override { return ::LegalFontName(name); }
+
+  QString GetWindowsDir() override { return ::GetWindowsDir(); }
+  QString ButtonSheetFile() override { return ::ButtonSheetFile(); }
+  QSize ButtonSheetSize() override { return {kButtonSheetWidth, kButtonSheetHeight}; }
+  void PicfileToFloat(const QString& file, int width, int height, bool crop) override {
+    ::PicfileToFloat(file, width, height, crop);
+  }
+
+  void CloseSplash() override { ::CloseSplash(); }
+  void StartMenusEnabled(bool enabled) override { ::StartMenusEnabled(enabled); }
+  int ToolBarLeftOffset() override { return ::ToolBarLeftOffset(); }
+  int ToolBarTopOffset() override { return ::ToolBarTopOffset(); }
+  void CheckToolBarDisplay() override { ::CheckToolBarDisplay(); }
+  void ClickmenuHint() override { ::ClickmenuHint(); }
+  void ClickmenuAssist() override { ::ClickmenuAssist(); }
+  void ShowReturnToTurn() override { ::ShowReturnToTurn(); }
+  QString SkillName(int skill) override {
+    return skill >= 0 && skill < int(SkillNames.size()) ? QString(SkillNames[skill]) : QString();
+  }
+
+  short CardMousedSeq() override { return ::CardMousedSeq(); }
+  void AutoMouseToStart() override { ::AutoMouseToStart(); }
+
+ private:
+  TableSurfaces surfaces_;
+};
+
+}  // namespace
+
+void InstallTableServices() {
+  static GameShellView shell;
+  InstallShellView(&shell);
+}

@@ -12,10 +12,10 @@
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
-#include "app/startup.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "cards/flying_card.h"
+#include "display/shell_view.h"
 #include "platform/music_device.h"
 #include "settings/option_set.h"
 
@@ -58,7 +58,7 @@ QStringList MusicFolderFiles(const QString& folder) {
 
 QString FindAMidi() {
   return Trap<QString>(Loc("Music:FindAMidi"), QString(), [] {
-    QString found = FirstFile(GetWindowsDir(), "*.mid");
+    QString found = FirstFile(TheShellView().GetWindowsDir(), "*.mid");
     if (found.isEmpty()) found = FirstFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation), "*.wma");
     return found;
   });

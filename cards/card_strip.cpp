@@ -6,15 +6,14 @@
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
-#include "app/picture_files.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "cards/card_layout.h"
 #include "cards/card_painter.h"
 #include "cards/cards_state.h"
-#include "commands/commands_state.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/table_services.h"
 #include "platform/picture_box.h"
 #include "settings/card_size.h"
@@ -82,14 +81,14 @@ bool LoadCards(short& pitch) {
     const QString design = FaceDesignName();
     const QString path = LayoutFilePath(design, n);
     if (!FileExists(path)) {
-      CloseSplash();
+      TheShellView().CloseSplash();
       SoundBell();
       ShowMessage("Cannot find file: " + path, 3, "OK", "", "", "", 1, " Cannot Change Card Size");
       return false;
     }
     if (SeparateBackDesign() || path != Cards.LoadedLayoutPath || Cards.RebuildingDesign) {
       if (!DesignUsable(path, n)) {
-        CloseSplash();
+        TheShellView().CloseSplash();
         return false;
       }
       Cards.LoadedLayoutPath = path;
@@ -224,7 +223,7 @@ void ApplyAltCardbacks() {
 
 void LoadCustomCard() {
   try {
-    PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
     if (Cards.FloatCard.width() < Layout.CardPitch || Cards.FloatCard.height() < Layout.CardHeight) {
       // The copy below takes the card and its gap column.
       QImage sized = platform::BlankPicture(Layout.CardPitch, Layout.CardHeight);
@@ -235,7 +234,7 @@ void LoadCustomCard() {
     PlainBlt(Cards.CardImages, 11 * Layout.CardPitch, 4 * Layout.CardHeight, Layout.CardPitch, Layout.CardHeight,
              Cards.FloatCard, 0, 0);
   } catch (...) {
-    CloseSplash();
+    TheShellView().CloseSplash();
   }
 }
 

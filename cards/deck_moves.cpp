@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/waits.h"
@@ -16,6 +15,7 @@
 #include "display/card_blit.h"
 #include "display/display_state.h"
 #include "display/hands.h"
+#include "display/shell_view.h"
 #include "display/table_cards.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
@@ -24,7 +24,6 @@
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void ReturnCardsToStock() {
       Animation.SkipNextGather = false;
       return;
     }
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->DeckBox || !f->Upcard || !f->PlayerArea || !f->OpponentArea) return;
     PlaceSound();
     if (!f->Upcard->isHidden()) {
@@ -166,7 +165,7 @@ void ReturnCardsToStock() {
 
 void FlipDeckTop(bool faceUp, bool full) {
   TrapVoid(Loc("Animation:FlipDeckTop", faceUp, full), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->DeckBox) return;
     // Half a speed rounds to 0, the full flight time; the card does not
     // move, so speed 1 is not scaled by distance either.
@@ -212,7 +211,7 @@ void FlipOpponent() {
     struct Done {
       ~Done() { Layout.OpponentHandTurning = false; }
     } done;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->OpponentArea || !f->picFloatCard) return;
     if (!Options.NoAnimation && !Options.NoFlip) {
       platform::PictureBox* card = f->picFloatCard;
@@ -243,7 +242,7 @@ void FlipOpponent() {
 
 void SlideDeckBox(double left, double top) {
   TrapVoid(Loc("Animation:SlideDeckBox", left, top), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->DeckBox) return;
     platform::PictureBox* deck = f->DeckBox;
     const QPoint to(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)));

@@ -1,13 +1,12 @@
 #include "cards/flight_pictures.h"
 
-#include "app/entry.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "platform/picture_box.h"
-#include "window/main_form.h"
 
 QImage& FloatTurnPicture() {
   static QImage none;
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (f && f->Icons && f->Icons->picfloattemp) return f->Icons->picfloattemp->Surface();
   return none;
 }

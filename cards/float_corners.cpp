@@ -3,16 +3,14 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/cards_state.h"
 #include "display/card_blit.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ std::int32_t ToColour(QRgb c) { return qRed(c) | (qGreen(c) << 8) | (qBlue(c) <<
 bool FloatAnimationOff() { return Layout.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
 
 std::int32_t ColourBeneath(int x, int y) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return 0;
   struct Area {
     platform::PictureBox* box;
@@ -66,15 +64,15 @@ std::int32_t ColourBeneath(int x, int y) {
     if (!rect.contains(x, y)) continue;
     const QImage& pic = a.box->Surface();
     const QPoint in(x - a.origin.x(), y - a.origin.y());
-    return pic.valid(in) ? ToColour(pic.pixel(in)) : FromQColor(a.box->BackColor());
+    return pic.valid(in) ? ToColour(pic.pixel(in)) : TheShellView().FromQColor(a.box->BackColor());
   }
   const QImage& main = f->Client->Surface();
-  return main.valid(x, y) ? ToColour(main.pixel(x, y)) : FromQColor(f->Client->BackColor());
+  return main.valid(x, y) ? ToColour(main.pixel(x, y)) : TheShellView().FromQColor(f->Client->BackColor());
 }
 
 void GetFloatCorners(float x, float y, int w, int h) {
   TrapVoid(Loc("Cardmove:GetFloatCorners", x, y, w, h), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !TrueCornersInUse() || Game.DealInProgress) return;
     // Over the stock the corners are wanted even without animation, for the
     // card shown there in place.
@@ -92,7 +90,7 @@ void GetFloatCorners(float x, float y, int w, int h) {
 
 void SetFloatCorners(bool force) {
   // A pixel that cannot be set is skipped: nothing here is worth a report.
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !TrueCornersInUse() || Game.DealInProgress) return;
   if (!force && FloatAnimationOff()) return;
   QImage& card = f->picFloatCard->Surface();
@@ -106,7 +104,7 @@ void SetFloatCorners(bool force) {
     if (corner >= 2 && !bottom) break;
     for (int pixel = 0; pixel < 3; ++pixel) {
       const Offset o = kCornerPixels[corner][pixel];
-      set(At(o.dx, w), At(o.dy, h), ToQColor(Cards.SavedCorners[corner + 1][pixel + 1]).rgb());
+      set(At(o.dx, w), At(o.dy, h), TheShellView().ToQColor(Cards.SavedCorners[corner + 1][pixel + 1]).rgb());
     }
   }
   const QRgb black = qRgb(0, 0, 0);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
@@ -13,17 +12,17 @@
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/hands.h"
+#include "display/shell_view.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
 platform::PictureBox* FloatBox() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f ? f->picFloatCard : nullptr;
 }
 
@@ -66,7 +65,7 @@ void ShowFloatCard(int card) {
 
 void ShowPlayerFloatCard(int card, int slot) {
   TrapVoid(Loc("Animation:ShowPlayerFloatCard", card, slot), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box) return;
     const bool selected = slot >= 1 && slot <= kHandSlots && Game.PlayerSelected[slot];
@@ -108,7 +107,7 @@ void ShowDeadFloatcard() {
 
 void FloatCardToDeck(bool faceUp) {
   TrapVoid(Loc("Animation:FloatCardToDeck", faceUp), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->DeckBox) return;
     box->resize(Layout.CardWidth, Layout.CardHeight);
@@ -137,7 +136,7 @@ void FloatCardToDeck(bool faceUp) {
 void FloatCardToOpponent(int card, int slot, bool oneMore, bool face) {
   TrapVoid(Loc("Animation:FloatCardToOpponent", card, slot, oneMore, face), [&] {
     if (Options.NoAnimation) return;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->OpponentArea) return;
     const bool shown = face || Options.OpponentFaceUp || Game.CutForDealState != 0;
@@ -153,7 +152,7 @@ void FloatCardToOpponent(int card, int slot, bool oneMore, bool face) {
 void FloatCardToPlayer(int card, double x, bool) {
   TrapVoid(Loc("Animation:FloatCardToPlayer", card, x), [&] {
     if (AnimationOffForMove()) return;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->PlayerArea) return;
     if (Animation.FloatCardDragging && !Options.NoSuperSlide && Layout.PlayerCardStep != 0) {
@@ -171,7 +170,7 @@ void FloatCardToPlayer(int card, double x, bool) {
 
 void FloatCardToOppEx(int count, int shown) {
   TrapVoid(Loc("Animation:FloatCardToOppEx", count, shown), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->OpponentArea) return;
     const int width = Layout.CardWidth + Layout.PlayerCardStep * (shown - 1);
@@ -189,7 +188,7 @@ void FloatCardToOppEx(int count, int shown) {
 
 void DeadFloatToDisc(int side) {
   TrapVoid(Loc("Animation:DeadFloatToDisc", side), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->Table) return;
     const double x = f->Table->x() + (side == 1 ? Layout.OpponentCribX : Layout.PlayerCribX);
@@ -202,7 +201,7 @@ void DeadFloatToDisc(int side) {
 
 void PutFloatUnderStock(bool turn) {
   TrapVoid(Loc("Animation:PutFloatUnderStock", turn), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || !f->DeckBox) return;
     SetFlipInfo(1, 1, 999);
@@ -221,13 +220,14 @@ void PutFloatUnderStock(bool turn) {
 
 void ReturnFloatCardToPlayer() {
   TrapVoid(Loc("Animation:ReturnFloatCardToPlayer"), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* box = FloatBox();
     if (!box || box->isHidden() || !f->PlayerArea) return;
     if (SuperSlide.SuperSlideActive) SuperSlide.SuperSlideLayer = Game.PlayerMovingCard;
-    MoveFloatCard(1, false,
-                  f->PlayerArea->x() + Layout.PlayerSpreadLeft + Layout.PlayerCardStep * (CardMousedSeq() - 1),
-                  f->PlayerArea->y());
+    MoveFloatCard(
+        1, false,
+        f->PlayerArea->x() + Layout.PlayerSpreadLeft + Layout.PlayerCardStep * (TheShellView().CardMousedSeq() - 1),
+        f->PlayerArea->y());
     if (!Options.NoAnimation && !SuperSlide.SuperSlideActive) return;
     Game.PlayerMovingCard = 0;
     Game.PlayerFocusCard = 0;
@@ -238,13 +238,13 @@ void ReturnFloatCardToPlayer() {
 }
 
 double PileCardX(int n) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->Table || !f->DiscardArea) return 0;
   return f->Table->x() + f->DiscardArea->x() + GetDiscardX(n);
 }
 
 double PileCardY(int side) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->Table || !f->DiscardArea) return 0;
   return f->Table->y() + f->DiscardArea->y() + GetDiscardY(side);
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/cards_state.h"
 #include "display/card_blit.h"
@@ -10,9 +9,9 @@
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void SetFlipInfo(int count, int mode, int card) {
   TrapVoid(Loc("Cardmove:SetFlipInfo", count, mode, card), [&] {
     Cards.FlipCount = static_cast<short>(count);
     Cards.FlipCard = static_cast<short>(card);
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* temp = f->Icons->picfloattemp;
     const QImage& near = f->picFloatCard->Surface();
@@ -43,7 +42,7 @@ void SetFlipInfo(int count, int mode, int card) {
 }
 
 void HideTempFloat() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   platform::PictureBox* temp = f->Icons->picfloattemp;
   temp->move(-300, temp->y());
@@ -52,7 +51,7 @@ void HideTempFloat() {
 
 void FlipFloat() {
   TrapVoid(Loc("Cardmove:FlipFloat"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     HideTempFloat();
     QImage& far = f->Icons->picfloattemp->Surface();

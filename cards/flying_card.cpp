@@ -4,18 +4,17 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "cards/flight_pictures.h"
 #include "cards/super_slide.h"
 #include "display/card_blit.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "platform/event_pump.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 AnimationState Animation;
 
@@ -54,13 +53,13 @@ bool AnimationOffForMove() {
 }
 
 bool FloatCardVisible() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f && f->picFloatCard && !f->picFloatCard->isHidden();
 }
 
 void PositionFloatCard(double x, double y) {
   TrapVoid(Loc("Animation:PositionFloatCard", x, y), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->picFloatCard || AnimationOffForMove()) return;
     f->picFloatCard->move(static_cast<int>(RoundEven(x)), static_cast<int>(RoundEven(y)));
   });
@@ -68,7 +67,7 @@ void PositionFloatCard(double x, double y) {
 
 void HideFloatCard() {
   TrapVoid(Loc("Animation:HideFloatCard"), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (f && f->picFloatCard) {
       platform::PictureBox* card = f->picFloatCard;
       card->hide();
@@ -82,7 +81,7 @@ void HideFloatCard() {
 void MoveFloatCard(double speed, bool flip, double x, double y) {
   TrapVoid(Loc("Animation:MoveFloatCard", speed, flip, x, y), [&] {
     if (AnimationOffForMove()) return;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->picFloatCard) return;
     platform::PictureBox* card = f->picFloatCard;
     if (card->isHidden()) return;
@@ -108,7 +107,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
         const float d = std::sqrt(dx * dx + dy * dy);
         // Half the window's outer width: a flight that long takes the
         // ordinary time, a longer one proportionally more.
-        const double half = f->frameGeometry().width() / 2.0;
+        const double half = f->Window->frameGeometry().width() / 2.0;
         if (d != 0 && half > 0) flightTime = static_cast<std::int32_t>(std::floor(flightTime * d / half));
       }
     }
@@ -227,17 +226,17 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
     if (f->picScoreButts && !f->picScoreButts->isHidden()) f->picScoreButts->Refresh();
     for (platform::PictureBox* box : {f->DiscardArea, f->Table, f->picScoresheet, f->PlayerArea})
       if (box) box->Refresh();
-    f->update();
+    f->Window->update();
     Animation.CardInFlight = false;
   });
 }
 
 double FloatCardX() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f && f->picFloatCard ? f->picFloatCard->x() : 0;
 }
 
 double FloatCardY() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f && f->picFloatCard ? f->picFloatCard->y() : 0;
 }

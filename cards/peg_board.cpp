@@ -3,18 +3,16 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "engine/gamectrl.h"
 #include "engine/rules.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 PegBoardGeometry PegBoardSize;
 
@@ -124,7 +122,7 @@ PegHole PegHoleOf(int side, int m) {
 }
 
 bool SetPegBoardSize() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return false;
   platform::PictureBox* work = f->Icons->picpegwork;
   const PegWorkSize size = PegWorkPictureSize(f->Pegboard->width(), f->Pegboard->height());
@@ -140,7 +138,7 @@ bool SetPegBoardSize() {
 
 void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront) {
   TrapVoid(Loc("Pegboard:DrawPegBoard", playerBack, playerFront, opponentBack, opponentFront), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     if (!SetPegBoardSize()) return;
     platform::PictureBox* work = f->Icons->picpegwork;
@@ -269,18 +267,18 @@ std::vector<PegRing> RoundPegRings(double size, std::int32_t colour) {
 }
 
 void DrawPeg(double size, std::int32_t colour, double x, double y) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   QPainter p(&f->Icons->picpegwork->Surface());
   p.setRenderHint(QPainter::Antialiasing, true);
   if (!Options.RoundPegs) {
     p.setPen(QPen(kHoleRim, 1));
-    p.setBrush(ToQColor(colour));
+    p.setBrush(TheShellView().ToQColor(colour));
     Circle(p, x, y, size);
     return;
   }
   for (const PegRing& ring : RoundPegRings(size, colour)) {
-    const QColor c = ToQColor(ring.Colour);
+    const QColor c = TheShellView().ToQColor(ring.Colour);
     p.setPen(QPen(c, 1));
     p.setBrush(c);
     Circle(p, x, y, ring.Radius);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/flight_pictures.h"
 #include "cards/flying_card.h"
@@ -14,12 +12,12 @@
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 SuperSlideStateRec SuperSlide;
 
@@ -34,7 +32,7 @@ constexpr std::int32_t kFrozenTint = 0x95FF95;
 long RoundEven(double v) { return std::lrint(v); }
 
 platform::PictureBox* WorkStrip() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f && f->Icons ? f->Icons->PlayerSuperSlideArea : nullptr;
 }
 
@@ -50,11 +48,11 @@ int HighestHeld() {
 }
 
 void ClearTemp(platform::PictureBox* target) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (Options.TableEffect && f->Icons && f->Icons->picBackground)
     DrawBackground(target, 0, 0, target->width(), target->height(), f->Icons->picBackground);
   else
-    target->Surface().fill(ToQColor(Options.MainTableColor));
+    target->Surface().fill(TheShellView().ToQColor(Options.MainTableColor));
 }
 
 // The three pixels at each corner of a card at (x, y) of the strip, in the
@@ -124,7 +122,7 @@ void PutImage(QImage& strip, int slot, int width, std::int32_t mode) {
 
 // The moving card into the strip at (x, y) of the main window; false when
 // it lies wholly above the hand and so is not drawn there.
-bool ComposeMoving(QImage& strip, const MainForm* f, long x, long y, bool firstAttempt) {
+bool ComposeMoving(QImage& strip, const TableSurfaces* f, long x, long y, bool firstAttempt) {
   const int top = f->PlayerArea->y();
   if (y + Layout.CardHeight > top) {
     const long relY = RoundEven(static_cast<double>(y - top));
@@ -148,7 +146,7 @@ bool ComposeMoving(QImage& strip, const MainForm* f, long x, long y, bool firstA
   return false;
 }
 
-void Compose(QImage& strip, const MainForm* f, long x, long y) {
+void Compose(QImage& strip, const TableSurfaces* f, long x, long y) {
   const int layer = SuperSlide.SuperSlideLayer;
   bool composed = false;
   if (layer < 1) composed = ComposeMoving(strip, f, x, y, true);
@@ -176,7 +174,7 @@ void Compose(QImage& strip, const MainForm* f, long x, long y) {
 
 EdgeSlots SuperSlideEdgeSlots(double x) {
   EdgeSlots e;
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->PlayerArea || Layout.PlayerCardStep == 0) return e;
   const double rel = x - f->PlayerArea->x() - Layout.PlayerSpreadLeft;
   const double right = rel + Layout.CardWidth - 1;
@@ -198,7 +196,7 @@ void SuperSlideInit(double x, short cardSlot, short layerSlot, bool) {
     if (Options.NoSuperSlide || Options.NoAnimation || Game.PlayStatus == kStatusOpponentActs ||
         Game.PlayStatus == kStatusDealing)
       return;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* strip = WorkStrip();
     if (!f || !f->PlayerArea || !strip) return;
     SuperSlide.SuperSlideLastX = x;
@@ -215,7 +213,7 @@ void SuperSlideInit(double x, short cardSlot, short layerSlot, bool) {
 
 void SuperSlidePrepare(short mark, double x, double y) {
   TrapVoid(Loc("Superslide:SuperSlidePrepare", mark, x, y), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* strip = WorkStrip();
     if (!f || !f->PlayerArea || !f->picFloatCard || !strip) return;
     platform::PictureBox* card = f->picFloatCard;
@@ -285,7 +283,7 @@ void SuperSlidePrepare(short mark, double x, double y) {
 
 void SuperSlideApply(short area, bool moveFloat) {
   TrapVoid(Loc("Superslide:SuperSlideApply", area, moveFloat), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     platform::PictureBox* strip = WorkStrip();
     if (!f || !f->PlayerArea || !f->picFloatCard || !strip) return;
     SuperSlideStateRec& S = SuperSlide;
@@ -312,7 +310,7 @@ void SuperSlideApply(short area, bool moveFloat) {
 }
 
 void SuperSlideRepaintFloat() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->picFloatCard || SuperSlide.MovingCard.isNull()) return;
   platform::PictureBox* card = f->picFloatCard;
   if (card->height() <= 0 || card->width() > Layout.CardWidth) return;
@@ -324,7 +322,7 @@ void SuperSlideRepaintFloat() {
 void SuperSlideCheckPop() {
   TrapVoid(Loc("Superslide:SuperSlideCheckPop"), [&] {
     if (!SuperSlide.SuperSlideActive || Animation.CardInFlight) return;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->PlayerArea || !f->picFloatCard) return;
     const long rel =
         RoundEven(static_cast<double>(f->picFloatCard->x() - f->PlayerArea->x() - Layout.PlayerSpreadLeft));
@@ -339,7 +337,7 @@ void SuperSlideCheckPop() {
 }
 
 bool SuperSlideFloatIsClear() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->PlayerArea || !f->picFloatCard) return true;
   const int top = f->PlayerArea->y(), cardTop = f->picFloatCard->y();
   return cardTop + Layout.CardHeight <= top || top + Layout.CardHeight < cardTop;
@@ -353,7 +351,7 @@ short SuperSlideLastPlayerAlive() {
 
 void SuperSlideXorderSet(short level) {
   TrapVoid(Loc("Superslide:SuperSlideXorderSet", level), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->picFloatCard) return;
     if (level == 0 && Animation.FloatCardSentBack == 1) {
       f->picFloatCard->raise();

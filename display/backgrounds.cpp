@@ -4,24 +4,21 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "commands/commands_state.h"
 #include "display/card_blit.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -49,7 +46,7 @@ void ReleaseTile(platform::PictureBox* tile) { tile->SetPictureSize(1, 1); }
 // check paints its surface plain.
 void EffectFailed(const QString& title, const QString& text, const QString& file) {
   SoundBell();
-  CloseSplash();
+  TheShellView().CloseSplash();
   ShowMessage(text + file + "\n\nAdjust Screen Preferences.", 1, "OK", "", "", "", 1, title);
 }
 
@@ -57,12 +54,12 @@ void EffectFailed(const QString& title, const QString& text, const QString& file
 // origin right of (or below) the tool bar comes back in tbX, tbY.
 void PaintToolbarStrip(int& tbX, int& tbY) {
   tbX = tbY = 0;
-  MainForm* f = TheMainForm();
-  QWidget* bar = FindSurface("Toolbar");
+  TableSurfaces* f = TheShellView().Surfaces();
+  QWidget* bar = TheShellView().FindSurface("Toolbar");
   if (!f || !bar || bar->isHidden()) return;
   const WindowMeasures m = CurrentWindowMeasures();
   QPainter p(&f->Client->Surface());
-  const QColor face = ToQColor(static_cast<std::int32_t>(0x8000000F));
+  const QColor face = TheShellView().ToQColor(static_cast<std::int32_t>(0x8000000F));
   if (Options.LeftToolbar) {
     tbX = bar->width();
     p.fillRect(0, 0, tbX, m.H + 100, face);
@@ -111,7 +108,7 @@ void DrawBackground(platform::PictureBox* dest, int x, int y, int width, int hei
   TrapVoid(Loc("Layout:DrawBackground", dest ? dest->objectName() : QString(), x, y, width, height,
                source ? source->objectName() : QString()),
            [&] {
-             MainForm* f = TheMainForm();
+             TableSurfaces* f = TheShellView().Surfaces();
              if (!dest || !source || !f) throw ProgramError(91, "Object variable not set");
              const int TW = source->width(), TH = source->height();
              int ox = dest->x(), oy = dest->y();
@@ -131,7 +128,7 @@ void DrawBackground(platform::PictureBox* dest, int x, int y, int width, int hei
 
 void DrawBackgroundMain(int x, int y, int width, int height) {
   TrapVoid(Loc("Layout:DrawBackgroundMain", x, y, width, height), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) throw ProgramError(91, "Object variable not set");
     platform::PictureBox* tile = f->Icons->picBackground;
     TileBlocks(f->Client->Surface(), x, y, width, height, tile->Surface(), Offset(x, tile->width()),
@@ -142,7 +139,7 @@ void DrawBackgroundMain(int x, int y, int width, int height) {
 
 void DrawBackgroundTable(int x, int y, int width, int height) {
   TrapVoid(Loc("Layout:DrawBackgroundTable", x, y, width, height), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) throw ProgramError(91, "Object variable not set");
     platform::PictureBox* tile = f->Icons->picTableCloth;
     TileBlocks(f->Table->Surface(), x, y, width, height, tile->Surface(), Offset(x, tile->width()),
@@ -153,7 +150,7 @@ void DrawBackgroundTable(int x, int y, int width, int height) {
 
 void DrawBackgroundPegBoard(int x, int y, int width, int height) {
   TrapVoid(Loc("Layout:DrawBackgroundPegBoard", x, y, width, height), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) throw ProgramError(91, "Object variable not set");
     platform::PictureBox* tile = f->Icons->picpegback;
     platform::PictureBox* work = f->Icons->picpegwork;
@@ -164,7 +161,7 @@ void DrawBackgroundPegBoard(int x, int y, int width, int height) {
 }
 
 void CheckMainEffect(int mode, int width, int height) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   const WindowMeasures m = CurrentWindowMeasures();
   int tbX = 0, tbY = 0;
@@ -219,7 +216,7 @@ void CheckMainEffect(int mode, int width, int height) {
 }
 
 void CheckTableEffect(int mode) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   TrapVoid(Loc("Layout:CheckTableEffect", mode), [&] {
     try {
@@ -231,13 +228,13 @@ void CheckTableEffect(int mode) {
         }
         ClearDiscard(true);
         DrawBackgroundTable(0, 0, f->Table->width(), f->Table->height());
-        Effect3D(f->Table, false, false);
+        TheShellView().Effect3D(f->Table, false, false);
       } else {
         if (Layout.MatEffectLoaded) {
           ReleaseTile(f->Icons->picTableCloth);
           Layout.MatEffectLoaded = false;
         }
-        Effect3D(f->Table, false, true);
+        TheShellView().Effect3D(f->Table, false, true);
         ClearDiscard(true);
         f->Table->Refresh();
       }
@@ -249,7 +246,7 @@ void CheckTableEffect(int mode) {
 }
 
 void CheckPegBoardEffect(int mode) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   TrapVoid(Loc("Layout:CheckPegBoardEffect", mode), [&] {
     platform::PictureBox* work = f->Icons->picpegwork;
@@ -261,13 +258,13 @@ void CheckPegBoardEffect(int mode) {
           Layout.PegBoardEffectLoaded = true;
         }
         DrawBackgroundPegBoard(0, 0, work->width(), work->height());
-        if (!Options.No3D) Effect3D(work, true, false);
+        if (!Options.No3D) TheShellView().Effect3D(work, true, false);
       } else {
         if (Layout.PegBoardEffectLoaded) {
           ReleaseTile(f->Icons->picpegback);
           Layout.PegBoardEffectLoaded = false;
         }
-        if (!Options.No3D) Effect3D(work, true, false);
+        if (!Options.No3D) TheShellView().Effect3D(work, true, false);
         work->Refresh();
       }
     } catch (const std::exception&) {
@@ -279,7 +276,7 @@ void CheckPegBoardEffect(int mode) {
 
 void ClearMain() {
   TrapVoid(Loc("Layout:ClearMain"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     int tbX = 0, tbY = 0;
     PaintToolbarStrip(tbX, tbY);
@@ -295,7 +292,7 @@ void ClearMain() {
 
 void ClearDeckBox() {
   TrapVoid(Loc("Layout:ClearDeckBox"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     platform::PictureBox* deck = f->DeckBox;
     if (deck->x() > f->Table->x()) {
@@ -314,7 +311,7 @@ void ClearDeckBox() {
 
 void ClearUpcard() {
   TrapVoid(Loc("Layout:ClearUpcard"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     platform::PictureBox* upcard = f->Upcard;
     if (Options.TableEffect)
@@ -327,7 +324,7 @@ void ClearUpcard() {
 
 void ClearDiscard(bool refresh) {
   TrapVoid(Loc("Layout:ClearDiscard", refresh), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     platform::PictureBox* pile = f->DiscardArea;
     if (Options.MatEffect)
@@ -340,15 +337,15 @@ void ClearDiscard(bool refresh) {
 
 void ClearScoresheet() {
   TrapVoid(Loc("Layout:ClearScoresheet"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
-    Effect3D(f->picScoresheet, true, true);
+    TheShellView().Effect3D(f->picScoresheet, true, true);
   });
 }
 
 void ClearDisplay(int mode) {
   TrapVoid(Loc("Layout:ClearDisplay", mode), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     if (mode == 1) f->picStatusBar->hide();
     for (QWidget* area : std::initializer_list<QWidget*>{f->picGo, f->picScoreButts, f->picBanner[0], f->picBanner[1],

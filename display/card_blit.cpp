@@ -3,10 +3,10 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "app/colours.h"
 #include "app/errors.h"
 #include "cards/cards_state.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
 
@@ -44,7 +44,7 @@ void SetBlack(QImage& dest, int x, int y) {
 void FillTintCell() {
   QImage& strip = Cards.CardImages;
   if (strip.isNull()) return;
-  const quint32 tint = ToQColor(HiliteColorInUse()).rgb() | 0xFF000000u;
+  const quint32 tint = TheShellView().ToQColor(HiliteColorInUse()).rgb() | 0xFF000000u;
   const int x0 = 12 * Layout.CardPitch, y0 = 4 * Layout.CardHeight;
   const int x1 = std::min(strip.width(), x0 + Layout.CardPitch), y1 = std::min(strip.height(), y0 + Layout.CardHeight);
   for (int y = std::max(0, y0); y < y1; ++y) {

@@ -3,12 +3,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
@@ -17,7 +16,6 @@
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -51,20 +49,20 @@ bool AnySelection() {
 // The row layout's box has a border: its buttons are placed inside it.
 int BoxBorder() { return Options.RightScoreBar ? 0 : 1; }
 
-void PlaceButton(MainForm* f, int index, int left, int top) {
+void PlaceButton(TableSurfaces* f, int index, int left, int top) {
   const int b = BoxBorder();
   f->cmdScore[index]->move(left < 0 ? left : left + b, top + b);
 }
 
 void PaintButton(QPushButton* button, std::int32_t colour) {
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, ToQColor(colour));
+  palette.setColor(QPalette::Button, TheShellView().ToQColor(colour));
   button->setPalette(palette);
   button->setProperty("BackColor", colour);
 }
 
 // The right-column box: its size from the scoresheet's column.
-void RightColumnBox(MainForm* f, int& boxWidth, int& boxHeight) {
+void RightColumnBox(TableSurfaces* f, int& boxWidth, int& boxHeight) {
   const platform::PictureBox* sheet = f->picScoresheet;
   const platform::PictureBox* table = f->Table;
   boxHeight = f->picStatusBar->y() - sheet->y() - (2 * (table->y() - sheet->y()) + table->height()) - 2;
@@ -88,7 +86,7 @@ int ClaimButtonCount() {
 
 void SetScoreButtons(bool force) {
   TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* box = f->picScoreButts;
     platform::PictureBox* table = f->Table;
@@ -228,7 +226,7 @@ void SetScoreButtons(bool force) {
 
 void SetcmdScoreEnabled(int index, bool enabled) {
   TrapVoid(Loc("Layout:SetcmdScoreEnabled", index, enabled), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || index < 0 || index > kFlush) return;
     QPushButton* button = f->cmdScore[index];
     if (Game.ScoreButtonsLocked == 0)
@@ -255,13 +253,13 @@ void RefreshPegButtons() {
     DrawButtonUp(7);
     Layout.ButtonRowRedraw = false;
     Layout.ForceButtonRedraw = false;
-    if (MainForm* f = TheMainForm()) f->picStatusBar->Refresh();
+    if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
   });
 }
 
 void ApplyClaimRules(int element) {
   TrapVoid(Loc("Layout:ApplyClaimRules", element), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || (Scoring.AutoPlayActive && !Online.OnlineGame)) return;
     const int count = DiscardPoints();
     const bool automatic = Automatic();

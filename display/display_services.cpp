@@ -2,10 +2,9 @@
 
 #include <QFont>
 
-#include "app/colours.h"
 #include "app/errors.h"
-#include "app/fonts.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "records/scoresheet.h"
@@ -16,7 +15,8 @@ bool CanShrinkNames(double size) {
     platform::PictureBox* sheet = ScoresheetPanel();
     const QFont kept = sheet->font();
     QFont trial = kept;
-    if (const QString family = FreeFontFor(Options.MasterFontName); !family.isEmpty()) trial.setFamily(family);
+    if (const QString family = TheShellView().FreeFontFor(Options.MasterFontName); !family.isEmpty())
+      trial.setFamily(family);
     trial.setPointSizeF(size / 2);
     sheet->setFont(trial);
     const double taken = sheet->font().pointSizeF();

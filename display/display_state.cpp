@@ -2,23 +2,22 @@
 
 #include <QPushButton>
 
-#include "app/entry.h"
 #include "app/waits.h"
-#include "window/main_form.h"
+#include "display/shell_view.h"
 
 DisplayState Layout;
 void ResetDisplayState() { Layout = DisplayState{}; }
 
 void RaiseMain() {
-  MainForm* form = TheMainForm();
+  TableSurfaces* form = TheShellView().Surfaces();
   if (!form) return;
-  form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-  form->show();
+  form->Window->setWindowState(form->Window->windowState() & ~Qt::WindowMinimized);
+  form->Window->show();
   GoDoEvents();
 }
 
 QString ClaimButtonCaption(int index) {
-  if (MainForm* form = TheMainForm())
+  if (TableSurfaces* form = TheShellView().Surfaces())
     if (index >= 0 && index < int(form->cmdScore.size())) return form->cmdScore[index]->text();
   return index == 4 ? QString("Go") : QString();
 }

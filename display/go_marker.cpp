@@ -3,14 +3,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 const QString kGoLabel = "\"GO!\"";
@@ -18,7 +17,7 @@ const QString kGoLabel = "\"GO!\"";
 
 void ShowGo(int side) {
   TrapVoid(Loc("Message:ShowGo", side), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     Layout.GoShowing = short(side);
     if (Options.NoGoes || !f) return;
     platform::PictureBox* go = f->picGo;
@@ -62,7 +61,7 @@ void ShowGo(int side) {
 
 void HideGo() {
   TrapVoid(Loc("Message:HideGo"), [] {
-    if (MainForm* f = TheMainForm(); f && !f->picGo->isHidden()) f->picGo->hide();
+    if (TableSurfaces* f = TheShellView().Surfaces(); f && !f->picGo->isHidden()) f->picGo->hide();
     Layout.GoShowing = 0;
   });
 }

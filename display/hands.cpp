@@ -3,8 +3,6 @@
 #include <QPainter>
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
 #include "display/backgrounds.h"
@@ -12,6 +10,7 @@
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
@@ -23,7 +22,6 @@
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -36,11 +34,11 @@ void TintedBlt(platform::PictureBox* dest, int x, int y, int srcX, int srcY, std
   CrdBlt(dest, x, y, Layout.CardWidth, Layout.CardHeight, srcX, srcY, kAlwaysTint);
 }
 
-bool FloatCardShown(const MainForm* f) { return f->picFloatCard && !f->picFloatCard->isHidden(); }
+bool FloatCardShown(const TableSurfaces* f) { return f->picFloatCard && !f->picFloatCard->isHidden(); }
 
 // The pile's places are in the Table; the pile area's own left edge is
 // taken within it.
-int PileMargin(const MainForm* f) {
+int PileMargin(const TableSurfaces* f) {
   const double span = Round((GetDealSize() - 1) * 2.0 * Layout.CardPitch / 4.0);
   const int margin = Round((f->DiscardArea->width() - f->DiscardArea->x() - span) / 2.0);
   return margin < 2 ? 2 : margin;
@@ -56,7 +54,7 @@ int BackCellY() { return 4 * Layout.CardHeight; }
 
 void AdjustPlayerDisplay() {
   TrapVoid(Loc("Carddisp:AdjustPlayerDisplay"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     const short slices = Layout.PlayerSlices;
     SetHorizontalOffset(10, Game.PlayerHandCount, Layout.PlayerCardStep, Layout.PlayerSlices);
     if (Layout.PlayerSlices != slices) {
@@ -72,7 +70,7 @@ void AdjustPlayerDisplay() {
 
 void AdjustOpponentDisplay(int mode) {
   TrapVoid(Loc("Carddisp:AdjustOpponentDisplay", mode), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     SetHorizontalOffset(5, Game.OpponentHandCount, Layout.OpponentCardStep, Layout.OpponentSlices);
     Layout.OpponentSpreadWidth = short((Game.OpponentHandCount - 1) * Layout.OpponentCardStep + Layout.CardWidth);
     const double areaWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
@@ -83,9 +81,9 @@ void AdjustOpponentDisplay(int mode) {
 
 void PutImagePlayer(int n, int width, std::int32_t mode) {
   TrapVoid(Loc("Carddisp:PutImagePlayer", n, width, mode), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || n < 1 || n > kHandSlots) return;
-    const int moved = CardMousedSeq();
+    const int moved = TheShellView().CardMousedSeq();
     const bool floatShown = FloatCardShown(f);
     const CardCode card = Game.PlayerHand[n];
     // 1. An empty slot, or the card the pointer drags, is drawn only as an empty strip.
@@ -144,7 +142,7 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
 
 void PutImageOpponent(int n, int width, std::int32_t mode) {
   TrapVoid(Loc("Carddisp:PutImageOpponent", n, width, mode), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || n < 1 || n > kHandSlots) return;
     const CardCode card = Game.OpponentHand[n];
     if (mode != kEmptyStrip && card == kEmptySlot) return;
@@ -180,14 +178,14 @@ void PutImageOpponent(int n, int width, std::int32_t mode) {
 
 void BlankPlayer(int x, int w) {
   TrapVoid(Loc("Carddisp:BlankPlayer", x, w), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* area = f->PlayerArea;
     if (Options.TableEffect) {
       DrawBackground(area, x, 0, w, area->height(), f->Icons->picBackground);
     } else {
       QPainter p(&area->Surface());
-      p.fillRect(x, 0, w, area->height(), ToQColor(Options.MainTableColor));
+      p.fillRect(x, 0, w, area->height(), TheShellView().ToQColor(Options.MainTableColor));
     }
     area->update();
   });
@@ -195,7 +193,7 @@ void BlankPlayer(int x, int w) {
 
 void BoxClear(platform::PictureBox* dest, int x, int y, int w, int h, std::int32_t colour) {
   TrapVoid(Loc("Carddisp:BoxClear", dest ? dest->objectName() : QString(), x, y, w, h, colour), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !dest) return;
     if (Options.TableEffect && (dest == f->PlayerArea || dest == f->OpponentArea || dest == f->DeckBox)) {
       DrawBackground(dest, x, y, w, h, f->Icons->picBackground);
@@ -205,7 +203,7 @@ void BoxClear(platform::PictureBox* dest, int x, int y, int w, int h, std::int32
       DrawBackground(dest, x, y, w, h, f->Icons->picpegback);
     } else {
       QPainter p(&dest->Surface());
-      p.fillRect(x, y, w, h, ToQColor(colour));
+      p.fillRect(x, y, w, h, TheShellView().ToQColor(colour));
     }
     dest->update();
   });
@@ -213,7 +211,7 @@ void BoxClear(platform::PictureBox* dest, int x, int y, int w, int h, std::int32
 
 void ClearPlayer(bool refresh) {
   TrapVoid(Loc("Carddisp:ClearPlayer", refresh), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     platform::PictureBox* area = f->PlayerArea;
     if (Options.TableEffect)
@@ -226,7 +224,7 @@ void ClearPlayer(bool refresh) {
 
 void ClearOpponent() {
   TrapVoid(Loc("Carddisp:ClearOpponent"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     platform::PictureBox* area = f->OpponentArea;
     if (Options.TableEffect)
@@ -239,11 +237,11 @@ void ClearOpponent() {
 void PlayerRefresh() { RefreshPlayer(); }
 
 void RefreshPlayer() {
-  if (MainForm* f = TheMainForm()) f->PlayerArea->Refresh();
+  if (TableSurfaces* f = TheShellView().Surfaces()) f->PlayerArea->Refresh();
 }
 
 void RefreshOpponent() {
-  if (MainForm* f = TheMainForm()) f->OpponentArea->Refresh();
+  if (TableSurfaces* f = TheShellView().Surfaces()) f->OpponentArea->Refresh();
 }
 
 void CheckPlayerSplit() {
@@ -271,7 +269,7 @@ int LastOpponentLive() {
 
 double GetDiscardY(int side) {
   return Trap<double>(Loc("Carddisp:GetDiscardY", side), 0.0, [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return 0.0;
     const double H = f->DiscardArea->height(), CH = Layout.CardHeight;
     if (!Game.PileByOwner) return side == 1 ? H / 2 - 3 * CH / 4 : H / 2 - CH / 4;
@@ -281,7 +279,7 @@ double GetDiscardY(int side) {
 
 int GetDiscardX(int n) {
   return Trap<int>(Loc("Carddisp:GetDiscardX", n), 0, [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return 0;
     const int margin = PileMargin(f);
     const double quarter = Layout.CardPitch / 4.0;
@@ -301,7 +299,7 @@ int GetDiscardX(int n) {
 
 void PutImageDiscard(int side, int n) {
   TrapVoid(Loc("Carddisp:PutImageDiscard", side, n), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     if (n < 1 || n > kPileSlots) throw ProgramError(9, "Subscript out of range");
     const int y = Round(GetDiscardY(side));
@@ -330,13 +328,13 @@ void PutImageDiscard(int side, int n) {
 void AddToDiscardDisplay(int side) {
   TrapVoid(Loc("Carddisp:AddToDiscardDisplay", side), [&] {
     PutImageDiscard(side, Game.PlayedCount);
-    if (MainForm* f = TheMainForm()) f->DiscardArea->Refresh();
+    if (TableSurfaces* f = TheShellView().Surfaces()) f->DiscardArea->Refresh();
   });
 }
 
 void PutImageTable(int side, double dx, int card, bool faceUp) {
   TrapVoid(Loc("Carddisp:PutImageTable", side, dx, card, faceUp), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     int x, y;
     bool marked;
@@ -360,14 +358,14 @@ void PutImageTable(int side, double dx, int card, bool faceUp) {
 
 void ClearCrib(int side) {
   TrapVoid(Loc("Carddisp:ClearCrib", side), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     auto wipe = [&](int x, int y, int width) {
       if (Options.MatEffect) {
         DrawBackgroundTable(x, y, width, Layout.CardHeight);
       } else {
         QPainter p(&f->Table->Surface());
-        p.fillRect(x, y, width, Layout.CardHeight, ToQColor(Options.MatColor));
+        p.fillRect(x, y, width, Layout.CardHeight, TheShellView().ToQColor(Options.MatColor));
       }
     };
     if (Layout.OpponentCribWidth > 0 && (side == 1 || side == 3))
@@ -379,7 +377,7 @@ void ClearCrib(int side) {
 
 void PutImageTrump() {
   TrapVoid(Loc("Carddisp:PutImageTrump"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     CrdBlt(f->Upcard, 0, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(), BackCellY(), kSrcCopy);
     f->Upcard->Refresh();
@@ -394,7 +392,7 @@ void ClearPlayerHilites() {
     Layout.ButtonRowRedraw = true;
     DrawButtonUp(3);
     Layout.ButtonRowRedraw = false;
-    if (MainForm* f = TheMainForm()) f->picStatusBar->Refresh();
+    if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
   });
 }
 
@@ -451,7 +449,7 @@ bool AwaitStartButton() {
 // The pile's area fitted to the table and cleared for a new round.
 void PrepareTableForRound() {
   // 2.-4.
-  if (MainForm* f = TheMainForm()) {
+  if (TableSurfaces* f = TheShellView().Surfaces()) {
     const int pileLeft = Round(Layout.CardWidth * 1.4 + 2);
     SetLeft(f->DiscardArea, pileLeft);
     SetWidth(f->DiscardArea, f->Table->width() - pileLeft - 2);

@@ -2,11 +2,10 @@
 
 #include <QTimer>
 
-#include "app/entry.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "platform/picture_box.h"
-#include "window/main_form.h"
 
 IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Icons");
@@ -32,6 +31,6 @@ IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 IconsForm* TheIcons() {
-  MainForm* form = TheMainForm();
+  TableSurfaces* form = TheShellView().Surfaces();
   return form ? form->Icons : nullptr;
 }

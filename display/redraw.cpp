@@ -1,9 +1,7 @@
 #include "display/redraw.h"
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/peg_board.h"
-#include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
@@ -11,6 +9,7 @@
 #include "display/display_state.h"
 #include "display/go_marker.h"
 #include "display/hands.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
@@ -19,13 +18,12 @@
 #include "records/banners.h"
 #include "records/scoresheet.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 // Later steps draw over earlier ones, and several of the procedures called
 // refresh only their own area, so the order of the steps is binding.
 void RedrawDisplay() {
   TrapVoid(Loc("Layout:RedrawDisplay"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     // 1.
     if (Layout.HoldDisplay || !f) return;
     // 2.-5. The banners and the caption; the hidden scoresheet is not drawn yet.
@@ -47,7 +45,7 @@ void RedrawDisplay() {
     // 12. In the play the stock stands in the left column, level with the Table's top.
     platform::PictureBox* table = f->Table;
     if (Game.RoundPhase == kPhasePlay && f->DeckBox->y() != table->y() + 2) {
-      const int left = (table->x() - Layout.CardWidth + Round(ToolBarLeftOffset()) + 1) / 2;
+      const int left = (table->x() - Layout.CardWidth + Round(TheShellView().ToolBarLeftOffset()) + 1) / 2;
       f->DeckBox->move(left, table->y() + 2);
     }
     // 13.
@@ -85,8 +83,8 @@ void RedrawDisplay() {
     ShowRules();
     // 21. At start-up the window shows itself; an even-numbered game's cut
     //     for deal has the opponent's card up first.
-    if (!f->isVisible()) {
-      if (Game.NewGamePending) f->show();
+    if (!f->Window->isVisible()) {
+      if (Game.NewGamePending) f->Window->show();
       if (Game.GameNumber % 2 == 0 && Game.CutForDealState != 0) {
         const int index = Game.StockIndex;
         if (index >= 0 && index <= kStockSlots) {
@@ -106,7 +104,7 @@ void RedrawDisplay() {
 
 void ShowLabels(bool visible) {
   TrapVoid(Loc("Layout:ShowLabels", visible), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     f->picBanner[0]->setVisible(visible);
     f->picBanner[1]->setVisible(visible);

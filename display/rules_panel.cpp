@@ -2,16 +2,14 @@
 
 #include <QFont>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/gamectrl.h"
 #include "engine/rules.h"
 #include "platform/picture_box.h"
 #include "records/picture_text.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ constexpr double kLineLeft = 2;
 
 bool PanelShown() { return (ScoresActive() || RulesActive()) && !Options.NoRulesPanel; }
 
-double ScoresheetFontSize(MainForm* f) { return f->picScoresheet->font().pointSizeF(); }
+double ScoresheetFontSize(TableSurfaces* f) { return f->picScoresheet->font().pointSizeF(); }
 
 void SetUnderline(platform::PictureBox* box, bool on) {
   QFont font = box->font();
@@ -91,12 +89,12 @@ QStringList ScoringLines() {
 
 void ShowRules() {
   TrapVoid(Loc("Layout:ShowRules"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* panel = f->picRules;
     if (PanelShown()) {
       SetFontSize(panel, ScoresheetFontSize(f));
-      Effect3D(panel, true, true);  // sunken, cleared, print position at the top
+      TheShellView().Effect3D(panel, true, true);  // sunken, cleared, print position at the top
       PrintHeading(panel, "Rules");
       const double size = panel->font().pointSizeF();
       SetFontSize(panel, size * kLineScale);
@@ -113,7 +111,7 @@ void ShowRules() {
 
 void ShowScorePanel() {
   TrapVoid(Loc("Layout:ShowScorePanel"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* panel = f->picRules;
     if (!PanelShown()) {

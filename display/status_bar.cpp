@@ -5,30 +5,27 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "audio/audio_state.h"
-#include "commands/commands_state.h"
 #include "display/card_blit.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/status_layout.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
-#include "records/records_state.h"
 #include "records/banners.h"
+#include "records/records_state.h"
 #include "records/scoresheet.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/preferences_io.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -47,11 +44,11 @@ constexpr int kRaisedButton = 0, kRaisedLabel = 1, kSunkenButton = 2, kSunkenFie
               kScoreField = 6, kScoreFieldWide = 7, kSpeechRejected = 41;
 
 platform::PictureBox* Bar() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f ? f->picStatusBar : nullptr;
 }
 
-QColor DialogBack() { return ToQColor(Options.DialogBackColor); }
+QColor DialogBack() { return TheShellView().ToQColor(Options.DialogBackColor); }
 
 // The bar's font, bold for the start label only.
 bool BarBold = false;
@@ -183,7 +180,7 @@ void ScoreField(int element) {
   QPainter p(&Bar()->Surface());
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(Qt::black, 1));
-  p.setBrush(ToQColor(opponent ? Options.OpponentPegColor : Options.PlayerPegColor));
+  p.setBrush(TheShellView().ToQColor(opponent ? Options.OpponentPegColor : Options.PlayerPegColor));
   p.drawEllipse(QPointF(left + 2 + r + 0.5, BS / 2.0 + 0.5), r, r);
 }
 
@@ -279,7 +276,8 @@ bool GameButtonCell(int n, int& column, int& row) {
 
 void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QColor& colour, int style,
                     const QString& text) {
-  TrapVoid(Loc("Layout:ShowPressLabel", kind, left, right, top, bottom, FromQColor(colour), style, text), [&] {
+  const std::int32_t stored = TheShellView().FromQColor(colour);
+  TrapVoid(Loc("Layout:ShowPressLabel", kind, left, right, top, bottom, stored, style, text), [&] {
     if (!Bar()) return;
     const int T = top + 1, B = bottom + 1;
     const int BS = Layout.ButtonSize;
@@ -351,7 +349,7 @@ void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QC
 
 void DrawButtonUp(int element) {
   TrapVoid(Loc("Layout:DrawButtonUp", element), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     IconsForm* icons = TheIcons();
     if (!f || !icons) return;
     const int n = element;
@@ -509,7 +507,7 @@ void DrawButtonDown(int element) {
   TrapVoid(Loc("Layout:DrawButtonDown", element), [&] {
     const int n = element;
     Layout.PressedElement = n;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     // 1.
     if ((Layout.StatusBarHeld || (Layout.HoldDisplay && n != 12)) && !((n == 3 || n >= 10) && Scoring.AutoPlayActive))
@@ -558,9 +556,9 @@ void DrawButtonDown(int element) {
       }
       case 11: {
         const QColor keep = bar->ForeColor();
-        bar->SetForeColor(ToQColor(Options.ErrorTextColor));
-        ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, ToQColor(Options.ErrorBackColor), 1,
-                       Layout.StatusOverride);
+        bar->SetForeColor(TheShellView().ToQColor(Options.ErrorTextColor));
+        ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS,
+                       TheShellView().ToQColor(Options.ErrorBackColor), 1, Layout.StatusOverride);
         bar->SetForeColor(keep);
         return;
       }
@@ -640,7 +638,7 @@ void DrawButtonDown(int element) {
 
 void ShowButtons(int which) {
   TrapVoid(Loc("Layout:ShowButtons", which), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || Layout.AwaitingStart || Game.WhoseTurn == kOpponentSide) return;
     if (which == 0) Layout.ButtonRowRedraw = true;
     if (!f->picScoreButts->isHidden()) Layout.ForceButtonRedraw = true;
@@ -660,7 +658,7 @@ void ShowButtons(int which) {
 
 void RedrawStatusBar(bool clearFirst) {
   TrapVoid(Loc("Layout:RedrawStatusBar", clearFirst), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || Layout.HoldDisplay) return;
     Layout.StatusRefreshHeld = true;
     if (clearFirst) ClearStatusBar();
@@ -690,7 +688,7 @@ void RedrawStatusBar(bool clearFirst) {
 
 void ClearStatusBar() {
   TrapVoid(Loc("Layout:ClearStatusBar"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || Layout.HoldDisplay) return;
     f->picStatusBar->Surface().fill(f->picStatusBar->BackColor());
     Line(0, 0, f->picStatusBar->width(), 0, Qt::black);
@@ -721,9 +719,9 @@ void RedrawCounters() {
 
 void ShowStartButton(bool greet) {
   TrapVoid(Loc("Layout:ShowStartButton", greet), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
-    StartMenusEnabled(false);
+    TheShellView().StartMenusEnabled(false);
     Game.WhoseTurn = kNobody;
     Game.StockIndex = -1;
     SetMousePointer(96);
@@ -731,8 +729,8 @@ void ShowStartButton(bool greet) {
     if (!Layout.NewGameStartWait) ShowStatusDisplay(16);
     Layout.AwaitingStart = true;
     DrawButtonUp(998);
-    if (greet && f->isVisible() && !Layout.StartGreeted) {
-      AutoMouseToStart();
+    if (greet && f->Window->isVisible() && !Layout.StartGreeted) {
+      TheShellView().AutoMouseToStart();
       SpeakOut(0, GetRandomText(3));
       Layout.StartGreeted = true;
     }
@@ -748,7 +746,7 @@ void ShowStartButton(bool greet) {
 
 void ClearButtonHilite() {
   TrapVoid(Loc("Layout:ClearButtonHilite"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     ResetMousePointer();
     if (Scoring.AutoPlayActive && !Online.OnlineGame && Scoring.AutoPlayMode) {
       App.ForcePointer = true;
@@ -770,7 +768,7 @@ void ClearButtonHilite() {
 }
 
 void HidePicTip() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
   f->picTip->move(-300, f->picTip->y());
   f->picTip->hide();

@@ -3,18 +3,16 @@
 #include <QFontMetricsF>
 #include <QString>
 
-#include "app/entry.h"
 #include "app/errors.h"
-#include "app/startup.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
+#include "display/shell_view.h"
 #include "display/table_layout.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -33,19 +31,19 @@ ButtonBlock CurrentButtonBlock() {
 }
 
 QFont StatusBarFont() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f ? f->picStatusBar->font() : QFont();
 }
 
 double StatusTextWidth(const QString& text) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return 0;
   return QFontMetricsF(f->picStatusBar->font(), &f->picStatusBar->Surface()).horizontalAdvance(text);
 }
 
 void SetButtonPositions() {
   TrapVoid(Loc("Layout:SetButtonPositions"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.CounterCount == 0 || !f) return;
     // 2. The online test comes first.
     const bool online = Online.HostWaiting || Online.OnlineGame;
@@ -102,10 +100,11 @@ void LoadButtons() {
     IconsForm* icons = TheIcons();
     if (!icons) return;
     QImage sheet;
-    if (!platform::ReadPictureFile(ButtonSheetFile(), sheet, kButtonSheetWidth, kButtonSheetHeight))
+    if (!platform::ReadPictureFile(TheShellView().ButtonSheetFile(), sheet, TheShellView().ButtonSheetSize().width(),
+                                   TheShellView().ButtonSheetSize().height()))
       throw ProgramError(481, "Invalid picture");
     icons->ButtonSheet = sheet;
-    icons->Buttons->SetPictureSize(kButtonSheetWidth, kButtonSheetHeight);
+    icons->Buttons->SetPictureSize(TheShellView().ButtonSheetSize().width(), TheShellView().ButtonSheetSize().height());
     icons->Buttons->Surface() = sheet;
     icons->Buttons->Refresh();
   });
@@ -113,7 +112,7 @@ void LoadButtons() {
 
 void ColorButtons() {
   TrapVoid(Loc("Layout:ColorButtons"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     IconsForm* icons = TheIcons();
     if (!f || !icons || icons->ButtonSheet.isNull()) return;
     const ButtonBlock b = CurrentButtonBlock();

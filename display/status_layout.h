@@ -6,8 +6,6 @@
 
 #include <QFont>
 
-#include "app/startup.h"  // the button sheet and its size
-
 class QString;
 
 // One block of the button sheet: its left edge, the pitch of its cells and

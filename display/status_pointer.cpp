@@ -1,16 +1,15 @@
 #include "display/status_pointer.h"
 
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
-#include "commands/game_commands.h"
 #include "display/display_state.h"
 #include "display/hands.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/status_tips.h"
 #include "display/table_cards.h"
@@ -23,7 +22,6 @@
 #include "online/peer_events.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
-#include "records/restart_form.h"
 #include "records/turn_files.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
@@ -33,7 +31,6 @@
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 StatusPointerState StatusPointer;
 
@@ -42,7 +39,7 @@ void ResetStatusPointerState() { StatusPointer = StatusPointerState{}; }
 namespace {
 
 void RefreshBar() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (f && f->picStatusBar) f->picStatusBar->Refresh();
 }
 
@@ -268,11 +265,11 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     } else if (e == 1) {
       ButtonHilite(-99, 1);
       RefreshBar();
-      ClickmenuAssist();
+      TheShellView().ClickmenuAssist();
     } else if (e == 2) {
       ButtonHilite(-99, 2);
       RefreshBar();
-      ClickmenuHint();
+      TheShellView().ClickmenuHint();
     } else if (e == 3) {
       ButtonHilite(-99, 3);
       if (Game.RoundPhase < kPhaseThrow) {
@@ -285,7 +282,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
         ProcessMugsButton(button);
       } else if (Game.PreviousTurnSaved > kNoTurnSaved && !Scoring.ClaimingMuggins) {
         Records.RestartMode = 1;
-        ShowReturnToTurn();
+        TheShellView().ShowReturnToTurn();
       } else if (Game.RoundPhase == kPhaseThrow && Game.PlayerSelectedCount > 0) {
         ClearPlayerHilites();
         ShowPlayer(true);

@@ -1,7 +1,7 @@
 #include <QPainter>
 
-#include "app/entry.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -9,7 +9,6 @@
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 // The status line: the text of each stage of play, chosen from a code that
 // is kept so that the line can be brought back after an error prompt.
@@ -106,7 +105,7 @@ void ShowStatusDisplay(int code) {
     Layout.StatusText = text;
     if (code != 16) {
       DrawButtonDown(10);
-    } else if (MainForm* f = TheMainForm()) {
+    } else if (TableSurfaces* f = TheShellView().Surfaces()) {
       // The reminder stands right of the start label, which covers the row.
       QImage& bar = f->picStatusBar->Surface();
       QPainter p(&bar);
@@ -116,5 +115,5 @@ void ShowStatusDisplay(int code) {
     }
   }
   Layout.StatusCode = text.isEmpty() ? 0 : code;
-  if (MainForm* f = TheMainForm()) f->picStatusBar->Refresh();
+  if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
 }

@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include "app/app_state.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
@@ -25,7 +25,6 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -73,13 +72,13 @@ QString FasterText() {
 
 void MovePointerTo(int x, int y) {
   // The pointer is only moved for our own active window.
-  MainForm* f = TheMainForm();
-  if (!f || !f->isActiveWindow()) return;
+  TableSurfaces* f = TheShellView().Surfaces();
+  if (!f || !f->Window->isActiveWindow()) return;
   QCursor::setPos(x, y);
 }
 
 QPoint BarOnScreen(int x, int y) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   return f->picStatusBar->mapToGlobal(QPoint(x, y));
 }
 
@@ -91,7 +90,7 @@ void ButtonHilite(int delay, int n) {
   TrapVoid(Loc("Layout:ButtonHilite", delay, n), [&] {
     Layout.HiliteButton = static_cast<short>(n);
     DrawButtonUp(n);
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (f && f->picStatusBar) f->picStatusBar->Refresh();
     if (delay > 0) {
       TipTimer()->start(400);
@@ -173,7 +172,7 @@ QString ButtonDescText(int n) {
 
 void ShowButtonDesc() {
   TrapVoid(Loc("Layout:ShowButtonDesc"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || !f->picTip || !f->picStatusBar) return;
     if (Game.MustWait && !(Scoring.AutoPlayActive && !Scoring.AutoPlayMode)) return;
     if (Layout.HiliteButton != 3 && Layout.StatusBarHeld && Scoring.AutoPlayActive) return;
@@ -182,7 +181,7 @@ void ShowButtonDesc() {
     if (n < 1 || n > 8) return;  // labels and fields have no tip
     const QString text = ButtonDescText(n);
     if (text.isEmpty()) return;
-    QFont font = f->picScoresheet ? f->picScoresheet->font() : f->font();
+    QFont font = f->picScoresheet ? f->picScoresheet->font() : f->Window->font();
     font.setBold(false);
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(text) + 4, h = metrics.height() + 4;
@@ -208,7 +207,7 @@ void ShowButtonDesc() {
 
 void ProcessAPButton(int n, int shift) {
   TrapVoid(Loc("Layout:ProcessAPButton", n, shift), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     // Stop, slower and faster answer the same whether the run is paused or not.
     if (n == 3) {
       Layout.StatusBarHeld = false;

@@ -1,7 +1,5 @@
 #include "display/table_cards.h"
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/waits.h"
@@ -11,6 +9,7 @@
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/hands.h"
+#include "display/shell_view.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
@@ -18,16 +17,15 @@
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
 // A slot of the player's hand that shows no card of its own: an empty slot,
 // or the card the flying card carries while it is shown.
-bool PlayerSlotHidden(const MainForm* f, int slot) {
+bool PlayerSlotHidden(const TableSurfaces* f, int slot) {
   if (slot < 1 || slot > kHandSlots) return false;
   if (Game.PlayerHand[slot] == kEmptySlot) return true;
-  return !f->picFloatCard->isHidden() && slot == CardMousedSeq();
+  return !f->picFloatCard->isHidden() && slot == TheShellView().CardMousedSeq();
 }
 
 // A slot of a hand that holds no card; slots past the last one count as held.
@@ -37,7 +35,7 @@ bool EmptySlot(const CardCode* hand, int slot) { return slot >= 1 && slot <= kHa
 
 std::vector<HandDraw> PlayerDrawPlan() {
   std::vector<HandDraw> plan;
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return plan;
   const int count = std::min<int>(Game.PlayerHandCount, kHandSlots);
   for (int i = 1; i <= count;) {
@@ -70,7 +68,7 @@ HandDraw UpdatePlayerSpan(int position) {
 
 void ShowPlayer(bool makeVisible) {
   TrapVoid(Loc("Carddisp:ShowPlayer", makeVisible), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     if (Game.PlayerHandCount == 0 || Game.PlayerLiveCards == 0) {
       ClearPlayer(true);
@@ -88,7 +86,7 @@ void ShowPlayer(bool makeVisible) {
 
 void UpdatePlayer(int position, bool clearFirst) {
   TrapVoid(Loc("Carddisp:UpdatePlayer", position, clearFirst), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     if (Game.PlayerLiveCards == 0) {
       ShowPlayer(true);
@@ -171,7 +169,7 @@ void ShiftPlayerCards(int from, int to) {
 
 void ShowOpponent(bool) {
   TrapVoid(Loc("Carddisp:ShowOpponent"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     ClearOpponent();
     if (Layout.AwaitingStart) return;
@@ -197,7 +195,7 @@ void ShowOpponent(bool) {
 
 void ShowCrib(bool faceUp) {
   TrapVoid(Loc("Carddisp:ShowCrib", faceUp), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     const double quarter = Layout.CardPitch / 4.0;
     if (Game.OpponentCribCount > 0) {
@@ -236,12 +234,12 @@ void ShowDeck() {
 
 void ShowDeckBack(int rop) {
   TrapVoid(Loc("Carddisp:ShowDeckBack", rop), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     const int r = (rop == 1 || rop == 999) ? kSrcCopy : rop;
     if (f->Table->isHidden() && rop != 999) {
       f->Table->show();
-      Effect3D(f->Table, false, false);
+      TheShellView().Effect3D(f->Table, false, false);
       f->picScoresheet->show();
     }
     // Once the stock is dealt out its picture stays as it is, except in the
@@ -256,7 +254,7 @@ void ShowDeckBack(int rop) {
 
 void ShowDeckNone() {
   TrapVoid(Loc("Carddisp:ShowDeckNone"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     ClearDeckBox();
     ClearUpcard();
@@ -269,7 +267,7 @@ void ShowDeckNone() {
 
 void ShowDeckFace() {
   TrapVoid(Loc("Carddisp:ShowDeckFace"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     const int index = Game.StockIndex;
     if (index < 0 || index > kStockSlots) throw ProgramError(9, "Subscript out of range");
@@ -284,7 +282,7 @@ void ShowDeckFace() {
 
 void ShowTrump(int card, bool makeVisible) {
   TrapVoid(Loc("Carddisp:ShowTrump", card, makeVisible), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f || Layout.AwaitingStart) return;
     ClearUpcard();
     PutImageTrump();
@@ -297,7 +295,7 @@ namespace {
 // Lays one side's discards face up in the flying card exactly over its crib
 // pile. Returns false when there is nothing of the side's own to show.
 bool ShowSideExCards(SideCode side) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return false;
   const bool player = side == kPlayerSide;
   const int count = player ? Game.PlayerCribCount : Game.OpponentCribCount;
@@ -342,7 +340,7 @@ bool ShowSideExCards(SideCode side) {
 
 void ShowExCards(bool review) {
   TrapVoid(Loc("Carddisp:ShowExCards", review), [&] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     ShowSideExCards(kPlayerSide);
     if (!review) return;

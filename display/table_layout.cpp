@@ -6,19 +6,16 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
-#include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/status_layout.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 int Round(double x) {
   const double r = std::nearbyint(x);  // the default rounding mode sends halves to even
@@ -46,30 +43,30 @@ void SetHeight(QWidget* w, double height) { w->resize(w->width(), CheckedSize(he
 
 WindowMeasures CurrentWindowMeasures() {
   WindowMeasures m;
-  if (MainForm* form = TheMainForm()) {
+  if (TableSurfaces* form = TheShellView().Surfaces()) {
     // A hidden window's client surface follows a new size of the window only
     // when the window's layout runs again, which is as it is shown. Run it
     // now, so that a size switch made before the window shows lays the table
     // out for the new size and not for the last one.
-    if (QLayout* layout = form->layout(); layout && !form->isVisible()) {
+    if (QLayout* layout = form->Window->layout(); layout && !form->Window->isVisible()) {
       layout->invalidate();
       layout->activate();
     }
     m.W = form->Client->width();
     m.H = form->Client->height();
   }
-  m.T = Round(ToolBarTopOffset());
-  m.L = Round(ToolBarLeftOffset());
+  m.T = Round(TheShellView().ToolBarTopOffset());
+  m.L = Round(TheShellView().ToolBarLeftOffset());
   return m;
 }
 
 void AdjustTableLayout() {
   TrapVoid(Loc("Layout:AdjustTableLayout"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     // 1. A tool bar just shown gets its saved layout back.
     if (Layout.ToolbarShown) {
-      CheckToolBarDisplay();
+      TheShellView().CheckToolBarDisplay();
       Layout.ToolbarShown = false;
     }
     // 2.
@@ -96,7 +93,7 @@ void AdjustTableLayout() {
     const int TH = table->height(), TW = table->width();
 
     // 6.
-    Effect3D(table, false, false);
+    TheShellView().Effect3D(table, false, false);
 
     // 7. The pack.
     platform::PictureBox* deck = f->DeckBox;
@@ -166,7 +163,7 @@ void AdjustTableLayout() {
 
 void SetCribPosition() {
   TrapVoid(Loc("Layout:SetCribPosition"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     const int middle = f->Table->height() / 2;
     const short width = short(Layout.CardPitch / 4 + Layout.CardWidth);
@@ -181,7 +178,7 @@ void SetCribPosition() {
 
 void PositionScoresheet() {
   TrapVoid(Loc("Layout:PositionScoresheet"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     const WindowMeasures m = CurrentWindowMeasures();
     platform::PictureBox* table = f->Table;
@@ -207,14 +204,14 @@ void PositionScoresheet() {
     SetTop(rules, table->y() + Layout.CardHeight + 4);
     const int room = Round(table->y() + table->height() - rules->y());
     if (room > 0) SetHeight(rules, room);
-    SetLeft(rules, ToolBarLeftOffset() + 2);
+    SetLeft(rules, TheShellView().ToolBarLeftOffset() + 2);
     SetWidth(rules, table->x() - rules->x() - 1);
   });
 }
 
 void PositionOpponentArea() {
   TrapVoid(Loc("Layout:PositionOpponentArea"), [] {
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* opponent = f->OpponentArea;
     if (Options.SheetScores || Options.StatusScores || Options.TitleBarScores) {

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "app/entry.h"
 #include "app/errors.h"
-#include "app/fonts.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/table_layout.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -43,9 +41,9 @@ void ApplyFont(QWidget* surface, const QString& family, double size) {
 
 QString PreferredMasterFont(const QString& name) {
   for (const QString& candidate : {QString("Tahoma"), QString("Arial"), QString("MS Sans Serif"), name})
-    if (!candidate.isEmpty() && LegalFontName(candidate)) return candidate;
-  const QString system = GetSystemDefaultFontName();
-  return !system.isEmpty() && LegalFontName(system) ? system : QString("MS Shell Dlg");
+    if (!candidate.isEmpty() && TheShellView().LegalFontName(candidate)) return candidate;
+  const QString system = TheShellView().GetSystemDefaultFontName();
+  return !system.isEmpty() && TheShellView().LegalFontName(system) ? system : QString("MS Shell Dlg");
 }
 
 short CardSizeCode(short pitch) {
@@ -56,14 +54,14 @@ short CardSizeCode(short pitch) {
 
 void SetMasterFont() {
   TrapVoid(Loc("Layout:SetMasterFont"), [] {
-    if (Options.MasterFontName.isEmpty() || !LegalFontName(Options.MasterFontName))
+    if (Options.MasterFontName.isEmpty() || !TheShellView().LegalFontName(Options.MasterFontName))
       Options.MasterFontName = PreferredMasterFont(Options.MasterFontName);
-    if (!LegalFontName(Options.MasterFontName)) return;
-    MainForm* f = TheMainForm();
+    if (!TheShellView().LegalFontName(Options.MasterFontName)) return;
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
-    const QString family = FreeFontFor(Options.MasterFontName);
-    for (QWidget* surface : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->picStatusBar),
-                             static_cast<QWidget*>(f->picScoresheet), static_cast<QWidget*>(f->picRules)})
+    const QString family = TheShellView().FreeFontFor(Options.MasterFontName);
+    for (QWidget* surface : {f->Window, static_cast<QWidget*>(f->picStatusBar), static_cast<QWidget*>(f->picScoresheet),
+                             static_cast<QWidget*>(f->picRules)})
       ApplyFont(surface, family, Layout.MasterFontSize);
   });
 }
@@ -75,7 +73,7 @@ void CheckCardBounds(short newClass, short oldClass) {
     Layout.CardWidth = short(Layout.CardPitch - 1);
     SetPlayerStagger(100);
     Layout.MasterFontSize *= factor;
-    MainForm* f = TheMainForm();
+    TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     // The bar's height is kept unrounded, so that scaling there and back does not drift.
     if (Layout.StatusBarHeightExact == 0) Layout.StatusBarHeightExact = f->picStatusBar->height();

@@ -2,19 +2,18 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
-#include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/redraw.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "display/status_layout.h"
 #include "display/table_layout.h"
@@ -25,20 +24,25 @@
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
-#include "window/main_form.h"
 
 namespace {
 
 double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
+// The main window, or nullptr before it is loaded.
+QWidget* MainWindow() {
+  TableSurfaces* surfaces = TheShellView().Surfaces();
+  return surfaces ? surfaces->Window : nullptr;
+}
+
 double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
 
 // The tool bar's and a wrapped menu bar's share of the window's height.
-double Offsets() { return ToolBarTopOffset() + MenuBarOffset(); }
+double Offsets() { return TheShellView().ToolBarTopOffset() + TheShellView().MenuBarOffset(); }
 
-bool IsMaximised(const MainForm* form) { return form && (form->windowState() & Qt::WindowMaximized); }
-bool IsMinimised(const MainForm* form) { return form && (form->windowState() & Qt::WindowMinimized); }
+bool IsMaximised(const QWidget* form) { return form && (form->windowState() & Qt::WindowMaximized); }
+bool IsMinimised(const QWidget* form) { return form && (form->windowState() & Qt::WindowMinimized); }
 
-void ToNormalState(MainForm* form) {
+void ToNormalState(QWidget* form) {
   if (!form) return;
   form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
@@ -48,7 +52,7 @@ void ToNormalState(MainForm* form) {
 // with the frame last seen, and the outer place and size it was given are
 // made good as soon as its frame is known (KeepOuterSize), so that a size
 // chosen before the window shows is the size and place it shows at.
-QSize FrameExtra(const MainForm* form) {
+QSize FrameExtra(const QWidget* form) {
   if (!form->isVisible()) return Layout.KnownFrame;
   const QSize extra = form->frameGeometry().size() - form->size();
   if (extra.width() > 0 || extra.height() > 0) Layout.KnownFrame = extra;
@@ -56,16 +60,16 @@ QSize FrameExtra(const MainForm* form) {
 }
 
 // The window's outer place and size in pixels.
-QRect OuterRect(const MainForm* form) { return QRect(form->pos(), form->size() + FrameExtra(form)); }
+QRect OuterRect(const QWidget* form) { return QRect(form->pos(), form->size() + FrameExtra(form)); }
 
 // The outer place and size of the window in twips.
-double LeftTw(const MainForm* form) { return OuterRect(form).x() * TwipsX(); }
-double TopTw(const MainForm* form) { return OuterRect(form).y() * TwipsY(); }
-double WidthTw(const MainForm* form) { return OuterRect(form).width() * TwipsX(); }
-double HeightTw(const MainForm* form) { return OuterRect(form).height() * TwipsY(); }
+double LeftTw(const QWidget* form) { return OuterRect(form).x() * TwipsX(); }
+double TopTw(const QWidget* form) { return OuterRect(form).y() * TwipsY(); }
+double WidthTw(const QWidget* form) { return OuterRect(form).width() * TwipsX(); }
+double HeightTw(const QWidget* form) { return OuterRect(form).height() * TwipsY(); }
 
 // Gives the window an outer size in pixels.
-void SetOuterSizePx(MainForm* form, QSize outer) {
+void SetOuterSizePx(QWidget* form, QSize outer) {
   const QSize extra = FrameExtra(form);
   const bool frameKnown = form->isVisible() && (extra.width() > 0 || extra.height() > 0);
   Layout.PendingOuter = frameKnown ? QRect() : QRect(OuterRect(form).topLeft(), outer);
@@ -75,8 +79,8 @@ void SetOuterSizePx(MainForm* form, QSize outer) {
 // Moves and sizes the window by its outer measures in twips.
 
 // Sets only the outer width or height, in pixels.
-void SetOuterWidthPx(MainForm* form, int width) { SetOuterSizePx(form, QSize(width, OuterRect(form).height())); }
-void SetOuterHeightPx(MainForm* form, int height) { SetOuterSizePx(form, QSize(OuterRect(form).width(), height)); }
+void SetOuterWidthPx(QWidget* form, int width) { SetOuterSizePx(form, QSize(width, OuterRect(form).height())); }
+void SetOuterHeightPx(QWidget* form, int height) { SetOuterSizePx(form, QSize(OuterRect(form).width(), height)); }
 
 void ClearSizeFlags() {
   Layout.ResIs640 = Layout.ResIs800 = Layout.ResIs1024 = Layout.ResIs1280 = Layout.ResIsCustom = false;
@@ -142,7 +146,7 @@ void SwitchToFixed(const FixedSize& size) {
 
 }  // namespace
 
-void MoveWindowTw(MainForm* form, double left, double top, double width, double height) {
+void MoveWindowTw(QWidget* form, double left, double top, double width, double height) {
   if (!form) return;
   SetOuterSizePx(form, QSize(int(Round(width / TwipsX())), int(Round(height / TwipsY()))));
   const QPoint place(int(Round(left / TwipsX())), int(Round(top / TwipsY())));
@@ -223,24 +227,24 @@ double SetScreenRes() {
 }
 
 int MainWindowState() {
-  const MainForm* form = TheMainForm();
+  const QWidget* form = MainWindow();
   if (IsMinimised(form)) return 1;
   if (IsMaximised(form)) return 2;
   return 0;
 }
 
 QSize MainOuterSize() {
-  const MainForm* form = TheMainForm();
+  const QWidget* form = MainWindow();
   return form ? OuterRect(form).size() : QSize();
 }
 
 int MainFrameWidth() {
-  const MainForm* form = TheMainForm();
+  const QWidget* form = MainWindow();
   return form ? FrameExtra(form).width() / 2 : 0;
 }
 
 bool KeepOuterSize() {
-  MainForm* form = TheMainForm();
+  QWidget* form = MainWindow();
   if (!form || !form->isVisible()) return false;
   const QSize extra = form->frameGeometry().size() - form->size();
   if (extra.width() <= 0 && extra.height() <= 0) return false;  // no frame known yet
@@ -259,7 +263,7 @@ bool KeepOuterSize() {
 
 void ResizeWindow(int state) {
   TrapVoid(Loc("Layout:ResizeWindow", state), [&] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     if (Layout.ResizeBusy || !form) return;
     if (Scoring.TutorialMode) {
       // The tutorial runs in a normal window.
@@ -322,10 +326,10 @@ void ResizeWindow(int state) {
 
 void CheckResizeOK() {
   TrapVoid(Loc("Layout:CheckResizeOK"), [] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     if (!form) return;
     if (OuterRect(form).width() < 590) SetOuterWidthPx(form, 590);
-    const int lowest = ToolBarTopOffset() + 400;
+    const int lowest = TheShellView().ToolBarTopOffset() + 400;
     if (OuterRect(form).height() < lowest) SetOuterHeightPx(form, lowest);
     CheckMainEffect(44, -1, -1);
     form->update();
@@ -376,7 +380,7 @@ void CheckWindowSizeSetting() {
   TrapVoid(Loc("Layout:CheckWindowSizeSetting"), [] {
     ClearSizeFlags();
     if (Options.CustomWidth == 0) Layout.CustomResOffered = false;
-    const MainForm* form = TheMainForm();
+    const QWidget* form = MainWindow();
     if (!form) return;
     const int w = int(Round(WidthTw(form) / TwipsX()));
     const int h = int(Round(HeightTw(form) / TwipsY()));
@@ -401,10 +405,10 @@ void CheckWindowSizeSetting() {
 
 void CheckWindowBounds(short width, short height) {
   TrapVoid(Loc("Layout:CheckWindowBounds", width, height), [&] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     const QRect screenPx = ScreenRectPx();
     const double screenW = screenPx.width() * TwipsX();
-    if (Layout.SizeSwitchActive && form) form->Table->hide();
+    if (Layout.SizeSwitchActive && form) TheShellView().Surfaces()->Table->hide();
     if (Layout.ScreenWidthPx <= 0) SetScreenRes();
     Layout.ScreenScale = double(width) / Layout.ScreenWidthPx;
     const double realW = RealScreenWidth(), realH = RealScreenHeight();
@@ -455,7 +459,7 @@ void SwitchToRes1280() { SwitchToFixed({"Layout:SwitchToRes1280", 1280, 1024, 10
 
 void SwitchToResCustom() {
   TrapVoid(Loc("Layout:SwitchToResCustom"), [] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     const double h = TwipsY() * Options.CustomHeight;
     const double w = TwipsX() * Options.CustomWidth;
     const QRect usable = UsableScreenRectPx();
@@ -479,7 +483,7 @@ void SwitchToResCustom() {
 
 void SwitchToResMax() {
   TrapVoid(Loc("Layout:SwitchToResMax"), [] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     if (form && !IsMaximised(form)) {
       // A later restore starts from where the program last placed the window.
       form->move(int(Round(App.MainWindowLeft / TwipsX())), form->frameGeometry().y());
@@ -492,7 +496,7 @@ void SwitchToResMax() {
 
 void WindowPosition(int mode) {
   TrapVoid(Loc("Layout:WindowPosition", mode), [&] {
-    MainForm* form = TheMainForm();
+    QWidget* form = MainWindow();
     if (!form) return;
     if (mode == 1) {
       Layout.KeptLeft = int(Round(LeftTw(form)));

@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QSize>
 
-class MainForm;
+class QWidget;
 
 // ---- Screen and window facts ----
 
@@ -32,7 +32,7 @@ QSize MainOuterSize();
 int MainFrameWidth();
 // Moves the window and gives it an outer size, all in twips; a window whose
 // frame is not known yet gets that outer size as soon as it is.
-void MoveWindowTw(MainForm* form, double left, double top, double width, double height);
+void MoveWindowTw(QWidget* form, double left, double top, double width, double height);
 // Once the desktop's frame round the shown window is known, makes good the
 // outer place and size the window was given before (the main window calls it
 // when it is moved or resized, and for a while after it is shown). False

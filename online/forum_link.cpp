@@ -12,11 +12,11 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/programs.h"
-#include "app/startup.h"
 #include "app/waits.h"
 #include "moothall/forum_protocol.h"
 #include "online/forum_view.h"
 #include "online/online_state.h"
+#include "online/session_view.h"
 #include "platform/event_pump.h"
 
 ForumLinkState ForumLink;
@@ -229,8 +229,9 @@ bool LocalIPOpen() {
     ForgetForumServer();
     const QByteArray token = NewToken();
     Link().SetToken(token);
-    QProcess* process = StartWatchedProgram(ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
-                                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
+    QProcess* process =
+        StartWatchedProgram(TheSessionView().ForumServerProgram(), {forum::ServerArgument(ForumLink.ListeningPort)},
+                            {QString(forum::kTokenVariable) + "=" + QString::fromLatin1(token)});
     if (!process) {
       LocalIPClose();
       return false;

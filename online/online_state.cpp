@@ -3,11 +3,11 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "commands/commands_state.h"
 #include "online/addresses.h"
 #include "online/forum_client.h"
 #include "online/forum_link.h"
 #include "online/host_list.h"
+#include "online/session_view.h"
 #include "platform/event_pump.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
@@ -34,7 +34,7 @@ void OnlineOptionsRead() {
     // The forums' passwords are masked in every export and diagnostic file from here on.
     NoteForumAccount(Options.PrivateServer);
     BuiltInForumLocation();
-    SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
+    TheSessionView().SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
   });
 }
 

@@ -6,7 +6,6 @@
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "online/addresses.h"
 #include "online/forum_client.h"
@@ -16,6 +15,7 @@
 #include "online/peer_moves.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
+#include "online/session_view.h"
 #include "platform/event_pump.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
@@ -107,7 +107,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   Addresses.DecodedAddress = PeerSocketNow().PeerAddress();
   if (!IPSend("AK", "OK")) return true;
   if (Online.HostingMode == 2) OnlineSession().CloseOnlineWindow();
-  SpeakOut(0, "You have a guest.");
+  TheSessionView().SpeakOut(0, "You have a guest.");
   QString text = "Your online invitation has been accepted.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"";
   text += differences;
   if (!Options.OnlineMinDialog)
@@ -133,7 +133,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   OnlineSession().RefreshOnlineButtons();
   OnlineSession().StopHostWaiting();
   Online.OnlineGame = true;
-  SpeakOut(0, "Connection has been made.");
+  TheSessionView().SpeakOut(0, "Connection has been made.");
   OnlineSession().OnlineMenusEnable(false);
   GetIPAddresses();
   Online.OwnIdentity = WS_GetLocalHostName() + " (" + Addresses.LocalAddress + ")";
@@ -151,7 +151,7 @@ bool OnHostIdentity(const QString& dataIn) {
   if (!id) return false;
   TakeIdentity(*id);
   Online.OnlineGame = true;
-  SpeakOut(0, "Connection has been made.");
+  TheSessionView().SpeakOut(0, "Connection has been made.");
   OnlineSession().OnlineMenusEnable(false);
   if (Online.JoiningMode == 3) {
     Online.AwaitingReply = false;

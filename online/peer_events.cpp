@@ -7,13 +7,13 @@
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "online/addresses.h"
 #include "online/online_state.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
+#include "online/session_view.h"
 #include "platform/event_pump.h"
 #include "records/records_state.h"
 #include "scoring/scoring_state.h"
@@ -91,7 +91,7 @@ void Winsock_Close() {
     if (Online.LinkLost || Online.OnlineRole == 0) return;
     if (Online.DropReason != 1 && !Online.LinkLossAnnounced) {
       Online.LinkLossAnnounced = true;
-      SpeakOut(0, "Your opponent has disconnected.");
+      TheSessionView().SpeakOut(0, "Your opponent has disconnected.");
       ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
                   "Duravozo - Offline");
     }

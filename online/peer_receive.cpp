@@ -7,7 +7,6 @@
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"

@@ -5,13 +5,13 @@
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
+#include "online/session_view.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 
@@ -32,7 +32,7 @@ void ShowOffline() {
 void IPLinkPrepareDrop(bool showMessage) {
   TrapVoid(Loc("Commcode:IPLinkPrepareDrop", showMessage), [&] {
     if (PeerSocketStateNow() != kSocketConnected) Game.MustWait = false;
-    SpeakOut(0, "Disconnecting");
+    TheSessionView().SpeakOut(0, "Disconnecting");
     if (Game.MustWait && Game.PlayStatus != kStatusOpponentActs) {
       HurryTheMove();
       Online.DropPending = 1;
@@ -58,15 +58,15 @@ void IPLinkDroppedByThem(const QString& code) {
     SetMousePointer(96);
     if (code == "WG") {
       // No other game of the suite is known here: every mismatch reads alike.
-      SpeakOut(0, "Wrong game.");
+      TheSessionView().SpeakOut(0, "Wrong game.");
       ShowMessage("The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.", 2, "OK", "", "", "", 1,
                   "Duravozo - Game Mismatch");
     } else if (code == "DE") {
-      SpeakOut(0, "Your opponent has declined.");
+      TheSessionView().SpeakOut(0, "Your opponent has declined.");
       ShowMessage("The host party has declined.\r\n\r\nYou are not online.", 2, "OK", "", "", "", 1,
                   "Duravozo - Offline");
     } else if (!Online.LinkLossAnnounced) {
-      SpeakOut(0, "Your opponent has disconnected.");
+      TheSessionView().SpeakOut(0, "Your opponent has disconnected.");
       ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
                   "Duravozo - Offline");
       Online.LinkLossAnnounced = true;

@@ -4,11 +4,10 @@
 
 #include "app/errors.h"
 #include "app/helpers.h"
-#include "display/display_state.h"
-#include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/records_view.h"
 #include "records/scoreboard.h"
 
 namespace {
@@ -113,7 +112,7 @@ std::int16_t GetPreviousPack() {
 }
 
 void ResetGameTotals() {
-  TrapVoid(Loc("Scoring:ResetGameTotals"), [] { DrawButtonDown(13); });
+  TrapVoid(Loc("Scoring:ResetGameTotals"), [] { TheRecordsView().DrawButtonDown(13); });
 }
 
 void ShowGameCounters() {

@@ -1,21 +1,18 @@
 #include "records/backups.h"
 
 #include <QDir>
-#include <QWidget>
 #include <algorithm>
 #include <limits>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
-#include "display/display_services.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "platform/secrets.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/records_view.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -450,7 +447,7 @@ BackupImage CaptureBackup() {
   b.MugginsEndsRound = Scoring.MugginsEndsRound;
   b.PlayerAheadPegDone = Scoring.PlayerAheadPegDone;
   b.PlayerPeggedAhead = Scoring.PlayerPeggedAhead;
-  b.GoShowing = Layout.GoShowing;
+  b.GoShowing = TheRecordsView().GoShowing();
   CopySlots(b.PlayerRecentTypePoints, Scoring.PlayerRecentTypePoints);
   CopySlots(b.OpponentRecentTypePoints, Scoring.OpponentRecentTypePoints);
   b.OpponentPegShownTurn = Scoring.OpponentPegShownTurn;
@@ -536,62 +533,13 @@ void ApplyBackup(const BackupImage& b) {
   Scoring.MugginsEndsRound = b.MugginsEndsRound;
   Scoring.PlayerAheadPegDone = b.PlayerAheadPegDone;
   Scoring.PlayerPeggedAhead = b.PlayerPeggedAhead;
-  Layout.GoShowing = b.GoShowing;
+  TheRecordsView().SetGoShowing(b.GoShowing);
   for (int t = 1; t <= 10; ++t) {
     Scoring.PlayerRecentTypePoints[t] = b.PlayerRecentTypePoints[t];
     Scoring.OpponentRecentTypePoints[t] = b.OpponentRecentTypePoints[t];
   }
   Scoring.OpponentPegShownTurn = b.OpponentPegShownTurn;
   CopySlots(Scoring.PegScores, b.PegScores);
-}
-
-// Puts the pack, the prompt and the play status where the restored phase
-// has them.
-void SetTableForPhase() {
-  QWidget* table = FindSurface("Table");
-  QWidget* deck = FindSurface("DeckBox");
-  const auto setEnabled = [](QWidget* w, bool on) {
-    if (w) w->setEnabled(on);
-  };
-  if (Game.RoundPhase == kPhaseShow) {
-    if (!Options.Deal3) Options.OpponentFaceUp = -1;
-    int status = 53;
-    if (table && deck) {
-      const QRect t = table->geometry();
-      const int centredLeft = t.left() + (t.width() - Layout.CardPitch) / 2;
-      if (Game.ShowingCrib != 0) {
-        deck->move(t.left() + Layout.PlayerCribX + Layout.PlayerCribWidth + 1,
-                   t.top() + (t.height() - Layout.CardHeight) / 2);
-      } else if (Scoring.ClaimingMuggins) {
-        deck->move(centredLeft, t.top() + 6);
-      } else {
-        const QWidget* buttons = FindSurface("picScoreButts");
-        const int top = Options.NoScoreBar
-                            ? t.top() + t.height() - Layout.CardHeight - 6
-                            : t.top() + t.height() - (buttons ? buttons->height() : 0) - Layout.CardHeight;
-        deck->move(centredLeft, top);
-      }
-    }
-    if (Game.ShowingCrib != 0)
-      status = Scoring.ClaimingMuggins ? 5 : 54;
-    else if (Scoring.ClaimingMuggins)
-      status = 5;
-    ShowStatusDisplay(status);
-    setEnabled(deck, true);
-    setEnabled(table, true);
-  } else if (Game.PlayerHandCount + Game.OpponentHandCount > 0) {
-    if (Game.RoundPhase == kPhaseThrow) {
-      ShowStatusDisplay(Game.RoundStarter == kPlayerSide ? 51 : 52);
-      SetPlayStatus(kStatusPlayerThrows);
-      setEnabled(deck, false);
-      setEnabled(table, true);
-    } else {
-      SetPlayStatus(kStatusPlayerActs);
-      ShowStatusDisplay(5);
-      setEnabled(deck, false);
-      setEnabled(table, false);
-    }
-  }
 }
 
 }  // namespace
@@ -606,7 +554,7 @@ void WriteBackup(int mode) {
     if (mode < 1 || mode > 5) throw ProgramError(5, "Invalid procedure call or argument");
     if (mode != 5) {
       // The hands are saved without their used slots; the table keeps them so.
-      ClearPlayerHilites();
+      TheRecordsView().ClearPlayerHilites();
       SortPlayer(1);
       SortOpponent();
     }
@@ -634,8 +582,8 @@ void WriteBackup(int mode) {
     Walk(out, image);
     SavePlayerFile(path, out.out);
     if (mode == 5) {
-      DrawButtonUp(3);
-      if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+      TheRecordsView().DrawButtonUp(3);
+      TheRecordsView().RepaintStatusBar();
     }
   });
 }
@@ -654,12 +602,12 @@ std::int16_t ReadBackup(int mode) {
     in.Require(!nothingDealt, kBackupOtherRules);
 
     // The whole file is good: the game takes it over.
-    ClearPlayerHilites();
+    TheRecordsView().ClearPlayerHilites();
     ClearInGameVariables();
     ApplyBackup(image);
     CleanupTurnBackups();
     Game.DealOnTable = false;
-    SetTableForPhase();
+    TheRecordsView().SetTableForPhase();
     Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
     Game.PlayerLiveCards = static_cast<std::int16_t>(Game.PlayerHandCount - Game.PlayerCardsUsed);
     if (mode == 5) {
@@ -667,8 +615,8 @@ std::int16_t ReadBackup(int mode) {
       if (Game.PlayStatus == kStatusOpponentActs) Game.PlayStatus = kStatusRestoredOpponentTurn;
       if (Game.PlayerHandCount > 1) {
         SortPlayer(1);
-        AdjustPlayerDisplay();
-        ShowPlayer(true);
+        TheRecordsView().AdjustPlayerDisplay();
+        TheRecordsView().ShowPlayer(true);
       }
     }
     return kBackupRestored;

@@ -4,18 +4,15 @@
 #include <QStatusBar>
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
-#include "app/fonts.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/status_bar.h"
 #include "platform/picture_box.h"
 #include "records/picture_text.h"
 #include "records/records_state.h"
 #include "records/scoresheet.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -24,18 +21,18 @@ const QColor kCountInk(0, 0, 255);  // light blue
 
 QString OpponentSkillName() {
   const int skill = Options.OpponentSkill;
-  return skill >= 0 && skill < int(SkillNames.size()) ? QString(SkillNames[skill]) : QString();
+  return TheShellView().SkillName(skill);
 }
 
 QFont MainWindowFont() {
-  if (MainForm* form = TheMainForm()) return form->font();
+  if (TableSurfaces* form = TheShellView().Surfaces()) return form->Window->font();
   return QApplication::font();
 }
 
 QFont StatusBarFont() {
   // The game's own status bar: asking the window for a toolkit status bar would
   // add one, a strip with a size grip under the table.
-  if (MainForm* form = TheMainForm(); form && form->picStatusBar) return form->picStatusBar->font();
+  if (TableSurfaces* form = TheShellView().Surfaces(); form && form->picStatusBar) return form->picStatusBar->font();
   return QApplication::font();
 }
 
@@ -43,18 +40,19 @@ void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
   const QFont statusFont = StatusBarFont();
   const double statusSize = statusFont.pointSizeF() > 0 ? statusFont.pointSizeF() : 9;
 
-  if (const QString family = MainWindowFont().family(); LegalFontName(family)) SetFontName(banner, family);
+  if (const QString family = MainWindowFont().family(); TheShellView().LegalFontName(family))
+    SetFontName(banner, family);
   SetFontSize(banner, 140.0 / 100.0 * statusSize);
   SetFontBold(banner, true);
   banner->SetForeColor(kNameInk);
-  Effect3D(banner, false, true);
+  TheShellView().Effect3D(banner, false, true);
 
   const double width = banner->width();
   banner->CurrentY = 3;
   banner->CurrentX = (width - TextWidth(banner, name.trimmed())) / 2;
   PrintText(banner, name, true);
 
-  if (LegalFontName(statusFont.family())) SetFontName(banner, statusFont.family());
+  if (TheShellView().LegalFontName(statusFont.family())) SetFontName(banner, statusFont.family());
   SetFontSize(banner, statusSize);
   SetFontBold(banner, false);
   banner->SetForeColor(kCountInk);
@@ -97,9 +95,9 @@ void CheckScoremasts(int redraw) {
         for (platform::PictureBox* banner : banners)
           if (banner->parentWidget()) banner->show();
     }
-    if (MainForm* form = TheMainForm()) {
+    if (TableSurfaces* form = TheShellView().Surfaces()) {
       const QString caption = ScoremastCaption();
-      if (form->windowTitle() != caption) form->setWindowTitle(caption);
+      if (form->Window->windowTitle() != caption) form->Window->setWindowTitle(caption);
     }
     if (redraw == 1 && !ScoresheetPanel()->isHidden()) RedrawScoresheet();
   });

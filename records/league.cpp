@@ -7,9 +7,9 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
 #include "records/player_files.h"
 #include "records/player_list.h"
+#include "records/records_view.h"
 #include "records/scoreboard.h"
 
 namespace {
@@ -153,11 +153,11 @@ void ShowHOF() {
     QString text;
     if (!HallOfFameText(&text)) return;
     if (text.isEmpty()) {
-      SpeakOut(0, "There is no hall of fame.");
+      TheRecordsView().SpeakOut(0, "There is no hall of fame.");
       ShowMessage("No games have been completed yet.", 1, "OK", "", "", "", 1, "Hall Of Fame");
       return;
     }
-    SpeakOut(0, "Hall of fame.");
+    TheRecordsView().SpeakOut(0, "Hall of fame.");
     ShowMessage(text, 1, "OK", "", "", "", 1, "Hall Of Fame");
   });
 }

@@ -1,10 +1,10 @@
 #include "records/records_state.h"
 
-#include "records/scoresheet.h"
+#include "records/records_view.h"
 
 RecordsState Records;
 
 void ResetRecordsState() {
   Records = RecordsState{};
-  ReleaseScoreSurfaces();
+  TheRecordsView().ReleaseScoreSurfaces();
 }

@@ -2,28 +2,20 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 #include <cmath>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
-#include "display/display_services.h"
-#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "platform/process_end.h"
-#include "records/banners.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
-#include "records/scoresheet.h"
+#include "records/records_view.h"
 #include "settings/options_ini.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -157,12 +149,12 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   Records.GamesOnFile = static_cast<std::int16_t>(image.Games.size());
   Game.GameNumber = static_cast<std::int16_t>(Game.GameNumber + image.Games.size());
   Game.GameStarter = image.Starter;
-  CheckGameMenu();
-  if (!Layout.HoldDisplay) CheckScoremasts(1);
+  TheRecordsView().CheckGameMenu();
+  if (!TheRecordsView().HoldDisplay()) TheRecordsView().CheckScoremasts(1);
 
   Game.RoundCount = 0;
   Records.RoundTableMerged = false;
-  ClearScoresheet();
+  TheRecordsView().ClearScoresheet();
   Records.RoundSkill = 0;
   for (const RoundRecord& r : image.Rounds) {
     Records.RoundSkill = static_cast<std::int16_t>(r.Columns[1]);
@@ -178,7 +170,7 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   Game.RoundsWon = static_cast<std::int16_t>(image.RoundsWon);
   Game.RoundsLost = static_cast<std::int16_t>(image.RoundsLost);
   Records.RoundsOnFile = static_cast<std::int16_t>(image.Rounds.size());
-  RedrawScoresheet();
+  TheRecordsView().RedrawScoresheet();
 }
 
 // The scoreboard cannot be read: reset it on an explicit "Yes"; otherwise
@@ -186,8 +178,8 @@ void ApplyScoreboard(const ScoreboardImage& image) {
 // the file was the online session's offline copy, that copy is the one
 // reset: the player's own scoreboard was not the file that failed.
 void CorruptScoreboard(int mode) {
-  CloseSplash();
-  SoundBell();
+  TheRecordsView().CloseSplash();
+  TheRecordsView().SoundBell();
   // No default button: closing the box is no answer, so it cannot reset.
   const int answer = ShowMessage(
       QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)", 1, "Yes",
@@ -267,9 +259,9 @@ void ReadScoreboard(int mode) {
 
 void SaveScoreboard(int mode) {
   TrapVoid(Loc("Scoring:SaveScoreboard", mode), [&] {
-    MouseInhibit(true);
+    TheRecordsView().MouseInhibit(true);
     struct PointerBack {
-      ~PointerBack() { MouseInhibit(false); }
+      ~PointerBack() { TheRecordsView().MouseInhibit(false); }
     } pointerBack;
     Records.GamesOnFile = 0;
     Records.RoundsOnFile = 0;
@@ -320,13 +312,13 @@ void SaveScoreboard(int mode) {
 void ResetScoreboard(int mode) {
   TrapVoid(Loc("Scoring:ResetScoreboard", mode), [&] {
     Game.GameNumber = 1;
-    CheckGameMenu();
+    TheRecordsView().CheckGameMenu();
     Game.RoundNumber = 1;
     Game.TurnSaved = kNoTurnSaved;
     Game.PreviousTurnSaved = kNoTurnSaved;
-    if (!Layout.AwaitingStart) {
-      if (mode == 1) ClearCounters();
-      DrawButtonDown(16);
+    if (!TheRecordsView().AwaitingStart()) {
+      if (mode == 1) TheRecordsView().ClearCounters();
+      TheRecordsView().DrawButtonDown(16);
     }
     Records.GamesWon = Records.GamesLost = 0;
     Records.SkunksWon = Records.SkunksLost = 0;
@@ -338,7 +330,7 @@ void ResetScoreboard(int mode) {
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
     Game.PlayerScore = Game.OpponentScore = 0;
     Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
-    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    TheRecordsView().RepaintStatusBar();
   });
 }
 

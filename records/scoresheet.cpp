@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
-#include "app/fonts.h"
 #include "app/helpers.h"
 #include "cards/cards_state.h"
 #include "display/display_services.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "online/online_state.h"
@@ -20,7 +18,6 @@
 #include "records/picture_text.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -45,14 +42,14 @@ QPointer<platform::PictureBox>& OwnSurface(int which) {
 }
 
 QString MasterFamily() {
-  if (MainForm* form = TheMainForm()) return form->font().family();
-  QString family = FreeFontFor(Options.MasterFontName);
-  if (family.isEmpty()) family = FreeFontFor("Tahoma");
+  if (TableSurfaces* form = TheShellView().Surfaces()) return form->Window->font().family();
+  QString family = TheShellView().FreeFontFor(Options.MasterFontName);
+  if (family.isEmpty()) family = TheShellView().FreeFontFor("Tahoma");
   return family;
 }
 
 platform::PictureBox* Surface(int which, const char* name, int width, int height) {
-  if (auto* found = qobject_cast<platform::PictureBox*>(FindSurface(name))) return found;
+  if (auto* found = qobject_cast<platform::PictureBox*>(TheShellView().FindSurface(name))) return found;
   QPointer<platform::PictureBox>& own = OwnSurface(which);
   if (!own) {
     own = new platform::PictureBox(nullptr, name);
@@ -63,15 +60,17 @@ platform::PictureBox* Surface(int which, const char* name, int width, int height
     own->setFont(font);
     // The banners keep the plain face of a window's controls; the sheet takes
     // its own colours at every clearing.
-    own->SetBackColor(ToQColor(which == 0 ? Options.ScoresheetBackColor : Options.DialogBackColor));
+    own->SetBackColor(TheShellView().ToQColor(which == 0 ? Options.ScoresheetBackColor : Options.DialogBackColor));
   }
   return own;
 }
 
-bool HandwritingInstalled() { return !FreeFontFor(kHandwritingFont).isEmpty() && LegalFontName(kHandwritingFont); }
+bool HandwritingInstalled() {
+  return !TheShellView().FreeFontFor(kHandwritingFont).isEmpty() && TheShellView().LegalFontName(kHandwritingFont);
+}
 
 bool UsingHandwriting(platform::PictureBox* sheet) {
-  const QString hand = FreeFontFor(kHandwritingFont);
+  const QString hand = TheShellView().FreeFontFor(kHandwritingFont);
   return !hand.isEmpty() && sheet->font().family() == hand;
 }
 
@@ -142,7 +141,7 @@ void WriteHead(platform::PictureBox* sheet) {
   sheet->CurrentY = rowsTop;
 
   // The pegboard covers the body of the sheet, from just below the head.
-  QWidget* pegboard = FindSurface("Pegboard");
+  QWidget* pegboard = TheShellView().FindSurface("Pegboard");
   if (pegboard && pegboard->parentWidget() && pegboard->parentWidget() == sheet->parentWidget()) {
     const int top = int(rowsTop) + sheet->y() - (Options.No3D ? 2 : 1);
     pegboard->setGeometry(sheet->x(), top, sheet->width(), sheet->height() - top + sheet->y());
@@ -162,9 +161,9 @@ int FitFor(platform::PictureBox* sheet) {
 // Sets the panel's font and ink for its rows, as the redraw does.
 void SetRowFont(platform::PictureBox* sheet) {
   SetFontName(sheet, MasterFamily());
-  sheet->SetForeColor(ToQColor(Options.ScoresheetTextColor));
+  sheet->SetForeColor(TheShellView().ToQColor(Options.ScoresheetTextColor));
   if (Options.HandwriteScores && HandwritingInstalled()) {
-    SetFontName(sheet, FreeFontFor(kHandwritingFont));
+    SetFontName(sheet, TheShellView().FreeFontFor(kHandwritingFont));
     sheet->SetForeColor(kHandwritingInk);
   }
 }
@@ -196,7 +195,7 @@ QString SheetRightHead() {
   if (!Options.ScoresheetNames) return "You";
   if (Online.OnlineGame) return Online.PeerPlayerName.isEmpty() ? QString("Online") : Online.PeerPlayerName;
   const int skill = Options.OpponentSkill;
-  return " " + QString(skill >= 0 && skill < int(SkillNames.size()) ? SkillNames[skill] : "");
+  return " " + TheShellView().SkillName(skill);
 }
 
 platform::PictureBox* ScoresheetPanel() { return Surface(0, "picScoresheet", kSheetWidth, kSheetHeight); }
@@ -281,7 +280,7 @@ void RedrawScoresheet() {
       if (!scored(r)) ++empty;
 
     SetFontName(sheet, MasterFamily());
-    sheet->SetForeColor(ToQColor(Options.ScoresheetTextColor));
+    sheet->SetForeColor(TheShellView().ToQColor(Options.ScoresheetTextColor));
     WriteToScoreSheet(7, 0, 0);
     SetRowFont(sheet);
 
@@ -326,7 +325,7 @@ void RedrawScoresheet() {
     if (Game.PlayerRoundPoints + Game.OpponentRoundPoints != 0)
       write(44, Game.PlayerRoundPoints, Game.OpponentRoundPoints, 0, 0);
 
-    QWidget* pegboard = FindSurface("Pegboard");
+    QWidget* pegboard = TheShellView().FindSurface("Pegboard");
     if (Options.NoPegboard) {
       if (pegboard) pegboard->hide();
     } else {
@@ -351,7 +350,7 @@ void RedrawScoresheet() {
     sheet->Refresh();
     if (UsingHandwriting(sheet)) {
       SetFontName(sheet, MasterFamily());
-      sheet->SetForeColor(ToQColor(Options.ScoresheetTextColor));
+      sheet->SetForeColor(TheShellView().ToQColor(Options.ScoresheetTextColor));
     }
   });
 }

@@ -9,15 +9,15 @@
 #include "app/helpers.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "online/online_state.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/records_view.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 
 bool SavingTurns() {
   return Trap<bool>(Loc("Gamectrl:SavingTurns"), false,
-                    [] { return !Scoring.AutoPlayActive && !Online.OnlineGame && !Options.NoTurnSave; });
+                    [] { return !Scoring.AutoPlayActive && !TheRecordsView().OnlineGame() && !Options.NoTurnSave; });
 }
 
 TurnNumberCode SavedTurnNow() {

@@ -78,6 +78,24 @@ FILE_LAYERS = {
     "app/error_shell": "foundation",
 }
 
+# Files of records/ and cards/ that draw or fill windows: the record windows,
+# the player switch, the round's details box and the card designs' lists
+# belong to the shell; the scoresheet, the banners and their text drawing to
+# the table.
+FILE_LAYERS.update({
+    "records/league_form": "shell",
+    "records/record_windows": "shell",
+    "records/restart_form": "shell",
+    "records/round_details": "shell",
+    "records/scoreboard_form": "shell",
+    "records/switch_form": "shell",
+    "records/switch_players": "shell",
+    "records/banners": "table",
+    "records/picture_text": "table",
+    "records/scoresheet": "table",
+    "cards/card_designs": "shell",
+})
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([A-Za-z0-9_./]+)\.(?:h|hpp)"')
 
 

@@ -1,10 +1,14 @@
 // STAND-IN: see pointer_standins.h.
 #include "window/pointer_standins.h"
 
-QStringList PointerStandinCalls;
+namespace {
+TableCardPickWatcher pickWatcher = nullptr;
+}
 
-void ResetPointerStandins() { PointerStandinCalls.clear(); }
+void SetTableCardPickWatcher(TableCardPickWatcher watcher) { pickWatcher = watcher; }
+
+void ResetPointerStandins() { pickWatcher = nullptr; }
 
 void SelectedCardOnTable(double x, double y) {
-  PointerStandinCalls << QString("SelectedCardOnTable %1 %2").arg(x).arg(y);
+  if (pickWatcher) pickWatcher(x, y);
 }

@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/layer_services.h"
 #include "display/display_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "records/backups.h"
 #include "records/record_windows.h"
+#include "records/records_view.h"
 #include "records/restart_form.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
@@ -455,6 +457,53 @@ TEST_F(TurnFiles, ARestoredOpponentsTurnIsMadeAgainNotAwaited) {
   Records.ReturnTurn = kTurnOpponentHand;
   ASSERT_EQ(ReadBackup(5), kBackupRestored);
   EXPECT_EQ(Game.PlayStatus, kStatusRestoredOpponentTurn);
+}
+
+// The files reach the table only through their view: what a saved turn
+// asks of it, in order, and the table's "GO!" side kept and given back.
+class ViewSpy : public RecordsView {
+ public:
+  QStringList calls;
+  short goSide = kOpponentSide;
+  void DrawButtonUp(int element) override { calls << QString("DrawButtonUp %1").arg(element); }
+  void RepaintStatusBar() override { calls << "RepaintStatusBar"; }
+  void ClearPlayerHilites() override { calls << "ClearPlayerHilites"; }
+  void AdjustPlayerDisplay() override { calls << "AdjustPlayerDisplay"; }
+  void ShowPlayer(bool makeVisible) override { calls << QString("ShowPlayer %1").arg(makeVisible); }
+  void SetTableForPhase() override { calls << "SetTableForPhase"; }
+  short GoShowing() override { return goSide; }
+  void SetGoShowing(short side) override { calls << QString("SetGoShowing %1").arg(side); }
+};
+
+TEST_F(TurnFiles, ASavedTurnReachesTheTableOnlyThroughTheView) {
+  ViewSpy spy;
+  InstallRecordsView(&spy);
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  Game.PlayedCount = 1;
+  WriteBackup(5);
+  EXPECT_EQ(spy.calls, QStringList({"DrawButtonUp 3", "RepaintStatusBar"}));
+  spy.calls.clear();
+  Records.ReturnTurn = 1;
+  const bool restored = ReadBackup(5) == kBackupRestored;
+  InstallRecordsAndOnlineServices();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(spy.calls, QStringList({"ClearPlayerHilites", QString("SetGoShowing %1").arg(kOpponentSide),
+                                    "SetTableForPhase", "AdjustPlayerDisplay", "ShowPlayer 1"}));
+}
+
+TEST_F(TurnFiles, WithNothingAboveTheFilesATurnStillRoundTrips) {
+  InstallRecordsView(nullptr);
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  Game.PlayedCount = 1;
+  WriteBackup(5);
+  Game.PlayedCount = 3;
+  Records.ReturnTurn = 1;
+  const bool restored = ReadBackup(5) == kBackupRestored;
+  InstallRecordsAndOnlineServices();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(Game.PlayedCount, 1);
 }
 
 TEST_F(TurnFiles, UndoAtTheEndOfTheRoundFindsTheNewestFile) {

@@ -2,7 +2,7 @@
 // summaries of the latest score, and a failure that leaves nothing half done.
 
 #include "app/app_state.h"
-#include "cards/pegboard_standins.h"
+#include "cards/flying_card.h"
 #include "online/payloads.h"
 #include "online/online_state.h"
 #include "scoring/pegboard.h"

@@ -29,6 +29,10 @@
 
 namespace {
 
+// The picks handed to the cards-on-table view.
+QStringList PointerStandinCalls;
+void NotePick(double x, double y) { PointerStandinCalls << QString("SelectedCardOnTable %1 %2").arg(x).arg(y); }
+
 class TableMouse : public PointerTest {
  protected:
   void ClickOn(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
@@ -156,6 +160,8 @@ TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("Doctoring the player's hand")) << messages[0].toStdString();
   Game.PlayerFocusCard = 2;
+  PointerStandinCalls.clear();
+  SetTableCardPickWatcher(NotePick);
   ClickOn(form->Table, QPoint(40, 30));
   EXPECT_EQ(PointerStandinCalls, QStringList{"SelectedCardOnTable 40 30"});
 }
