@@ -40,5 +40,6 @@ void ErrorMessage(int code);
 void ShowEmailer(int mode);
 
 void ReadOptions();
+void CheckCardSizes(const QString& prefix);
 
 }  // namespace game_shell

@@ -2,6 +2,7 @@
 #include <QScreen>
 
 #include "app/colours.h"
+#include "app/entry.h"
 #include "app/error_shell.h"
 #include "app/fonts.h"
 #include "app/foundation_shell.h"
@@ -18,7 +19,9 @@
 #include "platform/system_box.h"
 #include "records/records_state.h"
 #include "settings/card_size.h"
+#include "settings/card_size_shell.h"
 #include "settings/settings_host.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -100,6 +103,22 @@ class GameSettingsHost : public SettingsHost {
   void ReadOptions() override { game_shell::ReadOptions(); }
 };
 
+// The table's card and window size reach the main window and the
+// preferences window through this one.
+class GameCardSizeShell : public CardSizeShell {
+ public:
+  double WindowOffsets() override { return ToolBarTopOffset() + MenuBarOffset(); }
+  bool MainWindowExists() override { return TheMainForm() != nullptr; }
+  bool MainWindowX(int* x) override {
+    MainForm* form = TheMainForm();
+    if (!form) return false;
+    *x = form->frameGeometry().x();
+    return true;
+  }
+  void SetSplashText(const QString& text) override { ::SetSplashText(text); }
+  void CheckCardSizes(const QString& prefix) override { game_shell::CheckCardSizes(prefix); }
+};
+
 }  // namespace
 
 void InstallFoundationServices() {
@@ -113,4 +132,6 @@ void InstallFoundationServices() {
   InstallErrorShell(&errorShell);
   static GameSettingsHost settingsHost;
   InstallSettingsHost(&settingsHost);
+  static GameCardSizeShell cardSizeShell;
+  InstallCardSizeShell(&cardSizeShell);
 }

@@ -62,6 +62,7 @@ FILE_LAYERS = {
     "moothall/host_entry": "foundation",
     "app/main": "programs",
     "settings/card_size": "table",
+    "settings/card_size_shell": "table",
     "app/app_state": "foundation",
     "app/errors": "foundation",
     "app/helpers": "foundation",
