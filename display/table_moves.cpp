@@ -4,29 +4,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "cards/deck_moves.h"
 #include "cards/float_corners.h"
 #include "cards/float_lifts.h"
 #include "cards/float_turn.h"
 #include "cards/flying_card.h"
-#include "commands/commands_state.h"
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
 #include "display/card_places.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "display/hands.h"
 #include "display/table_layout.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 namespace {
 
 platform::PictureBox* CutArea(int side) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return nullptr;
   return side == kPlayerSide ? f->PlayerArea : f->OpponentArea;
 }
@@ -37,7 +34,7 @@ platform::PictureBox* CutArea(int side) {
 // row, 2 the player's lower one) as a strip of n cards a quarter card apart,
 // lies over it and the row is wiped from the pile.
 void LiftPileRow(int side, int n) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->picFloatCard || !f->DiscardArea || !f->Table) return;
   platform::PictureBox* card = f->picFloatCard;
   const int width = ((n - 1) * Layout.CardPitch) / 4 + Layout.CardWidth;
@@ -56,7 +53,7 @@ void LiftPileRow(int side, int n) {
 // The flying card takes the dealt hand's spread with the hand's pixels in it,
 // so that the hand can be cleared beneath it and turned over as one piece.
 void LiftDealtHand() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->picFloatCard || !f->PlayerArea) return;
   platform::PictureBox* card = f->picFloatCard;
   const int width = std::max<int>(Layout.PlayerSpreadWidth, Layout.CardWidth);
@@ -70,7 +67,7 @@ void LiftDealtHand() {
 
 // One back of the design in use for each card of the dealt hand, side by side at the hand's step.
 void PaintDealtBacks() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->picFloatCard) return;
   for (int i = 1; i <= Game.PlayerHandCount; ++i)
     CrdBlt(f->picFloatCard, (i - 1) * Layout.PlayerCardStep, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(),
@@ -81,7 +78,7 @@ void PaintDealtBacks() {
 // Both hands are spread for the cards about to be dealt, centred in their
 // areas, so that each dealt card flies straight to its own slot.
 void LayOutDealtHands(int n) {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
   Layout.OpponentCardStep = Layout.PlayerCardStep;
   Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
@@ -96,7 +93,7 @@ void LayOutDealtHands(int n) {
 // beside the stock; the side's hand area then takes the card's place and picture.
 void FlyCutCard(int side, CardCode card) {
   FloatCardToDeck(false);
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (f && f->picFloatCard) f->picFloatCard->show();
   SetFlipInfo(1, 1, card);
   const QPointF to = CutCardPlace(side);
@@ -124,7 +121,7 @@ void FlyCutBack(int side, int card) {
   else
     FloatCardToOpponent(card, 1, false, false);
   SetFloatCorners(true);
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   platform::PictureBox* area = CutArea(side);
   if (f && f->picFloatCard && !Options.NoAnimation) f->picFloatCard->show();
   if (area) area->hide();
@@ -136,7 +133,7 @@ void FlyCutBack(int side, int card) {
 
 // After the cut the hand areas go back to their strips along the Table.
 void RestoreHandAreas() {
-  MainForm* f = TheMainForm();
+  TableSurfaces* f = TheShellView().Surfaces();
   if (!f || !f->Table || !f->PlayerArea || !f->OpponentArea) return;
   const WindowMeasures m = CurrentWindowMeasures();
   f->PlayerArea->hide();
@@ -145,7 +142,7 @@ void RestoreHandAreas() {
   ClearPlayer(true);
   f->PlayerArea->show();
   f->OpponentArea->hide();
-  f->OpponentArea->setGeometry(f->Table->x() + 6, ToolBarTopOffset() + 1, std::max(0, f->Table->width() - 12),
+  f->OpponentArea->setGeometry(f->Table->x() + 6, TheShellView().ToolBarTopOffset() + 1, std::max(0, f->Table->width() - 12),
                                Layout.CardHeight);
   Layout.OpponentAreaWidth = f->OpponentArea->width();
   ClearOpponent();
@@ -155,7 +152,7 @@ void RestoreHandAreas() {
 // Slides the pack with the starter on it to the side that counts: 0 the
 // opponent's, 1 the player's, 2 the crib's, 3 back to the play's place.
 void SlidePack(int place) {
-  QWidget* table = FindSurface("Table");
+  QWidget* table = TheShellView().FindSurface("Table");
   if (!table) return;
   const QRect t = table->geometry();
   double x = t.left() + (t.width() - Layout.CardPitch) / 2;
@@ -164,7 +161,7 @@ void SlidePack(int place) {
     case 0:
       break;
     case 1: {
-      QWidget* bar = FindSurface("picScoreButts");
+      QWidget* bar = TheShellView().FindSurface("picScoreButts");
       if (!Options.RightScoreBar && bar && bar->isVisible())
         y = t.top() + t.height() - bar->height() - Layout.CardHeight;
       else
