@@ -91,12 +91,15 @@ class EndRoundWatch : public QObject {
   }
 };
 
+// The watch is put on the application once it exists (the programs may
+// install the game's services before they make it).
 EndRoundWatch& Watch() {
-  static EndRoundWatch* watch = [] {
-    auto* w = new EndRoundWatch;
-    if (qApp) qApp->installEventFilter(w);
-    return w;
-  }();
+  static auto* watch = new EndRoundWatch;  // lives as long as the program
+  static bool watching = false;
+  if (!watching && qApp) {
+    qApp->installEventFilter(watch);
+    watching = true;
+  }
   return *watch;
 }
 
@@ -105,6 +108,7 @@ class ShellWordTaker : public SpokenWordTaker {
   void ProcessWord() override { ::ProcessWord(); }
   void ProcessDialog() override { ::ProcessDialog(); }
   void ShowTrainingMenu(bool visible) override {
+    Watch();
     SetMenuItemVisible("dumspeechin", visible);
     SetMenuItemVisible("menuspeechtrain", visible);
   }
