@@ -34,8 +34,13 @@ struct Listening {
   std::unique_ptr<platform::SpeechRecognizer> recognizer;
   SpeechGrammar grammar;
   std::deque<HeardWord> pending;
-  bool wordInFlight = false;  // a word's timer is armed or its tick runs
-  bool trialStart = false;    // the start-up's trial: the microphone is left alone
+  // Words are taken one at a time: the next waits until the timer armed for
+  // the last has ticked and its tick has ended, except that a box opened
+  // inside a tick takes the words said while it is up.
+  int armed = 0;
+  int ticking = 0;
+  bool Free() const { return armed == 0 && (ticking == 0 || Audio.ButtonWordsActive); }
+  bool trialStart = false;  // the start-up's trial: the microphone is left alone
 };
 Listening& L() {
   static Listening listening;
@@ -61,15 +66,20 @@ QTimer& Trigger(int which) {
 
 void DeliverNext() {
   Listening& l = L();
-  while (!l.wordInFlight && !l.pending.empty()) {
+  while (l.Free() && !l.pending.empty()) {
     const HeardWord word = l.pending.front();
     l.pending.pop_front();
     RecoContext_Recognition(word.Value, word.Display);
   }
 }
 
+// A tick begins and ends around the taking of its word.
+void TickBegins() {
+  --L().armed;
+  ++L().ticking;
+}
 void WordTaken() {
-  L().wordInFlight = false;
+  --L().ticking;
   DeliverNext();
 }
 
@@ -108,7 +118,7 @@ void StartHearing() {
 void ResetListenerState() {
   Listener = ListenerState{};
   L().pending.clear();
-  L().wordInFlight = false;
+  L().armed = L().ticking = 0;
 }
 
 void InstallSpokenWordTaker(SpokenWordTaker* taker) { installedTaker = taker; }
@@ -242,8 +252,10 @@ void RecoContext_Recognition(const QString& word, const QString& text) {
       Listener.PrevListenState = Listener.ListenState;
       Listener.ListenState = kListenIncomplete;
     }
-    L().wordInFlight = true;
-    Trigger(Audio.ButtonWordsActive ? (App.MessageBoxOpen ? 2 : 1) : 0).start();
+    QTimer& timer = Trigger(Audio.ButtonWordsActive ? (App.MessageBoxOpen ? 2 : 1) : 0);
+    // A newer word before the tick replaces the older one, as the recognizer's would.
+    if (!timer.isActive()) ++L().armed;
+    timer.start();
   });
 }
 
@@ -257,11 +269,12 @@ void HearWords(const QStringList& words) {
   DeliverNext();
 }
 
-bool SpokenWordsPending() { return L().wordInFlight || !L().pending.empty(); }
+bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
 
 platform::SpeechRecognizer* ActiveRecognizer() { return L().recognizer.get(); }
 
 void MainListenTrigger_Timer() {
+  TickBegins();
   TrapVoid(Loc("Icons:MainListenTrigger_Timer"), [] {
     Taker().ProcessWord();
     // A complete command is carried out at once when its kind needs no "OK".
@@ -277,6 +290,7 @@ void MainListenTrigger_Timer() {
 }
 
 void DialogListenTrigger_Timer() {
+  TickBegins();
   TrapVoid(Loc("Icons:DialogListenTrigger_Timer"), [] {
     Taker().ProcessDialog();
     if (Listener.ListenState == kListenComplete && !Options.SRConfDialogNow) {
