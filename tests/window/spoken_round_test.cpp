@@ -1,0 +1,151 @@
+// A whole round played by spoken words: the throw to the crib, every card of
+// the play with the goes, and the end-of-round box answered by voice. The
+// deal starts at the status bar's start button, which has no spoken word.
+
+#include <QTest>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "audio/audio_state.h"
+#include "audio/speech_listen.h"
+#include "display/display_state.h"
+#include "display/status_pointer.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/round_flow.h"
+#include "platform/picture_box.h"
+#include "scoring/pegboard.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+
+namespace {
+
+QStringList CardWords(CardCode card) {
+  static const char* ranks[] = {"", "Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King"};
+  static const char* suits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
+  return {ranks[Valueof(card)], suits[Suitof(card)]};
+}
+
+class SpokenRound : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    ResetListenerState();
+    Options.SpeechRecBeta = -1;
+    SetSpeechObserver([this](int, const QString& text) {
+      if (text == "Say Again") ++sayAgains;
+    });
+  }
+  void TearDown() override {
+    SetSpeechObserver({});
+    ResetListenerState();
+    PointerTest::TearDown();
+  }
+  void Say(const QStringList& words) {
+    HearWords(words);
+    for (int guard = 0; guard < 3000 && SpokenWordsPending(); ++guard) QTest::qWait(1);
+  }
+  int Playable() const {
+    for (int k = 1; k <= Game.PlayerHandCount; ++k)
+      if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) return k;
+    return 0;
+  }
+  bool ClickStart() {
+    const int y = form->picStatusBar->height() / 2;
+    for (int x = 0; x < form->picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == 998) {
+        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+        return true;
+      }
+    return false;
+  }
+  int sayAgains = 0;
+};
+
+TEST_F(SpokenRound, ThrowsEveryCardTheGoesAndTheEndOfRoundByVoice) {
+  Options.AutoPegPlay = -1;  // the points are pegged without claims
+  Options.AutoPegShow = -1;
+  Options.NewGameDealCut = 0;
+  Options.SRConfActNow = 0;  // a complete play is carried out without "OK"
+  Game.GameStarter = kPlayerSide;
+  // High cards for both hands, so that the count reaches its goes.
+  const CardCode player[] = {Card(1, 10), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 2), Card(2, 3)};
+  const CardCode opponent[] = {Card(3, 10), Card(4, 10), Card(3, 11), Card(4, 12), Card(3, 13), Card(4, 13)};
+  QList<CardCode> rest;
+  for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
+  for (int k = 0; k < 6; ++k) {
+    Game.Stock[2 * k + 1] = player[k];
+    Game.Stock[2 * k + 2] = opponent[k];
+    rest.removeOne(player[k]);
+    rest.removeOne(opponent[k]);
+  }
+  for (int i = 13; i <= 52; ++i) Game.Stock[i] = rest[i - 13];
+  Game.RedealFlag = true;
+  QTimer clicker;
+  bool started = false;
+  int tries = 0;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if ((started = ClickStart()) || ++tries > 500) {
+      clicker.stop();
+      if (!started) App.ShuttingDown = true;
+    }
+  });
+  clicker.start(20);
+  NewDeal();
+  clicker.stop();
+  ASSERT_TRUE(started);
+  QTest::qWait(1);
+  ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+
+  // The throw: the two low cards.
+  Say(QStringList{"Discard"} + CardWords(Card(1, 2)) + CardWords(Card(2, 3)) + QStringList{"OK"});
+  EXPECT_EQ(Game.PlayerCribCount, 2);
+  for (int guard = 0; guard < 200 && Game.RoundPhase != kPhasePlay; ++guard) QTest::qWait(5);
+  ASSERT_EQ(Game.RoundPhase, kPhasePlay);
+
+  // The end-of-round box, when it comes up inside the last move, is answered by voice.
+  bool boxAnswered = false, boxClosed = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (boxAnswered && !boxClosed && !Audio.RoundWordsActive) {
+      // The box has closed: the next deal's wait for the start button ends here.
+      boxClosed = true;
+      App.ShuttingDown = true;
+    }
+    if (Audio.RoundWordsActive && !boxAnswered) {
+      boxAnswered = true;
+      // "OK" names one of its four buttons, and a second "OK" confirms it.
+      HearWords({"OK", "OK"});
+    }
+  });
+  answer.start(20);
+
+  int laid = 0, goes = 0;
+  for (int guard = 0; guard < 60 && Game.RoundPhase == kPhasePlay; ++guard) {
+    if (Game.PlayStatus != kStatusPlayerActs || Game.MustWait) {
+      QTest::qWait(5);
+      continue;
+    }
+    const int slot = Playable();
+    if (slot == 0) {
+      Say({"Go", "OK"});
+      ++goes;
+      continue;
+    }
+    Say(QStringList{"Play"} + CardWords(Game.PlayerHand[slot]));
+    ++laid;
+  }
+  for (int guard = 0; guard < 1000 && !boxClosed; ++guard) QTest::qWait(5);
+  for (int guard = 0; guard < 1000 && SpokenWordsPending(); ++guard) QTest::qWait(5);
+  answer.stop();
+  EXPECT_EQ(laid, 4) << "every card kept was laid by voice";
+  EXPECT_EQ(goes, 2) << "the count reached thirty twice with the player unable to go on";
+  EXPECT_TRUE(boxAnswered) << "the end-of-round box listened";
+  EXPECT_TRUE(boxClosed) << "and closed on OK";
+  EXPECT_FALSE(Game.EndRoundReplay || Game.EndRoundUndo) << "OK asks for nothing more";
+  EXPECT_EQ(sayAgains, 0);
+  EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+}
+
+}  // namespace
