@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/app_state.h"
@@ -127,42 +128,41 @@ void PressDialogButton(int i) {
   S().SpokenWordCount = 0;
 }
 
-// A claim button pressed or marked, as the player's declaration asks.
+// The claim button a claim word stands for: its set flag, the status bar's
+// button (its handler and its element) and the score panel's button number
+// (the pair's panel button is 5 for a flush). The count button serves "25"
+// and "31" only where a claim is pressed, in the play.
+struct ClaimButton {
+  bool* set;
+  void (*onBar)();
+  int element;
+  int panel;
+};
+std::optional<ClaimButton> ClaimButtonOf(const QString& claim, bool countToo) {
+  if (claim == "15" || (countToo && (claim == "25" || claim == "31")))
+    return ClaimButton{&Scoring.PegTotalSet, ClickStatusButton4, 4, 1};
+  if (claim == "Pair" || claim == "Flush")
+    return ClaimButton{&Scoring.PegPairSet, ClickStatusButton5, 5, claim == "Pair" ? 2 : 5};
+  if (claim == "Sequence") return ClaimButton{&Scoring.PegSeqSet, ClickStatusButton6, 6, 3};
+  return std::nullopt;
+}
+
+// Presses a claim button as the player's click would.
+void PressClaim(const ClaimButton& b) { Options.NoScoreBar ? b.onBar() : ClickcmdScore(b.panel); }
+
+// A claim button pressed (in the play) or only marked as set (in the show),
+// as the player's declaration asks; a button already set is left alone.
 void DeclareClaim(const QString& claim, bool press) {
-  const bool bar = Options.NoScoreBar != 0;
-  if (claim == "15" || (press && (claim == "25" || claim == "31"))) {
-    if (Scoring.PegTotalSet) return;
-    if (press) {
-      bar ? ClickStatusButton4() : ClickcmdScore(1);
-    } else if (bar) {
-      Scoring.PegTotalSet = true;
-      DrawButtonUp(4);
-    } else {
-      HiliteScoreButton(1);
-      Scoring.PegTotalSet = true;
-    }
-  } else if (claim == "Pair" || claim == "Flush") {
-    if (Scoring.PegPairSet) return;
-    if (press) {
-      bar ? ClickStatusButton5() : ClickcmdScore(claim == "Pair" ? 2 : 5);
-    } else if (bar) {
-      Scoring.PegPairSet = true;
-      DrawButtonUp(5);
-    } else {
-      HiliteScoreButton(claim == "Pair" ? 2 : 5);
-      Scoring.PegPairSet = true;
-    }
-  } else if (claim == "Sequence") {
-    if (Scoring.PegSeqSet) return;
-    if (press) {
-      bar ? ClickStatusButton6() : ClickcmdScore(3);
-    } else if (bar) {
-      Scoring.PegSeqSet = true;
-      DrawButtonUp(6);
-    } else {
-      HiliteScoreButton(3);
-      Scoring.PegSeqSet = true;
-    }
+  const std::optional<ClaimButton> b = ClaimButtonOf(claim, press);
+  if (!b || *b->set) return;
+  if (press) {
+    PressClaim(*b);
+  } else if (Options.NoScoreBar) {
+    *b->set = true;
+    DrawButtonUp(b->element);
+  } else {
+    HiliteScoreButton(b->panel);
+    *b->set = true;
   }
 }
 
@@ -497,14 +497,7 @@ bool ExecuteSpeechAction() {
         bar ? ClickStatusButton7() : ClickcmdScore(4);
       } else if (v == "Declare" &&
                  (Game.RoundPhase == kPhaseShow || (Game.RoundPhase == kPhasePlay && Scoring.ClaimingMuggins))) {
-        if (e.Rank == "15")
-          bar ? ClickStatusButton4() : ClickcmdScore(1);
-        else if (e.Rank == "Pair")
-          bar ? ClickStatusButton5() : ClickcmdScore(2);
-        else if (e.Rank == "Sequence")
-          bar ? ClickStatusButton6() : ClickcmdScore(3);
-        else if (e.Rank == "Flush")
-          bar ? ClickStatusButton5() : ClickcmdScore(5);
+        if (const auto b = ClaimButtonOf(e.Rank, false)) PressClaim(*b);
         ClearPlayerHilites();
         ClearCribHilites();
         ClearDiscardHilites();

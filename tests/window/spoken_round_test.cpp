@@ -9,7 +9,6 @@
 #include "audio/audio_state.h"
 #include "audio/speech_listen.h"
 #include "display/display_state.h"
-#include "display/status_pointer.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/round_flow.h"
@@ -51,15 +50,6 @@ class SpokenRound : public PointerTest {
       if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) return k;
     return 0;
   }
-  bool ClickStart() {
-    const int y = form->picStatusBar->height() / 2;
-    for (int x = 0; x < form->picStatusBar->width(); ++x)
-      if (WhereMouseOnStatus(x, y) == 998) {
-        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
-        return true;
-      }
-    return false;
-  }
   int sayAgains = 0;
 };
 
@@ -70,23 +60,13 @@ TEST_F(SpokenRound, ThrowsEveryCardTheGoesAndTheEndOfRoundByVoice) {
   Options.SRConfActNow = 0;  // a complete play is carried out without "OK"
   Game.GameStarter = kPlayerSide;
   // High cards for both hands, so that the count reaches its goes.
-  const CardCode player[] = {Card(1, 10), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 2), Card(2, 3)};
-  const CardCode opponent[] = {Card(3, 10), Card(4, 10), Card(3, 11), Card(4, 12), Card(3, 13), Card(4, 13)};
-  QList<CardCode> rest;
-  for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
-  for (int k = 0; k < 6; ++k) {
-    Game.Stock[2 * k + 1] = player[k];
-    Game.Stock[2 * k + 2] = opponent[k];
-    rest.removeOne(player[k]);
-    rest.removeOne(opponent[k]);
-  }
-  for (int i = 13; i <= 52; ++i) Game.Stock[i] = rest[i - 13];
-  Game.RedealFlag = true;
+  StackDeal({Card(1, 10), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 2), Card(2, 3)},
+            {Card(3, 10), Card(4, 10), Card(3, 11), Card(4, 12), Card(3, 13), Card(4, 13)});
   QTimer clicker;
   bool started = false;
   int tries = 0;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if ((started = ClickStart()) || ++tries > 500) {
+    if ((started = ClickStatus(998)) || ++tries > 500) {
       clicker.stop();
       if (!started) App.ShuttingDown = true;
     }
