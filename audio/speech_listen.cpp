@@ -1,5 +1,6 @@
 #include "audio/speech_listen.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -197,6 +198,12 @@ void InitListen(int mode) {
       }
     }
     Listener.SpeechRecActive = true;
+    // The microphone's thread is ended with the program, before the objects it uses go.
+    static bool stopsWithProgram = false;
+    if (!stopsWithProgram && QCoreApplication::instance()) {
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { ResetSpeechRec(); });
+      stopsWithProgram = true;
+    }
     Taker().ShowTrainingMenu(true);
     StartHearing();
   } catch (const ProgramError& e) {
