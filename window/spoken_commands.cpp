@@ -233,6 +233,9 @@ void ProcessWord() {
     if (s.SpokenWordCount > 0) {
       Layout.StatusOverride.clear();
       valid = ValidSoFar();
+      // A lone game command is complete; it is marked so before it is shown,
+      // so that the field says it waits for "OK".
+      if (s.SpokenWordCount == 1 && kind == kWordGame && valid) s.ListenState = kListenComplete;
       ShowSoFar(valid ? 1 : 3);
     }
     if (s.SpokenWordCount == 0 && s.RecognisedWord != "OK") {
@@ -242,7 +245,6 @@ void ProcessWord() {
         s.ListenState = kListenIncomplete;
       }
     }
-    if (s.SpokenWordCount == 1 && kind == kWordGame && valid) s.ListenState = kListenComplete;
   });
 }
 

@@ -167,6 +167,23 @@ TEST_F(SpokenCommands, ACardPlayedTwiceByVoiceIsRefusedTheSecondTime) {
   EXPECT_EQ(Game.PlayedCount, played);
 }
 
+TEST_F(SpokenCommands, GameCommandsStandAloneAndWaitForOkWhenTheGameAsksIt) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Options.SRConfGameNow = -1;
+  Say({"Preferences"});
+  EXPECT_TRUE(preferencePages.isEmpty()) << "waits for OK";
+  EXPECT_EQ(Layout.SpeechWordsText, "Preferences ?");
+  Say({"OK"});
+  EXPECT_EQ(preferencePages, QList<int>{19}) << "the Microphone page";
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  Options.SRConfGameNow = 0;
+  Game.CutForDealState = 1;
+  Say({"Cut"});
+  EXPECT_EQ(Game.CutForDealState, 2) << "carried out at once";
+  EXPECT_EQ(SayAgains(), 0);
+}
+
 TEST_F(SpokenCommands, RejectedWordsAreShownAndReplacedAndForgetClearsAll) {
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
