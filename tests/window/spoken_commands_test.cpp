@@ -184,6 +184,24 @@ TEST_F(SpokenCommands, GameCommandsStandAloneAndWaitForOkWhenTheGameAsksIt) {
   EXPECT_EQ(SayAgains(), 0);
 }
 
+TEST_F(SpokenCommands, AShowDeclarationMarksItsCardsAndPegsOnOk) {
+  Game.RoundPhase = kPhaseShow;
+  Game.PlayStatus = kStatusShowStep;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.WhoseTurn = kPlayerSide;
+  Game.ShowingCrib = kNobody;
+  Game.Stock[Game.StockIndex] = kKingSpades;
+  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  const int points = Game.PlayerRoundPoints;
+  Say({"Select", "5", "Hearts", "10", "Clubs", "Declare", "15"});
+  EXPECT_TRUE(Game.PlayerSelected[1] && Game.PlayerSelected[2]) << "the cards are marked as they are named";
+  EXPECT_TRUE(Scoring.PegTotalSet) << "and the claim is set";
+  EXPECT_EQ(Game.PlayerRoundPoints, points);
+  Say({"OK"});
+  EXPECT_EQ(Game.PlayerRoundPoints, points + 2) << "the fifteen is pegged";
+  EXPECT_EQ(SayAgains(), 0);
+}
+
 TEST_F(SpokenCommands, RejectedWordsAreShownAndReplacedAndForgetClearsAll) {
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
