@@ -1,5 +1,6 @@
 // A whole round played by spoken words: the throw to the crib, every card of
-// the play with the goes, and the end-of-round box answered by voice. The
+// the play with the goes, the declarations of the show, and the end-of-round
+// box answered by voice. The
 // deal starts at the status bar's start button, which has no spoken word.
 
 #include <QTest>
@@ -53,9 +54,9 @@ class SpokenRound : public PointerTest {
   int sayAgains = 0;
 };
 
-TEST_F(SpokenRound, ThrowsEveryCardTheGoesAndTheEndOfRoundByVoice) {
+TEST_F(SpokenRound, ThrowsEveryCardTheGoesTheShowAndTheEndOfRoundByVoice) {
   Options.AutoPegPlay = -1;  // the points are pegged without claims
-  Options.AutoPegShow = -1;
+  Options.AutoPegShow = 0;   // the player declares his hand's points in the show
   Options.NewGameDealCut = 0;
   Options.SRConfActNow = 0;  // a complete play is carried out without "OK"
   Game.GameStarter = kPlayerSide;
@@ -116,6 +117,25 @@ TEST_F(SpokenRound, ThrowsEveryCardTheGoesAndTheEndOfRoundByVoice) {
     Say(QStringList{"Play"} + CardWords(Game.PlayerHand[slot]));
     ++laid;
   }
+  // The show of the player's hand (tens of clubs and diamonds, jack of clubs,
+  // queen of diamonds): a pair and two runs declared, then "Done".
+  for (int guard = 0; guard < 1000 && !boxAnswered; ++guard) {
+    if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && !Game.PlayerShowDone && !Game.MustWait &&
+        !SpokenWordsPending())
+      break;
+    QTest::qWait(5);
+  }
+  ASSERT_FALSE(boxAnswered) << "the player's hand was shown";
+  const int before = Game.PlayerRoundPoints;
+  Say(QStringList{"Select"} + CardWords(Card(1, 10)) + CardWords(Card(2, 10)) + QStringList{"Declare", "Pair", "OK"});
+  EXPECT_EQ(Game.PlayerRoundPoints, before + 2) << "the pair";
+  for (const CardCode ten : {Card(1, 10), Card(2, 10)})
+    Say(QStringList{"Select"} + CardWords(ten) + CardWords(Card(1, 11)) + CardWords(Card(2, 12)) +
+        QStringList{"Declare", "Sequence", "OK"});
+  EXPECT_EQ(Game.PlayerRoundPoints, before + 8) << "and the two runs";
+  Say({"Done", "OK"});
+  // "Done" ends the player's count: the rest of the show follows, up to the end-of-round box.
+  EXPECT_TRUE(Game.PlayerShowDone || boxAnswered);
   for (int guard = 0; guard < 1000 && !boxClosed; ++guard) QTest::qWait(5);
   for (int guard = 0; guard < 1000 && SpokenWordsPending(); ++guard) QTest::qWait(5);
   answer.stop();
