@@ -310,6 +310,9 @@ void DialogListenTrigger_Timer() {
 
 void ResetSpeechActions() {
   TrapVoid(Loc("Speechrec:ResetSpeechActions"), [] {
+    // The status line is redrawn only when spoken words show in it: a click
+    // of a player who does not speak leaves a prompt there alone.
+    const bool wordsShown = !Layout.SpeechWordsText.isEmpty();
     Listener.SpokenWordCount = 0;
     Audio.ButtonWordsActive = false;
     Audio.RoundWordsActive = false;
@@ -321,6 +324,6 @@ void ResetSpeechActions() {
     Listener.AcceptedWordCount = 0;
     Listener.SpeechRejectOffset = 0;
     Layout.SpeechWordsWidth = 0;
-    DrawButtonDown(10);
+    if (wordsShown) DrawButtonDown(10);
   });
 }
