@@ -1,8 +1,11 @@
 #include "app/layer_services.h"
 
+#include "window/spoken_commands.h"
+
 void InstallLayerServices() {
   InstallFoundationServices();
   InstallRulesServices();
   InstallRecordsAndOnlineServices();
   InstallTableServices();
+  InstallSpeechCommandServices();
 }

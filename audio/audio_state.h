@@ -182,6 +182,8 @@ void CheckSpeechRec();
 // Sets up speech recognition for the player when it is on (mode 1 first
 // probes the recognizer).
 void InitListen(int mode);
+// Stops listening.
+void ResetSpeechRec();
 
 // ---- Speech settings ----
 // The settings in force (the player's speech preferences with the ranges of

@@ -20,5 +20,3 @@ void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
 void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
 void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }
 void ClickOnlineStatus() { NotYetAvailable("The online status"); }
-
-void clickmenuspeechtrain() { NotYetAvailable("Speech recognition training"); }

@@ -23,6 +23,3 @@ void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlinePrefs();
 void ClickOnlineStatus();
-
-// The maintenance commands.
-void clickmenuspeechtrain();

@@ -206,6 +206,7 @@ void BoxRequests(int box, RefreshRequests& r) {
     case kBoxSRCustTrain:
     case kBoxSRCustGram:
     case kBoxSpeechRecBeta:
+      ResetSpeechRec();
       InitListen(2);
       break;
     case kBoxSRConfAct:

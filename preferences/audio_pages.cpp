@@ -9,6 +9,7 @@
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "preferences/apply_refresh.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_selector.h"
@@ -49,7 +50,8 @@ void EditPersonalFile(const QString& defaultName) {
 void ResetPersonalFile(const QString& defaultName, const QString& title) {
   const QString file = PersonalSpeechFile(defaultName);
   if (file.isEmpty()) return;
-  if (ShowMessage("Are you sure that you want to reset?", 2, "Yes", "No", "", "", 1, title) == 1) KillFile(file);
+  // "No" is the default: a box closed without an answer keeps the file.
+  if (ShowMessage("Are you sure that you want to reset?", 2, "Yes", "No", "", "", 2, title) == 1) KillFile(file);
 }
 
 }  // namespace
@@ -160,12 +162,6 @@ void PlayTestMusic(const QString& file) {
     Config.MusicNoticeShown = true;
     ShowMessage("The music could not be played: " + Audio.MusicProblem, 1, "OK", "", "", "", 1, "Music Test");
   }
-}
-
-QString PersonalSpeechFile(const QString& defaultName) {
-  // The player's name becomes part of a path only when it is a valid name.
-  if (!ValidPlayerName(Records.PlayerName)) return {};
-  return App.UserFilesFolder + "/" + Records.PlayerName.toLower() + "_" + defaultName;
 }
 
 void SpeechGramEdit() {

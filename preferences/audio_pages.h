@@ -28,9 +28,6 @@ void PlayTestSound(const QString& file);
 // Plays a music file whether or not music is switched on.
 void PlayTestMusic(const QString& file);
 
-// The player's personal speech files, in the User Files folder: "<player>_cribgram.xml"
-// and "<player>_cribspch.txt" ("" while the player's name is not a valid one).
-QString PersonalSpeechFile(const QString& defaultName);
 // "Edit": the file is made from the program's default when missing, then
 // opened in the desktop's text editor.
 void SpeechGramEdit();

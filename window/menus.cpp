@@ -18,6 +18,7 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "commands/about_box.h"
 #include "commands/command_standins.h"
 #include "commands/commands_state.h"
@@ -359,7 +360,7 @@ std::vector<Item> ExploreItems() {
 std::vector<Item> AdminItems() {
   Item old = Click("menuoldinstall", "Old Install Files", clickmenuOldInstalls);
   old.visible = false;
-  Item train = Click("menuspeechtrain", "Speech Recognition &Training", clickmenuspeechtrain);
+  Item train = Click("menuspeechtrain", "Speech Recognition &Training", SAPI5Train);
   train.visible = false;
   Item check = Click("menuspreccheck", "Reinstate Speech Recognition Check", ReinstateSpeechCheck);
   check.visible = false;

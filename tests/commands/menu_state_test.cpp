@@ -299,11 +299,14 @@ TEST_F(MenuState, ItemsWithoutABusyTestActWhileBusy) {
   Commands.MenuBusy = true;
   const int bells = Audio.BellsRung;
   // Each of these reaches its command, which tells that it is not built yet.
-  for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menuoldinstall", "menuspeechtrain"}) {
+  for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menuoldinstall"}) {
     SCOPED_TRACE(item);
     Choose(item);
     EXPECT_EQ(TakeMessages().size(), 1);
   }
+  // The recognizer has no training of its own, which its plain box says.
+  Choose("menuspeechtrain");
+  EXPECT_EQ(systemBoxes.filter("User Speech Training is not available.").size(), 1);
   // These open their documents and windows.
   Choose("menuuserguide");
   EXPECT_EQ(TakeMessages().filter("User Guide Is Not Installed").size(), 1);

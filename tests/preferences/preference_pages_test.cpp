@@ -471,6 +471,9 @@ TEST_F(PreferencePages, PersonalSpeechFilesAreMadeOpenedAndResetByTheValidPlayer
   messageAnswer = 2;
   OpenAt(kPageMicrophone, [](ConfigForm& f) { f.Widgets().optGramReset->click(); });
   EXPECT_TRUE(QFile::exists(personal)) << "\"No\" keeps it";
+  messageAnswer = 0;
+  OpenAt(kPageMicrophone, [](ConfigForm& f) { f.Widgets().optGramReset->click(); });
+  EXPECT_TRUE(QFile::exists(personal)) << "a box closed without an answer keeps it too";
   messageAnswer = 1;
   OpenAt(kPageMicrophone, [](ConfigForm& f) { f.Widgets().optGramReset->click(); });
   EXPECT_FALSE(QFile::exists(personal));

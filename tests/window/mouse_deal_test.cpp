@@ -29,17 +29,6 @@ class MouseDeal : public PointerTest {
       if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) return k;
     return 0;
   }
-  // Clicks the status-bar element e where the bar shows it.
-  bool ClickStatus(int e) {
-    const int y = form->picStatusBar->height() / 2;
-    for (int x = 0; x < form->picStatusBar->width(); ++x)
-      if (WhereMouseOnStatus(x, y) == e) {
-        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
-        startClicked_ = true;
-        return true;
-      }
-    return false;
-  }
   bool startClicked_ = false;
   // The player's card lies on the pile.
   static bool OnPile(CardCode card) {
@@ -65,25 +54,15 @@ TEST_F(MouseDeal, TwoCardsToTheCribByDragAndEveryCardPlayed) {
   Game.GameStarter = kPlayerSide;
   // A stock dealt as it lies: low cards for both hands, so that the play
   // runs through every card without a go; the player throws his two kings.
-  const CardCode player[] = {Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)};
-  const CardCode opponent[] = {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)};
-  QList<CardCode> rest;
-  for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
-  for (int k = 0; k < 6; ++k) {
-    Game.Stock[2 * k + 1] = player[k];
-    Game.Stock[2 * k + 2] = opponent[k];
-    rest.removeOne(player[k]);
-    rest.removeOne(opponent[k]);
-  }
-  for (int i = 13; i <= 52; ++i) Game.Stock[i] = rest[i - 13];
-  Game.RedealFlag = true;
+  StackDeal({Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)},
+            {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)});
   // The deal waits for the start label of the status bar: click it once it
   // shows (the gathering before it takes longer on a busy machine). Should it
   // never show, the program is told to close so that the wait ends.
   QTimer clicker;
   int tries = 0;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (ClickStatus(998) || ++tries > 500) {
+    if ((startClicked_ = ClickStatus(998)) || ++tries > 500) {
       clicker.stop();
       if (!startClicked_) App.ShuttingDown = true;
     }

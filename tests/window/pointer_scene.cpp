@@ -13,6 +13,7 @@
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_layout.h"
+#include "display/status_pointer.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
 #include "display/table_services.h"
@@ -69,6 +70,30 @@ void PointerTest::Playing(const std::vector<CardCode>& pile) {
   Game.PlayedCount = static_cast<std::int16_t>(pile.size());
   for (size_t k = 0; k < pile.size(); ++k) Game.PlayedPile[k + 1] = static_cast<CardCode>(pile[k] + 1);
   Game.CountStart = 1;
+}
+
+void PointerTest::StackDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent) {
+  QList<CardCode> rest;
+  for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
+  int at = 1;
+  for (size_t k = 0; k < player.size(); ++k) {
+    Game.Stock[at++] = player[k];
+    Game.Stock[at++] = opponent[k];
+    rest.removeOne(player[k]);
+    rest.removeOne(opponent[k]);
+  }
+  for (const CardCode card : rest) Game.Stock[at++] = card;
+  Game.RedealFlag = true;
+}
+
+bool PointerTest::ClickStatus(int e) {
+  const int y = form->picStatusBar->height() / 2;
+  for (int x = 0; x < form->picStatusBar->width(); ++x)
+    if (WhereMouseOnStatus(x, y) == e) {
+      QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+      return true;
+    }
+  return false;
 }
 
 QPoint PointerTest::SlotPoint(int slot) const {

@@ -39,6 +39,11 @@ class PointerTest : public GameTest {
   // Drags the card of a slot to a point of the hand's pixels in small steps and lets go.
   void Drag(int slot, QPoint to);
 
+  // Lays the stock so that the deal, made as it lies, gives these hands.
+  void StackDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent);
+  // Clicks the status-bar element e where the bar shows it; false when it shows nowhere.
+  bool ClickStatus(int e);
+
   // The prompts shown in boxes so far ("You Can't Do That" texts only).
   QStringList Prompts() const;
 

@@ -1,0 +1,64 @@
+#pragma once
+// Speech recognition over PocketSphinx with the US English model: the
+// decoder is given a grammar (JSGF text) and the pronunciations of the words
+// it uses, then hears the microphone through Qt Multimedia or decodes a
+// recording. Decoding the microphone runs on a worker thread; the words of
+// each utterance come back as one Heard signal on the thread that owns the
+// recognizer (the user-interface thread), never touching anything else.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform {
+
+// The folder of the installed acoustic model; "" when it is not installed
+// (the environment variable DURAVOZO_SPEECH_MODEL names another folder).
+QString RecognizerModelFolder();
+
+// The dictionary lines ("word PHONES") of the words, taken from the model's
+// own dictionary (alternative pronunciations included); a word it lacks
+// is put in missing.
+QString RecognizerDictionary(const QStringList& words, QStringList& missing);
+
+// True when the audio system offers a microphone.
+bool MicrophonePresent();
+
+class SpeechRecognizer : public QObject {
+  Q_OBJECT
+ public:
+  SpeechRecognizer();
+  ~SpeechRecognizer() override;
+  SpeechRecognizer(const SpeechRecognizer&) = delete;
+  SpeechRecognizer& operator=(const SpeechRecognizer&) = delete;
+
+  // Sets up the decoder with the grammar and the dictionary lines; false
+  // (with ErrorText) when the model, the dictionary or the grammar fails.
+  // A loaded decoder is replaced.
+  bool Load(const QString& jsgf, const QString& dictionary);
+  bool Loaded() const;
+  QString ErrorText() const;
+
+  // Decodes a whole recording, a RIFF WAVE of 16-bit mono samples at 16 kHz,
+  // and returns its words in lower case, one blank apart; "" when nothing in
+  // the grammar was heard or the file is no such recording.
+  QString DecodeWave(const QString& file);
+  QString DecodeSamples(const QByteArray& samples);
+
+  // Starts hearing the microphone; false when there is none or it cannot be
+  // opened. Each utterance that matches the grammar is signalled by Heard.
+  bool StartListening();
+  void StopListening();
+  bool Listening() const;
+
+ signals:
+  void Heard(const QString& words);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

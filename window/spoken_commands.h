@@ -1,0 +1,34 @@
+#pragma once
+// Spoken commands carried out: the words heard so far are checked against
+// the grammar of the game's situation, shown in the status bar, and on "OK"
+// carried out as the clicks and menu commands they stand for. Spoken
+// declarations press the claim buttons and mark the cards while they are
+// said. The message box and the end-of-round box are answered by their
+// buttons' captions.
+
+#include <QString>
+
+// Installs the game's taker of spoken words.
+void InstallSpeechCommandServices();
+
+// ---- The command listener ----
+void ProcessWord();
+bool IsExpected(int kind);
+// mode 1 the words so far, 2 accepted, 3 the last word rejected.
+void ShowSoFar(int mode);
+bool ValidSoFar();
+bool ExecuteSpeechAction();
+
+// ---- Spoken declarations ----
+void PreprocessDeclare();
+// n: 1 count, 2 pair, 3 sequence, 4 go, 5 flush.
+void HiliteScoreButton(int n);
+void SRClearDeclares();
+
+// ---- Answers to boxes ----
+void ProcessDialog();
+int IsDialogButton(const QString& word);
+int CountDialogButtons();
+void SayAgain();
+// The end-of-round box's buttons: 1 OK, 2 Replay (or Disconnect), 3 Undo, 4 Details.
+void RoundScoreCommand(int button);
