@@ -5,12 +5,12 @@
 // The game installs its implementation at start-up; until then (and in programs that
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
+#include "engine/game_types.h"
+#include "scoring/score_item.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
-
-#include "engine/game_types.h"
-#include "scoring/score_item.h"
 
 inline constexpr std::int16_t kKeptBackupRestored = 0;  // what ReadBackup returns when the game came back
 inline constexpr std::int16_t kKeptBackupUnreadable = 2;
@@ -30,7 +30,9 @@ class RecordKeeper {
   virtual void CheckScoremasts(int) {}
   virtual QString GameBackupPath(int) { return {}; }
   virtual void ShowRoundDetails() {}
-  virtual void AddScoreEntry(int, int) {}
+  // Logs the pegged item in the round's score log, which the pegging reads so that nothing is
+  // pegged twice; the built-in one keeps that log too.
+  virtual void AddScoreEntry(int side, int entry);
   virtual void ReadScoreboard(int) {}
   virtual void ResetRoundScores() {}
   virtual void ResetScoreboard(int) {}
