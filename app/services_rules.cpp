@@ -1,11 +1,7 @@
 // The game's implementations of the interfaces through which the rules reach the table, the
 // sound, the records, the online link and the window.
 
-#include "app/layer_services.h"
-
 #include <QAbstractButton>
-#include <QWidget>
-
 #include <QAction>
 #include <QCursor>
 #include <QDialog>
@@ -13,14 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include "engine/peer_outbox.h"
-#include "engine/record_keeper.h"
-#include "engine/shell_control.h"
-#include "engine/sound_out.h"
-#include "engine/table_view.h"
+#include <QWidget>
 
 #include "app/colours.h"
 #include "app/entry.h"
+#include "app/layer_services.h"
 #include "app/programs.h"
 #include "audio/audio_state.h"
 #include "cards/deck_moves.h"
@@ -49,7 +42,12 @@
 #include "display/table_cards.h"
 #include "display/table_layout.h"
 #include "display/table_moves.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
 #include "engine/round_end.h"
+#include "engine/shell_control.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
 #include "online/peer_link.h"
@@ -125,7 +123,6 @@ class EndRoundBox : public QDialog {
   std::function<bool(int)> choose_;
 };
 
-
 class GameTableView final : public TableView {
  public:
   void FlipDeckTop(bool faceUp, bool full) override { ::FlipDeckTop(faceUp, full); }
@@ -136,7 +133,9 @@ class GameTableView final : public TableView {
   void SetFloatCorners(bool force) override { ::SetFloatCorners(force); }
   void FloatCardToDeck(bool faceUp) override { ::FloatCardToDeck(faceUp); }
   void FloatCardToOppEx(int count, int shown) override { ::FloatCardToOppEx(count, shown); }
-  void FloatCardToOpponent(int card, int slot, bool oneMore, bool face) override { ::FloatCardToOpponent(card, slot, oneMore, face); }
+  void FloatCardToOpponent(int card, int slot, bool oneMore, bool face) override {
+    ::FloatCardToOpponent(card, slot, oneMore, face);
+  }
   void FloatCardToPlayer(int card, double x, bool unused) override { ::FloatCardToPlayer(card, x, unused); }
   double PileCardX(int n) override { return ::PileCardX(n); }
   double PileCardY(int side) override { return ::PileCardY(side); }
@@ -147,16 +146,22 @@ class GameTableView final : public TableView {
   void HideFloatCard() override { ::HideFloatCard(); }
   void MoveFloatCard(double speed, bool flip, double x, double y) override { ::MoveFloatCard(speed, flip, x, y); }
   std::int16_t NormalFightTime() override { return ::NormalFightTime(); }
-  void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront) override { ::DrawPegBoard(playerBack, playerFront, opponentBack, opponentFront); }
+  void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront) override {
+    ::DrawPegBoard(playerBack, playerFront, opponentBack, opponentFront);
+  }
   void SuperSlideApply(short area, bool moveFloat) override { ::SuperSlideApply(area, moveFloat); }
-  void SuperSlideInit(double x, short cardSlot, short layerSlot, bool clear) override { ::SuperSlideInit(x, cardSlot, layerSlot, clear); }
+  void SuperSlideInit(double x, short cardSlot, short layerSlot, bool clear) override {
+    ::SuperSlideInit(x, cardSlot, layerSlot, clear);
+  }
   void SuperSlidePrepare(short slot, double x, double y) override { ::SuperSlidePrepare(slot, x, y); }
   void ClearDeckBox() override { ::ClearDeckBox(); }
   void ClearDiscard(bool refresh) override { ::ClearDiscard(refresh); }
   void ClearDisplay(int mode) override { ::ClearDisplay(mode); }
   void ClearScoresheet() override { ::ClearScoresheet(); }
   void ClearUpcard() override { ::ClearUpcard(); }
-  void SetHorizontalOffset(short side, short count, short& step, short& slices) override { ::SetHorizontalOffset(side, count, step, slices); }
+  void SetHorizontalOffset(short side, short count, short& step, short& slices) override {
+    ::SetHorizontalOffset(side, count, step, slices);
+  }
   void SetImageCoords(short card) override { ::SetImageCoords(card); }
   void SetPlayerStagger(double percent) override { ::SetPlayerStagger(percent); }
   void RefreshPegButtons() override { ::RefreshPegButtons(); }
@@ -339,10 +344,16 @@ class GameSoundOut final : public SoundOut {
 
 class GameRecordKeeper final : public RecordKeeper {
  public:
-  void AddGameToScoreboard(int gameNumber, int playerScore, int opponentScore) override { ::AddGameToScoreboard(gameNumber, playerScore, opponentScore); }
-  void AddRoundToScoreboard(int playerPoints, int opponentPoints) override { ::AddRoundToScoreboard(playerPoints, opponentPoints); }
+  void AddGameToScoreboard(int gameNumber, int playerScore, int opponentScore) override {
+    ::AddGameToScoreboard(gameNumber, playerScore, opponentScore);
+  }
+  void AddRoundToScoreboard(int playerPoints, int opponentPoints) override {
+    ::AddRoundToScoreboard(playerPoints, opponentPoints);
+  }
   void ResetGameTotals() override { ::ResetGameTotals(); }
-  void SubtractRoundFromScoreboard(int playerPoints, int opponentPoints) override { ::SubtractRoundFromScoreboard(playerPoints, opponentPoints); }
+  void SubtractRoundFromScoreboard(int playerPoints, int opponentPoints) override {
+    ::SubtractRoundFromScoreboard(playerPoints, opponentPoints);
+  }
   std::int16_t ReadBackup(int mode) override { return ::ReadBackup(mode); }
   void WriteBackup(int mode) override { ::WriteBackup(mode); }
   void CheckScoremasts(int redraw) override { ::CheckScoremasts(redraw); }
@@ -356,7 +367,9 @@ class GameRecordKeeper final : public RecordKeeper {
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }
   void ShowScoreboard() override { ::ShowScoreboard(); }
   void RedrawScoresheet() override { ::RedrawScoresheet(); }
-  void WriteToScoreSheet(int code, std::int32_t playerValue, std::int32_t opponentValue) override { ::WriteToScoreSheet(code, playerValue, opponentValue); }
+  void WriteToScoreSheet(int code, std::int32_t playerValue, std::int32_t opponentValue) override {
+    ::WriteToScoreSheet(code, playerValue, opponentValue);
+  }
   void ShowAutoPlayerSelector() override { ::ShowAutoPlayerSelector(); }
   void ChangePlayers(int mode) override { ::ChangePlayers(mode); }
   void SwitchPlayers(int mode) override { ::SwitchPlayers(mode); }

@@ -5,12 +5,12 @@
 // The game installs its implementation at start-up; until then (and in programs that
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
-#include "engine/game_types.h"
-#include "scoring/score_item.h"
-
 #include <QList>
 #include <QString>
 #include <cstdint>
+
+#include "engine/game_types.h"
+#include "scoring/score_item.h"
 
 inline constexpr int kPeerPeggingItems = 30;
 inline constexpr int kPeerSocketConnected = 7;  // what PeerSocketStateNow returns while the link is up

@@ -5,12 +5,12 @@
 // The game installs its implementation at start-up; until then (and in programs that
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
-#include "engine/game_types.h"
-#include "scoring/score_item.h"
-
 #include <QList>
 #include <QString>
 #include <cstdint>
+
+#include "engine/game_types.h"
+#include "scoring/score_item.h"
 
 inline constexpr std::int16_t kKeptBackupRestored = 0;  // what ReadBackup returns when the game came back
 inline constexpr std::int16_t kKeptBackupUnreadable = 2;

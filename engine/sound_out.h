@@ -4,11 +4,11 @@
 // The game installs its implementation at start-up; until then (and in programs that
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
-#include "engine/game_types.h"
-
 #include <QList>
 #include <QString>
 #include <cstdint>
+
+#include "engine/game_types.h"
 
 class SoundOut {
  public:

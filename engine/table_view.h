@@ -5,12 +5,12 @@
 // The game installs its implementation at start-up; until then (and in programs that
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
-#include "engine/game_types.h"
-
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <cstdint>
+
+#include "engine/game_types.h"
 
 // The main window's areas the rules show, hide and move.
 enum class TableArea { kDeckBox, kUpcard, kPlayerArea, kOpponentArea, kFloatCard, kDiscardArea, kStatusBar };

@@ -157,11 +157,12 @@ class Referee {
           cards = Cards(Game.OpponentCribCards, Game.OpponentCribCount);
           for (int c : Cards(Game.PlayerCribCards, Game.PlayerCribCount)) cards.push_back(c);
         } else {
-          cards = s == 0 ? Cards(Game.PlayerHand, Game.PlayerHandCount)
-                         : Cards(Game.OpponentHand, Game.OpponentHandCount);
+          cards =
+              s == 0 ? Cards(Game.PlayerHand, Game.PlayerHandCount) : Cards(Game.OpponentHand, Game.OpponentHandCount);
         }
         EXPECT_EQ(cards.size(), 4u) << "game " << game_ << ": a count of other than four cards";
-        open_ = Open{s, ShowPoints(cards, starter, code == kTrackCrib), code == kTrackCrib ? "the crib" : "a hand", true};
+        open_ =
+            Open{s, ShowPoints(cards, starter, code == kTrackCrib), code == kTrackCrib ? "the crib" : "a hand", true};
         break;
       }
       case kTrackGameWon:
@@ -231,7 +232,8 @@ class Referee {
   void EndGame() {
     // The score stops at the goal.
     EXPECT_EQ(Game.PlayerScore, std::min(sums_[0], goal_)) << "game " << game_ << ": the player's score is not the sum";
-    EXPECT_EQ(Game.OpponentScore, std::min(sums_[1], goal_)) << "game " << game_ << ": the opponent's score is not the sum";
+    EXPECT_EQ(Game.OpponentScore, std::min(sums_[1], goal_))
+        << "game " << game_ << ": the opponent's score is not the sum";
     EXPECT_EQ(Game.PlayerFrontPeg, Game.PlayerScore) << "game " << game_ << ": the pegs disagree with the score";
     EXPECT_EQ(Game.OpponentFrontPeg, Game.OpponentScore) << "game " << game_;
     EXPECT_NE(Game.PlayerScore >= goal_, Game.OpponentScore >= goal_) << "game " << game_ << ": not one winner";
