@@ -1,8 +1,8 @@
 #pragma once
-// The game state of the engine: the pack, the hands, the crib, the pile, who
-// acts, the counters and the scores of the game, the round and the deal.
-// Every subsystem reads and writes these directly; the game backup and the
-// turn files save and restore the whole deal state.
+// The game state of the engine: the deal as one value (the pack, the hands,
+// the crib, the pile, who acts, the counters and the scores of the game) and,
+// beside it in the one instance `Game`, the flags of the table, the window and
+// the session. The game backup and the turn files save and restore the deal.
 //
 // Arrays are indexed from 1 as the saved games number them; slot 0 is unused.
 
@@ -15,10 +15,10 @@
 
 inline constexpr int kScenarioSteps = 25;
 
-struct GameState {
-  bool MustWait = false;      // a move, a deal or a show step is under way
-  bool AutoCardBusy = false;  // a card is played or thrown from the keyboard, speech or a double click
-
+// The deal as one value: the pack, the hands, the crib, the pile and the count, the show, who
+// acts and in which phase, and the game's scores and pegs. The rules own it; the game backup and
+// the turn files save and restore it.
+struct DealState {
   // The pack.
   CardCode Stock[kStockSlots + 1] = {};
   std::int16_t StockSize = 52;
@@ -36,15 +36,6 @@ struct GameState {
   std::int16_t OpponentCardsUsed = 0;
   std::int16_t PlayerLiveCards = 0;
   std::int16_t OpponentLiveCards = 0;
-  bool PlayerSelected[kHandSlots + 1] = {};
-  std::int16_t PlayerSelectedCount = 0;
-  bool OpponentSelected[kHandSlots + 1] = {};
-  std::int16_t OpponentSelectedCount = 0;
-  std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
-  CardCode PlayerMovingCode = 0;  // the code of the card being moved
-  std::int16_t PlayerLastTouched = 0;   // slot of the card the player last moved in the hand
-  std::int16_t PlayerFocusCard = 0;     // slot last chosen by the pointer, the keyboard, speech or the hint; 0 none
-  std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
 
   // The crib: each side's share.
   CardCode PlayerCribCards[kCribSlots + 1] = {};
@@ -52,7 +43,7 @@ struct GameState {
   std::int16_t PlayerCribCount = 0;
   std::int16_t OpponentCribCount = 0;
 
-  // The play.
+  // The play and its count.
   CardCode PlayedPile[kPileSlots + 1] = {};  // tagged +1 the opponent's, +2 the player's
   std::int16_t PlayedCount = 0;
   std::int16_t CountStart = 1;
@@ -63,29 +54,21 @@ struct GameState {
   std::int16_t OpponentGoAt = 0;
   bool CountEnding = false;  // a count is being closed: the last card pegs as a go
   bool CountRestartPending = false;
-  bool PileByOwner = false;
   bool GoalReached = false;
-  bool ThrowPreset = false;
-  bool OnlineActionPending = false;  // the player's action goes after the score records
 
   // The show.
   bool PlayerShowDone = false;
   bool OpponentShowDone = false;
   bool CribCounted = false;
-  bool LastPegOffered = false;
-  bool LastCardPegging = false;
-  bool PeerCountAwaited = false;
-  bool PeerMugginsWait = false;
+  SideCode ShowHandOwner = kNobody;
+  SideCode ShowingCrib = kNobody;  // the crib's owner while the crib is counted
 
-  // Who acts.
+  // Who acts, and the round's phase.
   SideCode RoundStarter = kNobody;  // the non-dealer of the round
   SideCode WhoseTurn = kNobody;
   SideCode GameStarter = kNobody;
-  SideCode ShowHandOwner = kNobody;
-  SideCode ShowingCrib = kNobody;  // the crib's owner while the crib is counted
   RoundPhaseCode RoundPhase = kPhaseDeal;
   PlayStatusCode PlayStatus = kStatusIdle;
-  std::int16_t OpponentTask = 0;
   TurnNumberCode TurnSaved = kNoTurnSaved;
   TurnNumberCode PreviousTurnSaved = kNoTurnSaved;
 
@@ -106,6 +89,39 @@ struct GameState {
   std::int16_t RoundsWon = 0;
   std::int16_t RoundsLost = 0;
   std::int16_t PointsGoal = 121;
+};
+
+// The deal and what the table, the window and the session keep beside it: the busy, pointer and
+// animation flags, the selection and the moving card, the session's answers. `Game` is the one
+// instance.
+struct GameState : DealState {
+  bool MustWait = false;      // a move, a deal or a show step is under way
+  bool AutoCardBusy = false;  // a card is played or thrown from the keyboard, speech or a double click
+
+  // The table's selection, the card being moved and the hand's grouping.
+  bool PlayerSelected[kHandSlots + 1] = {};
+  std::int16_t PlayerSelectedCount = 0;
+  bool OpponentSelected[kHandSlots + 1] = {};
+  std::int16_t OpponentSelectedCount = 0;
+  std::int16_t PlayerMovingCard = 0;    // slot being lifted, dragged or played; 0 none
+  CardCode PlayerMovingCode = 0;  // the code of the card being moved
+  std::int16_t PlayerLastTouched = 0;   // slot of the card the player last moved in the hand
+  std::int16_t PlayerFocusCard = 0;     // slot last chosen by the pointer, the keyboard, speech or the hint; 0 none
+  std::int16_t PlayerHandSplit = -999;  // the hand shows two groups split after this many cards
+
+  // The play's flags.
+  bool PileByOwner = false;
+  bool ThrowPreset = false;
+  bool OnlineActionPending = false;  // the player's action goes after the score records
+
+  // The show's flags.
+  bool LastPegOffered = false;
+  bool LastCardPegging = false;
+  bool PeerCountAwaited = false;
+  bool PeerMugginsWait = false;
+
+  // The opponent's task.
+  std::int16_t OpponentTask = 0;
 
   bool ResultsWindowOpen = false;  // an end-of-round or end-of-game window is up
 

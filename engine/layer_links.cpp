@@ -3,6 +3,7 @@
 #include "engine/shell_control.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
+#include "scoring/pegging.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ PeerOutbox* installedPeerOutbox = nullptr;
 ShellControl* installedShellControl = nullptr;
 
 }  // namespace
+
+void RecordKeeper::AddScoreEntry(int side, int entry) {
+  std::int16_t& count = RoundScoreLogCount();
+  if (count >= 0 && count < kKeptScoreLogItems) RoundScoreLog()[++count] = ScoreLogItem(side, entry);
+}
 
 TableView& Table() {
   static TableView quiet;

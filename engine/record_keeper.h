@@ -30,7 +30,9 @@ class RecordKeeper {
   virtual void CheckScoremasts(int) {}
   virtual QString GameBackupPath(int) { return {}; }
   virtual void ShowRoundDetails() {}
-  virtual void AddScoreEntry(int, int) {}
+  // Logs the pegged item in the round's score log, which the pegging reads so that nothing is
+  // pegged twice; the built-in one keeps that log too.
+  virtual void AddScoreEntry(int side, int entry);
   virtual void ReadScoreboard(int) {}
   virtual void ResetRoundScores() {}
   virtual void ResetScoreboard(int) {}

@@ -348,3 +348,20 @@ void PegOpponentPoints() {
 void PegPlayerPoints() {
   TrapVoid(Loc("Pegboard:PegPlayerPoints"), [] { Peg(true); });
 }
+
+ScoreItem ScoreLogItem(int side, int entry) {
+  ScoreItem item = Scoring.PegScenario[std::clamp(entry, 0, int(kPegScenarioItems))];
+  item.Side = static_cast<std::int16_t>(side);
+  if (Game.ShowingCrib != 0)
+    item.Turn = kTurnCrib;
+  else if (Game.ShowHandOwner == kPlayerSide)
+    item.Turn = kTurnPlayerHand;
+  else if (Game.ShowHandOwner == kOpponentSide)
+    item.Turn = kTurnOpponentHand;
+  else if (side == kPlayerSide && Scoring.PlayerPeggedAhead && !Scoring.ClaimingMuggins)
+    // The hint and AutoPlay peg the player's next card before it reaches the pile.
+    item.Turn = static_cast<std::int16_t>(Game.PlayedCount + 1);
+  else
+    item.Turn = Game.PlayedCount;
+  return item;
+}

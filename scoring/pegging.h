@@ -32,3 +32,7 @@ std::vector<PegStep> PegAnimationSteps(int old, int back, int front, int flightM
 // animation through it). An empty function stops watching.
 using PegStepObserver = std::function<void(int side, int hole, int waitMs)>;
 void SetPegStepObserver(PegStepObserver observer);
+// Item `entry` of the peg scenario as the round's score log keeps it: for
+// side (10 or 5), with the turn of the moment it is pegged.
+struct ScoreItem;
+ScoreItem ScoreLogItem(int side, int entry);
