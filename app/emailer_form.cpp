@@ -2,6 +2,11 @@
 
 #include "app/app_state.h"
 #include "app/errors.h"
+#include "app/foundation_shell.h"
+#include "app/message_box.h"
+#include "platform/mail.h"
+#include "platform/secrets.h"
+#include "platform/system_box.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -127,7 +132,7 @@ void EmailerForm::Command1_Click() {
   });
 }
 
-void ShowEmailer(int mode) {
+void game_shell::ShowEmailer(int mode) {
   App.EmailMode = mode;
   if (mode == 3) {
     App.MailReportText.clear();
@@ -148,3 +153,32 @@ void HideEmailer() {
 }
 
 void SetEmailerHandler(std::function<void(EmailerForm&)> handler) { Handler() = std::move(handler); }
+
+bool SendMapiMail(const QString& recipient, const QString& subject, const QString& note, const QString& attachment) {
+  QString body = note;
+  if (!attachment.isEmpty()) {
+    if (!body.isEmpty()) body += QString(kCrLf) + kCrLf;
+    body += "ATTACHMENT: " + attachment;
+  }
+  const bool sent = platform::ComposeMail(recipient, platform::MaskSecrets(subject), platform::MaskSecrets(body));
+  if (!sent) {
+    App.EmailFailed = true;
+    if (App.EmailMode == 1) {
+      platform::SystemBox(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
+                              "Please create a new email by your normal method, and use" + kCrLf +
+                              "Edit/Paste to include the necessary text.",
+                          "Email Creation Failure", platform::BoxIcon::Critical);
+    } else {
+      ShowMessage(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
+                      "Please create a new email by your normal method.",
+                  2, "OK", "", "", "", 1, "Email Creation Failure");
+    }
+    return false;
+  }
+  HideEmailer();
+  if (App.EmailMode == 1)
+    platform::SystemBox("Your message is in your email outbox.", "Email Created", platform::BoxIcon::None);
+  else
+    ShowMessage("Your message is in your email outbox.", 2, "OK", "", "", "", 1, "Email Created");
+  return true;
+}

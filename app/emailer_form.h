@@ -32,3 +32,6 @@ class EmailerForm : public QDialog {
 void HideEmailer();
 // Tests and headless runs handle the window themselves instead of a modal loop.
 void SetEmailerHandler(std::function<void(EmailerForm&)> handler);
+
+// Hands a mail to the desktop's mail program; false (and EmailFailed) when it could not.
+bool SendMapiMail(const QString& recipient, const QString& subject, const QString& note, const QString& attachment);

@@ -68,6 +68,8 @@ void WakeIfAsleep() {
 
 bool Main() {
   return Trap<bool>(Loc("General:Main"), false, [] {
+    // First of all, so that a failure from here on is reported as the game reports it.
+    InstallLayerServices();
     SetFileLocations();
     if (App.ShutdownComplete) return false;
     App.DeveloperMode = FileExists(App.InstallFolder + "/devmode.lkr");
@@ -81,7 +83,6 @@ bool Main() {
         return false;
       }
     }
-    InstallLayerServices();
     gMainForm = new MainForm();
     gMainForm->WatchEndSignals();
     gMainForm->Form_Load();

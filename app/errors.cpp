@@ -2,24 +2,15 @@
 
 #include "app/app_state.h"
 #include "app/ending.h"
-#include "app/emailer_form.h"
-#include "app/message_box.h"
-#include "app/startup.h"
+#include "app/error_shell.h"
 #include "app/waits.h"
-#include "commands/commands_state.h"
-#include "engine/game_state.h"
-#include "platform/mail.h"
 #include "platform/process_end.h"
-#include "platform/registry_store.h"
 #include "platform/secrets.h"
-#include "platform/system_box.h"
 #include "settings/registry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSysInfo>
 #include <QTextStream>
 
@@ -47,7 +38,7 @@ QString SupportAddress() { return "support@larkmoor-games.example"; }
 
 QString ReportLines(int number, const QString& description, const QString& location, int line) {
   QStringList lines;
-  lines << "Windows Version: " + WindowsVersion() + " (" + QSysInfo::prettyProductName() + ")";
+  lines << "Windows Version: " + ErrorDesk().WindowsVersion() + " (" + QSysInfo::prettyProductName() + ")";
   lines << "User Files: " + App.UserFilesFolder;
   lines << "App Data: " + App.AppDataFolder;
   lines << "Program: " + ProgramBaseName() + ".exe";
@@ -69,11 +60,10 @@ void WriteDiagnosticFile() {
   QString text;
   QTextStream out(&text);
   out << "Duravozo diagnostic file" << kCrLf;
-  out << "Windows Version: " << WindowsVersion() << " (" << QSysInfo::prettyProductName() << ")" << kCrLf;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QSize size = screen->size();
-    out << "Screen Resolution: " << size.width() << " x " << size.height() << kCrLf;
-  }
+  out << "Windows Version: " << ErrorDesk().WindowsVersion() << " (" << QSysInfo::prettyProductName() << ")" << kCrLf;
+  int width = 0, height = 0;
+  if (ErrorDesk().ScreenSize(&width, &height))
+    out << "Screen Resolution: " << width << " x " << height << kCrLf;
   out << "Sound Device: " << (App.WaveDevicePresent ? "Yes" : "No") << kCrLf;
   out << "MIDI Device: " << (App.MidiDevicePresent ? "Yes" : "No") << kCrLf;
   if (!App.ContinueMode) out << "Failed during startup" << kCrLf;
@@ -109,7 +99,7 @@ void SetDiagnosticDumpWriter(std::function<void()> writer) { DumpWriter() = std:
 void ReportProgramError(int number, const QString& description, const QString& rawLocation, int line) {
   const QString location = platform::MaskSecrets(rawLocation);
   const QString safeDescription = platform::MaskSecrets(description);
-  Quietly([] { CloseSplash(); });
+  Quietly([] { ErrorDesk().CloseSplash(); });
 
   if (App.EndSignalled) {
     // Nobody is there to answer a box: the report goes to the diagnostic
@@ -121,8 +111,8 @@ void ReportProgramError(int number, const QString& description, const QString& r
   if (App.ErrorState >= 1) {
     if (App.ErrorState == 1) {
       Quietly([] {
-        platform::SystemBox(QString("Multiple errors encountered.") + kCrLf + kCrLf + "Cannot continue.",
-                            "Cannot Continue", platform::BoxIcon::Critical);
+        ErrorDesk().CriticalBox(QString("Multiple errors encountered.") + kCrLf + kCrLf + "Cannot continue.",
+                            "Cannot Continue");
       });
     }
     App.ErrorState = 2;
@@ -133,10 +123,10 @@ void ReportProgramError(int number, const QString& description, const QString& r
 
   if (number == 480) {
     Quietly([] {
-      platform::SystemBox(QString("Your computer appears to be low on graphics resources.") + kCrLf + kCrLf +
+      ErrorDesk().CriticalBox(QString("Your computer appears to be low on graphics resources.") + kCrLf + kCrLf +
                               "As a result, you may encounter game display errors." + kCrLf + kCrLf +
                               "The solution is to close down some other programs or log out and log in again.",
-                          "Cannot Display Images Reliably", platform::BoxIcon::Critical);
+                          "Cannot Display Images Reliably");
     });
     return;
   }
@@ -144,7 +134,7 @@ void ReportProgramError(int number, const QString& description, const QString& r
   App.ErrorState = 1;
   QString lines;
   Quietly([&] { lines = ReportLines(number, safeDescription, location, line); });
-  Quietly([&] { platform::SetClipboardText(ClipboardReport(lines)); });
+  Quietly([&] { ErrorDesk().SetClipboardText(ClipboardReport(lines)); });
 
   QString box = QString("IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE FOLLOWING:") + kCrLf + kCrLf + lines + kCrLf +
                 kCrLf + "When you press \"OK\", details of how to notify Larkmoor Games of this" + kCrLf;
@@ -155,8 +145,8 @@ void ReportProgramError(int number, const QString& description, const QString& r
 
   App.DiagnosticFile = App.UserFilesFolder + "/lkrdiag.txt";
   Quietly([] { DumpWriter() ? DumpWriter()() : WriteDiagnosticFile(); });
-  Quietly([] { CloseSplash(); });
-  Quietly([&] { platform::SystemBox(box, "Unexpected Program Error", platform::BoxIcon::Critical); });
+  Quietly([] { ErrorDesk().CloseSplash(); });
+  Quietly([&] { ErrorDesk().CriticalBox(box, "Unexpected Program Error"); });
 
   App.MailReportText = lines;
   App.MailAttachment = App.UserFilesFolder + "/lkrdiag.txt";
@@ -167,37 +157,10 @@ void ReportProgramError(int number, const QString& description, const QString& r
     // state it had set would otherwise refuse every move and command for
     // the rest of the run.
     Quietly([] { ClearMustWait(); });
-    Game.RestartInProgress = false;
+    ErrorDesk().AfterContinuedError();
     return;
   }
   platform::EndProcessNow(1);
 }
 
-bool SendMapiMail(const QString& recipient, const QString& subject, const QString& note, const QString& attachment) {
-  QString body = note;
-  if (!attachment.isEmpty()) {
-    if (!body.isEmpty()) body += QString(kCrLf) + kCrLf;
-    body += "ATTACHMENT: " + attachment;
-  }
-  const bool sent = platform::ComposeMail(recipient, platform::MaskSecrets(subject), platform::MaskSecrets(body));
-  if (!sent) {
-    App.EmailFailed = true;
-    if (App.EmailMode == 1) {
-      platform::SystemBox(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
-                              "Please create a new email by your normal method, and use" + kCrLf +
-                              "Edit/Paste to include the necessary text.",
-                          "Email Creation Failure", platform::BoxIcon::Critical);
-    } else {
-      ShowMessage(QString("Attempt to create MAPI email automatically was not successful.") + kCrLf + kCrLf +
-                      "Please create a new email by your normal method.",
-                  2, "OK", "", "", "", 1, "Email Creation Failure");
-    }
-    return false;
-  }
-  HideEmailer();
-  if (App.EmailMode == 1)
-    platform::SystemBox("Your message is in your email outbox.", "Email Created", platform::BoxIcon::None);
-  else
-    ShowMessage("Your message is in your email outbox.", 2, "OK", "", "", "", 1, "Email Created");
-  return true;
-}
+void ShowEmailer(int mode) { ErrorDesk().ShowEmailer(mode); }

@@ -112,8 +112,6 @@ QString ClipboardReport(const QString& reportLines);
 
 // The mail window; mode as in App.EmailMode.
 void ShowEmailer(int mode);
-// Hands a mail to the desktop's mail program; false (and EmailFailed) when it could not.
-bool SendMapiMail(const QString& recipient, const QString& subject, const QString& note, const QString& attachment);
 
 // Writes the silent diagnostic dump to App.DiagnosticFile.
 void WriteDiagnosticFile();

@@ -6,25 +6,12 @@
 #include "platform/event_pump.h"
 #include "platform/folders.h"
 #include "platform/process_end.h"
-#include "platform/system_box.h"
-#include "settings/options_ini.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 
 namespace {
-
-QPointer<ProgressForm> gProgress;
-
-void ShowLabel(QLabel* label, const QString& text) {
-  if (!label) return;
-  label->setText(text);
-  label->repaint();
-}
 
 // Copies src over dst through a temporary file in dst's folder, so that a
 // failure never leaves half a file.
@@ -41,28 +28,6 @@ bool CopyReplacing(const QString& src, const QString& dst) {
 }
 
 }  // namespace
-
-ProgressForm::ProgressForm(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Moving Files...");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(4680 / 15, 1980 / 15);
-  Label1 = new QLabel("From:", this);
-  Label1->setGeometry(120 / 15, 120 / 15, 4395 / 15, 255 / 15 + 2);
-  Label2 = new QLabel("   To:", this);
-  Label2->setGeometry(120 / 15, 420 / 15, 4395 / 15, 255 / 15 + 2);
-  Label3 = new QLabel("  File:", this);
-  Label3->setGeometry(120 / 15, 720 / 15, 4395 / 15, 495 / 15);
-  Label3->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  Command1 = new QPushButton("Cancel", this);
-  Command1->setGeometry(1680 / 15, 1440 / 15, 1335 / 15, 375 / 15);
-  connect(Command1, &QPushButton::clicked, this, [this] {
-    TrapVoid(Loc("Progress:Command1_Click"), [this] {
-      hide();
-      // Files moved so far stay moved; the marker makes the next start ask again.
-      platform::EndProcessNow(0);
-    });
-  });
-}
 
 QString GetSpecialfolder(int csidl) {
   try {
@@ -109,7 +74,6 @@ void MoveFiles(const QString& ext, const QString& from, const QString& to, QStri
     const QFileInfoList found = dir.entryInfoList({"*." + ext}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& file : found) {
       const QString name = TrimNulls(file.fileName());
-      if (gProgress) ShowLabel(gProgress->Label3, "  File: " + name);
       const QString target = to + "/" + name;
       const QFileInfo existing(target);
       if (existing.exists() && existing.lastModified() > file.lastModified()) {

@@ -1,12 +1,8 @@
 #pragma once
 // The two data folders, and moving files between folders.
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
-
-class QLabel;
-class QPushButton;
 
 // Sets App.AppDataFolder and App.UserFilesFolder, creating them when they are
 // missing; no file is moved.
@@ -17,14 +13,3 @@ QString GetSpecialfolder(int csidl);
 // moved stays where it is and is listed in failed; a newer file of the same
 // name at the destination is never overwritten.
 void MoveFiles(const QString& ext, const QString& from, const QString& to, QStringList* failed = nullptr);
-
-// The progress box of a move of files.
-class ProgressForm : public QDialog {
-  Q_OBJECT
- public:
-  explicit ProgressForm(QWidget* parent = nullptr);
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QPushButton* Command1 = nullptr;
-};

@@ -2,7 +2,6 @@
 // The program's own modal message box: the way the game asks a question or
 // tells the user something.
 
-#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -42,6 +41,3 @@ void SetMessageResponder(MessageResponder responder);
 void CloseMessageBox();
 // Presses button 1..4 of the open box as a spoken command does.
 void PressMessageButton(int button);
-
-// The font the box writes its text in (texts lined up in it are measured with it).
-QFont MessageBoxFont();

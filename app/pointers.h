@@ -5,11 +5,6 @@
 // marks while a link is up), or the desktop's standard pointer when the
 // player prefers those.
 
-#include <QCursor>
-#include <QPoint>
-#include <QRect>
-#include <QString>
-
 enum PointerCode : int {
   kPointerLink = 89,     // hand over a link
   kPointerNoDrop = 90,   // a card may not be dropped here
@@ -39,24 +34,3 @@ enum PointerTarget : int { kWholeApplication = 0, kMainWindowOnly = 1 };
 
 void SetMousePointer(int code);
 void ResetMousePointer();
-void AssignMouseIcon(int target, int code, bool force);
-void AssignMousePointer(int target, int shape);
-// -1 outside the main window, 0 on its sizing border, 1 inside.
-int GetMouseFramePos();
-
-// The rule of GetMouseFramePos for an outer rectangle (right and bottom
-// exclusive), a pointer position and the sizing frame's width and height.
-int FramePosition(const QRect& outer, const QPoint& pointer, int frameX, int frameY, bool normalState);
-
-// The cursor a code chooses now (with its black-and-white and online
-// variants), or "" for a code without a cursor of its own.
-QString CursorNameFor(int code);
-// The standard pointer that stands for a shape when the player prefers those.
-int StandardPointerFor(int shape);
-// The desktop's pointer for a standard pointer value.
-Qt::CursorShape StandardCursorShape(int pointer);
-// The picture file of a cursor and its hot spot.
-QString CursorFile(const QString& name);
-QPoint CursorHotSpot(const QString& name);
-// The cursor picture in force for the whole application (the last one loaded).
-QCursor LoadedCursor();

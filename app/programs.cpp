@@ -1,33 +1,18 @@
 #include "app/programs.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
+#include "app/program_control.h"
 #include "app/waits.h"
-#include "commands/commands_state.h"
-#include "online/online_state.h"
-#include "platform/event_pump.h"
-#include "platform/launcher.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QMimeDatabase>
-#include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QWidget>
-
-namespace {
-
-// The title word of each program of the suite by SwitchGame; only this game
-// belongs to this system.
-QString TitleWord(int switchGame) { return switchGame == 8 ? QString("Duravozo") : QString(); }
-
-QString gSoughtTitle;
-QPointer<QWidget> gFoundWindow;
-
-}  // namespace
 
 QString CanRunFile(const QString& file) {
   return Trap<QString>(Loc("General:CanRunFile", file), QString(), [&]() -> QString {
@@ -50,7 +35,7 @@ int LaunchFile(const QString& file) {
     const bool isAddress = file.contains("://");
     if (!isAddress && !QFileInfo::exists(file)) return kShellFileNotFound;
     const QUrl url = isAddress ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    return platform::OpenDocument(url) ? kShellOpened : kShellNoAssociation;
+    return Control().OpenDocument(url) ? kShellOpened : kShellNoAssociation;
   });
 }
 
@@ -91,7 +76,7 @@ int RunProgWait(const QString& program, const QStringList& args, bool wait, int 
 QProcess* StartWatchedProgram(const QString& program, const QStringList& args, const QStringList& extraEnvironment) {
   const QFileInfo info(program);
   if (!info.isAbsolute() || !info.isFile() || !info.isExecutable()) return nullptr;
-  auto* process = new QProcess(qApp);
+  auto* process = new QProcess(QCoreApplication::instance());
   process->setProgram(program);
   process->setArguments(args);
   if (!extraEnvironment.isEmpty()) process->setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
@@ -119,43 +104,10 @@ bool EndShelledProcess(QProcess* process) {
     }
   } catch (...) {
   }
-  Online.ForumOpen = false;
-  Online.MoothallRunning = false;
+  Control().ShelledProcessEnded();
   return ended;
 }
 
-QWidget* LinkedProgActive() {
-  return Trap<QWidget*>(Loc("Monochrome:LinkedProgActive"), nullptr, [] {
-    gFoundWindow = nullptr;
-    const QString word = TitleWord(Commands.SwitchGame);
-    if (!word.isEmpty()) gSoughtTitle = word;
-    // Only this program's own windows can be seen from here.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (gSoughtTitle.isEmpty()) break;
-      const QString title = w->windowTitle();
-      if (!title.isEmpty() && title.contains(gSoughtTitle) && title.contains("Larkmoor")) {
-        gSoughtTitle.clear();
-        gFoundWindow = w;
-      }
-    }
-    return gFoundWindow.data();
-  });
-}
+QWidget* LinkedProgActive() { return Control().LinkedProgActive(); }
 
-void WaitforLinkedProgram() {
-  TrapVoid(Loc("General:WaitforLinkedProgram"), [] {
-    ElapsedTime(1);
-    bool seen = false;
-    for (;;) {
-      platform::ProcessPendingEvents();
-      const std::int32_t elapsed = ElapsedTime(2);
-      if (!seen && LinkedProgActive()) seen = true;
-      if (seen) {
-        if (!LinkedProgActive()) return;
-        if (gFoundWindow && gFoundWindow->isVisible()) return;
-      }
-      if (elapsed > 15000) return;
-      platform::YieldBriefly();
-    }
-  });
-}
+void WaitforLinkedProgram() { Control().WaitforLinkedProgram(); }

@@ -14,10 +14,8 @@ struct RulePrompt {
 
 // Every prompt code with its fixed texts.
 std::span<const RulePrompt> RulePrompts();
-// The text a code shows now; "" for a code without a prompt.
-QString PromptText(int code);
-// The spoken short form of a code; "" for a code without one.
-QString ErrorSpeak(int code);
+// The fixed texts of a code, or nullptr for a code without a prompt.
+const RulePrompt* FindRulePrompt(int code);
 
 // Shows prompt code (and rings the bell unless the same prompt is already
 // showing); code 0 takes a prompt off the status bar again.

@@ -2,13 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/errors.h"
-#include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
-#include "engine/game_state.h"
-#include "online/online_state.h"
+#include "app/pacer.h"
 #include "platform/event_pump.h"
-#include "scoring/scoring_state.h"
 
 const char* const kDoubleClickAdvice =
     "Duravozo has noticed that you use double-clicks\n"
@@ -46,58 +41,12 @@ std::int32_t ElapsedTime(int mode) {
   });
 }
 
-void ForceWait(int ms) {
-  TrapVoid(Loc("General:ForceWait", ms), [&] {
-    ElapsedTime(1);
-    for (;;) {
-      platform::ProcessPendingEvents();
-      if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop) return;
-      if (ElapsedTime(2) > ms) return;
-      if (App.ShutdownComplete) return;
-      platform::YieldBriefly();
-    }
-  });
-}
+void ForceWait(int ms) { Pace().ForceWait(ms); }
 
-void WaitAMoment(int ms) {
-  TrapVoid(Loc("General:WaitAMoment", ms), [&] {
-    const bool skip = App.SkipNextWait;
-    App.SkipNextWait = false;
-    if (ms == 0 || skip || App.AutoPlayStopping || (Scoring.AutoPlayActive && Scoring.AutoPlayQuickly)) return;
-    if (Scoring.TutorialMode && Scoring.StepRunAhead)
-      ForceWait(50);
-    else
-      ForceWait(ms);
-  });
-}
+void WaitAMoment(int ms) { Pace().WaitAMoment(ms); }
 
-void WaitForSilence() {
-  TrapVoid(Loc("General:WaitForSilence"), [] { WaitForQuiet(); });
-}
+void WaitForSilence() { Pace().WaitForSilence(); }
 
-void ClearMustWait() {
-  TrapVoid(Loc("General:ClearMustWait"), [] {
-    if (Online.DropPending == 1) {
-      if (Online.OnlineGame) IPSend("EX", "OK");
-      Online.LinkLost = true;
-      Online.DropPending = 0;
-      IPLinkDisconnect(Online.DropMessage);
-    } else if (Online.DropPending == 2) {
-      IPLinkDisconnect(false);
-    }
-    if (Scoring.AutoPlayActive) return;
-    Game.MustWait = false;
-    Commands.MenuBusy = false;
-    if (!Online.HostWaiting) EnableMenus();
-  });
-}
+void ClearMustWait() { Pace().ClearMustWait(); }
 
-void TrapDoubleClick() {
-  TrapVoid(Loc("General:TrapDoubleClick"), [] {
-    ++App.DoubleClickCount;
-    if (App.DoubleClickCount <= 3) return;
-    App.DoubleClickCount = -50;
-    SoundBell();
-    ShowMessage(kDoubleClickAdvice, 1, "OK", "", "", "", 1, "Duravozo Advisory");
-  });
-}
+void TrapDoubleClick() { Pace().TrapDoubleClick(); }

@@ -412,60 +412,49 @@ void ClearDiscardHilites() {
   });
 }
 
-void InitializeGame() {
-  TrapVoid(Loc("Carddisp:InitializeGame"), [] {
-    TableSurfaces* f = TheShellView().Surfaces();
-    // 1. Without an automatic start the deal waits for the start button.
-    if (!Layout.NewGameStartWait && !Game.RestartInProgress && !Options.AutoStart && !Scoring.AutoPlayActive &&
-        !Online.OnlineGame) {
-      ClearStatusBar();
-      Layout.NewGameStartWait = true;
-      ShowStartButton(true);
-      // The busy flags are lowered so that the start button can be pressed.
-      const bool cardAction = Game.CardActionBusy, mustWait = Game.MustWait, pointer = Game.PointerEventBusy;
-      Game.CardActionBusy = Game.MustWait = Game.PointerEventBusy = false;
-      // The wait also ends when the program shuts down or the game moves on
-      // under it (a restart, a change of player, the peer).
-      const int game = Game.GameNumber, round = Game.RoundNumber;
-      const TurnNumberCode turn = TurnNumber();
-      bool movedOn = false;
-      while (Layout.AwaitingStart) {
-        if (App.ShuttingDown || Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() != turn) {
-          movedOn = true;
-          break;
-        }
-        // Asleep until the start button (or anything else) wakes the game.
-        platform::WaitForEvents(250);
+// The start of a round's table: without an automatic start the deal waits
+// for the start button. False when the game moved on under the wait.
+bool AwaitStartButton() {
+  // 1. Without an automatic start the deal waits for the start button.
+  if (!Layout.NewGameStartWait && !Game.RestartInProgress && !Options.AutoStart && !Scoring.AutoPlayActive &&
+      !Online.OnlineGame) {
+    ClearStatusBar();
+    Layout.NewGameStartWait = true;
+    ShowStartButton(true);
+    // The busy flags are lowered so that the start button can be pressed.
+    const bool cardAction = Game.CardActionBusy, mustWait = Game.MustWait, pointer = Game.PointerEventBusy;
+    Game.CardActionBusy = Game.MustWait = Game.PointerEventBusy = false;
+    // The wait also ends when the program shuts down or the game moves on
+    // under it (a restart, a change of player, the peer).
+    const int game = Game.GameNumber, round = Game.RoundNumber;
+    const TurnNumberCode turn = TurnNumber();
+    bool movedOn = false;
+    while (Layout.AwaitingStart) {
+      if (App.ShuttingDown || Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() != turn) {
+        movedOn = true;
+        break;
       }
-      Layout.NewGameStartWait = false;
-      Game.CardActionBusy = cardAction;
-      Game.MustWait = mustWait;
-      Game.PointerEventBusy = pointer;
-      if (movedOn) return;
+      // Asleep until the start button (or anything else) wakes the game.
+      platform::WaitForEvents(250);
     }
-    // 2.-4.
-    Game.StockIndex = 0;
-    if (f) {
-      const int pileLeft = Round(Layout.CardWidth * 1.4 + 2);
-      SetLeft(f->DiscardArea, pileLeft);
-      SetWidth(f->DiscardArea, f->Table->width() - pileLeft - 2);
-    }
-    ClearDiscard(true);
-    // 5.-6.
-    Layout.CardQuarterWidth = short(Round(Layout.CardPitch / 4.0));
-    SetPlayStatus(Game.PlayStatus);
-    // 7.-9.
-    for (int k = 1; k <= 10; ++k) {
-      Scoring.DiscardHilites[k] = false;
-      Game.PlayerSelected[k] = false;
-    }
-    Game.PlayerSelectedCount = 0;
-    Game.ShowHandOwner = kNobody;
-    Game.ShowingCrib = kNobody;
-    Game.PlayerShowDone = false;
-    Game.OpponentShowDone = false;
-    Game.CribCounted = false;
-    ClearCribHilites();
-    Scoring.StarterHilited = false;
-  });
+    Layout.NewGameStartWait = false;
+    Game.CardActionBusy = cardAction;
+    Game.MustWait = mustWait;
+    Game.PointerEventBusy = pointer;
+    if (movedOn) return false;
+  }
+  return true;
+}
+
+// The pile's area fitted to the table and cleared for a new round.
+void PrepareTableForRound() {
+  // 2.-4.
+  if (TableSurfaces* f = TheShellView().Surfaces()) {
+    const int pileLeft = Round(Layout.CardWidth * 1.4 + 2);
+    SetLeft(f->DiscardArea, pileLeft);
+    SetWidth(f->DiscardArea, f->Table->width() - pileLeft - 2);
+  }
+  ClearDiscard(true);
+  // 5.
+  Layout.CardQuarterWidth = short(Round(Layout.CardPitch / 4.0));
 }

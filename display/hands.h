@@ -39,7 +39,9 @@ void PutImageTrump();
 void ClearPlayerHilites();
 void ClearOpponentHilites();
 void ClearDiscardHilites();
-void InitializeGame();
+// The start of a round's table (the rules' InitializeGame calls them in turn).
+bool AwaitStartButton();
+void PrepareTableForRound();
 
 // The strip cell of the card back in use: x and y of row 5.
 int BackCellX();

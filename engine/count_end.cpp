@@ -1,32 +1,19 @@
 #include "engine/count_end.h"
 
-#include "app/entry.h"
 #include "app/errors.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "display/card_blit.h"
-#include "display/display_state.h"
-#include "display/go_marker.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
-#include "engine/card_places.h"
 #include "engine/game_state.h"
-#include "engine/shuffle.h"
-#include "engine/turn_guard.h"
-#include "platform/picture_box.h"
-#include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
+#include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "engine/turn_guard.h"
+#include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/main_form.h"
 
 void RestartDiscard() {
   TrapVoid(Loc("Playlogic:RestartDiscard"), [] {
@@ -34,7 +21,7 @@ void RestartDiscard() {
     // The pegging reads either name of the flag.
     Game.CountEnding = true;
     Game.CountRestarting = true;
-    HideGo();
+    Table().HideGo();
     Scoring.HintPegged = false;
     Scoring.PlayerPeggedAhead = false;
     const int count = DiscardPoints();
@@ -55,9 +42,9 @@ void RestartDiscard() {
     Game.CountRestartPending = false;
     Game.PreviousCountStart = Game.CountStart;
     Game.CountStart = static_cast<std::int16_t>(Game.PlayedCount + 1);
-    ShowDiscard();
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) DrawButtonUp(4);
-    DrawButtonDown(16);
+    Table().ShowDiscard();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().DrawButtonUp(4);
+    Table().DrawButtonDown(16);
     Game.OpponentSaidGo = false;
     Game.PlayerSaidGo = false;
     Scoring.PegScenarioCount = 0;
@@ -91,26 +78,6 @@ int CountOwned(int parity) {
 
 namespace {
 
-// The flying card takes the pile's row of one side (1 the opponent's upper
-// row, 2 the player's lower one) as a strip of n cards a quarter card apart,
-// lies over it and the row is wiped from the pile.
-void LiftPileRow(int side, int n) {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard || !f->DiscardArea || !f->Table) return;
-  platform::PictureBox* card = f->picFloatCard;
-  const int width = ((n - 1) * Layout.CardPitch) / 4 + Layout.CardWidth;
-  const int x = GetDiscardX(1);
-  const int y = static_cast<int>(GetDiscardY(side));
-  card->resize(width, Layout.CardHeight);
-  RasterBlt(card->Surface(), 0, 0, width, Layout.CardHeight, f->DiscardArea->Surface(), x, y, kSrcCopy);
-  card->move(f->Table->x() + f->DiscardArea->x() + x, f->Table->y() + f->DiscardArea->y() + y);
-  card->show();
-  card->raise();
-  card->Refresh();
-  BoxClear(f->DiscardArea, x, y, f->DiscardArea->width(), Layout.CardHeight, Options.MatColor);
-  f->DiscardArea->Refresh();
-}
-
 void AppendEmptySlots(CardCode* hand, std::int16_t& handCount, int n) {
   for (int k = 0; k < n && handCount < kHandSlots; ++k) hand[++handCount] = kEmptySlot;
 }
@@ -122,8 +89,8 @@ void ReturnHands() {
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
     Game.PileByOwner = true;
-    ShowDiscard();
-    PlaySoundEffect(Options.SoundCardPlace, false, false);
+    Table().ShowDiscard();
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     const bool animate = !Options.NoAnimation;
 
     // The player's cards fly as one strip to the place after the cards he holds.
@@ -131,21 +98,21 @@ void ReturnHands() {
     const int i = CountOwned(0);
     if (i >= 1) {
       AppendEmptySlots(Game.PlayerHand, Game.PlayerHandCount, i);
-      AdjustPlayerDisplay();
-      ShowPlayer(true);
+      Table().AdjustPlayerDisplay();
+      Table().ShowPlayer(true);
       if (animate) {
-        LiftPileRow(2, i);
-        const QPointF to = HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
-        MoveFloatCard(1, false, to.x(), to.y());
+        Table().LiftPileRow(2, i);
+        const QPointF to = Table().HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
+        Table().MoveFloatCard(1, false, to.x(), to.y());
       }
       SortPlayer(1);
       TakeBack(Game.PlayerHand, Game.PlayerHandCount, 0);
       SortPlayer(1);
       Game.PlayerCardsUsed = 0;
       Game.PlayerLiveCards = Game.PlayerHandCount;
-      ShowPlayer(true);
-      HideFloatCard();
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Table().ShowPlayer(true);
+      Table().HideFloatCard();
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
 
     // The opponent's, turning face down on the way while his hand lies face down.
@@ -153,14 +120,14 @@ void ReturnHands() {
     const int k = CountOwned(1);
     if (k >= 1) {
       AppendEmptySlots(Game.OpponentHand, Game.OpponentHandCount, k);
-      if (animate) LiftPileRow(1, k);
-      AdjustOpponentDisplay(44);
-      ShowOpponent(true);
+      if (animate) Table().LiftPileRow(1, k);
+      Table().AdjustOpponentDisplay(44);
+      Table().ShowOpponent(true);
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;
       if (animate) {
-        if (turnDown) SetFlipInfo(k, 1, 999);
-        const QPointF to = HandSlotPlace(kOpponentSide, Game.OpponentLiveCards + 1);
-        MoveFloatCard(1, turnDown, to.x(), to.y());
+        if (turnDown) Table().SetFlipInfo(k, 1, 999);
+        const QPointF to = Table().HandSlotPlace(kOpponentSide, Game.OpponentLiveCards + 1);
+        Table().MoveFloatCard(1, turnDown, to.x(), to.y());
       }
       SortOpponent();
       TakeBack(Game.OpponentHand, Game.OpponentHandCount, 1);
@@ -168,14 +135,14 @@ void ReturnHands() {
       Game.OpponentCardsUsed = 0;
       Game.OpponentLiveCards = Game.OpponentHandCount;
       if (!turnDown) Options.OpponentFaceUp = -1;
-      ShowOpponent(true);
-      HideFloatCard();
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Table().ShowOpponent(true);
+      Table().HideFloatCard();
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
     Game.PlayedCount = 0;
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
-    if (MainForm* f = TheMainForm(); f && f->DiscardArea) f->DiscardArea->Refresh();
+    Table().RefreshArea(TableArea::kDiscardArea);
     Game.PileByOwner = false;
   });
 }

@@ -2,36 +2,22 @@
 
 #include <cmath>
 
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "display/backgrounds.h"
-#include "display/card_blit.h"
-#include "display/card_geometry.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
-#include "engine/card_places.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/shuffle.h"
-#include "online/online_state.h"
-#include "platform/picture_box.h"
-#include "records/turn_files.h"
-#include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
+#include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -40,7 +26,7 @@ bool AutoPlayStopping() {
 }
 
 void CardSound() {
-  if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
+  if (!Options.QuietDeal) Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
 }
 
 void DealOne(bool toPlayer, CardCode card) {
@@ -53,24 +39,24 @@ void DealOne(bool toPlayer, CardCode card) {
     Game.OpponentLiveCards = Game.OpponentHandCount;
   }
   if (!Options.NoAnimation) {
-    FloatCardToDeck(false);
-    const QPointF to = toPlayer ? HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
-                                : HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
-    MoveFloatCard(3, false, to.x(), to.y());
+    Table().FloatCardToDeck(false);
+    const QPointF to = toPlayer ? Table().HandSlotPlace(kPlayerSide, Game.PlayerHandCount)
+                                : Table().HandSlotPlace(kOpponentSide, Game.OpponentHandCount);
+    Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer)
-    ShowPlayer(true);
+    Table().ShowPlayer(true);
   else
-    ShowOpponent(false);
-  if (!Options.NoAnimation) HideFloatCard();
+    Table().ShowOpponent(false);
+  if (!Options.NoAnimation) Table().HideFloatCard();
   CardSound();
 }
 
 void DealCribCard(bool toPlayer) {
   if (!Options.NoAnimation) {
-    FloatCardToDeck(false);
-    const QPointF to = CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
-    MoveFloatCard(3, false, to.x(), to.y());
+    Table().FloatCardToDeck(false);
+    const QPointF to = Table().CribPlace(toPlayer ? kPlayerSide : kOpponentSide);
+    Table().MoveFloatCard(3, false, to.x(), to.y());
   }
   if (toPlayer) {
     Game.PlayerCribCount = 1;
@@ -80,23 +66,9 @@ void DealCribCard(bool toPlayer) {
     Game.OpponentCribCards[1] = Game.Stock[Game.StockIndex];
   }
   ++Game.StockIndex;
-  ShowCrib(false);
-  if (!Options.NoAnimation) HideFloatCard();
+  Table().ShowCrib(false);
+  if (!Options.NoAnimation) Table().HideFloatCard();
   CardSound();
-}
-
-// Both hands are spread for the cards about to be dealt, centred in their
-// areas, so that each dealt card flies straight to its own slot.
-void LayOutDealtHands(int n) {
-  MainForm* f = TheMainForm();
-  SetHorizontalOffset(kPlayerSide, static_cast<short>(n), Layout.PlayerCardStep, Layout.PlayerSlices);
-  Layout.OpponentCardStep = Layout.PlayerCardStep;
-  Layout.PlayerSpreadWidth = static_cast<short>(Layout.PlayerCardStep * (n - 1) + Layout.CardWidth);
-  Layout.OpponentSpreadWidth = static_cast<short>((n - 1) * Layout.OpponentCardStep + Layout.CardWidth);
-  const double playerWidth = f ? f->PlayerArea->width() : Layout.PlayerAreaWidth;
-  const double opponentWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
-  Layout.PlayerSpreadLeft = static_cast<short>(std::lrint((playerWidth - Layout.PlayerSpreadWidth) / 2));
-  Layout.OpponentSpreadLeft = static_cast<short>(std::lrint((opponentWidth - Layout.OpponentSpreadWidth) / 2));
 }
 
 }  // namespace
@@ -109,16 +81,16 @@ void DealCards() {
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
     Game.PlayerSaidGo = Game.OpponentSaidGo = false;
-    LayOutDealtHands(n);
+    Table().LayOutDealtHands(n);
     Game.PlayerBackPegAtDeal = Game.PlayerBackPeg;
     Game.OpponentBackPegAtDeal = Game.OpponentBackPeg;
-    ClearPlayer(true);
-    if (MainForm* f = TheMainForm()) f->PlayerArea->show();
-    if (!Options.QuickDeal) ShowDeckBack(kSrcCopy);
-    ShowStatusDisplay(3);
+    Table().ClearPlayer(true);
+    Table().ShowArea(TableArea::kPlayerArea, true);
+    if (!Options.QuickDeal) Table().ShowDeckBack(kTableCopy);
+    Table().ShowStatusDisplay(3);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
-    CleanupTurnBackups();
+    Keeper().CleanupTurnBackups();
     Game.DealAnimating = true;
     const bool playerFirst = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     for (int k = 1; k <= n; ++k) {
@@ -146,7 +118,7 @@ void DealCards() {
       if (Scoring.AutoPlayActive) GoDoEvents();
     }
     Game.DealAnimating = false;
-    if (Online.OnlineGame && Online.OnlineRole == 2) SwapCards();
+    if (Peer().OnlineGame() && Peer().OnlineRole() == 2) SwapCards();
   });
 }
 
@@ -161,61 +133,62 @@ void DealCrib() {
 
 void ConcludeDeal() {
   TrapVoid(Loc("Gamectrl:ConcludeDeal"), [] {
-    MainForm* f = TheMainForm();
-    const QPointF rest = StockRestingPlace();
+    const bool f = Table().HasTable();
+    const QPointF rest = Table().StockRestingPlace();
     if (!Options.NoAnimation && !Options.QuickDeal) {
-      FloatCardToDeck(false);
-      if (f) f->DeckBox->hide();
-      MoveFloatCard(3, false, rest.x(), rest.y());
+      Table().FloatCardToDeck(false);
+      if (f) Table().ShowArea(TableArea::kDeckBox, false);
+      Table().MoveFloatCard(3, false, rest.x(), rest.y());
       CardSound();
       WaitAMoment(50);
     }
-    if (f) f->DeckBox->move(rest.toPoint());
-    ClearDeckBox();
-    ShowDeck();
-    if (f) f->DeckBox->show();
-    HideFloatCard();
+    if (f) Table().MoveArea(TableArea::kDeckBox, rest);
+    Table().ClearDeckBox();
+    Table().ShowDeck();
+    if (f) Table().ShowArea(TableArea::kDeckBox, true);
+    Table().HideFloatCard();
   });
 }
 
 void CutStarter() {
   TrapVoid(Loc("Gamectrl:CutStarter"), [] {
-    MainForm* f = TheMainForm();
+    const bool f = Table().HasTable();
     if (Options.NoAnimation || !f) {
       WaitForSilence();
-      ClearUpcard();
+      Table().ClearUpcard();
     } else {
       // The stock is lifted off its place, a back laid at its resting place
       // as the starter's box, and the top card turned over on the stock.
-      const QPointF lift = StarterLiftPlace();
-      const QPointF rest = StockRestingPlace();
-      FloatCardToDeck(false);
-      f->DeckBox->hide();
-      MoveFloatCard(1, false, lift.x(), lift.y());
-      f->DeckBox->move(lift.toPoint());
-      f->DeckBox->show();
-      WaitAMoment(NormalFightTime() / 3);
-      f->Upcard->move(rest.toPoint());
-      MoveFloatCard(0, false, rest.x(), rest.y());
-      ShowTrump(999, true);
-      if (!Options.QuietDeal) PlaySoundEffect(Options.SoundCardPlace, false, false);
-      HideFloatCard();
-      FlipDeckTop(true, false);
+      const QPointF lift = Table().StarterLiftPlace();
+      const QPointF rest = Table().StockRestingPlace();
+      Table().FloatCardToDeck(false);
+      Table().ShowArea(TableArea::kDeckBox, false);
+      Table().MoveFloatCard(1, false, lift.x(), lift.y());
+      Table().MoveArea(TableArea::kDeckBox, lift);
+      Table().ShowArea(TableArea::kDeckBox, true);
+      WaitAMoment(Table().NormalFightTime() / 3);
+      Table().MoveArea(TableArea::kUpcard, rest);
+      Table().MoveFloatCard(0, false, rest.x(), rest.y());
+      Table().ShowTrump(999, true);
+      if (!Options.QuietDeal) Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Table().HideFloatCard();
+      Table().FlipDeckTop(true, false);
       if (!Options.QuietDeal) {
-        PlaySoundEffect(Options.SoundCardPlace, false, false);
+        Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
         WaitForSilence();
         WaitAMoment(100);
       }
-      FloatCardToDeck(true);
-      f->DeckBox->hide();
-      MoveFloatCard(1, false, f->Upcard->x(), f->Upcard->y());
-      f->DeckBox->move(rest.toPoint());
-      f->Upcard->hide();
-      f->DeckBox->show();
+      Table().FloatCardToDeck(true);
+      Table().ShowArea(TableArea::kDeckBox, false);
+      Table().MoveFloatCard(1, false, Table().AreaPlace(TableArea::kUpcard).x(),
+                            Table().AreaPlace(TableArea::kUpcard).y());
+      Table().MoveArea(TableArea::kDeckBox, rest);
+      Table().ShowArea(TableArea::kUpcard, false);
+      Table().ShowArea(TableArea::kDeckBox, true);
     }
-    if (FloatCardVisible()) ClearDeckBox();
-    ShowDeckFace();
-    HideFloatCard();
+    if (Table().FloatCardVisible()) Table().ClearDeckBox();
+    Table().ShowDeckFace();
+    Table().HideFloatCard();
     CardSound();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     const SideCode dealer = playerStarts ? kOpponentSide : kPlayerSide;

@@ -1,19 +1,17 @@
 #include "engine/gamectrl.h"
 
-#include "app/app_state.h"
-#include "app/ending.h"
-#include "app/colours.h"
-#include "app/errors.h"
-#include "display/display_state.h"
-#include "engine/game_state.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
-#include "scoring/scoring_state.h"
-
-#include <QAbstractButton>
 #include <QFile>
 #include <QStringList>
 #include <vector>
+
+#include "app/app_state.h"
+#include "app/ending.h"
+#include "app/errors.h"
+#include "engine/game_state.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
+#include "engine/table_view.h"
+#include "scoring/scoring_state.h"
 
 // The rule accessors, the turn code and the pack size only read flags and
 // counters; nothing in them can fail, so they run on the scoring engine's
@@ -48,11 +46,11 @@ void SetPlayStatus(int code) {
       const bool marked = Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 ||
                           Game.PlayerSelectedCount != 0 || Scoring.StarterHilited;
       if (marked)
-        ShowStatusDisplay(9);
+        Table().ShowStatusDisplay(9);
       else if (Game.RoundPhase == kPhaseShow)
-        ShowStatusDisplay(53);
+        Table().ShowStatusDisplay(53);
       else
-        ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(5);
     }
   });
 }
@@ -113,7 +111,8 @@ SideCode WhoStartsGame(int game) {
     else
       starter = game % 2 == 1 ? kPlayerSide : kOpponentSide;
     // Both copies of an online game must agree: the guest starts game 1.
-    if (Online.OnlineGame && Online.OnlineRole == 1) starter = starter == kOpponentSide ? kPlayerSide : kOpponentSide;
+    if (Peer().OnlineGame() && Peer().OnlineRole() == 1)
+      starter = starter == kOpponentSide ? kPlayerSide : kOpponentSide;
     return starter;
   });
 }
@@ -121,7 +120,7 @@ SideCode WhoStartsGame(int game) {
 SideCode WhoStartsRound(int round) {
   return Trap<SideCode>(Loc("Gamectrl:WhoStartsRound", round), kNobody, [&]() -> SideCode {
     const bool odd = round % 2 != 0;
-    if (Game.GameNumber == 1 && !Online.OnlineGame && Scoring.AutoPlayActive) {
+    if (Game.GameNumber == 1 && !Peer().OnlineGame() && Scoring.AutoPlayActive) {
       Game.GameStarter = kOpponentSide;
       return odd ? kPlayerSide : kOpponentSide;
     }
@@ -129,8 +128,8 @@ SideCode WhoStartsRound(int round) {
       // The previous round's own row decides, tested and read alike: after a
       // replay or an undo the table's last row is not always that round's.
       const int previous = round - 1;
-      if (previous > kRoundTableRows) throw ProgramError(9, "Subscript out of range");
-      const auto& table = Records.RoundTable;
+      if (previous > kKeptRoundTableRows) throw ProgramError(9, "Subscript out of range");
+      const auto& table = Keeper().RoundTable();
       if (previous <= Game.RoundCount && table[previous][3] != table[previous][4])
         return table[previous][3] > table[previous][4] ? kOpponentSide : kPlayerSide;
     }
@@ -174,34 +173,20 @@ void ClearInGameVariables() {
     Scoring.MugginsEndsRound = false;
     Scoring.MugginsToSend = false;
     // The peer's held items of the present turn.
-    Online.OnlineOppPeggings[0].NumCards = 0;
+    Peer().OnlineOppPeggings()[0].NumCards = 0;
   });
 }
-
-namespace {
-
-QAbstractButton* ClaimButton(int index) {
-  return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
-}
-
-}  // namespace
 
 void DisableScoreButs() {
   TrapVoid(Loc("Gamectrl:DisableScoreButs"), [] {
     if (Game.ScoreButtonsLocked++ != 0) return;
-    for (int k = 0; k <= 5; ++k)
-      if (QAbstractButton* button = ClaimButton(k)) {
-        button->setProperty("Tag", button->isEnabled() ? "True" : "False");
-        button->setEnabled(false);
-      }
+    Table().HoldClaimButtons();
   });
 }
 
 void EnableScoreButs() {
   TrapVoid(Loc("Gamectrl:EnableScoreButs"), [] {
-    if (Game.ScoreButtonsLocked == 1)
-      for (int k = 0; k <= 5; ++k)
-        if (QAbstractButton* button = ClaimButton(k)) button->setEnabled(button->property("Tag").toString() == "True");
+    if (Game.ScoreButtonsLocked == 1) Table().ReleaseClaimButtons();
     if (Game.ScoreButtonsLocked > 0) --Game.ScoreButtonsLocked;
   });
 }

@@ -3,13 +3,12 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/opponent.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "scoring/muggins.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -35,11 +34,11 @@ void OfferInterimMuggins() {
         ShowMessage("Are you claiming \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
     App.DialogPlacement = 0;
     if (answer != 1) return;
-    SpeakOut(0, "You are claiming Muggins.");
+    Sound().SpeakOut(0, "You are claiming Muggins.");
     Scoring.ClaimingMuggins = true;
     Scoring.MugsButtonUndo = false;
     Scoring.PlayMugginsOpen = true;
-    RefreshPegButtons();
+    Table().RefreshPegButtons();
     ClaimPlayMuggins();
   });
 }

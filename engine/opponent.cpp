@@ -1,51 +1,35 @@
 #include "engine/opponent.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/go_marker.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
-#include "engine/card_places.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/player_moves.h"
-#include "engine/round_end.h"
-#include "engine/show.h"
-#include "engine/round_flow.h"
-#include "engine/shuffle.h"
-#include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "online/peer_moves.h"
-#include "platform/event_pump.h"
-#include "platform/picture_box.h"
-#include "platform/system_box.h"
-#include "records/backups.h"
-#include "records/turn_files.h"
-#include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
+#include "engine/player_moves.h"
+#include "engine/record_keeper.h"
+#include "engine/round_end.h"
+#include "engine/round_flow.h"
+#include "engine/shell_control.h"
+#include "engine/show.h"
+#include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "engine/turn_guard.h"
+#include "platform/event_pump.h"
+#include "scoring/autoplay.h"
+#include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
-#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -62,29 +46,29 @@ bool OpponentHoldsCards() { return Game.OpponentLiveCards > 0; }
 
 // Waits for the peer's action; false when the wait was given up.
 bool AwaitPeerAction() {
-  Online.OnlineReceiving = false;
-  if (DoIPActionsAndDropPending()) return false;
+  Peer().OnlineReceiving() = false;
+  if (Peer().DoIPActionsAndDropPending()) return false;
   Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
-  ShowButtons(0);
+  Table().ShowButtons(0);
   SetMousePointer(98);
   Game.ScenarioStepCount = 0;
-  Online.PeerAction.clear();
-  Online.AwaitingReply = false;
+  Peer().PeerAction().clear();
+  Peer().AwaitingReply() = false;
   // Every wait for the peer ends when the link goes, the program closes or
   // the round moves on under us (a restart, an undo, a closed game).
   const TurnMark mark;
   auto abandoned = [&] {
-    return Online.DropPending != 0 || !Online.OnlineGame || PeerSocketStateNow() != kSocketConnected || Online.LinkLost ||
-           App.ShuttingDown || mark.Changed();
+    return Peer().DropPending() != 0 || !Peer().OnlineGame() || Peer().PeerSocketStateNow() != kPeerSocketConnected ||
+           Peer().LinkLost() || App.ShuttingDown || mark.Changed();
   };
-  while (Online.PeerWaiting) {
-    if (DoIPActionsAndDropPending() || abandoned()) return false;
+  while (Peer().PeerWaiting()) {
+    if (Peer().DoIPActionsAndDropPending() || abandoned()) return false;
     GoDoEvents();
     platform::YieldBriefly();
   }
-  IPSend("MA", "TRUE");
+  Peer().IPSend("MA", "TRUE");
   for (;;) {
-    if (!Online.PeerAction.isEmpty() && Online.OnlineGame) return true;
+    if (!Peer().PeerAction().isEmpty() && Peer().OnlineGame()) return true;
     if (abandoned()) return false;
     GoDoEvents();
     platform::YieldBriefly();
@@ -120,7 +104,7 @@ bool OpponentsTurn() {
     Game.MustWait = true;
     Game.WhoseTurn = kOpponentSide;
     SetPlayStatus(kStatusOpponentActs);
-    if (Layout.StatusCode != 101) ShowStatusDisplay(10);
+    if (Table().StatusCode() != 101) Table().ShowStatusDisplay(10);
     if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
     cardActionKept = Game.CardActionBusy;
     Game.CardActionBusy = true;
@@ -129,34 +113,34 @@ bool OpponentsTurn() {
         Game.PlayedPile[Game.PlayedCount] % 2 == 0)
       CheckPlayerMuggins();
 
-    if (Online.OnlineGame) {
+    if (Peer().OnlineGame()) {
       if (!AwaitPeerAction()) {
         SetPlayStatus(Game.PlayStatus);
         SetMousePointer(96);
         ClearMustWait();
         restore();
-        Online.OnlineReceiving = false;
+        Peer().OnlineReceiving() = false;
         return false;
       }
-      IPSend("MA", "FALSE");
-      Online.OnlineReceiving = true;
+      Peer().IPSend("MA", "FALSE");
+      Peer().OnlineReceiving() = true;
       Game.ScenarioStepCount = 0;
-      const QString code = Online.PeerAction.left(2);
+      const QString code = Peer().PeerAction().left(2);
       if (!kCodesKnown(code)) {
         // The peer's text is shown as it is, never interpreted.
-        platform::SystemBox("OOPS - " + code, "Duravozo", platform::BoxIcon::Warning);
+        Shell().WarningBox("OOPS - " + code, "Duravozo");
       }
-      if (!CheckPeerAction()) {
+      if (!Peer().CheckPeerAction()) {
         restore();
-        Online.OnlineReceiving = false;
+        Peer().OnlineReceiving() = false;
         ClearMustWait();
         return false;
       }
       if (code == "PC") {
-        Game.PeerCard = NormalizeOppCardNum(ParseOLCardStr(Online.PeerAction.mid(2)).value(0));
+        Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
         Game.OpponentTask = kTaskPlay;
       } else if (code == "EC") {
-        const QList<int> parts = ParseOLCardStr(Online.PeerAction.mid(2));
+        const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
         Game.ThrowPreset = true;
         Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
         Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
@@ -166,7 +150,7 @@ bool OpponentsTurn() {
       } else if (code == "GO") {
         Game.PeerCard = 0;
       } else if (code == "SH" || code == "SC") {
-        Online.PeerAction.clear();
+        Peer().PeerAction().clear();
         if (code == "SH")
           Game.OpponentShowDone = true;
         else
@@ -182,40 +166,40 @@ bool OpponentsTurn() {
         if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
         Scoring.ClaimingMuggins = false;
         Game.PeerCountAwaited = false;
-        RefreshPegButtons();
+        Table().RefreshPegButtons();
         DoNextHandPoints();
         return false;
       } else if (code == "MU") {
-        Online.PeerAction.clear();
+        Peer().PeerAction().clear();
         CheckPlayerMuggins();
-        ++Online.PeerTurnDepth;
+        ++Peer().PeerTurnDepth();
         balance();
         OpponentsTurn();
-        --Online.PeerTurnDepth;
+        --Peer().PeerTurnDepth();
         return false;
       } else if (code == "NM") {
-        Online.PeerAction.clear();
+        Peer().PeerAction().clear();
         return false;
       }
-      Online.PeerAction.clear();
+      Peer().PeerAction().clear();
     } else {
       SetMousePointer(97);
     }
 
     // The throw and the play.
-    if (Game.PeerCountAwaited && Scoring.ClaimingMuggins && Online.OnlineGame) return false;
+    if (Game.PeerCountAwaited && Scoring.ClaimingMuggins && Peer().OnlineGame()) return false;
     Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
     if (Game.OpponentTask == kTaskThrow) {
-      if (Online.OnlineGame) {
+      if (Peer().OnlineGame()) {
         ExchangeOpponentCards();
         Game.WhoseTurn = kPlayerSide;
         SetPlayStatus(kStatusPlayerThrows);
-        ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(51);
       } else {
         OpponentTakeCard();
         if (Game.RoundPhase != phaseAtEntry) {
           restore();
-          Online.OnlineReceiving = false;
+          Peer().OnlineReceiving() = false;
           return false;
         }
         if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
@@ -231,14 +215,14 @@ bool OpponentsTurn() {
       // AutoStep halts before the opponent's card too, unless it steps both sides at once.
       if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
         StepEnd();
-        if (Layout.ButtonState[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+        if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
       }
       SetPlayStatus(kStatusOpponentActs);
       PlayOpponentTurn(0);
       if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
         restore();
-        Online.OnlineReceiving = false;
+        Peer().OnlineReceiving() = false;
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
@@ -249,7 +233,7 @@ bool OpponentsTurn() {
           EndRound(false);
           return false;
         }
-        ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(5);
         restore();
         return true;
       }
@@ -283,10 +267,10 @@ bool OpponentsTurn() {
       }
     }
     // Handing back.
-    if (Online.OnlineGame) {
-      ShowButtons(0);
-      Online.OnlineReceiving = false;
-      if (DoIPActionsAndDropPending()) return false;
+    if (Peer().OnlineGame()) {
+      Table().ShowButtons(0);
+      Peer().OnlineReceiving() = false;
+      if (Peer().DoIPActionsAndDropPending()) return false;
     }
     ClearMustWait();
     restore();
@@ -308,7 +292,7 @@ void OpponentTakeCard() {
         if (mark.Changed()) return;
       } else {
         SetPlayStatus(kStatusPlayerThrows);
-        ShowStatusDisplay(52);
+        Table().ShowStatusDisplay(52);
       }
     }
     if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(44);
@@ -317,7 +301,7 @@ void OpponentTakeCard() {
 
 void ExchangeOpponentCards() {
   TrapVoid(Loc("Oppnent:ExchangeOpponentCards"), [] {
-    if (Online.OnlineGame) Game.ThrowPreset = true;
+    if (Peer().OnlineGame()) Game.ThrowPreset = true;
     PutOpponentExchanges();
   });
 }
@@ -325,7 +309,7 @@ void ExchangeOpponentCards() {
 void PutOpponentExchanges() {
   TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
     ErrorMessage(0);
-    ShowStatusDisplay(42);
+    Table().ShowStatusDisplay(42);
     Scoring.SkillInForce = Options.OpponentSkill;
     if (!Game.ThrowPreset) {
       SelectCandidates(kOpponentSide);
@@ -341,32 +325,32 @@ void PutOpponentExchanges() {
       Game.OpponentHand[slot] = kEmptySlot;
       ++Game.OpponentCardsUsed;
     }
-    if (!Options.NoAnimation) FloatCardToOppEx(Game.OpponentThrowCount, Game.OpponentThrowCount);
+    if (!Options.NoAnimation) Table().FloatCardToOppEx(Game.OpponentThrowCount, Game.OpponentThrowCount);
     SortOpponent();
-    ShowOpponent(true);
+    Table().ShowOpponent(true);
     if (Game.OpponentThrowCount == 2 && !Options.NoAnimation) {
-      WaitAMoment(NormalFightTime() / 3);
-      FloatCardToOppEx(1, 2);
-      WaitAMoment(NormalFightTime() / 3);
+      WaitAMoment(Table().NormalFightTime() / 3);
+      Table().FloatCardToOppEx(1, 2);
+      WaitAMoment(Table().NormalFightTime() / 3);
     }
     if (!Options.NoAnimation) {
-      const QPointF crib = CribPlace(kOpponentSide);
-      MoveFloatCard(1, false, crib.x(), crib.y());
+      const QPointF crib = Table().CribPlace(kOpponentSide);
+      Table().MoveFloatCard(1, false, crib.x(), crib.y());
     }
-    ShowCrib(false);
-    DrawButtonDown(18);
-    HideFloatCard();
-    PlaySoundEffect(Options.SoundCardPlace, false, false);
+    Table().ShowCrib(false);
+    Table().DrawButtonDown(18);
+    Table().HideFloatCard();
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     SortOpponent();
-    AdjustOpponentDisplay(1);
-    ShowOpponent(true);
+    Table().AdjustOpponentDisplay(1);
+    Table().ShowOpponent(true);
     if (Game.PlayerCribCount == 0) {
-      ShowStatusDisplay(51);
-      if (Online.OnlineGame)
-        while (!Online.PeerWaiting)
-          if (DoIPActionsAndDropPending()) break;
+      Table().ShowStatusDisplay(51);
+      if (Peer().OnlineGame())
+        while (!Peer().PeerWaiting())
+          if (Peer().DoIPActionsAndDropPending()) break;
     } else {
-      ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(5);
     }
     AddScenarioTrack(kOpponentSide, 102, 0);
     DescribeScenarioTrack(Game.PlayerCribCount == 0 ? 44 : 1);
@@ -376,7 +360,7 @@ void PutOpponentExchanges() {
 void PlayOpponentTurn(int) {
   TrapVoid(Loc("Oppnent:PlayOpponentTurn"), [] {
     CardCode card = 0;
-    if (Online.OnlineGame) {
+    if (Peer().OnlineGame()) {
       card = static_cast<CardCode>(Game.PeerCard / 10 * 10);
     } else {
       const int slot = SelectPlayCard(kOpponentSide);
@@ -420,7 +404,7 @@ void ExecuteOpponentSequence() {
       if (Game.OppPlayIndex == 0) return;
     }
     if (Game.OppPlayIndex != 0) {
-      HideGo();
+      Table().HideGo();
       OpponentPlayCard();
       return;
     }
@@ -433,8 +417,8 @@ void ExecuteOpponentSequence() {
       return;
     }
     if (PlayerHoldsCards() && !Game.PlayerSaidGo) {
-      ShowGo(kOpponentSide);
-      SpeakOut(1, "Go");
+      Table().ShowGo(kOpponentSide);
+      Sound().SpeakOut(1, "Go");
       AddScenarioTrack(kOpponentSide, 103, -1);
       return;
     }
@@ -467,35 +451,34 @@ void OpponentPlayCard() {
     ++Game.OpponentCardsUsed;
     Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
     WaitForSilence();
-    FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], index, true, false);
+    Table().FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], index, true, false);
     if (Game.RoundPhase == kPhasePlay) SortOpponent();
     WaitForSilence();
-    ShowOpponent(true);
-    MoveFloatCard(1, !Options.OpponentFaceUp, PileCardX(Game.PlayedCount), PileCardY(1));
-    AddToDiscardDisplay(1);
-    PlaySoundEffect(Options.SoundCardPlace, false, false);
-    HideFloatCard();
+    Table().ShowOpponent(true);
+    Table().MoveFloatCard(1, !Options.OpponentFaceUp, Table().PileCardX(Game.PlayedCount), Table().PileCardY(1));
+    Table().AddToDiscardDisplay(1);
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    Table().HideFloatCard();
     EnsurePlayPhase();
     if (RunStopped()) return;
     RetotalPegScores();
-    DrawButtonDown(16);
+    Table().DrawButtonDown(16);
     const int count = DiscardPoints();
     const bool scored = (count == 15 && Scoring.PegScores[kScoreFifteen] > 0) ||
                         (count == 25 && Scoring.PegScores[kScoreTwentyFive] > 0) ||
                         (count == 31 && Scoring.PegScores[kScoreThirtyOne] > 0);
-    if (!scored) SpeakOut(1, QString::number(count) + ".");
-    if (Online.OnlineGame) {
-      const int held = std::clamp<int>(Online.OnlineOppPeggings[0].NumCards, 0, kOnlinePeggingItems);
+    if (!scored) Sound().SpeakOut(1, QString::number(count) + ".");
+    if (Peer().OnlineGame()) {
+      const int held = std::clamp<int>(Peer().OnlineOppPeggings()[0].NumCards, 0, kPeerPeggingItems);
       for (int i = 1; i <= held && Scoring.PegScenarioCount < kPegScenarioItems; ++i)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Online.OnlineOppPeggings[i];
-      Online.OnlineOppPeggings[0].NumCards = 0;
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[i];
+      Peer().OnlineOppPeggings()[0].NumCards = 0;
     }
     // The claim buttons come up with the first card on the pile.
     if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {
-      QWidget* bar = FindSurface("picScoreButts");
-      if (bar && bar->isHidden()) {
-        SetScoreButtons(false);
-        bar->show();
+      if (Table().SurfaceHidden("picScoreButts")) {
+        Table().SetScoreButtons(false);
+        Table().ShowSurface("picScoreButts", true);
       }
     }
     if (Game.PlayerGoAt <= Game.PlayedCount - 1 || !OpponentHoldsCards()) {
@@ -514,8 +497,8 @@ void OpponentPlayCard() {
         if (mark.Changed()) return;
       }
     }
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
-    if (SavingTurns() && Game.RoundPhase == kPhasePlay) WriteBackup(5);
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
+    if (Keeper().SavingTurns() && Game.RoundPhase == kPhasePlay) Keeper().WriteBackup(5);
     SetMousePointer(96);
   });
 }

@@ -1,27 +1,9 @@
 #include "engine/player_moves.h"
 
-#include <QAction>
-#include <QWidget>
-
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "cards/super_slide.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/go_marker.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
-#include "engine/card_places.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/deal.h"
@@ -29,23 +11,23 @@
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/opponent.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_scenario.h"
+#include "engine/record_keeper.h"
 #include "engine/round_end.h"
-#include "engine/show.h"
 #include "engine/round_flow.h"
+#include "engine/shell_control.h"
+#include "engine/show.h"
 #include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "online/payloads.h"
-#include "platform/picture_box.h"
-#include "records/records_state.h"
 #include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -73,7 +55,7 @@ void PlayerHilite(int position) {
     }
     Game.PlayerLastTouched = static_cast<std::int16_t>(position);
     Game.PlayerMovingCard = 0;
-    if (!Scoring.AutoPlayActive) ShowPlayer(true);
+    if (!Scoring.AutoPlayActive) Table().ShowPlayer(true);
     SetPlayStatus(Game.PlayStatus);
   });
 }
@@ -93,7 +75,7 @@ int GetPlayerSeq(int card) { return PlayerSeq(card); }
 
 int GetPlayerX(int card) {
   const int slot = PlayerSeq(card);
-  return slot == 0 ? 0 : Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep;
+  return slot == 0 ? 0 : Table().PlayerSpreadLeft() + (slot - 1) * Table().PlayerCardStep();
 }
 
 int FirstPlayerLiveCard() {
@@ -121,64 +103,63 @@ void PutPlayerExchanges() {
     int n = 0;
     for (int i = 1; i <= Game.PlayerHandCount && n < 2; ++i)
       if (Game.PlayerSelected[i] && Game.PlayerHand[i] != kEmptySlot) chosen[n++] = i;
-    if (FloatCardVisible() && n == 2 && chosen[1] == Game.PlayerMovingCard) std::swap(chosen[0], chosen[1]);
+    if (Table().FloatCardVisible() && n == 2 && chosen[1] == Game.PlayerMovingCard) std::swap(chosen[0], chosen[1]);
     for (int k = 0; k < n; ++k) {
       const int pos = chosen[k];
       if (Game.PlayerCribCount >= kCribSlots) break;
       const CardCode card = Game.PlayerHand[pos];
       Game.PlayerCribCards[++Game.PlayerCribCount] = card;
       Game.PlayerFocusCard = static_cast<std::int16_t>(pos);
-      const bool lifted = !FloatCardVisible();
-      if (lifted) FloatCardToPlayer(card, GetPlayerX(card), true);
-      if (SuperSlide.SuperSlideActive) {
+      const bool lifted = !Table().FloatCardVisible();
+      if (lifted) Table().FloatCardToPlayer(card, GetPlayerX(card), true);
+      if (Table().SuperSlideActive()) {
         // The dragged card's gap is composed into the sliding hand.
         WaitForSilence();
-        SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
-        SuperSlideApply(44, false);
+        Table().SuperSlidePrepare(Game.PlayerMovingCard, Table().FloatCardX(), Table().FloatCardY());
+        Table().SuperSlideApply(44, false);
         RemovePlayer(pos);
       } else {
         RemovePlayer(pos);
         WaitForSilence();
-        UpdatePlayer(pos, true);
+        Table().UpdatePlayer(pos, true);
       }
       Game.PlayerSelected[pos] = false;
       const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
-      if (Online.OnlineGame) {
-        Online.OnlineActionCards[std::min(k + 1, 12)] = card;
+      if (Peer().OnlineGame()) {
+        Peer().OnlineActionCards()[std::min(k + 1, 12)] = card;
         if (complete) {
-          Online.OnlineActionCount = Options.DealCrib ? 1 : 2;
+          Peer().OnlineActionCount() = Options.DealCrib ? 1 : 2;
           // A two-card share thrown one card at a time still names both.
-          if (!Options.DealCrib && n == 1) Online.OnlineActionCards[1] = Game.PlayerCribCards[1];
-          if (!Options.DealCrib) Online.OnlineActionCards[2] = Game.PlayerCribCards[2];
-          Online.OnlineAction = "EC";
-          TransmitPlayerActions();
+          if (!Options.DealCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
+          if (!Options.DealCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
+          Peer().OnlineAction() = "EC";
+          Peer().TransmitPlayerActions();
         }
       }
       if (!Options.NoAnimation) {
-        const QPointF crib = CribPlace(kPlayerSide, Game.PlayerCribCount);
-        MainForm* f = TheMainForm();
-        if (lifted && f && f->PlayerArea) {
+        const QPointF crib = Table().CribPlace(kPlayerSide, Game.PlayerCribCount);
+        if (lifted && Table().HasTable()) {
           // First the card rises just clear of the hand, on its line towards the crib.
-          const double top = f->PlayerArea->y();
-          const double left = FloatCardX();
+          const double top = Table().AreaPlace(TableArea::kPlayerArea).y();
+          const double left = Table().FloatCardX();
           if (top != crib.y()) {
-            const double r = (Layout.CardHeight - 2) / (top - crib.y());
-            MoveFloatCard(1, false, left - r * (left - crib.x()), top - Layout.CardHeight - 2);
+            const double r = (Table().CardHeight() - 2) / (top - crib.y());
+            Table().MoveFloatCard(1, false, left - r * (left - crib.x()), top - Table().CardHeight() - 2);
           }
         }
-        SetFlipInfo(1, 1, 999);
-        MoveFloatCard(1, true, crib.x(), crib.y());
+        Table().SetFlipInfo(1, 1, 999);
+        Table().MoveFloatCard(1, true, crib.x(), crib.y());
       }
-      ShowCrib(false);
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
-      HideFloatCard();
+      Table().ShowCrib(false);
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Table().HideFloatCard();
       Game.PlayerHandSplit = -999;
-      DrawButtonDown(18);
+      Table().DrawButtonDown(18);
       if (complete) {
         SortPlayer(1);
-        AdjustPlayerDisplay();
+        Table().AdjustPlayerDisplay();
       }
-      ShowPlayer(true);
+      Table().ShowPlayer(true);
     }
     CheckPlayerHiliteCount();
   });
@@ -191,7 +172,7 @@ void ExchangePlayerCards() {
     PutPlayerExchanges();
     for (bool& s : Game.PlayerSelected) s = false;
     Game.PlayerSelectedCount = 0;
-    ShowPlayer(true);
+    Table().ShowPlayer(true);
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
     AddScenarioTrack(kPlayerSide, 102, Game.PlayerCribCount);
     DescribeScenarioTrack(Game.OpponentCribCount != 0 ? 1 : 44);
@@ -201,7 +182,7 @@ void ExchangePlayerCards() {
       Game.MustWait = true;
       Game.PlayerLastTouched = 0;
       if (Game.OpponentCribCount < kCribSlots) {
-        if (Online.OnlineGame) {
+        if (Peer().OnlineGame()) {
           Game.OpponentTask = kTaskThrow;
           OpponentsTurn();
         } else {
@@ -222,7 +203,7 @@ void ExchangePlayerCards() {
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
       if (!Options.ShowFirst) {
-        WaitAMoment(NormalFightTime() / 3);
+        WaitAMoment(Table().NormalFightTime() / 3);
         CutStarter();
         if (mark.Changed()) return;
       }
@@ -255,10 +236,7 @@ void AutoCard() {
   });
 }
 
-void EnableDoctorHand(bool enabled) {
-  if (MainForm* f = TheMainForm())
-    if (auto* item = f->findChild<QAction*>("menudoctorhand")) item->setEnabled(enabled);
-}
+void EnableDoctorHand(bool enabled) { Shell().EnableMenuItem("menudoctorhand", enabled); }
 
 void PlayerDiscard() {
   TrapVoid(Loc("Playr:PlayerDiscard"), [] {
@@ -266,7 +244,7 @@ void PlayerDiscard() {
     EnableDoctorHand(false);
     // A card laid is a new action: its points are confirmed afresh.
     Scoring.PlayerScoreConfirmed = false;
-    HideGo();
+    Table().HideGo();
     if (DiscardPoints() == 0) Game.PlayerSaidGo = Game.OpponentSaidGo = false;
     const int focus = Game.PlayerFocusCard;
     if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
@@ -276,8 +254,8 @@ void PlayerDiscard() {
       ErrorMessage(15);
       return;
     }
-    ClearPlayerHilites();
-    ClearDiscardHilites();
+    Table().ClearPlayerHilites();
+    Table().ClearDiscardHilites();
     Game.PlayerGoAt = 0;
     TurnMark roundMark;
     while (Game.RoundPhase < kPhasePlay) {
@@ -291,54 +269,55 @@ void PlayerDiscard() {
     }
     // The hand takes no clicks while its card is on the way; drawing the
     // hand again gives them back.
-    if (MainForm* f = TheMainForm(); f && f->PlayerArea) f->PlayerArea->setEnabled(false);
+    Table().EnableArea(TableArea::kPlayerArea, false);
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
     Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
     const TurnMark mark;
-    if (!FloatCardVisible()) FloatCardToPlayer(card, GetPlayerX(card), true);
+    if (!Table().FloatCardVisible()) Table().FloatCardToPlayer(card, GetPlayerX(card), true);
     // The hand is drawn with a gap where the card was, so that it is not
     // seen twice; while the hand slides open under a dragged card the gap is
     // composed into the slide and the slot is emptied once the card has landed.
-    const bool sliding = SuperSlide.SuperSlideActive;
+    const bool sliding = Table().SuperSlideActive();
     auto emptySlot = [focus] {
       RemovePlayer(focus);
       WaitForSilence();
-      UpdatePlayer(focus, true);
+      Table().UpdatePlayer(focus, true);
     };
     if (sliding) {
       WaitForSilence();
-      SuperSlidePrepare(Game.PlayerMovingCard, FloatCardX(), FloatCardY());
-      SuperSlideApply(44, false);
+      Table().SuperSlidePrepare(Game.PlayerMovingCard, Table().FloatCardX(), Table().FloatCardY());
+      Table().SuperSlideApply(44, false);
     } else {
       emptySlot();
     }
-    MoveFloatCard(1, false, PileCardX(Game.PlayedCount), PileCardY(2));
+    Table().MoveFloatCard(1, false, Table().PileCardX(Game.PlayedCount), Table().PileCardY(2));
     if (sliding) emptySlot();
     if (mark.RoundChanged()) return;
-    PlaySoundEffect(Options.SoundCardPlace, false, false);
-    RefreshPlayer();
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    Table().RefreshPlayer();
     const int count = DiscardPoints();
     // The count is not spoken over the combination it makes, whether that
     // is being pegged now or was pegged ahead.
     auto pegging = [&](int kind) { return Scoring.PegScores[kind] > 0 || AlreadyScored(kind, Game.PlayedCount); };
     const bool scored = (count == 15 && pegging(kScoreFifteen)) || (count == 25 && pegging(kScoreTwentyFive)) ||
                         (count == 31 && pegging(kScoreThirtyOne));
-    if (!scored) SpeakOut(0, QString::number(count) + ".");
-    if (Online.OnlineGame) {
-      Online.OnlineAction = "PC";
-      Online.OnlineActionCards[1] = Game.PlayedPile[Game.PlayedCount];
+    if (!scored) Sound().SpeakOut(0, QString::number(count) + ".");
+    if (Peer().OnlineGame()) {
+      Peer().OnlineAction() = "PC";
+      Peer().OnlineActionCards()[1] = Game.PlayedPile[Game.PlayedCount];
       Game.OnlineActionPending = true;
     }
     PegPlayerPoints();
-    if (Online.OnlineGame && Game.OnlineActionPending) TransmitPlayerActions();
+    if (Peer().OnlineGame() && Game.OnlineActionPending) Peer().TransmitPlayerActions();
     if (mark.Changed()) return;
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    if (Records.RoundSkill < Options.OpponentSkill || TurnNumber() < 3) Records.RoundSkill = Options.OpponentSkill;
+    if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
+      Keeper().RoundSkill() = Options.OpponentSkill;
     EnsurePlayPhase();
-    DrawButtonDown(13);
-    AddToDiscardDisplay(2);
-    HideFloatCard();
+    Table().DrawButtonDown(13);
+    Table().AddToDiscardDisplay(2);
+    Table().HideFloatCard();
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
   });
 }
@@ -353,7 +332,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
       }
       SetMousePointer(96);
     }
-    DrawButtonDown(16);
+    Table().DrawButtonDown(16);
     if (game != Game.GameNumber || round != Game.RoundNumber || turn != TurnNumber()) return;
     const int count = DiscardPoints();
     if (Options.Play31 && count == 31) {
@@ -429,13 +408,13 @@ void CompletePlayerPlay(int game, int round, int turn) {
 void PlayerPassing() {
   TrapVoid(Loc("Playr:PlayerPassing"), [] {
     if (Game.OpponentGoAt != Game.PlayedCount) {
-      HideGo();
+      Table().HideGo();
       AddScenarioTrack(kPlayerSide, 103, -1);
     }
-    ClearPlayerHilites();
-    ClearDiscardHilites();
+    Table().ClearPlayerHilites();
+    Table().ClearDiscardHilites();
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     const int count = DiscardPoints();
     for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
       const CardCode c = Game.PlayerHand[i];
@@ -444,15 +423,15 @@ void PlayerPassing() {
         return;
       }
     }
-    if (Online.OnlineGame) {
-      Online.OnlineAction = "GO";
-      TransmitPlayerActions();
+    if (Peer().OnlineGame()) {
+      Peer().OnlineAction() = "GO";
+      Peer().TransmitPlayerActions();
     }
     if (OpponentHolds() && !Game.OpponentSaidGo) {
       // The claim buttons stand where the marker would: they already offer Go.
-      const QWidget* claims = FindSurface("picScoreButts");
-      if (!claims || claims->isHidden()) ShowGo(kPlayerSide);
-      SpeakOut(0, "Go");
+      if (!Table().SurfaceExists("picScoreButts") || Table().SurfaceHidden("picScoreButts"))
+        Table().ShowGo(kPlayerSide);
+      Sound().SpeakOut(0, "Go");
     }
     Game.PlayerGoAt = Game.PlayedCount;
     Game.PlayerSaidGo = true;

@@ -2,12 +2,9 @@
 
 #include "app/errors.h"
 #include "app/waits.h"
-#include "cards/super_slide.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
+#include "engine/table_view.h"
 #include "engine/turn_guard.h"
 #include "scoring/descriptions.h"
 #include "scoring/hint.h"
@@ -37,7 +34,7 @@ void DoPlayerScenario() {
     SetFinalScenario();
     const std::int16_t round = Game.RoundNumber;
     if (Scoring.MoveCount < 1) return;
-    ClearPlayerHilites();
+    Table().ClearPlayerHilites();
     const ScoreItem step = Scoring.FinalMoves[1];
     const bool selfPlaying = Scoring.AutoPlayActive;
     // A stopped AutoPlay or tutorial leaves the planned move undone.
@@ -49,8 +46,8 @@ void DoPlayerScenario() {
       if (slot == 0) return;
       Game.PlayerMovingCard = Game.PlayerFocusCard = static_cast<std::int16_t>(slot);
       Game.PlayerMovingCode = Game.PlayerHand[slot];
-      SuperSlideInit(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep, static_cast<short>(slot), 0,
-                     false);
+      Table().SuperSlideInit(Table().PlayerSpreadLeft() + (slot - 1) * Table().PlayerCardStep(),
+                             static_cast<short>(slot), 0, false);
       // As a click on the card that lays it: the move's own checks apply.
       AutoCard();
     } else {
@@ -62,7 +59,7 @@ void DoPlayerScenario() {
             !Game.PlayerSelected[slot])
           PlayerHilite(slot);
       }
-      ShowPlayer(true);
+      Table().ShowPlayer(true);
       if (Game.PlayerSelectedCount > 0 && Game.PlayerCribCount + Game.PlayerSelectedCount <= kCribSlots) {
         Game.MustWait = Game.CardActionBusy = true;
         ExchangePlayerCards();

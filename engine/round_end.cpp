@@ -1,47 +1,28 @@
 #include "engine/round_end.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
-#include "display/backgrounds.h"
-#include "display/display_state.h"
-#include "display/go_marker.h"
-#include "display/redraw.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_flow.h"
-#include "engine/show.h"
-#include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "online/payloads.h"
-#include "records/accounting.h"
-#include "records/backups.h"
-#include "records/banners.h"
-#include "records/records_state.h"
-#include "records/round_details.h"
-#include "records/scoreboard.h"
-#include "records/scoreboard_form.h"
-#include "records/scoresheet.h"
-#include "records/turn_files.h"
-#include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
+#include "engine/round_flow.h"
+#include "engine/shell_control.h"
+#include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "engine/turn_guard.h"
+#include "scoring/commentary_standins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -72,8 +53,8 @@ struct DisplayNotes {
 
 // Asks the online code to drop the peer link at its next check.
 void IPLinkPrepareDrop(bool tell) {
-  Online.DropPending = 1;
-  Online.DropMessage = tell;
+  Peer().DropPending() = 1;
+  Peer().DropMessage() = tell;
 }
 
 bool SelfPlaying() { return Scoring.AutoPlayActive; }
@@ -84,85 +65,39 @@ bool SelfPlayStopped() {
 
 void RoundSound(const QString& file) {
   WaitForSilence();
-  PlaySoundEffect(file, true, false);
+  Sound().PlaySoundEffect(file, true, false);
 }
 
-// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
-// away by a key pressed twice.
-class EndRoundBox : public QDialog {
- public:
-  EndRoundBox() {
-    setObjectName("EndRnd");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
-    setModal(true);
-    const QString standing = Game.RoundStandingText + " (" + QString::number(Game.PlayerScore) + " vs. " +
-                             QString::number(Game.OpponentScore) + ")";
-    setWindowTitle(Caption());
-    auto* label = new QLabel(standing, this);
-    label->setObjectName("Label1");
-    auto* details = Button("Command4", "Details", kEndRoundDetails);
-    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
-    auto* replay = Button("Command2", Online.OnlineGame ? "Disconnect" : "Replay", kEndRoundReplay);
-    auto* ok = Button("Command1", "OK", kEndRoundOk);
-    undo->setVisible(UndoOffered());
-    ok->setDefault(true);
-    ok->setFocus();
-    auto* top = new QHBoxLayout;
-    top->addWidget(label, 1);
-    top->addWidget(details);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(undo);
-    bottom->addWidget(replay);
-    bottom->addWidget(ok);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(top);
-    box->addLayout(bottom);
-  }
-  static QString Caption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
-  static bool UndoOffered() { return Game.TurnSaved != kNoTurnSaved && SavingTurns() && !Online.OnlineGame; }
-  int choice = kEndRoundOk;
-
- private:
-  QPushButton* Button(const char* name, const QString& caption, int role) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
-    return b;
-  }
-  void Press(int role) {
-    if (role == kEndRoundDetails) {
-      ShowRoundDetails();
-      return;
-    }
-    if (role == kEndRoundReplay && !Online.OnlineGame && !ConfirmReplay()) return;
-    choice = role;
-    accept();
-  }
-
- public:
-  static bool ConfirmReplay() {
-    return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
-                       "Restart Round " + QString::number(Game.RoundNumber)) == 1;
-  }
-};
+QString EndRoundCaption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
+bool EndRoundUndoOffered() { return Game.TurnSaved != kNoTurnSaved && Keeper().SavingTurns() && !Peer().OnlineGame(); }
+bool ConfirmReplay() {
+  return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
+                     "Restart Round " + QString::number(Game.RoundNumber)) == 1;
+}
 
 // Shows the box until a choice other than Details is made.
 int AskEndRound() {
   if (!Responder()) {
-    EndRoundBox box;
-    box.exec();
-    return box.choice;
+    // Enter chooses OK: the round is never thrown away by a key pressed twice.
+    const QString standing = Game.RoundStandingText + " (" + QString::number(Game.PlayerScore) + " vs. " +
+                             QString::number(Game.OpponentScore) + ")";
+    return Shell().ShowEndRoundBox(EndRoundCaption(), standing, EndRoundUndoOffered(),
+                                   Peer().OnlineGame() ? "Disconnect" : "Replay", [](int role) {
+                                     if (role == kEndRoundDetails) {
+                                       Keeper().ShowRoundDetails();
+                                       return false;
+                                     }
+                                     return role != kEndRoundReplay || Peer().OnlineGame() || ConfirmReplay();
+                                   });
   }
   for (int guard = 0; guard < 20; ++guard) {
-    const int answer = Responder()(EndRoundBox::Caption(), Game.RoundStandingText);
+    const int answer = Responder()(EndRoundCaption(), Game.RoundStandingText);
     if (answer == kEndRoundDetails) {
-      ShowRoundDetails();
+      Keeper().ShowRoundDetails();
       continue;
     }
-    if (answer == kEndRoundUndo && !EndRoundBox::UndoOffered()) continue;
-    if (answer == kEndRoundReplay && !Online.OnlineGame && !EndRoundBox::ConfirmReplay()) continue;
+    if (answer == kEndRoundUndo && !EndRoundUndoOffered()) continue;
+    if (answer == kEndRoundReplay && !Peer().OnlineGame() && !ConfirmReplay()) continue;
     return answer >= kEndRoundOk && answer <= kEndRoundDetails ? answer : kEndRoundOk;
   }
   return kEndRoundOk;
@@ -208,20 +143,20 @@ void StandingRemark() {
     phrase = o0 > p0 ? 64 : p0 > o0 ? 65 : 66;
   }
   App.MessageSpeakVoice = voice;
-  App.MessageSpeakText = GetRandomText(phrase);
-  SpeakOut(voice, App.MessageSpeakText);
+  App.MessageSpeakText = Sound().GetRandomText(phrase);
+  Sound().SpeakOut(voice, App.MessageSpeakText);
 }
 
 // Puts the round back as it was dealt (Replay, Undo).
 void TakeRoundBack(const RoundNotes& n) {
   Game.GameOverFlag = false;
-  SubtractRoundFromScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
+  Keeper().SubtractRoundFromScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
   Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
   Game.RoundsWon = n.roundsWon;
   Game.RoundsLost = n.roundsLost;
   Game.PlayerScore = n.playerScore;
   Game.OpponentScore = n.opponentScore;
-  Records.RoundSkill = n.roundSkill;
+  Keeper().RoundSkill() = n.roundSkill;
   Game.PointsGoal = n.pointsGoal;
   Game.PlayerFrontPeg = n.playerScore;
   Game.OpponentFrontPeg = n.opponentScore;
@@ -234,7 +169,7 @@ void TakeRoundBack(const RoundNotes& n) {
 
 // Deals the round again with the same stock.
 void ReplayRound() {
-  RedrawScoresheet();
+  Keeper().RedrawScoresheet();
   ClearInGameVariables();
   Game.RedealFlag = true;
   NewDeal();
@@ -246,18 +181,18 @@ namespace {
 // read leaves the round as it ended, and says so. True when it went back.
 bool UndoRound(const RoundNotes& notes) {
   const GameState keptGame = Game;
-  const RecordsState keptRecords = Records;
+  Keeper().KeepRecordsCopy();
   TakeRoundBack(notes);
-  Records.ReturnTurn = UndoTurn();
-  const std::int16_t result = Records.ReturnTurn == kNoTurnSaved ? std::int16_t(kBackupUnreadable) : ReadBackup(5);
-  if (result != kBackupRestored) {
+  Keeper().ReturnTurn() = Keeper().UndoTurn();
+  const std::int16_t result = Keeper().ReturnTurn() == kNoTurnSaved ? kKeptBackupUnreadable : Keeper().ReadBackup(5);
+  if (result != kKeptBackupRestored) {
     Game = keptGame;
-    Records = keptRecords;
+    Keeper().RestoreRecordsCopy();
     ShowMessage("The saved turn could not be restored; the round stands as it ended.", 1, "OK", "", "", "", 1, " Undo");
     return false;
   }
-  RedrawDisplay();
-  SpeakOut(1, "You have returned to " + DescribeTurnNumber(Records.ReturnTurn));
+  Table().RedrawDisplay();
+  Sound().SpeakOut(1, "You have returned to " + Keeper().DescribeTurnNumber(Keeper().ReturnTurn()));
   return true;
 }
 
@@ -265,7 +200,7 @@ bool UndoRound(const RoundNotes& notes) {
 void ExitAfterDealIfAsked(const DisplayNotes& display) {
   if (!Game.ExitAfterDeal) return;
   display.Restore();
-  SpeakOut(1, "And now to sleep.");
+  Sound().SpeakOut(1, "And now to sleep.");
   EndSession(44);
 }
 
@@ -273,7 +208,7 @@ void ExitAfterDealIfAsked(const DisplayNotes& display) {
 bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
   const QString question = resultLine + "\n\n" + "     Play Another?";
   for (int guard = 0; guard < 50; ++guard) {
-    App.MessageSpeakText2 = GetRandomText(10);
+    App.MessageSpeakText2 = Sound().GetRandomText(10);
     Game.PlayAnotherOpen = true;
     const int answer = ShowMessage(question, 2, "Yes", "No", "Details", "Scores", 1,
                                    "END OF GAME  " + QString::number(Game.GameNumber));
@@ -281,17 +216,17 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
       Game.ResultsWindowOpen = true;
       Game.PlayerRoundPoints = notes.playerRoundPoints;
       Game.OpponentRoundPoints = notes.opponentRoundPoints;
-      ShowRoundDetails();
+      Keeper().ShowRoundDetails();
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
       Game.ResultsWindowOpen = false;
       continue;
     }
     if (answer == 4) {
       Game.MustWait = true;
-      Records.ScoreboardMode = 2;
+      Keeper().ScoreboardMode() = 2;
       SetMousePointer(97);
       Game.ResultsWindowOpen = true;
-      ShowScoreboard();
+      Keeper().ShowScoreboard();
       Game.ResultsWindowOpen = false;
       ClearMustWait();
       continue;
@@ -301,7 +236,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
       Game.PlayAnotherOpen = false;
       return true;
     }
-    if (Online.OnlineGame) {
+    if (Peer().OnlineGame()) {
       Game.PlayAnotherOpen = false;
       IPLinkPrepareDrop(true);
       Game.ResultsWindowOpen = false;
@@ -310,19 +245,19 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     // The finished game counts as closed while the session's end asks.
     const SideCode starter = Game.GameStarter;
     ++Game.GameNumber;
-    CheckGameMenu();
+    Shell().CheckGameMenu();
     Game.GameStarter = WhoStartsGame(Game.GameNumber);
     Game.RoundCount = 0;
     Game.NewGamePending = true;
     Game.ResultsWindowOpen = false;
-    if (MenuItemVisible("menuTerminate")) Game.GameEndExit = true;
+    if (Shell().MenuItemVisible("menuTerminate")) Game.GameEndExit = true;
     EndSession(44);
     if (App.ShutdownComplete) return false;
     Game.PlayAnotherOpen = false;
     Game.NewGamePending = false;
     Game.GameStarter = starter;
     --Game.GameNumber;
-    CheckGameMenu();
+    Shell().CheckGameMenu();
     return true;
   }
   Game.PlayAnotherOpen = false;
@@ -336,41 +271,41 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   const int margin = won ? Game.PlayerFrontPeg - Game.OpponentFrontPeg : Game.OpponentFrontPeg - Game.PlayerFrontPeg;
   QString resultLine;
   if (!SelfPlaying()) {
-    ShowStatusDisplay(12);
+    Table().ShowStatusDisplay(12);
     resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
     if (won || lost)
       resultLine +=
           " (" + QString::number(Game.PlayerFrontPeg) + " vs. " + QString::number(Game.OpponentFrontPeg) + ")";
     if (won) {
       WaitForSilence();
-      PlaySoundEffect(Options.SoundGameWin, true, false);
+      Sound().PlaySoundEffect(Options.SoundGameWin, true, false);
       App.MessageSpeakVoice = 0;
       Game.GameMarginText = " " + QString::number(p - o) + " points.";
-      App.MessageSpeakText = GetRandomText(8);
+      App.MessageSpeakText = Sound().GetRandomText(8);
     } else if (lost) {
       WaitForSilence();
-      PlaySoundEffect(Options.SoundGameLose, true, false);
+      Sound().PlaySoundEffect(Options.SoundGameLose, true, false);
       App.MessageSpeakVoice = 1;
       Game.GameMarginText = " " + QString::number(o - p) + " points.";
-      App.MessageSpeakText = GetRandomText(7);
+      App.MessageSpeakText = Sound().GetRandomText(7);
     } else {
       App.MessageSpeakVoice = 0;
       Game.GameMarginText = " with  " + QString::number(p) + " points each";
-      App.MessageSpeakText = GetRandomText(9);
+      App.MessageSpeakText = Sound().GetRandomText(9);
     }
   } else {
     AddScenarioTrack(won ? kPlayerSide : lost ? kOpponentSide : kNobody, won || lost ? 122 : 123, 0);
     if (Scoring.TutorialMode) DescribeScenarioTrack(1);
   }
   if (won) {
-    ++Records.GamesWon;
+    ++Keeper().GamesWon();
     CountSkunks(true, margin);
   } else if (lost) {
-    ++Records.GamesLost;
+    ++Keeper().GamesLost();
     CountSkunks(false, margin);
   }
-  AddGameToScoreboard(Game.GameNumber, p, o);
-  CheckScoremasts(1);
+  Keeper().AddGameToScoreboard(Game.GameNumber, p, o);
+  Keeper().CheckScoremasts(1);
 
   if (!SelfPlaying()) {
     if (!AskPlayAnother(resultLine, notes)) {
@@ -381,17 +316,17 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   }
 
   // The next game.
-  ResetRoundScores();
-  ResetGameTotals();
-  ClearScoresheet();
+  Keeper().ResetRoundScores();
+  Keeper().ResetGameTotals();
+  Table().ClearScoresheet();
   Game.SavedSeed = -1;
   ++Game.GameNumber;
-  CheckGameMenu();
+  Shell().CheckGameMenu();
   Game.RoundNumber = 1;
   Game.RoundsWon = Game.RoundsLost = 0;
   Game.PlayerScore = Game.OpponentScore = 0;
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
-  RedrawScoresheet();
+  Keeper().RedrawScoresheet();
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
   if (Scoring.TutorialMode) DescribeScenarioTrack(1);
   Game.RedealFlag = false;
@@ -399,22 +334,22 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   Game.ResultsWindowOpen = false;
   NewDeal();
   if (SelfPlayStopped()) return;
-  if (Options.ShowTipOfTheDay) DisplayTip();
+  if (Options.ShowTipOfTheDay) Shell().DisplayTip();
   ExitAfterDealIfAsked(display);
 }
 
 void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   for (int kind : {int(kScoreFifteen), int(kScorePair), int(kScoreSequence), int(kScoreFlush)})
     Scoring.PegScores[kind] = 0;
-  RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,     Game.RoundsLost,
-                   Game.PlayerScore,       Game.OpponentScore,       Records.RoundSkill, Game.PointsGoal};
-  if (Online.OnlineGame && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
-    Online.OnlineAction = "NM";
-    TransmitPlayerActions();
+  RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,        Game.RoundsLost,
+                   Game.PlayerScore,       Game.OpponentScore,       Keeper().RoundSkill(), Game.PointsGoal};
+  if (Peer().OnlineGame() && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
+    Peer().OnlineAction() = "NM";
+    Peer().TransmitPlayerActions();
   }
   Game.PeerCountAwaited = false;
   if (App.CurrentPointerCode == kStdHourglass) SetMousePointer(96);
-  RedrawScoresheet();
+  Keeper().RedrawScoresheet();
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
   const int goal = Game.PointsGoal;
   Game.PlayerScore = static_cast<std::int16_t>(std::min(Game.PlayerScore + Game.PlayerRoundPoints, goal));
@@ -428,7 +363,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   } else {
     Game.GameOverFlag = false;
   }
-  ShowStatusDisplay(11);
+  Table().ShowStatusDisplay(11);
   const bool quietly = Game.GameOverFlag;
   if (Game.PlayerRoundPoints > Game.OpponentRoundPoints) {
     if (!quietly) RoundSound(Options.SoundRoundWin);
@@ -442,7 +377,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     if (!quietly) RoundSound(Options.SoundRoundWin);
     AddScenarioTrack(kNobody, 121, 0);
   }
-  AddRoundToScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
+  Keeper().AddRoundToScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
   StandingRemark();
   Game.ResultsWindowOpen = true;
 
@@ -455,14 +390,14 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
                                                                        : "You are currently level ";
       const int choice = AskEndRound();
       if (mark.RoundChanged()) return;
-      if (Online.OnlineGame)
+      if (Peer().OnlineGame())
         Game.EndRoundDisconnect = choice == kEndRoundReplay;
       else {
         Game.EndRoundReplay = choice == kEndRoundReplay;
         Game.EndRoundUndo = choice == kEndRoundUndo;
       }
     }
-    if (Online.OnlineGame) {
+    if (Peer().OnlineGame()) {
       if (Game.EndRoundDisconnect) {
         IPLinkPrepareDrop(true);
         Game.ResultsWindowOpen = false;
@@ -475,16 +410,16 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     } else if (Game.EndRoundUndo) {
       if (UndoRound(notes)) return;
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-      RedrawScoresheet();
+      Keeper().RedrawScoresheet();
       WaitForSilence();
     } else {
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-      RedrawScoresheet();
+      Keeper().RedrawScoresheet();
       WaitForSilence();
     }
   } else {
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    RedrawScoresheet();
+    Keeper().RedrawScoresheet();
     WaitForSilence();
   }
   Game.GameEndExit = false;
@@ -495,7 +430,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   // The next round.
   ++Game.RoundNumber;
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
-  ResetGameTotals();
+  Keeper().ResetGameTotals();
   Game.RedealFlag = false;
   if (Scoring.TutorialMode) DescribeScenarioTrack(1);
   Game.ResultsWindowOpen = false;
@@ -510,9 +445,9 @@ void SetEndRoundResponder(EndRoundResponder responder) { Responder() = std::move
 
 void CountSkunks(bool won, int margin) {
   if (margin >= 61)
-    ++(won ? Records.DoubleSkunksWon : Records.DoubleSkunksLost);
+    ++(won ? Keeper().DoubleSkunksWon() : Keeper().DoubleSkunksLost());
   else if (margin >= 31)
-    ++(won ? Records.SkunksWon : Records.SkunksLost);
+    ++(won ? Keeper().SkunksWon() : Keeper().SkunksLost());
 }
 
 namespace {
@@ -532,8 +467,8 @@ void EndRound(bool quiet) {
     const DisplayNotes display;
     Game.RestartInProgress = false;
     const TurnMark mark;
-    if (Online.OnlineGame && Online.ProtocolLevel > 1) Online.InputBusy = false;
-    HideGo();
+    if (Peer().OnlineGame() && Peer().ProtocolLevel() > 1) Peer().InputBusy() = false;
+    Table().HideGo();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !Rules().ShowFirst) {
       EndOfPlay(mark);

@@ -8,8 +8,6 @@
 #include <QString>
 #include <functional>
 
-#include "records/round_details.h"
-
 // The argument is always false; it shows only in an error report.
 void EndRound(bool quiet);
 // Deals the round again with the same stock.

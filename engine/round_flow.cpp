@@ -1,83 +1,36 @@
 #include "engine/round_flow.h"
 
-#include <QWidget>
 #include <algorithm>
 
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "commands/commands_state.h"
-#include "display/backgrounds.h"
-#include "display/card_blit.h"
-#include "display/card_geometry.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/go_marker.h"
-#include "display/hands.h"
-#include "display/round_notice.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
-#include "engine/card_places.h"
+#include "engine/count_end.h"
 #include "engine/cut_for_deal.h"
 #include "engine/deal.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
 #include "engine/opponent.h"
-#include "engine/count_end.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
+#include "engine/record_keeper.h"
 #include "engine/round_end.h"
+#include "engine/shell_control.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "platform/picture_box.h"
-#include "records/backups.h"
-#include "records/records_state.h"
-#include "records/scoresheet.h"
-#include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
-#include "engine/interim_muggins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
-#include "window/main_form.h"
 
 namespace {
-
-// The flying card takes the dealt hand's spread with the hand's pixels in it,
-// so that the hand can be cleared beneath it and turned over as one piece.
-void LiftDealtHand() {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard || !f->PlayerArea) return;
-  platform::PictureBox* card = f->picFloatCard;
-  const int width = std::max<int>(Layout.PlayerSpreadWidth, Layout.CardWidth);
-  card->setGeometry(f->PlayerArea->x() + Layout.PlayerSpreadLeft, f->PlayerArea->y(), width, Layout.CardHeight);
-  RasterBlt(card->Surface(), 0, 0, width, Layout.CardHeight, f->PlayerArea->Surface(), Layout.PlayerSpreadLeft, 0,
-            kSrcCopy);
-  card->show();
-  card->raise();
-  card->Refresh();
-}
-
-// One back of the design in use for each card of the dealt hand, side by side at the hand's step.
-void PaintDealtBacks() {
-  MainForm* f = TheMainForm();
-  if (!f || !f->picFloatCard) return;
-  for (int i = 1; i <= Game.PlayerHandCount; ++i)
-    CrdBlt(f->picFloatCard, (i - 1) * Layout.PlayerCardStep, 0, Layout.CardWidth, Layout.CardHeight, BackCellX(),
-           BackCellY(), kSrcCopy);
-  f->picFloatCard->Refresh();
-}
 
 bool AutoPlayStopping() {
   return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
@@ -86,18 +39,18 @@ bool AutoPlayStopping() {
 // One online wait: true when the online game ended meanwhile.
 bool WaitForPeer(const bool& condition, bool until) {
   while (condition != until)
-    if (DoIPActionsAndDropPending()) return true;
+    if (Peer().DoIPActionsAndDropPending()) return true;
   return false;
 }
 
 // The hand-shake around the deal: the host speaks first each time.
 bool DealHandshake(const char* code, bool& arrived) {
-  if (Online.OnlineRole == 1) {
-    IPSend(code, "0");
+  if (Peer().OnlineRole() == 1) {
+    Peer().IPSend(code, "0");
     if (WaitForPeer(arrived, true)) return false;
   } else {
     if (WaitForPeer(arrived, true)) return false;
-    IPSend(code, "0");
+    Peer().IPSend(code, "0");
   }
   return true;
 }
@@ -113,7 +66,7 @@ void NextRoundPhase(bool giveTurn) {
         break;
       case kPhaseThrow:
         if (!Options.ShowFirst) {
-          WaitAMoment(NormalFightTime() / 3);
+          WaitAMoment(Table().NormalFightTime() / 3);
           CutStarter();
           if (mark.Changed()) return;
         }
@@ -123,14 +76,14 @@ void NextRoundPhase(bool giveTurn) {
         Game.RoundPhase = kPhaseShow;
         break;
     }
-    RefreshPegButtons();
-    DrawButtonDown(16);
-    DrawButtonDown(18);
+    Table().RefreshPegButtons();
+    Table().DrawButtonDown(16);
+    Table().DrawButtonDown(18);
     if (!giveTurn) return;
     if (Game.RoundPhase == kPhaseThrow) {
       if (Game.RoundStarter == kPlayerSide) {
         SetPlayStatus(kStatusPlayerThrows);
-        ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(51);
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskThrow;
@@ -141,7 +94,7 @@ void NextRoundPhase(bool giveTurn) {
       if (Game.RoundStarter == kPlayerSide) {
         ClearMustWait();
         SetPlayStatus(kStatusPlayerActs);
-        ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(5);
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskPlay;
@@ -150,14 +103,14 @@ void NextRoundPhase(bool giveTurn) {
       }
       EnsurePlayPhase();
     }
-    DrawButtonDown(18);
+    Table().DrawButtonDown(18);
   });
 }
 
 void EnsurePlayPhase() {
   TrapVoid(Loc("Playlogic:EnsurePlayPhase"), [] {
     if (Game.RoundPhase == kPhasePlay) return;
-    RedrawScoresheet();
+    Keeper().RedrawScoresheet();
     if (Game.PlayStatus == kStatusPlayerThrows) Game.PlayStatus = kStatusPlayerActs;
     if (Game.OpponentTask == kTaskThrow) Game.OpponentTask = kTaskPlay;
   });
@@ -166,15 +119,15 @@ void EnsurePlayPhase() {
 void ClickButtonToStart() {
   TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
     Game.MustWait = true;
-    Layout.AwaitingStart = false;
-    if (Layout.NewGameStartWait) {
-      RedrawStatusBar(true);
+    Table().AwaitingStart() = false;
+    if (Table().NewGameStartWait()) {
+      Table().RedrawStatusBar(true);
       Game.MustWait = false;
       return;
     }
     if (!Game.AutoStepStarting) {
-      StartMenusEnabled(true);
-      ShowButtons(0);
+      Shell().StartMenusEnabled(true);
+      Table().ShowButtons(0);
     }
     Game.StartedFromButton = true;
     Game.RestartInProgress = true;
@@ -205,24 +158,24 @@ void StartPlaying(bool savedMustWait) {
       Game.OpponentTask = Game.RoundPhase == kPhaseThrow  ? kTaskThrow
                           : Game.RoundPhase == kPhasePlay ? kTaskPlay
                                                           : kTaskCount;
-      if (Online.OnlineGame) IPSend("AK", "OK");
+      if (Peer().OnlineGame()) Peer().IPSend("AK", "OK");
       if (Game.RoundPhase == kPhaseShow) {
         DoFirstHandPoints();
       } else {
         if (!OpponentsTurn()) return;
         ClearMustWait();
         if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
-        if (SavingTurns()) WriteBackup(5);
+        if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
       }
     } else {
       Game.RoundStarter = kPlayerSide;
-      if (SavingTurns()) WriteBackup(5);
+      if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
       if (Game.RoundPhase == kPhaseThrow) {
         SetPlayStatus(kStatusPlayerThrows);
-        ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(51);
       } else if (Game.RoundPhase == kPhasePlay) {
         SetPlayStatus(kStatusPlayerActs);
-        ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(5);
       } else {
         DoFirstHandPoints();
       }
@@ -234,15 +187,38 @@ void StartPlaying(bool savedMustWait) {
 
 void InitiateRedeal(bool redeal) {
   TrapVoid(Loc("Gamectrl:InitiateRedeal", redeal), [&] {
-    Records.ScoreboardChanged = true;
+    Keeper().ScoreboardChanged() = true;
     Game.RoundCount = 0;
-    RedrawScoresheet();
+    Keeper().RedrawScoresheet();
     Game.RoundNumber = 1;
     Game.OpponentScore = Game.PlayerScore = 0;
     Game.RoundsLost = Game.RoundsWon = 0;
     Game.PlayerFrontPeg = Game.OpponentFrontPeg = Game.PlayerBackPeg = Game.OpponentBackPeg = 0;
     Game.RedealFlag = redeal;
     NewDeal();
+  });
+}
+
+void InitializeGame() {
+  TrapVoid(Loc("Carddisp:InitializeGame"), [] {
+    if (!Table().AwaitStartButton()) return;
+    // 2.-6.
+    Game.StockIndex = 0;
+    Table().PrepareTableForRound();
+    SetPlayStatus(Game.PlayStatus);
+    // 7.-9.
+    for (int k = 1; k <= 10; ++k) {
+      Scoring.DiscardHilites[k] = false;
+      Game.PlayerSelected[k] = false;
+    }
+    Game.PlayerSelectedCount = 0;
+    Game.ShowHandOwner = kNobody;
+    Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = false;
+    Game.OpponentShowDone = false;
+    Game.CribCounted = false;
+    ClearCribHilites();
+    Scoring.StarterHilited = false;
   });
 }
 
@@ -254,17 +230,17 @@ void NewDeal() {
     Game.NewGamePending = true;
     Scoring.PlayerRecentScore.clear();
     Scoring.OpponentRecentScore.clear();
-    ClearCounters();
-    DrawButtonDown(17);
-    DrawButtonDown(18);
-    HideGo();
-    CleanupTurnBackups();
+    Table().ClearCounters();
+    Table().DrawButtonDown(17);
+    Table().DrawButtonDown(18);
+    Table().HideGo();
+    Keeper().CleanupTurnBackups();
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
     if (Game.RoundNumber == 1)
       Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
     for (bool& f : Game.PlayerFreeze) f = false;
     Game.PlayerFreezeActive = false;
-    DrawButtonDown(15);
+    Table().DrawButtonDown(15);
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
     ClearPegScores();
@@ -279,12 +255,12 @@ void NewDeal() {
     Game.CountRestartPending = false;
     Game.ThrowPreset = false;
     // The claim buttons of the last round's show leave the table with it.
-    if (QWidget* box = FindSurface("picScoreButts")) box->hide();
+    Table().ShowSurface("picScoreButts", false);
     Game.OpponentGoAt = Game.PlayerGoAt = 0;
     Game.LastCardPegging = false;
     ClearInGameVariables();
-    RedrawScoresheet();
-    if (Game.RoundPhase >= kPhasePlay) FlipDeckTop(false, true);
+    Keeper().RedrawScoresheet();
+    if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
     SetPlayStatus(kStatusDealing);
     Game.RoundPhase = kPhaseDeal;
 
@@ -292,67 +268,68 @@ void NewDeal() {
     if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
       // Nothing flies back: a stock left anywhere but where a deal leaves it
       // is shown empty until the slide below brings it to the middle.
-      if (!StockAtDealingPlace()) ShowDeckNone();
+      if (!Table().StockAtDealingPlace()) Table().ShowDeckNone();
       Game.StartedFromButton = false;
     } else {
-      ReturnCardsToStock();
+      Table().ReturnCardsToStock();
     }
-    if (MainForm* f = TheMainForm()) f->Upcard->hide();
+    Table().ShowArea(TableArea::kUpcard, false);
     Game.PileByOwner = false;
-    ClearPlayerHilites();
-    ClearCrib(1);
-    ClearCrib(2);
+    Table().ClearPlayerHilites();
+    Table().ClearCrib(1);
+    Table().ClearCrib(2);
     Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
     Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
-    if (Options.StatusScores) ShowStatusDisplay(2);
-    MouseInhibit(true);
+    if (Options.StatusScores) Table().ShowStatusDisplay(2);
+    Shell().MouseInhibit(true);
     const double keptSeed = Game.SavedSeed;
-    ClearDiscard(true);
-    ClearPlayer(true);
-    ClearOpponent();
-    Options.OpponentFaceUp = Online.OnlineGame ? 0 : Options.ShowOpponentFaceUp;
+    Table().ClearDiscard(true);
+    Table().ClearPlayer(true);
+    Table().ClearOpponent();
+    Options.OpponentFaceUp = Peer().OnlineGame() ? 0 : Options.ShowOpponentFaceUp;
     Game.StockIndex = 0;
     Game.RoundStarter = kNobody;
     NextRoundPhase(true);
     Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
 
     const TurnMark beforeStart;
     InitializeGame();
     if (beforeStart.RoundChanged()) return;
     if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
-        !Online.OnlineGame)
+        !Peer().OnlineGame())
       Game.RedealFlag = false;
     Game.LastTournamentCode = Options.TournamentSequenceCode;
-    if (!Scoring.AutoPlayActive && !Options.StatusScores) ShowStatusDisplay(2);
-    if (!StockAtDealingPlace()) {
-      const QPointF centre = StockCentrePlace();
+    if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(2);
+    if (!Table().StockAtDealingPlace()) {
+      const QPointF centre = Table().StockCentrePlace();
       if (!Options.NoAnimation && !Options.QuickDeal) {
-        SlideDeckBox(centre.x(), centre.y());
-      } else if (MainForm* f = TheMainForm()) {
-        f->DeckBox->move(centre.toPoint());
+        Table().SlideDeckBox(centre.x(), centre.y());
+      } else if (Table().HasTable()) {
+        Table().MoveArea(TableArea::kDeckBox, centre);
       }
     }
-    ShowDeckBack(999);
+    Table().ShowDeckBack(999);
     Game.OnlineSeed = 0;
 
     const bool handshakes =
-        Online.OnlineGame && Online.ProtocolLevel > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
+        Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
     if (handshakes) {
-      Online.InputBusy = false;
-      ShowStatusDisplay(39);
-      if (WaitForPeer(Online.PeerWaiting, false)) return;
-      Online.PeerDealPending = false;
-      if (!DealHandshake("Dr", Online.PeerDealReady)) return;
-      ShowStatusDisplay(3);
+      Peer().InputBusy() = false;
+      Table().ShowStatusDisplay(39);
+      if (WaitForPeer(Peer().PeerWaiting(), false)) return;
+      Peer().PeerDealPending() = false;
+      if (!DealHandshake("Dr", Peer().PeerDealReady())) return;
+      Table().ShowStatusDisplay(3);
     }
 
     // Shuffle and the starter of the game.
-    Online.OnlineReceiving = Online.OnlineTransmitting = false;
+    Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
     if (Game.RedealFlag) {
       Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     } else {
-      const bool cut = Game.RoundNumber == 1 && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.NewGameDealCut;
+      const bool cut =
+          Game.RoundNumber == 1 && !Peer().OnlineGame() && !Scoring.AutoPlayActive && Options.NewGameDealCut;
       if (cut) Game.SavedSeed = -1;
       Shuffle(false);
       if (Game.RoundNumber == 1) {
@@ -368,25 +345,25 @@ void NewDeal() {
 
     // Dealing.
     Game.StockIndex = 1;
-    FloatCardToDeck(false);
-    if (MainForm* f = TheMainForm()) f->DeckBox->hide();
+    Table().FloatCardToDeck(false);
+    Table().ShowArea(TableArea::kDeckBox, false);
     if (!Options.QuickDeal) {
       WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
       // The stock goes straight up or down to the dealer's edge.
-      const QPointF dealing = StockDealingPlace();
-      if (MainForm* f = TheMainForm()) f->DeckBox->move(dealing.toPoint());
-      MoveFloatCard(3, false, FloatCardX(), dealing.y());
+      const QPointF dealing = Table().StockDealingPlace();
+      Table().MoveArea(TableArea::kDeckBox, dealing);
+      Table().MoveFloatCard(3, false, Table().FloatCardX(), dealing.y());
     }
-    if (MainForm* f = TheMainForm()) f->DeckBox->show();
-    HideFloatCard();
+    Table().ShowArea(TableArea::kDeckBox, true);
+    Table().HideFloatCard();
     Game.PlayedCount = 0;
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
-    ShowStatusDisplay(3);
-    RedrawScoresheet();
+    Table().ShowStatusDisplay(3);
+    Keeper().RedrawScoresheet();
     DealCards();
     if (AutoPlayStopping()) return;
-    if (Online.DropPending != 0) {
+    if (Peer().DropPending() != 0) {
       ClearMustWait();
       return;
     }
@@ -396,11 +373,11 @@ void NewDeal() {
     TurnMark mark;
     if (Options.NoAnimation && !Options.QuietDeal) {
       WaitForSilence();
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    Records.RoundScoreLogCount = 0;
-    if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) RedrawScoresheet();
+    Keeper().RoundScoreLogCount() = 0;
+    if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
 
@@ -428,63 +405,62 @@ void NewDeal() {
     }
 
     // Showing the hands.
-    DrawButtonDown(13);
-    DrawButtonDown(15);
-    MouseInhibit(false);
+    Table().DrawButtonDown(13);
+    Table().DrawButtonDown(15);
+    Shell().MouseInhibit(false);
     Game.NewGamePending = false;
-    DrawButtonDown(17);
-    DrawButtonDown(18);
-    StartMenusEnabled(true);
+    Table().DrawButtonDown(17);
+    Table().DrawButtonDown(18);
+    Shell().StartMenusEnabled(true);
     Game.HandsBeingDealt = false;
     if (!Options.QuickDeal) {
       WaitForSilence();
       const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
-      if (turnHand) LiftDealtHand();
-      ClearPlayer(false);
-      if (turnHand)
-        if (MainForm* f = TheMainForm()) f->PlayerArea->hide();
+      if (turnHand) Table().LiftDealtHand();
+      Table().ClearPlayer(false);
+      if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
       SortPlayer(1);
-      ShowOpponent(true);
+      Table().ShowOpponent(true);
       if (!AutoPlayStopping() && turnHand) {
         // The dealt hand lies as backs and turns over in one piece, sorted.
-        SetPlayerStagger(0);
-        PaintDealtBacks();
-        SetFloatCorners(false);
-        SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
+        Table().SetPlayerStagger(0);
+        Table().PaintDealtBacks();
+        Table().SetFloatCorners(false);
+        Table().SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
         const PlayStatusCode status = Game.PlayStatus;
         Game.PlayStatus = kStatusDealing;
-        MoveFloatCard(0, true, FloatCardX(), FloatCardY());
+        Table().MoveFloatCard(0, true, Table().FloatCardX(), Table().FloatCardY());
         Game.PlayStatus = status;
-        ShowPlayer(false);
-        if (MainForm* f = TheMainForm()) f->PlayerArea->show();
-        HideFloatCard();
-        SetPlayerStagger(100);
+        Table().ShowPlayer(false);
+        Table().ShowArea(TableArea::kPlayerArea, true);
+        Table().HideFloatCard();
+        Table().SetPlayerStagger(100);
       } else {
-        SetPlayerStagger(100);
-        ShowPlayer(true);
-        HideFloatCard();
+        Table().SetPlayerStagger(100);
+        Table().ShowPlayer(true);
+        Table().HideFloatCard();
       }
       WaitForSilence();
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     } else {
       SortPlayer(1);
-      ShowOpponent(true);
-      ShowPlayer(true);
+      Table().ShowOpponent(true);
+      Table().ShowPlayer(true);
       WaitForSilence();
-      PlaySoundEffect(Options.SoundCardPlace, false, false);
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
       ConcludeDeal();
     }
     Game.PlayStatus = kStatusDealComplete;
     Game.NewGamePending = false;
-    DrawButtonDown(16);
-    if (!Online.OnlineGame) EnableDoctorHand(true);
+    Table().DrawButtonDown(16);
+    if (!Peer().OnlineGame()) EnableDoctorHand(true);
     Game.PlayerLastTouched = 0;
 
     if (handshakes) {
-      Online.InputBusy = false;
+      Peer().InputBusy() = false;
       GoDoEvents();
-      if (!DealHandshake("Dp", Online.PeerDealPending)) return;
-      Online.PeerDealReady = false;
+      if (!DealHandshake("Dp", Peer().PeerDealPending())) return;
+      Peer().PeerDealReady() = false;
     }
 
     // Handing over.
@@ -497,7 +473,7 @@ void NewDeal() {
       Game.RoundPhase = kPhaseThrow;
     }
     // Who dealt and who goes first, before the first move of the round.
-    ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
+    Table().ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
     if (mark.Changed()) return;
     StartPlaying(keptMustWait);
   });

@@ -14,6 +14,9 @@ void StartRound(bool flag);
 // Hands the dealt round to the side that starts. savedMustWait is the busy
 // state to put back.
 void StartPlaying(bool savedMustWait);
+// Readies the round's state for a deal; without an automatic start it first
+// waits for the start button (and does nothing more when the game moves on meanwhile).
+void InitializeGame();
 // Sets up and deals one round and hands it to the starting side.
 void NewDeal();
 // Starts the game afresh at round 1; redeal deals the present stock unchanged.

@@ -1,7 +1,9 @@
 #include "engine/session.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/ending.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -9,37 +11,24 @@
 #include "app/pointers.h"
 #include "app/programs.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
-#include "display/display_state.h"
-#include "display/redraw.h"
-#include "display/status_bar.h"
 #include "engine/game_state.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
 #include "engine/round_flow.h"
-#include "online/online_state.h"
+#include "engine/shell_control.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "platform/event_pump.h"
-#include "records/backups.h"
-#include "records/banners.h"
-#include "records/records_state.h"
-#include "records/scoreboard.h"
-#include "records/scoresheet.h"
-#include "records/switch_players.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QWidget>
-
 namespace {
 
 const char* const kCrLf = "\r\n";
 
-void EnableStatusBar(bool on) {
-  if (QWidget* bar = FindSurface("picStatusBar")) bar->setEnabled(on);
-}
+void EnableStatusBar(bool on) { Table().EnableSurface("picStatusBar", on); }
 
 // The first run on this computer: the program key has no "FirstRun" mark yet.
 bool FirstRunHere() { return IniReadInteger(kAppName, "FirstRun", -1) != 0; }
@@ -53,7 +42,7 @@ void FirstRunOffers() {
                                "In any case, you may click on the \"?\" button in the status bar",
                                "at any point in order to see what you may do and how to do it."};
   Game.WelcomeChoice = ShowMessage(welcome.join(kCrLf), 5, "Skip", "Tutorial", "", "", 2, "Welcome To " + name);
-  if (Records.PlayerName == "Player") {
+  if (Keeper().PlayerName() == "Player") {
     const QStringList rename = {"One other thing before we get started... ",
                                 "",
                                 "The default player name in " + name + " is \"Player\".",
@@ -63,7 +52,7 @@ void FirstRunOffers() {
                                 "(You can change it now or later via the Player menu)"};
     if (ShowMessage(rename.join(kCrLf), 5, "Rename", "Skip", "", "", 1, "Welcome To " + name) == 1) {
       Game.RenameRequested = true;
-      SwitchPlayers(99);
+      Keeper().SwitchPlayers(99);
     }
   }
   const QStringList skill = {"At the default \"Standard\" opponent skill level, the computer",
@@ -78,8 +67,8 @@ void FirstRunOffers() {
                              "change this later via the Opponent Preferences.)"};
   const int answer = ShowMessage(skill.join(kCrLf), 5, "Yes", "No", "", "", 2, name + " Opponent Skill Level");
   Options.OpponentSkill = answer == 1 ? 5 : 2;
-  IniWrite(Records.PlayerName, "OpponentSkill", Options.OpponentSkill, 99);
-  RedrawScoresheet();
+  IniWrite(Keeper().PlayerName(), "OpponentSkill", Options.OpponentSkill, 99);
+  Keeper().RedrawScoresheet();
   IniWrite(kAppName, "FirstRun", 0, 99);
 }
 
@@ -107,27 +96,27 @@ void FinishLoading() {
     KillFile(App.UserFilesFolder + "/cbstart.log");
     if (Options.ShowTipOfTheDay == -999) {
       Options.ShowTipOfTheDay = -1;
-      IniWrite(Records.PlayerName, "ShowTipOfTheDay", -1, -999);
+      IniWrite(Keeper().PlayerName(), "ShowTipOfTheDay", -1, -999);
     }
     if (Game.ResumedAtStart) {
-      SpeakOut(0, GetRandomText(24));
-      if (Options.ShowTipOfTheDay) DisplayTip();
+      Sound().SpeakOut(0, Sound().GetRandomText(24));
+      if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       ClearMustWait();
     } else if (Options.AutoStart) {
-      StartMenusEnabled(true);
-      ShowButtons(0);
-      ClearCounters();
-      CheckScoremasts(1);
-      if (Options.ShowTipOfTheDay) DisplayTip();
+      Shell().StartMenusEnabled(true);
+      Table().ShowButtons(0);
+      Table().ClearCounters();
+      Keeper().CheckScoremasts(1);
+      if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       StartRound(true);
       ClearMustWait();
     } else {
-      if (Options.StatusScores) CheckScoremasts(1);
-      ShowStartButton(true);
-      CheckScoremasts(1);
+      if (Options.StatusScores) Keeper().CheckScoremasts(1);
+      Table().ShowStartButton(true);
+      Keeper().CheckScoremasts(1);
       ClearMustWait();
-      RedrawDisplay();
-      if (Options.ShowTipOfTheDay) DisplayTip();
+      Table().RedrawDisplay();
+      if (Options.ShowTipOfTheDay) Shell().DisplayTip();
     }
   });
 }
@@ -136,16 +125,16 @@ void EndSession(int mode) {
   TrapVoid(Loc("Gamectrl:EndSession", mode), [&] {
     EnableStatusBar(false);
     const bool selfPlaying = Scoring.AutoPlayActive;
-    const bool offline = !Online.OnlineGame;
-    if (ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline &&
-        (Commands.SwitchGame == -1 || Options.AutoRestore))
-      SaveScoreboard(1);
+    const bool offline = !Peer().OnlineGame();
+    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline &&
+        (Shell().SwitchGame() == -1 || Options.AutoRestore))
+      Keeper().SaveScoreboard(1);
     Game.ResultsWindowOpen = true;
     bool forgotten = false;
-    if (ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline && !Options.AutoRestore) {
+    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline && !Options.AutoRestore) {
       App.MessageSpeakText = "Save scoreboard?";
       App.MessageSpeakVoice = 0;
-      const QString text = "Save updated scoreboard for " + Records.PlayerName + "?" + kCrLf + kCrLf +
+      const QString text = "Save updated scoreboard for " + Keeper().PlayerName() + "?" + kCrLf + kCrLf +
                            "(If you respond \"No\", this session will be forgotten and" + kCrLf +
                            "your next session will start from where this one began.)";
       const int answer =
@@ -156,13 +145,13 @@ void EndSession(int mode) {
         return;
       }
       if (answer == 1)
-        SaveScoreboard(1);
+        Keeper().SaveScoreboard(1);
       else
         forgotten = true;
-    } else if (mode == 44 && offline && Commands.SwitchGame >= 0) {
-      QString action = SuiteProgram(Commands.SwitchGame).caption;
-      if (Commands.SwitchGame == 0 || action.isEmpty())
-        action = (MenuItemVisible("menuTerminate") ? "Terminate " : "Exit ") + QString(kAppName);
+    } else if (mode == 44 && offline && Shell().SwitchGame() >= 0) {
+      QString action = SuiteProgram(Shell().SwitchGame()).caption;
+      if (Shell().SwitchGame() == 0 || action.isEmpty())
+        action = (Shell().MenuItemVisible("menuTerminate") ? "Terminate " : "Exit ") + QString(kAppName);
       const bool threeWay = action.contains("Terminate") && Game.GameEndExit;
       App.ConfirmPhraseOffset = 100;
       int answer;  // 1 yes / terminate, 2 exit and sleep, 3 no
@@ -198,58 +187,51 @@ void EndSession(int mode) {
     }
     // The end.
     CloseAccess();
-    if (Online.OnlineGame) IPLinkDisconnect(false);
+    if (Peer().OnlineGame()) Peer().IPLinkDisconnect(false);
     // Before start-up has restored the saved game, the file is the only copy
     // of it: an end then (a damaged scoreboard's "No") leaves it alone.
     if (offline && !forgotten && !App.PlayerFilesPending) {
       if (Options.AutoRestore && !Game.NewGamePending)
-        WriteBackup(1);
+        Keeper().WriteBackup(1);
       else
-        KillFile(App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk");
+        KillFile(App.UserFilesFolder + "/" + Keeper().PlayerName().toLower() + ".cbk");
     }
-    StopMusic();
+    Sound().StopMusic();
     if (mode != 999) SpeakSwitch();
     KillFile(App.AppDataFolder + "/Duravozo.tmp");
     WaitForSilence();
-    if (Commands.SwitchGame == 0) {
+    if (Shell().SwitchGame() == 0) {
       SayGoodbye();
       WaitForSilence();
     }
-    Layout.AwaitingStart = false;
+    Table().AwaitingStart() = false;
     IniWrite(kAppName, "LastExitOK", -1, 99);
     ResetMousePointer();
     platform::ProcessPendingEvents();
-    if (Commands.SwitchGame != 0) ExeSwitch();
+    if (Shell().SwitchGame() != 0) ExeSwitch();
     EndProgram();
   });
 }
 
 void SayGoodbye() {
   if (Options.SpeechModeType > 0)
-    SpeakOut(0, GetRandomText(23));
+    Sound().SpeakOut(0, Sound().GetRandomText(23));
   else
-    PlaySoundEffect(Options.SoundGoodbye, false, false);
+    Sound().PlaySoundEffect(Options.SoundGoodbye, false, false);
   WaitForSilence();
-  PlaySoundEffect(Options.SoundExit, false, false);
+  Sound().PlaySoundEffect(Options.SoundExit, false, false);
 }
 
 void ExeSwitch() {
   TrapVoid(Loc("Gamectrl:ExeSwitch"), [] {
-    if (Commands.SwitchGame < 1 || Commands.SwitchGame > 8) return;
-    const SuiteRow row = SuiteProgram(Commands.SwitchGame);
-    if (QWidget* linked = LinkedProgActive()) {
-      linked->showNormal();
-      platform::ProcessPendingEvents();
-      linked->raise();
-      linked->activateWindow();
-      platform::ProcessPendingEvents();
-      return;
-    }
+    if (Shell().SwitchGame() < 1 || Shell().SwitchGame() > 8) return;
+    const SuiteRow row = SuiteProgram(Shell().SwitchGame());
+    if (Shell().RaiseLinkedProgram()) return;
     // The scoreboard argument goes as one argument, never through a shell.
     const QString argument = Game.SwitchPlayerName + row.extension + "!SWITCH!";
     const QString program = App.ProgramFolder + "/" + row.program;
     if (row.program.isEmpty() || !QProcess::startDetached(program, {argument})) {
-      Commands.SwitchGame = 0;
+      Shell().SwitchGame() = 0;
       // The switch was announced: say that it did not happen.
       ShowMessage("The linked program could not be started.", 1, "OK", "", "", "", 1, kAppName);
     }
@@ -258,10 +240,10 @@ void ExeSwitch() {
 
 void SpeakSwitch() {
   TrapVoid(Loc("Gamectrl:SpeakSwitch"), [] {
-    const int row = Commands.SwitchGame;
+    const int row = Shell().SwitchGame();
     if (row == 0)
-      SpeakOut(1, GetRandomText(12));
+      Sound().SpeakOut(1, Sound().GetRandomText(12));
     else if (row >= 1 && row <= 8 && !SuiteProgram(row).announcement.isEmpty())
-      SpeakOut(0, SuiteProgram(row).announcement);
+      Sound().SpeakOut(0, SuiteProgram(row).announcement);
   });
 }

@@ -1,44 +1,31 @@
 #include "engine/show.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/deck_moves.h"
-#include "cards/flight_pictures.h"
-#include "cards/float_lifts.h"
-#include "cards/flying_card.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/interim_muggins.h"
 #include "engine/opponent.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_scenario.h"
+#include "engine/record_keeper.h"
 #include "engine/round_end.h"
 #include "engine/round_flow.h"
+#include "engine/shell_control.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "online/payloads.h"
-#include "records/backups.h"
-#include "records/turn_files.h"
 #include "scoring/commentary_standins.h"
-#include "scoring/pegboard.h"
-#include "engine/interim_muggins.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-#include "window/pointer_moves.h"
-
-#include <QWidget>
 
 namespace {
 
@@ -49,46 +36,10 @@ struct ShowMark {
   bool Holds() const { return game == Game.GameNumber && round == Game.RoundNumber && TurnNumber() >= 90; }
 };
 
-enum class PackPlace { Opponent, Player, Crib, Play };
+void SetSurfaceEnabled(const char* name, bool on) { Table().EnableSurface(name, on); }
+void SetSurfaceVisible(const char* name, bool on) { Table().ShowSurface(name, on); }
 
-// Slides the pack with the starter on it to the side that counts.
-void SlidePack(PackPlace place) {
-  QWidget* table = FindSurface("Table");
-  if (!table) return;
-  const QRect t = table->geometry();
-  double x = t.left() + (t.width() - Layout.CardPitch) / 2;
-  double y = t.top() + 6;
-  switch (place) {
-    case PackPlace::Opponent:
-      break;
-    case PackPlace::Player: {
-      QWidget* bar = FindSurface("picScoreButts");
-      if (!Options.RightScoreBar && bar && bar->isVisible())
-        y = t.top() + t.height() - bar->height() - Layout.CardHeight;
-      else
-        y = t.top() + t.height() - Layout.CardHeight - 6;
-      break;
-    }
-    case PackPlace::Crib:
-      x = t.left() + Layout.PlayerCribX + Layout.PlayerCribWidth + 1;
-      y = t.top() + (t.height() - Layout.CardHeight) / 2;
-      break;
-    case PackPlace::Play:
-      x = (t.left() - Layout.CardWidth + 1) / 2;
-      y = t.top() + 2;
-      break;
-  }
-  SlideDeckBox(x, y);
-}
-
-void SetSurfaceEnabled(const char* name, bool on) {
-  if (QWidget* w = FindSurface(name)) w->setEnabled(on);
-}
-void SetSurfaceVisible(const char* name, bool on) {
-  if (QWidget* w = FindSurface(name)) w->setVisible(on);
-}
-
-void CardPlaceSound() { PlaySoundEffect(Options.SoundCardPlace, false, false); }
+void CardPlaceSound() { Sound().PlaySoundEffect(Options.SoundCardPlace, false, false); }
 
 void ComputerSkill() { Scoring.SkillInForce = Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
 
@@ -110,8 +61,8 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   Scoring.SkillInForce = 5;
   CreatePegScenario(kPlayerSide, 1, 1);
   Scoring.SkillInForce = kept;
-  if (Online.OnlineGame) {
-    Online.OnlineAction = crib ? "SC" : "SH";
+  if (Peer().OnlineGame()) {
+    Peer().OnlineAction() = crib ? "SC" : "SH";
     Game.OnlineActionPending = true;
   }
   PegPlayerPoints();
@@ -123,14 +74,14 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
   if (!opening) SetSurfaceEnabled("DeckBox", false);
   Game.ShowHandOwner = Game.WhoseTurn = kOpponentSide;
   AddScenarioTrack(kOpponentSide, 110, 0);
-  DrawButtonDown(16);
+  Table().DrawButtonDown(16);
   if (opening) SetSurfaceEnabled("DeckBox", false);
-  SlidePack(PackPlace::Opponent);
+  Table().SlidePack(kPackToOpponent);
   if (!opening) CardPlaceSound();
   Game.MustWait = true;
-  ShowStatusDisplay(10);
-  if (!Rules().ShowFirst && !Options.OpponentFaceUp) FlipOpponent();
-  if (Online.OnlineGame) {
+  Table().ShowStatusDisplay(10);
+  if (!Rules().ShowFirst && !Options.OpponentFaceUp) Table().FlipOpponent();
+  if (Peer().OnlineGame()) {
     OpponentsTurn();
     return;
   }
@@ -142,18 +93,18 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
 }
 
 void PlayerCountsHand(const ShowMark& mark, bool opening) {
-  SlidePack(PackPlace::Player);
+  Table().SlidePack(kPackToPlayer);
   CardPlaceSound();
-  if (opening) AutoMouseToStartCard();
+  if (opening) Shell().AutoMouseToStartCard();
   SetMousePointer(96);
-  ShowStatusDisplay(53);
+  Table().ShowStatusDisplay(53);
   SetSurfaceEnabled("DeckBox", true);
   SetPlayStatus(kStatusShowStep);
   Game.ShowHandOwner = Game.WhoseTurn = kPlayerSide;
   if (opening) AddScenarioTrack(kPlayerSide, 110, 0);
-  if (Online.OnlineGame) RedrawStatusBar(false);
+  if (Peer().OnlineGame()) Table().RedrawStatusBar(false);
   if (!opening) AddScenarioTrack(kPlayerSide, 110, 0);
-  DrawButtonDown(16);
+  Table().DrawButtonDown(16);
   PegPlayerNob();
   if (!mark.Holds()) return;
   if (AutoPegging()) {
@@ -162,27 +113,27 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
     DoNextHandPoints();
     return;
   }
-  if (SavingTurns()) WriteBackup(5);
+  if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
   ClearMustWait();
 }
 
 void CountCrib(const ShowMark& mark) {
-  SlidePack(PackPlace::Crib);
+  Table().SlidePack(kPackToCrib);
   CardPlaceSound();
-  ShowCrib(true);
+  Table().ShowCrib(true);
   CardPlaceSound();
   if (WhoStartsRound(Game.RoundNumber) == kPlayerSide) {
     Game.ShowingCrib = Game.WhoseTurn = kOpponentSide;
     AddScenarioTrack(kOpponentSide, 111, 0);
-    DrawButtonDown(16);
+    Table().DrawButtonDown(16);
     Game.MustWait = true;
-    ShowStatusDisplay(10);
-    if (Online.OnlineGame) {
+    Table().ShowStatusDisplay(10);
+    if (Peer().OnlineGame()) {
       Game.PeerCountAwaited = true;
       OpponentsTurn();
       if (Rules().SuppressMakeDialogs && Scoring.ClaimingMuggins) {
-        Online.OnlineAction = "NM";
-        TransmitPlayerActions();
+        Peer().OnlineAction() = "NM";
+        Peer().TransmitPlayerActions();
       }
       return;
     }
@@ -193,13 +144,13 @@ void CountCrib(const ShowMark& mark) {
     return;
   }
   SetMousePointer(96);
-  ShowStatusDisplay(54);
+  Table().ShowStatusDisplay(54);
   SetSurfaceEnabled("DeckBox", true);
   Game.ShowingCrib = kPlayerSide;
-  DrawButtonDown(16);
+  Table().DrawButtonDown(16);
   Game.WhoseTurn = kPlayerSide;
-  AutoMouseToStartCard();
-  if (Online.OnlineGame) RedrawStatusBar(false);
+  Shell().AutoMouseToStartCard();
+  if (Peer().OnlineGame()) Table().RedrawStatusBar(false);
   AddScenarioTrack(kPlayerSide, 111, 0);
   SetPlayStatus(kStatusShowStep);
   PegPlayerNob();
@@ -210,30 +161,30 @@ void CountCrib(const ShowMark& mark) {
     DoNextHandPoints();
     return;
   }
-  if (SavingTurns()) WriteBackup(5);
+  if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
 }
 
 void CloseShow(const ShowMark& mark) {
   Game.ShowHandOwner = kNobody;
-  if (Online.OnlineGame && Rules().SuppressMakeDialogs) {
+  if (Peer().OnlineGame() && Rules().SuppressMakeDialogs) {
     if (Game.ShowingCrib == kPlayerSide) {
-      ShowStatusDisplay(101);
+      Table().ShowStatusDisplay(101);
       Game.PeerMugginsWait = true;
       OpponentsTurn();
       Game.PeerMugginsWait = false;
       if (mark.game != Game.GameNumber || mark.round != Game.RoundNumber) return;
     } else {
-      Online.OnlineAction = "NM";
-      TransmitPlayerActions();
+      Peer().OnlineAction() = "NM";
+      Peer().TransmitPlayerActions();
     }
   }
   Game.ShowingCrib = kNobody;
   Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
   Scoring.StarterHilited = false;
   ClearCribHilites();
-  ShowCrib(true);
+  Table().ShowCrib(true);
   if (Rules().ShowFirst) {
-    SlidePack(PackPlace::Play);
+    Table().SlidePack(kPackToPlay);
     CardPlaceSound();
     Game.RoundPhase = kPhasePlay;
     StartPlaying(true);
@@ -252,24 +203,24 @@ void DoFirstHandPoints() {
       if (Game.PlayedPile[Game.PlayedCount] % 10 == 1) {
         if (TurnNumber() == Scoring.OpponentPegShownTurn || Game.LastPegOffered) {
           Game.LastPegOffered = false;
-          Online.OnlineAction = "NM";
-          TransmitPlayerActions();
+          Peer().OnlineAction() = "NM";
+          Peer().TransmitPlayerActions();
         } else {
           // The description of that pegging, with its muggins offer, is the
           // pegging's; a claim opened there stops the show here.
           Game.LastPegOffered = true;
           if (Scoring.ClaimingMuggins) {
-            SpeakOut(0, "You are claiming Muggins.");
-            RefreshPegButtons();
+            Sound().SpeakOut(0, "You are claiming Muggins.");
+            Table().RefreshPegButtons();
             return;
           }
           Game.LastPegOffered = false;
-          Online.OnlineAction = "NM";
-          TransmitPlayerActions();
+          Peer().OnlineAction() = "NM";
+          Peer().TransmitPlayerActions();
         }
-      } else if (Online.OnlineGame) {
+      } else if (Peer().OnlineGame()) {
         const TurnMark waitMark;
-        ShowStatusDisplay(101);
+        Table().ShowStatusDisplay(101);
         Game.PeerMugginsWait = true;
         OpponentsTurn();
         if (waitMark.RoundChanged()) return;
@@ -287,15 +238,15 @@ void DoFirstHandPoints() {
     Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
     if (Scoring.CribHiliteCount > 0) {
       ClearCribHilites();
-      ShowCrib(true);
+      Table().ShowCrib(true);
     }
     Scoring.StarterHilited = false;
     Game.RoundPhase = kPhaseShow;
-    SetScoreButtons(false);
+    Table().SetScoreButtons(false);
     if (!Options.NoScoreBar) SetSurfaceVisible("picScoreButts", true);
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshPegButtons();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (!Rules().ShowFirst) ReturnHands();
-    ShowTrump(999, true);
+    Table().ShowTrump(999, true);
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (WhoStartsRound(Game.RoundNumber) == kOpponentSide)
       OpponentCountsHand(mark, true);
@@ -329,15 +280,16 @@ void DoNextHandPoints() {
 void OpponentPegging() {
   TrapVoid(Loc("Oppnent:OpponentPegging"), [] {
     const TurnMark mark;
-    const bool keepNob = Online.OnlineGame && Scoring.PegScenarioCount == 1 && Scoring.PegScenario[1].Kind == kScoreNob;
+    const bool keepNob =
+        Peer().OnlineGame() && Scoring.PegScenarioCount == 1 && Scoring.PegScenario[1].Kind == kScoreNob;
     if (!keepNob) Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
     Scoring.PegTestCount = 0;
-    if (Online.OnlineGame) {
-      const int n = Online.OnlineOppPeggings[0].NumCards;
-      for (int k = 1; k <= n && k <= kOnlinePeggingItems && Scoring.PegScenarioCount < kPegScenarioItems; ++k)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Online.OnlineOppPeggings[k];
-      Online.OnlineOppPeggings[0].NumCards = 0;
+    if (Peer().OnlineGame()) {
+      const int n = Peer().OnlineOppPeggings()[0].NumCards;
+      for (int k = 1; k <= n && k <= kPeerPeggingItems && Scoring.PegScenarioCount < kPegScenarioItems; ++k)
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[k];
+      Peer().OnlineOppPeggings()[0].NumCards = 0;
     } else {
       auto add = [](CardCode card) {
         if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;
@@ -358,22 +310,22 @@ void OpponentPegging() {
     if (mark.Changed() || Scoring.ClaimingMuggins) return;
     Game.OpponentShowDone = true;
     if (Game.ShowingCrib == kOpponentSide) Game.CribCounted = true;
-    if (!Online.OnlineGame && !Game.GoalReached) DoNextHandPoints();
+    if (!Peer().OnlineGame() && !Game.GoalReached) DoNextHandPoints();
   });
 }
 
 int GetOpponentSelected(int x) {
   return Trap<int>(Loc("Oppnent:GetOpponentSelected", x), 0, [&] {
-    if (x < Layout.OpponentSpreadLeft || x > Layout.OpponentSpreadLeft + Layout.OpponentSpreadWidth) return 0;
-    if (Layout.OpponentCardStep <= 0 || Game.OpponentHandCount < 1) return 0;
-    int i = (x - Layout.OpponentSpreadLeft) / Layout.OpponentCardStep + 1;
+    if (x < Table().OpponentSpreadLeft() || x > Table().OpponentSpreadLeft() + Table().OpponentSpreadWidth()) return 0;
+    if (Table().OpponentCardStep() <= 0 || Game.OpponentHandCount < 1) return 0;
+    int i = (x - Table().OpponentSpreadLeft()) / Table().OpponentCardStep() + 1;
     int j = 1;
     if (i > Game.OpponentHandCount) {
       j = i - Game.OpponentHandCount + 1;
       i = Game.OpponentHandCount;
     }
     while (i >= 1 && Game.OpponentHand[i] == kEmptySlot) {
-      if (j >= Layout.OpponentSlices) return 0;
+      if (j >= Table().OpponentSlices()) return 0;
       --i;
       ++j;
     }
@@ -387,7 +339,7 @@ void HiliteOpponent(int x) {
     if (slot <= 0) return;
     Game.OpponentSelected[slot] = !Game.OpponentSelected[slot];
     Game.OpponentSelectedCount += Game.OpponentSelected[slot] ? 1 : -1;
-    ShowOpponent(44);
+    Table().ShowOpponent(44);
   });
 }
 

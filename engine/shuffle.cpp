@@ -1,17 +1,17 @@
 #include "engine/shuffle.h"
 
+#include <QTime>
+
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/waits.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "online/online_state.h"
+#include "engine/peer_outbox.h"
 #include "platform/deal_random.h"
 #include "platform/event_pump.h"
 #include "scoring/scoring_state.h"
-
-#include <QTime>
 
 namespace {
 
@@ -29,7 +29,7 @@ void CheckSortKey(int key) {
 template <class Condition>
 bool WaitOnline(Condition waiting) {
   while (waiting()) {
-    if (DoIPActionsAndDropPending()) return false;
+    if (Peer().DoIPActionsAndDropPending()) return false;
     platform::YieldBriefly();
   }
   return true;
@@ -38,12 +38,12 @@ bool WaitOnline(Condition waiting) {
 // Fixes DealSeed by the first rule that applies; false when the online game
 // ended while the seed was awaited.
 bool FixDealSeed() {
-  if (Online.OnlineGame) {
-    if (Online.FirstOnlineDeal == 1) {
+  if (Peer().OnlineGame()) {
+    if (Peer().FirstOnlineDeal() == 1) {
       // The host's first deal: the guest receives the seed after the shuffle.
       Game.DealSeed = FreshSeed(10'000'000'000ULL);
       Game.OnlineSeed = Game.DealSeed;
-    } else if (Online.FirstOnlineDeal == 2) {
+    } else if (Peer().FirstOnlineDeal() == 2) {
       Game.DealSeed = Game.OnlineSeed;
     } else if (WhoStartsRound(Game.RoundNumber) == kOpponentSide) {
       // This side deals: it draws the seed and tells the peer.
@@ -51,15 +51,15 @@ bool FixDealSeed() {
       if (seed == 0) seed = 1;
       Game.DealSeed = seed;
       Game.OnlineSeed = Game.DealSeed;
-      IPSend("DN", QString::number(Game.OnlineSeed, 'f', 0));
-      if (!WaitOnline([] { return Online.AwaitingReply; })) return false;
+      Peer().IPSend("DN", QString::number(Game.OnlineSeed, 'f', 0));
+      if (!WaitOnline([] { return Peer().AwaitingReply(); })) return false;
     } else {
       // The peer deals: its seed arrives in "DN"; an older peer is asked again.
       while (Game.OnlineSeed == 0) {
-        if (DoIPActionsAndDropPending()) return false;
-        if (Online.ProtocolLevel < 3) {
-          IPWaitAMoment(0, 700);
-          IPSend("Rs", QString::number(Game.OnlineSeed, 'f', 0));
+        if (Peer().DoIPActionsAndDropPending()) return false;
+        if (Peer().ProtocolLevel() < 3) {
+          Peer().IPWaitAMoment(0, 700);
+          Peer().IPSend("Rs", QString::number(Game.OnlineSeed, 'f', 0));
           GoDoEvents();
         } else {
           platform::YieldBriefly();
@@ -67,7 +67,7 @@ bool FixDealSeed() {
       }
       Game.DealSeed = Game.OnlineSeed;
     }
-    Online.FirstOnlineDeal = 0;
+    Peer().FirstOnlineDeal() = 0;
     return true;
   }
   if (Scoring.AutoPlayMode && Scoring.AutoPlayActive) {

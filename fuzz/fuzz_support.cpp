@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "platform/process_end.h"
@@ -36,6 +37,7 @@ void Start() {
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
   gApp = new QApplication(argc, argv);
+  InstallLayerServices();
   const QString shm = "/dev/shm";
   gFolder = new QTemporaryDir((QDir(shm).exists() ? shm : QDir::tempPath()) + "/duravozo-fuzz-XXXXXX");
   std::atexit([] { QDir(gFolder->path()).removeRecursively(); });

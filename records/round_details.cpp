@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
+#include "app/message_dialog.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "records/records_state.h"

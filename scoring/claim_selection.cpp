@@ -1,14 +1,10 @@
 #include "scoring/claim_selection.h"
 
-#include <QWidget>
 #include <vector>
 
-#include "app/colours.h"
 #include "app/errors.h"
-#include "display/display_state.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
 #include "engine/game_state.h"
+#include "engine/table_view.h"
 #include "scoring/scoring_state.h"
 
 void LoadPlayerPegSelection(int card) {
@@ -54,15 +50,15 @@ void CribHilite(int index) {
       Scoring.CribHilites[index] = true;
       ++Scoring.CribHiliteCount;
     }
-    ShowCrib(true);
-    DrawButtonUp(3);
-    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    Table().ShowCrib(true);
+    Table().DrawButtonUp(3);
+    Table().UpdateSurface("picStatusBar");
     if (Scoring.CribHiliteCount > 0 || Scoring.StarterHilited)
-      ShowStatusDisplay(9);
+      Table().ShowStatusDisplay(9);
     else if (Scoring.ClaimingMuggins)
-      ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(5);
     else
-      ShowStatusDisplay(53);
+      Table().ShowStatusDisplay(53);
   });
 }
 

@@ -5,19 +5,19 @@
 // thrown cards to the crib, taken from two fixed tables by rank. The skill in
 // force decides how closely the crib is weighed.
 
-#include "app/errors.h"
-#include "display/display_state.h"
-#include "engine/carddisp.h"
-#include "engine/game_state.h"
-#include "engine/gamectrl.h"
-#include "scoring/pegboard.h"
-#include "scoring/playlogic.h"
-#include "scoring/scoring_state.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "app/errors.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/table_view.h"
+#include "scoring/pegboard.h"
+#include "scoring/playlogic.h"
+#include "scoring/scoring_state.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void ChooseThrow(int who) {
     Game.MustWait = true;
     Game.WhoseTurn = kOpponentSide;
     SetPlayStatus(kStatusOpponentActs);
-    ShowStatusDisplay(10);
+    Table().ShowStatusDisplay(10);
     if (Rules().OpponentSkill == 0) {
       // Carefree: the first cards of the hand, unseen.
       DiscardChoice& d = Scoring.OpponentDiscards;

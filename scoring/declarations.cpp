@@ -1,37 +1,27 @@
 #include "scoring/declarations.h"
 
-#include "scoring/claim_selection.h"
-
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/rule_prompts.h"
-#include "audio/audio_state.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
 #include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
 #include "engine/player_scenario.h"
 #include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
-#include "scoring/pegboard.h"
-#include "engine/interim_muggins.h"
+#include "scoring/claim_selection.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
+#include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
-
-#include <QWidget>
 
 namespace {
 
@@ -41,7 +31,7 @@ bool& PlayFlag(int filter) {
 
 int ButtonOf(int filter) { return filter == 4 ? 4 : filter == 7 ? 5 : 6; }
 
-void RefreshStatusBar() { RedrawStatusBar(false); }
+void RefreshStatusBar() { Table().RedrawStatusBar(false); }
 
 // One press of a claim button; filter 4 the count, 7 pair or flush, 8 sequence.
 void ProcessClaimButton(int filter, const char* name) {
@@ -53,7 +43,7 @@ void ProcessClaimButton(int filter, const char* name) {
     if (Game.RoundPhase == kPhasePlay) {
       if (Scoring.ClaimingMuggins) {
         PlayFlag(filter) = false;
-        DrawButtonUp(7);
+        Table().DrawButtonUp(7);
         if (filter == 7) Game.WhoseTurn = kPlayerSide;
         ScoreMuggins(filter);  // judged at Master
         if (mark.Changed()) return;
@@ -64,7 +54,7 @@ void ProcessClaimButton(int filter, const char* name) {
         } else {
           flag = !flag;
         }
-        DrawButtonUp(7);
+        Table().DrawButtonUp(7);
         CheckDiscardHilites();
       }
     } else if (Game.RoundPhase == kPhaseShow && Scoring.ClaimingMuggins) {
@@ -85,7 +75,7 @@ void ProcessClaimButton(int filter, const char* name) {
         Scoring.PlayerLastPegTotal = 0;
       }
     }
-    DrawButtonUp(ButtonOf(filter));
+    Table().DrawButtonUp(ButtonOf(filter));
     RefreshStatusBar();
   });
 }
@@ -111,8 +101,8 @@ void CheckDiscardHilites() {
       for (int k = first; k <= Game.PlayedCount && k <= 11; ++k) Scoring.DiscardHilites[k] = true;
       Scoring.DiscardHiliteCount = static_cast<std::int16_t>(Game.PlayedCount - first + 1);
     }
-    ShowDiscard();
-    DrawButtonUp(3);
+    Table().ShowDiscard();
+    Table().DrawButtonUp(3);
     RefreshStatusBar();
   });
 }
@@ -130,8 +120,8 @@ void ProcessGoButton() {
         Game.PlayerShowDone = true;
         const bool crib = Game.ShowingCrib == kPlayerSide;
         if (crib) Game.CribCounted = true;
-        if (Online.OnlineGame) {
-          Online.OnlineAction = crib ? "SC" : "SH";
+        if (Peer().OnlineGame()) {
+          Peer().OnlineAction() = crib ? "SC" : "SH";
           Game.OnlineActionPending = true;
         }
         Scoring.PegScenarioCount = Scoring.PegScenarioBase;
@@ -146,12 +136,12 @@ void ProcessGoButton() {
       }
     }
     if (!Scoring.PlayMugginsOpen) {
-      Layout.ForceButtonRedraw = true;
-      DrawButtonUp(7);
-      Layout.ForceButtonRedraw = false;
+      Table().ForceButtonRedraw() = true;
+      Table().DrawButtonUp(7);
+      Table().ForceButtonRedraw() = false;
       RefreshStatusBar();
     }
-    RefreshPegButtons();
+    Table().RefreshPegButtons();
   });
 }
 
@@ -181,20 +171,20 @@ void ProcessMugsButton(int mouseButton) {
         Scoring.ClaimingMuggins = false;
         if (Game.CountRestartPending) RestartDiscard();
         if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);
-        if (!Scoring.ClaimingMuggins) SpeakOut(0, "You are no longer claiming Muggins.");
-        RefreshPegButtons();
+        if (!Scoring.ClaimingMuggins) Sound().SpeakOut(0, "You are no longer claiming Muggins.");
+        Table().RefreshPegButtons();
       } else {
         Scoring.ClaimingMuggins = true;
         Scoring.MugsButtonUndo = false;
-        SpeakOut(0, "You are claiming Muggins.");
+        Sound().SpeakOut(0, "You are claiming Muggins.");
         if (Game.CountStart == Game.PlayedCount + 1 && Game.CountStart > 0 && Game.PreviousCountStart > 0) {
           // The claim looks at the count just ended; the new count starts when it closes.
           Game.CountStart = Game.PreviousCountStart;
           Game.CountRestartPending = true;
-          ShowDiscard();
+          Table().ShowDiscard();
         }
-        RefreshPegButtons();
-        ShowStatusDisplay(5);
+        Table().RefreshPegButtons();
+        Table().ShowStatusDisplay(5);
       }
     }
     // The return to a saved turn (the button's Undo role) is the Player menu's.
@@ -209,14 +199,14 @@ void ClearDeclares() {
       if (Scoring.PegSeqSet) ProcessSeqButton();
     } else {
       Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-      for (int b : {4, 5, 6}) DrawButtonUp(b);
+      for (int b : {4, 5, 6}) Table().DrawButtonUp(b);
     }
     if (Scoring.ClaimingMuggins || Game.RoundPhase == kPhaseShow) {
-      ClearPlayerHilites();
-      ClearDiscardHilites();
-      RefreshPlayer();
+      Table().ClearPlayerHilites();
+      Table().ClearDiscardHilites();
+      Table().RefreshPlayer();
       Scoring.StarterHilited = false;
-      ShowDeckFace();
+      Table().ShowDeckFace();
       ClearCribHilites();
     }
   });
@@ -225,26 +215,26 @@ void ClearDeclares() {
 void ClickStatusButton4() {
   if (Game.RoundPhase < kPhasePlay) return;
   Process15Button();
-  DrawButtonUp(4);
-  ClearButtonHilite();
+  Table().DrawButtonUp(4);
+  Table().ClearButtonHilite();
 }
 void ClickStatusButton5() {
   if (Game.RoundPhase < kPhasePlay) return;
   ProcessPairButton();
-  DrawButtonUp(5);
-  ClearButtonHilite();
+  Table().DrawButtonUp(5);
+  Table().ClearButtonHilite();
 }
 void ClickStatusButton6() {
   if (Game.RoundPhase < kPhasePlay) return;
   if (Game.RoundPhase == kPhasePlay && Options.NoScoreBar && Game.PlayedCount - Game.CountStart < 1) return;
   ProcessSeqButton();
-  DrawButtonUp(6);
-  ClearButtonHilite();
+  Table().DrawButtonUp(6);
+  Table().ClearButtonHilite();
 }
 void ClickStatusButton7() {
   if (Game.RoundPhase < kPhasePlay) return;
-  DrawButtonUp(7);
-  ClearButtonHilite();
+  Table().DrawButtonUp(7);
+  Table().ClearButtonHilite();
   ProcessGoButton();
 }
 
@@ -253,16 +243,16 @@ void ClickcmdScore(int index) {
     if (Game.PointerEventBusy || Game.MustWait || Game.CardActionBusy || Scoring.AutoPlayActive) return;
     Game.PointerEventBusy = true;
     // The focus leaves the clicked button, so that a key press does not click it again.
-    if (QWidget* holder = FindSurface("cmdScore6")) holder->setFocus();
+    Table().FocusSurface("cmdScore6");
     ErrorMessage(0);
-    Layout.ForceButtonRedraw = true;
+    Table().ForceButtonRedraw() = true;
     switch (index) {
       case 0:
         ProcessMugsButton(1);
         if (!Scoring.ClaimingMuggins && Scoring.PlayMugginsOpen) {
           ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
           Game.PointerEventBusy = false;
-          Layout.ForceButtonRedraw = false;
+          Table().ForceButtonRedraw() = false;
           return;
         }
         break;
@@ -288,8 +278,8 @@ void ClickcmdScore(int index) {
       default:
         break;
     }
-    Layout.ForceButtonRedraw = false;
-    DrawButtonUp(3);
+    Table().ForceButtonRedraw() = false;
+    Table().DrawButtonUp(3);
     RefreshStatusBar();
     Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
   });

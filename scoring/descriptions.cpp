@@ -5,24 +5,21 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/status_bar.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
 #include "engine/round_end.h"
-#include "engine/show.h"
 #include "engine/rules.h"
-#include "online/payloads.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
-#include "scoring/muggins.h"
+#include "engine/shell_control.h"
+#include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "scoring/commentary_track.h"
+#include "scoring/muggins.h"
 #include "scoring/scoring_state.h"
-#include "window/pointer_moves.h"
 
 namespace {
 
@@ -158,17 +155,17 @@ QString PlaceOf(int turn) {
 void MovePointer() {
   if (Scoring.ClaimingMuggins) {
     if (Game.RoundPhase == kPhaseShow)
-      AutoMouseToStartCard();
+      Shell().AutoMouseToStartCard();
     else
-      AutoMouseToDiscards();
+      Shell().AutoMouseToDiscards();
   } else {
-    AutoMouseToPlayer();
+    Shell().AutoMouseToPlayer();
   }
 }
 
 void EndClaimDisplay() {
   Scoring.ClaimingMuggins = false;
-  RefreshPegButtons();
+  Table().RefreshPegButtons();
 }
 
 }  // namespace
@@ -185,10 +182,10 @@ void DescribePegScenario(int who) {
     std::vector<ScoreItem> list;
     QString title;
     int place = 0;
-    const int logged = std::min<int>(Records.RoundScoreLogCount, kRoundScoreLogItems);
+    const int logged = std::min<int>(Keeper().RoundScoreLogCount(), kKeptScoreLogItems);
     auto take = [&](int side, int turn, int from) {
       for (int i = std::max(from, 1); i <= logged && list.size() < kPegScenarioItems; ++i) {
-        const ScoreItem& item = Records.RoundScoreLog[i];
+        const ScoreItem& item = Keeper().RoundScoreLog()[i];
         if (item.Side == side && item.Turn == turn) list.push_back(item);
       }
     };
@@ -223,7 +220,7 @@ void DescribePegScenario(int who) {
             if (answer == 1) {
               Scoring.ClaimingMuggins = true;
               Scoring.MugsButtonUndo = false;
-              RefreshPegButtons();
+              Table().RefreshPegButtons();
               if (show)
                 ClaimShowMuggins();
               else
@@ -325,7 +322,7 @@ void DescribePegScenario(int who) {
         text = QString::number(total) + " " + text;
       } else {
         text = "No points were scored.";
-        if (who == kPlayerSide) SpeakOut(0, "Nothing scored.");
+        if (who == kPlayerSide) Sound().SpeakOut(0, "Nothing scored.");
       }
       allMuggins = everyMuggins && total != 0;
     }
@@ -337,9 +334,9 @@ void DescribePegScenario(int who) {
       const int answer = ShowMessage(text, 1, "More", "Done", "", "", 2, title);
       if (answer == 2) {
         Scoring.ClaimingMuggins = false;
-        SpeakOut(0, "You are no longer claiming Muggins.");
-        if (Online.OnlineGame) TransmitMugginsData();
-        RefreshPegButtons();
+        Sound().SpeakOut(0, "You are no longer claiming Muggins.");
+        if (Peer().OnlineGame()) Peer().TransmitMugginsData();
+        Table().RefreshPegButtons();
         if (Scoring.PlayMugginsOpen) {
           ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
           if (moved()) return;
@@ -359,8 +356,8 @@ void DescribePegScenario(int who) {
       const int answer = ShowMessage(text, 1, "Muggins", "OK", "", "", 2, title);
       if (answer == 1) {
         ClaimShowMuggins();
-        SpeakOut(0, "You are claiming Muggins.");
-        ShowStatusDisplay(5);
+        Sound().SpeakOut(0, "You are claiming Muggins.");
+        Table().ShowStatusDisplay(5);
       } else {
         EndClaimDisplay();
       }
@@ -375,10 +372,10 @@ void DescribePegScenario(int who) {
           Scoring.ClaimingMuggins = true;
           Scoring.MugsButtonUndo = false;
           Game.CardActionBusy = false;
-          SpeakOut(0, "You are claiming Muggins.");
-          RefreshPegButtons();
+          Sound().SpeakOut(0, "You are claiming Muggins.");
+          Table().RefreshPegButtons();
           if (Game.PlayerLiveCards + Game.OpponentLiveCards == 0) Scoring.MugginsEndsRound = true;
-          ShowStatusDisplay(5);
+          Table().ShowStatusDisplay(5);
         } else {
           EndClaimDisplay();
         }
@@ -389,9 +386,9 @@ void DescribePegScenario(int who) {
     }
 
     if (moved()) return;
-    if (Scoring.ClaimingMuggins && Online.OnlineGame) {
-      DrawButtonUp(1);
-      DrawButtonUp(2);
+    if (Scoring.ClaimingMuggins && Peer().OnlineGame()) {
+      Table().DrawButtonUp(1);
+      Table().DrawButtonUp(2);
     }
     MovePointer();
   });

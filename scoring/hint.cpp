@@ -3,29 +3,25 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "audio/audio_state.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/table_cards.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_end.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
 #include "engine/player_scenario.h"
-#include "engine/show.h"
+#include "engine/record_keeper.h"
+#include "engine/round_end.h"
 #include "engine/rules.h"
-#include "online/payloads.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
+#include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "scoring/claim_selection.h"
+#include "scoring/commentary_track.h"
 #include "scoring/descriptions.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
-#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 namespace {
@@ -42,18 +38,18 @@ struct Guard {
 void ClearSelections() {
   Scoring.PlayerScoreConfirmed = false;
   if (Game.PlayerSelectedCount > 0) {
-    ClearPlayerHilites();
-    ShowPlayer(true);
+    Table().ClearPlayerHilites();
+    Table().ShowPlayer(true);
   }
-  if (Scoring.DiscardHiliteCount > 0) ClearDiscardHilites();
-  if (Game.OpponentSelectedCount > 0) ClearOpponentHilites();
+  if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
+  if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
   if (Scoring.StarterHilited) {
     Scoring.StarterHilited = false;
-    ShowDeckFace();
+    Table().ShowDeckFace();
   }
   if (Scoring.CribHiliteCount > 0) {
     ClearCribHilites();
-    ShowCrib(true);
+    Table().ShowCrib(true);
   }
 }
 
@@ -130,7 +126,7 @@ void DoHint(int mode) {
         mugginsChance = true;
       }
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
     }
 
     if (!mugginsChance) {
@@ -154,7 +150,7 @@ void DoHint(int mode) {
         plan.Card(1) = Scoring.HintDiscards.First;
         plan.Card(2) = Scoring.HintDiscards.Second;
       } else if (status == kStatusPlayerActs && !claimOpen) {
-        ClearDiscardHilites();
+        Table().ClearDiscardHilites();
         const int slot = SelectPlayCard(kPlayerSide);
         const CardCode card = slot > 0 ? Game.PlayerHand[slot] : CardCode{0};
         Scoring.MoveCount = 1;
@@ -166,8 +162,8 @@ void DoHint(int mode) {
         Scoring.PegTestCount = 0;
         for (int i = 1; i <= Game.PlayedCount && i <= kPileSlots; ++i) AddTest(Game.PlayedPile[i]);
         Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-        for (int i = 1; i <= Records.RoundScoreLogCount && i <= kRoundScoreLogItems; ++i)
-          if (Records.RoundScoreLog[i].Turn == Game.PlayedCount) ++earlier;
+        for (int i = 1; i <= Keeper().RoundScoreLogCount() && i <= kKeptScoreLogItems; ++i)
+          if (Keeper().RoundScoreLog()[i].Turn == Game.PlayedCount) ++earlier;
         Scoring.HintAnalysing = true;
         CreatePegScenario(kPlayerSide, 1, 1);
         Scoring.HintAnalysing = false;
@@ -254,7 +250,7 @@ void DoHint(int mode) {
     int answer = 0;
     if (!Scoring.AutoPlayActive && mode == 1) {
       App.MessageSpeakVoice = 0;
-      App.MessageSpeakText = GetRandomText(20);
+      App.MessageSpeakText = Sound().GetRandomText(20);
       if (App.MessageSpeakText.isEmpty()) App.MessageSpeakText = "Here is a hint.";
       QString title = "Duravozo Hint";
       if (Scoring.ClaimingMuggins)
@@ -283,18 +279,18 @@ void DoHint(int mode) {
       if (mugginsChance) {
         Scoring.ClaimingMuggins = true;
         Scoring.MugsButtonUndo = false;
-        RefreshPegButtons();
+        Table().RefreshPegButtons();
       }
       if (Game.PlayerFreezeActive) {
         ClearPlayerFreeze(false);
-        ShowPlayer(true);
+        Table().ShowPlayer(true);
       } else if (mustPass && !inShow) {
         Game.MustWait = false;
         PlayerPassing();
       } else if (inShow) {
         if (guardB.Fails()) {
           Scoring.ClaimingMuggins = false;
-          RefreshPegButtons();
+          Table().RefreshPegButtons();
           return;
         }
         if (Scoring.ClaimingMuggins) {
@@ -303,12 +299,12 @@ void DoHint(int mode) {
           CloseShowClaim();
         } else {
           Game.MustWait = false;
-          Layout.ButtonRowRedraw = false;
+          Table().ButtonRowRedraw() = false;
           if (Game.ShowingCrib == kPlayerSide || !Game.PlayerShowDone) {
             Game.PlayerShowDone = true;
             if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;
-            if (Online.OnlineGame && !mustPass) {
-              Online.OnlineAction = Game.CribCounted ? "SC" : "SH";
+            if (Peer().OnlineGame() && !mustPass) {
+              Peer().OnlineAction() = Game.CribCounted ? "SC" : "SH";
               Game.OnlineActionPending = true;
             }
           }
@@ -323,10 +319,10 @@ void DoHint(int mode) {
         // claim are stale, so they are dropped rather than replayed.
         Scoring.PlannedMoves[1] = ScoreItem{};
         if (nothingToClaim) {
-          ClearDiscardHilites();
+          Table().ClearDiscardHilites();
           Scoring.ClaimingMuggins = false;
-          RefreshPegButtons();
-          ShowStatusDisplay(5);
+          Table().RefreshPegButtons();
+          Table().ShowStatusDisplay(5);
         } else {
           PegPlayerPoints();
         }
@@ -349,7 +345,7 @@ void DoHint(int mode) {
           if (Game.PlayerFrontPeg >= GetPointsGoal()) {
             Game.GoalReached = true;
             Scoring.ClaimingMuggins = false;
-            RefreshPegButtons();
+            Table().RefreshPegButtons();
             EndRound(false);
             return;
           }
@@ -364,7 +360,7 @@ void DoHint(int mode) {
 
     if (mugginsChance && !guardB.Fails()) {
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
       if (carryOut) {
         Scoring.HintContinued = true;
         DoHint(1);

@@ -1,35 +1,28 @@
 #include "scoring/muggins.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/rule_prompts.h"
-#include "audio/audio_state.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
+#include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
+#include "engine/peer_outbox.h"
 #include "engine/round_end.h"
-#include "engine/count_end.h"
-#include "engine/show.h"
 #include "engine/rules.h"
-#include "online/payloads.h"
-#include "online/online_state.h"
+#include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
 #include "scoring/claim_selection.h"
+#include "scoring/commentary_track.h"
 #include "scoring/descriptions.h"
 #include "scoring/pegboard.h"
 #include "scoring/pegging.h"
 #include "scoring/playlogic.h"
-#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 namespace {
@@ -75,8 +68,8 @@ bool SameCards(const ScoreItem& a, const ScoreItem& b) {
 
 // Asks whether the player has finished claiming; 1 "No", 2 "Yes", 0 no answer.
 int AskFinished() {
-  return ShowMessage(Layout.StatusOverride + "\r\n\r\nHave you finished claiming Muggins?", 2, "No", "Yes", "", "", 2,
-                     "Claiming Muggins");
+  return ShowMessage(Table().StatusOverride() + "\r\n\r\nHave you finished claiming Muggins?", 2, "No", "Yes", "", "",
+                     2, "Claiming Muggins");
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ namespace {
 // Master finds in the count of side `counted`, scored for `scorer`, each
 // found combination used once. Leaves PegScenario empty.
 bool ValidPeerItems(int counted, int scorer) {
-  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  const int declared = Peer().OnlineOppPeggings()[0].NumCards;
   if (declared < 1 || declared > kPegScenarioItems) return false;
   const std::int16_t skill = Scoring.SkillInForce;
   Scoring.SkillInForce = 5;
@@ -99,7 +92,7 @@ bool ValidPeerItems(int counted, int scorer) {
   std::vector<bool> used(found + 1, false);
   bool ok = true;
   for (int d = 1; d <= declared && ok; ++d) {
-    const ScoreItem& item = Online.OnlineOppPeggings[d];
+    const ScoreItem& item = Peer().OnlineOppPeggings()[d];
     ok = false;
     if (item.Kind < kScoreElder || item.Kind > kScoreLastCard || item.NumCards < 0 || item.NumCards > kItemCards ||
         item.Points < 1)
@@ -137,18 +130,18 @@ bool ValidPeerItems(int counted, int scorer) {
 
 // Puts the peer's items into PegScenario for side 5, totalled by kind.
 void LoadPeerItems(bool muggins) {
-  const int declared = Online.OnlineOppPeggings[0].NumCards;
+  const int declared = Peer().OnlineOppPeggings()[0].NumCards;
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
   ClearPegScores();
   for (int d = 1; d <= declared; ++d) {
-    ScoreItem item = Online.OnlineOppPeggings[d];
+    ScoreItem item = Peer().OnlineOppPeggings()[d];
     item.Side = kOpponentSide;
     item.Muggins = muggins ? -1 : 0;
     Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
     Scoring.PegScores[item.Kind] = static_cast<std::int16_t>(Scoring.PegScores[item.Kind] + item.Points);
   }
   RetotalPegScores();
-  Online.OnlineOppPeggings[0].NumCards = 0;
+  Peer().OnlineOppPeggings()[0].NumCards = 0;
 }
 
 }  // namespace
@@ -160,7 +153,7 @@ bool ValidPeerMuggins() {
 bool TakePeerPeggings() {
   return Trap<bool>(Loc("Pegboard:TakePeerPeggings"), false, [] {
     if (!ValidPeerItems(kOpponentSide, kOpponentSide)) {
-      Online.OnlineOppPeggings[0].NumCards = 0;
+      Peer().OnlineOppPeggings()[0].NumCards = 0;
       return false;
     }
     LoadPeerItems(false);
@@ -172,17 +165,17 @@ void CheckPlayerMuggins() {
   TrapVoid(Loc("Pegboard:CheckPlayerMuggins"), [] {
     const int game = Game.GameNumber;
     const int round = Game.RoundNumber;
-    if (Online.OnlineGame) {
-      const int declared = Online.OnlineOppPeggings[0].NumCards;
+    if (Peer().OnlineGame()) {
+      const int declared = Peer().OnlineOppPeggings()[0].NumCards;
       if (declared < 1) return;
       // The peer's items are pegged only when every one of them is a real
       // missed combination; anything else is a fault of the peer's message.
       if (!ValidPeerMuggins()) {
         // A fault of the peer's message: nothing is pegged and the link is
         // dropped as soon as the game is no longer busy.
-        Online.OnlineOppPeggings[0].NumCards = 0;
-        Online.DropPending = 1;
-        Online.DropMessage = true;
+        Peer().OnlineOppPeggings()[0].NumCards = 0;
+        Peer().DropPending() = 1;
+        Peer().DropMessage() = true;
         return;
       }
       LoadPeerItems(true);
@@ -201,7 +194,7 @@ void CheckPlayerMuggins() {
     }
     HoldPegScenario();
     if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
-      SpeakOut(1, "Muggins");
+      Sound().SpeakOut(1, "Muggins");
       RetrievePegScenario(kOpponentSide);
       PegOpponentPoints();
       if (Game.GameNumber != game || Game.RoundNumber != round) return;
@@ -215,7 +208,7 @@ void CheckOpponentMuggins() {
     if (Game.RoundPhase == kPhasePlay && Game.OpponentGoAt > 0) return;
     Scoring.ClaimingMuggins = true;
     Scoring.MugsButtonUndo = false;
-    RefreshPegButtons();
+    Table().RefreshPegButtons();
     Scoring.PegTestCount = Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     LoadCountedCards(kOpponentSide);
     const std::int16_t skill = Scoring.SkillInForce;
@@ -229,8 +222,8 @@ void CheckOpponentMuggins() {
 
 void ClaimPlayMuggins() {
   TrapVoid(Loc("Pegboard:ClaimPlayMuggins"), [] {
-    RefreshPegButtons();
-    ShowStatusDisplay(5);
+    Table().RefreshPegButtons();
+    Table().ShowStatusDisplay(5);
   });
 }
 
@@ -238,48 +231,48 @@ void ClaimShowMuggins() {
   TrapVoid(Loc("Pegboard:ClaimShowMuggins"), [] {
     Scoring.ClaimingMuggins = true;
     Scoring.MugsButtonUndo = false;
-    RefreshPegButtons();
-    if (Online.OnlineGame) {
-      Layout.ButtonRowRedraw = true;
-      DrawButtonUp(1);
-      DrawButtonUp(2);
-      Layout.ButtonRowRedraw = false;
+    Table().RefreshPegButtons();
+    if (Peer().OnlineGame()) {
+      Table().ButtonRowRedraw() = true;
+      Table().DrawButtonUp(1);
+      Table().DrawButtonUp(2);
+      Table().ButtonRowRedraw() = false;
     }
-    if (QWidget* deck = FindSurface("DeckBox")) deck->setEnabled(true);
+    Table().EnableSurface("DeckBox", true);
   });
 }
 
 void FinishMuggins() {
   TrapVoid(Loc("Pegboard:FinishMuggins"), [] {
-    if (Online.OnlineGame) TransmitMugginsData();
+    if (Peer().OnlineGame()) Peer().TransmitMugginsData();
     Scoring.ClaimingMuggins = false;
-    RefreshPegButtons();
-    if (Scoring.DiscardHiliteCount > 0) ClearDiscardHilites();
+    Table().RefreshPegButtons();
+    if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
     if (Scoring.CribHiliteCount > 0) {
       ClearCribHilites();
-      ShowCrib(true);
+      Table().ShowCrib(true);
     }
     if (Scoring.StarterHilited) {
       Scoring.StarterHilited = false;
-      ShowDeckFace();
+      Table().ShowDeckFace();
     }
-    if (Game.OpponentSelectedCount > 0) ClearOpponentHilites();
+    if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
-      Layout.ButtonRowRedraw = true;
-      DrawButtonUp(4);
-      Layout.ButtonRowRedraw = false;
-      if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+      Table().ButtonRowRedraw() = true;
+      Table().DrawButtonUp(4);
+      Table().ButtonRowRedraw() = false;
+      Table().UpdateSurface("picStatusBar");
     }
   });
 }
 
 void CancelMuggins() {
   TrapVoid(Loc("Pegboard:CancelMuggins"), [] {
-    SpeakOut(0, "You are no longer claiming Muggins.");
-    if (Online.OnlineGame) TransmitMugginsData();
+    Sound().SpeakOut(0, "You are no longer claiming Muggins.");
+    if (Peer().OnlineGame()) Peer().TransmitMugginsData();
     if (Scoring.EndOfPlayMuggins) {
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
       DoFirstHandPoints();
       return;
     }
@@ -288,12 +281,12 @@ void CancelMuggins() {
       CloseShowClaim();
     } else if (Scoring.MugginsEndsRound) {
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
       Scoring.MugginsEndsRound = false;
       EndRound(false);
     } else {
       FinishMuggins();
-      ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(5);
     }
   });
 }
@@ -311,7 +304,7 @@ void ScoreMuggins(int filter) {
     int answer = 0;
     if (!marked) {
       ErrorMessage(23);
-      SpeakOut(0, "No score.  Have you finished?");
+      Sound().SpeakOut(0, "No score.  Have you finished?");
       answer = AskFinished();
       asked = true;
     } else {
@@ -330,37 +323,37 @@ void ScoreMuggins(int filter) {
       }
       if (Scoring.PegScenarioCount <= Scoring.PegScenarioBase) {
         ErrorMessage(22);
-        SpeakOut(0, "No score.  Have you finished?");
+        Sound().SpeakOut(0, "No score.  Have you finished?");
         App.DialogPlacement = 1;
         answer = AskFinished();
         App.DialogPlacement = 0;
         asked = true;
       }
-      if (Game.RoundPhase != kPhaseShow && Scoring.DiscardHiliteCount > 0) ClearDiscardHilites();
+      if (Game.RoundPhase != kPhaseShow && Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
       if (Game.ShowingCrib != kNobody && Scoring.CribHiliteCount > 0) {
         ClearCribHilites();
-        ShowCrib(true);
+        Table().ShowCrib(true);
       }
       if (Scoring.StarterHilited) {
         Scoring.StarterHilited = false;
-        ShowDeckFace();
+        Table().ShowDeckFace();
       }
-      if (Game.OpponentSelectedCount > 0) ClearOpponentHilites();
+      if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
     }
-    Layout.ButtonRowRedraw = true;
-    DrawButtonUp(3);
-    Layout.ButtonRowRedraw = false;
-    RefreshPegButtons();
-    if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+    Table().ButtonRowRedraw() = true;
+    Table().DrawButtonUp(3);
+    Table().ButtonRowRedraw() = false;
+    Table().RefreshPegButtons();
+    Table().UpdateSurface("picStatusBar");
 
     // A box that closed without an answer (another was open) is no answer:
     // the claim stays open as after "No".
     if (asked && answer != 2) {
-      ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(5);
       return;
     }
     if (answer == 2) {
-      SpeakOut(0, "You are no longer claiming muggins.");
+      Sound().SpeakOut(0, "You are no longer claiming muggins.");
       if (Scoring.PlayMugginsOpen) {
         ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
         return;
@@ -371,7 +364,7 @@ void ScoreMuggins(int filter) {
       if (guardFails()) return;
     } else if (answer == 2 && Scoring.EndOfPlayMuggins) {
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
       DoFirstHandPoints();
       return;
     }
@@ -381,7 +374,7 @@ void ScoreMuggins(int filter) {
       DescribePegScenario(kPlayerSide);
       if (guardFails()) return;
       if (!Scoring.ClaimingMuggins || Scoring.MugginsContinues) {
-        ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(5);
         Scoring.MugginsContinues = false;
         if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
         return;
@@ -389,7 +382,7 @@ void ScoreMuggins(int filter) {
     }
     if (Scoring.MugginsEndsRound) {
       Scoring.ClaimingMuggins = false;
-      RefreshPegButtons();
+      Table().RefreshPegButtons();
       Scoring.MugginsEndsRound = false;
       EndRound(false);
     } else if (Game.RoundPhase == kPhaseShow) {
@@ -402,8 +395,8 @@ void ScoreMuggins(int filter) {
       DoNextHandPoints();
     } else {
       FinishMuggins();
-      RefreshPegButtons();
-      ShowStatusDisplay(5);
+      Table().RefreshPegButtons();
+      Table().ShowStatusDisplay(5);
     }
   });
 }
@@ -414,6 +407,6 @@ void CloseShowClaim() {
   else
     Game.OpponentShowDone = true;
   Scoring.ClaimingMuggins = false;
-  RefreshPegButtons();
+  Table().RefreshPegButtons();
   DoNextHandPoints();
 }

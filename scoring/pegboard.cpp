@@ -1,14 +1,14 @@
 #include "scoring/pegboard.h"
 
+#include <algorithm>
+
 #include "app/errors.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
 #include "scoring/scoring_state.h"
-
-#include <algorithm>
 
 // These run inside every engine run, so their locations are only built when
 // a failure is reported.
@@ -57,10 +57,10 @@ void RetrievePegScenario(int side) {
 void LoadPrevious(int turn) {
   TrapLazy([&] { return Loc("Pegboard:LoadPrevious", turn); }, 0,
            [&] {
-             const int logged = Records.RoundScoreLogCount;
-             if (logged < 0 || logged > kRoundScoreLogItems) throw ProgramError(9, "Subscript out of range");
+             const int logged = Keeper().RoundScoreLogCount();
+             if (logged < 0 || logged > kKeptScoreLogItems) throw ProgramError(9, "Subscript out of range");
              for (int i = 1; i <= logged; ++i) {
-               const ScoreItem& item = Records.RoundScoreLog[i];
+               const ScoreItem& item = Keeper().RoundScoreLog()[i];
                if (item.Turn != turn) continue;
                switch (item.Kind) {
                  case kScoreFifteen:
@@ -89,10 +89,10 @@ void LoadPrevious(int turn) {
 bool AlreadyScored(int kind, int turn) {
   return TrapLazy([&] { return Loc("Pegboard:AlreadyScored", kind, turn); }, false,
                   [&] {
-                    const int logged = Records.RoundScoreLogCount;
-                    if (logged < 0 || logged > kRoundScoreLogItems) throw ProgramError(9, "Subscript out of range");
+                    const int logged = Keeper().RoundScoreLogCount();
+                    if (logged < 0 || logged > kKeptScoreLogItems) throw ProgramError(9, "Subscript out of range");
                     for (int i = 1; i <= logged; ++i) {
-                      const ScoreItem& item = Records.RoundScoreLog[i];
+                      const ScoreItem& item = Keeper().RoundScoreLog()[i];
                       if (item.Kind == kind && (turn == -998 || item.Turn == turn)) return true;
                     }
                     return false;
@@ -251,7 +251,7 @@ int DiscardPoints() {
 
 bool AutoPegging() {
   if (Scoring.AutoPlayActive) return true;
-  if (Online.OnlineGame) return false;
+  if (Peer().OnlineGame()) return false;
   return Game.RoundPhase == kPhaseShow ? Rules().AutoPegShow : Rules().AutoPegPlay;
 }
 

@@ -1,35 +1,24 @@
 #include "scoring/pegging.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "cards/peg_board.h"
-#include "cards/flying_card.h"
-#include "display/claim_buttons.h"
-#include "display/display_state.h"
-#include "display/hands.h"
-#include "display/status_bar.h"
-#include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/round_end.h"
+#include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
-#include "engine/show.h"
+#include "engine/record_keeper.h"
+#include "engine/round_end.h"
 #include "engine/rules.h"
-#include "online/payloads.h"
-#include "online/online_state.h"
-#include "records/records_state.h"
-#include "records/score_log.h"
-#include "records/scoresheet.h"
+#include "engine/show.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+#include "scoring/commentary_track.h"
 #include "scoring/descriptions.h"
 #include "scoring/pegboard.h"
-#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 
 QString PegCode(int kind) {
@@ -85,17 +74,17 @@ void KeepItems(int side) {
   if (count < 0 || count > kPegScenarioItems || base < 0 || base > count)
     throw ProgramError(9, "Subscript out of range");
   ScoreItem* kept = player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores;
-  Records.SpokenCountText.clear();
+  Keeper().SpokenCountText().clear();
   for (int i = base + 1; i <= count; ++i) {
     if (Scoring.PegScenario[i].Side != s) continue;
     kept[i] = Scoring.PegScenario[i];
-    AddScoreEntry(s, i);
+    Keeper().AddScoreEntry(s, i);
   }
   const int reached =
       player ? Game.PlayerRoundPoints + Game.PlayerScore : Game.OpponentRoundPoints + Game.OpponentScore;
-  if (reached >= GetPointsGoal()) Records.SpokenCountText += "  and that wins the game.";
-  if (!Records.SpokenCountText.isEmpty()) SpeakOut(player ? 0 : 1, Records.SpokenCountText);
-  Records.SpokenCountText.clear();
+  if (reached >= GetPointsGoal()) Keeper().SpokenCountText() += "  and that wins the game.";
+  if (!Keeper().SpokenCountText().isEmpty()) Sound().SpeakOut(player ? 0 : 1, Keeper().SpokenCountText());
+  Keeper().SpokenCountText().clear();
   kept[0].NumCards = static_cast<std::int16_t>(count);
   kept[0].Spare = static_cast<std::int16_t>(base);
 }
@@ -120,7 +109,7 @@ PegSnapshot TakeSnapshot(bool player) {
   s.roundPoints = player ? Game.PlayerRoundPoints : Game.OpponentRoundPoints;
   s.frontPeg = player ? Game.PlayerFrontPeg : Game.OpponentFrontPeg;
   s.backPeg = player ? Game.PlayerBackPeg : Game.OpponentBackPeg;
-  s.logCount = Records.RoundScoreLogCount;
+  s.logCount = Keeper().RoundScoreLogCount();
   s.scenarioCount = Scoring.PegScenarioCount;
   s.lastPegTotal = Scoring.PlayerLastPegTotal;
   std::copy(std::begin(player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores),
@@ -132,19 +121,20 @@ void Restore(bool player, const PegSnapshot& s) {
   (player ? Game.PlayerRoundPoints : Game.OpponentRoundPoints) = s.roundPoints;
   (player ? Game.PlayerFrontPeg : Game.OpponentFrontPeg) = s.frontPeg;
   (player ? Game.PlayerBackPeg : Game.OpponentBackPeg) = s.backPeg;
-  Records.RoundScoreLogCount = s.logCount;
+  Keeper().RoundScoreLogCount() = s.logCount;
   Scoring.PegScenarioCount = s.scenarioCount;
   Scoring.PlayerLastPegTotal = s.lastPegTotal;
   std::copy(std::begin(s.kept), std::end(s.kept), player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores);
   ClearPegScores();
-  DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
+  Table().DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
 }
 
 void DrawSide(bool player, int front, int back) {
   if (player)
-    DrawPegBoard(static_cast<short>(back), static_cast<short>(front), Game.OpponentBackPeg, Game.OpponentFrontPeg);
+    Table().DrawPegBoard(static_cast<short>(back), static_cast<short>(front), Game.OpponentBackPeg,
+                         Game.OpponentFrontPeg);
   else
-    DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, static_cast<short>(back), static_cast<short>(front));
+    Table().DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, static_cast<short>(back), static_cast<short>(front));
 }
 
 // Steps 2 to 5 of a pegging: the go or last card, the overlaps, the totals,
@@ -212,14 +202,14 @@ void AddAndMovePegs(bool player) {
 
   // The first points of a game, animation off and quick self-play jump straight to the end.
   if (frontPeg > backPeg && backPeg > 0 && Rules().NoPegAnimation == 0 && !Scoring.AutoPlayQuickly) {
-    for (const PegStep& s : PegAnimationSteps(old, backPeg, frontPeg, NormalFightTime())) {
+    for (const PegStep& s : PegAnimationSteps(old, backPeg, frontPeg, Table().NormalFightTime())) {
       DrawSide(player, s.hole, backPeg);
       if (StepObserver()) StepObserver()(side, s.hole, s.waitMs);
       WaitAMoment(s.waitMs);
     }
   }
-  DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
-  RedrawScoresheet();
+  Table().DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
+  Keeper().RedrawScoresheet();
   for (int t = 1; t <= 11; ++t)
     if (Scoring.PegScores[t] > 0) AddScenarioTrack(side, 200 + t, Scoring.PegScores[t]);
   KeepItems(side);
@@ -241,18 +231,18 @@ void Peg(bool player) {
   }
 
   if (player) {
-    ClearPlayerHilites();
+    Table().ClearPlayerHilites();
     if (Game.RoundPhase == kPhaseShow && Scoring.CribHiliteCount > 0) {
       ClearCribHilites();
-      ShowCrib(true);
+      Table().ShowCrib(true);
     }
-    ShowPlayer(false);
+    Table().ShowPlayer(false);
     if (Scoring.StarterHilited) {
       Scoring.StarterHilited = false;
-      ShowDeckFace();
+      Table().ShowDeckFace();
     }
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-    RefreshPegButtons();
+    Table().RefreshPegButtons();
   }
 
   int turn;
@@ -266,8 +256,8 @@ void Peg(bool player) {
   for (int t = 1; t <= 11; ++t) total += Scoring.PegScores[t];
 
   if (!player && Game.RoundPhase == kPhaseShow && total == 0) {
-    if (turn == kTurnOpponentHand) SpeakOut(1, "Nothing scored from my hand");
-    if (turn == kTurnCrib) SpeakOut(1, "Nothing scored from the crib");
+    if (turn == kTurnOpponentHand) Sound().SpeakOut(1, "Nothing scored from my hand");
+    if (turn == kTurnCrib) Sound().SpeakOut(1, "Nothing scored from the crib");
   }
 
   std::int16_t* recent = player ? Scoring.PlayerRecentTypePoints : Scoring.OpponentRecentTypePoints;
@@ -295,12 +285,12 @@ void Peg(bool player) {
     summary = saved;
   }
 
-  DrawButtonDown(player ? 18 : 17);
-  if (QWidget* bar = FindSurface("picStatusBar")) bar->update();
+  Table().DrawButtonDown(player ? 18 : 17);
+  Table().UpdateSurface("picStatusBar");
 
   if (player) {
     const bool playOver = Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards + Game.OpponentLiveCards == 0;
-    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow)) ShowStatusDisplay(4);
+    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow)) Table().ShowStatusDisplay(4);
   } else {
     const bool show = Game.RoundPhase == kPhaseShow;
     if ((!show && total > 0 && Rules().OppPlayDetail != 0) || (show && Rules().OppShowDetail != 0) ||
@@ -319,7 +309,7 @@ void Peg(bool player) {
   bool actionSent = false;
   if (player && Game.OnlineActionPending) {
     Game.OnlineActionPending = false;
-    TransmitPlayerActions();
+    Peer().TransmitPlayerActions();
     actionSent = true;
   }
 
@@ -338,9 +328,9 @@ void Peg(bool player) {
       }
       const bool onlyNob = Scoring.PegScenarioCount - Scoring.PegScenarioBase == 1 &&
                            Scoring.PegScenario[Scoring.PegScenarioCount].Kind == kScoreNob;
-      if (Online.OnlineGame && onlyNob && !actionSent) {
-        Online.OnlineAction = turn == kTurnCrib ? "SC" : "SH";
-        TransmitPlayerActions();
+      if (Peer().OnlineGame() && onlyNob && !actionSent) {
+        Peer().OnlineAction() = turn == kTurnCrib ? "SC" : "SH";
+        Peer().TransmitPlayerActions();
       }
     }
     EndRound(false);

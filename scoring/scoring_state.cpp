@@ -1,14 +1,11 @@
 #include "scoring/scoring_state.h"
 
-#include "app/colours.h"
-#include "commands/command_standins.h"
-
-#include <QWidget>
+#include "engine/shell_control.h"
 
 ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
 
-void ShowWizard() { NotYetAvailable("Explain Options"); }
+void ShowWizard() { Shell().NotYetAvailable("Explain Options"); }
 
 QString SkillName(int skill) {
   static const char* const kNames[] = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};

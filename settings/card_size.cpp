@@ -1,36 +1,26 @@
 #include "settings/card_size.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
-#include "app/entry.h"
 #include "app/errors.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
-#include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/redraw.h"
 #include "display/window_size.h"
 #include "platform/registry_store.h"
-#include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "settings/card_size_shell.h"
 #include "settings/preferences_io.h"
 #include "settings/settings_state.h"
-#include "window/main_form.h"
 
 CardSizeFlags CardSizes;
 
 void ResetCardSizeFlags() { CardSizes = CardSizeFlags{}; }
 
 namespace {
-
-// The tool bar's and a wrapped menu bar's share of the window's height,
-// measured afresh at each comparison.
-double Offsets() { return ToolBarTopOffset() + MenuBarOffset(); }
-
-bool Fits(short size, double height) { return height >= CardSizeMinHeight(size) + Offsets(); }
 
 void SetInUse(short size) {
   CardSizes.SmallCardsOn = size == 1;
@@ -89,6 +79,12 @@ short CardSizeOfPitch(short pitch) {
   return 0;
 }
 
+bool CardSizeFits(short size, double height) {
+  // The tool bar's and a wrapped menu bar's share of the window's height are
+  // measured afresh at each comparison.
+  return height >= CardSizeMinHeight(size) + SizeShell().WindowOffsets();
+}
+
 int CardSizeMinHeight(short size) {
   switch (size) {
     case 2:
@@ -119,10 +115,10 @@ void SetCardLimits() {
   TrapVoid(Loc("Options:SetCardLimits"), [] {
     CardSizes.SmallCardsFit = CardSizes.RegularCardsFit = CardSizes.LargeCardsFit = CardSizes.HugeCardsFit = true;
     // Without a main window to measure, every size counts as fitting.
-    if (!TheMainForm()) return;
-    if (!Fits(2, MainOuterSize().height())) CardSizes.RegularCardsFit = false;
-    if (!Fits(3, MainOuterSize().height())) CardSizes.LargeCardsFit = false;
-    if (!Fits(4, MainOuterSize().height())) CardSizes.HugeCardsFit = false;
+    if (!SizeShell().MainWindowExists()) return;
+    if (!CardSizeFits(2, MainOuterSize().height())) CardSizes.RegularCardsFit = false;
+    if (!CardSizeFits(3, MainOuterSize().height())) CardSizes.LargeCardsFit = false;
+    if (!CardSizeFits(4, MainOuterSize().height())) CardSizes.HugeCardsFit = false;
   });
 }
 
@@ -177,46 +173,7 @@ void SwitchRes(short code) {
   });
 }
 
-void CheckCardSizes(const QString& prefix) {
-  TrapVoid(Loc("Options:CheckCardSizes", prefix), [&] {
-    if (!Config.Visible) return;
-    if (!prefix.isEmpty()) {
-      CardSizes.SmallCardsFit = CardSizes.RegularCardsFit = CardSizes.LargeCardsFit = CardSizes.HugeCardsFit = true;
-      if (prefix == "64") {
-        CardSizes.LargeCardsFit = CardSizes.HugeCardsFit = false;
-      } else if (prefix == "80") {
-        CardSizes.HugeCardsFit = false;
-      } else if (prefix == "Cu" || prefix == "Ma") {
-        const double h = prefix == "Cu" ? double(Options.CustomHeight) : double(MainOuterSize().height());
-        if (!Fits(2, h)) CardSizes.RegularCardsFit = false;
-        if (!Fits(3, h)) CardSizes.LargeCardsFit = false;
-        if (!Fits(4, h)) CardSizes.HugeCardsFit = false;
-      }
-    }
-    if (Config.ScreenSizeFilling) return;
-    short& chosen = Config.ChosenCardSize;
-    if (!CardSizes.RegularCardsFit && chosen >= 2) {
-      chosen = 1;
-      SelectCardSize(chosen);
-    } else if (!CardSizes.LargeCardsFit && chosen >= 3) {
-      chosen = 2;
-      SelectCardSize(chosen);
-    } else if (!CardSizes.HugeCardsFit && chosen > 3) {
-      chosen = 3;
-      SelectCardSize(chosen);
-    }
-    if (Config.optCardResize == 2) {
-      // One size below the largest that fits.
-      chosen = CardSizes.HugeCardsFit ? 3 : CardSizes.LargeCardsFit ? 2 : 1;
-      SelectCardSize(chosen);
-      return;
-    }
-    if (Config.optCardResize == 3) {
-      chosen = CardSizes.HugeCardsFit ? 4 : CardSizes.LargeCardsFit ? 3 : CardSizes.RegularCardsFit ? 2 : 1;
-      SelectCardSize(chosen);
-    }
-  });
-}
+void CheckCardSizes(const QString& prefix) { SizeShell().CheckCardSizes(prefix); }
 
 void SaveCardSize() {
   TrapVoid(Loc("Options:SaveCardSize"), [] {
@@ -280,7 +237,7 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
   if (Layout.ScreenWidthPx <= 0) SetScreenRes();
   if (size > Layout.ScreenWidthPx) size = Layout.ScreenWidthPx;
   Layout.ResIsCustom = false;
-  SetSplashText("Setting window size...");
+  SizeShell().SetSplashText("Setting window size...");
   const bool customMissing = Options.CustomHeight == 0 || Options.CustomWidth == 0;
   if (size == 0 && customMissing) size = defaultSize;
   if (size == -1) {
@@ -290,7 +247,7 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
     if (restore != -999) {
       // The normal size comes first, so that leaving the maximised state returns to it.
       ApplyResolution(restore);
-      if (MainForm* form = TheMainForm()) App.MainWindowLeft = form->frameGeometry().x() * double(App.TwipsPerPixelX);
+      if (int x = 0; SizeShell().MainWindowX(&x)) App.MainWindowLeft = x * double(App.TwipsPerPixelX);
     }
   }
   if (size == -1)
@@ -298,7 +255,7 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
   else
     ApplyResolution(size);
 
-  SetSplashText("Loading card images...");
+  SizeShell().SetSplashText("Loading card images...");
   ReadOption(*FindOption("CardSize"));
   int code = Options.CardSize;
   if (!Cards.DesignComplete)
@@ -320,11 +277,11 @@ void ChooseSizesAtStart(const std::function<void()>& afterCardSizeRead) {
   // The stored size stays when it fits and is otherwise lowered; never raised.
   double height = Layout.CurrentRes;
   if (Layout.CurrentRes == -1) height = RealScreenHeight() / App.TwipsPerPixelY + 2.0 * MainFrameWidth();
-  if (code >= 2 && code <= 4 && !Fits(2, height))
+  if (code >= 2 && code <= 4 && !CardSizeFits(2, height))
     code = 1;
-  else if (code >= 3 && code <= 4 && !Fits(3, height))
+  else if (code >= 3 && code <= 4 && !CardSizeFits(3, height))
     code = 2;
-  else if (code == 4 && !Fits(4, height))
+  else if (code == 4 && !CardSizeFits(4, height))
     code = 3;
 
   if (Options.CardPicture > 6) LoadCustomCard();

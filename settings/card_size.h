@@ -25,6 +25,9 @@ short CardSizeOfPitch(short pitch);
 // The least outer window height in pixels at which a size fits, before the
 // tool-bar and menu offsets (0 for small cards, which always fit).
 int CardSizeMinHeight(short size);
+// Whether a size fits a window of that outer height in pixels, with the tool
+// bar and the menu bar as they are now.
+bool CardSizeFits(short size, double height);
 
 // Marks size 1..4 as the one in use (any other value: none).
 void CheckmenuCards(short size);

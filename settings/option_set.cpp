@@ -1,20 +1,13 @@
 #include "settings/option_set.h"
 
 #include "app/app_state.h"
-#include "app/colours.h"
 #include "app/errors.h"
-#include "app/fonts.h"
 #include "app/helpers.h"
-#include "audio/audio_state.h"
-#include "engine/game_state.h"
-#include "records/records_state.h"
-#include "settings/card_size.h"
 #include "settings/options_ini.h"
+#include "settings/settings_host.h"
 #include "settings/settings_state.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <vector>
 
 OptionSet Options;
@@ -302,11 +295,11 @@ QString OptionSection(const OptionEntry& entry) {
     case OptionHome::Program:
       return kAppName;
     case OptionHome::Backup:
-      return Records.PlayerName + "-PreSafe";
+      return Host().PlayerName() + "-PreSafe";
     case OptionHome::Player:
       break;
   }
-  return Records.PlayerName;
+  return Host().PlayerName();
 }
 
 QString StandardCustomBack() { return App.InstallFolder + "/CardBack/Tarvin.png"; }
@@ -325,19 +318,19 @@ QVariant OptionDefault(const OptionEntry& entry) {
     case DefaultRule::DefaultColour:
       return QVariant::fromValue<qlonglong>(Options.*(entry.defaultColour));
     case DefaultRule::ColourDepth:
-      return QVariant::fromValue<qlonglong>(GetSysColors() > 256 ? -1 : 0);
+      return QVariant::fromValue<qlonglong>(Host().SysColors() > 256 ? -1 : 0);
     case DefaultRule::ScreenHeight:
-      return QVariant::fromValue<qlonglong>(DefaultWindowSize());
+      return QVariant::fromValue<qlonglong>(Host().DefaultWindowSize());
     case DefaultRule::MusicSearch:
-      return FindAMidi();
+      return Host().FindAMidi();
     case DefaultRule::InMemory:
       return OptionValue(entry);
     case DefaultRule::SpeechSpeed:
-      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechSpeed);
+      return QVariant::fromValue<qlonglong>(Host().DefaultSpeechSpeed());
     case DefaultRule::SpeechPitch:
-      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechPitch);
+      return QVariant::fromValue<qlonglong>(Host().DefaultSpeechPitch());
     case DefaultRule::SpeechVolume:
-      return QVariant::fromValue<qlonglong>(Audio.DefaultSpeechVolume);
+      return QVariant::fromValue<qlonglong>(Host().DefaultSpeechVolume());
   }
   return {};
 }
@@ -433,7 +426,7 @@ void ReadOption(const OptionEntry& entry) {
         if (!FileExists(value.toString())) value = def;
         break;
       case Repair::UsableFont:
-        if (!LegalFontName(value.toString())) return;  // the font in use stays
+        if (!Host().LegalFontName(value.toString())) return;  // the font in use stays
         break;
       case Repair::BackupMark:
         value = QVariant::fromValue<qlonglong>(value.toLongLong() == 1 ? -1 : 0);
@@ -451,7 +444,7 @@ void RepairCardBack() {
   TrapVoid(Loc("Options:RepairCardBack"), [] {
     OptionSet& o = Options;
     // A back that cannot be shown falls back to the plain one.
-    if (Settings.SafeMode || (o.CustomCardFile.isEmpty() && GetSysColors() <= 256)) {
+    if (Settings.SafeMode || (o.CustomCardFile.isEmpty() && Host().SysColors() <= 256)) {
       o.CustomCardFile = NoCustomBack();
       o.CardPicture = 1;
     } else if (o.CustomCardFile.isEmpty()) {
@@ -496,7 +489,7 @@ void RepairOptionRecord() {
     o.SRConfActNow = o.SRConfAct;
     o.SRConfGameNow = o.SRConfGame;
     o.SRConfDialogNow = o.SRConfDialog;
-    o.OpponentFaceUp = (o.ShowOpponentFaceUp || Game.RoundPhase == 3) ? -1 : 0;
+    o.OpponentFaceUp = (o.ShowOpponentFaceUp || Host().InShowPhase()) ? -1 : 0;
     o.AutoSizeLargest = o.CardSize > 20 ? -1 : 0;
     o.AutoSizePerWindow = (o.CardSize > 10 && o.CardSize <= 20) ? -1 : 0;
     o.MusicFolderMultiple = 0;

@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
-#include "app/startup.h"
 #include "platform/registry_store.h"
 #include "platform/secrets.h"
+#include "settings/settings_host.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void ReportStoreNotWritten() {
   if (told) return;
   told = true;
   const QString file = platform::RegistryStore::instance().file();
-  Logit("Settings Not Saved");
+  Host().Logit("Settings Not Saved");
   ShowMessage(QString("Your settings could not be saved in the file\r\n") + file + "\r\n\r\n" +
                   "Changes to your preferences and scores of this session may be lost.\r\n" +
                   "Please check that the file and its folder can be written.",
@@ -81,7 +81,7 @@ void ReportStoreTrouble() {
   if (trouble == platform::RegistryStore::Trouble::None) return;
   const QString aside = store.troubleFile();
   store.clearTrouble();
-  Logit("Settings Set Aside");
+  Host().Logit("Settings Set Aside");
   QString why;
   switch (trouble) {
     case platform::RegistryStore::Trouble::TooLarge:

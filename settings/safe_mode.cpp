@@ -5,14 +5,12 @@
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "app/waits.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
 #include "platform/process_end.h"
 #include "platform/registry_store.h"
-#include "records/records_state.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
 #include "settings/registry.h"
+#include "settings/settings_host.h"
 #include "settings/settings_state.h"
 
 #include <QFile>
@@ -53,8 +51,8 @@ void CheckSafeMode() {
   TrapVoid(Loc("Options:CheckSafeMode"), [] {
     const short lastExitOK = IniReadInteger(kAppName, "LastExitOK", -1);
     if (lastExitOK != -1 && !App.DeveloperMode) {
-      CloseSplash();
-      SoundBell();
+      Host().CloseSplash();
+      Host().SoundBell();
       const bool withDump = lastExitOK == 1 && FileExists(App.UserFilesFolder + "/lkrdump.txt");
       const int answer = ShowMessage(AbnormalEndText(withDump), 2, "Quit", "Safe", "Normal", "", 3,
                                      "Duravozo - Abnormal Termination Detected");
@@ -74,15 +72,15 @@ void CheckSafeMode() {
 
 void BackupPrefs() {
   TrapVoid(Loc("Options:BackupPrefs"), [] {
-    const QString player = Records.PlayerName;
+    const QString player = Host().PlayerName();
     if (player.toLower() == "!!!finishing!!!" || player.isEmpty()) return;
     const QString backup = player + "-PreSafe";
     // A full save of the record as it stands now, into the backup key.
     platform::RegistryStore::Batch batch;
-    Records.PlayerName = backup;
+    Host().SetPlayerName(backup);
     struct Restore {
       QString name;
-      ~Restore() { Records.PlayerName = name; }
+      ~Restore() { Host().SetPlayerName(name); }
     } restore{player};
     SaveOptions();
     IniWrite(backup, "PreSafeActive", 0, -999);

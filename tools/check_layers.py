@@ -6,6 +6,8 @@ layer unless a file of it is named in FILE_LAYERS.  Prints every offending
 include and exits with 1 when there is one.
 
     check_layers.py [--root DIR] [--layer NAME]   (--layer: only files of that layer)
+    check_layers.py --list                        (prints "layer path" for every file;
+                                                   the build makes its layer targets from it)
 """
 import argparse
 import os
@@ -49,9 +51,32 @@ FOLDER_LAYERS = {
 # Files (by folder and stem, so a header and its source together) whose layer
 # differs from their folder's.
 FILE_LAYERS = {
+    "platform/deal_random": "platform_core",
+    "platform/event_pump": "platform_core",
+    "platform/file_check": "platform_core",
+    "platform/folders": "platform_core",
+    "platform/process_end": "platform_core",
+    "platform/registry_store": "platform_core",
+    "platform/secrets": "platform_core",
     "moothall/forum_protocol": "foundation",
     "moothall/host_entry": "foundation",
     "app/main": "programs",
+    "settings/card_size": "table",
+    "settings/card_size_shell": "table",
+    "app/app_state": "foundation",
+    "app/errors": "foundation",
+    "app/helpers": "foundation",
+    "app/folders": "foundation",
+    "app/waits": "foundation",
+    "app/message_box": "foundation",
+    "app/rule_prompts": "foundation",
+    "app/pointers": "foundation",
+    "app/ending": "foundation",
+    "app/programs": "foundation",
+    "app/pacer": "foundation",
+    "app/prompter": "foundation",
+    "app/program_control": "foundation",
+    "app/error_shell": "foundation",
 }
 
 # Files of records/ and cards/ that draw or fill windows: the record windows,
@@ -83,12 +108,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     parser.add_argument("--layer", choices=ORDER)
+    parser.add_argument("--list", action="store_true")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     bad = 0
     for folder in sorted(FOLDER_LAYERS):
         top = os.path.join(root, folder)
-        for dirpath, _, files in os.walk(top):
+        for dirpath, dirs, files in os.walk(top):
+            dirs.sort()
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h", ".hpp")):
                     continue
@@ -96,6 +123,9 @@ def main():
                 rel = os.path.relpath(path, root)
                 stem = os.path.splitext(os.path.relpath(path, top))[0]
                 mine = layer_of(folder, stem)
+                if args.list:
+                    print(f"{mine} {rel}")
+                    continue
                 if args.layer and mine != args.layer:
                     continue
                 with open(path, encoding="utf-8", errors="replace") as f:

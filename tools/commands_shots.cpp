@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "commands/about_box.h"
 #include "commands/commands_state.h"
 #include "commands/help.h"
@@ -27,6 +28,7 @@ void Save(QWidget& w, const QString& name) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallLayerServices();
   if (argc < 3) return 2;
   App.InstallFolder = QString::fromLocal8Bit(argv[1]);
   gOut = QString::fromLocal8Bit(argv[2]);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "platform/picture_box.h"
@@ -48,6 +49,7 @@ bool Build(const QString& design) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallLayerServices();
   if (argc < 3) return 2;
   App.InstallFolder = QString::fromLocal8Bit(argv[1]);
   App.UserFilesFolder = App.InstallFolder + "/nothing";

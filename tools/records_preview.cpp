@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "platform/registry_store.h"
@@ -118,6 +119,7 @@ void SampleRecords() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallLayerServices();
   if (argc < 2) return 2;
   gOut = QDir(argv[1]).absolutePath();
   QTemporaryDir home;

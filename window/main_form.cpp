@@ -19,7 +19,7 @@
 #include "app/errors.h"
 #include "app/fonts.h"
 #include "app/helpers.h"
-#include "app/pointers.h"
+#include "app/pointer_shapes.h"
 #include "app/sleep.h"
 #include "app/startup.h"
 #include "app/waits.h"

@@ -20,7 +20,7 @@
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
-#include "app/pointers.h"
+#include "app/pointer_shapes.h"
 #include "app/sleep.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"

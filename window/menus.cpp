@@ -32,6 +32,7 @@
 #include "display/redraw.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
+#include "records/round_details.h"
 #include "online/peer_events.h"
 #include "preferences/config_state.h"
 #include "records/backups.h"

@@ -25,6 +25,7 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
+#include "records/round_details.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"

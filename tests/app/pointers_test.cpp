@@ -1,5 +1,5 @@
 #include "app/app_state.h"
-#include "app/pointers.h"
+#include "app/pointer_shapes.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "scoring/scoring_state.h"

@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
+#include "app/rule_prompt_texts.h"
 #include "app/rule_prompts.h"
 #include "audio/audio_state.h"
 #include "display/display_state.h"

@@ -11,6 +11,7 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/round_flow.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"

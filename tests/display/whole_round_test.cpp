@@ -13,7 +13,7 @@
 #include "cards/flying_card.h"
 #include "display/display_state.h"
 #include "display/redraw.h"
-#include "engine/card_places.h"
+#include "display/card_places.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"

@@ -4,6 +4,7 @@
 #include "scoring/declarations.h"
 
 #include "app/app_state.h"
+#include "app/rule_prompt_texts.h"
 #include "app/rule_prompts.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 
 #include "app/message_box.h"
+#include "app/message_dialog.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "tests/records/records_support.h"

@@ -1,55 +1,54 @@
-#include "engine/card_places.h"
+#include "display/card_places.h"
 
-#include "app/entry.h"
-#include "commands/commands_state.h"
 #include "display/display_state.h"
+#include "display/shell_view.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "platform/picture_box.h"
-#include "window/main_form.h"
 
 namespace {
 
-MainForm* Form() {
-  MainForm* f = TheMainForm();
+TableSurfaces* Form() {
+  TableSurfaces* f = TheShellView().Surfaces();
   return f && f->Table && f->DeckBox && f->PlayerArea && f->OpponentArea ? f : nullptr;
 }
 
-int CentredStockLeft(const MainForm* f) { return f->Table->x() + (f->Table->width() - Layout.CardWidth) / 2; }
-int TopDealingHeight(const MainForm* f) { return f->Table->y() + 10; }
-int BottomDealingHeight(const MainForm* f) { return f->Table->y() + f->Table->height() - Layout.CardHeight - 10; }
+int CentredStockLeft(const TableSurfaces* f) { return f->Table->x() + (f->Table->width() - Layout.CardWidth) / 2; }
+int TopDealingHeight(const TableSurfaces* f) { return f->Table->y() + 10; }
+int BottomDealingHeight(const TableSurfaces* f) { return f->Table->y() + f->Table->height() - Layout.CardHeight - 10; }
 
 }  // namespace
 
 QPointF StockCentrePlace() {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   return {double(CentredStockLeft(f)), double(f->Table->y() + (f->Table->height() - Layout.CardHeight) / 2)};
 }
 
 QPointF StockDealingPlace() {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   const bool opponentDeals = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
   return {double(CentredStockLeft(f)), double(opponentDeals ? TopDealingHeight(f) : BottomDealingHeight(f))};
 }
 
 bool StockAtDealingPlace() {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return false;
   const int top = f->DeckBox->y();
   return f->DeckBox->x() == CentredStockLeft(f) && (top == TopDealingHeight(f) || top == BottomDealingHeight(f));
 }
 
 QPointF StockRestingPlace() {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   // Both operands whole before the division, which drops the remainder.
-  return {double((ToolBarLeftOffset() + f->Table->x() - Layout.CardWidth + 1) / 2), double(f->Table->y() + 2)};
+  return {double((TheShellView().ToolBarLeftOffset() + f->Table->x() - Layout.CardWidth + 1) / 2),
+          double(f->Table->y() + 2)};
 }
 
 QPointF HandSlotPlace(int side, int slot) {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   if (side == kPlayerSide)
     return {double(f->PlayerArea->x() + Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep),
@@ -59,7 +58,7 @@ QPointF HandSlotPlace(int side, int slot) {
 }
 
 QPointF CribPlace(int side, int nth) {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   if (side == kPlayerSide)
     return {f->Table->x() + Layout.PlayerCribX + (Layout.CardPitch / 4.0) * (nth - 1),
@@ -68,14 +67,14 @@ QPointF CribPlace(int side, int nth) {
 }
 
 QPointF CutCardPlace(int side) {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   if (side == kPlayerSide) return {double(f->DeckBox->x() - Layout.CardWidth - 5), double(f->DeckBox->y() + 30)};
   return {double(f->DeckBox->x() + Layout.CardWidth + 5), double(f->DeckBox->y() - 30)};
 }
 
 QPointF StarterLiftPlace() {
-  const MainForm* f = Form();
+  const TableSurfaces* f = Form();
   if (!f) return {};
   return {double(f->Table->x() + 2), double(f->Table->y() - Layout.CardHeight)};
 }

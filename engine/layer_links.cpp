@@ -1,0 +1,50 @@
+#include "engine/peer_outbox.h"
+#include "engine/record_keeper.h"
+#include "engine/shell_control.h"
+#include "engine/sound_out.h"
+#include "engine/table_view.h"
+
+namespace {
+
+TableView* installedTableView = nullptr;
+SoundOut* installedSoundOut = nullptr;
+RecordKeeper* installedRecordKeeper = nullptr;
+PeerOutbox* installedPeerOutbox = nullptr;
+ShellControl* installedShellControl = nullptr;
+
+}  // namespace
+
+TableView& Table() {
+  static TableView quiet;
+  return installedTableView ? *installedTableView : quiet;
+}
+
+void InstallTableView(TableView* implementation) { installedTableView = implementation; }
+
+SoundOut& Sound() {
+  static SoundOut quiet;
+  return installedSoundOut ? *installedSoundOut : quiet;
+}
+
+void InstallSoundOut(SoundOut* implementation) { installedSoundOut = implementation; }
+
+RecordKeeper& Keeper() {
+  static RecordKeeper quiet;
+  return installedRecordKeeper ? *installedRecordKeeper : quiet;
+}
+
+void InstallRecordKeeper(RecordKeeper* implementation) { installedRecordKeeper = implementation; }
+
+PeerOutbox& Peer() {
+  static PeerOutbox quiet;
+  return installedPeerOutbox ? *installedPeerOutbox : quiet;
+}
+
+void InstallPeerOutbox(PeerOutbox* implementation) { installedPeerOutbox = implementation; }
+
+ShellControl& Shell() {
+  static ShellControl quiet;
+  return installedShellControl ? *installedShellControl : quiet;
+}
+
+void InstallShellControl(ShellControl* implementation) { installedShellControl = implementation; }
