@@ -100,11 +100,11 @@ void LoadButtons() {
     IconsForm* icons = TheIcons();
     if (!icons) return;
     QImage sheet;
-    if (!platform::ReadPictureFile(TheShellView().ButtonSheetFile(), sheet, TheShellView().ButtonSheetSize().width(),
-                                   TheShellView().ButtonSheetSize().height()))
+    const QSize size = TheShellView().ButtonSheetSize();
+    if (!platform::ReadPictureFile(TheShellView().ButtonSheetFile(), sheet, size.width(), size.height()))
       throw ProgramError(481, "Invalid picture");
     icons->ButtonSheet = sheet;
-    icons->Buttons->SetPictureSize(TheShellView().ButtonSheetSize().width(), TheShellView().ButtonSheetSize().height());
+    icons->Buttons->SetPictureSize(size.width(), size.height());
     icons->Buttons->Surface() = sheet;
     icons->Buttons->Refresh();
   });

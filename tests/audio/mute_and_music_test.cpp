@@ -50,7 +50,9 @@ TEST_F(SpeakerWatch, AMixerThatDoesNotAnswerNeverSilencesTheGame) {
 
 TEST_F(SpeakerWatch, TheDesktopsMixerOpensOrSaysItIsNotThere) {
   InitMuteCheck();  // the real one: a build machine has none
-  if (!Audio.MixerOpen) EXPECT_FALSE(SoundIsOff());
+  if (!Audio.MixerOpen) {
+    EXPECT_FALSE(SoundIsOff());
+  }
   CloseMuteCheck();
   EXPECT_FALSE(Audio.MixerOpen);
 }

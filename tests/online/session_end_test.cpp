@@ -3,11 +3,13 @@
 // the link reset.
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "app/waits.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
+#include "online/session_view.h"
 #include "settings/option_set.h"
 #include "tests/support/test_support.h"
 
@@ -101,6 +103,31 @@ TEST_F(SessionEnd, TheHostsRefusalsAreNamed) {
   Receive("DE", "OK");
   EXPECT_EQ(messages.last(), "Duravozo - Offline|The host party has declined.\r\n\r\nYou are not online.");
   EXPECT_EQ(Online.OnlineRole, 0);
+}
+
+// The online layer speaks through its own view, each notice before its box.
+TEST_F(SessionEnd, TheRefusalsAreSpokenThroughTheSessionsView) {
+  struct Spy : SessionView {
+    QStringList* log;
+    explicit Spy(QStringList* l) : log(l) {}
+    void SpeakOut(int voice, const QString& text) override { *log << QString("%1:%2").arg(voice).arg(text); }
+  };
+  QStringList events;
+  Spy spy(&events);
+  InstallSessionView(&spy);
+  SetMessageResponder([&](const QString& text, const QString&) {
+    events << "box:" + text.section("\r\n", 0, 0);
+    return 0;
+  });
+  Online.OnlineRole = 2;
+  Online.OnlineGame = false;
+  Receive("WG", "~M7");
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 2;
+  Receive("DE", "OK");
+  InstallRecordsAndOnlineServices();
+  EXPECT_EQ(events, QStringList({"0:Wrong game.", "box:The host is not waiting for a Duravozo player.",
+                                 "0:Your opponent has declined.", "box:The host party has declined."}));
 }
 
 TEST_F(SessionEnd, ThePeerClosingTheSocketEndsTheSession) {
