@@ -4,6 +4,7 @@
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
@@ -21,6 +22,9 @@ void OnlineSessionHooks::DoFirstOnlineDeal() {
   Online.ProtocolLevel = std::min(4, std::max(Online.PeerLevel, 1));
   if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";
 }
+
+void OnlineSessionHooks::ChatUpdate(int who, const QString& text) { ::ChatUpdate(who, text); }
+void OnlineSessionHooks::ClearChat() { ClearChatHistory(); }
 
 namespace {
 constexpr int kAgreementAsks = 50;

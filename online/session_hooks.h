@@ -23,10 +23,11 @@ class OnlineSessionHooks {
   // Puts the offline game kept aside back on the table after a session.
   virtual void RestoreOfflineGame() {}
   // The chat: one line from the peer (who 2) and the chat window.
-  virtual void ChatUpdate(int /*who*/, const QString& /*text*/) {}
+  // The default keeps the line in the chat history (chat.h).
+  virtual void ChatUpdate(int who, const QString& text);
   virtual void ChatShow() {}
   // Empties the chat history (a session has ended).
-  virtual void ClearChat() {}
+  virtual void ClearChat();
   virtual bool OnlineWindowVisible() { return false; }
   // The online window's buttons for connecting, refreshing and hosting.
   virtual void EnableHostingButtons(bool /*enable*/) {}

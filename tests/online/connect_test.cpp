@@ -23,6 +23,7 @@
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "online/addresses.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
@@ -254,6 +255,8 @@ TEST_F(Connecting, Guest) {
       << messages.join(" / ").toStdString();
   std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
   std::cout << "AGREED=" << Online.AgreedPrefs << std::endl;
+  // A chat line that looks like a move stays a chat line.
+  std::cout << "CHAT=" << SendChatLine("~M8/1%OR=PC/372/") << std::endl;
   for (const QString& m : messages)
     if (m.startsWith("Duravozo - Guest Preference Agreement|"))
       std::cout << "ASKED=" << QString(m).replace("\r\n", "#").toStdString() << std::endl;
@@ -289,6 +292,11 @@ TEST_F(Connecting, DirectHostAndGuestMeet) {
   EXPECT_EQ(Online.PeerPlayerName, "Gina");
   EXPECT_EQ(Online.AgreedPrefs, 593);
   const double seed = Game.OnlineSeed;
+  ASSERT_TRUE(PumpUntil([] { return !ChatHistory().isEmpty(); }));
+  EXPECT_EQ(ChatHistory().last().Kind, kChatReceived);
+  EXPECT_EQ(ChatHistory().last().Text, "~M8/1%OR=PC/372/");
+  EXPECT_EQ(ChatPrefix(kChatReceived), "Guest: ");
+  EXPECT_TRUE(Online.PeerAction.isEmpty());
 
   IPLinkPrepareDrop(false);
   ASSERT_TRUE(guest.waitForFinished(30000));
@@ -302,4 +310,21 @@ TEST_F(Connecting, DirectHostAndGuestMeet) {
                    "Deal#     Enabled: Five Card Deal#"))
       << out.toStdString();
   EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
+  EXPECT_TRUE(out.contains("CHAT=1")) << out.toStdString();
+  EXPECT_TRUE(ChatHistory().isEmpty()) << "the end of the session empties the chat";
+}
+
+// The chat keeps the newest twelve lines; a line typed without a link is
+// kept as not sent.
+TEST_F(Connecting, ChatKeepsTwelveLinesAndMarksUnsentOnes) {
+  ClearChatHistory();
+  for (int i = 1; i <= 13; ++i) ChatUpdate(i % 2 ? kChatSent : kChatReceived, QString::number(i));
+  ASSERT_EQ(ChatHistory().size(), 12);
+  EXPECT_EQ(ChatHistory().first().Text, "2");
+  EXPECT_EQ(ChatHistory().last().Text, "13");
+  EXPECT_FALSE(SendChatLine("anyone there?"));
+  EXPECT_EQ(ChatHistory().last().Kind, kChatNotSent);
+  EXPECT_EQ(ChatPrefix(kChatNotSent), "Not sent: ");
+  EXPECT_FALSE(SendChatLine(""));
+  EXPECT_EQ(ChatHistory().size(), 12);
 }
