@@ -7,5 +7,6 @@ void InstallLayerServices() {
   InstallRulesServices();
   InstallRecordsAndOnlineServices();
   InstallTableServices();
+  InstallOnlineWindowServices();
   InstallSpeechCommandServices();
 }

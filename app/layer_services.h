@@ -11,3 +11,4 @@ void InstallFoundationServices();
 void InstallRulesServices();
 void InstallRecordsAndOnlineServices();
 void InstallTableServices();
+void InstallOnlineWindowServices();

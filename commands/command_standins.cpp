@@ -15,8 +15,6 @@ void NotYetAvailable(const QString& what) {
 
 void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
 
-void ClickOnlineDirectConnect() { NotYetAvailable("Online play"); }
 void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
 void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
 void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }
-void ClickOnlineStatus() { NotYetAvailable("The online status"); }

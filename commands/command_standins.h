@@ -18,8 +18,6 @@ void NotYetAvailable(const QString& what);
 void ShowCardsOnTable(bool show, int mode);
 
 // Online play.
-void ClickOnlineDirectConnect();
 void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlinePrefs();
-void ClickOnlineStatus();

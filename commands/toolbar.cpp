@@ -15,6 +15,7 @@
 #include "audio/audio_state.h"
 #include "commands/about_box.h"
 #include "commands/command_standins.h"
+#include "commands/online_commands.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"

@@ -5,6 +5,7 @@
 #include "display/display_state.h"
 #include "display/shell_view.h"
 #include "display/status_bar.h"
+#include "online/connect.h"
 #include "platform/picture_box.h"
 
 IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -25,6 +26,12 @@ IconsForm::IconsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   HostWaitingTimer->setInterval(1000);
   HostWaitingTimer->setProperty("Tag", QString());
   connect(HostWaitingTimer, &QTimer::timeout, this, [this] {
+    // The host's socket is watched and listens again when it has closed;
+    // the timer ends with the waiting.
+    if (!HostWaitingTick()) {
+      HostWaitingTimer->stop();
+      return;
+    }
     HostWaitingTimer->setProperty("Tag", HostWaitingTimer->property("Tag").toString() == "1" ? "0" : "1");
     DrawButtonUp(Layout.OnlineButton);
   });

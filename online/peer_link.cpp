@@ -176,8 +176,9 @@ bool IPListen(int port) {
   });
 }
 
-void IPConnect(const QString& address, int port, int localPort) {
-  TrapVoid(Loc("Commcode:IPConnect", address, port), [&] { PeerSocketNow().Connect(address, port, localPort); });
+bool IPConnect(const QString& address, int port, int localPort) {
+  return Trap<bool>(Loc("Commcode:IPConnect", address, port), false,
+                    [&] { return PeerSocketNow().Connect(address, port, localPort); });
 }
 
 void IPClose() {

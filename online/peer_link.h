@@ -55,8 +55,9 @@ bool ParsePeerFrame(const QByteArray& text, PeerFrame& f);
 // A host listens on port; false (after "Initialization Failed") when it cannot.
 bool IPListen(int port);
 // A guest connects to a host (optionally from a local port of its own); the
-// outcome arrives as the socket's connect or error event.
-void IPConnect(const QString& address, int port, int localPort = 0);
+// outcome arrives as the socket's connect or error event. False when the
+// local port cannot be taken.
+bool IPConnect(const QString& address, int port, int localPort = 0);
 // Closes the socket and puts the link back to its start.
 void IPClose();
 void IPReset();

@@ -47,12 +47,17 @@ bool PeerSocket::Listen(int port) {
   return server_.listen(QHostAddress::AnyIPv4, static_cast<quint16>(port));
 }
 
-void PeerSocket::Connect(const QString& address, int port, int localPort) {
+bool PeerSocket::Connect(const QString& address, int port, int localPort) {
   Close();
   auto* socket = new QTcpSocket(this);
+  if (localPort > 0 && localPort <= 65535 &&
+      !socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(localPort), QAbstractSocket::DontShareAddress)) {
+    delete socket;
+    return false;
+  }
   Adopt(socket);
-  if (localPort > 0 && localPort <= 65535) socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(localPort));
   socket->connectToHost(address, static_cast<quint16>(port));
+  return true;
 }
 
 void PeerSocket::Adopt(QTcpSocket* socket) {

@@ -17,7 +17,8 @@ class PeerSocket : public QObject {
   // 0 closed, 2 listening, 6 connecting, 7 connected, 8 closing.
   int State() const;
   bool Listen(int port);
-  void Connect(const QString& address, int port, int localPort);
+  // False when the local port cannot be taken.
+  bool Connect(const QString& address, int port, int localPort);
   void Write(const QByteArray& bytes);
   // Closes without raising the close event: the link itself ends it.
   void Close();

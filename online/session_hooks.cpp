@@ -1,8 +1,13 @@
 #include "online/session_hooks.h"
 
+#include "app/errors.h"
+#include "app/message_box.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
+#include "online/chat.h"
 #include "online/online_state.h"
+#include "settings/option_set.h"
+#include "settings/rule_mask.h"
 
 void OnlineSessionHooks::DoFirstOnlineDeal() {
   // Without the game flow above, only the link's share of the first deal:
@@ -18,7 +23,44 @@ void OnlineSessionHooks::DoFirstOnlineDeal() {
   if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";
 }
 
-void OnlineSessionHooks::AgreeGuestPrefs() { Online.GuestAgreement = 1; }
+void OnlineSessionHooks::ChatUpdate(int who, const QString& text) { ::ChatUpdate(who, text); }
+void OnlineSessionHooks::ClearChat() { ClearChatHistory(); }
+
+namespace {
+constexpr int kAgreementAsks = 50;
+}  // namespace
+
+void OnlineSessionHooks::AgreeGuestPrefs() {
+  TrapVoid(Loc("Commcode:AgreeGuestPrefs"), [] {
+    PeerRuleMask = Online.PeerPrefs;
+    // A box that could not be shown (0) is no answer: it is asked again, a
+    // bounded number of times, and then the guest leaves rather than agree
+    // to rules it never saw.
+    for (int asked = 0; asked < kAgreementAsks; ++asked) {
+      Online.OnlinePrefs = Options.OnlinePrefs;
+      const QString differences = RuleDiscrepancies(Online.PeerPrefs, Online.OnlinePrefs);
+      if (!differences.isEmpty()) {
+        const int answer = ShowMessage(
+            "The Host has different online preferences.\r\n\r\nIf you accept, the game will be played as "
+            "follows:" +
+                differences,
+            2, "Disconnect", "Adjust", "Counter", "Accept", 4, "Duravozo - Guest Preference Agreement");
+        if (answer == 1 || answer == 3 || answer == 4) {
+          Online.GuestAgreement = answer == 1 ? -1 : answer == 3 ? 0 : 1;
+          return;
+        }
+      } else {
+        const int answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
+                                       "Duravozo - Preference Agreement");
+        if (answer == 1 || answer == 3) {
+          Online.GuestAgreement = answer == 1 ? -1 : 1;
+          return;
+        }
+      }
+    }
+    Online.GuestAgreement = -1;
+  });
+}
 
 namespace {
 std::unique_ptr<OnlineSessionHooks>& Installed() {

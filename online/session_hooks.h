@@ -17,16 +17,20 @@ class OnlineSessionHooks {
   virtual void DoFirstOnlineDeal();
   // On the guest, when the host's rules differ from its own: sets
   // Online.GuestAgreement (-1 disconnect, 0 counter-proposal in
-  // Online.OnlinePrefs, 1 accept). The default accepts.
+  // Online.OnlinePrefs, 1 accept). Asks in the program's message box, whose
+  // "Adjust" opens the rule agreement window and asks again.
   virtual void AgreeGuestPrefs();
   // Puts the offline game kept aside back on the table after a session.
   virtual void RestoreOfflineGame() {}
   // The chat: one line from the peer (who 2) and the chat window.
-  virtual void ChatUpdate(int /*who*/, const QString& /*text*/) {}
+  // The default keeps the line in the chat history (chat.h).
+  virtual void ChatUpdate(int who, const QString& text);
   virtual void ChatShow() {}
   // Empties the chat history (a session has ended).
-  virtual void ClearChat() {}
+  virtual void ClearChat();
   virtual bool OnlineWindowVisible() { return false; }
+  // The online window's buttons for connecting, refreshing and hosting.
+  virtual void EnableHostingButtons(bool /*enable*/) {}
   virtual void OpenChatWindow() {}
   // Closes (unloads) or hides the online window when it is open.
   virtual void CloseOnlineWindow() {}

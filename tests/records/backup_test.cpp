@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/layer_services.h"
+#include "app/offline_game.h"
 #include "display/display_state.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
@@ -13,9 +14,11 @@
 #include "records/record_windows.h"
 #include "records/records_view.h"
 #include "records/restart_form.h"
+#include "records/scoreboard.h"
 #include "records/turn_files.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
+#include "settings/rule_mask.h"
 #include "tests/records/records_support.h"
 
 namespace {
@@ -669,3 +672,52 @@ TEST_F(ReturnToTurnWindow, ATurnFileThatCannotBeReadLeavesTheGameAndSaysSo) {
 }
 
 }  // namespace
+
+// An online session keeps the game, its scoreboard and the player's own
+// rules aside and puts them back: written again afterwards, the player's
+// files are the bytes they were before, also under own rules whose goal
+// differs from the standard game's.
+TEST_F(Backup, AnOnlineSessionLeavesThePlayersFilesAsTheyWere) {
+  Options.Game121 = 0;
+  Options.Game61 = -1;
+  Options.PlayMuggins = -1;
+  MidPlayGame();
+  // The first round of the player's first game on file.
+  Game.GameNumber = 1;
+  Game.RoundNumber = 1;
+  Records.GamesWon = 4;
+  WriteBackup(1);
+  SaveScoreboard(1);
+  const QByteArray game = readAll(SavedGame());
+  const QByteArray scores = readAll(ScoreboardFile());
+  ASSERT_FALSE(game.isEmpty());
+  ASSERT_FALSE(scores.isEmpty());
+
+  OfflineGameState(1, 1);
+  EXPECT_TRUE(OfflineGameKept());
+  EXPECT_EQ(CountSetOptions(1), 0) << "the online game starts from the standard rules";
+  // The online game changes everything on the table.
+  ForgetTheDeal();
+  Records.GamesWon = 0;
+  ResetScoreboard(1);
+  OfflineGameState(2, 44);
+  EXPECT_FALSE(OfflineGameKept());
+  EXPECT_EQ(Options.Game61, -1);
+  EXPECT_EQ(Options.PlayMuggins, -1);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last(),
+            "Duravozo - Resuming Offline Game|Your offline game has been restored.\r\n(together with your "
+            "preferences.)");
+  WriteBackup(1);
+  SaveScoreboard(1);
+  EXPECT_EQ(readAll(SavedGame()), game);
+  EXPECT_EQ(readAll(ScoreboardFile()), scores);
+
+  // A second put-back without a keep-aside (a link that ended before the
+  // first deal) lays nothing over the game.
+  messages.clear();
+  Game.PlayerScore = 77;
+  OfflineGameState(2, 44);
+  EXPECT_EQ(Game.PlayerScore, 77);
+  EXPECT_TRUE(messages.isEmpty());
+}

@@ -1,0 +1,43 @@
+// The game's side of what the online layer asks of the windows during a
+// session: the online buttons of the tool bar and status bar, the host's
+// waiting timer and the menus that change the game.
+#include <QTimer>
+
+#include "app/layer_services.h"
+#include "app/offline_game.h"
+#include "commands/commands_state.h"
+#include "display/icons_form.h"
+#include "display/status_bar.h"
+#include "display/status_layout.h"
+#include "online/online_state.h"
+#include "online/session_hooks.h"
+#include "settings/rule_mask.h"
+
+namespace {
+
+class GameSessionHooks : public OnlineSessionHooks {
+ public:
+  void RefreshOnlineButtons() override {
+    CheckOnlineButtons();
+    SetButtonPositions();
+    RedrawStatusBar(true);
+  }
+  void StopHostWaiting() override {
+    if (IconsForm* icons = TheIcons(); icons && icons->HostWaitingTimer) icons->HostWaitingTimer->stop();
+    CheckOnlineButtons();
+  }
+  void OnlineMenusEnable(bool enable) override { ::OnlineMenusEnable(enable); }
+  // The offline game goes aside before the agreed rules replace the
+  // player's own, and comes back after the session.
+  void DoFirstOnlineDeal() override {
+    OfflineGameState(1, 1);
+    OnlinePrefsDecode(Online.AgreedPrefs);
+    if (!Online.OnlineGame) return;
+    OnlineSessionHooks::DoFirstOnlineDeal();
+  }
+  void RestoreOfflineGame() override { OfflineGameState(2, 44); }
+};
+
+}  // namespace
+
+void InstallOnlineWindowServices() { SetOnlineSessionHooks(std::make_unique<GameSessionHooks>()); }

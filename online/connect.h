@@ -1,0 +1,31 @@
+#pragma once
+// Opening the peer link: this side waits for a guest as host (directly on
+// its own port, or on the forum port after publishing its entry), or joins
+// a host as guest (by typed address and port, or by a forum entry name).
+// Both return once the waiting has begun or the connection is made; the
+// link's events and the dispatcher carry the meeting on from there.
+
+#include <QString>
+
+struct ConnectState {
+  QString RemoteAddress;  // the host a guest connects to
+  int RemotePort = 0;
+};
+
+extern ConnectState Connection;
+void ResetConnectState();
+
+// How long a guest waits for the host to answer before asking.
+inline constexpr int kGuestConnectWaitMs = 10000;
+
+// Starts waiting for a guest in the way Online.HostingMode says (1 direct on
+// the OnlineIPPort setting, 2 forum on the forum port with a host entry).
+void ConnectAsHost();
+// Connects to a host: address is a dotted address, a host name or a forum
+// entry name; port is the port as typed (ignored unless it is a number).
+void ConnectAsGuest(const QString& address, const QString& port);
+
+// One tick of the host's waiting timer: listens again when the socket has
+// closed. False (after telling the player and ending the session) when it
+// can no longer listen.
+bool HostWaitingTick();
