@@ -26,6 +26,7 @@
 #include "commands/game_commands.h"
 #include "commands/help.h"
 #include "commands/menu_state.h"
+#include "commands/online_commands.h"
 #include "commands/player_commands.h"
 #include "commands/tips.h"
 #include "commands/update_commands.h"
