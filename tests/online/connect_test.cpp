@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "online/addresses.h"
@@ -334,4 +335,20 @@ TEST_F(Connecting, DirectHostRefusesAPortOutsideTheRange) {
       << messages[1].toStdString();
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(Online.HostWaiting);
+}
+
+// The game's own first deal: the agreed rules replace the player's for the
+// session, and the player's come back with the offline game after it.
+TEST_F(Connecting, TheAgreedRulesHoldForTheSessionOnly) {
+  Records.PlayerName = "Gina";
+  InstallOnlineWindowServices();
+  ASSERT_EQ(OnlinePrefsEncode(), 130);
+  Online.AgreedPrefs = 593;
+  Online.OnlineGame = true;
+  Online.OnlineRole = 2;
+  OnlineSession().DoFirstOnlineDeal();
+  EXPECT_EQ(OnlinePrefsEncode(), 593);
+  Online.OnlineGame = false;
+  OnlineSession().RestoreOfflineGame();
+  EXPECT_EQ(OnlinePrefsEncode(), 130);
 }
