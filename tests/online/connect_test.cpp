@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/layer_services.h"
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "online/addresses.h"
@@ -30,22 +31,14 @@
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
+#include "tests/online/forum_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 constexpr const char* kHostPortVariable = "DURAVOZO_TEST_CONNECT_PORT";
 constexpr const char* kGuestPrefsVariable = "DURAVOZO_TEST_GUEST_PREFS";
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+constexpr int kPumpMs = 20000;
 
 int FreePort() {
   QTcpServer probe;
@@ -251,7 +244,7 @@ TEST_F(Connecting, Guest) {
   Online.JoiningMode = 1;
   ConnectAsGuest("127.0.0.1", QString::number(port));
   ASSERT_EQ(PeerSocketStateNow(), kSocketConnected) << messages.join(" / ").toStdString();
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }))
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }, kPumpMs))
       << messages.join(" / ").toStdString();
   std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
   std::cout << "AGREED=" << Online.AgreedPrefs << std::endl;
@@ -260,7 +253,7 @@ TEST_F(Connecting, Guest) {
   for (const QString& m : messages)
     if (m.startsWith("Duravozo - Guest Preference Agreement|"))
       std::cout << "ASKED=" << QString(m).replace("\r\n", "#").toStdString() << std::endl;
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }));
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kPumpMs));
   std::cout << "ENDED" << std::endl;
 }
 
@@ -287,12 +280,13 @@ TEST_F(Connecting, DirectHostAndGuestMeet) {
   guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Connecting.Guest"});
   ASSERT_TRUE(guest.waitForStarted(10000));
 
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
+  ASSERT_TRUE(
+      PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }, kPumpMs))
       << messages.join(" / ").toStdString() << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
   EXPECT_EQ(Online.PeerPlayerName, "Gina");
   EXPECT_EQ(Online.AgreedPrefs, 593);
   const double seed = Game.OnlineSeed;
-  ASSERT_TRUE(PumpUntil([] { return !ChatHistory().isEmpty(); }));
+  ASSERT_TRUE(PumpUntil([] { return !ChatHistory().isEmpty(); }, kPumpMs));
   EXPECT_EQ(ChatHistory().last().Kind, kChatReceived);
   EXPECT_EQ(ChatHistory().last().Text, "~M8/1%OR=PC/372/");
   EXPECT_EQ(ChatPrefix(kChatReceived), "Guest: ");
@@ -327,4 +321,34 @@ TEST_F(Connecting, ChatKeepsTwelveLinesAndMarksUnsentOnes) {
   EXPECT_EQ(ChatPrefix(kChatNotSent), "Not sent: ");
   EXPECT_FALSE(SendChatLine(""));
   EXPECT_EQ(ChatHistory().size(), 12);
+}
+
+// A host port outside 1-65535 (a hand-edited setting) is refused with the
+// port named, and nothing listens.
+TEST_F(Connecting, DirectHostRefusesAPortOutsideTheRange) {
+  Options.OnlineIPPort = 70000;
+  answers["Wait For Duravozo Guest (Direct)"] = 2;
+  Online.HostingMode = 1;
+  ConnectAsHost();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].startsWith("Initialization Failed|Could not initialize IP port: 70000."))
+      << messages[1].toStdString();
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
+  EXPECT_FALSE(Online.HostWaiting);
+}
+
+// The game's own first deal: the agreed rules replace the player's for the
+// session, and the player's come back with the offline game after it.
+TEST_F(Connecting, TheAgreedRulesHoldForTheSessionOnly) {
+  Records.PlayerName = "Gina";
+  InstallOnlineWindowServices();
+  ASSERT_EQ(OnlinePrefsEncode(), 130);
+  Online.AgreedPrefs = 593;
+  Online.OnlineGame = true;
+  Online.OnlineRole = 2;
+  OnlineSession().DoFirstOnlineDeal();
+  EXPECT_EQ(OnlinePrefsEncode(), 593);
+  Online.OnlineGame = false;
+  OnlineSession().RestoreOfflineGame();
+  EXPECT_EQ(OnlinePrefsEncode(), 130);
 }
