@@ -13,6 +13,7 @@
 
 #include "app/colours.h"
 #include "app/entry.h"
+#include "app/grey_out.h"
 #include "app/layer_services.h"
 #include "app/programs.h"
 #include "audio/audio_state.h"
@@ -25,6 +26,7 @@
 #include "cards/super_slide.h"
 #include "commands/command_standins.h"
 #include "commands/commands_state.h"
+#include "commands/help.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
@@ -469,6 +471,9 @@ class GameShellControl final : public ShellControl {
     platform::ProcessPendingEvents();
     return true;
   }
+  void GreyOut(bool on) override { GoGray(on); }
+  void ShowHelpTopic(int topic) override { ShowHelp(QString::number(topic)); }
+  void StopSelfPlay() override { ProcessAPButton(3, 1); }
   void WarningBox(const QString& text, const QString& title) override {
     platform::SystemBox(text, title, platform::BoxIcon::Warning);
   }

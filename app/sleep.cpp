@@ -1,14 +1,17 @@
 #include "app/sleep.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/entry.h"
 #include "app/errors.h"
+#include "app/grey_out.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
 #include "app/pointers.h"
+#include "app/programs.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
@@ -22,20 +25,65 @@
 #include "window/main_form.h"
 #include "window/menus.h"
 
+namespace {
+// The tray icon is present (only once the desktop really shows it).
+bool gTrayIconShown = false;
+// ResizeCheck hid a visible tool bar when the window went to the tray.
+bool gToolbarHiddenForTray = false;
+bool gRestoringFromTray = false;
+
+void SetTrayTip(const QString& suffix) {
+  if (QSystemTrayIcon* tray = TrayIcon()) tray->setToolTip(QString(kProgramName) + suffix);
+}
+
+// Shows the tray icon; false where the desktop has no notification area, so
+// that a window is never hidden without a way back.
+bool AddTrayIcon() {
+  QSystemTrayIcon* tray = TrayIcon();
+  if (tray && QSystemTrayIcon::isSystemTrayAvailable()) tray->show();
+  gTrayIconShown = tray && tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+  return gTrayIconShown;
+}
+
+// Hides the minimised window once the minimise has finished: showing it
+// minimised comes after the resize event that calls for the hide.
+void HideWhileMinimised(MainForm* form) {
+  QTimer::singleShot(0, form, [form] {
+    if (form->isMinimized()) form->hide();
+  });
+}
+
+void DeleteTrayIcon() {
+  if (QSystemTrayIcon* tray = TrayIcon()) tray->hide();
+  gTrayIconShown = false;
+}
+}  // namespace
+
+bool TrayIconShown() { return gTrayIconShown; }
+
 bool SleepExit() {
   return Trap<bool>(Loc("General:SleepExit"), false, [] {
-    if (Options.ExitMode <= 0 && !App.SleepStart) return false;
-    if (!Options.NoRUSure && !Game.ExitAfterDeal && !App.SleepStart) {
+    const bool sleeps = Options.ExitMode > 0 || App.SleepStart;
+    if (sleeps && !Options.NoRUSure && !Game.ExitAfterDeal && !App.SleepStart) {
       const QString title = Commands.SwitchGame >= 1 ? "Switch and Sleep" : "Exit and Sleep";
-      if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title) != 1) return false;
+      if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title) != 1) {
+        Game.ResultsWindowOpen = false;
+        return false;
+      }
     }
+    if (Options.ExitMode != 1) DeleteTrayIcon();
+    if (!sleeps) return false;
     PauseMusic();
+    if (Commands.SwitchGame > 0 && !LinkedProgActive()) GoGray(true);
     return true;
   });
 }
 
 void ExittoTaskbar() {
   TrapVoid(Loc("General:ExittoTaskbar"), [] {
+    const std::int16_t keptMinState = Options.MinState;
+    const bool withIcon = Options.ExitMode == 1 || App.SleepStart;
+    Options.MinState = withIcon ? 1 : 2;
     if (!Online.OnlineGame && Options.AutoRestore && !Scoring.AutoPlayActive) {
       SaveScoreboard(1);
       if (!Game.NewGamePending)
@@ -44,35 +92,45 @@ void ExittoTaskbar() {
         KillFile(GameBackupPath(1));
     }
     MainForm* form = TheMainForm();
-    if (!form) return;
-    form->SetMouseTimer(false);
-    if (QSystemTrayIcon* tray = TrayIcon()) {
-      tray->setToolTip(QString(kProgramName) + " (Sleeping)");
-      tray->show();
+    if (!form) {
+      Options.MinState = keptMinState;
+      return;
     }
+    form->SetMouseTimer(false);
+    SetTrayTip(" (Sleeping)");
+    if (withIcon && !(TrayIcon() && QSystemTrayIcon::isSystemTrayAvailable()))
+      ShowMessage("This desktop has no notification area for the tray icon: Duravozo sleeps minimised on the taskbar.",
+                  1, "OK", "", "", "", 1, "Exit and Sleep");
     form->showMinimized();
-    form->hide();
+    ResizeCheck();
+    Options.MinState = keptMinState;
+    // Hidden without an icon the window could only come back by a second
+    // start: where the icon did not show, it stays minimised on the taskbar.
+    if (!withIcon || gTrayIconShown) form->hide();
+    GoGray(false);
   });
 }
 
 void RestoreFromTray() {
+  if (gRestoringFromTray) return;
+  gRestoringFromTray = true;
   TrapVoid(Loc("General:RestoreFromTray"), [] {
     MainForm* form = TheMainForm();
     if (!form) return;
-    if (form->isMinimized())
-      form->showNormal();
-    else
-      form->show();
+    if (form->isMinimized() || form->isHidden()) {
+      if (App.LastWindowState == 2)
+        form->showMaximized();
+      else
+        form->showNormal();
+    }
+    ResizeCheck();
     // A "/S" start slept beyond the screen's edge: it wakes where the player
     // keeps the window.
     if (App.SleepStart) {
       App.SleepStart = false;
       form->PlaceAtSavedPosition();
     }
-    if (QSystemTrayIcon* tray = TrayIcon()) {
-      tray->hide();
-      tray->setToolTip(kProgramName);
-    }
+    SetTrayTip("");
     form->raise();
     form->activateWindow();
     // The tool bar shown again gets the player's arrangement back.
@@ -80,12 +138,34 @@ void RestoreFromTray() {
     if (MusicIsPaused()) ResumeMusic();
     ResetMousePointer();
   });
+  gRestoringFromTray = false;
 }
 
 void ResizeCheck() {
   TrapVoid(Loc("General:ResizeCheck"), [] {
     MainForm* form = TheMainForm();
-    if (!form || form->isMinimized() || !form->isVisible()) return;
+    if (!form) return;
+    QWidget* bar = FindSurface("Toolbar");
+    if (form->isMinimized()) {
+      QSystemTrayIcon* tray = TrayIcon();
+      // A sleeping window minimised again keeps its sleeping tip.
+      if (tray && !tray->toolTip().contains("Sleeping")) SetTrayTip(" (Minimized)");
+      if (Options.MinState == 1) {
+        if (!AddTrayIcon()) return;  // no tray here: the taskbar button stays
+        if (bar && !bar->isHidden()) {
+          gToolbarHiddenForTray = true;
+          bar->hide();
+        }
+        HideWhileMinimised(form);
+      } else if (Options.MinState == 2) {
+        HideWhileMinimised(form);
+      }
+      return;
+    }
+    if (!form->isVisible()) return;
+    if (gToolbarHiddenForTray && bar) bar->show();
+    gToolbarHiddenForTray = false;
+    DeleteTrayIcon();
     if (MusicIsPaused()) ResumeMusic();
   });
 }

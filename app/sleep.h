@@ -4,17 +4,24 @@
 
 // True when closing is to become sleeping: by the ExitMode preference or a
 // "/S" start. Asks "Are You Sure?" unless the player turned the question off,
-// the exit was confirmed already or this is a "/S" start; false on No.
+// the exit was confirmed already or this is a "/S" start; false on No. Greys
+// the window while a switch waits for a linked program not running yet.
 bool SleepExit();
 // Puts the program to sleep: offline with AutoRestore and no automatic play
 // it saves the scoreboard and the game backup (or deletes the backup when no
-// game is in progress), stops the pointer timer, shows the tray icon (where
-// the desktop has a tray), minimises and hides the window.
+// game is in progress), stops the pointer timer, minimises the window and
+// hides it: with the tray icon (ExitMode 1 or a "/S" start; where the
+// desktop has no tray it says so and stays minimised) or without (ExitMode 2).
+// The window gets its colours back.
 void ExittoTaskbar();
 // Brings the sleeping or minimised window back: on the screen (where the
 // player keeps it, after a "/S" start), the tray icon gone, the pointer and
 // the paused music back.
 void RestoreFromTray();
-// After a resize of the main window: paused music plays on once the window
-// is back from minimised or asleep.
+// After a resize of the main window. Minimised, the MinState preference
+// decides: 0 keeps the taskbar button, 1 goes to the tray icon (the tool bar
+// hidden meanwhile), 2 hides the window. Back from minimised or asleep, the
+// icon goes, the tool bar hidden for the tray returns, paused music plays on.
 void ResizeCheck();
+// The tray icon is really shown (a desktop without a tray never shows it).
+bool TrayIconShown();

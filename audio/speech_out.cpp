@@ -11,7 +11,7 @@
 #include "audio/engine_starts.h"
 #include "audio/speech_voices.h"
 #include "platform/tts_engines.h"
-#include "scoring/commentary_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 

@@ -1,8 +1,12 @@
 #include "display/table_services.h"
 
+#include <QFontInfo>
+#include <QFrame>
 #include <cmath>
 
 #include "app/errors.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/shell_view.h"
@@ -35,6 +39,36 @@ void ApplyFont(QWidget* surface, const QString& family, double size) {
   font.setBold(false);
   font.setItalic(false);
   surface->setFont(font);
+}
+
+// The smallest size the status bar's font can really take.
+double SmallestFontSize(const QWidget* bar) {
+  QFont font = bar->font();
+  font.setPointSizeF(1);
+  return QFontInfo(font).pointSizeF();
+}
+
+// A master font scaled below what its font can show falls back to the small
+// font; without one the player is told which free fonts to install.
+void FitMasterFontName(const QWidget* bar) {
+  if (Layout.MasterFontSize >= SmallestFontSize(bar)) {
+    if (Options.MasterFontName == "Small Fonts") Options.MasterFontName = PreferredMasterFont("Tahoma");
+    return;
+  }
+  if (!Options.MasterFontName.isEmpty() && TheShellView().LegalFontName("Small Fonts")) {
+    Options.MasterFontName = "Small Fonts";
+    return;
+  }
+  Options.MasterFontName.clear();
+  TheShellView().CloseSplash();
+  SoundBell();
+  ShowMessage(
+      "To correctly adjust font sizes for good appearance at your resolution setting,\n"
+      "This program needs the free fonts \"DejaVu Sans\" and \"Liberation Sans\".\n\n"
+      "Because either or both of these are missing from your system,\n"
+      "or because the font configuration hides them, this is not possible.\n\n"
+      "Please install the Debian packages \"fonts-dejavu-core\" and \"fonts-liberation\" for proper display of text.",
+      1, "OK", "", "", "", 1, "Error - Cannot adjust font");
 }
 
 }  // namespace
@@ -75,6 +109,7 @@ void CheckCardBounds(short newClass, short oldClass) {
     Layout.MasterFontSize *= factor;
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
+    FitMasterFontName(f->picStatusBar);
     // The bar's height is kept unrounded, so that scaling there and back does not drift.
     if (Layout.StatusBarHeightExact == 0) Layout.StatusBarHeightExact = f->picStatusBar->height();
     Layout.StatusBarHeightExact *= factor;
@@ -93,5 +128,16 @@ void CheckCardBounds(short newClass, short oldClass) {
     for (platform::PictureBox* banner : f->picBanner)
       banner->resize(int(std::nearbyint(banner->width() * factor)), int(std::nearbyint(banner->height() * factor)));
     AdjustTableLayout();
+  });
+}
+
+void SetControl2D(QWidget* control) {
+  TrapVoid(Loc("Layout:SetControl2D"), [control] {
+    if (!control) return;
+    QPalette flat = control->palette();
+    flat.setColor(QPalette::Window, TheShellView().ToQColor(Options.DialogBackColor));
+    control->setPalette(flat);
+    control->setAutoFillBackground(true);
+    if (auto* frame = qobject_cast<QFrame*>(control)) frame->setFrameShape(QFrame::NoFrame);
   });
 }

@@ -16,3 +16,5 @@ void CheckCardBounds(short newClass, short oldClass);
 QString PreferredMasterFont(const QString& name);
 // Gives the master font to the window, the status bar, the scoresheet and the rules panel.
 void SetMasterFont();
+// The flat look of a control: the dialog's back colour and no border.
+void SetControl2D(QWidget* control);

@@ -12,7 +12,7 @@
 #include "engine/shuffle.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
-#include "scoring/commentary_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"

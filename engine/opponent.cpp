@@ -23,7 +23,7 @@
 #include "engine/turn_guard.h"
 #include "platform/event_pump.h"
 #include "scoring/autoplay.h"
-#include "scoring/commentary_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"

@@ -227,11 +227,13 @@ void ExeSwitch() {
     if (Shell().SwitchGame() < 1 || Shell().SwitchGame() > 8) return;
     const SuiteRow row = SuiteProgram(Shell().SwitchGame());
     if (Shell().RaiseLinkedProgram()) return;
+    Shell().GreyOut(true);
     // The scoreboard argument goes as one argument, never through a shell.
     const QString argument = Game.SwitchPlayerName + row.extension + "!SWITCH!";
     const QString program = App.ProgramFolder + "/" + row.program;
     if (row.program.isEmpty() || !QProcess::startDetached(program, {argument})) {
       Shell().SwitchGame() = 0;
+      Shell().GreyOut(false);
       // The switch was announced: say that it did not happen.
       ShowMessage("The linked program could not be started.", 1, "OK", "", "", "", 1, kAppName);
     }

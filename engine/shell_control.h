@@ -36,6 +36,16 @@ class ShellControl {
   virtual void PointerToBar(int, int) {}
   // Brings the linked program's window forward; false when none runs.
   virtual bool RaiseLinkedProgram() { return false; }
+  // The tutorial panel: the commentary and its notes (blue: notes on the window).
+  virtual void ShowTutorialCommentary(const QString&, const QString&, bool) {}
+  virtual void EnableTutorialButtons(bool) {}
+  // Waits for the panel's next event; false where there is no panel to wait for.
+  virtual bool AwaitTutorialButton() { return false; }
+  virtual void ShowHelpTopic(int) {}
+  // Stops the self-playing run as the status bar's stop button does.
+  virtual void StopSelfPlay() {}
+  // Greys the main window out (true) while the linked program starts, or gives its colours back.
+  virtual void GreyOut(bool) {}
   // The system's warning box, for what must be seen even when the program's own box cannot be.
   virtual void WarningBox(const QString&, const QString&) {}
   // The end-of-round box: its caption, the standing line, whether Undo is offered and Replay's caption.

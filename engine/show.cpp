@@ -18,7 +18,7 @@
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
-#include "scoring/commentary_standins.h"
+#include "scoring/commentary_track.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/pegboard.h"

@@ -21,6 +21,7 @@
 #include "commands/commands_state.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
+#include "display/table_services.h"
 #include "engine/game_state.h"
 #include "engine/round_flow.h"
 #include "records/player_files.h"
@@ -173,12 +174,8 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     if (Options.No3D) {
       // The flat look: no borders, the dialog's back colour, grey option buttons.
       for (QWidget* w :
-           {static_cast<QWidget*>(TitleBar), static_cast<QWidget*>(Heading), static_cast<QWidget*>(GrandTotals)}) {
-        QPalette flat = w->palette();
-        flat.setColor(QPalette::Window, ToQColor(Options.DialogBackColor));
-        w->setPalette(flat);
-        w->setAutoFillBackground(true);
-      }
+           {static_cast<QWidget*>(TitleBar), static_cast<QWidget*>(Heading), static_cast<QWidget*>(GrandTotals)})
+        SetControl2D(w);
       for (QRadioButton* o : SkillOption) {
         QPalette grey = o->palette();
         grey.setColor(QPalette::Window, QColor(192, 192, 192));

@@ -13,6 +13,7 @@
 #include "engine/round_flow.h"
 #include "engine/shell_control.h"
 #include "engine/table_view.h"
+#include "scoring/commentary_track.h"
 #include "scoring/hint.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -299,6 +300,8 @@ void Start() {
 
   for (int e = 0; e <= 6; ++e) Table().ButtonState()[e] = 0;
   Scoring.ScenarioTrackCount = 0;
+  AddRuleNote(0);
+  AddOperationNotes(0);
 
   Scoring.StepRunAhead = Scoring.TutorialOverviewShown = false;
   Scoring.AutoPlayQuickly = Scoring.AutoPlayQuietly = false;

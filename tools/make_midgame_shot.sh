@@ -2,7 +2,7 @@
 # Takes the picture of the window in the middle of a game (docs/midgame.png):
 # the game resumes the saved game in tools/midgame (round 5, four cards on the
 # pile) on a 1024 x 768 virtual screen, with a throw-away HOME.
-# Usage: tools/make_midgame_shot.sh [build folder] [output picture]
+# Usage: tools/make_midgame_shot.sh [build folder] [output picture] [program in bin/]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -25,5 +25,5 @@ cat > "$home/.config/Larkmoor Games/registry.txt" <<'REG'
 "Resolution"="768"
 "ShowTipOfTheDay"="0"
 REG
-"$top/tools/capture_game.sh" "$build/bin/duravozo" "$home" "$out"
+"$top/tools/capture_game.sh" "$build/bin/${3:-duravozo}" "$home" "$out"
 echo "Wrote $out"

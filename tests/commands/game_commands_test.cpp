@@ -224,7 +224,7 @@ TEST_F(GameCommands, ExitWithTheSleepPreferenceAsksAndStaysAwakeWhenTheSwitchFai
 }
 
 TEST_F(GameCommands, ExitWithTheSleepPreferenceSleeps) {
-  Options.ExitMode = 1;
+  Options.ExitMode = 2;  // hidden: the test desktop has no tray for the icon
   form->show();
   clickmenuQuit();
   EXPECT_EQ(TakeMessages().filter("Exit and Sleep|Are You Sure?").size(), 1);

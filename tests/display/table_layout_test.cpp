@@ -219,4 +219,27 @@ TEST_F(LayoutTest, TheStatusBarAndFontsScaleWithTheCardSizeClass) {
   EXPECT_EQ(Layout.CardHeight, 77);
 }
 
+TEST_F(LayoutTest, AFontTooSmallToShowFallsBackOrTellsWhichFontsToInstall) {
+  Cards(72);
+  Lay(1024, 740);
+  // Scaled below any size the fonts can show (a pixel), with no small font
+  // installed: the player is told, and the preferred font is taken again.
+  Options.MasterFontName = "Tahoma";
+  Layout.MasterFontSize = 0.5;
+  CheckCardBounds(1, 1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Error - Cannot adjust font|"));
+  EXPECT_TRUE(messages[0].contains("fonts-dejavu-core")) << "free fonts a Debian system can install";
+  EXPECT_FALSE(messages[0].contains("MS Sans Serif"));
+  EXPECT_EQ(Options.MasterFontName, PreferredMasterFont(""));
+
+  // Back at a size the fonts show: the small font gives way to the preferred one.
+  Options.MasterFontName = "Small Fonts";
+  Layout.MasterFontSize = 8.25;
+  messages.clear();
+  CheckCardBounds(1, 1);
+  EXPECT_EQ(Options.MasterFontName, PreferredMasterFont("Tahoma"));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 }  // namespace

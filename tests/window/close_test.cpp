@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include "app/app_state.h"
@@ -194,7 +195,8 @@ TEST_F(WindowClose, ExitModeTurnsTheCloseIntoSleepingOrKeepsTheWindowOnNo) {
 
   messageAnswer = 1;
   EXPECT_TRUE(Close(kCloseByUser));
-  EXPECT_FALSE(form->isVisible()) << "asleep";
+  // Asleep in the tray, or minimised on the taskbar where the desktop has no tray.
+  EXPECT_NE(form->isVisible(), QSystemTrayIcon::isSystemTrayAvailable()) << "asleep";
   EXPECT_FALSE(App.AccessClosed);
   EXPECT_EQ(ExitMark(), "(none)");
 
