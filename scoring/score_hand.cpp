@@ -50,7 +50,7 @@ class Scorer {
   bool Load(const CardCode* cards, int n, CardCode starter);
   void Add(int kind, int points, int numCards, const CardCode* cards);
   void AddSorted(int kind, int points, unsigned mask);
-  void ShowCounts(int target, int kind);
+  void ShowCounts(bool twentyFive);
   void ShowPairs();
   void ShowSequences();
   void ShowFlush(const CardCode* cards, int n, CardCode starter);
@@ -63,14 +63,48 @@ class Scorer {
 
 constexpr int kPairPoints[5] = {0, 0, 2, 6, 12};
 
+// Rank and suit of every card code with its owner tag (0 for no card), so
+// that sorting a set needs no division.
+struct CardFacts {
+  static constexpr int kCodes = 530;
+  std::uint8_t rank[kCodes] = {};
+  std::uint8_t suit[kCodes] = {};
+  constexpr CardFacts() {
+    for (int code = 10; code < kCodes; ++code) {
+      rank[code] = static_cast<std::uint8_t>(Valueof(code));
+      suit[code] = static_cast<std::uint8_t>(Suitof(code));
+    }
+  }
+};
+constexpr CardFacts kFacts;
+
+// For each set size N, the subsets of two or more of its sorted positions by
+// size and then in lexicographic order, the order the counts are listed in.
+struct CountOrder {
+  std::uint16_t mask[1 << (kMaxCards + 1)] = {};
+  int first[kMaxCards + 1] = {};
+  int last[kMaxCards + 1] = {};
+  CountOrder() {
+    int at = 0;
+    for (int N = 1; N <= kMaxCards; ++N) {
+      first[N] = at;
+      for (int n = 2; n <= N; ++n)
+        for (const choices::Choice& c : choices::ChoicesOf(n, N)) mask[at++] = c.mask;
+      last[N] = at;
+    }
+  }
+};
+const CountOrder kCountOrder;
+
 bool Scorer::Load(const CardCode* cards, int n, CardCode starter) {
   const int total = n + (starter != 0 ? 1 : 0);
   if (n < 0 || total > kMaxCards) return false;
   s_.n = 0;
   for (int k = 0; k < total; ++k) {
     const CardCode c = k < n ? cards[k] : starter;
-    const int r = Valueof(c), su = Suitof(c);
-    if (c <= 0 || r < 1 || r > 13 || su < 1 || su > 4) return false;
+    if (c <= 0 || c >= CardFacts::kCodes) return false;
+    const int r = kFacts.rank[c], su = kFacts.suit[c];
+    if (r < 1 || r > 13 || su < 1 || su > 4) return false;
     // Insertion by rank and then suit: cards of one rank and suit keep their order.
     int i = s_.n++;
     for (; i > 0 && (s_.rank[i - 1] > r || (s_.rank[i - 1] == r && s_.suit[i - 1] > su)); --i) {
@@ -109,16 +143,15 @@ void Scorer::AddSorted(int kind, int points, unsigned mask) {
 void Scorer::Show(const CardCode* cards, int n, CardCode starter) {
   if (!Load(cards, n, starter)) return;
   if (starter != 0) {
-    const int suit = Suitof(starter);
+    const int suit = kFacts.suit[starter];
     for (int k = 0; k < n; ++k)
-      if (Valueof(cards[k]) == 11 && Suitof(cards[k]) == suit) {
+      if (kFacts.rank[cards[k]] == 11 && kFacts.suit[cards[k]] == suit) {
         Add(kScoreNob, 1, 1, &cards[k]);
         break;
       }
   }
   if (s_.n < 2) return;
-  ShowCounts(15, kScoreFifteen);
-  if (ctx_.rules.twentyFive) ShowCounts(25, kScoreTwentyFive);
+  ShowCounts(ctx_.rules.twentyFive);
   ShowPairs();
   ShowSequences();
   ShowFlush(cards, n, starter);
@@ -126,7 +159,7 @@ void Scorer::Show(const CardCode* cards, int n, CardCode starter) {
 
 // Every subset that adds up to the target, by size and then in the order of
 // its sorted positions.
-void Scorer::ShowCounts(int target, int kind) {
+void Scorer::ShowCounts(bool twentyFive) {
   const int N = s_.n;
   std::uint8_t sum[1 << kMaxCards];
   sum[0] = 0;
@@ -136,31 +169,47 @@ void Scorer::ShowCounts(int target, int kind) {
     const int points = s_.rank[k] > 9 ? 10 : s_.rank[k];
     sum[m] = static_cast<std::uint8_t>(sum[m & (m - 1)] + points);
   }
-  for (int n = 2; n <= N; ++n)
-    for (const choices::Choice& c : choices::ChoicesOf(n, N))
-      if (sum[c.mask] == target) AddSorted(kind, 2, c.mask);
+  const std::uint16_t* begin = kCountOrder.mask + kCountOrder.first[N];
+  const std::uint16_t* end = kCountOrder.mask + kCountOrder.last[N];
+  for (const std::uint16_t* m = begin; m != end; ++m)
+    if (sum[*m] == 15) AddSorted(kScoreFifteen, 2, *m);
+  // Twenty-fives are listed after every fifteen.
+  if (twentyFive && sum[all - 1] >= 25)
+    for (const std::uint16_t* m = begin; m != end; ++m)
+      if (sum[*m] == 25) AddSorted(kScoreTwentyFive, 2, *m);
 }
 
 // One combination for each rank held more than once, all its cards together:
 // the largest sets first, then by rank.
 void Scorer::ShowPairs() {
-  unsigned ofRank[14] = {};
-  for (int k = 0; k < s_.n; ++k) ofRank[s_.rank[k]] |= 1u << k;
-  for (int size = 4; size >= 2; --size)
-    for (int r = 1; r <= 13; ++r)
-      if (std::popcount(ofRank[r]) == size) AddSorted(kScorePair, kPairPoints[size], ofRank[r]);
+  // The cards are sorted by rank, so each rank's cards lie together.
+  unsigned group[kMaxCards];
+  int size[kMaxCards];
+  int groups = 0;
+  for (int k = 0; k < s_.n;) {
+    int end = k + 1;
+    while (end < s_.n && s_.rank[end] == s_.rank[k]) ++end;
+    if (end - k >= 2) {
+      group[groups] = ((1u << end) - 1) & ~((1u << k) - 1);
+      size[groups++] = end - k;
+    }
+    k = end;
+  }
+  if (groups == 0) return;
+  for (int n = 4; n >= 2; --n)
+    for (int g = 0; g < groups; ++g)
+      if (size[g] == n) AddSorted(kScorePair, kPairPoints[n], group[g]);
 }
 
 // Every longest run of ranks scores once for each way of taking one card of
 // each of its ranks: the longest runs first, the lower run first, the cards
 // of the lowest rank changing slowest.
 void Scorer::ShowSequences() {
-  unsigned ofRank[15] = {};
   unsigned ranks = 0;
-  for (int k = 0; k < s_.n; ++k) {
-    ofRank[s_.rank[k]] |= 1u << k;
-    ranks |= 1u << s_.rank[k];
-  }
+  for (int k = 0; k < s_.n; ++k) ranks |= 1u << s_.rank[k];
+  if ((ranks & ranks >> 1 & ranks >> 2) == 0) return;  // no three ranks in a row
+  unsigned ofRank[15] = {};
+  for (int k = 0; k < s_.n; ++k) ofRank[s_.rank[k]] |= 1u << k;
   struct Stretch {
     int low, length;
   } stretches[5];
@@ -272,20 +321,21 @@ void Scorer::Play(const CardCode* cards, int n) {
   }
 
   for (int k = std::min(N, 4); k >= 2; --k)
-    if (std::popcount(ranks[k]) == 1) {
+    if ((ranks[k] & (ranks[k] - 1)) == 0) {
       AddSorted(kScorePair, kPairPoints[k], prefix[k]);
       break;
     }
   for (int k = N; k >= 3; --k) {
     const unsigned r = ranks[k];
-    if (std::popcount(r) == k && (r >> std::countr_zero(r)) == (1u << k) - 1) {
+    // k different ranks one after another: k bits in a row.
+    if ((r >> std::countr_zero(r)) == (1u << k) - 1) {
       AddSorted(kScoreSequence, SequencePoints(k), prefix[k]);
       break;
     }
   }
   if (ctx_.rules.playFlush)
     for (int k = N; k >= 3; --k)
-      if (std::popcount(suits[k]) == 1) {
+      if ((suits[k] & (suits[k] - 1)) == 0) {
         AddSorted(kScoreFlush, k, prefix[k]);
         break;
       }
