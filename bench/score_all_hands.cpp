@@ -184,29 +184,22 @@ const int kSamples[][5] = {
     {1, 20, 35, 47, 9},    // nothing much
 };
 
-// One count of a hand and of a crib, over the sample hands.
-void BM_CountOneHandAndCrib(benchmark::State& state) {
-  PrepareShow();
-  int i = 0;
-  for (auto _ : state) {
-    const int* s = kSamples[i++ % 5];
-    const CardCode cards[4] = {Code(s[0]), Code(s[1]), Code(s[2]), Code(s[3])};
-    benchmark::DoNotOptimize(CountHand(cards, Code(s[4])));
-    benchmark::DoNotOptimize(CountCrib(cards, Code(s[4])));
-  }
-}
-BENCHMARK(BM_CountOneHandAndCrib);
-
-void BM_CountOneHandAndCribPure(benchmark::State& state) {
+// One count of a hand and of a crib, over the sample hands. (PrepareContexts
+// sets up the engine's table too.)
+template <int (*Hand)(const CardCode*, CardCode), int (*Crib)(const CardCode*, CardCode)>
+void CountSamples(benchmark::State& state) {
   PrepareContexts();
   int i = 0;
   for (auto _ : state) {
     const int* s = kSamples[i++ % 5];
     const CardCode cards[4] = {Code(s[0]), Code(s[1]), Code(s[2]), Code(s[3])};
-    benchmark::DoNotOptimize(PureHand(cards, Code(s[4])));
-    benchmark::DoNotOptimize(PureCrib(cards, Code(s[4])));
+    benchmark::DoNotOptimize(Hand(cards, Code(s[4])));
+    benchmark::DoNotOptimize(Crib(cards, Code(s[4])));
   }
 }
+void BM_CountOneHandAndCrib(benchmark::State& state) { CountSamples<CountHand, CountCrib>(state); }
+BENCHMARK(BM_CountOneHandAndCrib);
+void BM_CountOneHandAndCribPure(benchmark::State& state) { CountSamples<PureHand, PureCrib>(state); }
 BENCHMARK(BM_CountOneHandAndCribPure);
 
 }  // namespace
