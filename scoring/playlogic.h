@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/game_types.h"
+#include "scoring/score_hand.h"
 
 // Scores the card set in PegTest (slots 1..PegTestCount) into PegScenario,
 // PegScores and the claim verdict. side: the SideCode that scores; filter:
@@ -13,6 +14,9 @@
 // the score buttons set; stopRule 44 ends a section at its first new
 // combination. Waits for nothing and shows nothing.
 void CreatePegScenario(int side, int filter, int stopRule);
+
+// The rule options in force, for the plain scorer (score_hand.h).
+ScoreRules ScoreRulesInForce();
 
 // Whether an item of PegScenario already covers a combination of that kind:
 // 0 when none does, else the position of the last covering item. The cards

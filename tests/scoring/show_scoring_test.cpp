@@ -1,6 +1,7 @@
 // Counting hands and cribs in the show.
 
 #include "engine/gamectrl.h"
+#include "tests/scoring/flush_cases.h"
 #include "tests/scoring/scoring_support.h"
 
 namespace {
@@ -93,29 +94,7 @@ TEST_F(ShowScoring, TwentyFiveCountsAfterTheFifteens) {
 }
 
 TEST_F(ShowScoring, FlushesByDealSize) {
-  struct Case {
-    const char* name;
-    int deal;
-    bool crib;
-    std::vector<CardCode> cards;
-    const char* starter;
-    int flush;
-  } cases[] = {
-      {"6: hand of four", 6, false, Cards({"2H", "6H", "9H", "KH"}), "5C", 4},
-      {"6: hand of four and the starter", 6, false, Cards({"2H", "6H", "9H", "KH"}), "5H", 5},
-      {"6: hand of mixed suits", 6, false, Cards({"2H", "6H", "9H", "KS"}), "5H", 0},
-      {"6: crib with the starter", 6, true, Cards({"2H", "6H", "9H", "KH"}), "5H", 5},
-      {"6: crib without the starter", 6, true, Cards({"2H", "6H", "9H", "KH"}), "5C", 0},
-      {"5: hand of three", 5, false, Cards({"2H", "6H", "9H"}), "KC", 3},
-      {"5: hand of three and the starter", 5, false, Cards({"2H", "6H", "9H"}), "KH", 4},
-      {"5: crib", 5, true, Cards({"2H", "6H", "9H", "KH"}), "5H", 5},
-      {"3: hand of three", 3, false, Cards({"2S", "6S", "9S"}), "KC", 3},
-      {"3: hand of three and the starter", 3, false, Cards({"2S", "6S", "9S"}), "KS", 4},
-      {"7: hand of five", 7, false, Cards({"2H", "3H", "6H", "9H", "KH"}), "5C", 5},
-      {"7: hand of five and the starter", 7, false, Cards({"2H", "3H", "6H", "9H", "KH"}), "5H", 6},
-      {"7: crib", 7, true, Cards({"2D", "6D", "9D", "KD"}), "5D", 5},
-  };
-  for (const Case& c : cases) {
+  for (const testcards::FlushCase& c : testcards::FlushCasesByDealSize()) {
     SCOPED_TRACE(c.name);
     ResetOptionSet();
     Rules().Deal6 = c.deal == 6;
