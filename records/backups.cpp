@@ -173,6 +173,18 @@ void Cards(IO& io, CardCode* held, int count, bool zeroAllowed) {
   for (int i = 1; i <= count; ++i) io.Require(DealCard(io.Num(held[i]), zeroAllowed), kBackupUnreadable);
 }
 
+// A side's hand: its count and cards, where it is split (-999 not) and how
+// many of its cards are used.
+template <class IO>
+void Hand(IO& io, std::int16_t& count, CardCode* cards, std::int16_t& split, std::int16_t& used) {
+  const std::int16_t held = Count(io, count, kHandSlots);
+  Cards(io, cards, held, false);
+  const std::int16_t splitAt = io.Num(split);
+  io.Require(splitAt == -999 || (splitAt >= 0 && splitAt <= kHandSlots), kBackupUnreadable);
+  const std::int16_t usedCards = io.Num(used);
+  io.Require(usedCards >= 0 && usedCards <= held, kBackupUnreadable);
+}
+
 // A score item as 18 lines; the sent-to-peer mark is not kept. A list's
 // header item may keep a clamped base and count (`spare`, `numCards`).
 template <class IO>
@@ -236,22 +248,12 @@ void ForEachSavedField(IO& io, const SavedPlaces& p) {
   const std::int16_t lost = io.Num(g.RoundsLost);
   io.Require(lost >= 0 && lost <= round, kBad);
   io.Require(Points(io.Num(g.OpponentScore)), kBad);
-  const std::int16_t opponentCards = Count(io, g.OpponentHandCount, kHandSlots);
-  Cards(io, g.OpponentHand, opponentCards, false);
-  const std::int16_t opponentSplit = io.Num(g.OpponentHandSplit);
-  io.Require(opponentSplit == -999 || (opponentSplit >= 0 && opponentSplit <= kHandSlots), kBad);
-  const std::int16_t opponentUsed = io.Num(g.OpponentCardsUsed);
-  io.Require(opponentUsed >= 0 && opponentUsed <= opponentCards, kBad);
+  Hand(io, g.OpponentHandCount, g.OpponentHand, g.OpponentHandSplit, g.OpponentCardsUsed);
   io.Require(Points(io.Num(g.PlayerRoundPoints)), kBad);
   const std::int16_t won = io.Num(g.RoundsWon);
   io.Require(won >= 0 && won + lost <= round, kBad);
   io.Require(Points(io.Num(g.PlayerScore)), kBad);
-  const std::int16_t playerCards = Count(io, g.PlayerHandCount, kHandSlots);
-  Cards(io, g.PlayerHand, playerCards, false);
-  const std::int16_t playerSplit = io.Num(g.PlayerHandSplit);
-  io.Require(playerSplit == -999 || (playerSplit >= 0 && playerSplit <= kHandSlots), kBad);
-  const std::int16_t playerUsed = io.Num(g.PlayerCardsUsed);
-  io.Require(playerUsed >= 0 && playerUsed <= playerCards, kBad);
+  Hand(io, g.PlayerHandCount, g.PlayerHand, g.PlayerHandSplit, g.PlayerCardsUsed);
   const std::int16_t stockIndex = io.Num(g.StockIndex);
   io.Require(stockIndex >= 0 && stockIndex <= kStockSlots, kBad);
   const std::int16_t stockSize = io.Num(g.StockSize);
