@@ -19,31 +19,8 @@ namespace {
 
 class GameShellView final : public ShellView {
  public:
-  TableSurfaces* Surfaces() override {
-    MainForm* f = TheMainForm();
-    if (!f) return nullptr;
-    // Copied at every call: the window (or a test's own) may change its surfaces.
-    surfaces_.Window = f;
-    surfaces_.Client = f->Client;
-    surfaces_.Table = f->Table;
-    surfaces_.DiscardArea = f->DiscardArea;
-    surfaces_.PlayerArea = f->PlayerArea;
-    surfaces_.OpponentArea = f->OpponentArea;
-    surfaces_.DeckBox = f->DeckBox;
-    surfaces_.Upcard = f->Upcard;
-    surfaces_.Pegboard = f->Pegboard;
-    surfaces_.picScoresheet = f->picScoresheet;
-    surfaces_.picRules = f->picRules;
-    surfaces_.picBanner = f->picBanner;
-    surfaces_.picStatusBar = f->picStatusBar;
-    surfaces_.picScoreButts = f->picScoreButts;
-    surfaces_.cmdScore = f->cmdScore;
-    surfaces_.picGo = f->picGo;
-    surfaces_.picTip = f->picTip;
-    surfaces_.picFloatCard = f->picFloatCard;
-    surfaces_.Icons = f->Icons;
-    return &surfaces_;
-  }
+  // The form is its own list of surfaces, so a surface the window (or a test) replaces is seen at once.
+  TableSurfaces* Surfaces() override { return TheMainForm(); }
   QWidget* FindSurface(const QString& name) override { return ::FindSurface(name); }
 
   QColor ToQColor(std::int32_t colour) override { return ::ToQColor(colour); }
@@ -77,9 +54,6 @@ class GameShellView final : public ShellView {
 
   short CardMousedSeq() override { return ::CardMousedSeq(); }
   void AutoMouseToStart() override { ::AutoMouseToStart(); }
-
- private:
-  TableSurfaces surfaces_;
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ class PictureBox;
 }
 
 // The main window's surfaces, by the names the window gives them. The
-// window keeps them; the table draws on them.
+// main window is one (it derives from this); the table draws on them.
 struct TableSurfaces {
   QWidget* Window = nullptr;  // the main window itself
   platform::PictureBox* Client = nullptr;

@@ -51,6 +51,7 @@
 #include "window/table_events.h"
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
+  Window = this;
   setWindowTitle(kMainTitle);
   setObjectName("MainForm");
   CreateSurfaces();

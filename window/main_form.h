@@ -9,15 +9,11 @@
 #include <QMainWindow>
 #include <array>
 
+#include "display/shell_view.h"
 #include "window/drag_drop.h"
 #include "window/pointer_moves.h"
 
-class QPushButton;
 class QTimer;
-class IconsForm;
-namespace platform {
-class PictureBox;
-}
 
 // The names of the skill levels 0..5.
 inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
@@ -31,7 +27,7 @@ enum UnloadMode : int {
   kCloseByTaskManager = 3,  // another program ends the game
 };
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public TableSurfaces {
   Q_OBJECT
  public:
   explicit MainForm(QWidget* parent = nullptr);
@@ -71,25 +67,8 @@ class MainForm : public QMainWindow {
   // A click on a claim button.
   void cmdScore_Click(int index);
 
-  // The client surface: the window's own background, on which every area lies.
-  platform::PictureBox* Client = nullptr;
-  platform::PictureBox* Table = nullptr;
-  platform::PictureBox* DiscardArea = nullptr;  // the pile, a child of Table
-  platform::PictureBox* PlayerArea = nullptr;
-  platform::PictureBox* OpponentArea = nullptr;
-  platform::PictureBox* DeckBox = nullptr;  // the stock, with the starter turned up on it
-  platform::PictureBox* Upcard = nullptr;   // a back of the card design
-  platform::PictureBox* Pegboard = nullptr;
-  platform::PictureBox* picScoresheet = nullptr;
-  platform::PictureBox* picRules = nullptr;
-  std::array<platform::PictureBox*, 2> picBanner{};  // the opponent's name (0) and the player's (1)
-  platform::PictureBox* picStatusBar = nullptr;
-  platform::PictureBox* picScoreButts = nullptr;  // the box of the claim buttons
-  std::array<QPushButton*, 7> cmdScore{};         // 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush, 6 focus
-  platform::PictureBox* picGo = nullptr;
-  platform::PictureBox* picTip = nullptr;
-  platform::PictureBox* picFloatCard = nullptr;  // the one card that flies or is dragged
-  IconsForm* Icons = nullptr;
+  // The drawing surfaces (TableSurfaces) are the window's own members: the table
+  // draws on the form itself, with Window pointing back at it.
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

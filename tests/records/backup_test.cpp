@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "app/layer_services.h"
 #include "app/offline_game.h"
@@ -194,6 +197,62 @@ TEST_F(Backup, AGameInThePlayRoundTrips) {
   EXPECT_EQ(readAll(SavedGame()), file);
 }
 
+TEST_F(Backup, EverySavedFieldOfTheDealReadsBackIntoAFreshGame) {
+  MidPlayGame();
+  // Values unlike their fresh ones in the fields the mid-play game leaves alone.
+  Game.PlayerCardsUsed = 1;
+  Game.OpponentCardsUsed = 2;
+  Game.OpponentHandSplit = 1;
+  Game.PlayerShowDone = Game.CribCounted = Game.OpponentSaidGo = true;
+  Game.ShowHandOwner = kOpponentSide;
+  Game.ShowingCrib = kPlayerSide;
+  Game.OpponentGoAt = 4;
+  Game.RoundsLost = 1;
+  Game.OpponentDiscardsFromPeer = true;
+  WriteBackup(1);
+  const QByteArray file = readAll(SavedGame());
+  const auto saved = std::make_unique<GameState>(Game);
+  const std::vector<ScoreItem> log(Records.RoundScoreLog + 1, Records.RoundScoreLog + 1 + Records.RoundScoreLogCount);
+
+  ForgetTheDeal();
+  ASSERT_EQ(ReadBackup(1), kBackupRestored);
+  const GameState& read = Game;
+  using Num = std::int16_t GameState::*;
+  for (Num field : std::initializer_list<Num>{&GameState::GameNumber, &GameState::GameStarter, &GameState::RoundNumber, &GameState::TurnSaved,
+                    &GameState::PreviousTurnSaved, &GameState::RoundStarter, &GameState::OpponentRoundPoints,
+                    &GameState::RoundsLost, &GameState::OpponentScore, &GameState::OpponentHandCount,
+                    &GameState::OpponentHandSplit, &GameState::OpponentCardsUsed, &GameState::PlayerRoundPoints,
+                    &GameState::RoundsWon, &GameState::PlayerScore, &GameState::PlayerHandCount,
+                    &GameState::PlayerHandSplit, &GameState::PlayerCardsUsed, &GameState::StockIndex,
+                    &GameState::StockSize, &GameState::CountStart, &GameState::PreviousCountStart,
+                    &GameState::PlayedCount, &GameState::PlayStatus, &GameState::PlayerCribCount,
+                    &GameState::OpponentCribCount, &GameState::RoundPhase, &GameState::PlayerFrontPeg,
+                    &GameState::PlayerBackPeg, &GameState::OpponentFrontPeg, &GameState::OpponentBackPeg,
+                    &GameState::ShowHandOwner, &GameState::ShowingCrib, &GameState::PlayerGoAt,
+                    &GameState::OpponentGoAt, &GameState::PlayerBackPegAtDeal, &GameState::OpponentBackPegAtDeal})
+    EXPECT_EQ(read.*field, saved.get()->*field);
+  using Flag = bool GameState::*;
+  for (Flag field : std::initializer_list<Flag>{&GameState::PlayerShowDone, &GameState::OpponentShowDone, &GameState::CribCounted,
+                     &GameState::PlayerSaidGo, &GameState::OpponentSaidGo, &GameState::OpponentDiscardsFromPeer})
+    EXPECT_EQ(read.*field, saved.get()->*field);
+  for (int i = 1; i <= saved->StockSize; ++i) EXPECT_EQ(read.Stock[i], saved->Stock[i]) << "stock " << i;
+  for (int i = 1; i <= saved->PlayerHandCount; ++i) EXPECT_EQ(read.PlayerHand[i], saved->PlayerHand[i]);
+  for (int i = 1; i <= saved->OpponentHandCount; ++i) EXPECT_EQ(read.OpponentHand[i], saved->OpponentHand[i]);
+  for (int i = 1; i <= saved->PlayedCount; ++i) EXPECT_EQ(read.PlayedPile[i], saved->PlayedPile[i]);
+  for (int i = 1; i <= saved->PlayerCribCount; ++i) EXPECT_EQ(read.PlayerCribCards[i], saved->PlayerCribCards[i]);
+  for (int i = 1; i <= saved->OpponentCribCount; ++i)
+    EXPECT_EQ(read.OpponentCribCards[i], saved->OpponentCribCards[i]);
+  ASSERT_EQ(Records.RoundScoreLogCount, std::int16_t(log.size()));
+  for (std::size_t i = 0; i < log.size(); ++i)
+    for (int f = 0; f < 18; ++f) EXPECT_EQ(Records.RoundScoreLog[i + 1].Field(f), log[i].Field(f)) << i << ":" << f;
+  EXPECT_EQ(Records.RoundScoreLog[2].Card(2), MakeCard(2, 4) + 2);
+  EXPECT_EQ(Scoring.OpponentKeptScores[1].Points, 2);
+  EXPECT_EQ(Scoring.PegScores[kScoreFifteen], 2);
+  // Written again from the fresh game, the file is the same, byte for byte.
+  WriteBackup(1);
+  EXPECT_EQ(readAll(SavedGame()), file);
+}
+
 TEST_F(Backup, WithTurnSavingOffTheMarkersReadAsNone) {
   MidPlayGame();
   WriteBackup(1);
@@ -294,6 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
                              [](QList<QByteArray>& l) { Set(l, 21, "9"); }},
                       Damage{"status_7", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 90, "7"); }},
                       Damage{"status_32767", kBackupUnreadable, [](QList<QByteArray>& l) { Set(l, 90, "32767"); }},
+                      // The last fields of the file are checked as closely as the first.
+                      Damage{"last_peg_score_500", kBackupUnreadable,
+                             [](QList<QByteArray>& l) { Set(l, l.size() - 1, "500"); }},
+                      Damage{"go_side_7", kBackupUnreadable,
+                             [](QList<QByteArray>& l) { Set(l, l.size() - kScoreKinds - 1 - 20 - 1, "7"); }},
                       Damage{"stock_of_51", kBackupOtherGame,
                              [](QList<QByteArray>& l) {
                                // Items 15..27: the hands of 3 and 4 cards, then the stock index and size.
