@@ -582,7 +582,7 @@ void WriteBackup(int mode) {
     Walk(out, image);
     SavePlayerFile(path, out.out);
     if (mode == 5) {
-      TheRecordsView().DrawButtonUp(3);
+      TheRecordsView().DrawButtonUp(kBarUndoButton);
       TheRecordsView().RepaintStatusBar();
     }
   });
