@@ -357,7 +357,8 @@ void DrawButtonUp(int element) {
     // 1. AutoPlay proper shows only its label (and the online button online).
     if (online ? (n < Layout.OnlineButton && autoPlay) : (n <= 6 && autoPlay)) return;
     // Nothing is drawn while the bar is held, except the stop controls of automatic play.
-    if ((Layout.StatusBarHeld || Layout.HoldDisplay) && !((n == 3 || n == 999) && Scoring.AutoPlayActive)) return;
+    if ((Layout.StatusBarHeld || Layout.HoldDisplay) && !((n == 3 || n == kBarStopLabel) && Scoring.AutoPlayActive))
+      return;
     // The description tip of the old highlight goes.
     HidePicTip();
     BarBold = false;
@@ -464,7 +465,7 @@ void DrawButtonUp(int element) {
     auto label = [&](const QString& text, const QColor& colour) {
       ShowPressLabel(kRaisedLabel, left, right, 2, BS, colour, 1, text);
     };
-    if (n == 995 || (n == 998 && Game.CutForDealState != 0)) {
+    if (n == kBarCutLabel || (n == kBarStartLabel && Game.CutForDealState != 0)) {
       switch (Game.CutForDealState) {
         case 1:
           label(Options.NoScoreBar ? "Cut For Deal" : "Cut", kLightCyan);
@@ -478,20 +479,20 @@ void DrawButtonUp(int element) {
         default:
           break;
       }
-    } else if (n == 998) {
+    } else if (n == kBarStartLabel) {
       Layout.DealLabelShown = true;
       BarBold = true;
       label("Deal", kLightGreen);
       RefreshBar();
       BarBold = false;
       f->picStatusBar->setEnabled(true);
-    } else if (n == 999 && Scoring.TutorialMode && Scoring.AutoPlayLoop) {
+    } else if (n == kBarStopLabel && Scoring.TutorialMode && Scoring.AutoPlayLoop) {
       Layout.DealLabelShown = false;
       label("Tutorial", kYellow);
-    } else if (n == 999 && !Scoring.TutorialMode) {
+    } else if (n == kBarStopLabel && !Scoring.TutorialMode) {
       label(Options.NoScoreBar ? "Stop Autoplay" : "Stop", kLightRed);
       Layout.DealLabelShown = false;
-    } else if (n == 997) {
+    } else if (n == kBarWaitLabel) {
       App.AutoPlayStopping = true;
       // Until the run has stopped the table is drawn at once; the player's
       // own values come back when it ends and are what any save stores.
@@ -612,15 +613,15 @@ void DrawButtonDown(int element) {
       case 18:
         ScoreField(n);
         return;
-      case 995:
-      case 998:
-      case 999: {
+      case kBarCutLabel:
+      case kBarStartLabel:
+      case kBarStopLabel: {
         int left = 0, right = 0;
         LabelSpan(left, right);
-        if (n == 995) {
+        if (n == kBarCutLabel) {
           ShowPressLabel(kSunkenLabel, left, right, 2, BS, kLightCyan, 1,
                          Game.CutForDealState == 1 ? (Options.NoScoreBar ? "Cut For Deal" : "Cut") : "Cut Again");
-        } else if (n == 998) {
+        } else if (n == kBarStartLabel) {
           BarBold = true;
           ShowPressLabel(kSunkenLabel, left, right, 2, BS, kLightGreen, 1, "Deal ");
           BarBold = false;
