@@ -79,7 +79,7 @@ void game_shell::ErrorMessage(int code) {
       if (extra == "Assist" && answer == 2) ShowWizard();
       Layout.StatusOverride.clear();
     } else {
-      DrawButtonDown(11);
+      DrawButtonDown(kBarErrorPrompt);
       SpeakOut(0, App.MessageSpeakText);
       // Spoken here, so the next box must not speak it again.
       App.MessageSpeakText.clear();

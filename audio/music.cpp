@@ -76,7 +76,7 @@ void StartMusic(const QString& file) {
   TrapVoid(Loc("Music:StartMusic", file), [&] {
     Audio.MusicPausePos = -999;
     if (Options.MusicEnabled) {
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
       platform::MusicDevice& device = Device();
       device.Close();
       QString result = device.Open(file);
@@ -92,7 +92,7 @@ void StartMusic(const QString& file) {
         // Said where the music's state is shown, in the device's own words.
         Audio.MusicProblem = result;
       }
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
     }
     Audio.MusicMuted = false;
   });

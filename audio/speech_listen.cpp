@@ -324,6 +324,6 @@ void ResetSpeechActions() {
     Listener.AcceptedWordCount = 0;
     Listener.SpeechRejectOffset = 0;
     Layout.SpeechWordsWidth = 0;
-    if (wordsShown) DrawButtonDown(10);
+    if (wordsShown) DrawButtonDown(kBarStatusField);
   });
 }

@@ -102,7 +102,7 @@ void ReturnCardsToStock() {
     ShowCrib(false);
     if (Game.PlayedCount > 0) ReturnHands();
     Game.PlayedCount = 0;
-    SetMousePointer(97);
+    SetMousePointer(kPointerWait);
     const double deckX = f->DeckBox->x(), deckY = f->DeckBox->y();
 
     // The player's hand closes into a pile whose top card flies as the whole hand.

@@ -14,6 +14,7 @@
 #include "display/hands.h"
 #include "display/shell_view.h"
 #include "display/table_cards.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
 #include "platform/picture_box.h"
@@ -34,7 +35,7 @@ int BackX() {
 int BackY() { return 4 * Layout.CardHeight; }
 
 void PaintCard(platform::PictureBox* card, int x, int code, bool hilited) {
-  if (code == 999) {
+  if (code == kCardBack) {
     CrdBlt(card, x, 0, Layout.CardWidth, Layout.CardHeight, BackX(), BackY(), kSrcCopy);
     return;
   }
@@ -56,7 +57,7 @@ void ShowFloatCard(int card) {
   TrapVoid(Loc("Animation:ShowFloatCard", card), [&] {
     platform::PictureBox* box = FloatBox();
     if (!box) return;
-    PaintCard(box, 0, card, card != 999 && IsHilited(card));
+    PaintCard(box, 0, card, card != kCardBack && IsHilited(card));
     if (box->isHidden()) box->show();
     Layout.DeckFaceUp = true;
     SetFloatCorners(false);
@@ -69,7 +70,7 @@ void ShowPlayerFloatCard(int card, int slot) {
     platform::PictureBox* box = FloatBox();
     if (!box) return;
     const bool selected = slot >= 1 && slot <= kHandSlots && Game.PlayerSelected[slot];
-    PaintCard(box, 0, card, card != 999 && selected);
+    PaintCard(box, 0, card, card != kCardBack && selected);
     SetFloatCorners(false);
     if (box->isHidden() && f->PlayerArea && box->y() == f->PlayerArea->y()) {
       if (SuperSlide.SuperSlideActive) SuperSlideXorderSet(1);
@@ -163,7 +164,7 @@ void FloatCardToPlayer(int card, double x, bool) {
     const double left = Game.CutForDealState != 0 ? f->PlayerArea->x() + (x - 1) * Layout.PlayerCardStep
                                                   : f->PlayerArea->x() + x;
     LayOver(box, left, f->PlayerArea->y());
-    if (card != 999) ShowPlayerFloatCard(card, 1);
+    if (card != kCardBack) ShowPlayerFloatCard(card, 1);
     box->Refresh();
   });
 }

@@ -231,12 +231,12 @@ void SuperSlidePrepare(short mark, double x, double y) {
     // the flying card is cut to the rows above the hand.
     if (S.MovingCard.isNull() && card->height() >= Layout.CardHeight)
       S.MovingCard = card->Surface().copy(0, 0, Layout.CardWidth, Layout.CardHeight);
-    // 2.-5.
+    // The card follows the pointer on even pixels, so it moves in steps of two.
     const long rx = RoundEven(x), ry = RoundEven(y);
     const bool clear = SuperSlideFloatIsClear();
     S.SuperSlideNewX = RoundEven(static_cast<double>(rx - f->PlayerArea->x()));
     S.SuperSlideDirection = static_cast<short>(S.SuperSlideNewX < S.SuperSlideLastX ? -1 : 1);
-    // 6.
+    // The slots either side of the card.
     const EdgeSlots edge = SuperSlideEdgeSlots(static_cast<double>(rx));
     const int o = edge.Left, m = edge.Right;
     // 7. The layer; a card in flight keeps its depth.
@@ -267,13 +267,11 @@ void SuperSlidePrepare(short mark, double x, double y) {
           while (layer >= 1 && layer <= kHandSlots && Game.PlayerHand[layer] == kEmptySlot) --layer;
       }
     }
-    // 8.
     S.SuperSlideLayer = static_cast<short>(std::clamp<int>(layer, -1, Game.PlayerHandCount));
-    // 9.-10.
+    // The strip is composed off screen, then shown at once.
     strip->SetPictureSize(f->PlayerArea->width(), Layout.CardHeight);
     ClearTemp(strip);
     Compose(strip->Surface(), f, rx, ry);
-    // 11.
     strip->Refresh();
     S.SuperSlidePending = mark;
     S.SuperSlideFloatX = static_cast<double>(rx);

@@ -52,7 +52,7 @@ void ShowSplash();
 // Brings the Game menu in line with the tournament dealing preference.
 void CheckGameMenu();
 // Shows or hides a menu item of the main window by its name
-// ("menusaferestore", "menuTerminate", "menuenabletoolbar", "dummy93",
+// ("menusaferestore", "menuTerminate", "menuenabletoolbar", "sepToolbar",
 // "menuReturnTurn", "menuAutoPilot").
 void SetMenuItemVisible(const QString& name, bool visible);
 bool MenuItemVisible(const QString& name);

@@ -55,7 +55,7 @@ void CheckGameMenu() {
     const bool replicate = Game.GameNumber > 1;
     SetVisible("menuDeal", deal);
     SetVisible("menuReplicate", replicate);
-    SetVisible("nonesuch6", deal || replicate);
+    SetVisible("sepNewGame", deal || replicate);
   });
 }
 
@@ -123,7 +123,7 @@ void SetPlayerMenu() {
       SetMenuItemVisible(item, true);
       ++listed;
     }
-    SetVisible("none123", listed != 0);
+    SetVisible("sepPlayerChange", listed != 0);
     SetItemCaption("menuchangename", "Change Name for \"" + Records.PlayerName + "\"");
   });
 }

@@ -114,7 +114,7 @@ void ClickmenuPlayerUndo() {
     }
     ShowPlayer(true);
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) {
-      DrawButtonUp(3);
+      DrawButtonUp(kBarUndoButton);
       const QWidget* buttons = FindSurface("picScoreButts");
       if (buttons && buttons->isVisible()) Layout.ForceButtonRedraw = true;
       RefreshPegButtons();

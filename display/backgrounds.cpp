@@ -203,10 +203,10 @@ void CheckMainEffect(int mode, int width, int height) {
     p.drawRect(0, tbY, m.W - 2 * m.Fx - 1, m.H - tbY);
   }
   f->Client->Refresh();
-  // 5.
+  // The pack is drawn again on the new background.
   ClearDeckBox();
   if (!f->DeckBox->isHidden()) ShowDeck();
-  // 6.
+  // The hands are drawn again on the new background while a game is dealt.
   if (mode == 1 && !Game.NewGamePending) {
     ClearPlayer(false);
     ClearOpponent();

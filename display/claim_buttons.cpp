@@ -95,7 +95,7 @@ void SetScoreButtons(bool force) {
     // 1. Out of sight until it is known to hold a button.
     SetTop(box, CurrentWindowMeasures().H + 10);
     table->Refresh();
-    // 2.
+    // The size of the box and of its buttons, beside the table or under it.
     int boxWidth = box->width(), boxHeight = 27, W = 58, H = 22;
     if (right) {
       RightColumnBox(f, boxWidth, boxHeight);
@@ -109,12 +109,12 @@ void SetScoreButtons(bool force) {
                                                                                    : boxHeight / 2 + 1;
       }
     }
-    // 3.
+    // Every claim button takes the same size.
     for (int k = kMuggins; k <= kFlush; ++k) {
       f->cmdScore[k]->resize(W, H);
       if (!right) f->cmdScore[k]->move(f->cmdScore[k]->x(), 1 + BoxBorder());
     }
-    // 4.
+    // The focus button stands right of the claim buttons shown.
     const int count = ClaimButtonCount();
     f->cmdScore[kFocus]->move(count * W + 10 + BoxBorder(), f->cmdScore[kFocus]->y());
     // 5. The buttons move only when their number or the phase changed.
@@ -246,11 +246,11 @@ void RefreshPegButtons() {
       // The flush button is brought up to date through element 5 as well.
       const std::int16_t keep = Scoring.PairButtonType;
       Scoring.PairButtonType = 10;
-      DrawButtonUp(5);
+      DrawButtonUp(kBarPairButton);
       Scoring.PairButtonType = keep;
     }
-    DrawButtonUp(6);
-    DrawButtonUp(7);
+    DrawButtonUp(kBarRunButton);
+    DrawButtonUp(kBarGoButton);
     Layout.ButtonRowRedraw = false;
     Layout.ForceButtonRedraw = false;
     if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/status_codes.h"
+
 // The table geometry and the display's own flags: card size, the spreads of
 // the two hands, the crib places, the status bar's layout and the state of
 // its buttons, the backgrounds and the claim buttons. All places are pixels.

@@ -88,7 +88,6 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
     const CardCode card = Game.PlayerHand[n];
     // 1. An empty slot, or the card the pointer drags, is drawn only as an empty strip.
     if (mode != kEmptyStrip && (card == kEmptySlot || (floatShown && n == moved))) return;
-    // 2.
     SetImageCoords(card);
     // 3. The last card that the hand shows.
     int last = 0;
@@ -114,10 +113,10 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
     } else {
       d = w;
     }
-    // 6.
+    // The card's place in the spread.
     const int x = step * (n - 1) + Layout.PlayerSpreadLeft;
     platform::PictureBox* area = f->PlayerArea;
-    // 7.
+    // The visible part of the card, inverted while the card is selected.
     if (d != 0) {
       if (Game.PlayerSelected[n] && n != moved) {
         CrdBlt(area, x, 0, d, CH, Layout.ImageX, Layout.ImageY, kNotSrcCopy);
@@ -133,7 +132,7 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
       const int reach = Layout.PlayerSlices * step;
       if (CW < reach - 1 && d == CW) BoxClear(area, x + CW, 0, reach - CW, CH, Options.MainTableColor);
     }
-    // 8.
+    // The part of the slot the card leaves free is table colour.
     if (c != 0) BoxClear(area, x + d, 0, c, CH, Options.MainTableColor);
     // 9. Empty slots follow the last card: one card width right of it is repainted.
     if (n == last && last != Game.PlayerHandCount) BoxClear(area, x + CW, 0, CW, CH, Options.MainTableColor);
@@ -390,7 +389,7 @@ void ClearPlayerHilites() {
     Game.PlayerSelectedCount = 0;
     if (Scoring.TutorialMode || Scoring.AutoPlayActive) return;
     Layout.ButtonRowRedraw = true;
-    DrawButtonUp(3);
+    DrawButtonUp(kBarUndoButton);
     Layout.ButtonRowRedraw = false;
     if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
   });
@@ -448,13 +447,13 @@ bool AwaitStartButton() {
 
 // The pile's area fitted to the table and cleared for a new round.
 void PrepareTableForRound() {
-  // 2.-4.
+  // The discard pile sits right of the pack.
   if (TableSurfaces* f = TheShellView().Surfaces()) {
     const int pileLeft = Round(Layout.CardWidth * 1.4 + 2);
     SetLeft(f->DiscardArea, pileLeft);
     SetWidth(f->DiscardArea, f->Table->width() - pileLeft - 2);
   }
   ClearDiscard(true);
-  // 5.
+  // The offset of the pile cards follows the card pitch.
   Layout.CardQuarterWidth = short(Round(Layout.CardPitch / 4.0));
 }

@@ -24,7 +24,7 @@
 void RedrawDisplay() {
   TrapVoid(Loc("Layout:RedrawDisplay"), [] {
     TableSurfaces* f = TheShellView().Surfaces();
-    // 1.
+    // Nothing is drawn while the display is held or the window is gone.
     if (Layout.HoldDisplay || !f) return;
     // 2.-5. The banners and the caption; the hidden scoresheet is not drawn yet.
     ClearScoresheet();
@@ -34,11 +34,11 @@ void RedrawDisplay() {
     // 6.-7. The window's background, its edge line and the stock box.
     CheckMainEffect(44, -1, -1);
     f->Client->Refresh();
-    // 8.-9.
+    // The scoresheet, and the table's and pegboard's frames.
     RedrawScoresheet();
     CheckTableEffect(44);
     CheckPegBoardEffect(44);
-    // 10.-11.
+    // The table and the pack, cleared before the cards go back on them.
     f->Table->show();
     ClearUpcard();
     ClearDeckBox();
@@ -48,13 +48,12 @@ void RedrawDisplay() {
       const int left = (table->x() - Layout.CardWidth + Round(TheShellView().ToolBarLeftOffset()) + 1) / 2;
       f->DeckBox->move(left, table->y() + 2);
     }
-    // 13.
+    // The pack shows the starter once it is cut, else its back.
     if (Game.RoundPhase > kPhaseThrow)
       ShowDeckFace();
     else
       ShowDeck();
-    // 14.
-    DrawButtonDown(15);
+    DrawButtonDown(kBarRoundField);
     // 15. The cards of the game in progress.
     if (!Game.NewGamePending) {
       CheckTableEffect(1);
@@ -75,7 +74,7 @@ void RedrawDisplay() {
       }
       if (Layout.GoShowing > 0 && !Options.NoGoes) ShowGo(Layout.GoShowing);
     }
-    // 16.-20.
+    // The status bar and the pegboard.
     RedrawStatusBar(false);
     DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
     if (!Options.NoPegboard) f->Pegboard->show();
@@ -94,7 +93,7 @@ void RedrawDisplay() {
         }
       }
     }
-    // 22.
+    // The status bar and its tip stay above the table.
     f->picStatusBar->raise();
     f->picTip->raise();
     // 23. The start button offered: the stock lies face down.

@@ -49,7 +49,7 @@ void SetTableForPhase() {
       setEnabled(table, true);
     } else {
       SetPlayStatus(kStatusPlayerActs);
-      ShowStatusDisplay(5);
+      ShowStatusDisplay(kLinePlayACard);
       setEnabled(deck, false);
       setEnabled(table, false);
     }

@@ -342,7 +342,6 @@ void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QC
       Line(right, B, left, B, Qt::white);
       Line(right, B, right, T, Qt::white);
     }
-    // 5.
     if (!Layout.StatusRefreshHeld) RefreshBar();
   });
 }
@@ -357,9 +356,10 @@ void DrawButtonUp(int element) {
     const bool autoPlay = Scoring.AutoPlayActive && Scoring.AutoPlayMode;
     // 1. AutoPlay proper shows only its label (and the online button online).
     if (online ? (n < Layout.OnlineButton && autoPlay) : (n <= 6 && autoPlay)) return;
-    // 2.
-    if ((Layout.StatusBarHeld || Layout.HoldDisplay) && !((n == 3 || n == 999) && Scoring.AutoPlayActive)) return;
-    // 3.
+    // Nothing is drawn while the bar is held, except the stop controls of automatic play.
+    if ((Layout.StatusBarHeld || Layout.HoldDisplay) && !((n == 3 || n == kBarStopLabel) && Scoring.AutoPlayActive))
+      return;
+    // The description tip of the old highlight goes.
     HidePicTip();
     BarBold = false;
     const int BS = Layout.ButtonSize;
@@ -369,7 +369,7 @@ void DrawButtonUp(int element) {
         n >= 1 && n <= 8 &&
         (Layout.ForceButtonRedraw || n == Layout.ButtonCount || (n <= Layout.ButtonCount && !peerActs));
     if (picture) {
-      // 5.
+      // No picture button is drawn while automatic play stops or the start label covers the row.
       if (App.AutoPlayStopping) return;
       if (Layout.AwaitingStart && !(n == Layout.ButtonCount && hostWaiting)) return;
       // 6.-7. The picture of the button.
@@ -428,7 +428,7 @@ void DrawButtonUp(int element) {
         }
         blank = false;
       }
-      // 8.
+      // The cell of the button in the row.
       const ButtonBlock block = CurrentButtonBlock();
       const int x = Layout.ButtonRowLeft + (n - 1) * (BS + 2);
       const int s = std::min(block.imageSize, BS - 4);
@@ -447,7 +447,7 @@ void DrawButtonUp(int element) {
       const bool inRow = n <= Layout.ButtonCount;
       if (a && b && c && d && e && inRow)
         ShowPressLabel(kRaisedButton, x, x + BS, 2, BS, f->picStatusBar->BackColor(), 1, "");
-      // 10.
+      // Any button but the online one takes the place of the deal label.
       if (!(n == Layout.ButtonCount && (online || hostWaiting))) Layout.DealLabelShown = false;
       // 11. The picture, one pixel in from its cell's corner.
       const bool onlineButton = n == Layout.OnlineButton && (online || hostWaiting);
@@ -465,7 +465,7 @@ void DrawButtonUp(int element) {
     auto label = [&](const QString& text, const QColor& colour) {
       ShowPressLabel(kRaisedLabel, left, right, 2, BS, colour, 1, text);
     };
-    if (n == 995 || (n == 998 && Game.CutForDealState != 0)) {
+    if (n == kBarCutLabel || (n == kBarStartLabel && Game.CutForDealState != 0)) {
       switch (Game.CutForDealState) {
         case 1:
           label(Options.NoScoreBar ? "Cut For Deal" : "Cut", kLightCyan);
@@ -479,20 +479,20 @@ void DrawButtonUp(int element) {
         default:
           break;
       }
-    } else if (n == 998) {
+    } else if (n == kBarStartLabel) {
       Layout.DealLabelShown = true;
       BarBold = true;
       label("Deal", kLightGreen);
       RefreshBar();
       BarBold = false;
       f->picStatusBar->setEnabled(true);
-    } else if (n == 999 && Scoring.TutorialMode && Scoring.AutoPlayLoop) {
+    } else if (n == kBarStopLabel && Scoring.TutorialMode && Scoring.AutoPlayLoop) {
       Layout.DealLabelShown = false;
       label("Tutorial", kYellow);
-    } else if (n == 999 && !Scoring.TutorialMode) {
+    } else if (n == kBarStopLabel && !Scoring.TutorialMode) {
       label(Options.NoScoreBar ? "Stop Autoplay" : "Stop", kLightRed);
       Layout.DealLabelShown = false;
-    } else if (n == 997) {
+    } else if (n == kBarWaitLabel) {
       App.AutoPlayStopping = true;
       // Until the run has stopped the table is drawn at once; the player's
       // own values come back when it ends and are what any save stores.
@@ -509,7 +509,7 @@ void DrawButtonDown(int element) {
     Layout.PressedElement = n;
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
-    // 1.
+    // Nothing is drawn while the bar is held, except the stop controls and fields of automatic play.
     if ((Layout.StatusBarHeld || (Layout.HoldDisplay && n != 12)) && !((n == 3 || n >= 10) && Scoring.AutoPlayActive))
       return;
     // 2. While the start label is up only the status text and the labels are drawn.
@@ -518,7 +518,7 @@ void DrawButtonDown(int element) {
     if (n >= 1 && n <= 6 && Layout.ButtonState[n] != -1) return;
     if (n == 2 && Scoring.AutoPlayPaused && Scoring.AutoStepBusy) return;
     if (n == 3 && Layout.ButtonCount != 5 && !SavingTurns() && !Options.NoScoreBar && !AnySelection()) return;
-    // 5.
+    // Buttons beyond the row and the game counters have nothing to draw.
     if ((n > Layout.ButtonCount && n < 10) || n == 13) return;
     BarBold = false;
     const int BS = Layout.ButtonSize;
@@ -613,15 +613,15 @@ void DrawButtonDown(int element) {
       case 18:
         ScoreField(n);
         return;
-      case 995:
-      case 998:
-      case 999: {
+      case kBarCutLabel:
+      case kBarStartLabel:
+      case kBarStopLabel: {
         int left = 0, right = 0;
         LabelSpan(left, right);
-        if (n == 995) {
+        if (n == kBarCutLabel) {
           ShowPressLabel(kSunkenLabel, left, right, 2, BS, kLightCyan, 1,
                          Game.CutForDealState == 1 ? (Options.NoScoreBar ? "Cut For Deal" : "Cut") : "Cut Again");
-        } else if (n == 998) {
+        } else if (n == kBarStartLabel) {
           BarBold = true;
           ShowPressLabel(kSunkenLabel, left, right, 2, BS, kLightGreen, 1, "Deal ");
           BarBold = false;
@@ -649,7 +649,7 @@ void ShowButtons(int which) {
     }
     for (int n = 4; n <= 8; ++n)
       if (which == 0 || which == n) DrawButtonUp(n);
-    if (which == 0) DrawButtonDown(15);
+    if (which == 0) DrawButtonDown(kBarRoundField);
     RefreshBar();
     Layout.ForceButtonRedraw = false;
     Layout.ButtonRowRedraw = false;
@@ -668,15 +668,15 @@ void RedrawStatusBar(bool clearFirst) {
       ShowStartButton(true);
     } else {
       if (Scoring.TutorialMode && Scoring.AutoPlayLoop)
-        DrawButtonUp(999);
+        DrawButtonUp(kBarStopLabel);
       else
         ShowButtons(0);
       DrawButtonDown(Layout.StatusOverride.isEmpty() ? 10 : 11);
       for (int n : {16, 17, 18, 15}) DrawButtonDown(n);
       if (Game.CutForDealState != 0 && Layout.AwaitingStart)
-        DrawButtonUp(995);
+        DrawButtonUp(kBarCutLabel);
       else if (Scoring.AutoPlayMode && Scoring.AutoPlayActive && !Online.OnlineGame)
-        DrawButtonUp(999);
+        DrawButtonUp(kBarStopLabel);
     }
     if (Options.StatusScores) CheckScoremasts(1);
     Layout.StatusRefreshHeld = false;
@@ -724,11 +724,11 @@ void ShowStartButton(bool greet) {
     TheShellView().StartMenusEnabled(false);
     Game.WhoseTurn = kNobody;
     Game.StockIndex = -1;
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
     Layout.StatusText.clear();
-    if (!Layout.NewGameStartWait) ShowStatusDisplay(16);
+    if (!Layout.NewGameStartWait) ShowStatusDisplay(kLinePressToStart);
     Layout.AwaitingStart = true;
-    DrawButtonUp(998);
+    DrawButtonUp(kBarStartLabel);
     if (greet && f->Window->isVisible() && !Layout.StartGreeted) {
       TheShellView().AutoMouseToStart();
       SpeakOut(0, GetRandomText(3));
@@ -750,7 +750,7 @@ void ClearButtonHilite() {
     ResetMousePointer();
     if (Scoring.AutoPlayActive && !Online.OnlineGame && Scoring.AutoPlayMode) {
       App.ForcePointer = true;
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
       App.ForcePointer = false;
       return;
     }

@@ -1,17 +1,12 @@
 #pragma once
 // The status bar's elements: the picture buttons of the row, the text
 // fields, and the wide start labels that replace the row before a deal.
-// Each element has a number:
-//   1..ButtonCount  picture buttons        10   the status text
-//   11  an error prompt                     12   a prompt on yellow
-//   15  the round field                     16   the count field
-//   17  the opponent's score field          18   the player's score field
-//   111 the words of a spoken command
-//   995 the cut label   997 "Wait" while automatic play stops
-//   998 the start label 999 the automatic-play label
+// Each element has a number, named by BarElement.
 
 #include <QColor>
 #include <QString>
+
+#include "engine/status_codes.h"
 
 // Draws an element raised (a button at rest or highlighted, a label offering itself).
 void DrawButtonUp(int element);

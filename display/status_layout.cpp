@@ -55,11 +55,11 @@ void SetButtonPositions() {
       Layout.OnlineButton = 4;
       Layout.ButtonCount = online ? 4 : autoStep ? 5 : 3;
     }
-    // 3.-4.
+    // The bar takes its colours, and its elements their sizes from its height.
     ColorButtons();
     Layout.ButtonSize = short(f->picStatusBar->height() - 5);
     Layout.RoundFieldLeft = 3;
-    // 5.
+    // The bar's text follows the table's font size.
     QFont font = f->picStatusBar->font();
     font.setPointSizeF(Layout.MasterFontSize);
     f->picStatusBar->setFont(font);

@@ -139,7 +139,7 @@ void StatusBarMouseMove(int button, int shift, double x, double y) {
     if (Scoring.AutoPlayActive) {
       App.ForcePointer = true;
       const bool normal = WhereMouseOnStatus(x, y) == 999 || !Scoring.AutoPlayMode;
-      SetMousePointer(normal ? 96 : 97);
+      SetMousePointer(normal ? kPointerNormal : kPointerWait);
       App.ForcePointer = false;
     }
     const int e = WhereMouseOnStatus(x, y);
@@ -181,11 +181,11 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
 
     if (e == 998 && Layout.AwaitingStart) {
       if (Game.CutForDealState == 1 || Game.CutForDealState == 3) {
-        DrawButtonUp(995);
+        DrawButtonUp(kBarCutLabel);
         Game.CutForDealState = 2;
         return;
       }
-      DrawButtonUp(998);
+      DrawButtonUp(kBarStartLabel);
       RefreshBar();
       Layout.AwaitingStart = false;
       ClickButtonToStart();
@@ -194,7 +194,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     if (e == 999 && Scoring.AutoPlayActive) {
       Layout.ButtonsFrozen = false;
       HidePicTip();
-      DrawButtonUp(997);
+      DrawButtonUp(kBarWaitLabel);
       RefreshBar();
       EnactAutoPlay(false);
       return;
@@ -208,7 +208,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     if (e == 18) {
       if (button == 2) {
         Options.PlayerScoreDetail = Options.PlayerScoreDetail ? 0 : -1;
-        DrawButtonDown(18);
+        DrawButtonDown(kBarPlayerScore);
         RefreshBar();
       } else {
         StatusPointer.DescribeRequested = true;
@@ -218,7 +218,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     } else if (e == 19) {
       if (button == 2) {
         Options.OpponentScoreDetail = Options.OpponentScoreDetail ? 0 : -1;
-        DrawButtonDown(17);
+        DrawButtonDown(kBarOpponentScore);
         RefreshBar();
       } else if (!Scoring.ClaimingMuggins) {
         StatusPointer.DescribeRequested = true;
@@ -234,10 +234,10 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
           Game.CountRestartPending = true;
           ShowDiscard();
           Layout.PlainButtonRedraw = true;
-          DrawButtonUp(3);
-          DrawButtonUp(4);
+          DrawButtonUp(kBarUndoButton);
+          DrawButtonUp(kBarTotalButton);
           Layout.PlainButtonRedraw = false;
-          DrawButtonDown(16);
+          DrawButtonDown(kBarCountField);
           RefreshBar();
         }
       } else {
@@ -252,7 +252,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
           if (Game.CountRestartPending) RestartDiscard();
           CancelMuggins();
           Layout.PlainButtonRedraw = true;
-          DrawButtonUp(3);
+          DrawButtonUp(kBarUndoButton);
           Layout.PlainButtonRedraw = false;
         }
       }

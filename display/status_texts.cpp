@@ -22,49 +22,49 @@ QString WhoseCrib() { return WhoStartsRound(Game.RoundNumber) == kPlayerSide ? "
 
 QString StatusTextFor(int code) {
   switch (code) {
-    case 1:
+    case kLineSettingUp:
       return "Setting up game...";
-    case 2:
+    case kLineShuffling:
       return "Shuffling...";
-    case 21:
+    case kLineCuttingForDeal:
       return "Cutting for deal...";
-    case 3:
+    case kLineDealing:
       return "Dealing...";
-    case 39:
+    case kLineAwaitingDeal:
       return WhoStartsRound(Game.RoundNumber) == kOpponentSide ? "Waiting for OK to deal..." : "Waiting for deal...";
-    case 4:
-    case 53:
+    case kLineDeclarePoints:
+    case kLineDeclareHand:
       return "Declare your points.";
-    case 5:
+    case kLinePlayACard:
       if (Scoring.ClaimingMuggins) return "Muggins: Select combination.";
       return Game.OpponentSaidGo ? "\"Go\".  Play a card." : "Play a card.";
-    case 51:
-    case 52:
+    case kLineSelectCrib:
+    case kLineSelectCribAgain:
       if (Rules().DealCrib) return "Select a card for " + WhoseCrib() + " crib.";
       if (Game.PlayerCribCount == 1) return "Select a second card for " + WhoseCrib() + " crib.";
       return "Select cards for " + WhoseCrib() + " crib.";
-    case 54:
+    case kLineDeclareCrib:
       return "Declare the crib points.";
-    case 9:
+    case kLineSelectOrScore:
       if (Scoring.ClaimingMuggins) return "Muggins: Click a score button.";
       if (Game.RoundPhase == kPhaseShow) return "Select more or score.";
       if (Scoring.DiscardHiliteCount != 0)
         return Game.PlayerLiveCards <= 1 ? "Play the card to score." : "Play a card to score.";
       if (Game.PlayerSelectedCount > 0) return "Select discards.";
       return "Play a card.";
-    case 10:
+    case kLineOpponentThinking:
       return Online.OnlineGame ? "Waiting for online opponent..." : "Opponent is thinking...";
-    case 101:
+    case kLineAwaitingConfirm:
       return "Awaiting confirmation...";
-    case 11:
+    case kLineRoundEnd:
       return "End of round.";
-    case 12:
+    case kLineGameEnd:
       return "End of game.";
-    case 13:
+    case kLineReadyToStart:
       return "Ready to start.";
-    case 15:
+    case kLineAutoPlayEnded:
       return "End of AutoPlay.";
-    case 16:
+    case kLinePressToStart:
       return "  <--- Press button to start";
     default:
       return {};
@@ -73,29 +73,29 @@ QString StatusTextFor(int code) {
 
 void ShowStatusDisplay(int code) {
   QString text;
-  if (Scoring.AutoPlayActive && code != 15 && !Options.StatusScores) {
+  if (Scoring.AutoPlayActive && code != kLineAutoPlayEnded && !Options.StatusScores) {
     // The self-playing modes say which mode runs and whose turn it is.
     const QString mode = Scoring.TutorialMode ? "Tutorial" : Scoring.AutoPlayMode ? "AutoPlay" : "AutoStep";
-    if (code == 1) {
+    if (code == kLineSettingUp) {
       text = mode + ": Stopped";
-    } else if (code == 3) {
+    } else if (code == kLineDealing) {
       text = mode + ": Dealing...";
-    } else if (code == 1001) {
+    } else if (code == kLineAutoStarting) {
       text = mode + ": Starting...";
-    } else if (code == 1002) {
+    } else if (code == kLineAutoPaused) {
       text = mode + (Game.WhoseTurn == kPlayerSide ? " Paused: (Player's Turn)" : " Paused: (Opponent's Turn)");
     } else if (Game.NewGamePending) {
-      if (code == 39)
+      if (code == kLineAwaitingDeal)
         text = mode + (WhoStartsRound(Game.RoundNumber) == kOpponentSide ? ": Waiting for OK to deal..."
                                                                          : ": Waiting for deal...");
     } else if (Game.WhoseTurn == kPlayerSide) {
       text = mode + ": Player's Turn";
-      code = 901;
+      code = kLineAutoPlayerTurn;
     } else {
       text = mode + ": Opponent's Turn";
-      code = 902;
+      code = kLineAutoOpponentTurn;
     }
-  } else if ((Options.NoStatus || Options.StatusScores) && code != 16) {
+  } else if ((Options.NoStatus || Options.StatusScores) && code != kLinePressToStart) {
     text.clear();
   } else {
     text = StatusTextFor(code);
@@ -103,8 +103,8 @@ void ShowStatusDisplay(int code) {
   if (text != Layout.StatusText || !Layout.StatusOverride.isEmpty()) {
     Layout.StatusOverride.clear();
     Layout.StatusText = text;
-    if (code != 16) {
-      DrawButtonDown(10);
+    if (code != kLinePressToStart) {
+      DrawButtonDown(kBarStatusField);
     } else if (TableSurfaces* f = TheShellView().Surfaces()) {
       // The reminder stands right of the start label, which covers the row.
       QImage& bar = f->picStatusBar->Surface();
@@ -114,6 +114,6 @@ void ShowStatusDisplay(int code) {
       p.drawText(QPointF(Layout.ButtonRowRight, 2 + QFontMetricsF(p.font(), &bar).ascent()), text);
     }
   }
-  Layout.StatusCode = text.isEmpty() ? 0 : code;
+  Layout.StatusCode = text.isEmpty() ? kLineNone : code;
   if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
 }

@@ -212,7 +212,7 @@ void ProcessAPButton(int n, int shift) {
     if (n == 3) {
       Layout.StatusBarHeld = false;
       HidePicTip();
-      DrawButtonUp(997);
+      DrawButtonUp(kBarWaitLabel);
       if (f && f->picStatusBar) f->picStatusBar->Refresh();
       EnactAutoPlay(false);
       return;

@@ -69,7 +69,6 @@ void AdjustTableLayout() {
       TheShellView().CheckToolBarDisplay();
       Layout.ToolbarShown = false;
     }
-    // 2.
     const WindowMeasures m = CurrentWindowMeasures();
     const int W = m.W, H = m.H, Fx = m.Fx, Fy = m.Fy, C = m.C, M = m.M, T = m.T, L = m.L;
     const int CW = Layout.CardWidth, CH = Layout.CardHeight, CP = Layout.CardPitch;
@@ -78,7 +77,7 @@ void AdjustTableLayout() {
 
     // 3. The status bar keeps its left edge and height.
     SetTop(bar, H - C - bar->height() - 2 * Fy - M + 2);
-    // 4.
+    // The status-bar elements take their places in the new width.
     SetButtonPositions();
 
     // 5. The Table: the columns either side are equally wide, the strips above
@@ -92,7 +91,7 @@ void AdjustTableLayout() {
     SetHeight(table, tableHeight);
     const int TH = table->height(), TW = table->width();
 
-    // 6.
+    // The table gets its raised frame.
     TheShellView().Effect3D(table, false, false);
 
     // 7. The pack.
@@ -149,14 +148,13 @@ void AdjustTableLayout() {
     }
     Layout.PlayerAreaWidth = player->width();
 
-    // 12.
+    // The crib takes its place on the table.
     SetCribPosition();
     // 13. One pixel beyond the client area on either side.
     SetWidth(bar, W - 2 * Fx + 2);
     // 14. The banners at the ends of the opponent's strip.
     f->picBanner[0]->move(L + 1, T + 12);
     f->picBanner[1]->move(W + L - f->picBanner[0]->x() - f->picBanner[1]->width() - 2 * Fx, T + 12);
-    // 15.
     PositionScoresheet();
   });
 }
@@ -194,10 +192,10 @@ void PositionScoresheet() {
     SetTop(sheet, sheetTop);
     // 2. Centred in height on the Table.
     SetHeight(sheet, table->height() + 2.0 * (table->y() - sheet->y()));
-    // 3.
+    // The scoresheet fills the room right of the table.
     SetLeft(sheet, table->x() + table->width() + 2);
     SetWidth(sheet, m.W - sheet->x() - 2 - 2 * m.Fx);
-    // 4.
+    // Its old text goes with its old size.
     ClearScoresheet();
     // 5.-7. The rules panel under the starter, down to the Table's bottom.
     platform::PictureBox* rules = f->picRules;

@@ -20,6 +20,26 @@ constexpr CardCode PlainCard(int card) { return static_cast<CardCode>(card / 10 
 // The plain code of suit s and rank r.
 constexpr CardCode MakeCard(int suit, int rank) { return static_cast<CardCode>(10 * (13 * (suit - 1) + rank)); }
 
+// The tag a card carries on the pile: odd for the opponent's cards, even for the player's.
+inline constexpr int kOpponentTag = 1;
+inline constexpr int kPlayerTag = 2;
+// The code of a card with the tag that marks its role.
+constexpr CardCode TaggedCard(int card, int tag) { return static_cast<CardCode>(card / 10 * 10 + tag); }
+
+// A card code taken apart: the card itself and the tag that its stored code
+// carries in the units digit.
+struct Card {
+  CardCode plain = 0;
+  int tag = 0;
+
+  static constexpr Card Of(int code) { return {PlainCard(code), code % 10}; }
+  constexpr int Rank() const { return Valueof(plain); }
+  constexpr int Suit() const { return Suitof(plain); }
+  constexpr CardCode Code() const { return static_cast<CardCode>(plain + tag); }
+  // On the pile: the opponent laid the card.
+  constexpr bool ByOpponent() const { return tag % 2 == 1; }
+};
+
 // "Ace" .. "King"; empty for any other rank.
 QString DescribeValue(int card);
 // "Clubs", "Diamonds", "Spades", "Hearts"; empty for any other suit.

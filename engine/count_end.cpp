@@ -1,6 +1,7 @@
 #include "engine/count_end.h"
 
 #include "app/errors.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/interim_muggins.h"
 #include "engine/shuffle.h"
@@ -27,7 +28,7 @@ void RestartDiscard() {
     const int count = DiscardPoints();
     if ((count == 31 && !AlreadyScored(kScoreThirtyOne, TurnNumber())) || (count < 31 && !Scoring.ClaimingMuggins)) {
       if (Game.PlayedCount >= 1) {
-        if (Game.PlayedPile[Game.PlayedCount] % 2 == 1)
+        if (Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
           PegOpponentPoints();
         else
           PegPlayerPoints();
@@ -43,8 +44,8 @@ void RestartDiscard() {
     Game.PreviousCountStart = Game.CountStart;
     Game.CountStart = static_cast<std::int16_t>(Game.PlayedCount + 1);
     Table().ShowDiscard();
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().DrawButtonUp(4);
-    Table().DrawButtonDown(16);
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().DrawButtonUp(kBarTotalButton);
+    Table().DrawButtonDown(kBarCountField);
     Game.OpponentSaidGo = false;
     Game.PlayerSaidGo = false;
     Scoring.PegScenarioCount = 0;
@@ -63,7 +64,7 @@ void TakeBack(CardCode* hand, std::int16_t& handCount, int parity) {
   for (int i = 1; i <= Game.PlayedCount && i <= kPileSlots; ++i) {
     const CardCode c = Game.PlayedPile[i];
     if (c == 0 || c % 10 % 2 != parity || handCount >= kHandSlots) continue;
-    hand[++handCount] = static_cast<CardCode>(c / 10 * 10);
+    hand[++handCount] = PlainCard(c);
   }
 }
 

@@ -65,7 +65,7 @@ bool CutForDeal() {
   return Trap<bool>(Loc("Gamectrl:CutForDeal"), false, [&]() -> bool {
     const double seedAtDeal = Game.SavedSeed;
     const TurnMark mark;
-    Table().ShowStatusDisplay(21);
+    Table().ShowStatusDisplay(kLineCuttingForDeal);
     Game.CutForDealState = 1;
     Table().AwaitingStart() = true;
     Shell().StartMenusEnabled(false);
@@ -73,8 +73,8 @@ bool CutForDeal() {
     const int pPos = Game.StockSize / 4, oPos = Game.StockSize / 2;
     for (;;) {
       if (Game.GameNumber % 2 == 0) OpponentCutStock(oPos);
-      Table().DrawButtonUp(995);
-      SetMousePointer(96);
+      Table().DrawButtonUp(kBarCutLabel);
+      SetMousePointer(kPointerNormal);
       ClearMustWait();
       Sound().SpeakOut(0, Sound().GetRandomText(Game.CutForDealState == 1 ? 13 : 14));
       // The wait has no time limit, but it ends with the program and when the
@@ -90,8 +90,8 @@ bool CutForDeal() {
         platform::YieldBriefly();
       }
       Game.MustWait = true;
-      Table().DrawButtonUp(995);
-      SetMousePointer(97);
+      Table().DrawButtonUp(kBarCutLabel);
+      SetMousePointer(kPointerWait);
       PlayerCutStock(pPos);
       if (Game.GameNumber % 2 == 1) OpponentCutStock(oPos);
       const int p = Valueof(Game.Stock[pPos]), o = Valueof(Game.Stock[oPos]);
@@ -116,7 +116,7 @@ bool CutForDeal() {
     WaitAMoment(1200);
     OpponentCutReturn(Game.Stock[oPos]);
     PlayerCutReturn(Game.Stock[pPos]);
-    SetMousePointer(97);
+    SetMousePointer(kPointerWait);
     Game.SavedSeed = seedAtDeal;
     Shuffle(false);
     Game.CutForDealState = 0;

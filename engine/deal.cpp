@@ -87,7 +87,7 @@ void DealCards() {
     Table().ClearPlayer(true);
     Table().ShowArea(TableArea::kPlayerArea, true);
     if (!Options.QuickDeal) Table().ShowDeckBack(kTableCopy);
-    Table().ShowStatusDisplay(3);
+    Table().ShowStatusDisplay(kLineDealing);
     Game.HandsBeingDealt = true;
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
     Keeper().CleanupTurnBackups();

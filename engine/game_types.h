@@ -10,6 +10,7 @@
 // in a scoring set, a selection while the hand is sorted).
 using CardCode = std::int16_t;
 inline constexpr CardCode kEmptySlot = 999;  // a thrown or played card's slot
+inline constexpr CardCode kCardBack = 999;   // painted face down
 
 // Who: the player at this computer, the opponent (computer or peer), nobody.
 using SideCode = std::int16_t;

@@ -46,11 +46,11 @@ void SetPlayStatus(int code) {
       const bool marked = Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 ||
                           Game.PlayerSelectedCount != 0 || Scoring.StarterHilited;
       if (marked)
-        Table().ShowStatusDisplay(9);
+        Table().ShowStatusDisplay(kLineSelectOrScore);
       else if (Game.RoundPhase == kPhaseShow)
-        Table().ShowStatusDisplay(53);
+        Table().ShowStatusDisplay(kLineDeclareHand);
       else
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
     }
   });
 }

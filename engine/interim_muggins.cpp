@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
+#include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -19,7 +20,7 @@ bool SelfPlayStopped() {
   return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
 }
 
-bool OwnedByOpponent(int slot) { return slot >= 1 && Game.PlayedPile[slot] % 10 % 2 == 1; }
+bool OwnedByOpponent(int slot) { return slot >= 1 && Card::Of(Game.PlayedPile[slot]).ByOpponent(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
+#include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -50,7 +51,7 @@ bool AwaitPeerAction() {
   if (Peer().DoIPActionsAndDropPending()) return false;
   Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
   Table().ShowButtons(0);
-  SetMousePointer(98);
+  SetMousePointer(kPointerBusy);
   Game.ScenarioStepCount = 0;
   Peer().PeerAction().clear();
   Peer().AwaitingReply() = false;
@@ -104,19 +105,19 @@ bool OpponentsTurn() {
     Game.MustWait = true;
     Game.WhoseTurn = kOpponentSide;
     SetPlayStatus(kStatusOpponentActs);
-    if (Table().StatusCode() != 101) Table().ShowStatusDisplay(10);
+    if (Table().StatusCode() != kLineAwaitingConfirm) Table().ShowStatusDisplay(kLineOpponentThinking);
     if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
     cardActionKept = Game.CardActionBusy;
     Game.CardActionBusy = true;
     auto restore = [&] { Game.CardActionBusy = cardActionKept; };
     if (Options.PlayMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
-        Game.PlayedPile[Game.PlayedCount] % 2 == 0)
+        !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
       CheckPlayerMuggins();
 
     if (Peer().OnlineGame()) {
       if (!AwaitPeerAction()) {
         SetPlayStatus(Game.PlayStatus);
-        SetMousePointer(96);
+        SetMousePointer(kPointerNormal);
         ClearMustWait();
         restore();
         Peer().OnlineReceiving() = false;
@@ -183,7 +184,7 @@ bool OpponentsTurn() {
       }
       Peer().PeerAction().clear();
     } else {
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
     }
 
     // The throw and the play.
@@ -194,7 +195,7 @@ bool OpponentsTurn() {
         ExchangeOpponentCards();
         Game.WhoseTurn = kPlayerSide;
         SetPlayStatus(kStatusPlayerThrows);
-        Table().ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(kLineSelectCrib);
       } else {
         OpponentTakeCard();
         if (Game.RoundPhase != phaseAtEntry) {
@@ -205,9 +206,9 @@ bool OpponentsTurn() {
         if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
           Game.RoundPhase = kPhasePlay;
           SetPlayStatus(kStatusPlayerActs);
-          SetMousePointer(96);
+          SetMousePointer(kPointerNormal);
         } else if (Game.PlayStatus == kStatusPlayerThrows) {
-          SetMousePointer(96);
+          SetMousePointer(kPointerNormal);
         }
       }
     }
@@ -233,13 +234,13 @@ bool OpponentsTurn() {
           EndRound(false);
           return false;
         }
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
         restore();
         return true;
       }
       if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
         SetPlayStatus(kStatusPlayerActs);
-        SetMousePointer(96);
+        SetMousePointer(kPointerNormal);
       } else if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo) {
         const TurnMark beforeRestart;
         RestartDiscard();
@@ -248,9 +249,9 @@ bool OpponentsTurn() {
           return true;
         }
         Game.OpponentSaidGo = false;
-        if (Game.CountStart >= 2 && Game.PlayedPile[Game.CountStart - 1] % 2 == 1) {
+        if (Game.CountStart >= 2 && Card::Of(Game.PlayedPile[Game.CountStart - 1]).ByOpponent()) {
           SetPlayStatus(kStatusPlayerActs);
-          SetMousePointer(96);
+          SetMousePointer(kPointerNormal);
         } else {
           Game.WhoseTurn = kOpponentSide;
           balance();
@@ -292,7 +293,7 @@ void OpponentTakeCard() {
         if (mark.Changed()) return;
       } else {
         SetPlayStatus(kStatusPlayerThrows);
-        Table().ShowStatusDisplay(52);
+        Table().ShowStatusDisplay(kLineSelectCribAgain);
       }
     }
     if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(44);
@@ -309,7 +310,7 @@ void ExchangeOpponentCards() {
 void PutOpponentExchanges() {
   TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
     ErrorMessage(0);
-    Table().ShowStatusDisplay(42);
+    Table().ShowStatusDisplay(kLineOpponentDiscards);
     Scoring.SkillInForce = Options.OpponentSkill;
     if (!Game.ThrowPreset) {
       SelectCandidates(kOpponentSide);
@@ -338,19 +339,19 @@ void PutOpponentExchanges() {
       Table().MoveFloatCard(1, false, crib.x(), crib.y());
     }
     Table().ShowCrib(false);
-    Table().DrawButtonDown(18);
+    Table().DrawButtonDown(kBarPlayerScore);
     Table().HideFloatCard();
     Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     SortOpponent();
     Table().AdjustOpponentDisplay(1);
     Table().ShowOpponent(true);
     if (Game.PlayerCribCount == 0) {
-      Table().ShowStatusDisplay(51);
+      Table().ShowStatusDisplay(kLineSelectCrib);
       if (Peer().OnlineGame())
         while (!Peer().PeerWaiting())
           if (Peer().DoIPActionsAndDropPending()) break;
     } else {
-      Table().ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(kLinePlayACard);
     }
     AddScenarioTrack(kOpponentSide, 102, 0);
     DescribeScenarioTrack(Game.PlayerCribCount == 0 ? 44 : 1);
@@ -361,7 +362,7 @@ void PlayOpponentTurn(int) {
   TrapVoid(Loc("Oppnent:PlayOpponentTurn"), [] {
     CardCode card = 0;
     if (Peer().OnlineGame()) {
-      card = static_cast<CardCode>(Game.PeerCard / 10 * 10);
+      card = PlainCard(Game.PeerCard);
     } else {
       const int slot = SelectPlayCard(kOpponentSide);
       Game.OpponentGoAt = slot == 0 ? Game.PlayedCount : 0;
@@ -444,7 +445,7 @@ void OpponentPlayCard() {
     const int index = Game.OppPlayIndex;
     if (index < 1 || index > Game.OpponentHandCount || Game.PlayedCount >= kPileSlots) return;
     const CardCode card = Game.OpponentHand[index];
-    Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 1);
+    Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kOpponentTag);
     const TurnMark mark;
     AddScenarioTrack(kOpponentSide, 103, card);
     Game.OpponentHand[index] = kEmptySlot;
@@ -462,7 +463,7 @@ void OpponentPlayCard() {
     EnsurePlayPhase();
     if (RunStopped()) return;
     RetotalPegScores();
-    Table().DrawButtonDown(16);
+    Table().DrawButtonDown(kBarCountField);
     const int count = DiscardPoints();
     const bool scored = (count == 15 && Scoring.PegScores[kScoreFifteen] > 0) ||
                         (count == 25 && Scoring.PegScores[kScoreTwentyFive] > 0) ||
@@ -499,6 +500,6 @@ void OpponentPlayCard() {
     }
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (Keeper().SavingTurns() && Game.RoundPhase == kPhasePlay) Keeper().WriteBackup(5);
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
   });
 }

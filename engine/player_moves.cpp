@@ -154,7 +154,7 @@ void PutPlayerExchanges() {
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
       Table().HideFloatCard();
       Game.PlayerHandSplit = -999;
-      Table().DrawButtonDown(18);
+      Table().DrawButtonDown(kBarPlayerScore);
       if (complete) {
         SortPlayer(1);
         Table().AdjustPlayerDisplay();
@@ -199,7 +199,7 @@ void ExchangePlayerCards() {
         EnsurePlayPhase();
       }
       ClearMustWait();
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
       if (!Options.ShowFirst) {
@@ -271,7 +271,7 @@ void PlayerDiscard() {
     // hand again gives them back.
     Table().EnableArea(TableArea::kPlayerArea, false);
     if (!Scoring.PlayerPeggedAhead) AddScenarioTrack(kPlayerSide, 103, card);
-    Game.PlayedPile[++Game.PlayedCount] = static_cast<CardCode>(card / 10 * 10 + 2);
+    Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kPlayerTag);
     const TurnMark mark;
     if (!Table().FloatCardVisible()) Table().FloatCardToPlayer(card, GetPlayerX(card), true);
     // The hand is drawn with a gap where the card was, so that it is not
@@ -315,7 +315,7 @@ void PlayerDiscard() {
     if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
       Keeper().RoundSkill() = Options.OpponentSkill;
     EnsurePlayPhase();
-    Table().DrawButtonDown(13);
+    Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
     Table().HideFloatCard();
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
@@ -325,14 +325,14 @@ void PlayerDiscard() {
 void CompletePlayerPlay(int game, int round, int turn) {
   TrapVoid(Loc("Playr:CompletePlayerPlay", game, round, turn), [&] {
     if (Game.RoundStarter == kOpponentSide) {
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
       if (Game.RoundPhase == kPhaseShow) {
         ConfirmScore();
         return;
       }
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
     }
-    Table().DrawButtonDown(16);
+    Table().DrawButtonDown(kBarCountField);
     if (game != Game.GameNumber || round != Game.RoundNumber || turn != TurnNumber()) return;
     const int count = DiscardPoints();
     if (Options.Play31 && count == 31) {
@@ -367,7 +367,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
     if (!Game.OpponentSaidGo) {
       const TurnMark mark;
       const RoundPhaseCode phase = Game.RoundPhase;
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
       Game.OpponentGoAt = 0;
       OpponentPlays();
       for (int guard = 0; guard < kHandSlots * 2; ++guard) {

@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "app/waits.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
 #include "engine/table_view.h"
@@ -76,7 +77,7 @@ void LoadPlayerShowProfile() {
     Scoring.PegTestCount = 0;
     auto add = [](CardCode card, int tag) {
       if (card == kEmptySlot || card <= 0 || Scoring.PegTestCount >= kPegTestSlots) return;
-      Scoring.PegTest[++Scoring.PegTestCount] = static_cast<CardCode>(card / 10 * 10 + tag);
+      Scoring.PegTest[++Scoring.PegTestCount] = TaggedCard(card, tag);
     };
     if (Game.ShowingCrib == kPlayerSide) {
       add(Game.OpponentCribCards[1], 0);

@@ -224,7 +224,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     if (answer == 4) {
       Game.MustWait = true;
       Keeper().ScoreboardMode() = 2;
-      SetMousePointer(97);
+      SetMousePointer(kPointerWait);
       Game.ResultsWindowOpen = true;
       Keeper().ShowScoreboard();
       Game.ResultsWindowOpen = false;
@@ -271,7 +271,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   const int margin = won ? Game.PlayerFrontPeg - Game.OpponentFrontPeg : Game.OpponentFrontPeg - Game.PlayerFrontPeg;
   QString resultLine;
   if (!SelfPlaying()) {
-    Table().ShowStatusDisplay(12);
+    Table().ShowStatusDisplay(kLineGameEnd);
     resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
     if (won || lost)
       resultLine +=
@@ -348,7 +348,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     Peer().TransmitPlayerActions();
   }
   Game.PeerCountAwaited = false;
-  if (App.CurrentPointerCode == kStdHourglass) SetMousePointer(96);
+  if (App.CurrentPointerCode == kStdHourglass) SetMousePointer(kPointerNormal);
   Keeper().RedrawScoresheet();
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
   const int goal = Game.PointsGoal;
@@ -363,7 +363,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   } else {
     Game.GameOverFlag = false;
   }
-  Table().ShowStatusDisplay(11);
+  Table().ShowStatusDisplay(kLineRoundEnd);
   const bool quietly = Game.GameOverFlag;
   if (Game.PlayerRoundPoints > Game.OpponentRoundPoints) {
     if (!quietly) RoundSound(Options.SoundRoundWin);
@@ -382,7 +382,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   Game.ResultsWindowOpen = true;
 
   if (!SelfPlaying()) {
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
     Game.EndRoundReplay = Game.EndRoundUndo = Game.EndRoundDisconnect = false;
     if (!Game.GameOverFlag) {
       Game.RoundStandingText = Game.PlayerScore > Game.OpponentScore   ? "You are currently ahead "

@@ -77,13 +77,13 @@ void NextRoundPhase(bool giveTurn) {
         break;
     }
     Table().RefreshPegButtons();
-    Table().DrawButtonDown(16);
-    Table().DrawButtonDown(18);
+    Table().DrawButtonDown(kBarCountField);
+    Table().DrawButtonDown(kBarPlayerScore);
     if (!giveTurn) return;
     if (Game.RoundPhase == kPhaseThrow) {
       if (Game.RoundStarter == kPlayerSide) {
         SetPlayStatus(kStatusPlayerThrows);
-        Table().ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(kLineSelectCrib);
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskThrow;
@@ -94,7 +94,7 @@ void NextRoundPhase(bool giveTurn) {
       if (Game.RoundStarter == kPlayerSide) {
         ClearMustWait();
         SetPlayStatus(kStatusPlayerActs);
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskPlay;
@@ -103,7 +103,7 @@ void NextRoundPhase(bool giveTurn) {
       }
       EnsurePlayPhase();
     }
-    Table().DrawButtonDown(18);
+    Table().DrawButtonDown(kBarPlayerScore);
   });
 }
 
@@ -172,10 +172,10 @@ void StartPlaying(bool savedMustWait) {
       if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
       if (Game.RoundPhase == kPhaseThrow) {
         SetPlayStatus(kStatusPlayerThrows);
-        Table().ShowStatusDisplay(51);
+        Table().ShowStatusDisplay(kLineSelectCrib);
       } else if (Game.RoundPhase == kPhasePlay) {
         SetPlayStatus(kStatusPlayerActs);
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
       } else {
         DoFirstHandPoints();
       }
@@ -202,11 +202,11 @@ void InitiateRedeal(bool redeal) {
 void InitializeGame() {
   TrapVoid(Loc("Carddisp:InitializeGame"), [] {
     if (!Table().AwaitStartButton()) return;
-    // 2.-6.
+    // The stock is gathered and the table cleared for the new round.
     Game.StockIndex = 0;
     Table().PrepareTableForRound();
     SetPlayStatus(Game.PlayStatus);
-    // 7.-9.
+    // No card stays selected or highlighted from the round before.
     for (int k = 1; k <= 10; ++k) {
       Scoring.DiscardHilites[k] = false;
       Game.PlayerSelected[k] = false;
@@ -231,8 +231,8 @@ void NewDeal() {
     Scoring.PlayerRecentScore.clear();
     Scoring.OpponentRecentScore.clear();
     Table().ClearCounters();
-    Table().DrawButtonDown(17);
-    Table().DrawButtonDown(18);
+    Table().DrawButtonDown(kBarOpponentScore);
+    Table().DrawButtonDown(kBarPlayerScore);
     Table().HideGo();
     Keeper().CleanupTurnBackups();
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
@@ -240,7 +240,7 @@ void NewDeal() {
       Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
     for (bool& f : Game.PlayerFreeze) f = false;
     Game.PlayerFreezeActive = false;
-    Table().DrawButtonDown(15);
+    Table().DrawButtonDown(kBarRoundField);
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
     ClearPegScores();
@@ -280,7 +280,7 @@ void NewDeal() {
     Table().ClearCrib(2);
     Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
     Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
-    if (Options.StatusScores) Table().ShowStatusDisplay(2);
+    if (Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
     Shell().MouseInhibit(true);
     const double keptSeed = Game.SavedSeed;
     Table().ClearDiscard(true);
@@ -300,7 +300,7 @@ void NewDeal() {
         !Peer().OnlineGame())
       Game.RedealFlag = false;
     Game.LastTournamentCode = Options.TournamentSequenceCode;
-    if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(2);
+    if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
     if (!Table().StockAtDealingPlace()) {
       const QPointF centre = Table().StockCentrePlace();
       if (!Options.NoAnimation && !Options.QuickDeal) {
@@ -316,11 +316,11 @@ void NewDeal() {
         Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
     if (handshakes) {
       Peer().InputBusy() = false;
-      Table().ShowStatusDisplay(39);
+      Table().ShowStatusDisplay(kLineAwaitingDeal);
       if (WaitForPeer(Peer().PeerWaiting(), false)) return;
       Peer().PeerDealPending() = false;
       if (!DealHandshake("Dr", Peer().PeerDealReady())) return;
-      Table().ShowStatusDisplay(3);
+      Table().ShowStatusDisplay(kLineDealing);
     }
 
     // Shuffle and the starter of the game.
@@ -359,7 +359,7 @@ void NewDeal() {
     Game.PlayedCount = 0;
     Game.CountStart = 1;
     Game.PreviousCountStart = 0;
-    Table().ShowStatusDisplay(3);
+    Table().ShowStatusDisplay(kLineDealing);
     Keeper().RedrawScoresheet();
     DealCards();
     if (AutoPlayStopping()) return;
@@ -405,12 +405,12 @@ void NewDeal() {
     }
 
     // Showing the hands.
-    Table().DrawButtonDown(13);
-    Table().DrawButtonDown(15);
+    Table().DrawButtonDown(kBarGameCounters);
+    Table().DrawButtonDown(kBarRoundField);
     Shell().MouseInhibit(false);
     Game.NewGamePending = false;
-    Table().DrawButtonDown(17);
-    Table().DrawButtonDown(18);
+    Table().DrawButtonDown(kBarOpponentScore);
+    Table().DrawButtonDown(kBarPlayerScore);
     Shell().StartMenusEnabled(true);
     Game.HandsBeingDealt = false;
     if (!Options.QuickDeal) {
@@ -452,7 +452,7 @@ void NewDeal() {
     }
     Game.PlayStatus = kStatusDealComplete;
     Game.NewGamePending = false;
-    Table().DrawButtonDown(16);
+    Table().DrawButtonDown(kBarCountField);
     if (!Peer().OnlineGame()) EnableDoctorHand(true);
     Game.PlayerLastTouched = 0;
 

@@ -82,7 +82,7 @@ SuiteRow SuiteProgram(int row) {
 
 void FinishLoading() {
   TrapVoid(Loc("Gamectrl:FinishLoading"), [] {
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
     if (Game.CommandLineFile == "newfilecreated")
       Game.WelcomeChoice =
           ShowMessage("New Duravozo scoreboard created for " + Game.NextPlayerName, 1, "OK", "", "", "", 1, kAppName);

@@ -4,6 +4,7 @@
 #include "app/errors.h"
 #include "app/pointers.h"
 #include "app/waits.h"
+#include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -74,12 +75,12 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
   if (!opening) SetSurfaceEnabled("DeckBox", false);
   Game.ShowHandOwner = Game.WhoseTurn = kOpponentSide;
   AddScenarioTrack(kOpponentSide, 110, 0);
-  Table().DrawButtonDown(16);
+  Table().DrawButtonDown(kBarCountField);
   if (opening) SetSurfaceEnabled("DeckBox", false);
   Table().SlidePack(kPackToOpponent);
   if (!opening) CardPlaceSound();
   Game.MustWait = true;
-  Table().ShowStatusDisplay(10);
+  Table().ShowStatusDisplay(kLineOpponentThinking);
   if (!Rules().ShowFirst && !Options.OpponentFaceUp) Table().FlipOpponent();
   if (Peer().OnlineGame()) {
     OpponentsTurn();
@@ -96,15 +97,15 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
   Table().SlidePack(kPackToPlayer);
   CardPlaceSound();
   if (opening) Shell().AutoMouseToStartCard();
-  SetMousePointer(96);
-  Table().ShowStatusDisplay(53);
+  SetMousePointer(kPointerNormal);
+  Table().ShowStatusDisplay(kLineDeclareHand);
   SetSurfaceEnabled("DeckBox", true);
   SetPlayStatus(kStatusShowStep);
   Game.ShowHandOwner = Game.WhoseTurn = kPlayerSide;
   if (opening) AddScenarioTrack(kPlayerSide, 110, 0);
   if (Peer().OnlineGame()) Table().RedrawStatusBar(false);
   if (!opening) AddScenarioTrack(kPlayerSide, 110, 0);
-  Table().DrawButtonDown(16);
+  Table().DrawButtonDown(kBarCountField);
   PegPlayerNob();
   if (!mark.Holds()) return;
   if (AutoPegging()) {
@@ -125,9 +126,9 @@ void CountCrib(const ShowMark& mark) {
   if (WhoStartsRound(Game.RoundNumber) == kPlayerSide) {
     Game.ShowingCrib = Game.WhoseTurn = kOpponentSide;
     AddScenarioTrack(kOpponentSide, 111, 0);
-    Table().DrawButtonDown(16);
+    Table().DrawButtonDown(kBarCountField);
     Game.MustWait = true;
-    Table().ShowStatusDisplay(10);
+    Table().ShowStatusDisplay(kLineOpponentThinking);
     if (Peer().OnlineGame()) {
       Game.PeerCountAwaited = true;
       OpponentsTurn();
@@ -143,11 +144,11 @@ void CountCrib(const ShowMark& mark) {
     if (mark.Holds()) ClearMustWait();
     return;
   }
-  SetMousePointer(96);
-  Table().ShowStatusDisplay(54);
+  SetMousePointer(kPointerNormal);
+  Table().ShowStatusDisplay(kLineDeclareCrib);
   SetSurfaceEnabled("DeckBox", true);
   Game.ShowingCrib = kPlayerSide;
-  Table().DrawButtonDown(16);
+  Table().DrawButtonDown(kBarCountField);
   Game.WhoseTurn = kPlayerSide;
   Shell().AutoMouseToStartCard();
   if (Peer().OnlineGame()) Table().RedrawStatusBar(false);
@@ -168,7 +169,7 @@ void CloseShow(const ShowMark& mark) {
   Game.ShowHandOwner = kNobody;
   if (Peer().OnlineGame() && Rules().SuppressMakeDialogs) {
     if (Game.ShowingCrib == kPlayerSide) {
-      Table().ShowStatusDisplay(101);
+      Table().ShowStatusDisplay(kLineAwaitingConfirm);
       Game.PeerMugginsWait = true;
       OpponentsTurn();
       Game.PeerMugginsWait = false;
@@ -220,7 +221,7 @@ void DoFirstHandPoints() {
         }
       } else if (Peer().OnlineGame()) {
         const TurnMark waitMark;
-        Table().ShowStatusDisplay(101);
+        Table().ShowStatusDisplay(kLineAwaitingConfirm);
         Game.PeerMugginsWait = true;
         OpponentsTurn();
         if (waitMark.RoundChanged()) return;
@@ -295,13 +296,13 @@ void OpponentPegging() {
         if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;
       };
       if (Game.ShowingCrib == kOpponentSide) {
-        for (int k = 1; k <= 2 && k <= Game.OpponentCribCount; ++k) add(Game.OpponentCribCards[k] / 10 * 10);
-        for (int k = 1; k <= 2 && k <= Game.PlayerCribCount; ++k) add(Game.PlayerCribCards[k] / 10 * 10);
+        for (int k = 1; k <= 2 && k <= Game.OpponentCribCount; ++k) add(PlainCard(Game.OpponentCribCards[k]));
+        for (int k = 1; k <= 2 && k <= Game.PlayerCribCount; ++k) add(PlainCard(Game.PlayerCribCards[k]));
       } else {
         for (int k = 1; k <= Game.OpponentHandCount && k <= kHandSlots; ++k)
-          if (Game.OpponentHand[k] != kEmptySlot) add(Game.OpponentHand[k] / 10 * 10 + 1);
+          if (Game.OpponentHand[k] != kEmptySlot) add(TaggedCard(Game.OpponentHand[k], 1));
       }
-      add(Game.Stock[Game.StockIndex] / 10 * 10);
+      add(PlainCard(Game.Stock[Game.StockIndex]));
       CreatePegScenario(kOpponentSide, 1, 1);
       HoldPegScenario();
       RetrievePegScenario(kOpponentSide);

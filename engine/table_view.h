@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/game_types.h"
+#include "engine/status_codes.h"
 
 // The main window's areas the rules show, hide and move.
 enum class TableArea { kDeckBox, kUpcard, kPlayerArea, kOpponentArea, kFloatCard, kDiscardArea, kStatusBar };

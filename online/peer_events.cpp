@@ -79,7 +79,7 @@ void Winsock_Connect() {
         OnlineSession().RelistHosts();
       }
     }
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
   });
 }
 
@@ -143,7 +143,7 @@ bool DoIPActionsAndDropPending() {
     bool over = false;
     if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
       SetPlayStatus(Game.PlayStatus);
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
       if (Game.MustWait) ClearMustWait();
       over = true;
     }
@@ -170,7 +170,7 @@ void ClickOnlineChat() {
   TrapVoid(Loc("Commcode:ClickOnlineChat"), [] {
     if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
       SetPlayStatus(Game.PlayStatus);
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
       ClearMustWait();
       return;
     }

@@ -24,7 +24,7 @@ void HurryTheMove() { Options.QuickDisplay = Options.NoAnimation = Options.Quick
 void ShowOffline() {
   OnlineSession().RefreshOnlineButtons();
   SetPlayStatus(Game.PlayStatus);
-  SetMousePointer(96);
+  SetMousePointer(kPointerNormal);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void IPLinkDroppedByThem(const QString& code) {
     Online.LinkLost = true;
     Online.AwaitingReply = false;
     App.ForcePointer = true;
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
     if (code == "WG") {
       // No other game of the suite is known here: every mismatch reads alike.
       TheSessionView().SpeakOut(0, "Wrong game.");

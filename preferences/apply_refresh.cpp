@@ -489,7 +489,7 @@ void ApplyNewColors() {
   TrapVoid(Loc("Options:ApplyNewColors"), [] {
     Config.HeldColors = Config.WorkColors;
     SetColorPreferences(Config.WorkColors);
-    DrawButtonDown(18);
+    DrawButtonDown(kBarPlayerScore);
     RedisplayTableColors();
   });
 }

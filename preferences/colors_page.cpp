@@ -185,7 +185,7 @@ void Preview_Click() {
     RedisplayTableColors();
     if (!TheMainForm()) return;
     Layout.StatusOverride = "This is a color test";
-    DrawButtonDown(11);
+    DrawButtonDown(kBarErrorPrompt);
     if (Game.PlayerSelectedCount > 0) ShowPlayer(true);
   });
 }

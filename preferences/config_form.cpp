@@ -797,17 +797,17 @@ void ConfigForm::PageChange(const QString& text, int page) {
 void ConfigForm::ColorTest() {
   if (Config.PrefPanel == kPageColors && LastPanel_ != kPageColors) {
     Layout.StatusOverride = "This is a color test";
-    DrawButtonDown(11);
+    DrawButtonDown(kBarErrorPrompt);
   } else if (Config.PrefPanel != kPageColors && LastPanel_ == kPageColors) {
     if (Game.CutForDealState != 0) {
-      DrawButtonUp(995);
+      DrawButtonUp(kBarCutLabel);
     } else if (Layout.AwaitingStart) {
       ClearStatusBar();
       ShowStartButton(true);
       if (Options.StatusScores) CheckScoremasts(1);
     }
     Layout.StatusOverride = "";
-    DrawButtonDown(10);
+    DrawButtonDown(kBarStatusField);
   }
 }
 
@@ -932,14 +932,14 @@ bool ConfigForm::OnlinePortAccepted() {
 
 void ConfigForm::RestoreStatusBar(bool cancelling) {
   if (Game.CutForDealState != 0) {
-    DrawButtonUp(995);
+    DrawButtonUp(kBarCutLabel);
   } else if (Layout.AwaitingStart) {
     ClearStatusBar();
     ShowStartButton(true);
     if (Options.StatusScores) CheckScoremasts(1);
   }
   if (Config.PrefPanel != kPageColors) {
-    DrawButtonDown(18);
+    DrawButtonDown(kBarPlayerScore);
     return;
   }
   // The colour test leaves the status bar.
@@ -958,7 +958,7 @@ void ConfigForm::RestoreStatusBar(bool cancelling) {
     bar->Refresh();
     for (int element : {10, 13, 15, 16, 17, 18}) DrawButtonDown(element);
   }
-  if (cancelling && Layout.AwaitingStart && Game.CutForDealState != 0) DrawButtonDown(13);
+  if (cancelling && Layout.AwaitingStart && Game.CutForDealState != 0) DrawButtonDown(kBarGameCounters);
 }
 
 void ConfigForm::Unload() {

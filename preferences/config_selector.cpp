@@ -319,7 +319,7 @@ void ApplyConfigOptions() {
     for (const OptionBoxInfo& info : OptionBoxTable())
       if (info.copy == BoxCopy::Plain) o.*info.member = TrueFalse(Config.optnum[info.box]);
     SetMenuItemVisible("menuenabletoolbar", o.EnableToolbar != 0);
-    SetMenuItemVisible("dummy93", o.EnableToolbar != 0);
+    SetMenuItemVisible("sepToolbar", o.EnableToolbar != 0);
     StoreTournament();
     CheckGameMenu();
     CheckScoremasts(44);
@@ -398,7 +398,7 @@ void RevertColors() {
     if (Config.WorkColors == Config.HeldColors) return;
     Config.WorkColors = Config.HeldColors;
     SetColorPreferences(Config.HeldColors);
-    DrawButtonDown(18);
+    DrawButtonDown(kBarPlayerScore);
     RedisplayTableColors();
   });
 }

@@ -332,7 +332,7 @@ void xspchvol(int voice) { StoreSlider(&SpeechSettings::Vol, SpeechPage.spchvol,
 
 void xspchtest(int voice) {
   TrapVoid(Loc("Soundproc:xspchtest", voice), [&] {
-    SetMousePointer(97);
+    SetMousePointer(kPointerWait);
     const size_t v = size_t(voice);
     // The sentence is the player's own text: it is escaped before it meets the markup.
     const QString text = SpeechEscaped(SpeechPage.spchtext.at(v));
@@ -357,7 +357,7 @@ void xspchtest(int voice) {
       default:
         break;
     }
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
   });
 }
 

@@ -112,7 +112,7 @@ std::int16_t GetPreviousPack() {
 }
 
 void ResetGameTotals() {
-  TrapVoid(Loc("Scoring:ResetGameTotals"), [] { TheRecordsView().DrawButtonDown(13); });
+  TrapVoid(Loc("Scoring:ResetGameTotals"), [] { TheRecordsView().DrawButtonDown(kBarGameCounters); });
 }
 
 void ShowGameCounters() {

@@ -367,7 +367,7 @@ void WriteBackup(int mode) {
     }
     SavePlayerFile(path, BackupText());
     if (mode == 5) {
-      TheRecordsView().DrawButtonUp(3);
+      TheRecordsView().DrawButtonUp(kBarUndoButton);
       TheRecordsView().RepaintStatusBar();
     }
   });

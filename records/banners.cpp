@@ -86,7 +86,7 @@ void CheckScoremasts(int redraw) {
       banners[1]->hide();
     }
     if (elsewhere) {
-      if (Options.SheetScores || Options.StatusScores) DrawButtonDown(10);
+      if (Options.SheetScores || Options.StatusScores) DrawButtonDown(kBarStatusField);
     } else {
       DrawBanner(banners[0], Records.PlayerName, Records.GamesWon);
       DrawBanner(banners[1], OpponentSkillName(), Records.GamesLost);

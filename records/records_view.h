@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "engine/status_codes.h"
+
 class RecordsView {
  public:
   virtual ~RecordsView() = default;

@@ -318,7 +318,7 @@ void ResetScoreboard(int mode) {
     Game.PreviousTurnSaved = kNoTurnSaved;
     if (!TheRecordsView().AwaitingStart()) {
       if (mode == 1) TheRecordsView().ClearCounters();
-      TheRecordsView().DrawButtonDown(16);
+      TheRecordsView().DrawButtonDown(kBarCountField);
     }
     Records.GamesWon = Records.GamesLost = 0;
     Records.SkunksWon = Records.SkunksLost = 0;

@@ -264,7 +264,7 @@ void ChangePlayers(int mode) {
     Game.PlayerHandCount = Game.PlayerLiveCards = Game.OpponentHandCount = Game.OpponentLiveCards = 0;
     SetPlayStatus(kStatusDealing);
     ResetGameTotals();
-    if (!Layout.AwaitingStart) ShowStatusDisplay(1);
+    if (!Layout.AwaitingStart) ShowStatusDisplay(kLineSettingUp);
 
     // A different person takes the table: goodbye, then his preferences.
     SpeakOut(1, GetRandomText(12));

@@ -84,7 +84,7 @@ bool SetUpAutoPlay() {
     KillFile(Keeper().GameBackupPath(1));
 
   Options.AutoPlaySpeed = Scoring.AutoPlayQuickly ? 0 : StoredSpeed();
-  Table().DrawButtonDown(13);
+  Table().DrawButtonDown(kBarGameCounters);
   Table().ClearScoresheet();
   Table().ClearStatusBar();
   Keeper().WriteToScoreSheet(7, 0, 0);
@@ -104,7 +104,7 @@ bool SetUpAutoPlay() {
 
 void PrepareAutoPlay() {
   PointerToAutoPlayStop();
-  Table().DrawButtonUp(999);
+  Table().DrawButtonUp(kBarStopLabel);
   Keeper().ResetScoreboard(1);
   Keeper().ChangePlayers(2);
   run.firstGame = Scoring.AutoPlayFirstGame < 1 ? 1 : Scoring.AutoPlayFirstGame;
@@ -113,7 +113,7 @@ void PrepareAutoPlay() {
   Game.PlayerScore = Game.OpponentScore = 0;
   const PlayStatusCode kept = Game.PlayStatus;
   SetPlayStatus(kStatusDealing);
-  Table().ShowStatusDisplay(13);
+  Table().ShowStatusDisplay(kLineReadyToStart);
   Game.GameStarter = Game.WhoseTurn = kPlayerSide;
   Options.QuickDisplayNow = 0;
   Keeper().RedrawScoresheet();
@@ -123,17 +123,17 @@ void PrepareAutoPlay() {
 void PrepareAutoStepBar() {
   Scoring.AutoPlayPaused = !Scoring.TutorialMode;
   Scoring.AutoPlayQuietly = false;
-  if (!Scoring.TutorialMode) Table().DrawButtonUp(3);
+  if (!Scoring.TutorialMode) Table().DrawButtonUp(kBarAutoStopButton);
   Table().StatusBarHeld() = true;
   if (run.awaitingStart) {
     Table().ClearStatusBar();
-    Table().DrawButtonUp(998);
+    Table().DrawButtonUp(kBarStartLabel);
     RefreshStatusBar();
     Table().AwaitingStart() = false;
     Table().RedrawStatusBar(true);
     Table().StatusText() = ModeName() + " - Preparing...";
-    Table().DrawButtonDown(10);
-    Table().DrawButtonDown(15);
+    Table().DrawButtonDown(kBarStatusField);
+    Table().DrawButtonDown(kBarRoundField);
     ShowAutoStepStart();
     Game.AutoStepStarting = true;
     ClickButtonToStart();
@@ -146,12 +146,12 @@ void PrepareAutoStepBar() {
     for (int e = 15; e <= 18; ++e) Table().DrawButtonDown(e);
     Table().StatusBarHeld() = false;
     if (Scoring.TutorialMode)
-      Table().DrawButtonUp(999);
+      Table().DrawButtonUp(kBarStopLabel);
     else
       Table().ShowButtons(0);
   }
   Game.WhoseTurn = kPlayerSide;
-  Table().ShowStatusDisplay(1002);
+  Table().ShowStatusDisplay(kLineAutoPaused);
   if (!run.awaitingStart) ShowAutoStepStart();
   if (!Scoring.TutorialMode) PointerToNext();
 }
@@ -183,7 +183,7 @@ void EndRun() {
   const bool autoPlay = Scoring.AutoPlayMode;
   const bool tutorial = Scoring.TutorialMode;
   Table().HideFloatCard();
-  Table().ShowStatusDisplay(1);
+  Table().ShowStatusDisplay(kLineSettingUp);
   Scoring.AutoPlayActive = false;
   App.AutoPlayStopping = false;
   if (autoPlay) {
@@ -192,7 +192,7 @@ void EndRun() {
     if (!run.awaitingStart) {
       Table().RedrawStatusBar(true);
       Table().ClearCounters();
-      Table().ShowStatusDisplay(15);
+      Table().ShowStatusDisplay(kLineAutoPlayEnded);
     }
   } else {
     Table().SetButtonPositions();
@@ -246,7 +246,7 @@ void EndRun() {
     Table().RedrawDisplay();
     if (tutorial) Scoring.TutorialMode = false;
   }
-  SetMousePointer(96);
+  SetMousePointer(kPointerNormal);
   Options.QuickDisplayNow = run.quickDisplayNow;
   Shell().EnableMenus();
   if (autoPlay) {
@@ -277,7 +277,7 @@ void RunLoop() {
     if (!Scoring.AutoPlayLoop) break;
     Scoring.SkillInForce = Scoring.AutoPlayerSkill;
     Game.WhoseTurn = kPlayerSide;
-    Table().ShowStatusDisplay(0);
+    Table().ShowStatusDisplay(kLineNone);
     DoHint(1);
     GoDoEvents();
     if (Halting()) StepEnd();
@@ -318,7 +318,7 @@ void Start() {
     if (!SetUpAutoPlay()) return;
   } else {
     if (Scoring.TutorialMode) Keeper().WriteBackup(1);
-    Table().ShowStatusDisplay(1001);
+    Table().ShowStatusDisplay(kLineAutoStarting);
     Scoring.AutoPlayerSkill = 5;
     Options.AutoPlaySpeed = Scoring.TutorialMode ? 800 : StoredSpeed();
     Shell().MenuBusy() = false;
@@ -372,12 +372,12 @@ int ShowAutoStepStart() {
 void WaitForStepStart() {
   TrapVoid(Loc("Autoplay:WaitForStepStart"), [] {
     Scoring.AutoStepRequested = false;
-    Table().ShowStatusDisplay(1002);
+    Table().ShowStatusDisplay(kLineAutoPaused);
     while (Scoring.AutoPlayLoop && Scoring.AutoPlayPaused && !Scoring.AutoStepRequested && !App.ShuttingDown)
       GoDoEvents();
     Scoring.AutoStepBusy = true;
     Table().ClearButtonHilite();
-    Table().DrawButtonUp(2);
+    Table().DrawButtonUp(kBarAutoStepButton);
     RefreshStatusBar();
   });
 }
@@ -408,14 +408,14 @@ void OnlineAutoLoop(bool on) {
     while (Peer().OnlineGame() && Scoring.AutopilotOn && !App.ShuttingDown) {
       Scoring.AutoPlayerSkill = Scoring.SkillInForce = 5;
       Game.WhoseTurn = kPlayerSide;
-      Table().ShowStatusDisplay(0);
+      Table().ShowStatusDisplay(kLineNone);
       DoHint(1);
       GoDoEvents();
     }
     Scoring.AutoPlayLoop = Scoring.AutoPlayActive = Scoring.AutoPlayMode = false;
     Scoring.AutoPlayQuickly = Scoring.AutopilotOn = false;
     Game.MustWait = false;
-    SetMousePointer(96);
+    SetMousePointer(kPointerNormal);
     SetPlayStatus(Game.PlayStatus);
     Table().SetScoreButtons(false);
     Table().RefreshPegButtons();

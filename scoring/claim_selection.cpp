@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/errors.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/table_view.h"
 #include "scoring/scoring_state.h"
@@ -13,7 +14,7 @@ void LoadPlayerPegSelection(int card) {
     // Gathered first and stored only when it fits: a selection larger than
     // the engine's card set is refused whole rather than cut short.
     std::vector<CardCode> set;
-    auto add = [&](int code, int tag) { set.push_back(static_cast<CardCode>(code / 10 * 10 + tag)); };
+    auto add = [&](int code, int tag) { set.push_back(TaggedCard(code, tag)); };
 
     if (Game.ShowingCrib == kNobody && Game.ShowHandOwner == kOpponentSide && Scoring.ClaimingMuggins) {
       for (int i = 1; i <= Game.OpponentHandCount && i <= kHandSlots; ++i)
@@ -51,14 +52,14 @@ void CribHilite(int index) {
       ++Scoring.CribHiliteCount;
     }
     Table().ShowCrib(true);
-    Table().DrawButtonUp(3);
+    Table().DrawButtonUp(kBarUndoButton);
     Table().UpdateSurface("picStatusBar");
     if (Scoring.CribHiliteCount > 0 || Scoring.StarterHilited)
-      Table().ShowStatusDisplay(9);
+      Table().ShowStatusDisplay(kLineSelectOrScore);
     else if (Scoring.ClaimingMuggins)
-      Table().ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(kLinePlayACard);
     else
-      Table().ShowStatusDisplay(53);
+      Table().ShowStatusDisplay(kLineDeclareHand);
   });
 }
 

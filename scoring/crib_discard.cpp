@@ -107,7 +107,7 @@ void ChooseThrow(int who) {
     Game.MustWait = true;
     Game.WhoseTurn = kOpponentSide;
     SetPlayStatus(kStatusOpponentActs);
-    Table().ShowStatusDisplay(10);
+    Table().ShowStatusDisplay(kLineOpponentThinking);
     if (Rules().OpponentSkill == 0) {
       // Carefree: the first cards of the hand, unseen.
       DiscardChoice& d = Scoring.OpponentDiscards;

@@ -43,7 +43,7 @@ void ProcessClaimButton(int filter, const char* name) {
     if (Game.RoundPhase == kPhasePlay) {
       if (Scoring.ClaimingMuggins) {
         PlayFlag(filter) = false;
-        Table().DrawButtonUp(7);
+        Table().DrawButtonUp(kBarGoButton);
         if (filter == 7) Game.WhoseTurn = kPlayerSide;
         ScoreMuggins(filter);  // judged at Master
         if (mark.Changed()) return;
@@ -54,7 +54,7 @@ void ProcessClaimButton(int filter, const char* name) {
         } else {
           flag = !flag;
         }
-        Table().DrawButtonUp(7);
+        Table().DrawButtonUp(kBarGoButton);
         CheckDiscardHilites();
       }
     } else if (Game.RoundPhase == kPhaseShow && Scoring.ClaimingMuggins) {
@@ -102,7 +102,7 @@ void CheckDiscardHilites() {
       Scoring.DiscardHiliteCount = static_cast<std::int16_t>(Game.PlayedCount - first + 1);
     }
     Table().ShowDiscard();
-    Table().DrawButtonUp(3);
+    Table().DrawButtonUp(kBarUndoButton);
     RefreshStatusBar();
   });
 }
@@ -137,7 +137,7 @@ void ProcessGoButton() {
     }
     if (!Scoring.PlayMugginsOpen) {
       Table().ForceButtonRedraw() = true;
-      Table().DrawButtonUp(7);
+      Table().DrawButtonUp(kBarGoButton);
       Table().ForceButtonRedraw() = false;
       RefreshStatusBar();
     }
@@ -184,7 +184,7 @@ void ProcessMugsButton(int mouseButton) {
           Table().ShowDiscard();
         }
         Table().RefreshPegButtons();
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
       }
     }
     // The return to a saved turn (the button's Undo role) is the Player menu's.
@@ -215,25 +215,25 @@ void ClearDeclares() {
 void ClickStatusButton4() {
   if (Game.RoundPhase < kPhasePlay) return;
   Process15Button();
-  Table().DrawButtonUp(4);
+  Table().DrawButtonUp(kBarTotalButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton5() {
   if (Game.RoundPhase < kPhasePlay) return;
   ProcessPairButton();
-  Table().DrawButtonUp(5);
+  Table().DrawButtonUp(kBarPairButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton6() {
   if (Game.RoundPhase < kPhasePlay) return;
   if (Game.RoundPhase == kPhasePlay && Options.NoScoreBar && Game.PlayedCount - Game.CountStart < 1) return;
   ProcessSeqButton();
-  Table().DrawButtonUp(6);
+  Table().DrawButtonUp(kBarRunButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton7() {
   if (Game.RoundPhase < kPhasePlay) return;
-  Table().DrawButtonUp(7);
+  Table().DrawButtonUp(kBarGoButton);
   Table().ClearButtonHilite();
   ProcessGoButton();
 }
@@ -279,7 +279,7 @@ void ClickcmdScore(int index) {
         break;
     }
     Table().ForceButtonRedraw() = false;
-    Table().DrawButtonUp(3);
+    Table().DrawButtonUp(kBarUndoButton);
     RefreshStatusBar();
     Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
   });

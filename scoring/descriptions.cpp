@@ -357,7 +357,7 @@ void DescribePegScenario(int who) {
       if (answer == 1) {
         ClaimShowMuggins();
         Sound().SpeakOut(0, "You are claiming Muggins.");
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
       } else {
         EndClaimDisplay();
       }
@@ -375,7 +375,7 @@ void DescribePegScenario(int who) {
           Sound().SpeakOut(0, "You are claiming Muggins.");
           Table().RefreshPegButtons();
           if (Game.PlayerLiveCards + Game.OpponentLiveCards == 0) Scoring.MugginsEndsRound = true;
-          Table().ShowStatusDisplay(5);
+          Table().ShowStatusDisplay(kLinePlayACard);
         } else {
           EndClaimDisplay();
         }
@@ -387,8 +387,8 @@ void DescribePegScenario(int who) {
 
     if (moved()) return;
     if (Scoring.ClaimingMuggins && Peer().OnlineGame()) {
-      Table().DrawButtonUp(1);
-      Table().DrawButtonUp(2);
+      Table().DrawButtonUp(kBarHelpButton);
+      Table().DrawButtonUp(kBarHintButton);
     }
     MovePointer();
   });

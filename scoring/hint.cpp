@@ -55,7 +55,7 @@ void ClearSelections() {
 
 void AddTest(CardCode card) {
   if (card == kEmptySlot || card <= 0 || Scoring.PegTestCount >= kPegTestSlots) return;
-  Scoring.PegTest[++Scoring.PegTestCount] = static_cast<CardCode>(card / 10 * 10);
+  Scoring.PegTest[++Scoring.PegTestCount] = PlainCard(card);
 }
 
 // The item lines of the new items of PegScenario, fifteens counting on.
@@ -115,8 +115,8 @@ void DoHint(int mode) {
     const bool claimOpen = Scoring.ClaimingMuggins;
 
     // A muggins chance that the opponent left comes first.
-    const bool newestIsOpponents =
-        Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots && Game.PlayedPile[Game.PlayedCount] % 2 == 1;
+    const bool newestIsOpponents = Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
+                                   Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent();
     if (Game.PlayedCount != Scoring.MugginsCheckedAt && Game.ShowingCrib != kPlayerSide && !claimOpen &&
         ((newestIsOpponents && Game.RoundPhase == kPhasePlay && Rules().PlayMuggins != 0) ||
          (Game.RoundPhase == kPhaseShow && Rules().SuppressMakeDialogs != 0))) {
@@ -322,7 +322,7 @@ void DoHint(int mode) {
           Table().ClearDiscardHilites();
           Scoring.ClaimingMuggins = false;
           Table().RefreshPegButtons();
-          Table().ShowStatusDisplay(5);
+          Table().ShowStatusDisplay(kLinePlayACard);
         } else {
           PegPlayerPoints();
         }

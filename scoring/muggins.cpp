@@ -7,6 +7,7 @@
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/rule_prompts.h"
+#include "engine/carddisp.h"
 #include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-CardCode PlainCardCode(int card) { return static_cast<CardCode>(card / 10 * 10); }
+CardCode PlainCardCode(int card) { return PlainCard(card); }
 
 // Loads the last count of the checked side (10 the player, 5 the opponent)
 // into PegTest, every card with tag 0.
@@ -223,7 +224,7 @@ void CheckOpponentMuggins() {
 void ClaimPlayMuggins() {
   TrapVoid(Loc("Pegboard:ClaimPlayMuggins"), [] {
     Table().RefreshPegButtons();
-    Table().ShowStatusDisplay(5);
+    Table().ShowStatusDisplay(kLinePlayACard);
   });
 }
 
@@ -234,8 +235,8 @@ void ClaimShowMuggins() {
     Table().RefreshPegButtons();
     if (Peer().OnlineGame()) {
       Table().ButtonRowRedraw() = true;
-      Table().DrawButtonUp(1);
-      Table().DrawButtonUp(2);
+      Table().DrawButtonUp(kBarHelpButton);
+      Table().DrawButtonUp(kBarHintButton);
       Table().ButtonRowRedraw() = false;
     }
     Table().EnableSurface("DeckBox", true);
@@ -259,7 +260,7 @@ void FinishMuggins() {
     if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
       Table().ButtonRowRedraw() = true;
-      Table().DrawButtonUp(4);
+      Table().DrawButtonUp(kBarTotalButton);
       Table().ButtonRowRedraw() = false;
       Table().UpdateSurface("picStatusBar");
     }
@@ -286,7 +287,7 @@ void CancelMuggins() {
       EndRound(false);
     } else {
       FinishMuggins();
-      Table().ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(kLinePlayACard);
     }
   });
 }
@@ -341,7 +342,7 @@ void ScoreMuggins(int filter) {
       if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
     }
     Table().ButtonRowRedraw() = true;
-    Table().DrawButtonUp(3);
+    Table().DrawButtonUp(kBarUndoButton);
     Table().ButtonRowRedraw() = false;
     Table().RefreshPegButtons();
     Table().UpdateSurface("picStatusBar");
@@ -349,7 +350,7 @@ void ScoreMuggins(int filter) {
     // A box that closed without an answer (another was open) is no answer:
     // the claim stays open as after "No".
     if (asked && answer != 2) {
-      Table().ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(kLinePlayACard);
       return;
     }
     if (answer == 2) {
@@ -374,7 +375,7 @@ void ScoreMuggins(int filter) {
       DescribePegScenario(kPlayerSide);
       if (guardFails()) return;
       if (!Scoring.ClaimingMuggins || Scoring.MugginsContinues) {
-        Table().ShowStatusDisplay(5);
+        Table().ShowStatusDisplay(kLinePlayACard);
         Scoring.MugginsContinues = false;
         if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
         return;
@@ -396,7 +397,7 @@ void ScoreMuggins(int filter) {
     } else {
       FinishMuggins();
       Table().RefreshPegButtons();
-      Table().ShowStatusDisplay(5);
+      Table().ShowStatusDisplay(kLinePlayACard);
     }
   });
 }

@@ -290,7 +290,8 @@ void Peg(bool player) {
 
   if (player) {
     const bool playOver = Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards + Game.OpponentLiveCards == 0;
-    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow)) Table().ShowStatusDisplay(4);
+    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow))
+      Table().ShowStatusDisplay(kLineDeclarePoints);
   } else {
     const bool show = Game.RoundPhase == kPhaseShow;
     if ((!show && total > 0 && Rules().OppPlayDetail != 0) || (show && Rules().OppShowDetail != 0) ||

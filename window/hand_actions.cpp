@@ -54,7 +54,7 @@ std::int16_t SlotOf(CardCode card) {
 
 void RefreshStatusButtons() {
   Layout.ButtonRowRedraw = true;
-  DrawButtonUp(3);
+  DrawButtonUp(kBarUndoButton);
   Layout.ButtonRowRedraw = false;
   if (MainForm* f = TheMainForm()) f->picStatusBar->Refresh();
 }

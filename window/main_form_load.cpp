@@ -161,7 +161,7 @@ void ShowLinkedPrograms() {
     const QString program = SuiteProgram(row).program;
     if (program.isEmpty() || !FileExists(App.ProgramFolder + "/" + program)) continue;
     SetMenuItemVisible(QString("menuSwitchGame(%1)").arg(row), true);
-    SetMenuItemVisible("dumdum111", true);
+    SetMenuItemVisible("sepSuiteGames", true);
   }
 }
 
@@ -483,7 +483,7 @@ void MainForm::Timer2_Timer() {
     }
     if (App.SprecCheckState > 1) {
       SetMenuItemVisible("menuspreccheck", true);
-      SetMenuItemVisible("dumspeechin", true);
+      SetMenuItemVisible("sepSpeechTraining", true);
     }
 
     if (Scoring.ClaimingMuggins && ShowMessage("You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?", 2,

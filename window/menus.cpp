@@ -241,10 +241,10 @@ std::vector<Item> GameItems() {
       {"menuRestartRound", "&Replay This Round/Hand", true, true, 0,
        Busy("Duravozo:menuRestartRound_Click", RestartRoundItem)},
       Click("menuRestartgame", "Replay This &Game", ClickmenuRestartGame),
-      Sep("nonesuch6"),
+      Sep("sepNewGame"),
       {"menuDeal", "&Start New Game", true, true, 1022, Handler("Duravozo:MenuDeal_Click", ClickmenuDeal)},
       Click("menuReplicate", "Replicate &Previous Game", ClickmenuReplicate),
-      Sep("dumdum111", false),
+      Sep("sepSuiteGames", false),
   };
   // The linked programs of the suite; start-up shows those it finds.
   for (int program = 1; program <= 7; ++program) {
@@ -252,7 +252,7 @@ std::vector<Item> GameItems() {
     items.push_back(
         {name, QString("Linked Program &%1").arg(program), false, true, 0, [program] { SwitchItem(program); }});
   }
-  items.push_back(Sep("nonesuch56"));
+  items.push_back(Sep("sepQuit"));
   Item terminate = Click("menuTerminate", "Ter&minate", ClickmenuTerminate);
   terminate.visible = false;
   items.push_back(terminate);
@@ -264,31 +264,31 @@ std::vector<Item> OnlineItems() {
   return {
       BusyClick("menuolprefpanel", "&Online Preferences", [] { OpenPrefPage(15); }),
       BusyClick("menuOnlinePrefs", "&Preference Alignment", ClickOnlinePrefs),
-      Sep("dx21"),
+      Sep("sepOnlineDirect"),
       BusyClick("menuonlinedirecthost", "Direct &Host", ClickOnlineDirectConnect),
       BusyClick("menuonlinedirectguest", "Direct &Guest", ClickOnlineDirectGuest),
-      Sep("dumm419"),
+      Sep("sepOnlineFind"),
       BusyClick("menuOnlineSeek", "&Find A Partner", ClickOnlineFind),
-      Sep("ddd111"),
+      Sep("sepOnlineChat"),
       Click("menuonlinechat", "&Chat Window", ClickOnlineChat),
-      Sep("ddd444"),
+      Sep("sepOnlineAutoPilot"),
       Click("menuAutopilot", "&AutoPilot", AutoPilotItem),
       Click("menuonlinestatus", "&Show Status", ClickOnlineStatus),
-      Sep("dxm77"),
+      Sep("sepOnlineDisconnect"),
       Click("menuonlinedisconnect", "&Disconnect", ClickOnlineDisconnect),
   };
 }
 
 std::vector<Item> PlayerItems() {
-  std::vector<Item> items = {Click("menuchangename", "Change &Name", clickmenuchangename), Sep("none444")};
+  std::vector<Item> items = {Click("menuchangename", "Change &Name", clickmenuchangename), Sep("sepChangeName")};
   for (int k = 1; k <= 12; ++k)
     items.push_back({QString("menuplayname(%1)").arg(k), "menuplayname", true, true, 0, [k] { PlayerNameItem(k); }});
-  items.push_back(Sep("none123"));
+  items.push_back(Sep("sepPlayerChange"));
   items.push_back(Click("menuPlayerChange", "Add/&Remove Player", ClickmenuPlayerChange, 1007));
-  items.push_back(Sep("nonesuch33"));
+  items.push_back(Sep("sepScoreboardFiles"));
   items.push_back(Click("menuSaveScoreboard", "&Save Scoreboard", ClickmenuSaveScoreboard, 1022));
   items.push_back(Click("menuClearScoreboard", "Reset Score&board", ClickmenuClearScoreboard));
-  items.push_back(Sep("dumrt"));
+  items.push_back(Sep("sepTurnUndo"));
   items.push_back(BusyClick("menuReturnTurn", "Undo &Previous Turn", ClickmenuReturnTurn));
   return items;
 }
@@ -297,7 +297,7 @@ std::vector<Item> PreferenceItems() {
   std::vector<Item> items;
   for (int k = 0; k < 19; ++k)
     items.push_back({QString("menupref(%1)").arg(k), kPrefPages[k].caption, true, true, 0, [k] { PrefPageItem(k); }});
-  items.push_back(Sep("nonesuch"));
+  items.push_back(Sep("sepPreferenceResets"));
   items.push_back(BusyClick("menusaferestore", "&Restore Pre-\"Safe Mode\" Preferences", clickmenuSafeRestore));
   items.push_back(BusyClick("menuregreset", "Reset &Default Preferences", ClickMenuResetReg));
   return items;
@@ -308,21 +308,21 @@ std::vector<Item> ViewItems() {
   music.enabled = false;
   return {
       Click("menuScoreTurns", "&Points Details", ShowRoundDetails),
-      Sep("dumag12"),
+      Sep("sepReviewDiscards"),
       Click("menuReviewDiscards", "Review Disc&ards", ClickmenuReviewDiscards),
-      Sep("dummy136"),
+      Sep("sepScoreTables"),
       {"menuScorerounds", "&Round Scores", true, true, 1043,
        Handler("Duravozo:menuScoreRounds_Click", ClickmenuScoreRounds)},
       {"MenuScoreBoard", "&Game Scores", true, true, 1043,
        Handler("Duravozo:menuScoreBoard_Click", ClickmenuScoreboard)},
-      Sep("nonesuch17"),
+      Sep("sepLeague"),
       Click("menuLeague", "&League Table", ClickmenuLeague, 1043),
       Click("menuHallOfFame", "&Hall Of Fame", ClickmenuHallOfFame, 1043),
-      Sep("dummy66"),
+      Sep("sepMusic"),
       music,
-      Sep("dummy93"),
+      Sep("sepToolbar"),
       Click("menuenabletoolbar", "Hide &Toolbar", clickmenuEnableToolbar),
-      Sep("dumd001"),
+      Sep("sepRefresh"),
       Click("menuRefreshDisplay", "Refresh &Display",
             [] {
               ClearDisplay(1);
@@ -334,10 +334,10 @@ std::vector<Item> ViewItems() {
 std::vector<Item> AssistItems() {
   return {
       BusyClick("menututorial", "&Tutorial", [] { StartAutoPlay(false, true); }),
-      Sep("dummy654"),
+      Sep("sepTutorial"),
       Click("menuAssist", "&Explain Options", ClickmenuAssist, 1004),
       Click("menuHint", "&Suggest Hint", ClickmenuHint),
-      Sep("dummy67"),
+      Sep("sepAutoPlay"),
       BusyClick("menuautostep", "AutoSte&p",
                 [] {
                   Scoring.AutoPlayMode = false;
@@ -354,7 +354,7 @@ std::vector<Item> ExploreItems() {
   Item doctor = BusyClick("menudoctorhand", "Doctor Player &Hand", [] { ShowCardsOnTable(true, 1); });
   doctor.enabled = false;
   return {doctor,
-          Sep("dm56"),
+          Sep("sepSwapCards"),
           {"menuswitch", "S&wap Cards", true, true, 1022, Handler("Duravozo:menuSwitch_Click", ClickmenuSwitch)}};
 }
 
@@ -368,10 +368,10 @@ std::vector<Item> AdminItems() {
   return {
       BusyClick("menuUpdater", "Check For &Updates", ClickMenuUpdate),
       old,
-      Sep("menureknockdiv"),
+      Sep("sepDiagnostics"),
       BusyClick("menudiag", "&Create Diagnostic File", DiagnosticItem),
       BusyClick("menuprefback", "Create &Preferences Backup", [] { ExportReg(44); }),
-      Sep("dumspeechin", false),
+      Sep("sepSpeechTraining", false),
       train,
       check,
   };
@@ -380,18 +380,18 @@ std::vector<Item> AdminItems() {
 std::vector<Item> HelpItems() {
   return {
       Click("menushowtips", "&Tip Of The Day", clickmenuShowTips),
-      Sep("tipdum"),
+      Sep("sepHelpContents"),
       Click("menuHelpContents", "Help &Contents", clickmenuHelpContents),
       Click("menuHelpTopics", "Help &Index", ClickmenuHelpTopics),
-      Sep("ecdu6"),
+      Sep("sepUserGuide"),
       Click("menuuserguide", "&User Guide (Printable)", ClickMenuUserGuide),
-      Sep("nonesuch3"),
+      Sep("sepReadMe"),
       Click("menuReadMe", "&Revision History", ClickmenuReadMe),
       Click("menuReadLarks", "ReadMe &File", ClickmenuReadLarks),
-      Sep("ecdu5"),
+      Sep("sepHomePage"),
       Click("menuHomePage", "&Larkmoor Home Page", ClickmenuHomePage),
       Click("menuemailsupp", "Send &Email To Larkmoor Games", clickmenuemailLarkmoor),
-      Sep("dum44"),
+      Sep("sepAbout"),
       {"MenuAbout", "&About Duravozo", true, true, 1016,
        Handler("Duravozo:menuAbout_Click",
                [] {
@@ -406,27 +406,27 @@ std::vector<Item> PopupItems() {
   playing.visible = false;
   return {
       Click("menuDiscard", "Discard", PopupDiscardItem),
-      Sep("discdummy"),
+      Sep("sepDiscard"),
       Click("menuPopPreferences", "Preferences...", ClickmenuConfigure),
       playing,
-      Sep("dummy5555"),
+      Sep("sepExplain"),
       Click("menupopexplain", "Explain Options", ClickmenuAssist),
       Click("menupophint", "Suggest Hint", ClickmenuHint),
-      Sep("dum7690"),
+      Sep("sepPlayers"),
       Click("menuPopChangePlayers", "Add/S&witch Player...", ClickmenuPlayerChange),
       Click("menuPopChangeSkill", "Change Skill", clickmenuChangeSkill),
-      Sep("dummy212"),
+      Sep("sepScores"),
       Click("menuPopMeldDetails", "Points Details", ShowRoundDetails),
       Click("menuPopRoundScoreboard", "Round Scores", ClickmenuScoreRounds),
       Click("menuPopGameScoreboard", "Game Scores", ClickmenuScoreboard),
-      Sep("dummy664"),
+      Sep("sepHelp"),
       Click("menuPopHelp", "Help", clickmenuHelpContents),
       Click("menupopquit", "Exit", clickmenuQuit),
   };
 }
 
 std::vector<Item> TrayItems() {
-  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("stdum"),
+  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("sepTrayExit"),
           Click("mPopExit", "&Terminate", TrayTerminateItem)};
 }
 

@@ -110,7 +110,7 @@ class ShellWordTaker : public SpokenWordTaker {
   void ProcessDialog() override { ::ProcessDialog(); }
   void ShowTrainingMenu(bool visible) override {
     Watch();
-    SetMenuItemVisible("dumspeechin", visible);
+    SetMenuItemVisible("sepSpeechTraining", visible);
     SetMenuItemVisible("menuspeechtrain", visible);
   }
 };
@@ -118,13 +118,13 @@ class ShellWordTaker : public SpokenWordTaker {
 // Presses button i (0..3) of the box that listens.
 void PressDialogButton(int i) {
   if (Audio.RoundWordsActive) {
-    DrawButtonDown(10);
+    DrawButtonDown(kBarStatusField);
     S().SpokenWordCount = 0;
     if (i >= 0 && i <= 3) RoundScoreCommand(i + 1);
     return;
   }
   PressMessageButton(i + 1);
-  DrawButtonDown(10);
+  DrawButtonDown(kBarStatusField);
   S().SpokenWordCount = 0;
 }
 
@@ -274,7 +274,7 @@ void ShowSoFar(int mode) {
     }
     Layout.SpeechWordsWidth = s.SpeechRejectOffset;
     if (text.isEmpty()) {
-      DrawButtonDown(10);
+      DrawButtonDown(kBarStatusField);
       return;
     }
     Layout.SpeechWordsState = std::int16_t(mode);
@@ -285,7 +285,7 @@ void ShowSoFar(int mode) {
       f.setUnderline(true);
       main->picStatusBar->setFont(f);
     }
-    DrawButtonDown(111);
+    DrawButtonDown(kBarSpokenWords);
     if (underline) {
       QFont f = main->picStatusBar->font();
       f.setUnderline(false);
@@ -602,18 +602,18 @@ void HiliteScoreButton(int n) {
     switch (n) {
       case 1:
         Scoring.PegTotalSet = true;
-        DrawButtonUp(4);
+        DrawButtonUp(kBarTotalButton);
         break;
       case 2:
       case 5:
         Scoring.PegPairSet = true;
         Scoring.PairButtonType = n == 2 ? 7 : 10;
-        DrawButtonUp(5);
+        DrawButtonUp(kBarPairButton);
         Scoring.PairButtonType = -998;
         break;
       case 3:
         Scoring.PegSeqSet = true;
-        DrawButtonUp(6);
+        DrawButtonUp(kBarRunButton);
         break;
       case 4:
         ProcessGoButton();
@@ -622,7 +622,7 @@ void HiliteScoreButton(int n) {
         break;
     }
     Layout.ForceButtonRedraw = false;
-    DrawButtonUp(3);
+    DrawButtonUp(kBarUndoButton);
     RefreshPegButtons();
     Game.PointerEventBusy = pointer;
     Game.CardActionBusy = card;
@@ -670,7 +670,7 @@ void ProcessDialog() {
     if (word == "OK" && s.SpokenWordCount == 1) {
       PressDialogButton(IsDialogButton(Word(1)));
     } else if (word == "Forget") {
-      DrawButtonDown(10);
+      DrawButtonDown(kBarStatusField);
       s.SpokenWordCount = 0;
     } else if (s.SpokenWordCount != 0) {
       SayAgain();

@@ -54,11 +54,11 @@ void DeckMouseUp(int button, int shift, double x, double y) {
     if (Game.RoundPhase != kPhaseShow) return;
     MouseOnDeck(button, x, y);
     Layout.ButtonRowRedraw = true;
-    DrawButtonUp(3);
+    DrawButtonUp(kBarUndoButton);
     Layout.ButtonRowRedraw = false;
     RefreshStatusBar();
     if (AnyMark())
-      ShowStatusDisplay(9);
+      ShowStatusDisplay(kLineSelectOrScore);
     else
       ShowStatusDisplay(Scoring.ClaimingMuggins ? 5 : 53);
   });
@@ -121,12 +121,12 @@ void MouseOnTable() {
     }
     if (Game.PlayerCribCount >= 2) {
       Game.RoundPhase = kPhasePlay;
-      ShowStatusDisplay(5);
+      ShowStatusDisplay(kLinePlayACard);
       return;
     }
     ClearMustWait();
     SetMousePointer(kPointerNormal);
-    ShowStatusDisplay(51);
+    ShowStatusDisplay(kLineSelectCrib);
   });
 }
 
@@ -157,13 +157,13 @@ void DiscardMouseUp() {
         }
     }
     Layout.ButtonRowRedraw = true;
-    DrawButtonUp(3);
+    DrawButtonUp(kBarUndoButton);
     ShowDiscard();
     if (Scoring.DiscardHiliteCount == 0) ClearPlayerHilites();
     auto redraw = [](int element) {
       Layout.ForceButtonRedraw = true;
       DrawButtonUp(element);
-      DrawButtonUp(7);
+      DrawButtonUp(kBarGoButton);
     };
     if (Scoring.PegTotalSet && (Scoring.DiscardHiliteCount < Game.PlayedCount || Scoring.DiscardHiliteCount == 0)) {
       ClearDiscardHilites();
@@ -179,7 +179,7 @@ void DiscardMouseUp() {
       Scoring.PegSeqSet = false;
       redraw(6);
     }
-    ShowStatusDisplay(9);
+    ShowStatusDisplay(kLineSelectOrScore);
     Layout.ButtonRowRedraw = false;
     Layout.ForceButtonRedraw = false;
     RefreshStatusBar();

@@ -42,26 +42,27 @@
 
 namespace {
 
-// Rule 6: the pop-up without a card's Play item.
+// The pop-up menu opened away from a card: it has no Play item.
 void OpenPopup() {
   PreparemenuPopup(-1);
   DoPopupMenu();
 }
 
-// Rule 8: the moves of the plain surfaces.
+// A move over a plain surface takes the highlight off the bar, and shows
+// the wait pointer while the game plays itself.
 void PlainMove() {
   ClearButtonHilite();
   if (Scoring.AutoPlayActive) SetMousePointer(kPointerWait);
 }
 
-// Rule 3: a release pairs with an accepted press.
+// A release counts only after a press that was accepted.
 bool TakePress() {
   if (!Mouse.MouseDownPending) return false;
   Mouse.MouseDownPending = false;
   return true;
 }
 
-// Rule 4: one release at a time.
+// One release is handled at a time; one that comes meanwhile is dropped.
 bool TakeRelease() {
   if (Game.PointerEventBusy) return false;
   Game.PointerEventBusy = true;
@@ -72,7 +73,8 @@ void EndRelease() { Game.PointerEventBusy = Game.CardActionBusy = false; }
 
 bool RightWhileFloating(int button) { return button == 2 && FloatCardVisible(); }
 
-// Rule 7.
+// A double click swallows the release that follows it, and a player who
+// keeps double-clicking is told that one click will do.
 void SeenDoubleClick() {
   Mouse.DoubleClickSeen = true;
   TrapDoubleClick();

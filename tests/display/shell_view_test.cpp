@@ -38,7 +38,7 @@ TEST_F(ShellViewTest, WithNoViewTheTableDrawsNothingAndReportsNothing) {
   RedrawDisplay();
   ShowPlayer(true);
   ClearPlayerHilites();
-  DrawButtonDown(13);
+  DrawButtonDown(kBarGameCounters);
   RedrawScoresheet();
   CheckScoremasts(1);
   InstallTableServices();

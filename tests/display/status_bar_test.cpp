@@ -115,10 +115,10 @@ TEST_F(StatusBarTest, AStatusTextWithTheStartArrowIsNotPaintedAsAField) {
   ClearStatusBar();
   const QImage before = form->picStatusBar->Surface().copy();
   Layout.StatusText = "  <--- Press button to start";
-  DrawButtonDown(10);
+  DrawButtonDown(kBarStatusField);
   EXPECT_EQ(form->picStatusBar->Surface(), before);
   Layout.StatusText = "Play a card.";
-  DrawButtonDown(10);
+  DrawButtonDown(kBarStatusField);
   EXPECT_NE(form->picStatusBar->Surface(), before);
 }
 
@@ -159,7 +159,7 @@ TEST_F(StatusBarTest, TheDealMarkerStandsOnTheDealersSide) {
   for (const int round : {1, 2}) {
     Game.RoundNumber = short(round);
     ClearStatusBar();
-    DrawButtonDown(15);
+    DrawButtonDown(kBarRoundField);
     const bool playerLeads = WhoStartsRound(round) == kPlayerSide;
     const QImage& bar = form->picStatusBar->Surface();
     EXPECT_EQ(bar.pixel(Layout.RoundFieldLeft + 2, 5) == darkGreen, playerLeads) << "upper half: the opponent deals";
@@ -169,23 +169,23 @@ TEST_F(StatusBarTest, TheDealMarkerStandsOnTheDealersSide) {
 
 TEST_F(StatusBarTest, TheStatusLineByCode) {
   Lay(800, 572);
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "Play a card.");
   Game.OpponentSaidGo = true;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "\"Go\".  Play a card.");
   EXPECT_EQ(Layout.StatusCode, 5);
   Options.NoStatus = -1;
-  ShowStatusDisplay(10);
+  ShowStatusDisplay(kLineOpponentThinking);
   EXPECT_EQ(Layout.StatusText, "");
   EXPECT_EQ(Layout.StatusCode, 0);
-  ShowStatusDisplay(16);
+  ShowStatusDisplay(kLinePressToStart);
   EXPECT_EQ(Layout.StatusText, "  <--- Press button to start") << "the start reminder is always given";
   Options.NoStatus = 0;
   Scoring.AutoPlayActive = true;
   Game.NewGamePending = false;
   Game.WhoseTurn = kPlayerSide;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "AutoStep: Player's Turn");
   EXPECT_EQ(Layout.StatusCode, 901);
 }
@@ -201,7 +201,7 @@ TEST_F(StatusBarTest, TheStartLabelCoversTheRow) {
   EXPECT_EQ(form->picStatusBar->Surface().pixel(Layout.ButtonRowLeft + 2, 6), green);
   // While it is up, the picture buttons are not drawn.
   const QImage before = form->picStatusBar->Surface().copy();
-  DrawButtonUp(1);
+  DrawButtonUp(kBarHelpButton);
   EXPECT_EQ(form->picStatusBar->Surface(), before);
 }
 

@@ -143,24 +143,24 @@ TEST_F(StatusTextTest, TheAutomaticModesNameTheModeAndWhoseTurnItIs) {
 
 TEST_F(StatusTextTest, NoStatusEmptiesTheLineButTheModesAndTheStartReminder) {
   Options.NoStatus = -1;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "");
-  ShowStatusDisplay(16);
+  ShowStatusDisplay(kLinePressToStart);
   EXPECT_EQ(Layout.StatusText, "  <--- Press button to start");
   Scoring.AutoPlayActive = true;
   Game.WhoseTurn = kPlayerSide;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "AutoStep: Player's Turn") << "NoStatus leaves the mode texts alone";
   Options.StatusScores = -1;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   EXPECT_EQ(Layout.StatusText, "") << "StatusScores hides them too";
-  ShowStatusDisplay(16);
+  ShowStatusDisplay(kLinePressToStart);
   EXPECT_EQ(Layout.StatusText, "  <--- Press button to start");
 }
 
 TEST_F(StatusTextTest, TheLineComesBackAfterAnErrorPromptWithTheTurnOfThatMoment) {
   Options.NoErrorDialogs = -1;  // the prompt stands in the status field
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   ErrorMessage(1);
   ASSERT_FALSE(Layout.StatusOverride.isEmpty());
   ErrorMessage(0);
@@ -171,7 +171,7 @@ TEST_F(StatusTextTest, TheLineComesBackAfterAnErrorPromptWithTheTurnOfThatMoment
   // AutoStep stores its turn texts as 901/902; the turn is read again on the way back.
   Scoring.AutoPlayActive = true;
   Game.WhoseTurn = kPlayerSide;
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
   ASSERT_EQ(Layout.StatusCode, 901);
   ErrorMessage(1);
   Game.WhoseTurn = kOpponentSide;
@@ -181,13 +181,13 @@ TEST_F(StatusTextTest, TheLineComesBackAfterAnErrorPromptWithTheTurnOfThatMoment
 }
 
 TEST_F(StatusTextTest, TheSameTextIsDrawnAgainOnlyOverAPrompt) {
-  ShowStatusDisplay(10);
+  ShowStatusDisplay(kLineOpponentThinking);
   form->picStatusBar->Surface().fill(Qt::red);
-  ShowStatusDisplay(10);
+  ShowStatusDisplay(kLineOpponentThinking);
   EXPECT_EQ(form->picStatusBar->Surface().pixel(Layout.StatusFieldLeft + 4, 4), qRgb(255, 0, 0))
       << "unchanged: the field is not drawn";
   Layout.StatusOverride = "Not your turn.";
-  ShowStatusDisplay(10);
+  ShowStatusDisplay(kLineOpponentThinking);
   EXPECT_NE(form->picStatusBar->Surface().pixel(Layout.StatusFieldLeft + 4, 4), qRgb(255, 0, 0));
   EXPECT_TRUE(Layout.StatusOverride.isEmpty());
 }
@@ -203,9 +203,9 @@ TEST_F(AutoPlayStopTest, TheStopLabelsQuickDrawingLastsUntilTheRunEndsAndIsNever
   Records.PlayerName = "Tester";
   Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = 0;
   Scoring.AutoPlayActive = true;
-  DrawButtonUp(997);
+  DrawButtonUp(kBarWaitLabel);
   EXPECT_TRUE(Options.QuickDisplay && Options.NoAnimation && Options.QuickDeal) << "the stop draws at once";
-  DrawButtonUp(997);  // drawn again while stopping: the player's values are still the ones kept
+  DrawButtonUp(kBarWaitLabel);  // drawn again while stopping: the player's values are still the ones kept
   SaveOptions();
   EXPECT_TRUE(Options.NoAnimation) << "the save leaves the run's values in force";
   Scoring.AutoPlayLoop = true;

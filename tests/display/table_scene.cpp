@@ -109,7 +109,7 @@ void TableTest::MidPlay() {
   Scoring.PlayerRecentScore = "4:S3";
   Layout.GoShowing = kOpponentSide;
   Layout.StatusText.clear();
-  ShowStatusDisplay(5);
+  ShowStatusDisplay(kLinePlayACard);
 }
 
 void TableTest::ShowMidPlay() {

@@ -81,6 +81,7 @@ class WholeGame : public GameTest {
 
 TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
   int finalPlayer = -1, finalOpponent = -1, sumPlayer = -1, sumOpponent = -1, rounds = 0;
+  double seedAtEnd = -2;
   SetMessageResponder([&](const QString& text, const QString& title) {
     messages << title + "|" + text;
     if (title.startsWith("END OF GAME")) {
@@ -89,6 +90,7 @@ TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
       sumPlayer = RoundSum(3);
       sumOpponent = RoundSum(4);
       rounds = Game.RoundCount;
+      seedAtEnd = Game.SavedSeed;
       EXPECT_TRUE(text.endsWith("\n\n     Play Another?")) << text.toStdString();
       return 1;
     }
@@ -96,6 +98,9 @@ TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
   });
   Game.GameNumber = 1;
   StartRound(true);
+  // The first round's seed is kept for a replay of the game.
+  const double firstSeed = Game.DealSeed;
+  EXPECT_EQ(Game.SavedSeed, firstSeed);
   for (int step = 0; step < 3000 && Game.GameNumber == 1; ++step)
     if (!PlayerMove()) {
       ADD_FAILURE() << "stuck: phase " << Game.RoundPhase << " status " << Game.PlayStatus;
@@ -114,7 +119,10 @@ TEST_F(WholeGame, AGameAtMasterRunsToTheGoalAndItsScoresAreTheSumOfItsRounds) {
   // The next game starts afresh.
   EXPECT_EQ(Game.RoundNumber, 1);
   EXPECT_EQ(Game.PlayerScore + Game.OpponentScore, 0);
-  EXPECT_EQ(Game.SavedSeed == -1 || Game.RoundNumber == 1, true);
+  // The seed of round 1 is kept through the later rounds; the next game keeps its own.
+  EXPECT_EQ(seedAtEnd, firstSeed);
+  EXPECT_EQ(Game.SavedSeed, Game.DealSeed);
+  EXPECT_NE(Game.SavedSeed, firstSeed);
 }
 
 TEST_F(WholeGame, AThreeCardGameHasNoThrowAndRunsToItsGoal) {

@@ -68,7 +68,7 @@ TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
   EXPECT_EQ(Stored("", "CheckSprec"), "3");
   EXPECT_FALSE(Audio.SpeechRecAvailable);
   EXPECT_TRUE(MenuItemVisible("menuspreccheck"));
-  EXPECT_TRUE(MenuItemVisible("dumspeechin"));
+  EXPECT_TRUE(MenuItemVisible("sepSpeechTraining"));
 }
 
 TEST_F(WindowStart, AReportedStallStaysSilent) {
