@@ -26,6 +26,7 @@
 #include "platform/registry_store.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
+#include "support/throwaway_home.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
@@ -330,9 +331,7 @@ TEST_F(RulesGames, AShortGameOfOtherSeedsEndsAtItsGoal) {
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+  UseThrowAwayHome(home);
   // Qt Core only: no display, no widgets and no start-up installs of the game's interfaces.
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -7,16 +7,12 @@
 #include <QTemporaryDir>
 
 #include "app/layer_services.h"
+#include "support/throwaway_home.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-  qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit());
-  qunsetenv("XDG_DOCUMENTS_DIR");
+  UseThrowAwayHome(home);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   InstallLayerServices();
