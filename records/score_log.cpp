@@ -4,19 +4,10 @@
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "records/records_state.h"
+#include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 
 namespace {
-
-// The turn code of the moment an item is pegged.
-std::int16_t PeggingTurn(int side) {
-  if (Game.ShowingCrib != 0) return kTurnCrib;
-  if (Game.ShowHandOwner == kPlayerSide) return kTurnPlayerHand;
-  if (Game.ShowHandOwner == kOpponentSide) return kTurnOpponentHand;
-  // The hint and AutoPlay peg the player's next card before it reaches the pile.
-  if (side == kPlayerSide && Scoring.PlayerPeggedAhead && !Scoring.ClaimingMuggins) return Game.PlayedCount + 1;
-  return Game.PlayedCount;
-}
 
 // "Aces", "Sixes", "Kings" …
 QString RankPlural(int card) {
@@ -29,9 +20,7 @@ QString RankPlural(int card) {
 void AddScoreEntry(int side, int entry) {
   TrapVoid(Loc("Scoring:AddScoreEntry", side, entry), [&] {
     if (entry < 0 || entry > kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
-    ScoreItem item = Scoring.PegScenario[entry];
-    item.Side = static_cast<std::int16_t>(side);
-    item.Turn = PeggingTurn(side);
+    const ScoreItem item = ScoreLogItem(side, entry);
     if (Records.RoundScoreLogCount >= 0 && Records.RoundScoreLogCount < kRoundScoreLogItems)
       Records.RoundScoreLog[++Records.RoundScoreLogCount] = item;
     const QString phrase =

@@ -66,7 +66,9 @@ TEST_F(CommentaryTrack, EachEntryHasItsSentenceAndRuleNotes) {
     AddScenarioTrack(c.side, c.code, c.value);
     EXPECT_EQ(DescribeScenType(1), QString(c.sentence));
     EXPECT_TRUE(Commentary().RuleNotesText.contains(c.notes)) << Commentary().RuleNotesText.toStdString();
-    if (!*c.notes) EXPECT_TRUE(Commentary().RuleNotesText.isEmpty());
+    if (!*c.notes) {
+      EXPECT_TRUE(Commentary().RuleNotesText.isEmpty());
+    }
   }
 }
 
