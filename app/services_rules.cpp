@@ -486,10 +486,7 @@ class GameShellControl final : public ShellControl {
 };
 
 static_assert(kTableCopy == kSrcCopy);
-static_assert(kKeptScoreLogItems == kRoundScoreLogItems);
 static_assert(kKeptBackupRestored == kBackupRestored && kKeptBackupUnreadable == kBackupUnreadable);
-static_assert(kKeptRoundTableRows == kRoundTableRows);
-static_assert(kPeerPeggingItems == kOnlinePeggingItems);
 static_assert(kPeerSocketConnected == kSocketConnected);
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/peer_outbox.h"
 #include "scoring/score_item.h"
 
-inline constexpr int kOnlinePeggingItems = 30;
+inline constexpr int kOnlinePeggingItems = kPeerPeggingItems;
 
 struct OnlineState {
   bool OnlineGame = false;

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/record_keeper.h"
 #include "scoring/score_item.h"
 
-inline constexpr int kRoundTableRows = 80;
-inline constexpr int kRoundScoreLogItems = 400;  // every item of a round, long shows included
+// The sizes are the rules' own, since the rules keep the same tables when no records are installed.
+inline constexpr int kRoundTableRows = kKeptRoundTableRows;
+inline constexpr int kRoundScoreLogItems = kKeptScoreLogItems;  // every item of a round, long shows included
 
 // One row the last full redraw of the scoresheet wrote, top to bottom (the
 // round details find the round under a click from these).
