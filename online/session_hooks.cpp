@@ -1,7 +1,9 @@
 #include "online/session_hooks.h"
 
 #include "app/errors.h"
+#include "app/app_state.h"
 #include "app/message_box.h"
+#include "app/waits.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
 #include "online/chat.h"
@@ -27,20 +29,23 @@ void OnlineSessionHooks::ChatUpdate(int who, const QString& text) { ::ChatUpdate
 void OnlineSessionHooks::ClearChat() { ClearChatHistory(); }
 
 namespace {
-constexpr int kAgreementAsks = 50;
+constexpr int kUnansweredAsks = 50;
 }  // namespace
 
 void OnlineSessionHooks::AgreeGuestPrefs() {
   TrapVoid(Loc("Commcode:AgreeGuestPrefs"), [] {
     PeerRuleMask = Online.PeerPrefs;
+    // "Adjust" opens the rule agreement window against the host's rules;
+    // the differences are listed anew after it.
+    Online.PrefNegMode = 1;
     // A box that could not be shown (0) is no answer: it is asked again, a
     // bounded number of times, and then the guest leaves rather than agree
     // to rules it never saw.
-    for (int asked = 0; asked < kAgreementAsks; ++asked) {
-      Online.OnlinePrefs = Options.OnlinePrefs;
+    for (int unanswered = 0; unanswered < kUnansweredAsks;) {
       const QString differences = RuleDiscrepancies(Online.PeerPrefs, Online.OnlinePrefs);
+      int answer = 0;
       if (!differences.isEmpty()) {
-        const int answer = ShowMessage(
+        answer = ShowMessage(
             "The Host has different online preferences.\r\n\r\nIf you accept, the game will be played as "
             "follows:" +
                 differences,
@@ -50,13 +55,20 @@ void OnlineSessionHooks::AgreeGuestPrefs() {
           return;
         }
       } else {
-        const int answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
-                                       "Duravozo - Preference Agreement");
+        answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
+                             "Duravozo - Preference Agreement");
         if (answer == 1 || answer == 3) {
           Online.GuestAgreement = answer == 1 ? -1 : 1;
           return;
         }
       }
+      if (answer == 2) {
+        ShowPrefNeg();
+        continue;
+      }
+      ++unanswered;
+      if (Online.LinkLost || App.ShuttingDown) break;
+      GoDoEvents();
     }
     Online.GuestAgreement = -1;
   });
