@@ -1,29 +1,17 @@
 #include "online/session_hooks.h"
 
-#include "app/errors.h"
 #include "app/app_state.h"
+#include "app/errors.h"
 #include "app/message_box.h"
 #include "app/waits.h"
 #include "engine/game_state.h"
-#include "engine/shuffle.h"
 #include "online/chat.h"
+#include "online/first_deal.h"
 #include "online/online_state.h"
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
 
-void OnlineSessionHooks::DoFirstOnlineDeal() {
-  // Without the game flow above, only the link's share of the first deal:
-  // the host's seed goes out and both sides take the agreed level.
-  Online.FirstOnlineDeal = Online.OnlineRole == 1 ? 1 : 2;
-  if (Online.OnlineRole == 1) {
-    Game.DealSeed = FreshSeed(10'000'000'000ULL);
-    if (Game.DealSeed == 0) Game.DealSeed = 1;
-    Game.OnlineSeed = Game.DealSeed;
-    IPSend("DF", QString::number(Game.OnlineSeed, 'f', 0));
-  }
-  Online.ProtocolLevel = std::min(4, std::max(Online.PeerLevel, 1));
-  if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";
-}
+void OnlineSessionHooks::DoFirstOnlineDeal() { ::DoFirstOnlineDeal(); }
 
 void OnlineSessionHooks::ChatUpdate(int who, const QString& text) { ::ChatUpdate(who, text); }
 void OnlineSessionHooks::ClearChat() { ClearChatHistory(); }
