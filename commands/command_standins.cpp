@@ -17,4 +17,3 @@ void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"
 
 void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
 void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
-void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }

@@ -20,4 +20,3 @@ void ShowCardsOnTable(bool show, int mode);
 // Online play.
 void ClickOnlineDirectGuest();
 void ClickOnlineFind();
-void ClickOnlinePrefs();

@@ -1,9 +1,12 @@
 #pragma once
-// The Online menu's commands that host directly and report the link's
-// state.
+// The Online menu's commands that host directly, set the rules offered
+// online and report the link's state.
 
 // Online > Direct Host: waits for a guest on the player's own port.
 void ClickOnlineDirectConnect();
+// Online > Preference Alignment: the player sets the rules to offer online
+// in the rule agreement window; they are stored at once.
+void ClickOnlinePrefs();
 // Online > Show Status: the "Online Status" report, with the packet trace
 // behind "Detail" in developer mode.
 void ClickOnlineStatus();
