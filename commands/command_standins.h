@@ -18,6 +18,4 @@ void NotYetAvailable(const QString& what);
 void ShowCardsOnTable(bool show, int mode);
 
 // Online play.
-void ClickOnlineDirectGuest();
-void ClickOnlineFind();
 void ClickOnlinePrefs();
