@@ -10,9 +10,12 @@
 #include "display/rules_panel.h"
 #include "display/status_bar.h"
 #include "display/status_layout.h"
+#include "online/forum_client.h"
+#include "online/host_list.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
 #include "settings/rule_mask.h"
+#include "window/online_window.h"
 
 namespace {
 
@@ -33,8 +36,37 @@ class GameSessionHooks : public OnlineSessionHooks {
   void SetOfflineGameAside() override { OfflineGameState(1, 1); }
   void ShowRules() override { ::ShowRules(); }
   void RestoreOfflineGame() override { OfflineGameState(2, 44); }
+
+  // The online window.
+  bool OnlineWindowVisible() override { return CommFormVisible(); }
+  void EnableHostingButtons(bool enable) override {
+    if (CommForm* form = LoadedCommForm()) form->EnableHostingButtons(enable);
+  }
+  void CloseOnlineWindow() override { CloseCommForm(); }
+  void HideOnlineWindow() override { HideCommForm(); }
+  void OpenChatWindow() override { OpenConversation(); }
+  void ChatShow() override {
+    if (CommForm* form = LoadedCommForm()) form->ChatShow();
+  }
+  // A guest that joins from the forum list (still connecting or not)
+  // reserves the chosen host's entry, so that no second guest takes it.
+  bool ReserveChosenHost() override {
+    if (Online.JoiningMode != 2 && Online.JoiningMode != 3) return true;
+    return FTPReserveHost(ChosenHostEntry());
+  }
+  QString ChosenHostEntry() override {
+    const int slot = Hosts.SelectedHost;
+    if (slot < 1 || slot > Hosts.HostCount) return {};
+    return Hosts.HostList[std::size_t(slot)].FileName;
+  }
+  void RelistHosts() override { FTPGetHostList(false); }
 };
 
 }  // namespace
 
-void InstallOnlineWindowServices() { SetOnlineSessionHooks(std::make_unique<GameSessionHooks>()); }
+std::unique_ptr<OnlineSessionHooks> MakeGameSessionHooks() { return std::make_unique<GameSessionHooks>(); }
+
+void InstallOnlineWindowServices() {
+  SetOnlineSessionHooks(MakeGameSessionHooks());
+  InstallOnlineWindowView();
+}

@@ -41,23 +41,6 @@ constexpr const char* kHostPortVariable = "DURAVOZO_TEST_CONNECT_PORT";
 constexpr const char* kGuestPrefsVariable = "DURAVOZO_TEST_GUEST_PREFS";
 constexpr int kPumpMs = 20000;
 
-int FreePort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-  return probe.serverPort();
-}
-
-// A port p whose p + 1 is free too, for a host and its guest's own end.
-int FreePortPair() {
-  for (int tries = 0; tries < 50; ++tries) {
-    const int p = FreePort();
-    if (p <= 0 || p >= 65534) continue;
-    QTcpServer next;
-    if (next.listen(QHostAddress::AnyIPv4, static_cast<quint16>(p + 1))) return p;
-  }
-  return 0;
-}
-
 // The online window stands open while a guest connects.
 class WindowOpenHooks : public LinkOnlyHooks {
  public:
