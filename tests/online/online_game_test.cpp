@@ -15,6 +15,7 @@
 #include "engine/game_state.h"
 #include "engine/round_end.h"
 #include "online/addresses.h"
+#include "online/first_deal.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "records/records_state.h"
@@ -22,6 +23,8 @@
 #include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
+#include "tests/online/forum_fixtures.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -29,16 +32,6 @@ namespace {
 constexpr const char* kPortVariable = "DURAVOZO_TEST_GAME_PORT";
 constexpr int kMeetMs = 20000;
 constexpr int kGameMs = 50000;
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 class OnlineGamePlay : public GameTest {
  protected:
@@ -119,39 +112,16 @@ TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) {
   Records.PlayerName = "Hank";
   App.DeveloperMode = true;  // the packet trace of the meeting
   int port = 0;
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
-  ASSERT_TRUE(IPListen(port));
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = port;
-
+  ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
   QProcess guest;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kPortVariable, QString::number(port));
-  guest.setProcessEnvironment(env);
   guest.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineGamePlay.Guest"});
-  ASSERT_TRUE(guest.waitForStarted(10000));
+  ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kPortVariable, port, "OnlineGamePlay.Guest"));
 
   ASSERT_TRUE(PumpUntil(Dealt, kMeetMs)) << messages.join(" / ").toStdString()
                                          << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
-  // The meeting as the host saw it, in order, up to its seed.
-  QStringList seen;
-  const QList<CommStackEntry> trace = MessageTrace();
-  for (auto it = trace.rbegin(); it != trace.rend(); ++it) seen << it->Direction + it->Code;
-  const QStringList handshake = {"In:xL", "In:PF", "Out:xL", "Out:PF", "In:HC", "Out:AK", "Out:OK", "Out:DF"};
-  int at = 0;
-  for (const QString& step : seen)
-    if (at < handshake.size() && step == handshake[at]) ++at;
-  EXPECT_EQ(at, handshake.size()) << seen.join(" ").toStdString();
-  EXPECT_TRUE(messages.contains(
-      "Awaiting Confirmation|The game will commence when your opponent\r\nacknowledges that they are ready.\r\n\r\n"
-      "This message will be removed when\r\nacknowledgement has been received.\r\n\r\n"
-      "If you get weary of waiting, you may disconnect."))
+  QString seen;
+  EXPECT_TRUE(TraceShowsTheMeeting(seen)) << seen.toStdString();
+  EXPECT_TRUE(messages.contains(QString("Awaiting Confirmation|") + kAwaitingConfirmationText))
       << messages.join(" / ").toStdString();
   // The developer's loss test would only slow the game down from here on.
   App.DeveloperMode = false;
