@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -208,6 +209,26 @@ TEST_F(PrefNegTest, GuestAdjustsUntilThePreferencesAgree) {
   EXPECT_EQ(recordWindows, QStringList{"Duravozo Online Alignment Agreement"});
   EXPECT_EQ(Online.OnlinePrefs, 130);
   EXPECT_EQ(Online.GuestAgreement, 1);
+}
+
+// A picture of the window adjusting 593 against a host at 130, for the docs:
+//   DURAVOZO_SHOTS=docs xvfb-run -a build/bin/test_preferences --gtest_filter=*PictureOfTheWindow*
+TEST_F(PrefNegTest, PictureOfTheWindow) {
+  const QString folder = qEnvironmentVariable("DURAVOZO_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "no folder for the picture";
+  Online.PrefNegMode = 1;
+  Online.OnlinePrefs = 593;
+  Online.PeerPrefs = 130;
+  Run([&](PrefNegForm& w) {
+    w.move(0, 0);
+    w.raise();
+    w.activateWindow();
+    QTest::qWait(300);
+    const QRect r = w.frameGeometry();
+    QProcess::execute("import", {"-window", "root", "-crop",
+                                 QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
+                                 folder + "/rule-agreement.png"});
+  });
 }
 
 // The Online page's button opens the window; the page's Apply stores what
