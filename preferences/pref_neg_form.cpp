@@ -41,8 +41,8 @@ constexpr BoxPlace kBoxes[kPrefNegBoxes + 1] = {
     {"Three Card (N)", 0, 120, 240, 1},
     {"Score before Play (N)", 1, 120, 720, 1},
     {"31 Point Game (N)", 2, 120, 240, 1},
-    {"Twenty-Five for Two (N)", 2, 120, 2280, 1},
-    {"2 pts for Small Sequence (N)", 2, 120, 2430, 2},
+    {"Twenty-Five for Two (N)", 2, 120, 2180, 1},
+    {"2 pts for Small Sequence (N)", 2, 120, 2420, 2},
     {"Flush in Play (N)", 1, 120, 960, 1},
 };
 
@@ -101,7 +101,7 @@ PrefNegForm::PrefNegForm(QWidget* parent) : QDialog(parent) {
     plain.setBold(false);
     box->setFont(plain);
     // The frame's caption sits above the first row.
-    PlaceInTwips(box, place.left, place.top + 60, 3255 - place.left - 60, place.lines == 2 ? 420 : 240);
+    PlaceInTwips(box, place.left, place.top + 60, 3255 - place.left - 60, place.lines == 2 ? 400 : 240);
     if (place.lines == 2) box->setText(QString(place.caption).replace("Small ", "Small\n"));
     check2[i] = box;
     connect(box, &QCheckBox::toggled, this, [this, i] { Check2_Click(i); });
@@ -112,7 +112,8 @@ PrefNegForm::PrefNegForm(QWidget* parent) : QDialog(parent) {
   QPalette blue = Label1->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 128));
   Label1->setPalette(blue);
-  PlaceInTwips(Label1, 960, 3060, 4995, 240);
+  // As wide as the window: the note does not fit the narrower place at this font.
+  PlaceInTwips(Label1, 120, 3060, 6675, 240);
 
   auto button = [this](const char* name, const char* caption, int left, int width) {
     auto* b = new QPushButton(caption, this);

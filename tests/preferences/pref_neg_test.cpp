@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,11 +13,14 @@
 #include "commands/online_commands.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
+#include "preferences/config_page_widgets.h"
+#include "preferences/option_boxes.h"
 #include "preferences/pref_neg_form.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "tests/preferences/preferences_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -205,6 +209,49 @@ TEST_F(PrefNegTest, GuestAdjustsUntilThePreferencesAgree) {
   EXPECT_EQ(recordWindows, QStringList{"Duravozo Online Alignment Agreement"});
   EXPECT_EQ(Online.OnlinePrefs, 130);
   EXPECT_EQ(Online.GuestAgreement, 1);
+}
+
+// A picture of the window adjusting 593 against a host at 130, for the docs:
+//   DURAVOZO_SHOTS=docs xvfb-run -a build/bin/test_preferences --gtest_filter=*PictureOfTheWindow*
+TEST_F(PrefNegTest, PictureOfTheWindow) {
+  const QString folder = qEnvironmentVariable("DURAVOZO_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "no folder for the picture";
+  Online.PrefNegMode = 1;
+  Online.OnlinePrefs = 593;
+  Online.PeerPrefs = 130;
+  Run([&](PrefNegForm& w) {
+    w.move(0, 0);
+    w.raise();
+    w.activateWindow();
+    QTest::qWait(300);
+    const QRect r = w.frameGeometry();
+    QProcess::execute("import", {"-window", "root", "-crop",
+                                 QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
+                                 folder + "/rule-agreement.png"});
+  });
+}
+
+// The Online page's button opens the window; the page's Apply stores what
+// it left.
+class PrefNegPage : public PreferencesTest {};
+
+TEST_F(PrefNegPage, OnlinePageButtonDefinesTheRulesAndApplyStoresThem) {
+  Online.OnlinePrefs = Options.OnlinePrefs = 130;
+  OpenAt(kPageOnline, [&](ConfigForm& f) {
+    SetRecordWindowDriver([&](QDialog& window) {
+      recordWindows << window.windowTitle();
+      auto& w = static_cast<PrefNegForm&>(window);
+      w.ClrButt[2]->click();
+      w.OKButt->click();
+    });
+    f.Widgets().OLPrefNeg->click();
+    EXPECT_EQ(Options.OnlinePrefs, 130) << "stored only by Apply";
+    f.ApplyButton()->click();
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(recordWindows, QStringList{"Duravozo Online Alignment Preferences"});
+  EXPECT_EQ(Online.OnlinePrefs, 260);
+  EXPECT_EQ(Options.OnlinePrefs, 260);
 }
 
 }  // namespace
