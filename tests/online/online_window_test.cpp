@@ -79,8 +79,7 @@ class OnlineWindow : public ForumTest {
   QHash<QString, int> answers;
 };
 
-// Fills and empties the forum's list as the fetch does, so the window is seen
-// while nothing is chosen yet.
+// A control is shown in the window as laid out for its mode.
 bool Shows(const CommForm& form, QWidget* w) { return w->isVisibleTo(const_cast<CommForm*>(&form)); }
 
 }  // namespace
