@@ -10,27 +10,30 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 out=$(realpath -m "${2:-$top/docs}")
+mkdir -p "$out"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/.config/Larkmoor Games" "$home/run" "$home/forum"
-chmod 700 "$home/run"
+# A HOME where the game has run before, resumes the player "Player" with a
+# 1024 x 768 window and no tip of the day, and reads no public-address page;
+# the further arguments are the player's online values.
+game_home() {
+  local dir=$1 line
+  shift
+  mkdir -p "$dir/.config/Larkmoor Games" "$dir/run"
+  chmod 700 "$dir/run"
+  {
+    printf '%s\n' '[Software\Larkmoor Games\Duravozo]' '"FirstRun"="0"' '"LastPlayer"="Player"' \
+      '"PublicAddressPage"="http://127.0.0.1:9/ip.html"' '' '[Software\Larkmoor Games\Duravozo\Player]' \
+      '"Resolution"="768"' '"ShowTipOfTheDay"="0"'
+    for line in "$@"; do printf '%s\n' "$line"; done
+  } > "$dir/.config/Larkmoor Games/registry.txt"
+}
+mkdir -p "$home/forum"
 for entry in "192d0d2d15c54001XAnne.cbh" "198d51d100d7c54001XBob Smith.cbh" "203d0d113d5c54001XCy.cbh"; do
   printf '"FN=%s"\r\n' "$entry" > "$home/forum/$entry"
 done
-cat > "$home/.config/Larkmoor Games/registry.txt" <<REG
-[Software\\Larkmoor Games\\Duravozo]
-"FirstRun"="0"
-"LastPlayer"="Player"
-"PublicAddressPage"="http://127.0.0.1:9/ip.html"
-
-[Software\\Larkmoor Games\\Duravozo\\Player]
-"Resolution"="768"
-"ShowTipOfTheDay"="0"
-"OnlineName"="Hank"
-"OnlineDirectHost"="192.0.2.15"
-"OnlinePrivate"="1"
-"PrivateServer"="$home/forum"
-REG
+game_home "$home" '"OnlineName"="Hank"' '"OnlineDirectHost"="192.0.2.15"' '"OnlinePrivate"="1"' \
+  "\"PrivateServer\"=\"$home/forum\""
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
@@ -75,25 +78,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
 # The chat: a direct host and a direct guest (each with a HOME of its own),
 # the guest's greeting and the host's answer, seen on the host's screen.
-chat_home() {
-  mkdir -p "$1/.config/Larkmoor Games" "$1/run"
-  chmod 700 "$1/run"
-  cat > "$1/.config/Larkmoor Games/registry.txt" <<REG
-[Software\\Larkmoor Games\\Duravozo]
-"FirstRun"="0"
-"LastPlayer"="Player"
-"PublicAddressPage"="http://127.0.0.1:9/ip.html"
-
-[Software\\Larkmoor Games\\Duravozo\\Player]
-"Resolution"="768"
-"ShowTipOfTheDay"="0"
-"OnlineName"="$2"
-"OnlineIPPort"="54711"
-"OnlineDirectHost"="127.0.0.1"
-REG
-}
-chat_home "$home/host" Hank
-chat_home "$home/guest" Gina
+for side in host:Hank guest:Gina; do
+  game_home "$home/${side%%:*}" "\"OnlineName\"=\"${side#*:}\"" '"OnlineIPPort"="54711"' '"OnlineDirectHost"="127.0.0.1"'
+done
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   start() {
     HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_DATA_HOME=$1/.local/share XDG_RUNTIME_DIR=$1/run "$game" &

@@ -592,7 +592,8 @@ void CommFormSetup(int mode) { Form().Setup(mode); }
 
 void ShowCommForm() {
   TrapVoid(Loc("Commform:Show"), [] {
-    if (!gForm || !gForm->Loaded()) return;
+    // A window already shown is not shown a second time over itself.
+    if (!gForm || !gForm->Loaded() || gForm->isVisible()) return;
     if (!gRunner) {
       gForm->exec();
       return;

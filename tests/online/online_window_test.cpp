@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +188,28 @@ TEST_F(OnlineWindow, ForumListIsChosenFromAndJoinsTheChosenHost) {
   EXPECT_TRUE(Hosts.ForumCancelled);
   EXPECT_EQ(Hosts.SelectedHost, 0);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "a guest removes nobody's entry";
+}
+
+// The FTP forum through the forum server: the list as the server gives it;
+// leaving by the close box while not hosting ends the server's session.
+TEST_F(OnlineWindow, ClosingTheForumWindowEndsTheForumServer) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put(kCy);
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  QPointer<QProcess> server;
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Select a partner and press \"Connect\".", "Anne "}));
+    ASSERT_TRUE(Online.MoothallRunning);
+    server = ForumLink.MoothallTask;
+    form.close();
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+  EXPECT_FALSE(Online.MoothallRunning);
+  EXPECT_FALSE(Online.ForumOpen);
+  EXPECT_TRUE(!server || server->state() == QProcess::NotRunning) << "the forum server is ended";
+  EXPECT_EQ(site->ForumFiles(), QStringList({kAnne, kCy})) << "nobody's entry is touched";
 }
 
 // An empty forum: no Connect; "Be A Host" publishes this side, the list
