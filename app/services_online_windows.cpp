@@ -7,6 +7,7 @@
 #include "app/offline_game.h"
 #include "commands/commands_state.h"
 #include "display/icons_form.h"
+#include "display/rules_panel.h"
 #include "display/status_bar.h"
 #include "display/status_layout.h"
 #include "online/forum_client.h"
@@ -32,12 +33,8 @@ class GameSessionHooks : public OnlineSessionHooks {
   void OnlineMenusEnable(bool enable) override { ::OnlineMenusEnable(enable); }
   // The offline game goes aside before the agreed rules replace the
   // player's own, and comes back after the session.
-  void DoFirstOnlineDeal() override {
-    OfflineGameState(1, 1);
-    OnlinePrefsDecode(Online.AgreedPrefs);
-    if (!Online.OnlineGame) return;
-    OnlineSessionHooks::DoFirstOnlineDeal();
-  }
+  void SetOfflineGameAside() override { OfflineGameState(1, 1); }
+  void ShowRules() override { ::ShowRules(); }
   void RestoreOfflineGame() override { OfflineGameState(2, 44); }
 
   // The online window.

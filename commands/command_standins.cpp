@@ -15,4 +15,3 @@ void NotYetAvailable(const QString& what) {
 
 void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
 
-void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }

@@ -82,6 +82,16 @@ void ClickOnlineFind() {
   });
 }
 
+void ClickOnlinePrefs() {
+  TrapVoid(Loc("Commcode:ClickOnlinePrefs"), [] {
+    Online.PrefNegMode = 2;
+    ShowPrefNeg();
+    // Stored whether or not the window changed it.
+    Options.OnlinePrefs = Online.OnlinePrefs;
+    IniWrite(Records.PlayerName, "OnlinePrefs", Options.OnlinePrefs, -1);
+  });
+}
+
 void ClickOnlineStatus() {
   TrapVoid(Loc("Commcode:ClickOnlineStatus"), [] {
     const QString title = OnlineStatusTitle();

@@ -194,6 +194,8 @@ void OnAcknowledge(const QString& data) {
   if (FirstDealBoxOpen()) {
     CloseMessageBox();
     Online.FirstDealSettled = true;
+    // The waiting box is gone: the next one may open at once.
+    App.MessageBoxOpen = false;
     ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
   }
 }

@@ -32,6 +32,7 @@
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
 #include "tests/online/forum_fixtures.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr const char* kGuestPrefsVariable = "DURAVOZO_TEST_GUEST_PREFS";
 constexpr int kPumpMs = 20000;
 
 // The online window stands open while a guest connects.
-class WindowOpenHooks : public OnlineSessionHooks {
+class WindowOpenHooks : public LinkOnlyHooks {
  public:
   bool OnlineWindowVisible() override { return open; }
   void CloseOnlineWindow() override { open = false; }
@@ -329,8 +330,25 @@ TEST_F(Connecting, TheAgreedRulesHoldForTheSessionOnly) {
   Online.AgreedPrefs = 593;
   Online.OnlineGame = true;
   Online.OnlineRole = 2;
+  // The record of the offline games does not carry over.
+  Records.GamesWon = 4;
+  Records.SkunksLost = 2;
+  Game.GameNumber = 7;
+  Game.RoundNumber = 3;
+  Game.PlayerScore = 55;
+  Game.OpponentScore = 40;
+  Game.OnlineSeed = 123456789;
   OnlineSession().DoFirstOnlineDeal();
   EXPECT_EQ(OnlinePrefsEncode(), 593);
+  EXPECT_EQ(Records.GamesWon, 0);
+  EXPECT_EQ(Records.SkunksLost, 0);
+  EXPECT_EQ(Game.GameNumber, 1);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.PlayerScore, 0);
+  EXPECT_EQ(Game.OpponentScore, 0);
+  // The guest shuffled round 1 from the host's seed and dealt five cards each.
+  EXPECT_EQ(Game.SavedSeed, 123456789);
+  EXPECT_EQ(Game.PlayerHandCount, 5);
   Online.OnlineGame = false;
   OnlineSession().RestoreOfflineGame();
   EXPECT_EQ(OnlinePrefsEncode(), 130);
