@@ -59,7 +59,11 @@ Dialog* CurrentDialog() { return gLoaded.data(); }
 
 Dialog* LoadDialog(QWidget* parent) {
   if (gLoaded && gLoaded->Unloaded()) {
-    delete gLoaded.data();
+    // A window its ShowMessage call still holds is that call's to delete.
+    if (gLoaded->InUse)
+      gLoaded = nullptr;
+    else
+      delete gLoaded.data();
   }
   if (!gLoaded) gLoaded = new Dialog(parent);
   return gLoaded.data();

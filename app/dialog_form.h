@@ -79,6 +79,10 @@ class Dialog : public QDialog {
   // shuts down, when it refuses to close.
   bool Unload();
   bool Unloaded() const { return unloaded_; }
+  // Set while a ShowMessage call still works with this window: closed from
+  // within (the peer's answer closes a waiting box), it may not be deleted
+  // under that call when the next box is loaded.
+  bool InUse = false;
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -133,6 +133,7 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
     App.MessageResult = -998;
 
     Dialog* box = LoadDialog(main && main->isEnabled() ? main : nullptr);
+    box->InUse = true;
     box->setFont(font);
     const bool tutorialStep = icon == 0 && caption3 == "Next >>" && Scoring.TutorialMode;
     const DialogLayout layout =
@@ -163,6 +164,7 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
     result = App.MessageResult;
     App.MessageBoxOpen = false;
     opened = false;
+    box->InUse = false;
     if (box->Unloaded()) delete box;
 
     if (Online.DropReason == 2 && Online.LinkLost) {

@@ -64,9 +64,7 @@ class GameSessionHooks : public OnlineSessionHooks {
 
 }  // namespace
 
-std::unique_ptr<OnlineSessionHooks> MakeGameSessionHooks() { return std::make_unique<GameSessionHooks>(); }
-
 void InstallOnlineWindowServices() {
-  SetOnlineSessionHooks(MakeGameSessionHooks());
+  SetOnlineSessionHooks(std::make_unique<GameSessionHooks>());
   InstallOnlineWindowView();
 }

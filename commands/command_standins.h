@@ -16,4 +16,3 @@ void NotYetAvailable(const QString& what);
 
 // The card view for doctoring the hand (table display).
 void ShowCardsOnTable(bool show, int mode);
-

@@ -34,16 +34,6 @@ void ClickOnlineDirectConnect() {
   });
 }
 
-void ClickOnlinePrefs() {
-  TrapVoid(Loc("Commcode:ClickOnlinePrefs"), [] {
-    Online.PrefNegMode = 2;
-    ShowPrefNeg();
-    // Stored whether or not the window changed it.
-    Options.OnlinePrefs = Online.OnlinePrefs;
-    IniWrite(Records.PlayerName, "OnlinePrefs", Options.OnlinePrefs, -1);
-  });
-}
-
 namespace {
 
 // Joining needs a name the partner can see: without one the player is sent
@@ -89,6 +79,16 @@ void ClickOnlineFind() {
     }
     Hosts.SelectedHost = 0;
     SetMousePointer(kPointerNormal);
+  });
+}
+
+void ClickOnlinePrefs() {
+  TrapVoid(Loc("Commcode:ClickOnlinePrefs"), [] {
+    Online.PrefNegMode = 2;
+    ShowPrefNeg();
+    // Stored whether or not the window changed it.
+    Options.OnlinePrefs = Online.OnlinePrefs;
+    IniWrite(Records.PlayerName, "OnlinePrefs", Options.OnlinePrefs, -1);
   });
 }
 

@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev python3 python3-pyftpdlib sox
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   clang-16 libclang-rt-16-dev
-  fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick
+  fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick xdotool
 )
 
 missing=()

@@ -70,7 +70,10 @@ QLabel* RightLabel(QWidget* parent, const char* name, const char* caption, int t
   auto* l = new QLabel(caption, parent);
   l->setObjectName(name);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setGeometry(Px(120), top, Px(1575), Px(255));
+  // The right edge stays where it was designed; a wider font's text grows to the left.
+  const int right = Px(120) + Px(1575);
+  const int width = std::max(Px(1575), l->fontMetrics().horizontalAdvance(l->text()) + 4);
+  l->setGeometry(std::max(2, right - width), top, std::min(width, right - 2), Px(255));
   return l;
 }
 
@@ -164,7 +167,8 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
   ConverseHist->setGeometry(Px(120), Px(240), Px(4815), Px(2535));
   conlab2 = new QLabel("Message to Send:", ChatStream);
   conlab2->setObjectName("conlab2");
-  conlab2->setGeometry(Px(120), Px(2800), Px(1695), Px(255));
+  conlab2->setGeometry(Px(120), Px(2800),
+                       std::max(Px(1695), conlab2->fontMetrics().horizontalAdvance(conlab2->text()) + 4), Px(255));
   conlab2->hide();
   ConverseOut = new QLineEdit(ChatStream);
   ConverseOut->setObjectName("ConverseOut");
@@ -588,7 +592,8 @@ void CommFormSetup(int mode) { Form().Setup(mode); }
 
 void ShowCommForm() {
   TrapVoid(Loc("Commform:Show"), [] {
-    if (!gForm || !gForm->Loaded()) return;
+    // A window already shown is not shown a second time over itself.
+    if (!gForm || !gForm->Loaded() || gForm->isVisible()) return;
     if (!gRunner) {
       gForm->exec();
       return;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -228,6 +229,26 @@ TEST_F(MessageBoxTest, ARequestWhileABoxIsOpenReturnsZeroAndLeavesThatBoxAlone) 
   });
   EXPECT_EQ(ShowMessage("Outer", 1, "Yes", "No", "", "", 1, "Outer"), 2);
   EXPECT_EQ(nested, 0);
+  EXPECT_FALSE(App.MessageBoxOpen);
+}
+
+// A box closed while it is still coming up (the online peer's answer closes
+// a waiting box), followed at once by the next box, leaves the first one to
+// its own call: it is not deleted under it.
+TEST_F(MessageBoxTest, ABoxClosedWhileComingUpOutlivesTheNextBox) {
+  QPointer<Dialog> first;
+  int nested = -1;
+  QTimer::singleShot(0, [&] {
+    first = CurrentDialog();
+    CloseMessageBox();
+    App.MessageBoxOpen = false;
+    nested = ShowMessage("Next", 1, "OK", "", "", "", 1, "Next");
+    EXPECT_FALSE(first.isNull()) << "the first box was deleted under its own call";
+  });
+  SetMessageResponder([](const QString&, const QString&) { return 0; });
+  ShowMessage("Waiting", 2, "Disconnect", "", "", "", 0, "Waiting");
+  EXPECT_EQ(nested, 1);
+  EXPECT_TRUE(first.isNull()) << "the first box is deleted once its call is done with it";
   EXPECT_FALSE(App.MessageBoxOpen);
 }
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <iostream>
 
 #include "app/layer_services.h"
@@ -33,33 +34,10 @@
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "tests/online/forum_fixtures.h"
-#include "tests/online/link_fixtures.h"
 
 namespace {
 
 constexpr const char* kForumVariable = "DURAVOZO_TEST_FORUM_LOCATION";
-
-// The forum meeting is about finding and joining: the game's own hooks serve
-// the window, and the first deal does only the link's share, so that neither
-// side sits in a round waiting for its player.
-class MeetingHooks : public LinkOnlyHooks {
- public:
-  bool OnlineWindowVisible() override { return game->OnlineWindowVisible(); }
-  void EnableHostingButtons(bool enable) override { game->EnableHostingButtons(enable); }
-  void OpenChatWindow() override { game->OpenChatWindow(); }
-  void ChatShow() override { game->ChatShow(); }
-  void CloseOnlineWindow() override { game->CloseOnlineWindow(); }
-  void HideOnlineWindow() override { game->HideOnlineWindow(); }
-  bool ReserveChosenHost() override { return game->ReserveChosenHost(); }
-  QString ChosenHostEntry() override { return game->ChosenHostEntry(); }
-  void RelistHosts() override { game->RelistHosts(); }
-  void StopHostWaiting() override { game->StopHostWaiting(); }
-  void RefreshOnlineButtons() override { game->RefreshOnlineButtons(); }
-  void OnlineMenusEnable(bool enable) override { game->OnlineMenusEnable(enable); }
-
- private:
-  std::unique_ptr<OnlineSessionHooks> game = MakeGameSessionHooks();
-};
 constexpr int kPumpMs = 30000;
 
 class OnlineWindow : public ForumTest {
@@ -322,12 +300,12 @@ TEST_F(OnlineWindow, ConversationShowsTheChatAndHides) {
 TEST_F(OnlineWindow, ForumGuest) {
   const QString location = qEnvironmentVariable(kForumVariable);
   if (location.isEmpty()) GTEST_SKIP() << "started by the host test only";
-  SetOnlineSessionHooks(std::make_unique<MeetingHooks>());
   Records.PlayerName = "Gina";
   Options.OnlineName = "Gina";
   Options.OnlinePrivate = 1;
   Options.PrivateServer = location;
   answers["Duravozo - Preference Agreement"] = 3;
+  answers["Duravozo - Online"] = 2;  // "OK": ready for the host's deal
   Run(ClickOnlineFind, [&](CommForm& form) {
     ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
     EXPECT_EQ(Hosts.HostList[1].Name, "Hank");
@@ -336,9 +314,12 @@ TEST_F(OnlineWindow, ForumGuest) {
   });
   ASSERT_EQ(PeerSocketStateNow(), kSocketConnected) << messages.join(" / ").toStdString();
   EXPECT_NE(LoadedCommForm(), nullptr) << "the window is hidden, not unloaded, once the host is reached";
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }, kPumpMs))
+  // Round 1 is dealt from the host's seed, told in its box.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Online.OnlineGame && Online.ProtocolLevel == 4 && !messages.filter("Game 1 - Round 1|").isEmpty(); },
+      kPumpMs))
       << messages.join(" / ").toStdString();
-  std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
+  std::cout << "SEED=" << QString::number(Game.SavedSeed, 'f', 0).toStdString() << std::endl;
   ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kPumpMs));
   std::cout << "ENDED" << std::endl;
@@ -349,7 +330,6 @@ TEST_F(OnlineWindow, ForumGuest) {
 // joins the one host and both deal from the host's seed; the entry is gone
 // once the game has started.
 TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
-  SetOnlineSessionHooks(std::make_unique<MeetingHooks>());
   StartFtpSite();
   Options.OnlinePrivate = 1;
   Options.PrivateServer = site->Location();
@@ -358,6 +338,7 @@ TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
   Addresses.PublicAddress = "127.0.0.1";
   Addresses.PublicAddressTime = std::max<std::uint32_t>(1, platform::TickCount());
   answers["Duravozo - Guest Acceptance"] = 3;
+  answers["Duravozo - Online"] = 1;  // the guest is ready: "OK"
   Run(ClickOnlineFind, [&](CommForm& form) {
     ASSERT_EQ(Hosts.HostCount, 0);
     form.BeHost->click();
@@ -377,19 +358,38 @@ TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
   guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineWindow.ForumGuest"});
   ASSERT_TRUE(guest.waitForStarted(10000));
 
-  ASSERT_TRUE(
-      PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }, kPumpMs))
-      << messages.join(" / ").toStdString() << QString::fromUtf8(guest.readAll()).toStdString();
-  EXPECT_EQ(Online.PeerPlayerName, "Gina");
-  EXPECT_FALSE(Online.HostWaiting);
-  EXPECT_FALSE(Online.MoothallRunning) << "the host's forum session ends with the start";
-  const double seed = Game.OnlineSeed;
-  EXPECT_TRUE(PumpUntil([&] { return site->ForumFiles().isEmpty(); }, kPumpMs))
-      << site->ForumFiles().join(" ").toStdString();
-
-  IPLinkPrepareDrop(false);
+  // The host's game goes on in its own waits (for the guest's discard): what
+  // it shows once the guest has acknowledged the deal is noted there, and
+  // the host then leaves the session.
+  struct Seen {
+    bool started = false, hostWaiting = true, forumRunning = true, left = false;
+    QString peer;
+    double seed = 0;
+  } seen;
+  QString out;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!seen.started && Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged) {
+      seen = {true, Online.HostWaiting, Online.MoothallRunning, false, Online.PeerPlayerName, Game.SavedSeed};
+    }
+    out += QString::fromUtf8(guest.readAll());
+    // The host leaves once the guest has dealt too.
+    if (seen.started && !seen.left && site->ForumFiles().isEmpty() && out.contains("SEED=")) {
+      seen.left = true;
+      IPLinkPrepareDrop(false);
+    }
+  });
+  watch.start();
+  ASSERT_TRUE(PumpUntil([&] { return seen.left && Online.OnlineRole != 1 && !Online.OnlineGame; }, kPumpMs))
+      << seen.started << messages.join(" / ").toStdString() << out.toStdString();
+  watch.stop();
+  EXPECT_EQ(seen.peer, "Gina");
+  EXPECT_FALSE(seen.hostWaiting);
+  EXPECT_FALSE(seen.forumRunning) << "the host's forum session ends with the start";
+  const double seed = seen.seed;
   ASSERT_TRUE(guest.waitForFinished(60000));
-  const QString out = QString::fromUtf8(guest.readAll());
+  out += QString::fromUtf8(guest.readAll());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();
   EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
