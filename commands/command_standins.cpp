@@ -13,8 +13,6 @@ void NotYetAvailable(const QString& what) {
   SetMousePointer(kPointerNormal);
 }
 
-void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
-
 void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
 void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
 void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }

@@ -49,7 +49,6 @@
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
 #include "window/main_form.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 
 QStringList RoundFlowCalls;
@@ -76,7 +75,6 @@ void ResetAllState() {
   RoundFlowCalls.clear();
   SetOnlineSessionHooks(nullptr);
   ResetPointerInputState();
-  ResetPointerStandins();
   platform::ForgetSecrets();
 }
 
