@@ -25,31 +25,14 @@ cat > "$home/.config/Larkmoor Games/registry.txt" <<'REG'
 "AutoStart"="-1"
 "NoAnimation"="-1"
 REG
-unset QT_QPA_PLATFORM
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$0" & game=$!
-    for i in $(seq 300); do
-      grep -q "\"RunState\"=\"2\"" "$HOME/.config/Larkmoor Games/registry.txt" 2>/dev/null && break
-      sleep 0.1
-    done
-    sleep 4
-    window=$(xdotool search --onlyvisible --name "Duravozo" | head -1)
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    # The notice of who dealt is answered, then Explore > Doctor Player
-    # Hand, and a click on the hand'"'"'s first card chooses it.
-    xdotool mousemove 512 421 click 1
+# The notice of who dealt is answered, then Explore > Doctor Player Hand,
+# and a click on the hand's first card chooses it.
+actions='
+  for step in "512 421" "364 8" "424 29" "440 700"; do
+    xdotool mousemove $step click 1
     sleep 2
-    xdotool mousemove 364 8 click 1
-    sleep 1
-    xdotool mousemove 424 29 click 1
-    sleep 2
-    xdotool mousemove 440 700 click 1
-    sleep 1
-    xdotool mousemove 1000 740
-    sleep 1
-    import -window root "$1"
-    kill -TERM "$game"
-    wait "$game" || true
-  ' "$build/bin/duravozo" "$out"
+  done
+  xdotool mousemove 1000 740
+  sleep 1'
+"$top/tools/capture_game.sh" "$build/bin/duravozo" "$home" "$out" "$actions"
 echo "Wrote $out"

@@ -8,6 +8,7 @@
 #include "display/card_geometry.h"
 #include "display/display_state.h"
 #include "display/hands.h"
+#include "display/redraw.h"
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
@@ -100,6 +101,11 @@ TEST_F(CardsOnTable, TheWholePackLiesFaceUpWithTheHandsCardsTinted) {
   ShowCardsOnTable(true, 44);
   EXPECT_EQ(King(4, dx, dy), Face(Card(4, 13), dx, dy));
   EXPECT_EQ(King(3, dx, dy), qRgb(0xC0, 0xC0, 0xC0));
+  // A full redraw (a resize, a change of preferences) keeps the pack open.
+  RedrawDisplay();
+  EXPECT_EQ(King(4, dx, dy), Face(Card(4, 13), dx, dy));
+  EXPECT_EQ(King(3, dx, dy), qRgb(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(form->DiscardArea->isHidden());
 
   ShowCardsOnTable(false, 1);
   EXPECT_FALSE(Layout.CardsOnTable);

@@ -55,27 +55,6 @@ class DoctorHand : public GameTest {
            In(Game.OpponentCribCards, Game.OpponentCribCount, card) ||
            In(Game.PlayerCribCards, Game.PlayerCribCount, card) || In(Game.PlayedPile, Game.PlayedCount, card);
   }
-  // Every card of the pack once in the hands, the crib, the pile and the stock from the starter on.
-  static std::vector<int> Pack() {
-    std::vector<int> ids;
-    auto add = [&](const CardCode* places, int first, int last) {
-      for (int k = first; k <= last; ++k)
-        if (places[k] != kEmptySlot) ids.push_back(places[k] / 10);
-    };
-    add(Game.PlayerHand, 1, Game.PlayerHandCount);
-    add(Game.OpponentHand, 1, Game.OpponentHandCount);
-    add(Game.OpponentCribCards, 1, Game.OpponentCribCount);
-    add(Game.PlayerCribCards, 1, Game.PlayerCribCount);
-    add(Game.PlayedPile, 1, Game.PlayedCount);
-    add(Game.Stock, Game.StockIndex, Game.StockSize);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-  static std::vector<int> WholePack() {
-    std::vector<int> ids(52);
-    for (int k = 0; k < 52; ++k) ids[k] = k + 1;
-    return ids;
-  }
 };
 
 TEST_F(DoctorHand, TheCardGivenUpTakesThePlaceOfTheCardTaken) {
@@ -108,13 +87,13 @@ TEST_F(DoctorHand, TheCardGivenUpTakesThePlaceOfTheCardTaken) {
     EXPECT_EQ(done.ToOpponent, c.toOpponent);
     EXPECT_EQ(Game.PlayerHand[2], Card(c.wanted));
     EXPECT_EQ(place[at], c.after ? c.after : Card("5D"));
-    EXPECT_EQ(Pack(), WholePack());
+    EXPECT_EQ(PackInPlay(), WholePack());
   }
   // The starter is exchanged like any undealt card.
   Deal();
   EXPECT_TRUE(DoctorPlayerCard(1, starterCard).Done);
   EXPECT_EQ(Game.Stock[starter], Card("AC"));
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
 }
 
 TEST_F(DoctorHand, ACardOfThePileKeepsItsOwnersTag) {
@@ -122,11 +101,11 @@ TEST_F(DoctorHand, ACardOfThePileKeepsItsOwnersTag) {
   Game.PlayedPile[1] = CardCode(Card("8C") + 1);
   for (int k = Game.StockIndex; k <= Game.StockSize; ++k)
     if (Game.Stock[k] == Card("8C")) Game.Stock[k] = Game.Stock[Game.StockSize--];
-  ASSERT_EQ(Pack(), WholePack());
+  ASSERT_EQ(PackInPlay(), WholePack());
   EXPECT_TRUE(DoctorPlayerCard(4, Card("8C")).Done);
   EXPECT_EQ(Game.PlayedPile[1], Card("KH") + 1);
   EXPECT_EQ(Game.PlayerHand[4], Card("8C"));
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
 }
 
 TEST_F(DoctorHand, NothingChangesWhereNoExchangeCanBeMade) {
@@ -144,7 +123,7 @@ TEST_F(DoctorHand, NothingChangesWhereNoExchangeCanBeMade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(DoctorPlayerCard(c.slot, c.wanted).Done);
-    EXPECT_EQ(Pack(), WholePack());
+    EXPECT_EQ(PackInPlay(), WholePack());
     EXPECT_TRUE(std::equal(Game.PlayerHand, Game.PlayerHand + kHandSlots + 1, before.PlayerHand));
   }
   // An empty slot gives nothing up.

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
@@ -17,7 +18,6 @@
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
-#include "support/audio_fakes.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "cards/flying_card.h"
@@ -48,6 +48,7 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
+#include "support/audio_fakes.h"
 #include "window/main_form.h"
 #include "window/pointer_state.h"
 
@@ -223,4 +224,26 @@ void LoopbackPeer::ClearReceived() { received_.clear(); }
 void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->write(bytes);
   socket_->flush();
+}
+
+std::vector<int> PackInPlay() {
+  std::vector<int> ids;
+  auto add = [&](const CardCode* places, int first, int last) {
+    for (int k = std::max(first, 1); k <= last; ++k)
+      if (places[k] != kEmptySlot) ids.push_back(places[k] / 10);
+  };
+  add(Game.PlayerHand, 1, std::min<int>(Game.PlayerHandCount, kHandSlots));
+  add(Game.OpponentHand, 1, std::min<int>(Game.OpponentHandCount, kHandSlots));
+  add(Game.PlayerCribCards, 1, std::min<int>(Game.PlayerCribCount, kCribSlots));
+  add(Game.OpponentCribCards, 1, std::min<int>(Game.OpponentCribCount, kCribSlots));
+  add(Game.PlayedPile, 1, std::min<int>(Game.PlayedCount, kPileSlots));
+  add(Game.Stock, Game.StockIndex, std::min<int>(Game.StockSize, kStockSlots));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<int> WholePack() {
+  std::vector<int> ids(52);
+  for (int k = 0; k < 52; ++k) ids[k] = k + 1;
+  return ids;
 }

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 #include "app/app_state.h"
@@ -14,7 +13,6 @@
 #include "display/display_state.h"
 #include "engine/game_state.h"
 #include "engine/player_moves.h"
-#include "engine/round_flow.h"
 #include "platform/picture_box.h"
 #include "settings/option_set.h"
 #include "tests/window/pointer_scene.h"
@@ -31,44 +29,10 @@ class DoctorHand : public PointerTest {
     Game.GameStarter = kOpponentSide;
     StackDeal({Card(1, 1), Card(2, 2), Card(3, 3), Card(4, 4), Card(1, 5), Card(2, 6)},
               {Card(1, 7), Card(2, 8), Card(3, 9), Card(4, 10), Card(1, 11), Card(2, 12)});
-    QTimer clicker;
-    int tries = 0;
-    bool clicked = false;
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-      if ((clicked = ClickStatus(998)) || ++tries > 500) {
-        clicker.stop();
-        if (!clicked) App.ShuttingDown = true;
-      }
-    });
-    clicker.start(20);
-    NewDeal();
-    clicker.stop();
+    ASSERT_TRUE(DealAtTheStartLabel());
     QTest::qWait(1);
-    ASSERT_TRUE(clicked);
     ASSERT_EQ(Game.RoundPhase, kPhaseThrow);
     ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
-  }
-  // Every card of the pack, once: the hands, the crib shares, the pile and
-  // the stock from the starter on.
-  static std::vector<int> Pack() {
-    std::vector<int> ids;
-    auto add = [&](const CardCode* places, int first, int last) {
-      for (int k = first; k <= last; ++k)
-        if (places[k] != kEmptySlot) ids.push_back(places[k] / 10);
-    };
-    add(Game.PlayerHand, 1, Game.PlayerHandCount);
-    add(Game.OpponentHand, 1, Game.OpponentHandCount);
-    add(Game.PlayerCribCards, 1, Game.PlayerCribCount);
-    add(Game.OpponentCribCards, 1, Game.OpponentCribCount);
-    add(Game.PlayedPile, 1, Game.PlayedCount);
-    add(Game.Stock, Game.StockIndex, Game.StockSize);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-  static std::vector<int> WholePack() {
-    std::vector<int> ids(52);
-    for (int k = 0; k < 52; ++k) ids[k] = k + 1;
-    return ids;
   }
   // A point of a card's visible part on the grid, in the Table's pixels.
   QPoint OnGrid(CardCode card) const {
@@ -87,7 +51,7 @@ class DoctorHand : public PointerTest {
 TEST_F(DoctorHand, CardsOfTheHandAreExchangedAndThePackStaysWhole) {
   Deal();
   ASSERT_EQ(Game.OpponentCribCount, 2) << "the computer threw first";
-  ASSERT_EQ(Pack(), WholePack());
+  ASSERT_EQ(PackInPlay(), WholePack());
   QAction* doctor = MenuItem("menudoctorhand");
   ASSERT_NE(doctor, nullptr);
   ASSERT_TRUE(doctor->isEnabled()) << "the deal offers the command";
@@ -105,7 +69,7 @@ TEST_F(DoctorHand, CardsOfTheHandAreExchangedAndThePackStaysWhole) {
   EXPECT_NE(Slot(undealt), 0);
   EXPECT_EQ(Slot(Card(1, 1)), 0);
   EXPECT_EQ(Game.Stock[Game.StockIndex + 3], Card(1, 1)) << "the ace took the card's place in the stock";
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
   EXPECT_EQ(Game.PlayerSelectedCount, 0);
 
   // A card of the computer's crib share: traded there too, nothing lost or doubled.
@@ -114,7 +78,7 @@ TEST_F(DoctorHand, CardsOfTheHandAreExchangedAndThePackStaysWhole) {
   ClickTable(OnGrid(thrown));
   EXPECT_NE(Slot(thrown), 0);
   EXPECT_EQ(Game.OpponentCribCards[1] / 10, Card(2, 2) / 10);
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
 
   // A card of the hand dragged onto a card of the computer's hand.
   CardCode theirs = 0;
@@ -129,7 +93,7 @@ TEST_F(DoctorHand, CardsOfTheHandAreExchangedAndThePackStaysWhole) {
   EXPECT_EQ(Slot(Card(3, 3)), 0);
   EXPECT_EQ(Game.PlayerCribCount, 0) << "nothing was thrown to the crib";
   EXPECT_FALSE(FloatCardVisible());
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
 
   // A click on one of his own cards on the grid changes nothing.
   const std::vector<CardCode> hand(Game.PlayerHand + 1, Game.PlayerHand + 1 + Game.PlayerHandCount);
@@ -158,7 +122,7 @@ TEST_F(DoctorHand, AClickOnTheHandAwayFromItsCardsPutsThePackAway) {
   ASSERT_LT(beside.x(), form->PlayerArea->width());
   Click(beside);
   EXPECT_FALSE(Layout.CardsOnTable);
-  EXPECT_EQ(Pack(), WholePack());
+  EXPECT_EQ(PackInPlay(), WholePack());
   EXPECT_EQ(Game.PlayerCribCount, 0);
 }
 
