@@ -12,7 +12,3 @@ void NotYetAvailable(const QString& what) {
   // The callers set the wait pointer before their window; none opened.
   SetMousePointer(kPointerNormal);
 }
-
-void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
-void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
-void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }

@@ -13,8 +13,3 @@
 // The box that says so: "<what> is not available in this version of
 // Duravozo yet."
 void NotYetAvailable(const QString& what);
-
-// Online play.
-void ClickOnlineDirectGuest();
-void ClickOnlineFind();
-void ClickOnlinePrefs();

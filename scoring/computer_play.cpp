@@ -1,6 +1,9 @@
 // The card a side lays in the play: first the card that scores most against
 // the present count, else the best-rated card, else go.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/errors.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
@@ -9,8 +12,9 @@
 #include "scoring/playlogic.h"
 #include "scoring/scoring_state.h"
 
-#include <algorithm>
-#include <cstdlib>
+// The computer overlooks a combination when its skill check fails; the
+// check's sequence runs on with every combination asked about.
+bool ComputerNotices() { return NotStupid(2); }
 
 namespace {
 

@@ -17,20 +17,40 @@ namespace {
 using choices::Choice;
 using choices::ChoicesOf;
 
-constexpr bool OneBit(unsigned x) { return x != 0 && (x & (x - 1)) == 0; }
-
 enum class Outcome { Passed, Recorded, Full };
 
-// One run of the engine: the working tables over the sorted set and the
-// running values that do not outlive the run.
+// The combination's sorted positions lowest first, 1-based, as a choice lists them.
+struct Positions {
+  int n = 0;
+  std::uint8_t p[kPegTestSlots + 1] = {};
+  explicit Positions(unsigned mask) {
+    for (; mask != 0; mask &= mask - 1) p[++n] = static_cast<std::uint8_t>(std::countr_zero(mask) + 1);
+  }
+};
+
+// Of two sets of positions of one size, whether `a` comes first in
+// lexicographic order: the lowest position where they differ is in `a`.
+bool LexBefore(unsigned a, unsigned b) {
+  const unsigned d = a ^ b;
+  return (d & (0u - d) & a) != 0;
+}
+
+// One run of the engine over the request in PegTest. The plain scorer finds
+// every combination of the set; the run walks them section by section in the
+// order the game has always tried them, with the smaller combinations inside
+// each (which count when an earlier item or an overlooked one leaves them
+// uncovered), and records what is not already covered. The side's notice of
+// each combination it records is the check handed in.
 class ScoringRun {
  public:
-  ScoringRun(int side, int filter, int stopRule) : side_(side), filter_(filter), stop_(stopRule) {}
+  ScoringRun(int side, int filter, int stopRule, NoticeCheck notices)
+      : side_(side), filter_(filter), stop_(stopRule), notices_(notices) {}
   void Run();
 
  private:
   void SetUp();
   void Sort();
+  void ScoreSet();
   // Each section returns false when the search is over (the side has the
   // points it needs, or a section ends the whole search).
   bool Counts();
@@ -41,20 +61,25 @@ class ScoringRun {
   void Totals();
   void Verdict();
 
-  // A candidate that passed its section's test: valid now, not covered,
-  // recorded with the skill check. `repeat` counts a combination covered by
-  // an item carried over from earlier in the turn.
-  Outcome Try(int kind, int n, const std::uint8_t* p, int points, bool skillCheck, int& repeat, bool pairRule);
+  // A candidate: valid now, not covered, recorded with the side's notice.
+  // `repeat` counts a combination covered by an item carried over from
+  // earlier in the turn.
+  Outcome Try(int kind, unsigned mask, int points, bool noticeCheck, int& repeat, bool pairRule);
+  // The outcome of a tried candidate as its section takes it: false ends the section.
+  bool GoOn(Outcome out, bool& searching) const;
   bool Reached() const { return pointsFound_ >= pointsNeeded_; }
   ScoreItem* NewItem();
   std::int16_t MugginsMark() const { return Scoring.ClaimingMuggins ? -1 : 0; }
+  // The sorted positions of a combination of the plain scorer.
+  unsigned MaskOf(const ScoredCombination& c) const;
+  bool Play() const { return Game.RoundPhase == kPhasePlay; }
 
   int side_, filter_, stop_;
+  NoticeCheck notices_;
   int N_ = 0;
   int pointsNeeded_ = 0;
   int pointsFound_ = 0;
   int countTarget_ = 15, countType_ = kScoreFifteen, countPoints_ = 2;
-  int cardPoints_[kPegTestSlots + 1] = {};
   int cardRanks_[kPegTestSlots + 1] = {};
   int cardSuits_[kPegTestSlots + 1] = {};
   int cardSlot_[kPegTestSlots + 1] = {};
@@ -63,64 +88,15 @@ class ScoringRun {
   int pairCoverer_[14] = {};
   bool starterIncluded_ = false;
 
-  // Over every subset of the sorted set, by the bit mask of its positions:
-  // the sum of the counting values and the ranks and suits it holds, one bit
-  // each. They stand in for comparing neighbours when every rank and suit
-  // fits a bit (always, for real cards).
-  void BuildSubsetTables();
-  bool SameRank(const Choice& c, int n) const;
-  bool IsRun(const Choice& c, int n) const;
-  bool SameSuit(const Choice& c, int n) const;
-  bool subsetBits_ = false;
-  std::int16_t subsetSum_[1 << kPegTestSlots];
-  std::uint16_t subsetRanks_[1 << kPegTestSlots];
-  std::uint16_t subsetSuits_[1 << kPegTestSlots];
+  // The plain scorer's list for the whole set; in the play also what the
+  // newest k cards make by themselves.
+  ScoreList whole_;
+  unsigned prefix_[kPegTestSlots + 1] = {};  // sorted positions of the newest k cards
+  bool prefixFifteen_[kPegTestSlots + 1] = {};
+  bool prefixPair_[kPegTestSlots + 1] = {};
+  bool prefixRun_[kPegTestSlots + 1] = {};
+  bool prefixFlush_[kPegTestSlots + 1] = {};
 };
-
-void ScoringRun::BuildSubsetTables() {
-  subsetBits_ = true;
-  for (int k = 1; k <= N_; ++k)
-    if (cardRanks_[k] < 0 || cardRanks_[k] > 15 || cardSuits_[k] < 0 || cardSuits_[k] > 15) subsetBits_ = false;
-  subsetSum_[0] = 0;
-  subsetRanks_[0] = 0;
-  subsetSuits_[0] = 0;
-  for (unsigned m = 1; m < (1u << N_); ++m) {
-    const int k = std::countr_zero(m) + 1;
-    const unsigned rest = m & (m - 1);
-    subsetSum_[m] = static_cast<std::int16_t>(subsetSum_[rest] + cardPoints_[k]);
-    if (subsetBits_) {
-      subsetRanks_[m] = static_cast<std::uint16_t>(subsetRanks_[rest] | (1u << cardRanks_[k]));
-      subsetSuits_[m] = static_cast<std::uint16_t>(subsetSuits_[rest] | (1u << cardSuits_[k]));
-    }
-  }
-}
-
-// The tests compare neighbours from the top, as sorted by rank.
-bool ScoringRun::SameRank(const Choice& c, int n) const {
-  if (subsetBits_) return OneBit(subsetRanks_[c.mask]);
-  for (int i = n; i >= 2; --i)
-    if (cardRanks_[c.p[i]] != cardRanks_[c.p[i - 1]]) return false;
-  return true;
-}
-
-bool ScoringRun::IsRun(const Choice& c, int n) const {
-  if (subsetBits_) {
-    // n different ranks, one after another: n bits in a row. (Fewer cards
-    // than n would leave fewer bits.)
-    const unsigned ranks = subsetRanks_[c.mask];
-    return ranks != 0 && (ranks >> std::countr_zero(ranks)) == (1u << n) - 1;
-  }
-  for (int i = n; i >= 2; --i)
-    if (cardRanks_[c.p[i]] - cardRanks_[c.p[i - 1]] != 1) return false;
-  return true;
-}
-
-bool ScoringRun::SameSuit(const Choice& c, int n) const {
-  if (subsetBits_) return OneBit(subsetSuits_[c.mask]);
-  for (int i = n; i >= 2; --i)
-    if (cardSuits_[c.p[i]] != cardSuits_[c.p[i - 1]]) return false;
-  return true;
-}
 
 void ScoringRun::Run() {
   SetUp();
@@ -133,6 +109,7 @@ void ScoringRun::Run() {
   }
   if (N_ >= 2) {
     Sort();
+    ScoreSet();
     const int phase = Game.RoundPhase;
     if (Counts() && Pairs() && Sequences()) {
       if (phase == kPhaseThrow || phase == kPhaseShow)
@@ -212,8 +189,53 @@ void ScoringRun::Sort() {
           exchanged = true;
         }
   }
-  for (int k = 1; k <= N_; ++k) cardPoints_[k] = cardRanks_[k] > 9 ? 10 : cardRanks_[k];
-  BuildSubsetTables();
+}
+
+unsigned ScoringRun::MaskOf(const ScoredCombination& c) const {
+  unsigned mask = 0;
+  for (int k = 0; k < c.numCards; ++k)
+    for (int s = 1; s <= N_; ++s)
+      if (Scoring.PegTest[s] == c.cards[k] && !(mask >> (s - 1) & 1)) {
+        mask |= 1u << (s - 1);
+        break;
+      }
+  return mask;
+}
+
+void ScoringRun::ScoreSet() {
+  ScoreContext context;
+  context.rules = ScoreRulesInForce();
+  if (!Play()) {
+    // Twenty-fives count in the show itself, not in the trials of the throw.
+    context.rules.twentyFive = context.rules.twentyFive && Game.RoundPhase == kPhaseShow;
+    ScoreCombinations(originalCards_ + 1, N_, 0, context, whole_);
+    return;
+  }
+  // The play: the target the run counts to decides the count handed over;
+  // what the newest k cards make alone comes from scoring them alone.
+  context.phase = ScorePhase::Play;
+  context.rules.playFlush = true;
+  context.count = countType_ == kScoreFifteen     ? 0
+                  : countType_ == kScoreThirtyOne ? 25
+                  : DiscardPoints() >= 21         ? 21
+                                                  : 15;
+  context.rules.twentyFive = countType_ == kScoreTwentyFive;
+  ScoreCombinations(originalCards_ + 1, N_, 0, context, whole_);
+  for (int i = 1; i <= N_; ++i)
+    for (int k = cardSlot_[i]; k <= N_; ++k) prefix_[k] |= 1u << (i - 1);
+  ScoreContext alone = context;
+  alone.count = 0;
+  ScoreList list;
+  for (int k = 2; k <= N_; ++k) {
+    ScoreCombinations(originalCards_ + 1, k, 0, alone, list);
+    for (const ScoredCombination& c : list) {
+      if (c.numCards != k) continue;
+      if (c.kind == kScoreFifteen) prefixFifteen_[k] = true;
+      if (c.kind == kScorePair) prefixPair_[k] = true;
+      if (c.kind == kScoreSequence) prefixRun_[k] = true;
+      if (c.kind == kScoreFlush) prefixFlush_[k] = true;
+    }
+  }
 }
 
 ScoreItem* ScoringRun::NewItem() {
@@ -224,13 +246,14 @@ ScoreItem* ScoringRun::NewItem() {
   return &item;
 }
 
-Outcome ScoringRun::Try(int kind, int n, const std::uint8_t* p, int points, bool skillCheck, int& repeat,
-                        bool pairRule) {
+Outcome ScoringRun::Try(int kind, unsigned mask, int points, bool noticeCheck, int& repeat, bool pairRule) {
+  const Positions at(mask);
+  const int n = at.n;
   std::array<int, 10> places{};
   std::array<CardCode, 10> cards{};
   for (int i = 1; i <= n; ++i) {
-    places[i - 1] = cardSlot_[p[i]];
-    cards[i - 1] = Scoring.PegTest[p[i]];
+    places[i - 1] = cardSlot_[at.p[i]];
+    cards[i - 1] = Scoring.PegTest[at.p[i]];
   }
   if (!PlayValid(kind, places)) return Outcome::Passed;
   const int k = CardsUsed(kind, cards);
@@ -241,7 +264,7 @@ Outcome ScoringRun::Try(int kind, int n, const std::uint8_t* p, int points, bool
       } else {
         // One earlier item counts once per rank, however many of its
         // smaller combinations are tried.
-        int& coverer = pairCoverer_[std::clamp(cardRanks_[p[1]], 0, 13)];
+        int& coverer = pairCoverer_[std::clamp(cardRanks_[at.p[1]], 0, 13)];
         if (k != coverer) {
           ++repeat;
           coverer = k;
@@ -253,75 +276,161 @@ Outcome ScoringRun::Try(int kind, int n, const std::uint8_t* p, int points, bool
   ScoreItem* item = NewItem();
   if (!item) return Outcome::Full;
   item->Kind = static_cast<std::int16_t>(kind);
-  if (!skillCheck || NotStupid(2)) {
+  if (!noticeCheck || notices_()) {
     item->Points = static_cast<std::int16_t>(points);
     pointsFound_ += points;
   } else {
     item->Points = -1;
   }
   item->NumCards = static_cast<std::int16_t>(n);
-  for (int i = 1; i <= n; ++i) item->Card(i) = Scoring.PegTest[p[i]];
+  for (int i = 1; i <= n; ++i) item->Card(i) = Scoring.PegTest[at.p[i]];
   item->Muggins = MugginsMark();
   return Outcome::Recorded;
 }
 
+bool ScoringRun::GoOn(Outcome out, bool& searching) const {
+  if (out == Outcome::Full) {
+    searching = false;
+    return false;
+  }
+  if (out == Outcome::Recorded) {
+    if (Reached()) {
+      searching = false;
+      return false;
+    }
+    if (stop_ == 44) return false;  // the section ends at its first new combination
+  }
+  return true;
+}
+
 bool ScoringRun::Counts() {
   const bool runs = filter_ != 7 && filter_ != 8 && (filter_ != 44 || Scoring.PegTotalSet);
-  for (;;) {
-    if (runs) {
-      for (int n = 2; n <= N_; ++n) {
-        for (const Choice& c : ChoicesOf(n, N_)) {
-          if (subsetSum_[c.mask] != countTarget_) continue;
-          const Outcome out = Try(countType_, n, c.p, countPoints_, true, countRepeats_, false);
-          if (out == Outcome::Full) return false;
-          if (out == Outcome::Recorded) {
-            if (Reached()) return false;
-            if (stop_ == 44) return true;  // the counts end without their reruns
-          }
-        }
-      }
-    }
-    if (Game.RoundPhase == kPhasePlay && countType_ == kScoreTwentyFive && DiscardPoints() >= 21) {
-      countTarget_ = 31, countType_ = kScoreThirtyOne, countPoints_ = 2;
-    } else if (Game.RoundPhase == kPhaseShow && countType_ == kScoreFifteen && Rules().TwentyFive) {
-      countTarget_ = 25, countType_ = kScoreTwentyFive, countPoints_ = 2;
-    } else {
-      return true;
-    }
+  if (!runs) return true;
+  bool searching = true;
+  auto tryCount = [&](int kind, unsigned mask, int points) {
+    return GoOn(Try(kind, mask, points, true, countRepeats_, false), searching);
+  };
+  if (Play() && countType_ == kScoreFifteen) {
+    // The play's fifteen: the newest k cards when they make it alone.
+    for (int k = 2; k <= N_; ++k)
+      if (prefixFifteen_[k] && !tryCount(kScoreFifteen, prefix_[k], 2)) return searching;
+    return true;
   }
+  // The plain scorer lists the counts in the order they are tried: by size,
+  // the fifteens before the twenty-fives, the twenty-fives before the
+  // thirty-ones. A claim of thirty-one past twenty-five is worth one.
+  for (const ScoredCombination& c : whole_) {
+    if (c.kind != kScoreFifteen && c.kind != kScoreTwentyFive && c.kind != kScoreThirtyOne) continue;
+    const int points = c.kind == countType_ ? countPoints_ : 2;
+    if (!tryCount(c.kind, MaskOf(c), points)) return searching;
+  }
+  return true;
 }
 
 bool ScoringRun::Pairs() {
   if (filter_ == 4 || filter_ == 8 || Scoring.PairButtonType == 10 || (filter_ == 44 && !Scoring.PegPairSet))
     return true;
   static constexpr int kPairPoints[5] = {0, 0, 2, 6, 12};
-  for (int n = 4; n >= 2; --n) {
-    for (const Choice& c : ChoicesOf(n, N_)) {
-      if (!SameRank(c, n)) continue;
-      const Outcome out = Try(kScorePair, n, c.p, kPairPoints[n], true, pairRepeats_, true);
-      if (out == Outcome::Full) return false;
-      if (out == Outcome::Recorded) {
-        if (Reached()) return false;
-        if (stop_ == 44) return true;
+  bool searching = true;
+  auto tryPair = [&](unsigned mask, int n) {
+    return GoOn(Try(kScorePair, mask, kPairPoints[n], true, pairRepeats_, true), searching);
+  };
+  if (Play()) {
+    for (int n = std::min(N_, 4); n >= 2; --n)
+      if (prefixPair_[n] && !tryPair(prefix_[n], n)) return searching;
+    return true;
+  }
+  // Each rank's cards and every smaller set of them, the larger sets first,
+  // then by rank, then in the order of their positions.
+  unsigned group[kPegTestSlots];
+  int groups = 0;
+  for (const ScoredCombination& c : whole_)
+    if (c.kind == kScorePair && groups < kPegTestSlots) {
+      // In order of position, which is the order of rank.
+      const unsigned mask = MaskOf(c);
+      int g = groups++;
+      for (; g > 0 && group[g - 1] > mask; --g) group[g] = group[g - 1];
+      group[g] = mask;
+    }
+  for (int n = 4; n >= 2; --n)
+    for (int g = 0; g < groups; ++g) {
+      const int size = std::popcount(group[g]);
+      if (size < n) continue;
+      const Positions cards(group[g]);
+      for (const Choice& c : ChoicesOf(n, size)) {
+        unsigned mask = 0;
+        for (int i = 1; i <= n; ++i) mask |= 1u << (cards.p[c.p[i]] - 1);
+        if (!tryPair(mask, n)) return searching;
       }
     }
-  }
   return true;
 }
 
 bool ScoringRun::Sequences() {
   if (filter_ == 4 || filter_ == 7 || (filter_ == 44 && !Scoring.PegSeqSet)) return true;
+  bool searching = true;
+  auto trySequence = [&](unsigned mask, int n) {
+    const int points = n == 3 && Rules().TwoForSeq ? 2 : n;
+    return GoOn(Try(kScoreSequence, mask, points, n < 10, sequenceRepeats_, false), searching);
+  };
+  if (Play()) {
+    for (int n = N_; n >= 3; --n)
+      if (prefixRun_[n] && !trySequence(prefix_[n], n)) return searching;
+    return true;
+  }
+  // The stretches of ranks in a row that the plain scorer found, with all
+  // their cards; every run inside one is tried, the longer runs first, runs
+  // of one length in the order of their positions.
+  struct Stretch {
+    int low, high;
+    unsigned cards;
+  } stretches[kPegTestSlots];
+  int found = 0;
+  for (const ScoredCombination& c : whole_) {
+    if (c.kind != kScoreSequence) continue;
+    const unsigned mask = MaskOf(c);
+    if (mask == 0 || found == kPegTestSlots) continue;
+    const int low = cardRanks_[std::countr_zero(mask) + 1];
+    const int high = cardRanks_[std::bit_width(mask)];
+    if (found > 0 && stretches[found - 1].low == low)
+      stretches[found - 1].cards |= mask;
+    else
+      stretches[found++] = {low, high, mask};
+  }
+  if (found == 0) return true;
+  unsigned runs[256];
   for (int n = N_; n >= 3; --n) {
-    for (const Choice& c : ChoicesOf(n, N_)) {
-      if (!IsRun(c, n)) continue;
-      const int points = n == 3 && Rules().TwoForSeq ? 2 : n;
-      const Outcome out = Try(kScoreSequence, n, c.p, points, n < 10, sequenceRepeats_, false);
-      if (out == Outcome::Full) return false;
-      if (out == Outcome::Recorded) {
-        if (Reached()) return false;
-        if (stop_ == 44) return true;
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+      const Stretch& s = stretches[i];
+      for (int low = s.low; low + n - 1 <= s.high; ++low) {
+        // An odometer over the cards of each rank of the run.
+        unsigned ofRank[kPegTestSlots] = {};
+        for (int j = 0; j < n; ++j)
+          for (int p = 1; p <= N_; ++p)
+            if ((s.cards >> (p - 1) & 1) && cardRanks_[p] == low + j) ofRank[j] |= 1u << (p - 1);
+        unsigned pick[kPegTestSlots];
+        for (int j = 0; j < n; ++j) pick[j] = ofRank[j] & (0u - ofRank[j]);
+        for (;;) {
+          unsigned mask = 0;
+          for (int j = 0; j < n; ++j) mask |= pick[j];
+          if (count < 256) runs[count++] = mask;
+          int j = n - 1;
+          for (; j >= 0; --j) {
+            const unsigned higher = ofRank[j] & ~((pick[j] << 1) - 1);
+            if (higher != 0) {
+              pick[j] = higher & (0u - higher);
+              break;
+            }
+            pick[j] = ofRank[j] & (0u - ofRank[j]);
+          }
+          if (j < 0) break;
+        }
       }
     }
+    std::sort(runs, runs + count, LexBefore);
+    for (int r = 0; r < count; ++r)
+      if (!trySequence(runs[r], n)) return searching;
   }
   return true;
 }
@@ -331,18 +440,16 @@ void ScoringRun::PlayFlush() {
       filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
     return;
   for (int n = N_; n >= 3; --n) {
-    for (const Choice& c : ChoicesOf(n, N_)) {
-      if (!SameSuit(c, n)) continue;
-      const Outcome out = Try(kScoreFlush, n, c.p, n, n < 10, flushRepeats_, false);
-      if (out == Outcome::Full) return;
-      if (out == Outcome::Recorded && (Reached() || stop_ == 44)) return;
-    }
+    if (!prefixFlush_[n]) continue;
+    const Outcome out = Try(kScoreFlush, prefix_[n], n, n < 10, flushRepeats_, false);
+    if (out == Outcome::Full) return;
+    if (out == Outcome::Recorded && (Reached() || stop_ == 44)) return;
   }
 }
 
 void ScoringRun::ShowFlush() {
   if (Scoring.PairButtonType == 7 || filter_ == 4 || filter_ == 8 || (filter_ == 44 && !Scoring.PegPairSet)) return;
-  if (!NotStupid(2)) return;
+  if (!notices_()) return;
 
   CardCode* set = Scoring.PegTest;
   for (int k = 1; k <= N_; ++k) set[k] = originalCards_[k];
@@ -467,10 +574,10 @@ void ScoringRun::Verdict() {
 
 }  // namespace
 
-void CreatePegScenario(int side, int filter, int stopRule) {
+void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices) {
   TrapLazy([&] { return Loc("Playlogic:CreatePegScenario", side, filter, stopRule); }, 0,
            [&] {
-             ScoringRun(side, filter, stopRule).Run();
+             ScoringRun(side, filter, stopRule, notices).Run();
              return 0;
            });
 }

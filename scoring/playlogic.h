@@ -8,12 +8,23 @@
 #include "engine/game_types.h"
 #include "scoring/score_hand.h"
 
+// Whether the side now scoring notices a combination it has found: the
+// computer's skill check at SkillInForce (computer_play.cpp). It is asked once
+// for each combination recorded, in the order the engine records them; a
+// combination overlooked leaves its smaller combinations to be found and
+// checked in their turn. At Master every answer is yes, yet each call moves
+// the check's sequence on.
+using NoticeCheck = bool (*)();
+bool ComputerNotices();
+
 // Scores the card set in PegTest (slots 1..PegTestCount) into PegScenario,
-// PegScores and the claim verdict. side: the SideCode that scores; filter:
-// 1 every kind, 4 counts, 7 pairs and flushes, 8 sequences, 44 the kinds of
-// the score buttons set; stopRule 44 ends a section at its first new
-// combination. Waits for nothing and shows nothing.
-void CreatePegScenario(int side, int filter, int stopRule);
+// PegScores and the claim verdict: an adapter over ScoreCombinations that
+// leaves out what earlier items of the turn cover and what the side
+// overlooks. side: the SideCode that scores; filter: 1 every kind, 4 counts,
+// 7 pairs and flushes, 8 sequences, 44 the kinds of the score buttons set;
+// stopRule 44 ends a section at its first new combination. Waits for nothing
+// and shows nothing.
+void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices = ComputerNotices);
 
 // The rule options in force, for the plain scorer (score_hand.h).
 ScoreRules ScoreRulesInForce();

@@ -17,6 +17,7 @@
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "records/records_state.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -55,9 +56,11 @@ class PeerSession : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     SetLanProbe([] { return false; });
+    SetOnlineSessionHooks(std::make_unique<LinkOnlyHooks>());
   }
   void TearDown() override {
     SetLanProbe({});
+    SetOnlineSessionHooks(nullptr);
     GameTest::TearDown();
   }
 };

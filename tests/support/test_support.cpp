@@ -50,6 +50,7 @@
 #include "settings/settings_state.h"
 #include "support/audio_fakes.h"
 #include "window/main_form.h"
+#include "window/online_window.h"
 #include "window/pointer_state.h"
 
 QStringList RoundFlowCalls;
@@ -108,6 +109,8 @@ void GameTest::SetUp() {
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   SetRecordWindowDriver([this](QDialog& window) { recordWindows << window.windowTitle(); });
+  // The online window closes at once as by its close box.
+  SetCommFormRunner([](CommForm& form) { form.close(); });
   platform::SetTickSource({});
   InstallQuietAudio();
 }
@@ -125,6 +128,8 @@ void GameTest::TearDown() {
   SetCustomizeDialogRunner({});
   SetConfigDriver({});
   SetRecordWindowDriver({});
+  SetCommFormRunner({});
+  CloseCommForm();
   platform::SetTickSource({});
   ResetAllState();
   dir_.reset();
