@@ -258,6 +258,7 @@ class GameTableView final : public TableView {
   QPointF CutCardPlace(int side) override { return ::CutCardPlace(side); }
   QPointF StarterLiftPlace() override { return ::StarterLiftPlace(); }
   bool HasTable() override { return TheMainForm() != nullptr; }
+  bool CardsOnTable() override { return Layout.CardsOnTable; }
   void ShowArea(TableArea a, bool on) override {
     if (platform::PictureBox* w = Area(a)) w->setVisible(on);
   }

@@ -12,6 +12,3 @@ void NotYetAvailable(const QString& what) {
   // The callers set the wait pointer before their window; none opened.
   SetMousePointer(kPointerNormal);
 }
-
-void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
-

@@ -13,6 +13,3 @@
 // The box that says so: "<what> is not available in this version of
 // Duravozo yet."
 void NotYetAvailable(const QString& what);
-
-// The card view for doctoring the hand (table display).
-void ShowCardsOnTable(bool show, int mode);

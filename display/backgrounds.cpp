@@ -160,6 +160,17 @@ void DrawBackgroundPegBoard(int x, int y, int width, int height) {
   });
 }
 
+void WipeTable(int x, int y, int width, int height) {
+  TableSurfaces* f = TheShellView().Surfaces();
+  if (!f) return;
+  if (Options.MatEffect) {
+    DrawBackgroundTable(x, y, width, height);
+  } else {
+    QPainter p(&f->Table->Surface());
+    p.fillRect(x, y, width, height, TheShellView().ToQColor(Options.MatColor));
+  }
+}
+
 void CheckMainEffect(int mode, int width, int height) {
   TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;

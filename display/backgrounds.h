@@ -15,6 +15,9 @@ void DrawBackground(platform::PictureBox* dest, int x, int y, int width, int hei
 void DrawBackgroundMain(int x, int y, int width, int height);
 void DrawBackgroundTable(int x, int y, int width, int height);
 void DrawBackgroundPegBoard(int x, int y, int width, int height);
+// Wipes a rectangle of the Table to the mat: its picture when the mat
+// effect is on, else its plain colour; no refresh.
+void WipeTable(int x, int y, int width, int height);
 // The tiling loop: blocks of the tile, the first column taken from sx0 and
 // the first row from sy0, copied over the rectangle.
 void TileBlocks(QImage& dest, int x, int y, int w, int h, const QImage& tile, int sx0, int sy0);

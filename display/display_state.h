@@ -121,6 +121,10 @@ struct DisplayState {
   bool ButtonsFrozen = false;      // automatic play keeps the buttons still
   bool PlainButtonRedraw = false;  // a button is drawn in its ordinary face whatever the AutoStep set says
   bool CardsOnTable = false;       // the cards-on-table view is open
+  // The pile's visibility and the Table's enabled state when the view
+  // opened, given back when it closes.
+  bool SavedDiscardVisible = false;
+  bool SavedTableEnabled = false;
   short StatusPressedElement = 0;
   // The words of a spoken command recognised so far, for the speech field.
   QString SpeechWordsText;

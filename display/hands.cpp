@@ -359,14 +359,7 @@ void ClearCrib(int side) {
   TrapVoid(Loc("Carddisp:ClearCrib", side), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
-    auto wipe = [&](int x, int y, int width) {
-      if (Options.MatEffect) {
-        DrawBackgroundTable(x, y, width, Layout.CardHeight);
-      } else {
-        QPainter p(&f->Table->Surface());
-        p.fillRect(x, y, width, Layout.CardHeight, TheShellView().ToQColor(Options.MatColor));
-      }
-    };
+    auto wipe = [&](int x, int y, int width) { WipeTable(x, y, width, Layout.CardHeight); };
     if (Layout.OpponentCribWidth > 0 && (side == 1 || side == 3))
       wipe(Layout.OpponentCribX, Layout.OpponentCribY, Layout.OpponentCribWidth);
     if (Layout.PlayerCribWidth > 0 && side >= 2) wipe(Layout.PlayerCribX, Layout.PlayerCribY, Layout.PlayerCribWidth);

@@ -5,6 +5,7 @@
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/card_geometry.h"
+#include "display/cards_on_table.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/go_marker.h"
@@ -65,6 +66,11 @@ void RedrawDisplay() {
       ShowPlayer(true);
       if (Game.RoundPhase == kPhaseShow) ShowTrump(Game.Stock[Game.StockSize], true);
       ShowCrib(Game.ShowingCrib != 0);
+      // The pack laid out for doctoring the hand stays open over the table.
+      if (Layout.CardsOnTable) {
+        f->DiscardArea->hide();
+        ShowCardsOnTable(true, 44);
+      }
       if (((Game.PlayedCount > 0 && Game.RoundPhase == kPhasePlay) || Game.RoundPhase == kPhaseShow) &&
           !Options.NoScoreBar) {
         SetScoreButtons(true);

@@ -46,10 +46,18 @@ void OpponentPlays() {
 void PlayerHilite(int position) {
   TrapVoid(Loc("Playr:PlayerHilite", position), [&] {
     if (position < 1 || position > kHandSlots) return;
+    // With the pack open on the table one card at a time is chosen for an
+    // exchange, and a card let go is no longer chosen.
+    const bool choosing = Table().CardsOnTable();
     if (Game.PlayerSelected[position]) {
       Game.PlayerSelected[position] = false;
       --Game.PlayerSelectedCount;
+      if (choosing) Game.PlayerFocusCard = 0;
     } else {
+      if (choosing) {
+        Table().ClearPlayerHilites();
+        Table().ShowPlayer(true);
+      }
       Game.PlayerSelected[position] = true;
       ++Game.PlayerSelectedCount;
     }

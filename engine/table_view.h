@@ -121,6 +121,8 @@ class TableView {
 
   // The main window's areas: HasTable is false while there is no main window (and then the rest do nothing).
   virtual bool HasTable() { return false; }
+  // The whole pack lies open on the table for the player to doctor the hand.
+  virtual bool CardsOnTable() { return false; }
   virtual void ShowArea(TableArea, bool) {}
   virtual void MoveArea(TableArea, QPointF) {}
   virtual QPointF AreaPlace(TableArea) { return {}; }

@@ -13,7 +13,7 @@
 #include "cards/float_lifts.h"
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
-#include "commands/command_standins.h"
+#include "display/cards_on_table.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/table_cards.h"
@@ -28,7 +28,6 @@
 #include "settings/option_set.h"
 #include "window/hand_actions.h"
 #include "window/main_form.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 #include "window/table_clicks.h"
 
@@ -302,8 +301,13 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
     } else if (button == 1 && Game.PlayStatus == kStatusPlayerActs && Options.NoDragDrop != 0) {
       Game.PlayerMovingCard = 0;
       return;
-    } else if (button == 1 && Game.PlayStatus == kStatusPlayerActs && t.Inside(p.dx, p.dy) && Layout.CardsOnTable) {
-      if (CardMousedSeq() > 0) {
+    } else if (Layout.CardsOnTable) {
+      // The pack lies open on the table for doctoring the hand: a card let go
+      // over it is exchanged for the card there, in the throw as in the
+      // play, and nothing is thrown or laid while the view is open.
+      if (!t.Inside(p.dx, p.dy)) {
+        ReturnFloatCardToPlayer();
+      } else if (CardMousedSeq() > 0) {
         Game.PlayerFocusCard = CardMousedSeq();
         SelectedCardOnTable(p.dx - t.tx, p.dy - t.ty);
       } else {

@@ -15,6 +15,7 @@
 #include "cards/flying_card.h"
 #include "cards/super_slide.h"
 #include "commands/commands_state.h"
+#include "display/cards_on_table.h"
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/table_cards.h"
@@ -226,6 +227,16 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
     }
     const int left = Layout.PlayerSpreadLeft, right = Layout.PlayerSpreadLeft + Layout.PlayerSpreadWidth;
     const int areaHeight = f->PlayerArea->height();
+    if (Layout.CardsOnTable && b == 1 && !FloatCardVisible() && Game.PlayerMovingCard == 0 && x >= 0 &&
+        x <= f->PlayerArea->width() && y >= 0 && y <= areaHeight) {
+      // A click on the hand away from its cards puts the open pack away.
+      GetPlayerSelect(1, 1, x, y);
+      if (Game.PlayerFocusCard == 0) {
+        ShowCardsOnTable(false, 2);
+        done();
+        return;
+      }
+    }
     const double tx = f->Table->x() - f->PlayerArea->x(), ty = f->Table->y() - f->PlayerArea->y();
     const bool overTable =
         dropX >= tx && dropX <= tx + f->Table->width() && dropY >= ty && dropY <= ty + f->Table->height();
@@ -271,6 +282,9 @@ void PlayerAreaDblClick() {
     if (Mouse.PlayerAreaButton != 1) {
       Mouse.DoubleClickSeen = true;
       TrapDoubleClick();
+    } else if (Layout.CardsOnTable) {
+      // While the pack lies open a card is chosen for an exchange, never
+      // thrown or laid: the double click counts as its two clicks.
     } else if (Game.RoundPhase == kPhaseThrow || (Game.RoundPhase == kPhasePlay && Options.NoAutoCard == 0)) {
       GoDoEvents();
       if (!Game.CardActionBusy && !Game.MustWait) {

@@ -31,6 +31,7 @@
 #include "commands/tips.h"
 #include "commands/update_commands.h"
 #include "display/backgrounds.h"
+#include "display/cards_on_table.h"
 #include "display/redraw.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"

@@ -5,7 +5,7 @@
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "commands/command_standins.h"
+#include "display/cards_on_table.h"
 #include "display/display_state.h"
 #include "display/hands.h"
 #include "display/status_bar.h"
@@ -20,7 +20,6 @@
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 
 namespace {

@@ -36,7 +36,6 @@
 #include "window/hand_events.h"
 #include "window/main_form.h"
 #include "window/pointer_moves.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 #include "window/table_clicks.h"
 

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 #include "app/app_state.h"
 #include "app/emailer_form.h"
@@ -50,7 +51,6 @@
 #include "support/audio_fakes.h"
 #include "window/main_form.h"
 #include "window/online_window.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 
 QStringList RoundFlowCalls;
@@ -77,7 +77,6 @@ void ResetAllState() {
   RoundFlowCalls.clear();
   SetOnlineSessionHooks(nullptr);
   ResetPointerInputState();
-  ResetPointerStandins();
   platform::ForgetSecrets();
 }
 
@@ -230,4 +229,26 @@ void LoopbackPeer::ClearReceived() { received_.clear(); }
 void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->write(bytes);
   socket_->flush();
+}
+
+std::vector<int> PackInPlay() {
+  std::vector<int> ids;
+  auto add = [&](const CardCode* places, int first, int last) {
+    for (int k = std::max(first, 1); k <= last; ++k)
+      if (places[k] != kEmptySlot) ids.push_back(places[k] / 10);
+  };
+  add(Game.PlayerHand, 1, std::min<int>(Game.PlayerHandCount, kHandSlots));
+  add(Game.OpponentHand, 1, std::min<int>(Game.OpponentHandCount, kHandSlots));
+  add(Game.PlayerCribCards, 1, std::min<int>(Game.PlayerCribCount, kCribSlots));
+  add(Game.OpponentCribCards, 1, std::min<int>(Game.OpponentCribCount, kCribSlots));
+  add(Game.PlayedPile, 1, std::min<int>(Game.PlayedCount, kPileSlots));
+  add(Game.Stock, Game.StockIndex, std::min<int>(Game.StockSize, kStockSlots));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<int> WholePack() {
+  std::vector<int> ids(52);
+  for (int k = 0; k < 52; ++k) ids[k] = k + 1;
+  return ids;
 }

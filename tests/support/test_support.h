@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Thrown in place of ending the process, so that a test can watch for it.
 struct ProcessEnded {
@@ -51,6 +52,11 @@ class GameTest : public ::testing::Test {
 void CopyTree(const QString& from, const QString& to);
 // Puts the game's own card designs into the test's install folder.
 void InstallStandardCards();
+// The cards of the deal by identity, sorted: both hands, the crib shares, the
+// pile and the stock from the starter on. While the pack is whole that is
+// WholePack(), 1 to 52 once each.
+std::vector<int> PackInPlay();
+std::vector<int> WholePack();
 
 class MainForm;
 // Lays a table of w × h on the window with the game's own cards at the

@@ -3,7 +3,6 @@
 // table in the play.
 
 #include <QTest>
-#include <QTimer>
 
 #include "app/app_state.h"
 #include "cards/flying_card.h"
@@ -11,7 +10,6 @@
 #include "display/status_pointer.h"
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
-#include "engine/round_flow.h"
 #include "platform/picture_box.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
@@ -29,7 +27,6 @@ class MouseDeal : public PointerTest {
       if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) return k;
     return 0;
   }
-  bool startClicked_ = false;
   // The player's card lies on the pile.
   static bool OnPile(CardCode card) {
     for (int k = 1; k <= Game.PlayedCount; ++k)
@@ -56,21 +53,7 @@ TEST_F(MouseDeal, TwoCardsToTheCribByDragAndEveryCardPlayed) {
   // runs through every card without a go; the player throws his two kings.
   StackDeal({Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)},
             {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)});
-  // The deal waits for the start label of the status bar: click it once it
-  // shows (the gathering before it takes longer on a busy machine). Should it
-  // never show, the program is told to close so that the wait ends.
-  QTimer clicker;
-  int tries = 0;
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if ((startClicked_ = ClickStatus(998)) || ++tries > 500) {
-      clicker.stop();
-      if (!startClicked_) App.ShuttingDown = true;
-    }
-  });
-  clicker.start(20);
-  NewDeal();
-  clicker.stop();
-  EXPECT_TRUE(startClicked_);
+  EXPECT_TRUE(DealAtTheStartLabel());
   QTest::qWait(1);
   ASSERT_EQ(Game.RoundPhase, kPhaseThrow);
   ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);

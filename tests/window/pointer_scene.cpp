@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -18,6 +19,7 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
+#include "engine/round_flow.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -94,6 +96,22 @@ bool PointerTest::ClickStatus(int e) {
       return true;
     }
   return false;
+}
+
+bool PointerTest::DealAtTheStartLabel() {
+  QTimer clicker;
+  bool started = false;
+  int tries = 0;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if ((started = ClickStatus(998)) || ++tries > 500) {
+      clicker.stop();
+      if (!started) App.ShuttingDown = true;
+    }
+  });
+  clicker.start(20);
+  NewDeal();
+  clicker.stop();
+  return started;
 }
 
 QPoint PointerTest::SlotPoint(int slot) const {

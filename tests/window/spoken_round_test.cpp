@@ -63,19 +63,7 @@ TEST_F(SpokenRound, ThrowsEveryCardTheGoesTheShowAndTheEndOfRoundByVoice) {
   // High cards for both hands, so that the count reaches its goes.
   StackDeal({Card(1, 10), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 2), Card(2, 3)},
             {Card(3, 10), Card(4, 10), Card(3, 11), Card(4, 12), Card(3, 13), Card(4, 13)});
-  QTimer clicker;
-  bool started = false;
-  int tries = 0;
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if ((started = ClickStatus(998)) || ++tries > 500) {
-      clicker.stop();
-      if (!started) App.ShuttingDown = true;
-    }
-  });
-  clicker.start(20);
-  NewDeal();
-  clicker.stop();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(DealAtTheStartLabel());
   QTest::qWait(1);
   ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
 

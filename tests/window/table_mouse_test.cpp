@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "cards/flying_card.h"
+#include "display/cards_on_table.h"
 #include "display/claim_buttons.h"
 #include "display/display_state.h"
 #include "display/hands.h"
@@ -22,16 +23,11 @@
 #include "tests/window/pointer_scene.h"
 #include "window/hand_events.h"
 #include "window/pointer_moves.h"
-#include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 #include "window/table_clicks.h"
 #include "window/table_events.h"
 
 namespace {
-
-// The picks handed to the cards-on-table view.
-QStringList PointerStandinCalls;
-void NotePick(double x, double y) { PointerStandinCalls << QString("SelectedCardOnTable %1 %2").arg(x).arg(y); }
 
 class TableMouse : public PointerTest {
  protected:
@@ -152,18 +148,25 @@ TEST_F(TableMouse, AClickOnTheTableThrowsTheSelectedCards) {
 }
 
 TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
-  Playing({Card(1, 1)});
-  Layout.CardsOnTable = true;
-  Game.PlayerFocusCard = 0;
-  ClickOn(form->Table, QPoint(40, 30));
-  // The view is asked to close (its stand-in says it is not there yet).
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains("Doctoring the player's hand")) << messages[0].toStdString();
+  Throwing();
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  Game.StockIndex = 13;
+  for (int k = 13; k <= 52; ++k) Game.Stock[k] = CardCode(10 * k);  // the king of clubs on
+  ShowCardsOnTable(true, 1);
+  ASSERT_TRUE(Layout.CardsOnTable);
+  // With the second card chosen, a click on the ten of diamonds takes it in.
   Game.PlayerFocusCard = 2;
-  PointerStandinCalls.clear();
-  SetTableCardPickWatcher(NotePick);
-  ClickOn(form->Table, QPoint(40, 30));
-  EXPECT_EQ(PointerStandinCalls, QStringList{"SelectedCardOnTable 40 30"});
+  const double w = form->Table->width(), h = form->Table->height();
+  ClickOn(form->Table, GridCardPlace({10, 2}, w, h) + QPoint(5, 5));
+  EXPECT_NE(PlayerSeq(Card(2, 10)), 0) << "the card picked is in the hand";
+  EXPECT_EQ(PlayerSeq(Card(1, 2)), 0) << "the card given up left it";
+  EXPECT_TRUE(Layout.CardsOnTable);
+  EXPECT_EQ(Game.PlayerFocusCard, 0);
+  // With no card chosen the click puts the pack away.
+  ClickOn(form->Table, GridCardPlace({3, 3}, w, h) + QPoint(5, 5));
+  EXPECT_FALSE(Layout.CardsOnTable);
+  EXPECT_EQ(PlayerSeq(Card(3, 3)), 0);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(TableMouse, TheReleaseOfADoubleClickIsSwallowed) {
