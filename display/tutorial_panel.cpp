@@ -52,6 +52,16 @@ void LayOutUnderbar(TableSurfaces* f) {
   CentreInHeight(f, OuterPx(f).height() + kUnderbarHeight);
   // The place is the one the tutorial keeps the window at.
   WindowPosition(1);
+  // Once the window has its new size, the status bar stands right above the
+  // band; a window that was still changing size (leaving the maximised
+  // state) is laid out again for it.
+  platform::ProcessPendingEvents();
+  // (The layout lets the bar reach 2 pixels below the area it is given.)
+  const int below = f->Client->height() - (f->picStatusBar->y() + f->picStatusBar->height() + kUnderbarHeight);
+  if (below < -2 || below > 0) {
+    AdjustTableLayout();
+    RedrawDisplay();
+  }
 
   // 2. The band, in picTip's colour, under the status bar.
   platform::PictureBox* bar = f->picStatusBar;

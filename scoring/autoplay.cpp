@@ -343,7 +343,14 @@ void Start() {
   if (Scoring.AutoPlayMode) {
     if (!SetUpAutoPlay()) return;
   } else {
-    if (Scoring.TutorialMode) Keeper().WriteBackup(1);
+    if (Scoring.TutorialMode) {
+      // The player's game is kept for the tutorial's end; with no game in
+      // progress there is nothing to keep, and an old backup must not come back.
+      if (!Game.NewGamePending)
+        Keeper().WriteBackup(1);
+      else
+        KillFile(Keeper().GameBackupPath(1));
+    }
     Table().ShowStatusDisplay(kLineAutoStarting);
     Scoring.AutoPlayerSkill = 5;
     Options.AutoPlaySpeed = Scoring.TutorialMode ? 800 : StoredSpeed();

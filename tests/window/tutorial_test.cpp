@@ -13,6 +13,7 @@
 #include "app/message_box.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
+#include "display/table_layout.h"
 #include "display/tutorial_panel.h"
 #include "display/window_size.h"
 #include "engine/game_state.h"
@@ -181,6 +182,98 @@ TEST_F(Tutorial, ARoundOfTheTutorialIsDescribedInThePanel) {
   EXPECT_EQ(MainOuterSize().height(), outerHeight);
   EXPECT_TRUE(Options.DealCrib);
   EXPECT_TRUE(Game.NewGamePending);
+}
+
+TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {
+  struct Case {
+    const char* what;
+    int screenHeight;
+    bool maximised;
+    short state;
+    QSize outer;  // the window's outer size while the panel is up
+  };
+  const Case cases[] = {
+      {"a screen a third taller than the window", 1024, false, 1, QSize(800, 700)},
+      {"768 pixels: the 800 x 600 size", 768, false, 2, QSize(800, 700)},
+      {"maximised on 768 pixels", 768, true, 2, QSize(800, 700)},
+      {"700 pixels: the 640 x 480 size", 700, false, 2, QSize(640, 580)},
+      {"under 600 pixels: no panel", 560, false, 0, QSize(800, 600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layout.ScreenOverride = Layout.UsableScreenOverride = QRect(0, 0, 1280, c.screenHeight);
+    Layout.ScreenWidthPx = 0;
+    form->showNormal();
+    MoveWindowTw(form.get(), 0, 0, 800 * 15, 600 * 15);
+    Settle();
+    AdjustTableLayout();
+    if (c.maximised) {
+      form->showMaximized();
+      Settle();
+    }
+    Scoring.TutorialMode = true;
+    TryTutorialUnderbar();
+    Settle();
+    EXPECT_EQ(Scoring.TutorialUnderbar, c.state);
+    EXPECT_EQ(MainOuterSize(), c.outer);
+    EXPECT_EQ(form->picUnderbar->isVisible(), c.state > 0);
+    if (c.state > 0) {
+      EXPECT_EQ(form->picUnderbar->y(), form->picStatusBar->y() + form->picStatusBar->height());
+      EXPECT_EQ(form->Label1[0]->text(), "Preparing tutorial...");
+      EXPECT_FALSE(Next()->isEnabled()) << "until the first pause";
+      EXPECT_TRUE(Commentary().PanelButtonsLive);
+      EXPECT_NEAR(form->picUnderbar->y() + kUnderbarHeight, form->Client->height(), 2);
+    }
+    bool readWhileHeld = false;
+    TakeDownTutorialPanel([&] { readWhileHeld = Layout.HoldDisplay; });
+    Scoring.TutorialMode = false;
+    Settle();
+    EXPECT_TRUE(readWhileHeld);
+    EXPECT_EQ(Scoring.TutorialUnderbar, 0);
+    EXPECT_FALSE(form->picUnderbar->isVisible());
+    EXPECT_EQ(form->isMaximized(), c.maximised);
+    if (c.state == 2 && !c.maximised) {
+      EXPECT_EQ(MainOuterSize().height(), c.outer.height() - kUnderbarHeight);
+    }
+  }
+}
+
+TEST_F(Tutorial, ThePanelsButtonsEndThePauseStopOrRunAhead) {
+  Scoring.TutorialMode = Scoring.AutoPlayLoop = true;
+  TryTutorialUnderbar();
+  ASSERT_EQ(Scoring.TutorialUnderbar, 1);
+  auto pause = [this] {
+    ShowUnderbarCommentary("You dealt.", "Each player discards two cards", false);
+    EnableUnderbarButtons(true);
+    Commentary().PanelButtonsLive = true;
+  };
+  // Next >> ends the pause; with Shift held it also runs on to the next rule note.
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift);
+    pause();
+    Scoring.StepRunAhead = false;
+    QTest::mouseClick(Next(), Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_FALSE(Commentary().PanelButtonsLive);
+    EXPECT_EQ(Scoring.StepRunAhead, shift);
+    EXPECT_FALSE(Next()->isEnabled());
+    EXPECT_EQ(form->Label1[0]->text(), "Tutorial is advancing ...");
+    EXPECT_TRUE(form->Label1[1]->text().isEmpty());
+  }
+  // Help opens its topic and the pause goes on.
+  pause();
+  QTest::mouseClick(form->Command1[0], Qt::LeftButton);
+  EXPECT_EQ(Commands.HelpTopicShown, 3333);
+  EXPECT_TRUE(Commentary().PanelButtonsLive);
+  // Stop ends the run; outside a live panel the buttons do nothing.
+  Commentary().PanelButtonsLive = false;
+  QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+  EXPECT_TRUE(Scoring.AutoPlayLoop);
+  pause();
+  QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+  EXPECT_FALSE(Scoring.AutoPlayLoop);
+  EXPECT_FALSE(Commentary().PanelButtonsLive);
+  TakeDownTutorialPanel({});
+  Scoring.TutorialMode = false;
 }
 
 }  // namespace
