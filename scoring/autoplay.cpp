@@ -195,8 +195,10 @@ void RestoreAutoStepCopy() {
 // deal when none was in progress.
 void RestoreTutorialBackup() {
   if (run.newGamePending) {
+    // The tutorial's deal is left behind as well: the table waits for a deal.
     ClearInGameVariables();
     Game.NewGamePending = true;
+    Game.RoundPhase = kPhaseDeal;
     return;
   }
   Keeper().ReadBackup(1);

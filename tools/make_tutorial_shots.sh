@@ -39,7 +39,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 3
   # The start button deals a round.
   xdotool mousemove --window "$main" 397 590 click 1
-  sleep 5
+  sleep 5; xdotool key Return  # the notice of who dealt
+  sleep 3
   # Explain Options from the "?" button of the status bar.
   xdotool mousemove --window "$main" 378 590 click 1
   sleep 2

@@ -276,4 +276,27 @@ TEST_F(Tutorial, ThePanelsButtonsEndThePauseStopOrRunAhead) {
   Scoring.TutorialMode = false;
 }
 
+TEST_F(Tutorial, StoppedAtItsFirstPauseTheTutorialLeavesTheTableWaitingForADeal) {
+  Layout.AwaitingStart = true;
+  Game.NewGamePending = true;
+  Game.GameNumber = Game.RoundNumber = 1;
+  Game.SavedSeed = 4711;
+  QTimer reader;
+  reader.setInterval(1);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    if (Next()->isEnabled() && Next()->isVisible() && Commentary().PanelButtonsLive)
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+  });
+  reader.start();
+  Scoring.AutoPlayMode = false;
+  Scoring.TutorialMode = true;
+  EnactAutoPlay(true);
+  reader.stop();
+  EXPECT_EQ(messages.filter("PLEASE INFORM").size(), 0) << messages.join("\n").toStdString();
+  EXPECT_EQ(messages.last(), " Tutorial|Finished.  Resume your game.");
+  EXPECT_EQ(Game.RoundPhase, kPhaseDeal);
+  EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_TRUE(Layout.AwaitingStart);
+}
+
 }  // namespace
