@@ -24,8 +24,8 @@
 #include "cards/flying_card.h"
 #include "cards/peg_board.h"
 #include "cards/super_slide.h"
-#include "commands/command_standins.h"
 #include "commands/commands_state.h"
+#include "commands/game_commands.h"
 #include "commands/help.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
@@ -38,12 +38,14 @@
 #include "display/hands.h"
 #include "display/redraw.h"
 #include "display/round_notice.h"
+#include "display/rules_panel.h"
 #include "display/status_bar.h"
 #include "display/status_layout.h"
 #include "display/status_tips.h"
 #include "display/table_cards.h"
 #include "display/table_layout.h"
 #include "display/table_moves.h"
+#include "display/tutorial_panel.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
 #include "engine/round_end.h"
@@ -208,6 +210,7 @@ class GameTableView final : public TableView {
   void ShowTrump(int card, bool makeVisible) override { ::ShowTrump(card, makeVisible); }
   void UpdatePlayer(int position, bool clearFirst) override { ::UpdatePlayer(position, clearFirst); }
   void AdjustTableLayout() override { ::AdjustTableLayout(); }
+  void ShowRulesPanel() override { ::ShowRules(); }
   bool& AwaitingStart() override { return Layout.AwaitingStart; }
   short& ButtonRowLeft() override { return Layout.ButtonRowLeft; }
   bool& ButtonRowRedraw() override { return Layout.ButtonRowRedraw; }
@@ -452,7 +455,6 @@ class GameShellControl final : public ShellControl {
   void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
   bool& MenuBusy() override { return Commands.MenuBusy; }
   int& SwitchGame() override { return Commands.SwitchGame; }
-  void NotYetAvailable(const QString& what) override { ::NotYetAvailable(what); }
   void EnableMenuItem(const QString& name, bool enabled) override {
     if (MainForm* f = TheMainForm())
       if (auto* item = f->findChild<QAction*>(name)) item->setEnabled(enabled);
@@ -473,8 +475,16 @@ class GameShellControl final : public ShellControl {
     return true;
   }
   void GreyOut(bool on) override { GoGray(on); }
+  void OpenTutorialPanel() override { TryTutorialUnderbar(); }
+  void CloseTutorialPanel(const std::function<void()>& readOptions) override { TakeDownTutorialPanel(readOptions); }
+  void ShowTutorialCommentary(const QString& commentary, const QString& notes, bool blue) override {
+    ShowUnderbarCommentary(commentary, notes, blue);
+  }
+  void EnableTutorialButtons(bool enabled) override { EnableUnderbarButtons(enabled); }
+  bool AwaitTutorialButton() override { return AwaitUnderbarEvent(); }
   void ShowHelpTopic(int topic) override { ShowHelp(QString::number(topic)); }
   void StopSelfPlay() override { ProcessAPButton(3, 1); }
+  void StartNewGame() override { ClickmenuDeal(); }
   void WarningBox(const QString& text, const QString& title) override {
     platform::SystemBox(text, title, platform::BoxIcon::Warning);
   }

@@ -69,6 +69,11 @@ struct DisplayState {
   bool HoldDisplay = false;
   bool StatusRefreshHeld = false;  // the status bar is refreshed once at the end of a multi-panel redraw
 
+  // The window state (2 maximised) and the card pitch in force before the
+  // tutorial panel switched the window to a smaller size (0: nothing to restore).
+  short TutorialSavedWindowState = 0;
+  short TutorialSavedCardPitch = 0;
+
   // ---- The window size (window_size.cpp). Sizes are the window's outer size. ----
   // The chosen size by its height: 480, 600, 768, 1024, CustomHeight for the
   // custom size, -1 maximised.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class IconsForm;
+class QLabel;
 class QPushButton;
 class QWidget;
 namespace platform {
@@ -39,6 +40,13 @@ struct TableSurfaces {
   platform::PictureBox* picGo = nullptr;
   platform::PictureBox* picTip = nullptr;
   platform::PictureBox* picFloatCard = nullptr;  // the one card that flies or is dragged
+  // The tutorial panel under the status bar: its band, the commentary (0) and
+  // the notes (1), the buttons Help (0), Stop (1) and Next >> (2), and the
+  // divider between the two labels. Hidden outside the tutorial.
+  platform::PictureBox* picUnderbar = nullptr;
+  std::array<QLabel*, 2> Label1{};
+  std::array<QPushButton*, 3> Command1{};
+  QWidget* Line1 = nullptr;
   IconsForm* Icons = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "display/display_state.h"
 #include "display/shell_view.h"
 #include "display/status_layout.h"
+#include "display/tutorial_panel.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "scoring/scoring_state.h"
@@ -54,6 +55,8 @@ WindowMeasures CurrentWindowMeasures() {
     }
     m.W = form->Client->width();
     m.H = form->Client->height();
+    // The tutorial panel's band under the status bar is kept free.
+    if (Scoring.TutorialUnderbar > 0) m.H -= kUnderbarHeight;
   }
   m.T = Round(TheShellView().ToolBarTopOffset());
   m.L = Round(TheShellView().ToolBarLeftOffset());

@@ -23,6 +23,7 @@
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "engine/turn_guard.h"
+#include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
@@ -310,6 +311,7 @@ void NewDeal() {
       }
     }
     Table().ShowDeckBack(999);
+    if (Scoring.TutorialMode && !Scoring.TutorialOverviewShown) ShowBriefOverview();
     Game.OnlineSeed = 0;
 
     const bool handshakes =

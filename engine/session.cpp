@@ -19,6 +19,7 @@
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
 #include "platform/event_pump.h"
+#include "scoring/autoplay.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
@@ -117,6 +118,13 @@ void FinishLoading() {
       ClearMustWait();
       Table().RedrawDisplay();
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
+    }
+    // The first-run welcome's Tutorial.
+    if (Game.WelcomeChoice == 2) {
+      Game.WelcomeChoice = 0;
+      Scoring.AutoPlayMode = false;
+      Scoring.TutorialMode = true;
+      EnactAutoPlay(true);
     }
   });
 }

@@ -29,19 +29,28 @@ class ShellControl {
   virtual void AutoMouseToStart() {}
   virtual void AutoMouseToStartCard() {}
   virtual void MouseInhibit(bool) {}
-  virtual void NotYetAvailable(const QString&) {}
   // Enables or disables one menu command by its name.
   virtual void EnableMenuItem(const QString&, bool) {}
   // Puts the pointer on the status bar (x and y in the bar's pixels) while the window is shown.
   virtual void PointerToBar(int, int) {}
   // Brings the linked program's window forward; false when none runs.
   virtual bool RaiseLinkedProgram() { return false; }
-  // The tutorial panel: the commentary and its notes (blue: notes on the window).
+  // The tutorial panel under the status bar: opened after the tutorial's
+  // overview (Scoring.TutorialUnderbar tells whether there is room for it),
+  // and taken down at the tutorial's end, when readOptions puts the player's
+  // own preferences back in force (without a window it only does that).
+  virtual void OpenTutorialPanel() {}
+  virtual void CloseTutorialPanel(const std::function<void()>& readOptions) {
+    if (readOptions) readOptions();
+  }
+  // The commentary and its notes in the panel (blue: notes on the window).
   virtual void ShowTutorialCommentary(const QString&, const QString&, bool) {}
   virtual void EnableTutorialButtons(bool) {}
   // Waits for the panel's next event; false where there is no panel to wait for.
   virtual bool AwaitTutorialButton() { return false; }
   virtual void ShowHelpTopic(int) {}
+  // The "Start New Game" command: a fresh game is dealt.
+  virtual void StartNewGame() {}
   // Stops the self-playing run as the status bar's stop button does.
   virtual void StopSelfPlay() {}
   // Greys the main window out (true) while the linked program starts, or gives its colours back.

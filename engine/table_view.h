@@ -99,6 +99,8 @@ class TableView {
   virtual void ShowTrump(int, bool) {}
   virtual void UpdatePlayer(int, bool) {}
   virtual void AdjustTableLayout() {}
+  // Draws the rules panel with the rule options in force.
+  virtual void ShowRulesPanel() {}
 
   // The pixel work of the round's moves and the places the cards fly to.
   virtual void LiftPileRow(int, int) {}

@@ -1,5 +1,7 @@
 #include "scoring/autoplay.h"
 
+#include <QStringList>
+
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -19,6 +21,7 @@
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
+#include "settings/rule_mask.h"
 
 namespace {
 
@@ -120,6 +123,14 @@ void PrepareAutoPlay() {
   SetPlayStatus(kept);
 }
 
+// The tutorial is played under the standard rules at Master; the player's
+// own preferences are read back at its end.
+void PutStandardRulesInForce() {
+  ClearOptions(1);
+  Scoring.AutoPlayerSkill = 5;
+  Table().ShowRulesPanel();
+}
+
 void PrepareAutoStepBar() {
   Scoring.AutoPlayPaused = !Scoring.TutorialMode;
   Scoring.AutoPlayQuietly = false;
@@ -135,6 +146,7 @@ void PrepareAutoStepBar() {
     Table().DrawButtonDown(kBarStatusField);
     Table().DrawButtonDown(kBarRoundField);
     ShowAutoStepStart();
+    if (Scoring.TutorialMode) PutStandardRulesInForce();
     Game.AutoStepStarting = true;
     ClickButtonToStart();
     Game.AutoStepStarting = false;
@@ -179,6 +191,20 @@ void RestoreAutoStepCopy() {
               2, "OK", "", "", "", 1, QString(kAppName) + " AutoStep");
 }
 
+// The player's game from before the tutorial, or the table waiting for a
+// deal when none was in progress.
+void RestoreTutorialBackup() {
+  if (run.newGamePending) {
+    // The tutorial's deal is left behind as well: the table waits for a deal.
+    ClearInGameVariables();
+    Game.NewGamePending = true;
+    Game.RoundPhase = kPhaseDeal;
+    return;
+  }
+  Keeper().ReadBackup(1);
+  Game.NewGamePending = run.newGamePending;
+}
+
 void EndRun() {
   const bool autoPlay = Scoring.AutoPlayMode;
   const bool tutorial = Scoring.TutorialMode;
@@ -221,10 +247,15 @@ void EndRun() {
     ShowMessage("Finished.  Resume your game.", 5, "OK", games > 1 ? "Results" : "", "", "", 1,
                 QString(kAppName) + " " + "AutoPlayer");
     answer = 0;
-  } else if (!tutorial) {
+  } else if (tutorial) {
+    App.MessageSpeakText = "Finishing tutorial";
+    // The panel goes, and with it the standard rules: the player's own
+    // preferences are in force again.
+    Shell().CloseTutorialPanel([] { ReadOptions(); });
+  } else {
     App.MessageSpeakText = "Finishing Autostep";
-    answer = ShowMessage("Finished.  Resume your game.", 5, "As Was", "As Is", "", "", 2,
-                         QString(kAppName) + " AutoStep");
+    answer =
+        ShowMessage("Finished.  Resume your game.", 5, "As Was", "As Is", "", "", 2, QString(kAppName) + " AutoStep");
   }
   if (answer == 1 && !autoPlay) {
     GoDoEvents();
@@ -238,13 +269,16 @@ void EndRun() {
     Keeper().ResetScoreboard(1);
     Keeper().ReadScoreboard(1);
     if (tutorial)
-      Keeper().ReadBackup(1);
+      RestoreTutorialBackup();
     else
       RestoreAutoStepCopy();
     Table().AdjustTableLayout();
     Table().ClearDisplay(44);
     Table().RedrawDisplay();
-    if (tutorial) Scoring.TutorialMode = false;
+    if (tutorial) {
+      Scoring.TutorialMode = false;
+      ShowMessage("Finished.  Resume your game.", 5, "OK", "", "", "", 1, " Tutorial");
+    }
   }
   SetMousePointer(kPointerNormal);
   Options.QuickDisplayNow = run.quickDisplayNow;
@@ -286,12 +320,6 @@ void RunLoop() {
 
 void Start() {
   if (Scoring.AutoPlayActive) return;  // one run at a time
-  if (Scoring.TutorialMode) {
-    // The tutorial's panel and commentary are not built yet.
-    Shell().NotYetAvailable("The tutorial");
-    Scoring.TutorialMode = false;
-    return;
-  }
   Game.MustWait = true;
   Scoring.AutoPlayLoop = true;
   run = RunKeep{};
@@ -317,7 +345,14 @@ void Start() {
   if (Scoring.AutoPlayMode) {
     if (!SetUpAutoPlay()) return;
   } else {
-    if (Scoring.TutorialMode) Keeper().WriteBackup(1);
+    if (Scoring.TutorialMode) {
+      // The player's game is kept for the tutorial's end; with no game in
+      // progress there is nothing to keep, and an old backup must not come back.
+      if (!Game.NewGamePending)
+        Keeper().WriteBackup(1);
+      else
+        KillFile(Keeper().GameBackupPath(1));
+    }
     Table().ShowStatusDisplay(kLineAutoStarting);
     Scoring.AutoPlayerSkill = 5;
     Options.AutoPlaySpeed = Scoring.TutorialMode ? 800 : StoredSpeed();
@@ -330,6 +365,14 @@ void Start() {
     StartRound(true);
   } else {
     PrepareAutoStepBar();
+    if (Scoring.TutorialMode) {
+      if (!run.awaitingStart) {
+        // A fresh game for the tutorial; the player's game is in its backup.
+        PutStandardRulesInForce();
+        Shell().StartNewGame();
+      }
+      if (!Scoring.TutorialOverviewShown && Scoring.AutoPlayLoop) ShowBriefOverview();
+    }
   }
   RunLoop();
   EndRun();
@@ -349,23 +392,54 @@ void EnactAutoPlay(bool start) {
   });
 }
 
+void ShowBriefOverview() {
+  TrapVoid(Loc("Tutorial:ShowBriefOverview"), [] {
+    const QStringList lines = {"Before we start, let's review the basics (we will be playing Six Card Duravozo)...",
+                               "",
+                               "Duravozo is a game of earning points from completing card combinations and",
+                               "specific situations.",
+                               "",
+                               "The non-dealer starts by discarding two cards to the crib.",
+                               "The dealer then also discards two cards to the crib.",
+                               "",
+                               "During play, the cards in hand are played alternately until thirty-one points",
+                               "are achieved.  Points are accumulated for played points totals of fifteen",
+                               "and thirty-one, for pairs and for sequences.",
+                               "",
+                               "After the play phase, each player retrieves their cards and scores points",
+                               "for all combinations of fifteen points, pairs, sequences, and flushes.",
+                               "",
+                               "Other scoring situations will be described as the tutorial proceeds."};
+    const int answer = ShowMessage(lines.join(kCrLf), 5, "Help", "Stop", "Next >>", "", 3, " Tutorial");
+    if (answer == 2)
+      Shell().StopSelfPlay();
+    else
+      Shell().OpenTutorialPanel();
+    Scoring.TutorialOverviewShown = true;
+  });
+}
+
 int ShowAutoStepStart() {
   return Trap<int>(Loc("Autoplay:ShowAutoStepStart"), 0, [] {
     App.MessageSpeakVoice = 0;
     if (Scoring.TutorialMode) {
       App.MessageSpeakText = "Starting tutorial";
-      const QString text = QString("Ready to start the tutorial.") + kCrLf + kCrLf + kAppName +
-                           " will operate automatically and will inform" + kCrLf +
-                           "you of what is happening as the action progresses." + kCrLf + kCrLf +
-                           "The tutorial will begin by starting a fresh game, but" + kCrLf +
-                           "you will return to the state of your current game when" + kCrLf + "you exit the tutorial.";
+      QString text = QString("Ready to start the tutorial.") + kCrLf + kCrLf + kAppName +
+                     " will operate automatically and will inform" + kCrLf +
+                     "you of what is happening as the action progresses." + kCrLf + kCrLf +
+                     "The tutorial will begin by starting a fresh game, but" + kCrLf +
+                     "you will return to the state of your current game when" + kCrLf + "you exit the tutorial.";
+      if (CountSetOptions(1) > 0)
+        text += QString(kCrLf) + kCrLf + "NOTE: Your Deal/Rule/Scoring preferences will be " + kCrLf +
+                "             disabled for the tutorial, and will be restored" + kCrLf +
+                "             when you exit the tutorial.";
       const int answer = ShowMessage(text, 5, "Start", "", "", "", 1, " Tutorial");
       Scoring.ScenarioTrackCount = 0;
       return answer;
     }
     App.MessageSpeakText = "Starting Autostep";
-    return ShowMessage(QString("Ready to start AutoStep.") + kCrLf + kCrLf + "Use the status-bar buttons for control.", 5,
-                       "OK", "", "", "", 1, QString(kAppName) + " AutoStep");
+    return ShowMessage(QString("Ready to start AutoStep.") + kCrLf + kCrLf + "Use the status-bar buttons for control.",
+                       5, "OK", "", "", "", 1, QString(kAppName) + " AutoStep");
   });
 }
 

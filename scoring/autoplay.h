@@ -21,3 +21,6 @@ void WaitForStepStart();
 void StepEnd();
 // The opening box of AutoStep or the tutorial; the button pressed.
 int ShowAutoStepStart();
+// The tutorial's overview of the game; unless the user stops there, the
+// tutorial panel opens under the status bar.
+void ShowBriefOverview();

@@ -129,8 +129,11 @@ void MainForm::CreateSurfaces() {
   for (int k = 0; k < int(cmdScore.size()); ++k) cmdScore[k]->setText(captions[k]);
   cmdScore[0]->setEnabled(false);
 
-  for (QWidget* hidden : {static_cast<QWidget*>(picScoreButts), static_cast<QWidget*>(picGo),
-                          static_cast<QWidget*>(picTip), static_cast<QWidget*>(picFloatCard)})
+  CreateTutorialPanel();
+
+  for (QWidget* hidden :
+       {static_cast<QWidget*>(picScoreButts), static_cast<QWidget*>(picGo), static_cast<QWidget*>(picTip),
+        static_cast<QWidget*>(picFloatCard), static_cast<QWidget*>(picUnderbar)})
     hidden->hide();
 
   Icons = new IconsForm(this);
@@ -138,6 +141,35 @@ void MainForm::CreateSurfaces() {
 }
 
 void MainForm::cmdScore_Click(int index) { ::cmdScore_Click(index); }
+
+void MainForm::CreateTutorialPanel() {
+  // The band takes picTip's light yellow; the table lays it out when the tutorial opens it.
+  picUnderbar = new platform::PictureBox(Client, "picUnderbar");
+  picUnderbar->SetBackColor(ToQColor(0xC0FFFF));
+  for (int k = 0; k < int(Label1.size()); ++k) {
+    auto* label = new QLabel(picUnderbar);
+    label->setObjectName("Label1_" + QString::number(k));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    Label1[k] = label;
+  }
+  const char* captions[] = {"Help", "Stop", "Next >>"};
+  for (int k = 0; k < int(Command1.size()); ++k) {
+    auto* button = new QPushButton(captions[k], picUnderbar);
+    button->setObjectName("Command1_" + QString::number(k));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, [k] { ::Command1_Click(k); });
+    Command1[k] = button;
+  }
+  Line1 = new QWidget(picUnderbar);
+  Line1->setObjectName("Line1");
+  Line1->setAutoFillBackground(true);
+  QPalette grey = Line1->palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  Line1->setPalette(grey);
+}
 
 void MainForm::StopTimers() {
   timer2_->stop();
@@ -240,7 +272,9 @@ void MainForm::Form_MouseUp(int button, int shift, double x, double y) {
 
 namespace {
 
-int ButtonCode(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0; }
+int ButtonCode(Qt::MouseButton b) {
+  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+}
 
 int ShiftCode(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -249,6 +283,15 @@ int ShiftCode(Qt::KeyboardModifiers m) {
 }  // namespace
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    // The tutorial panel's buttons: a press with Shift held asks Next >> to run on.
+    for (int k = 0; k < int(Command1.size()); ++k)
+      if (watched == Command1[k]) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        ::Command1_MouseDown(k, ButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x(),
+                             e->position().y());
+      }
+  }
   if (watched == Client) {
     switch (event->type()) {
       case QEvent::MouseMove:

@@ -84,6 +84,7 @@ class MainForm : public QMainWindow, public TableSurfaces {
 
  private:
   void CreateSurfaces();
+  void CreateTutorialPanel();
 
   // Looks for the desktop's frame after the window is shown (at most 2 s).
   void FrameWatch_Timer();

@@ -51,7 +51,6 @@ struct PointerInputState {
   bool OpponentPeek = false;          // a quick peek at the opponent's hand lasts while the button is held
   bool StatusBarHoverActive = false;  // the status bar's hover handling runs
   bool PegboardHeld = false;          // the right button hides the pegboard while held
-  bool TutorialPanelWaiting = false;  // the tutorial panel waits for Next or Stop
 
   // A change of players runs: the pointer is not moved to the start button.
   bool SwitchingPlayers = false;

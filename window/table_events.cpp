@@ -1,8 +1,7 @@
 #include "window/table_events.h"
 
-#include "window/menus.h"
-
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <cmath>
@@ -25,16 +24,18 @@
 #include "display/table_cards.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
-#include "records/round_details.h"
 #include "engine/show.h"
 #include "engine/shuffle.h"
 #include "online/online_state.h"
 #include "platform/picture_box.h"
 #include "preferences/config_state.h"
+#include "records/round_details.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "window/hand_events.h"
 #include "window/main_form.h"
+#include "window/menus.h"
 #include "window/pointer_moves.h"
 #include "window/pointer_state.h"
 #include "window/table_clicks.h"
@@ -487,25 +488,25 @@ void Command1_MouseDown(int index, int button, int shift, double x, double y) {
 
 void Command1_Click(int index) {
   TrapVoid(Loc("Duravozo:Command1_Click", index), [&] {
-    if (!Mouse.TutorialPanelWaiting) return;
+    if (!Commentary().PanelButtonsLive) return;
     if (index == 0) {
       ShowHelp(3333);
       return;
     }
     MainForm* f = TheMainForm();
-    auto* next = f ? f->findChild<QPushButton*>("Command1_2") : nullptr;
-    if (next) next->setEnabled(false);
+    if (f) f->Command1[2]->setEnabled(false);
     if (index == 1) {
       ProcessAPButton(3, 1);
     } else if (index == 2) {
       if (App.ShiftClick) Scoring.StepRunAhead = true;
       App.ShiftClick = false;
       if (f) {
-        if (auto* label = f->findChild<QWidget*>("Label1_0")) label->setProperty("text", "Tutorial is advancing ...");
-        if (auto* label = f->findChild<QWidget*>("Label1_1")) label->setProperty("text", "");
+        f->Label1[0]->setText("Tutorial is advancing ...");
+        f->Label1[1]->clear();
       }
     }
-    Mouse.TutorialPanelWaiting = false;
+    // The pause of the commentary ends.
+    Commentary().PanelButtonsLive = false;
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/entry.h"
+#include "app/message_box.h"
 #include "platform/registry_store.h"
 #include "settings/options_ini.h"
 #include "settings/registry.h"
@@ -97,6 +98,11 @@ TEST_F(StartUp, ASuccessfulStartLeavesNoLogAndWritesTheStartValues) {
   // Two players: the last one is taken up again without asking.
   touch(App.UserFilesFolder + "/andy.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  // The first run's welcome is answered "Skip": the tutorial is not wanted here.
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return text.startsWith("As this is the first time") ? 1 : 0;
+  });
   MainForm form;
   form.Form_Load();
   EXPECT_TRUE(App.ContinueMode);

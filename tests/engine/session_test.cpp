@@ -9,11 +9,13 @@
 #include <QTest>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
 #include "commands/commands_state.h"
 #include "engine/game_state.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
 #include "records/switch_form.h"
+#include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
 #include "settings/preferences_io.h"
@@ -30,8 +32,17 @@ class Session : public GameTest {
   }
 };
 
+// Answers the boxes as the user does: "Skip" to the welcome, the default elsewhere.
+void SkipTheTutorial(QStringList& messages) {
+  SetMessageResponder([&messages](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return text.startsWith("As this is the first time") ? 1 : 0;
+  });
+}
+
 TEST_F(Session, AFirstStartOffersWelcomeRenameAndSkillInThatOrder) {
   Options.AutoStart = 0;
+  SkipTheTutorial(messages);
   FinishLoading();
   EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Duravozo Opponent Skill Level"}));
   EXPECT_EQ(Options.OpponentSkill, 2) << "the default answer keeps Standard";
@@ -41,8 +52,27 @@ TEST_F(Session, AFirstStartOffersWelcomeRenameAndSkillInThatOrder) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(Session, TheWelcomesTutorialStartsTheTutorialOnceStartUpIsDone) {
+  Options.AutoStart = 0;
+  // The default answers the welcome; the tutorial is stopped at its overview.
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return text.startsWith("Before we start") ? 2 : 0;
+  });
+  FinishLoading();
+  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Duravozo Opponent Skill Level",
+                                   " Tutorial", " Tutorial", " Tutorial"}));
+  EXPECT_TRUE(messages[3].contains("Ready to start the tutorial."));
+  EXPECT_TRUE(messages[4].contains("Before we start, let's review the basics"));
+  EXPECT_TRUE(messages[5].endsWith("Finished.  Resume your game."));
+  EXPECT_FALSE(Scoring.TutorialMode);
+  EXPECT_FALSE(Scoring.AutoPlayActive);
+  EXPECT_EQ(Game.WelcomeChoice, 0) << "the tutorial starts once";
+}
+
 TEST_F(Session, TheRenameOfferOpensTheRenameWindow) {
   Options.AutoStart = 0;
+  SkipTheTutorial(messages);
   touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   SetRecordWindowDriver([](QDialog& window) {
     auto& form = static_cast<SwitchForm&>(window);
