@@ -110,7 +110,7 @@ bool OpponentsTurn() {
     cardActionKept = Game.CardActionBusy;
     Game.CardActionBusy = true;
     auto restore = [&] { Game.CardActionBusy = cardActionKept; };
-    if (Options.PlayMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
+    if (RulesInForce().playMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
         !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
       CheckPlayerMuggins();
 
@@ -227,7 +227,8 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && DiscardPoints() == 31);
+      const bool over =
+          (!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && DiscardPoints() == 31);
       if (over) {
         if (!Scoring.ClaimingMuggins) {
           balance();
@@ -413,7 +414,7 @@ void ExecuteOpponentSequence() {
     Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
     HoldPegScenario();
-    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && Game.PlayerSaidGo)) {
+    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && Game.PlayerSaidGo)) {
       EndRound(false);
       return;
     }
@@ -428,7 +429,7 @@ void ExecuteOpponentSequence() {
       return;
     }
     AddScenarioTrack(kOpponentSide, 103, -1);
-    if (Options.Play31) {
+    if (RulesInForce().playTo31) {
       Scoring.PlayerPeggedAhead = false;
       EndRound(false);
     } else {
@@ -487,7 +488,7 @@ void OpponentPlayCard() {
       if (mark.Changed()) return;
     }
     if (count == 31) {
-      if (Options.Play31) {
+      if (RulesInForce().playTo31) {
         EndRound(false);
         return;
       }

@@ -124,14 +124,14 @@ void PutPlayerExchanges() {
         Table().UpdatePlayer(pos, true);
       }
       Game.PlayerSelected[pos] = false;
-      const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
+      const bool complete = Game.PlayerCribCount == kCribSlots || RulesInForce().oneToCrib;
       if (Peer().OnlineGame()) {
         Peer().OnlineActionCards()[std::min(k + 1, 12)] = card;
         if (complete) {
-          Peer().OnlineActionCount() = Options.DealCrib ? 1 : 2;
+          Peer().OnlineActionCount() = RulesInForce().oneToCrib ? 1 : 2;
           // A two-card share thrown one card at a time still names both.
-          if (!Options.DealCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
-          if (!Options.DealCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
+          if (!RulesInForce().oneToCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
+          if (!RulesInForce().oneToCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
           Peer().OnlineAction() = "EC";
           Peer().TransmitPlayerActions();
         }
@@ -202,7 +202,7 @@ void ExchangePlayerCards() {
       SetMousePointer(kPointerNormal);
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
-      if (!Options.ShowFirst) {
+      if (!RulesInForce().showFirst) {
         WaitAMoment(Table().NormalFightTime() / 3);
         CutStarter();
         if (mark.Changed()) return;
@@ -335,7 +335,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
     Table().DrawButtonDown(kBarCountField);
     if (game != Game.GameNumber || round != Game.RoundNumber || turn != TurnNumber()) return;
     const int count = DiscardPoints();
-    if (Options.Play31 && count == 31) {
+    if (RulesInForce().playTo31 && count == 31) {
       ConfirmScore();
       EndRound(false);
       return;
@@ -347,7 +347,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
       EndRound(false);
       return;
     }
-    if (!Options.Play31 && CountHoldsCards() && count == 31) {
+    if (!RulesInForce().playTo31 && CountHoldsCards() && count == 31) {
       const TurnMark mark;
       RestartDiscard();
       if (mark.Changed()) {
@@ -388,7 +388,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
       return;
     }
     if (PlayerHolds() || !OpponentHolds()) return;
-    if (Options.Play31) {
+    if (RulesInForce().playTo31) {
       EndRound(false);
       return;
     }
@@ -445,7 +445,7 @@ void PlayerPassing() {
       return;
     }
     if (Game.RoundPhase != kPhasePlay) return;
-    if ((!PlayerHolds() && !OpponentHolds()) || (Options.Play31 && Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+    if ((!PlayerHolds() && !OpponentHolds()) || (RulesInForce().playTo31 && Game.PlayerSaidGo && Game.OpponentSaidGo)) {
       EndRound(false);
       return;
     }
@@ -461,7 +461,7 @@ void PlayerPassing() {
       RestartDiscard();
       if (mark.RoundChanged()) return;
       OpponentPlays();
-    } else if (Options.Play31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
+    } else if (RulesInForce().playTo31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
       EndRound(false);
     } else if (PlayerHolds() && !OpponentHolds() && CountHoldsCards()) {
       if (Scoring.ClaimingMuggins)

@@ -122,7 +122,7 @@ void EndOfPlay(const TurnMark& mark) {
     // A last point that reached the goal has ended the round already.
     if (Game.GoalReached) return;
   }
-  if (!opponentsCard && Rules().PlayMuggins) {
+  if (!opponentsCard && RulesInForce().playMuggins) {
     CheckPlayerMuggins();
     if (mark.Changed()) return;
   }
@@ -343,7 +343,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     Scoring.PegScores[kind] = 0;
   RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,        Game.RoundsLost,
                    Game.PlayerScore,       Game.OpponentScore,       Keeper().RoundSkill(), Game.PointsGoal};
-  if (Peer().OnlineGame() && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
+  if (Peer().OnlineGame() && RulesInForce().showMuggins && Game.PeerCountAwaited) {
     Peer().OnlineAction() = "NM";
     Peer().TransmitPlayerActions();
   }
@@ -470,7 +470,7 @@ void EndRound(bool quiet) {
     if (Peer().OnlineGame() && Peer().ProtocolLevel() > 1) Peer().InputBusy() = false;
     Table().HideGo();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !Rules().ShowFirst) {
+    if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !RulesInForce().showFirst) {
       EndOfPlay(mark);
       return;
     }

@@ -72,8 +72,8 @@ bool FixDealSeed() {
   }
   if (Scoring.AutoPlayMode && Scoring.AutoPlayActive) {
     Game.DealSeed = Game.GameNumber * 39.0;
-  } else if (Rules().TournamentSequenceCode > 0) {
-    Game.DealSeed = (Game.GameNumber * 100.0 + Rules().TournamentSequenceCode) * 39.0;
+  } else if (RulesInForce().tournamentSequence > 0) {
+    Game.DealSeed = (Game.GameNumber * 100.0 + RulesInForce().tournamentSequence) * 39.0;
   } else if (Game.SavedSeed != -1) {
     Game.DealSeed = Game.SavedSeed;
   } else {

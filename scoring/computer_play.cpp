@@ -96,7 +96,7 @@ int ChoosePlayCard(int who) {
   Scoring.PegScenarioCount = 0;
   Scoring.PegScenarioBase = 0;
   ClearPegScores();
-  if (choice != 0 && Rules().PlayFlush != 0 && Game.PlayedCount >= Game.CountStart) {
+  if (choice != 0 && RulesInForce().scoring.playFlush && Game.PlayedCount >= Game.CountStart) {
     // A card that scores nothing else may still make a flush in the play:
     // it is pegged as the player may claim it.
     const std::int16_t button = Scoring.PairButtonType;

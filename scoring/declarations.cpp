@@ -127,7 +127,7 @@ void ProcessGoButton() {
         Scoring.PegScenarioCount = Scoring.PegScenarioBase;
         PegPlayerPoints();
         if (mark.Changed()) return;
-        if (Options.SuppressMakeDialogs) {
+        if (RulesInForce().showMuggins) {
           CheckPlayerMuggins();
           if (mark.Changed()) return;
         }
@@ -157,7 +157,7 @@ void ProcessMugsButton(int mouseButton) {
     const bool claimOpen = Scoring.ClaimingMuggins;
     const bool countJustEnded = Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1;
     const bool qualifies =
-        Rules().PlayMuggins && Game.RoundPhase > kPhaseThrow &&
+        RulesInForce().playMuggins && Game.RoundPhase > kPhaseThrow &&
         (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
     if (qualifies && mouseButton == 2) {
       if (Scoring.MugsButtonUndo)

@@ -118,8 +118,8 @@ void DoHint(int mode) {
     const bool newestIsOpponents = Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
                                    Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent();
     if (Game.PlayedCount != Scoring.MugginsCheckedAt && Game.ShowingCrib != kPlayerSide && !claimOpen &&
-        ((newestIsOpponents && Game.RoundPhase == kPhasePlay && Rules().PlayMuggins != 0) ||
-         (Game.RoundPhase == kPhaseShow && Rules().SuppressMakeDialogs != 0))) {
+        ((newestIsOpponents && Game.RoundPhase == kPhasePlay && RulesInForce().playMuggins) ||
+         (Game.RoundPhase == kPhaseShow && RulesInForce().showMuggins))) {
       CheckOpponentMuggins();
       if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
         RetrievePegScenario(kPlayerSide);
@@ -311,7 +311,7 @@ void DoHint(int mode) {
           PegPlayerPoints();
           if (!text.contains("Nothing")) ConfirmScore();
           if (guardB.Fails()) return;
-          if (Rules().SuppressMakeDialogs != 0) CheckPlayerMuggins();
+          if (RulesInForce().showMuggins) CheckPlayerMuggins();
           DoNextHandPoints();
         }
       } else if (claimInPlay && !mugginsChance) {

@@ -133,7 +133,7 @@ void ScoringRun::SetUp() {
   const bool claiming = Scoring.ClaimingMuggins;
   if (phase != kPhasePlay || (open && (c < 15 || (c == 15 && claiming)))) {
     countTarget_ = 15, countType_ = kScoreFifteen, countPoints_ = 2;
-  } else if (Rules().TwentyFive && open && (c < 25 || (c == 25 && claiming))) {
+  } else if (RulesInForce().scoring.twentyFive && open && (c < 25 || (c == 25 && claiming))) {
     countTarget_ = 25, countType_ = kScoreTwentyFive, countPoints_ = 2;
   } else {
     countTarget_ = 31, countType_ = kScoreThirtyOne, countPoints_ = claiming ? 1 : 2;
@@ -370,7 +370,7 @@ bool ScoringRun::Sequences() {
   if (filter_ == 4 || filter_ == 7 || (filter_ == 44 && !Scoring.PegSeqSet)) return true;
   bool searching = true;
   auto trySequence = [&](unsigned mask, int n) {
-    const int points = n == 3 && Rules().TwoForSeq ? 2 : n;
+    const int points = n == 3 && RulesInForce().scoring.twoForSeq ? 2 : n;
     return GoOn(Try(kScoreSequence, mask, points, n < 10, sequenceRepeats_, false), searching);
   };
   if (Play()) {
@@ -436,8 +436,8 @@ bool ScoringRun::Sequences() {
 }
 
 void ScoringRun::PlayFlush() {
-  if (Game.RoundPhase != kPhasePlay || !Rules().PlayFlush || Scoring.PairButtonType == 7 || filter_ == 8 ||
-      filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
+  if (Game.RoundPhase != kPhasePlay || !RulesInForce().scoring.playFlush || Scoring.PairButtonType == 7 ||
+      filter_ == 8 || filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
     return;
   for (int n = N_; n >= 3; --n) {
     if (!prefixFlush_[n]) continue;
@@ -582,15 +582,7 @@ void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices) 
            });
 }
 
-ScoreRules ScoreRulesInForce() {
-  const RuleSet& r = Rules();
-  ScoreRules rules;
-  rules.dealSize = GetDealSize();
-  rules.twentyFive = r.TwentyFive != 0;
-  rules.twoForSeq = r.TwoForSeq != 0;
-  rules.playFlush = r.PlayFlush != 0;
-  return rules;
-}
+ScoreRules ScoreRulesInForce() { return RulesInForce().scoring; }
 
 int CardsUsed(int kind, const std::array<CardCode, 10>& c) {
   int result = 0;
