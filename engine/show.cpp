@@ -60,7 +60,7 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   LoadPlayerShowProfile();
   const std::int16_t kept = Scoring.SkillInForce;
   Scoring.SkillInForce = 5;
-  CreatePegScenario(kPlayerSide, 1, 1);
+  CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   Scoring.SkillInForce = kept;
   if (Peer().OnlineGame()) {
     Peer().OnlineAction() = crib ? "SC" : "SH";
@@ -303,7 +303,7 @@ void OpponentPegging() {
           if (Game.OpponentHand[k] != kEmptySlot) add(TaggedCard(Game.OpponentHand[k], 1));
       }
       add(PlainCard(Game.Stock[Game.StockIndex]));
-      CreatePegScenario(kOpponentSide, 1, 1);
+      CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
       HoldPegScenario();
       RetrievePegScenario(kOpponentSide);
     }

@@ -46,7 +46,7 @@ int ChoosePlayCard(int who) {
         SetupPegTest(card, first);
         Scoring.PegScenarioCount = 0;
         Scoring.PegScenarioBase = 0;
-        CreatePegScenario(who, 1, 1);
+        CreatePegScenario(who, kFilterAll, kStopNever);
         const int points = PlayPoints();
         if (points > best) {
           best = points;
@@ -102,7 +102,7 @@ int ChoosePlayCard(int who) {
     const std::int16_t button = Scoring.PairButtonType;
     Scoring.PairButtonType = 10;  // the flush alone: the card made no pair
     SetupPegTest(hand[choice], Game.CountStart);
-    CreatePegScenario(who, 7, 1);
+    CreatePegScenario(who, kFilterPairsAndFlushes, kStopNever);
     Scoring.PairButtonType = button;
   }
   return choice;

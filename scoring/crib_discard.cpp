@@ -159,7 +159,7 @@ void ChooseThrow(int who) {
       }
       Scoring.PegScenarioCount = 0;
       Scoring.PegScenarioBase = 0;
-      CreatePegScenario(who, 1, 1);
+      CreatePegScenario(who, kFilterAll, kStopNever);
       const std::int16_t* s = Scoring.PegScores;
       c.kept = s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScorePair] + s[kScoreSequence] + s[kScoreFlush];
 

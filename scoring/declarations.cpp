@@ -25,31 +25,35 @@
 
 namespace {
 
-bool& PlayFlag(int filter) {
-  return filter == 4 ? Scoring.PegTotalSet : filter == 7 ? Scoring.PegPairSet : Scoring.PegSeqSet;
+bool& PlayFlag(ScoreFilter filter) {
+  return filter == kFilterCounts            ? Scoring.PegTotalSet
+         : filter == kFilterPairsAndFlushes ? Scoring.PegPairSet
+                                            : Scoring.PegSeqSet;
 }
 
-int ButtonOf(int filter) { return filter == 4 ? 4 : filter == 7 ? 5 : 6; }
+int ButtonOf(ScoreFilter filter) {
+  return filter == kFilterCounts ? kBarTotalButton : filter == kFilterPairsAndFlushes ? kBarPairButton : kBarRunButton;
+}
 
 void RefreshStatusBar() { Table().RedrawStatusBar(false); }
 
-// One press of a claim button; filter 4 the count, 7 pair or flush, 8 sequence.
-void ProcessClaimButton(int filter, const char* name) {
+// One press of a claim button: the count, pair or flush, or sequence.
+void ProcessClaimButton(ScoreFilter filter, const char* name) {
   TrapVoid(Loc(name), [&] {
     const TurnMark mark;
     // A press is a new action: its points are confirmed afresh.
     Scoring.PlayerScoreConfirmed = false;
-    if (filter == 8) Scoring.SequenceOverlap = false;
+    if (filter == kFilterSequences) Scoring.SequenceOverlap = false;
     if (Game.RoundPhase == kPhasePlay) {
       if (Scoring.ClaimingMuggins) {
         PlayFlag(filter) = false;
         Table().DrawButtonUp(kBarGoButton);
-        if (filter == 7) Game.WhoseTurn = kPlayerSide;
+        if (filter == kFilterPairsAndFlushes) Game.WhoseTurn = kPlayerSide;
         ScoreMuggins(filter);  // judged at Master
         if (mark.Changed()) return;
       } else if (!Options.AutoPegPlay) {
         bool& flag = PlayFlag(filter);
-        if (filter == 4 && !flag && DiscardPoints() >= 31) {
+        if (filter == kFilterCounts && !flag && DiscardPoints() >= 31) {
           ErrorMessage(11);
         } else {
           flag = !flag;
@@ -64,7 +68,7 @@ void ProcessClaimButton(int filter, const char* name) {
       LoadPlayerPegSelection(0);
       const std::int16_t kept = Scoring.SkillInForce;
       Scoring.SkillInForce = 5;
-      CreatePegScenario(kPlayerSide, filter, 1);
+      CreatePegScenario(kPlayerSide, filter, kStopNever);
       Scoring.SkillInForce = kept;
       if (Scoring.ClaimAccepted) {
         PegPlayerPoints();
@@ -82,12 +86,12 @@ void ProcessClaimButton(int filter, const char* name) {
 
 }  // namespace
 
-void Process15Button() { ProcessClaimButton(4, "Mouseact:Process15Button"); }
+void Process15Button() { ProcessClaimButton(kFilterCounts, "Mouseact:Process15Button"); }
 void ProcessPairButton() {
   // The pair button of a panel press carries its own kind; the status bar's claims both.
-  ProcessClaimButton(7, "Mouseact:ProcessPairButton");
+  ProcessClaimButton(kFilterPairsAndFlushes, "Mouseact:ProcessPairButton");
 }
-void ProcessSeqButton() { ProcessClaimButton(8, "Mouseact:ProcessSeqButton"); }
+void ProcessSeqButton() { ProcessClaimButton(kFilterSequences, "Mouseact:ProcessSeqButton"); }
 
 void CheckDiscardHilites() {
   TrapVoid(Loc("Mouseact:CheckDiscardHilites"), [] {

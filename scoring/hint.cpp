@@ -165,7 +165,7 @@ void DoHint(int mode) {
         for (int i = 1; i <= Keeper().RoundScoreLogCount() && i <= kKeptScoreLogItems; ++i)
           if (Keeper().RoundScoreLog()[i].Turn == Game.PlayedCount) ++earlier;
         Scoring.HintAnalysing = true;
-        CreatePegScenario(kPlayerSide, 1, 1);
+        CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
         Scoring.HintAnalysing = false;
         nothingToClaim = Scoring.PegScenarioCount == earlier;
         // Held, so that putting the held list back after the box keeps these.
@@ -191,7 +191,7 @@ void DoHint(int mode) {
           Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
         }
         Scoring.HintAnalysing = true;
-        CreatePegScenario(kPlayerSide, 1, 1);
+        CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
         Scoring.HintAnalysing = false;
         CheckScoreOverlaps(kPlayerSide);
       }

@@ -43,7 +43,7 @@ bool LexBefore(unsigned a, unsigned b) {
 // each combination it records is the check handed in.
 class ScoringRun {
  public:
-  ScoringRun(int side, int filter, int stopRule, NoticeCheck notices)
+  ScoringRun(int side, ScoreFilter filter, ScoreStop stopRule, NoticeCheck notices)
       : side_(side), filter_(filter), stop_(stopRule), notices_(notices) {}
   void Run();
 
@@ -74,7 +74,9 @@ class ScoringRun {
   unsigned MaskOf(const ScoredCombination& c) const;
   bool Play() const { return Game.RoundPhase == kPhasePlay; }
 
-  int side_, filter_, stop_;
+  int side_;
+  ScoreFilter filter_;
+  ScoreStop stop_;
   NoticeCheck notices_;
   int N_ = 0;
   int pointsNeeded_ = 0;
@@ -298,13 +300,14 @@ bool ScoringRun::GoOn(Outcome out, bool& searching) const {
       searching = false;
       return false;
     }
-    if (stop_ == 44) return false;  // the section ends at its first new combination
+    if (stop_ == kStopFirstInSection) return false;  // the section ends at its first new combination
   }
   return true;
 }
 
 bool ScoringRun::Counts() {
-  const bool runs = filter_ != 7 && filter_ != 8 && (filter_ != 44 || Scoring.PegTotalSet);
+  const bool runs = filter_ != kFilterPairsAndFlushes && filter_ != kFilterSequences &&
+                    (filter_ != kFilterScoreButtons || Scoring.PegTotalSet);
   if (!runs) return true;
   bool searching = true;
   auto tryCount = [&](int kind, unsigned mask, int points) {
@@ -328,7 +331,8 @@ bool ScoringRun::Counts() {
 }
 
 bool ScoringRun::Pairs() {
-  if (filter_ == 4 || filter_ == 8 || Scoring.PairButtonType == 10 || (filter_ == 44 && !Scoring.PegPairSet))
+  if (filter_ == kFilterCounts || filter_ == kFilterSequences || Scoring.PairButtonType == kScoreFlush ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
     return true;
   static constexpr int kPairPoints[5] = {0, 0, 2, 6, 12};
   bool searching = true;
@@ -367,7 +371,9 @@ bool ScoringRun::Pairs() {
 }
 
 bool ScoringRun::Sequences() {
-  if (filter_ == 4 || filter_ == 7 || (filter_ == 44 && !Scoring.PegSeqSet)) return true;
+  if (filter_ == kFilterCounts || filter_ == kFilterPairsAndFlushes ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegSeqSet))
+    return true;
   bool searching = true;
   auto trySequence = [&](unsigned mask, int n) {
     const int points = n == 3 && RulesInForce().scoring.twoForSeq ? 2 : n;
@@ -436,19 +442,22 @@ bool ScoringRun::Sequences() {
 }
 
 void ScoringRun::PlayFlush() {
-  if (Game.RoundPhase != kPhasePlay || !RulesInForce().scoring.playFlush || Scoring.PairButtonType == 7 ||
-      filter_ == 8 || filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
+  if (Game.RoundPhase != kPhasePlay || !RulesInForce().scoring.playFlush || Scoring.PairButtonType == kScorePair ||
+      filter_ == kFilterSequences || filter_ == kFilterCounts ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
     return;
   for (int n = N_; n >= 3; --n) {
     if (!prefixFlush_[n]) continue;
     const Outcome out = Try(kScoreFlush, prefix_[n], n, n < 10, flushRepeats_, false);
     if (out == Outcome::Full) return;
-    if (out == Outcome::Recorded && (Reached() || stop_ == 44)) return;
+    if (out == Outcome::Recorded && (Reached() || stop_ == kStopFirstInSection)) return;
   }
 }
 
 void ScoringRun::ShowFlush() {
-  if (Scoring.PairButtonType == 7 || filter_ == 4 || filter_ == 8 || (filter_ == 44 && !Scoring.PegPairSet)) return;
+  if (Scoring.PairButtonType == kScorePair || filter_ == kFilterCounts || filter_ == kFilterSequences ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
+    return;
   if (!notices_()) return;
 
   CardCode* set = Scoring.PegTest;
@@ -488,7 +497,7 @@ void ScoringRun::ShowFlush() {
 
   // A full count drops a starter of another suit, so that the hand's own
   // flush still scores; a claim that includes such a starter is no flush.
-  if (filter_ == 1 && stop_ == 1 && starterIncluded_ && Suitof(starter) != Suitof(set[1])) {
+  if (filter_ == kFilterAll && stop_ == kStopNever && starterIncluded_ && Suitof(starter) != Suitof(set[1])) {
     starterIncluded_ = false;
     N_ = --Scoring.PegTestCount;
   }
@@ -574,12 +583,13 @@ void ScoringRun::Verdict() {
 
 }  // namespace
 
-void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices) {
-  TrapLazy([&] { return Loc("Playlogic:CreatePegScenario", side, filter, stopRule); }, 0,
-           [&] {
-             ScoringRun(side, filter, stopRule, notices).Run();
-             return 0;
-           });
+void CreatePegScenario(int side, ScoreFilter filter, ScoreStop stopRule, NoticeCheck notices) {
+  TrapLazy(
+      [&] { return Loc("Playlogic:CreatePegScenario", side, static_cast<int>(filter), static_cast<int>(stopRule)); }, 0,
+      [&] {
+        ScoringRun(side, filter, stopRule, notices).Run();
+        return 0;
+      });
 }
 
 ScoreRules ScoreRulesInForce() { return RulesInForce().scoring; }

@@ -194,7 +194,7 @@ void PlayTheCard() {
     LoadPlayerPegSelection(Game.PlayerHand[slot]);
     const std::int16_t skill = Scoring.SkillInForce;
     Scoring.SkillInForce = 5;
-    CreatePegScenario(10, 44, 44);
+    CreatePegScenario(kPlayerSide, kFilterScoreButtons, kStopFirstInSection);
     Scoring.SkillInForce = skill;
     ClearPlayerHilites();
     if (!Scoring.ClaimAccepted) {
