@@ -144,7 +144,7 @@ void clickmenuQuit() {
     }
     const bool sleep = SleepExit();
     if (Options.ExitMode == 0 && !sleep) {
-      EndSession(44);
+      EndSession(kEndByUser);
       EndIfShutDown();
       return;
     }
@@ -178,7 +178,7 @@ void ClickmenuTerminate() {
     if (Commands.MenuBusy && !Online.OnlineGame) {
       // Exit would refuse while a move is under way; Terminate goes through
       // the session's orderly end all the same.
-      EndSession(44);
+      EndSession(kEndByUser);
       if (!App.ShutdownComplete) Commands.SwitchGame = 0;
     } else {
       clickmenuQuit();
@@ -219,7 +219,7 @@ void ClickmenuHint() {
   TrapVoid(Loc("Menus:ClickmenuHint"), [] {
     if (CommandRefused()) return;
     if (Scoring.AutoPlayActive || Game.StockIndex == -1) return;
-    DoHint(1);
+    DoHint(kHintShown);
   });
 }
 

@@ -264,7 +264,7 @@ void PlayerDiscard() {
     }
     if (Options.AutoPegPlay) {
       Scoring.AnalyseFocusCard = true;
-      DoHint(44);
+      DoHint(kHintSilent);
       Scoring.AnalyseFocusCard = false;
     }
     // The hand takes no clicks while its card is on the way; drawing the

@@ -7,6 +7,7 @@
 #include "app/waits.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/session.h"
 #include "engine/interim_muggins.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
@@ -201,7 +202,7 @@ void ExitAfterDealIfAsked(const DisplayNotes& display) {
   if (!Game.ExitAfterDeal) return;
   display.Restore();
   Sound().SpeakOut(1, "And now to sleep.");
-  EndSession(44);
+  EndSession(kEndByUser);
 }
 
 // The play-another question and its answers; true to deal the next game.
@@ -251,7 +252,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     Game.NewGamePending = true;
     Game.ResultsWindowOpen = false;
     if (Shell().MenuItemVisible("menuTerminate")) Game.GameEndExit = true;
-    EndSession(44);
+    EndSession(kEndByUser);
     if (App.ShutdownComplete) return false;
     Game.PlayAnotherOpen = false;
     Game.NewGamePending = false;

@@ -102,8 +102,8 @@ void SetFinalScenario() {
   });
 }
 
-void DoHint(int mode) {
-  TrapVoid(Loc("Playlogic:DoHint", mode), [&] {
+void DoHint(HintMode mode) {
+  TrapVoid(Loc("Playlogic:DoHint", static_cast<int>(mode)), [&] {
     ClearSelections();
     for (int k : {kScoreFifteen, kScorePair, kScoreSequence, kScoreFlush}) Scoring.PegScores[k] = 0;
     Game.WhoseTurn = kPlayerSide;
@@ -201,7 +201,7 @@ void DoHint(int mode) {
     QString text;
     const bool inShow = Game.RoundPhase == kPhaseShow;
     const bool claimInPlay = claimOpen && status == kStatusPlayerActs;
-    if (!Scoring.AutoPlayActive && mode != 44) {
+    if (!Scoring.AutoPlayActive && mode != kHintSilent) {
       if (status == kStatusPlayerActs && !claimOpen) {
         const CardCode card = Scoring.PlannedMoves[1].Card(1);
         if (mugginsChance)
@@ -248,7 +248,7 @@ void DoHint(int mode) {
     lastText = text;
 
     int answer = 0;
-    if (!Scoring.AutoPlayActive && mode == 1) {
+    if (!Scoring.AutoPlayActive && mode == kHintShown) {
       App.MessageSpeakVoice = 0;
       App.MessageSpeakText = Sound().GetRandomText(20);
       if (App.MessageSpeakText.isEmpty()) App.MessageSpeakText = "Here is a hint.";
@@ -264,7 +264,7 @@ void DoHint(int mode) {
         answer = ShowMessage(text, 5, "Do It", "No Thanks", "", "", 1, title);
       else
         answer = ShowMessage(text, 5, "Continue", "Cancel", "", "", 1, title);
-    } else if (mode == 44 && !Scoring.AutoPlayActive) {
+    } else if (mode == kHintSilent && !Scoring.AutoPlayActive) {
       App.MessageSpeakText = "Hand analysis";
     }
 
@@ -274,7 +274,7 @@ void DoHint(int mode) {
       mustPass = true;
     Guard guardB = Guard::Now();
 
-    const bool carryOut = mode == 1 && (answer == 1 || Scoring.AutoPlayActive);
+    const bool carryOut = mode == kHintShown && (answer == 1 || Scoring.AutoPlayActive);
     if (carryOut) {
       if (mugginsChance) {
         Scoring.ClaimingMuggins = true;
@@ -363,7 +363,7 @@ void DoHint(int mode) {
       Table().RefreshPegButtons();
       if (carryOut) {
         Scoring.HintContinued = true;
-        DoHint(1);
+        DoHint(kHintShown);
         Scoring.HintContinued = false;
       }
     }

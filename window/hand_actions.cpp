@@ -216,7 +216,7 @@ void PlayTheCard() {
     const int answer = ShowMessage(kMissedOpportunityText, 1, "What?", "No", "Yes", "", 2, kMissedOpportunityTitle);
     App.DialogPlacement = 0;
     if (answer == 1) {
-      DoHint(1);
+      DoHint(kHintShown);
       return;
     }
     if (answer != 3) return;

@@ -450,7 +450,7 @@ bool ExecuteSpeechAction() {
         ClickmenuConfigure();
       } else if (v == "Hint") {
         ResetSpeechActions();
-        DoHint(1);
+        DoHint(kHintShown);
       } else if (v == "Cut") {
         ResetSpeechActions();
         Game.CutForDealState = 2;
