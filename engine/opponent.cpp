@@ -310,7 +310,7 @@ void ExchangeOpponentCards() {
 
 void PutOpponentExchanges() {
   TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Table().ShowStatusDisplay(kLineOpponentDiscards);
     Scoring.SkillInForce = Options.OpponentSkill;
     if (!Game.ThrowPreset) {

@@ -218,7 +218,7 @@ void AutoCard() {
     const int focus = Game.PlayerFocusCard;
     if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() + PointsOf(Game.PlayerHand[focus]) > 31) {
-      ErrorMessage(15);
+      ErrorMessage(kPromptOver31);
       return;
     }
     Game.MustWait = Game.CardActionBusy = Game.AutoCardBusy = true;
@@ -251,7 +251,7 @@ void PlayerDiscard() {
     const CardCode card = Game.PlayerHand[focus];
     // The laying of a card that passes 31 is refused wherever it comes from.
     if (DiscardPoints() + PointsOf(card) > 31 || Game.PlayedCount >= kPileSlots) {
-      ErrorMessage(15);
+      ErrorMessage(kPromptOver31);
       return;
     }
     Table().ClearPlayerHilites();
@@ -419,7 +419,7 @@ void PlayerPassing() {
     for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
       const CardCode c = Game.PlayerHand[i];
       if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) {
-        ErrorMessage(7);
+        ErrorMessage(kPromptPlayableCard);
         return;
       }
     }

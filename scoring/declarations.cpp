@@ -54,7 +54,7 @@ void ProcessClaimButton(ScoreFilter filter, const char* name) {
       } else if (!Options.AutoPegPlay) {
         bool& flag = PlayFlag(filter);
         if (filter == kFilterCounts && !flag && DiscardPoints() >= 31) {
-          ErrorMessage(11);
+          ErrorMessage(kPromptCountClosed);
         } else {
           flag = !flag;
         }
@@ -75,7 +75,7 @@ void ProcessClaimButton(ScoreFilter filter, const char* name) {
         ConfirmScore();
         if (mark.Changed()) return;
       } else {
-        ErrorMessage(CurrentlyHilited() == 0 ? 19 : 22);
+        ErrorMessage(CurrentlyHilited() == 0 ? kPromptNoCardsSelected : kPromptClaimRefused);
         Scoring.PlayerLastPegTotal = 0;
       }
     }
@@ -248,7 +248,7 @@ void ClickcmdScore(int index) {
     Game.PointerEventBusy = true;
     // The focus leaves the clicked button, so that a key press does not click it again.
     Table().FocusSurface("cmdScore6");
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Table().ForceButtonRedraw() = true;
     switch (index) {
       case 0:

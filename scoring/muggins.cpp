@@ -304,7 +304,7 @@ void ScoreMuggins(ScoreFilter filter) {
     bool asked = false;
     int answer = 0;
     if (!marked) {
-      ErrorMessage(23);
+      ErrorMessage(kPromptNoCardsMarked);
       Sound().SpeakOut(0, "No score.  Have you finished?");
       answer = AskFinished();
       asked = true;
@@ -323,7 +323,7 @@ void ScoreMuggins(ScoreFilter filter) {
         ClearPegScores();
       }
       if (Scoring.PegScenarioCount <= Scoring.PegScenarioBase) {
-        ErrorMessage(22);
+        ErrorMessage(kPromptClaimRefused);
         Sound().SpeakOut(0, "No score.  Have you finished?");
         App.DialogPlacement = 1;
         answer = AskFinished();
