@@ -204,7 +204,7 @@ void ClickmenuSwitch() {
     ClearOpponent();
     if (QWidget* area = FindSurface("OpponentArea")) area->repaint();
     SortOpponent();
-    SortPlayer(1);
+    SortPlayer(kSortByRank);
     ShowOpponent(true);
     AdjustPlayerDisplay();
     ShowPlayer(true);

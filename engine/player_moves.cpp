@@ -156,7 +156,7 @@ void PutPlayerExchanges() {
       Game.PlayerHandSplit = -999;
       Table().DrawButtonDown(kBarPlayerScore);
       if (complete) {
-        SortPlayer(1);
+        SortPlayer(kSortByRank);
         Table().AdjustPlayerDisplay();
       }
       Table().ShowPlayer(true);

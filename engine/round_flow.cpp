@@ -419,7 +419,7 @@ void NewDeal() {
       if (turnHand) Table().LiftDealtHand();
       Table().ClearPlayer(false);
       if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       Table().ShowOpponent(true);
       if (!AutoPlayStopping() && turnHand) {
         // The dealt hand lies as backs and turns over in one piece, sorted.
@@ -443,7 +443,7 @@ void NewDeal() {
       WaitForSilence();
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     } else {
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       Table().ShowOpponent(true);
       Table().ShowPlayer(true);
       WaitForSilence();

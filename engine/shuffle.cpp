@@ -129,8 +129,8 @@ void Shuffle(bool redisplay) {
   });
 }
 
-void SortPlayer(int mode) {
-  TrapVoid(Loc("Gamectrl:SortPlayer", mode), [&] {
+void SortPlayer(HandSort mode) {
+  TrapVoid(Loc("Gamectrl:SortPlayer", static_cast<int>(mode)), [&] {
     Game.PlayerHandSplit = -999;
     const int count = Game.PlayerHandCount;
     if (count < 0 || count > kHandSlots) throw ProgramError(9, "Subscript out of range");
@@ -145,13 +145,13 @@ void SortPlayer(int mode) {
       const CardCode card = Game.PlayerHand[slot];
       if (card == kEmptySlot) continue;
       ++held;
-      const int key = mode == 44 ? held : SortKey(card);
+      const int key = mode == kSortKeepOrder ? held : SortKey(card);
       CheckSortKey(key);
       table[key] = card;
     }
     Game.PlayerCardsUsed = 0;
     Game.PlayerHandCount = 0;
-    const bool downwards = mode != 44 && Rules().SortHighLow;
+    const bool downwards = mode != kSortKeepOrder && Rules().SortHighLow;
     for (int i = 1; i <= kSortTableSize; ++i) {
       const CardCode card = table[downwards ? kSortTableSize + 1 - i : i];
       if (card == 0) continue;
@@ -165,7 +165,7 @@ void SortPlayer(int mode) {
       }
     }
     Game.PlayerLiveCards = Game.PlayerHandCount - Game.PlayerCardsUsed;
-    if (mode == 1) Game.PlayerMovingCard = 0;
+    if (mode == kSortByRank) Game.PlayerMovingCard = 0;
     CheckPlayerHiliteCount();
   });
 }
