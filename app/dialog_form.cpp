@@ -334,12 +334,6 @@ void Dialog::Command1_Click(int slot) {
     const QString caption = Command1[slot]->text();
     const QString title = windowTitle();
 
-    if (title.contains("Agreement") && slot == 1 && caption == "Adjust") {
-      App.MessageResult = 2;
-      Unload();
-      ShowPrefNeg();
-      return;
-    }
     if (caption == "Results" || caption == "Scores") {
       Game.MustWait = true;
       Records.ScoreboardMode = (caption == "Results" && Game.GameNumber > 1) ? 1 : 2;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class OnlineSessionHooks;
+
 // The lower layers reach the table, the window and the files above them only
 // through interfaces of their own; these install the game's implementations.
 // Every program that runs the game calls InstallLayerServices once at
@@ -12,3 +16,7 @@ void InstallRulesServices();
 void InstallRecordsAndOnlineServices();
 void InstallTableServices();
 void InstallOnlineWindowServices();
+
+// The game's own session hooks (the online window, the tool bar, the offline
+// game kept aside), for a caller that installs them itself.
+std::unique_ptr<OnlineSessionHooks> MakeGameSessionHooks();

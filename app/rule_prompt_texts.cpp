@@ -13,6 +13,7 @@
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "engine/game_state.h"
+#include "scoring/explain_options.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 

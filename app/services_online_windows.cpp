@@ -7,11 +7,15 @@
 #include "app/offline_game.h"
 #include "commands/commands_state.h"
 #include "display/icons_form.h"
+#include "display/rules_panel.h"
 #include "display/status_bar.h"
 #include "display/status_layout.h"
+#include "online/forum_client.h"
+#include "online/host_list.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
 #include "settings/rule_mask.h"
+#include "window/online_window.h"
 
 namespace {
 
@@ -29,15 +33,40 @@ class GameSessionHooks : public OnlineSessionHooks {
   void OnlineMenusEnable(bool enable) override { ::OnlineMenusEnable(enable); }
   // The offline game goes aside before the agreed rules replace the
   // player's own, and comes back after the session.
-  void DoFirstOnlineDeal() override {
-    OfflineGameState(1, 1);
-    OnlinePrefsDecode(Online.AgreedPrefs);
-    if (!Online.OnlineGame) return;
-    OnlineSessionHooks::DoFirstOnlineDeal();
-  }
+  void SetOfflineGameAside() override { OfflineGameState(1, 1); }
+  void ShowRules() override { ::ShowRules(); }
   void RestoreOfflineGame() override { OfflineGameState(2, 44); }
+
+  // The online window.
+  bool OnlineWindowVisible() override { return CommFormVisible(); }
+  void EnableHostingButtons(bool enable) override {
+    if (CommForm* form = LoadedCommForm()) form->EnableHostingButtons(enable);
+  }
+  void CloseOnlineWindow() override { CloseCommForm(); }
+  void HideOnlineWindow() override { HideCommForm(); }
+  void OpenChatWindow() override { OpenConversation(); }
+  void ChatShow() override {
+    if (CommForm* form = LoadedCommForm()) form->ChatShow();
+  }
+  // A guest that joins from the forum list (still connecting or not)
+  // reserves the chosen host's entry, so that no second guest takes it.
+  bool ReserveChosenHost() override {
+    if (Online.JoiningMode != 2 && Online.JoiningMode != 3) return true;
+    return FTPReserveHost(ChosenHostEntry());
+  }
+  QString ChosenHostEntry() override {
+    const int slot = Hosts.SelectedHost;
+    if (slot < 1 || slot > Hosts.HostCount) return {};
+    return Hosts.HostList[std::size_t(slot)].FileName;
+  }
+  void RelistHosts() override { FTPGetHostList(false); }
 };
 
 }  // namespace
 
-void InstallOnlineWindowServices() { SetOnlineSessionHooks(std::make_unique<GameSessionHooks>()); }
+std::unique_ptr<OnlineSessionHooks> MakeGameSessionHooks() { return std::make_unique<GameSessionHooks>(); }
+
+void InstallOnlineWindowServices() {
+  SetOnlineSessionHooks(MakeGameSessionHooks());
+  InstallOnlineWindowView();
+}

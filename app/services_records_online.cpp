@@ -16,6 +16,7 @@
 #include "display/table_cards.h"
 #include "online/online_state.h"
 #include "online/session_view.h"
+#include "preferences/pref_neg_form.h"
 #include "records/banners.h"
 #include "records/records_view.h"
 #include "records/scoresheet.h"
@@ -57,6 +58,7 @@ class GameSessionView final : public SessionView {
   void SpeakOut(int voice, const QString& text) override { ::SpeakOut(voice, text); }
   void SetMenuItemVisible(const QString& name, bool visible) override { ::SetMenuItemVisible(name, visible); }
   QString ForumServerProgram() override { return ::ForumServerProgram(); }
+  bool ShowPrefNeg() override { return RunPrefNeg(); }
 };
 
 }  // namespace

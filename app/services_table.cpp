@@ -1,6 +1,8 @@
 // The game's implementation of what the table asks of the window and the
 // menus above it: each call forwards to the procedure of the same name, and
 // the surfaces are the main window's own.
+#include <QAction>
+
 #include "app/colours.h"
 #include "app/entry.h"
 #include "app/fonts.h"
@@ -9,10 +11,12 @@
 #include "app/startup.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
+#include "commands/toolbar.h"
 #include "display/shell_view.h"
 #include "records/restart_form.h"
 #include "window/drag_drop.h"
 #include "window/main_form.h"
+#include "window/menus.h"
 #include "window/pointer_moves.h"
 
 namespace {
@@ -48,6 +52,11 @@ class GameShellView final : public ShellView {
   void ClickmenuHint() override { ::ClickmenuHint(); }
   void ClickmenuAssist() override { ::ClickmenuAssist(); }
   void ShowReturnToTurn() override { ::ShowReturnToTurn(); }
+  void ShowMusicItems(bool playing) override {
+    SetItemEnabled("menuMusicNowPlaying", playing);
+    if (QAction* item = MenuItem("menuPopPlaying")) item->setVisible(playing);
+  }
+  void CheckMuteButtons() override { ::CheckMuteButtons(); }
   QString SkillName(int skill) override {
     return skill >= 0 && skill < int(SkillNames.size()) ? QString(SkillNames[skill]) : QString();
   }

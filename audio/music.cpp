@@ -87,6 +87,7 @@ void StartMusic(const QString& file) {
         Audio.MusicLength = device.Length();
         MusicTimer().setInterval(Audio.MusicLength > 0 ? std::min(Audio.MusicLength, kLongestTick) : 1000);
         MusicTimer().start();
+        TheShellView().ShowMusicItems(true);
         Audio.MusicProblem.clear();
       } else {
         // Said where the music's state is shown, in the device's own words.
@@ -95,6 +96,7 @@ void StartMusic(const QString& file) {
       SetMousePointer(kPointerNormal);
     }
     Audio.MusicMuted = false;
+    TheShellView().CheckMuteButtons();
   });
 }
 
@@ -105,8 +107,10 @@ void StopMusic() {
       Device().Stop();
       MusicTimer().stop();
       Audio.CurrentMusicFile.clear();
+      TheShellView().ShowMusicItems(false);
       GoDoEvents();
     }
+    TheShellView().CheckMuteButtons();
   });
 }
 
@@ -115,6 +119,7 @@ void PauseMusic() {
     Audio.MusicPausePos = std::int32_t(std::lround(double(MusicPlayed())));
     Device().Pause();
     Audio.MusicMuted = true;
+    TheShellView().CheckMuteButtons();
   });
 }
 
@@ -123,6 +128,7 @@ void ResumeMusic() {
     Device().Play(Audio.MusicPausePos, Audio.MusicLength);
     Audio.MusicPausePos = -999;
     Audio.MusicMuted = false;
+    TheShellView().CheckMuteButtons();
   });
 }
 

@@ -15,6 +15,3 @@ void NotYetAvailable(const QString& what) {
 
 void ShowCardsOnTable(bool, int) { NotYetAvailable("Doctoring the player's hand"); }
 
-void ClickOnlineDirectGuest() { NotYetAvailable("Online play"); }
-void ClickOnlineFind() { NotYetAvailable("Finding an online partner"); }
-void ClickOnlinePrefs() { NotYetAvailable("Aligning preferences with a partner"); }

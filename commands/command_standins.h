@@ -17,7 +17,3 @@ void NotYetAvailable(const QString& what);
 // The card view for doctoring the hand (table display).
 void ShowCardsOnTable(bool show, int mode);
 
-// Online play.
-void ClickOnlineDirectGuest();
-void ClickOnlineFind();
-void ClickOnlinePrefs();

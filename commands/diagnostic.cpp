@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QScreen>
 #include <QTextStream>
 
@@ -25,13 +24,6 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-// The three speech engines all speak through eSpeak NG here: each is
-// installed when its library can be loaded.
-bool SpeechEngineInstalled() {
-  QLibrary library("espeak-ng");
-  return library.load();
-}
-
 QString Shortest(double value) { return QString::number(float(value), 'g', 7); }
 
 }  // namespace
@@ -46,14 +38,16 @@ void WriteDiagnosticDump() {
       QTextStream text(&out);
       QSize screen(0, 0);
       if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
-      const QString speech = YesOrNo(SpeechEngineInstalled() ? -1 : 0);
+      // Each engine as the start-up found it, so the dump tells which one the
+      // game could speak through.
+      const auto engine = [](int k) { return YesOrNo(Audio.SpeechEngineAvailable[k] ? -1 : 0); };
       text << "Windows " << WindowsVersion() << kCrLf;
       text << "Resolution: " << screen.width() << "x" << screen.height() << kCrLf;
       text << "Sound: " << YesOrNo(App.WaveDevicePresent ? -1 : 0) << kCrLf;
       text << "MIDI: " << YesOrNo(App.MidiDevicePresent ? -1 : 0) << kCrLf;
-      text << "WinSpeech: " << speech << kCrLf;
-      text << "MS TTS 4: " << speech << kCrLf;
-      text << "MS TTS 5: " << speech << kCrLf;
+      text << "WinSpeech: " << engine(kEngineWinSpeech) << kCrLf;
+      text << "MS TTS 4: " << engine(kEngineSapi4) << kCrLf;
+      text << "MS TTS 5: " << engine(kEngineSapi5) << kCrLf;
       text << "Master FontName: " << Options.MasterFontName << kCrLf;
       text << "Master FontSize: " << Shortest(Layout.MasterFontSize) << kCrLf;
       text << "Font Exists: " << YesOrNo(LegalFontName(Options.MasterFontName) ? -1 : 0) << kCrLf;

@@ -29,6 +29,7 @@
 #include "scoring/commentary_track.h"
 #include "scoring/declarations.h"
 #include "scoring/descriptions.h"
+#include "scoring/explain_options.h"
 #include "scoring/hint.h"
 #include "scoring/muggins.h"
 #include "scoring/scoring_state.h"

@@ -3,14 +3,21 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
+#include "app/pointers.h"
+#include "app/waits.h"
 #include "audio/audio_state.h"
+#include "commands/player_commands.h"
 #include "online/addresses.h"
 #include "online/connect.h"
+#include "online/forum_client.h"
+#include "online/host_list.h"
 #include "online/online_state.h"
 #include "online/online_status.h"
+#include "preferences/config_state.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "settings/options_ini.h"
+#include "window/online_window.h"
 
 void OnlineNameFallback() {
   if (Options.OnlineName != "UNDEFINED" && !Options.OnlineName.isEmpty()) return;
@@ -24,6 +31,64 @@ void ClickOnlineDirectConnect() {
     OnlineNameFallback();
     SpeakOut(0, "Online host connection");
     ConnectAsHost();
+  });
+}
+
+void ClickOnlinePrefs() {
+  TrapVoid(Loc("Commcode:ClickOnlinePrefs"), [] {
+    Online.PrefNegMode = 2;
+    ShowPrefNeg();
+    // Stored whether or not the window changed it.
+    Options.OnlinePrefs = Online.OnlinePrefs;
+    IniWrite(Records.PlayerName, "OnlinePrefs", Options.OnlinePrefs, -1);
+  });
+}
+
+namespace {
+
+// Joining needs a name the partner can see: without one the player is sent
+// to the Online page of the preferences.
+bool OnlineNameDefined() {
+  OnlineNameFallback();
+  if (!Options.OnlineName.isEmpty()) return true;
+  ShowMessage("Your online name is not defined.", 2, "OK", "", "", "", 1, "Online Configuration Error");
+  Config.PrefPanel = 15;
+  Config.PrefPanelNode = Config.PrefPanelNodes[15];
+  ClickmenuConfigure();
+  return false;
+}
+
+}  // namespace
+
+void ClickOnlineDirectGuest() {
+  TrapVoid(Loc("Commcode:ClickOnlineDirectGuest"), [] {
+    Online.JoiningMode = 1;
+    if (!OnlineNameDefined()) return;
+    CommFormSetup(kDirectGuestMode);
+    ShowCommForm();
+    if (Hosts.ForumCancelled || Online.GuestAgreement == -1) {
+      Hosts.SelectedHost = 0;
+      SetMousePointer(kPointerNormal);
+    }
+  });
+}
+
+void ClickOnlineFind() {
+  TrapVoid(Loc("Commcode:ClickOnlineFind"), [] {
+    if (!OnlineNameDefined()) return;
+    Hosts.ForumScanned = false;
+    for (HostListEntry& entry : Hosts.HostList) entry.Status = kHostEmpty;
+    CommFormSetup(kForumMode);
+    ShowCommForm();
+    // Hidden, not unloaded: a connection to a host was made and the forum session stays.
+    if (!Hosts.ForumCancelled) return;
+    if (Online.MoothallRunning && !Online.HostWaiting) {
+      Online.AwaitingReply = false;
+      FTPClose();
+      GoDoEvents();
+    }
+    Hosts.SelectedHost = 0;
+    SetMousePointer(kPointerNormal);
   });
 }
 

@@ -76,6 +76,10 @@ class ShellView {
   virtual void ClickmenuHint() {}
   virtual void ClickmenuAssist() {}
   virtual void ShowReturnToTurn() {}
+  // The music's menu items follow the music: "Music Status" is offered only
+  // while a track plays. The mute buttons follow the music's pause.
+  virtual void ShowMusicItems(bool /*playing*/) {}
+  virtual void CheckMuteButtons() {}
 
   // The name of a skill level 0..5, "" for another number.
   virtual QString SkillName(int /*skill*/) { return {}; }

@@ -227,6 +227,14 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
+      // The peer's game ends the count at once when it lays its last card
+      // after this side's go (it does not wait for a second go): so does this
+      // side, and the player leads the next count.
+      if (Peer().OnlineGame() && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
+          Game.PlayedCount >= Game.CountStart && !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
+        RestartDiscard();
+        if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
+      }
       const bool over =
           (!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && DiscardPoints() == 31);
       if (over) {
@@ -364,6 +372,8 @@ void PlayOpponentTurn(int) {
     CardCode card = 0;
     if (Peer().OnlineGame()) {
       card = PlainCard(Game.PeerCard);
+      // The peer's go is marked where it was said, as the computer's is.
+      Game.OpponentGoAt = card == 0 ? Game.PlayedCount : 0;
     } else {
       const int slot = SelectPlayCard(kOpponentSide);
       Game.OpponentGoAt = slot == 0 ? Game.PlayedCount : 0;

@@ -1,6 +1,7 @@
 #include "engine/shuffle.h"
 
 #include <QTime>
+#include <algorithm>
 
 #include "app/errors.h"
 #include "app/helpers.h"
@@ -41,7 +42,8 @@ bool FixDealSeed() {
   if (Peer().OnlineGame()) {
     if (Peer().FirstOnlineDeal() == 1) {
       // The host's first deal: the guest receives the seed after the shuffle.
-      Game.DealSeed = FreshSeed(10'000'000'000ULL);
+      // A seed of 0 would read as "no seed" on the other side.
+      Game.DealSeed = std::max(1.0, FreshSeed(10'000'000'000ULL));
       Game.OnlineSeed = Game.DealSeed;
     } else if (Peer().FirstOnlineDeal() == 2) {
       Game.DealSeed = Game.OnlineSeed;

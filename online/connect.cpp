@@ -67,7 +67,7 @@ void ConnectAsHost() {
     if (forum) {
       hooks.EnableHostingButtons(false);
       Hosts.SelectedHost = 0;
-      Online.ListenPort = kForumHostPort;
+      Online.ListenPort = Forum.HostPort;
     } else {
       Online.ListenPort = Options.OnlineIPPort;
     }

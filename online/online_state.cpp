@@ -25,7 +25,7 @@ void ResetOnlineState() {
   Online = OnlineState{};
 }
 
-void ShowPrefNeg() {}
+bool ShowPrefNeg() { return TheSessionView().ShowPrefNeg(); }
 
 void OnlineOptionsRead() {
   TrapVoid(Loc("Commcode:OnlineOptionsRead"), [] {
@@ -34,6 +34,8 @@ void OnlineOptionsRead() {
     // The forums' passwords are masked in every export and diagnostic file from here on.
     NoteForumAccount(Options.PrivateServer);
     BuiltInForumLocation();
+    // The rules offered online start as the stored ones.
+    Online.OnlinePrefs = Options.OnlinePrefs;
     TheSessionView().SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
   });
 }

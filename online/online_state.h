@@ -80,6 +80,7 @@ struct OnlineState {
   int HostingMode = 0;             // 1 direct host, 2 forum host
   int JoiningMode = 0;             // 3 a guest that joined a forum host
   int GuestAgreement = 1;          // -1 disconnect, 0 counter-proposal, 1 accept
+  int PrefNegMode = 2;             // the rule agreement window: 1 adjusting against PeerPrefs, 2 defining
   bool DealAcknowledged = false;   // the guest's "AK" "DEAL" has arrived
   bool FirstDealSettled = false;   // the host's first-deal wait has its answer
   bool LinkLossAnnounced = false;  // the peer's departure was told in this connection
@@ -95,8 +96,9 @@ void ResetOnlineState();
 #include "online/peer_link.h"
 #include "online/session_end.h"
 
-// Shows the window in which the partners agree on the rules, modally.
-void ShowPrefNeg();
+// Shows the window in which the player sets Online.OnlinePrefs, modally, in
+// the mode Online.PrefNegMode gives; true when it was left by its OK.
+bool ShowPrefNeg();
 // Reads and writes the player's online values in the section of PlayerName.
 void OnlineOptionsRead();
 void OnlineOptionsSave();

@@ -153,7 +153,9 @@ bool OnHostIdentity(const QString& dataIn) {
   Online.OnlineGame = true;
   TheSessionView().SpeakOut(0, "Connection has been made.");
   OnlineSession().OnlineMenusEnable(false);
-  if (Online.JoiningMode == 3) {
+  // A forum join that connected at once never reached its connecting mode
+  // (3): it is a forum join all the same, and the host's entry goes.
+  if (Online.JoiningMode == 2 || Online.JoiningMode == 3) {
     Online.AwaitingReply = false;
     FTPRemoveHost(OnlineSession().ChosenHostEntry());
     FTPClose();
@@ -192,6 +194,8 @@ void OnAcknowledge(const QString& data) {
   if (FirstDealBoxOpen()) {
     CloseMessageBox();
     Online.FirstDealSettled = true;
+    // The waiting box is gone: the next one may open at once.
+    App.MessageBoxOpen = false;
     ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
   }
 }

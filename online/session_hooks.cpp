@@ -1,46 +1,39 @@
 #include "online/session_hooks.h"
 
+#include "app/app_state.h"
 #include "app/errors.h"
 #include "app/message_box.h"
+#include "app/waits.h"
 #include "engine/game_state.h"
-#include "engine/shuffle.h"
 #include "online/chat.h"
+#include "online/first_deal.h"
 #include "online/online_state.h"
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
 
-void OnlineSessionHooks::DoFirstOnlineDeal() {
-  // Without the game flow above, only the link's share of the first deal:
-  // the host's seed goes out and both sides take the agreed level.
-  Online.FirstOnlineDeal = Online.OnlineRole == 1 ? 1 : 2;
-  if (Online.OnlineRole == 1) {
-    Game.DealSeed = FreshSeed(10'000'000'000ULL);
-    if (Game.DealSeed == 0) Game.DealSeed = 1;
-    Game.OnlineSeed = Game.DealSeed;
-    IPSend("DF", QString::number(Game.OnlineSeed, 'f', 0));
-  }
-  Online.ProtocolLevel = std::min(4, std::max(Online.PeerLevel, 1));
-  if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";
-}
+void OnlineSessionHooks::DoFirstOnlineDeal() { ::DoFirstOnlineDeal(); }
 
 void OnlineSessionHooks::ChatUpdate(int who, const QString& text) { ::ChatUpdate(who, text); }
 void OnlineSessionHooks::ClearChat() { ClearChatHistory(); }
 
 namespace {
-constexpr int kAgreementAsks = 50;
+constexpr int kUnansweredAsks = 50;
 }  // namespace
 
 void OnlineSessionHooks::AgreeGuestPrefs() {
   TrapVoid(Loc("Commcode:AgreeGuestPrefs"), [] {
     PeerRuleMask = Online.PeerPrefs;
+    // "Adjust" opens the rule agreement window against the host's rules;
+    // the differences are listed anew after it.
+    Online.PrefNegMode = 1;
     // A box that could not be shown (0) is no answer: it is asked again, a
     // bounded number of times, and then the guest leaves rather than agree
     // to rules it never saw.
-    for (int asked = 0; asked < kAgreementAsks; ++asked) {
-      Online.OnlinePrefs = Options.OnlinePrefs;
+    for (int unanswered = 0; unanswered < kUnansweredAsks;) {
       const QString differences = RuleDiscrepancies(Online.PeerPrefs, Online.OnlinePrefs);
+      int answer = 0;
       if (!differences.isEmpty()) {
-        const int answer = ShowMessage(
+        answer = ShowMessage(
             "The Host has different online preferences.\r\n\r\nIf you accept, the game will be played as "
             "follows:" +
                 differences,
@@ -50,13 +43,20 @@ void OnlineSessionHooks::AgreeGuestPrefs() {
           return;
         }
       } else {
-        const int answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
-                                       "Duravozo - Preference Agreement");
+        answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
+                             "Duravozo - Preference Agreement");
         if (answer == 1 || answer == 3) {
           Online.GuestAgreement = answer == 1 ? -1 : 1;
           return;
         }
       }
+      if (answer == 2) {
+        ShowPrefNeg();
+        continue;
+      }
+      ++unanswered;
+      if (Online.LinkLost || App.ShuttingDown) break;
+      GoDoEvents();
     }
     Online.GuestAgreement = -1;
   });

@@ -12,9 +12,14 @@ class OnlineSessionHooks {
  public:
   virtual ~OnlineSessionHooks() = default;
 
-  // The first online deal: applies AgreedPrefs, the level and the terminator
-  // and deals (the host draws and sends the seed, the guest uses OnlineSeed).
+  // The first online deal (first_deal.h): applies AgreedPrefs, starts a new
+  // record of games, shuffles from the host's seed, takes the level and
+  // the terminator and deals round 1.
   virtual void DoFirstOnlineDeal();
+  // Its steps on the table above: the offline game goes aside (it comes back
+  // with RestoreOfflineGame), and the rules panel shows the agreed rules.
+  virtual void SetOfflineGameAside() {}
+  virtual void ShowRules() {}
   // On the guest, when the host's rules differ from its own: sets
   // Online.GuestAgreement (-1 disconnect, 0 counter-proposal in
   // Online.OnlinePrefs, 1 accept). Asks in the program's message box, whose

@@ -426,6 +426,8 @@ void ConfigForm::BuildPlayerPages() {
   w.OLAutopilot = new QCheckBox("Enable AutoPilot", all);
   a->addWidget(w.OLMinDiag);
   a->addWidget(w.OLAutopilot);
+  w.OLPrefNeg = MakeButton("Preference Alignment", "OLPrefNeg", all);
+  a->addWidget(w.OLPrefNeg);
   QGroupBox* forum = Frame(page, "Private Forum");
   QVBoxLayout* f = FrameLayout(forum);
   auto* location = new QLabel("Forum Location:", forum);
@@ -464,6 +466,7 @@ void ConfigForm::BuildPlayerPages() {
   OnClick(w.OLMinDiag, [box = w.OLMinDiag] { OLMinDiag_Click(box->isChecked()); });
   OnClick(w.OLAutopilot, [box = w.OLAutopilot] { OLAutopilot_Click(box->isChecked()); });
   OnClick(w.Command5, Command5_Click);
+  OnClick(w.OLPrefNeg, OLPrefNeg_Click);
 }
 
 void ConfigForm::SyncOwnPages() {

@@ -71,4 +71,5 @@ struct PageWidgets {
   QCheckBox* OLMinDiag = nullptr;
   QCheckBox* OLAutopilot = nullptr;
   QPushButton* Command5 = nullptr;  // "Default"
+  QPushButton* OLPrefNeg = nullptr;  // "Preference Alignment"
 };

@@ -1,5 +1,7 @@
 #include "preferences/config_selector.h"
 
+#include "online/online_state.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "display/display_state.h"
 #include "display/status_bar.h"
 #include "display/window_size.h"
+#include "online/online_state.h"
 #include "preferences/apply_refresh.h"
 #include "preferences/audio_pages.h"
 #include "preferences/card_pages.h"
@@ -114,6 +117,8 @@ void OnlineOptionsLoad() {
     page.OLMinDiag = Options.OnlineMinDialog;
     page.olprivate = Options.OnlinePrivate;
     page.OLAutopilot = Options.OnlineAutoPilotEnable;
+    // The rules offered online as last set become the stored ones.
+    Options.OnlinePrefs = Online.OnlinePrefs;
   });
 }
 
@@ -130,6 +135,7 @@ void OnlineOptionsApply() {
     Options.OnlinePrivate = page.olprivate;
     Options.OnlineAutoPilotEnable = page.OLAutopilot;
     SetMenuItemVisible("menuAutoPilot", Options.OnlineAutoPilotEnable != 0);
+    Options.OnlinePrefs = Online.OnlinePrefs;
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "app/message_box.h"
+#include "online/online_state.h"
 #include "preferences/config_controls.h"
 #include "preferences/config_state.h"
 
@@ -90,6 +91,13 @@ void Command5_Click() {
   TrapVoid(Loc("Conf:Command5_Click"), [] {
     Config.Online.OLDefHostPort = "54001";
     EnableApply();
+  });
+}
+
+void OLPrefNeg_Click() {
+  TrapVoid(Loc("Conf:OLPrefNeg_Click"), [] {
+    Online.PrefNegMode = 2;
+    if (ShowPrefNeg()) EnableApply();
   });
 }
 

@@ -20,6 +20,9 @@ void OLAutopilot_Click(bool ticked);
 // The port box after a key: a text that is not a number is removed at once.
 void OLDefHostPort_KeyUp(const QString& text);
 void Command5_Click();  // "Default": port 54001
+// "Preference Alignment": the rule agreement window for the rules offered
+// online; the page's Apply stores them.
+void OLPrefNeg_Click();
 
 // The port box holds a port the online play can use (1..65535). When it does
 // not, the player is told and the settings are not applied.

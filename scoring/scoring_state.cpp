@@ -1,11 +1,7 @@
 #include "scoring/scoring_state.h"
 
-#include "engine/shell_control.h"
-
 ScoringState Scoring;
 void ResetScoringState() { Scoring = ScoringState{}; }
-
-void ShowWizard() { Shell().NotYetAvailable("Explain Options"); }
 
 QString SkillName(int skill) {
   static const char* const kNames[] = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};

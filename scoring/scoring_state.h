@@ -152,8 +152,6 @@ void ResetScoringState();
 
 // The player's go: passes in the play, ends the count in the show.
 void ProcessGoButton();
-// Explains, through the message box, what the player is to do now.
-void ShowWizard();
 // The name of a skill level 0..5 ("Carefree" .. "Master"); empty for any other.
 QString SkillName(int skill);
 // Clears the marks of the crib cards.

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "app/app_state.h"
+#include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
@@ -69,6 +70,16 @@ TEST_F(Diagnostic, TheMenusDumpHoldsItsSectionsInOrderAndOffersTheMail) {
   // A second dump replaces the first.
   Choose("menudiag");
   EXPECT_EQ(QString::fromUtf8(readAll(App.DiagnosticFile)).count("ann.cbk =========="), 1);
+}
+
+// Each speech engine's line tells what the start-up found for that engine.
+TEST_F(Diagnostic, EachSpeechEngineIsReportedOnItsOwn) {
+  Audio.SpeechEngineAvailable = {true, false, true, false};
+  WriteDiagnosticDump();
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains("WinSpeech: No"));
+  EXPECT_TRUE(lines.contains("MS TTS 4: Yes"));
+  EXPECT_TRUE(lines.contains("MS TTS 5: No"));
 }
 
 TEST_F(Diagnostic, ADumpLeavesThePlayersSavedGameAlone) {

@@ -5,22 +5,30 @@
 #include "commands/game_commands.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/rule_prompts.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "display/status_bar.h"
+#include "display/status_pointer.h"
 #include "engine/game_state.h"
 #include "engine/shuffle.h"
+#include "platform/picture_box.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
 #include "records/restart_form.h"
 #include "records/scoreboard.h"
+#include "scoring/explain_options.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/commands/commands_support.h"
@@ -320,9 +328,115 @@ TEST_F(GameCommands, TheHintKeepsQuietWhileTheStartButtonWaitsOrTheComputerPlays
   EXPECT_EQ(Audio.BellsRung, bells);
 }
 
-TEST_F(GameCommands, ExplainOptionsSaysPlainlyThatItIsNotBuiltYet) {
+// Explain Options from each of its entry points, in a few situations of the round.
+TEST_F(GameCommands, ExplainOptionsExplainsTheSituationFromEveryEntryPoint) {
+  form->show();
+  QCoreApplication::processEvents();
+  struct Situation {
+    RoundPhaseCode phase;
+    int selected, cribCount;
+    bool dealCrib, autoPegPlay, opponentSaidGo, muggins, crib, claimBox;
+    int played;
+    const char* heading;
+    const char* starts;
+    const char* holds;  // "" for nothing more to check
+  };
+  const Situation situations[] = {
+      {kPhaseThrow, 0, 0, false, false, false, false, false, true, 0, "Your Turn To Discard To The Crib",
+       "Left-click on each of the two cards that you wish to discard\r\nto the crib.", "\n\nThen click on the mat."},
+      {kPhaseThrow, 1, 0, false, false, false, false, false, true, 0, "Your Turn To Discard To The Crib",
+       "Left-click on the second card that you wish to discard", "Then click on the mat."},
+      {kPhaseThrow, 2, 0, false, false, false, false, false, true, 0, "Your Turn To Discard To The Crib",
+       "Click on the mat to discard the selected cards to the crib", ""},
+      {kPhaseThrow, 0, 1, true, false, false, false, false, true, 0, "Your Turn To Discard To The Crib",
+       "Left-click on the second card that you wish to discard", "Then click on the mat."},
+      {kPhasePlay, 0, 2, false, false, false, false, false, true, 0, "Your Turn To Play",
+       "Play the required card from your hand by\r\nright-clicking on it.", ""},
+      {kPhasePlay, 0, 2, false, false, true, false, false, true, 2, "Your Turn To Play",
+       "If you wish to peg one or more scores with this play, first select", "click on the \"Pass\" button."},
+      {kPhasePlay, 0, 2, false, true, false, false, false, true, 2, "Your Turn To Play",
+       "Play the required card from your hand by right-clicking on it.\r\n\r\n(Because you have AutoPegPlay",
+       "click on the \"Go\" button."},
+      {kPhasePlay, 0, 2, false, false, false, true, false, true, 2, "Claiming Muggins on Opponent's Play",
+       "First select the cards that have been played", "(You may cancel your claim"},
+      {kPhaseShow, 0, 2, false, false, false, false, false, false, 0, "Your Turn To Show Your Hand",
+       "First select the cards in hand, including the Start card",
+       "(Use the \"Pair\" button if you have a Flush.)"},
+      {kPhaseShow, 0, 2, false, false, false, false, true, true, 0, "Your Turn To Score The Crib",
+       "First select the cards in crib,", "Finally, click on the \"Done\" button"},
+      {kPhaseShow, 0, 2, false, false, false, true, true, true, 0, "Claiming Muggins on Opponent's Crib",
+       "First select the cards in the opponent's crib, including the Start card,", "\"More\" button"},
+      {kPhaseDeal, 0, 0, false, false, false, false, false, true, 0, "Your Turn To Show Your Hand",
+       "First select the cards in hand", ""},
+  };
+  // Each entry point opens the box in its own way; the box is the same.
+  const std::function<void()> entries[] = {
+      [] { Choose("menuAssist"); },
+      [] { Choose("menupopexplain"); },
+      [this] {
+        // The status bar's "?" button, where the bar shows it.
+        ShowButtons(0);
+        const int y = form->picStatusBar->height() / 2;
+        for (int x = 0; x < form->picStatusBar->width(); ++x)
+          if (WhereMouseOnStatus(x, y) == 1) {
+            QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+            return;
+          }
+        ADD_FAILURE() << "no \"?\" button on the status bar";
+      },
+      [this] {
+        // A refused move's prompt, answered with its Assist button.
+        SetMessageResponder([this](const QString& text, const QString& title) {
+          messages << title + "|" + text;
+          return title == kPromptTitle ? 2 : 0;
+        });
+        ErrorMessage(10);
+        if (!messages.isEmpty() && messages[0].startsWith(kPromptTitle)) messages.removeFirst();
+      },
+  };
+  for (const Situation& s : situations) {
+    // While a muggins claim is open a prompt goes to the status bar, without a box.
+    for (size_t e = 0; e < std::size(entries) - (s.muggins ? 1 : 0); ++e) {
+      SCOPED_TRACE(std::string(s.heading) + " / entry " + std::to_string(e));
+      Game.RoundPhase = s.phase;
+      Game.PlayerSelectedCount = static_cast<std::int16_t>(s.selected);
+      Game.PlayerCribCount = static_cast<std::int16_t>(s.cribCount);
+      Options.DealCrib = s.dealCrib ? -1 : 0;
+      Options.AutoPegPlay = s.autoPegPlay ? -1 : 0;
+      Game.OpponentSaidGo = s.opponentSaidGo;
+      Scoring.ClaimingMuggins = s.muggins;
+      Game.ShowingCrib = s.crib ? kPlayerSide : kNobody;
+      Game.PlayedCount = static_cast<std::int16_t>(s.played);
+      form->picScoreButts->setVisible(s.claimBox);
+      Game.MustWait = Commands.MenuBusy = false;
+      App.LastPromptCode = 0;
+      messages.clear();
+      entries[e]();
+      ASSERT_EQ(messages.size(), 1) << messages.mid(0, 3).join("\n").toStdString();
+      EXPECT_EQ(messages[0].section('|', 0, 0), QString("Explaining - ") + s.heading);
+      const QString text = messages[0].section('|', 1);
+      EXPECT_TRUE(text.startsWith(s.starts)) << text.toStdString();
+      EXPECT_TRUE(text.contains(s.holds)) << text.toStdString();
+      SetMessageResponder([this](const QString& text, const QString& title) {
+        messages << title + "|" + text;
+        return messageAnswer;
+      });
+    }
+  }
+  // The flush hint is only for claim buttons in the status bar.
+  Game.RoundPhase = kPhaseShow;
+  form->picScoreButts->setVisible(true);
+  Scoring.ClaimingMuggins = false;
+  EXPECT_FALSE(ExplainOptions().text.contains("Flush.)"));
+}
+
+TEST_F(GameCommands, ExplainOptionsOnlyRingsTheBellWhileACommandIsBusy) {
+  const int bells = Audio.BellsRung;
+  Commands.MenuBusy = true;
   Choose("menuAssist");
-  EXPECT_EQ(TakeMessages().filter("Explain Options is not available").size(), 1);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(Audio.BellsRung, bells + 1);
+  Commands.MenuBusy = false;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 #include "tests/commands/commands_support.h"
+#include "window/menus.h"
 #include "tests/support/audio_fakes.h"
 
 namespace {
@@ -167,6 +168,28 @@ TEST_F(MusicStatus, TheBoxTellsTheTrackAndHowFarItHasPlayed) {
   PauseMusic();
   clickmenuMusicNowPlaying();
   EXPECT_TRUE(TakeMessages().value(0).endsWith("Paused: 50% of 3 min 0 sec"));
+}
+
+// "Music Status" is offered in the View menu and the pop-up menu only while a
+// track plays; a track that cannot be played offers nothing.
+TEST_F(MusicStatus, TheMenuItemsFollowTheMusic) {
+  const QString one = touch(root() + "/music/reel.mid");
+  Options.MusicEnabled = -1;
+  ASSERT_NE(MenuItem("menuPopPlaying"), nullptr);
+  EXPECT_FALSE(ItemEnabled("menuMusicNowPlaying"));
+  EXPECT_FALSE(MenuItem("menuPopPlaying")->isVisible());
+
+  StartMusic(one);
+  EXPECT_TRUE(ItemEnabled("menuMusicNowPlaying"));
+  EXPECT_TRUE(MenuItem("menuPopPlaying")->isVisible());
+
+  StopMusic();
+  EXPECT_FALSE(ItemEnabled("menuMusicNowPlaying"));
+  EXPECT_FALSE(MenuItem("menuPopPlaying")->isVisible());
+
+  StartMusic(root() + "/music/missing.mid");
+  EXPECT_FALSE(ItemEnabled("menuMusicNowPlaying"));
+  EXPECT_FALSE(MenuItem("menuPopPlaying")->isVisible());
 }
 
 }  // namespace

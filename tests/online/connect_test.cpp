@@ -32,6 +32,7 @@
 #include "settings/option_set.h"
 #include "settings/rule_mask.h"
 #include "tests/online/forum_fixtures.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,25 +41,8 @@ constexpr const char* kHostPortVariable = "DURAVOZO_TEST_CONNECT_PORT";
 constexpr const char* kGuestPrefsVariable = "DURAVOZO_TEST_GUEST_PREFS";
 constexpr int kPumpMs = 20000;
 
-int FreePort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-  return probe.serverPort();
-}
-
-// A port p whose p + 1 is free too, for a host and its guest's own end.
-int FreePortPair() {
-  for (int tries = 0; tries < 50; ++tries) {
-    const int p = FreePort();
-    if (p <= 0 || p >= 65534) continue;
-    QTcpServer next;
-    if (next.listen(QHostAddress::AnyIPv4, static_cast<quint16>(p + 1))) return p;
-  }
-  return 0;
-}
-
 // The online window stands open while a guest connects.
-class WindowOpenHooks : public OnlineSessionHooks {
+class WindowOpenHooks : public LinkOnlyHooks {
  public:
   bool OnlineWindowVisible() override { return open; }
   void CloseOnlineWindow() override { open = false; }
@@ -346,8 +330,25 @@ TEST_F(Connecting, TheAgreedRulesHoldForTheSessionOnly) {
   Online.AgreedPrefs = 593;
   Online.OnlineGame = true;
   Online.OnlineRole = 2;
+  // The record of the offline games does not carry over.
+  Records.GamesWon = 4;
+  Records.SkunksLost = 2;
+  Game.GameNumber = 7;
+  Game.RoundNumber = 3;
+  Game.PlayerScore = 55;
+  Game.OpponentScore = 40;
+  Game.OnlineSeed = 123456789;
   OnlineSession().DoFirstOnlineDeal();
   EXPECT_EQ(OnlinePrefsEncode(), 593);
+  EXPECT_EQ(Records.GamesWon, 0);
+  EXPECT_EQ(Records.SkunksLost, 0);
+  EXPECT_EQ(Game.GameNumber, 1);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.PlayerScore, 0);
+  EXPECT_EQ(Game.OpponentScore, 0);
+  // The guest shuffled round 1 from the host's seed and dealt five cards each.
+  EXPECT_EQ(Game.SavedSeed, 123456789);
+  EXPECT_EQ(Game.PlayerHandCount, 5);
   Online.OnlineGame = false;
   OnlineSession().RestoreOfflineGame();
   EXPECT_EQ(OnlinePrefsEncode(), 130);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include "app/app_state.h"
 #include "online/addresses.h"
@@ -15,6 +16,23 @@ namespace {
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kFtpConnectToVariable = "DURAVOZO_FORUM_FTP_CONNECT_TO";
 }  // namespace
+
+int FreePort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+  return probe.serverPort();
+}
+
+// A port p whose p + 1 is free too, for a host and its guest's own end.
+int FreePortPair() {
+  for (int tries = 0; tries < 50; ++tries) {
+    const int p = FreePort();
+    if (p <= 0 || p >= 65534) continue;
+    QTcpServer next;
+    if (next.listen(QHostAddress::AnyIPv4, static_cast<quint16>(p + 1))) return p;
+  }
+  return 0;
+}
 
 bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer clock;

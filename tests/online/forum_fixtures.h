@@ -18,6 +18,10 @@ inline const QString kAnne = "192d0d2d15c54001XAnne.cbh";
 inline const QString kBob = "198d51d100d7c54001XBob Smith.cbh";
 inline const QString kCy = "203d0d113d5c54001XCy.cbp";
 
+// A free loopback port, and a port p whose p + 1 is free too (a host and its guest's own end); 0 when none.
+int FreePort();
+int FreePortPair();
+
 // Processes events until the condition holds or the time has passed; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, int limitMs);
 

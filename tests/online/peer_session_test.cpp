@@ -17,6 +17,7 @@
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "records/records_state.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -37,27 +38,16 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
   return true;
 }
 
-// This side becomes a waiting host on a free loopback port.
-void ListenAsHost(int& port) {
-  {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
-  ASSERT_TRUE(IPListen(port));
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = port;
-}
-
 class PeerSession : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     SetLanProbe([] { return false; });
+    SetOnlineSessionHooks(std::make_unique<LinkOnlyHooks>());
   }
   void TearDown() override {
     SetLanProbe({});
+    SetOnlineSessionHooks(nullptr);
     GameTest::TearDown();
   }
 };
@@ -95,11 +85,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
 
   QProcess guest;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kPortVariable, QString::number(port));
-  guest.setProcessEnvironment(env);
-  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PeerSession.Guest"});
-  ASSERT_TRUE(guest.waitForStarted(10000));
+  ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kPortVariable, port, "PeerSession.Guest"));
 
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
       << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
@@ -121,14 +107,8 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   EXPECT_EQ(Online.PeerAction, "NM/0/");
 
   // The handshake as the host saw it, in order.
-  QStringList seen;
-  const QList<CommStackEntry> trace = MessageTrace();
-  for (auto it = trace.rbegin(); it != trace.rend(); ++it) seen << it->Direction + it->Code;
-  const QStringList handshake = {"In:xL", "In:PF", "Out:xL", "Out:PF", "In:HC", "Out:AK", "Out:OK", "Out:DF"};
-  int at = 0;
-  for (const QString& step : seen)
-    if (at < handshake.size() && step == handshake[at]) ++at;
-  EXPECT_EQ(at, handshake.size()) << seen.join(" ").toStdString();
+  QString seen;
+  EXPECT_TRUE(TraceShowsTheMeeting(seen)) << seen.toStdString();
 
   IPLinkPrepareDrop(false);
   EXPECT_EQ(Online.OnlineRole, 0);
@@ -198,11 +178,7 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
   ASSERT_GT(proxyPort, 0);
 
   QProcess guest;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kLossyPortVariable, QString::number(proxyPort));
-  guest.setProcessEnvironment(env);
-  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PeerSession.LossyGuest"});
-  ASSERT_TRUE(guest.waitForStarted(10000));
+  ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kLossyPortVariable, proxyPort, "PeerSession.LossyGuest"));
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
       << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
 

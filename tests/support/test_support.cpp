@@ -17,7 +17,6 @@
 #include "app/message_box.h"
 #include "app/picture_files.h"
 #include "audio/audio_state.h"
-#include "support/audio_fakes.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "cards/flying_card.h"
@@ -48,7 +47,9 @@
 #include "settings/card_size.h"
 #include "settings/option_set.h"
 #include "settings/settings_state.h"
+#include "support/audio_fakes.h"
 #include "window/main_form.h"
+#include "window/online_window.h"
 #include "window/pointer_standins.h"
 #include "window/pointer_state.h"
 
@@ -109,6 +110,8 @@ void GameTest::SetUp() {
   // The preferences window notes the page it opened at and closes as by its close box.
   SetConfigDriver([this](ConfigForm& form) { preferencePages << form.ShownPage(); });
   SetRecordWindowDriver([this](QDialog& window) { recordWindows << window.windowTitle(); });
+  // The online window closes at once as by its close box.
+  SetCommFormRunner([](CommForm& form) { form.close(); });
   platform::SetTickSource({});
   InstallQuietAudio();
 }
@@ -126,6 +129,8 @@ void GameTest::TearDown() {
   SetCustomizeDialogRunner({});
   SetConfigDriver({});
   SetRecordWindowDriver({});
+  SetCommFormRunner({});
+  CloseCommForm();
   platform::SetTickSource({});
   ResetAllState();
   dir_.reset();

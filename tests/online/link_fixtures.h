@@ -1,0 +1,69 @@
+#pragma once
+// What the tests of two game processes share: this process listens as the
+// host and starts its own program again as the guest; the host's packet
+// trace is read for the meeting of the two; and, for the tests of the link
+// itself, hooks under which the first deal does only the link's share of it
+// (the host's seed goes out, both sides take the agreed level) and no round
+// is dealt, so that the test's own messages stand in for the moves.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTcpServer>
+#include <algorithm>
+
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "online/peer_events.h"
+#include "online/session_hooks.h"
+
+class LinkOnlyHooks : public OnlineSessionHooks {
+ public:
+  void DoFirstOnlineDeal() override {
+    if (Online.OnlineRole == 1) {
+      Game.OnlineSeed = 4'102'030'405;
+      IPSend("DF", QString::number(Game.OnlineSeed, 'f', 0));
+    }
+    Online.ProtocolLevel = std::min(4, std::max(Online.PeerLevel, 1));
+    if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";
+  }
+};
+
+// This side becomes a waiting host on a free loopback port.
+inline void ListenAsHost(int& port) {
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  ASSERT_TRUE(IPListen(port));
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = port;
+}
+
+// Starts this test program again as the guest: only the test named by
+// filter runs, and it finds the host's port in the variable.
+inline void StartGuest(QProcess& guest, const char* variable, int port, const QString& filter) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(variable, QString::number(port));
+  guest.setProcessEnvironment(env);
+  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+  ASSERT_TRUE(guest.waitForStarted(10000));
+}
+
+// The host's packet trace holds the meeting in its order (other messages may
+// come between); seen gets the whole trace for a failure's message.
+inline bool TraceShowsTheMeeting(QString& seen) {
+  QStringList steps;
+  const QList<CommStackEntry> trace = MessageTrace();
+  for (auto it = trace.rbegin(); it != trace.rend(); ++it) steps << it->Direction + it->Code;
+  const QStringList meeting = {"In:xL", "In:PF", "Out:xL", "Out:PF", "In:HC", "Out:AK", "Out:OK", "Out:DF"};
+  int at = 0;
+  for (const QString& step : steps)
+    if (at < meeting.size() && step == meeting[at]) ++at;
+  seen = steps.join(" ");
+  return at == meeting.size();
+}

@@ -1,0 +1,396 @@
+// The online window in its three modes, driven as the player would: the
+// direct join's address and port, the forum's host list chosen from and
+// joined, Cancel, Withdraw and Hide, the chat; and two game processes that
+// meet through the forum on a real FTP site and start a game.
+
+#include "window/online_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <iostream>
+
+#include "app/layer_services.h"
+#include "app/message_box.h"
+#include "commands/online_commands.h"
+#include "engine/game_state.h"
+#include "online/addresses.h"
+#include "online/chat.h"
+#include "online/forum_client.h"
+#include "online/forum_link.h"
+#include "online/host_list.h"
+#include "online/online_state.h"
+#include "online/peer_events.h"
+#include "online/peer_socket.h"
+#include "online/session_hooks.h"
+#include "platform/event_pump.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "tests/online/forum_fixtures.h"
+#include "tests/online/link_fixtures.h"
+
+namespace {
+
+constexpr const char* kForumVariable = "DURAVOZO_TEST_FORUM_LOCATION";
+
+// The forum meeting is about finding and joining: the game's own hooks serve
+// the window, and the first deal does only the link's share, so that neither
+// side sits in a round waiting for its player.
+class MeetingHooks : public LinkOnlyHooks {
+ public:
+  bool OnlineWindowVisible() override { return game->OnlineWindowVisible(); }
+  void EnableHostingButtons(bool enable) override { game->EnableHostingButtons(enable); }
+  void OpenChatWindow() override { game->OpenChatWindow(); }
+  void ChatShow() override { game->ChatShow(); }
+  void CloseOnlineWindow() override { game->CloseOnlineWindow(); }
+  void HideOnlineWindow() override { game->HideOnlineWindow(); }
+  bool ReserveChosenHost() override { return game->ReserveChosenHost(); }
+  QString ChosenHostEntry() override { return game->ChosenHostEntry(); }
+  void RelistHosts() override { game->RelistHosts(); }
+  void StopHostWaiting() override { game->StopHostWaiting(); }
+  void RefreshOnlineButtons() override { game->RefreshOnlineButtons(); }
+  void OnlineMenusEnable(bool enable) override { game->OnlineMenusEnable(enable); }
+
+ private:
+  std::unique_ptr<OnlineSessionHooks> game = MakeGameSessionHooks();
+};
+constexpr int kPumpMs = 30000;
+
+class OnlineWindow : public ForumTest {
+ protected:
+  void SetUp() override {
+    ForumTest::SetUp();
+    // The game's own hooks and the window as the forum's view.
+    InstallOnlineWindowServices();
+    Options.OnlineName = "Hank";
+    Records.PlayerName = "Hank";
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return answers.value(title, 0);
+    });
+  }
+  void TearDown() override {
+    SetCommFormRunner({});
+    CloseCommForm();
+    SetOnlineSessionHooks(nullptr);
+    ForumTest::TearDown();
+  }
+  // Opens the window through a command; act works it while it is shown.
+  void Run(void (*command)(), const std::function<void(CommForm&)>& act) {
+    SetCommFormRunner([&](CommForm& form) {
+      ASSERT_TRUE(PumpUntil([&] { return form.Open(); }, 5000)) << "the window was not activated";
+      act(form);
+    });
+    command();
+  }
+  static void ClickRow(CommForm& form, int row) {
+    const int h = form.ConverseHist->LineHeight();
+    QTest::mouseClick(form.ConverseHist, Qt::LeftButton, {}, QPoint(30, row * h + h / 2));
+  }
+  QString FolderForum() {
+    const QString folder = root() + "/share/forum";
+    QDir().mkpath(folder);
+    Options.OnlinePrivate = 1;
+    Options.PrivateServer = folder;
+    return folder;
+  }
+  QHash<QString, int> answers;
+};
+
+// A control is shown in the window as laid out for its mode.
+bool Shows(const CommForm& form, QWidget* w) { return w->isVisibleTo(const_cast<CommForm*>(&form)); }
+
+}  // namespace
+
+// Direct join: the address and port come from the settings; "Connect" waits
+// for an address, and any key typed in the box enables it; Esc cancels.
+TEST_F(OnlineWindow, DirectGuestTakesAnAddressAndPortAndEscCancels) {
+  Options.OnlineDirectHost = "";
+  Options.OnlineIPPort = 54321;
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Connect To Duravozo Host (Direct)");
+    EXPECT_EQ(form.Mode(), kDirectGuestMode);
+    EXPECT_TRUE(Shows(form, form.HostingIP));
+    EXPECT_TRUE(Shows(form, form.HostingPort));
+    EXPECT_FALSE(Shows(form, form.ChatStream));
+    EXPECT_EQ(form.hostlab->text(), "Host's IP Address:");
+    EXPECT_EQ(form.HostingPort->text(), "54321");
+    EXPECT_EQ(form.StopDiscon->text(), "Cancel");
+    EXPECT_FALSE(form.Request->isEnabled());
+    // Enter while "Connect" is disabled does nothing.
+    QTest::keyClick(form.HostingIP, Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty());
+    QTest::keyClick(form.HostingIP, Qt::Key_Shift);
+    EXPECT_TRUE(form.Request->isEnabled()) << "any key released enables Connect";
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr) << "Cancel unloads the window";
+  EXPECT_TRUE(Hosts.ForumCancelled);
+  EXPECT_EQ(Online.JoiningMode, 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+}
+
+// The typed host is the one joined: nobody listens there, so the player is
+// told that it does not respond, and "OK" closes the window.
+TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  Options.OnlineDirectHost = "127.0.0.1";
+  answers["Connection Timed Out"] = 2;
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+    EXPECT_EQ(form.HostingIP->text(), "127.0.0.1");
+    ASSERT_TRUE(form.Request->isEnabled());
+    form.HostingPort->setText(QString::number(port));
+    QTest::keyClick(form.HostingIP, Qt::Key_Return);
+  });
+  EXPECT_EQ(messages, QStringList({"Connection Timed Out|127.0.0.1 is not responding."}));
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
+  EXPECT_FALSE(Online.OnlineGame);
+}
+
+// The forum list: entries are drawn bold under the heading with the chosen
+// one on a bar; a click chooses another, a second click takes the choice
+// back; "Connect" joins the chosen host (here one that does not answer, so
+// the list comes back); Cancel ends the interaction.
+TEST_F(OnlineWindow, ForumListIsChosenFromAndJoinsTheChosenHost) {
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  const QString folder = FolderForum();
+  const QString silent = "127d0d0d1c" + QString::number(port) + "XBob.cbh";
+  for (const QString& name : {kAnne, silent}) touch(folder + "/" + name);
+  answers["Connection Timed Out"] = 1;
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Duravozo Online Forum");
+    EXPECT_EQ(form.ChatStream->title(), "Players Waiting Online As Hosts");
+    EXPECT_FALSE(Shows(form, form.HostingIP));
+    ASSERT_EQ(Hosts.HostCount, 2);
+    QStringList texts = form.ConverseHist->Texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "Select a partner and press \"Connect\".");
+    EXPECT_TRUE(form.ConverseHist->Lines()[1].bold);
+    EXPECT_TRUE(Shows(form, form.Request));
+    EXPECT_TRUE(form.Request->isEnabled());
+    EXPECT_EQ(form.BeHost->text(), "Be A Host");
+    EXPECT_EQ(form.ButtButton->text(), "Refresh");
+    EXPECT_TRUE(Shows(form, form.ButtButton));
+
+    EXPECT_EQ(Hosts.SelectedHost, 1) << "the first host is chosen";
+    EXPECT_TRUE(form.ConverseHist->Lines()[1].bar);
+    ClickRow(form, 2);
+    EXPECT_EQ(Hosts.SelectedHost, 2);
+    EXPECT_TRUE(form.ConverseHist->Lines()[2].bar);
+    EXPECT_FALSE(form.ConverseHist->Lines()[1].bar);
+    ClickRow(form, 2);
+    EXPECT_EQ(Hosts.SelectedHost, 0) << "a second click takes the choice back";
+    EXPECT_FALSE(form.Request->isEnabled());
+    ClickRow(form, 5);
+    EXPECT_EQ(Hosts.SelectedHost, 0) << "below the list nothing is chosen";
+    const int bob = int(texts.indexOf("Bob "));
+    ASSERT_GT(bob, 0);
+    ClickRow(form, bob);
+    ASSERT_TRUE(form.Request->isEnabled());
+
+    form.Request->click();
+    EXPECT_EQ(messages, QStringList({"Connection Timed Out|\"Bob\" did not respond."}));
+    EXPECT_EQ(Online.JoiningMode, 0);
+    EXPECT_TRUE(form.isVisible()) << "the window stays with the list fetched again";
+    EXPECT_EQ(Hosts.HostCount, 2);
+    EXPECT_EQ(form.ConverseHist->Texts().size(), 3);
+
+    form.StopDiscon->click();
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+  EXPECT_TRUE(Hosts.ForumCancelled);
+  EXPECT_EQ(Hosts.SelectedHost, 0);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "a guest removes nobody's entry";
+}
+
+// The FTP forum through the forum server: the list as the server gives it;
+// leaving by the close box while not hosting ends the server's session.
+TEST_F(OnlineWindow, ClosingTheForumWindowEndsTheForumServer) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put(kCy);
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  QPointer<QProcess> server;
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Select a partner and press \"Connect\".", "Anne "}));
+    ASSERT_TRUE(Online.MoothallRunning);
+    server = ForumLink.MoothallTask;
+    form.close();
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+  EXPECT_FALSE(Online.MoothallRunning);
+  EXPECT_FALSE(Online.ForumOpen);
+  EXPECT_TRUE(!server || server->state() == QProcess::NotRunning) << "the forum server is ended";
+  EXPECT_EQ(site->ForumFiles(), QStringList({kAnne, kCy})) << "nobody's entry is touched";
+}
+
+// An empty forum: no Connect; "Be A Host" publishes this side, the list
+// then shows it as its own with "Hide" and "Withdraw"; Withdraw removes the
+// entry and stops listening; "Hide" leaves the window while the host waits.
+TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
+  const QString folder = FolderForum();
+  Forum.HostPort = FreePortPair();
+  ASSERT_GT(Forum.HostPort, 0);
+  Addresses.PublicAddress = "127.0.0.1";
+  Addresses.PublicAddressTime = std::max<std::uint32_t>(1, platform::TickCount());
+  const QString own = "127d0d0d1c" + QString::number(Forum.HostPort) + "XHank.cbh";
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"There are no hosts waiting online."}));
+    EXPECT_FALSE(Shows(form, form.Request));
+    ASSERT_TRUE(form.BeHost->isEnabled());
+
+    form.BeHost->click();
+    EXPECT_TRUE(Online.HostWaiting);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketListening);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({own}));
+    EXPECT_EQ(
+        form.ConverseHist->Texts(),
+        QStringList({"Host status prepared.", "Press \"Hide\" to continue playing offline while you wait for a guest.",
+                     "Hank ( - Self )"}));
+    EXPECT_EQ(form.BeHost->text(), "Hide");
+    EXPECT_EQ(form.StopDiscon->text(), "Withdraw");
+    EXPECT_FALSE(Shows(form, form.Request));
+    EXPECT_FALSE(Shows(form, form.ButtButton));
+    ClickRow(form, 2);
+    EXPECT_EQ(Hosts.SelectedHost, 0) << "the own entry is never chosen";
+
+    form.StopDiscon->click();
+    EXPECT_FALSE(Online.HostWaiting);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketClosed) << "a withdrawn host listens no more";
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.BeHost->text(), "Be A Host");
+    EXPECT_EQ(form.StopDiscon->text(), "Cancel");
+
+    form.BeHost->click();
+    ASSERT_TRUE(Online.HostWaiting);
+    form.BeHost->click();  // "Hide"
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+  EXPECT_TRUE(Online.HostWaiting) << "the host waits on while the player plays offline";
+  EXPECT_EQ(PeerSocketStateNow(), kSocketListening);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({own}));
+  FTPClose();
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+// The conversation: the history drawn with the partner's prefix, a typed
+// line sent by Enter (and kept as not sent without a link), "Hide" keeps the
+// window loaded for the next line.
+TEST_F(OnlineWindow, ConversationShowsTheChatAndHides) {
+  Online.OnlineGame = true;
+  Online.OnlineRole = 1;
+  ClearChatHistory();
+  ChatUpdate(kChatReceived, "hello host");
+  Run(ClickOnlineChat, [&](CommForm& form) {
+    EXPECT_EQ(form.Mode(), kConversationMode);
+    EXPECT_EQ(form.windowTitle(), "Duravozo - Online Conversation ");
+    EXPECT_EQ(form.ChatStream->title(), "Message History");
+    EXPECT_EQ(form.StopDiscon->text(), "Hide");
+    EXPECT_EQ(form.ButtButton->text(), "Send");
+    EXPECT_FALSE(Shows(form, form.BeHost));
+    EXPECT_TRUE(Shows(form, form.ConverseOut));
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Guest: \"hello host\""}));
+    QTest::keyClick(form.ConverseOut, Qt::Key_Return);
+    EXPECT_EQ(ChatHistory().size(), 1) << "an empty line is not sent";
+    QTest::keyClicks(form.ConverseOut, "hi there");
+    QTest::keyClick(form.ConverseOut, Qt::Key_Return);
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Guest: \"hello host\"", "Not sent: \"hi there\""}));
+    EXPECT_TRUE(form.ConverseOut->text().isEmpty());
+    form.StopDiscon->click();
+    EXPECT_FALSE(form.isVisible());
+  });
+  ASSERT_NE(LoadedCommForm(), nullptr) << "Hide keeps the window loaded";
+  EXPECT_FALSE(CommFormVisible());
+  EXPECT_FALSE(Game.MustWait);
+  ClearChatHistory();
+}
+
+// The guest process of the forum meeting: runs only when the host test starts it.
+TEST_F(OnlineWindow, ForumGuest) {
+  const QString location = qEnvironmentVariable(kForumVariable);
+  if (location.isEmpty()) GTEST_SKIP() << "started by the host test only";
+  SetOnlineSessionHooks(std::make_unique<MeetingHooks>());
+  Records.PlayerName = "Gina";
+  Options.OnlineName = "Gina";
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = location;
+  answers["Duravozo - Preference Agreement"] = 3;
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
+    EXPECT_EQ(Hosts.HostList[1].Name, "Hank");
+    ASSERT_EQ(Hosts.SelectedHost, 1);
+    form.Request->click();
+  });
+  ASSERT_EQ(PeerSocketStateNow(), kSocketConnected) << messages.join(" / ").toStdString();
+  EXPECT_NE(LoadedCommForm(), nullptr) << "the window is hidden, not unloaded, once the host is reached";
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }, kPumpMs))
+      << messages.join(" / ").toStdString();
+  std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
+  ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kPumpMs));
+  std::cout << "ENDED" << std::endl;
+}
+
+// Two game processes meet through the forum on a real FTP site: the host
+// publishes itself from the window and hides it, the guest lists the forum,
+// joins the one host and both deal from the host's seed; the entry is gone
+// once the game has started.
+TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
+  SetOnlineSessionHooks(std::make_unique<MeetingHooks>());
+  StartFtpSite();
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  Forum.HostPort = FreePortPair();
+  ASSERT_GT(Forum.HostPort, 0);
+  Addresses.PublicAddress = "127.0.0.1";
+  Addresses.PublicAddressTime = std::max<std::uint32_t>(1, platform::TickCount());
+  answers["Duravozo - Guest Acceptance"] = 3;
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.HostCount, 0);
+    form.BeHost->click();
+    ASSERT_EQ(form.BeHost->text(), "Hide") << messages.join(" / ").toStdString();
+    form.BeHost->click();
+  });
+  ASSERT_TRUE(Online.HostWaiting);
+  ASSERT_TRUE(Online.MoothallRunning) << "a waiting host keeps its forum session";
+  const QString own = "127d0d0d1c" + QString::number(Forum.HostPort) + "XHank.cbh";
+  ASSERT_EQ(site->ForumFiles(), QStringList({own}));
+
+  QProcess guest;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kForumVariable, site->Location());
+  guest.setProcessEnvironment(env);
+  guest.setProcessChannelMode(QProcess::MergedChannels);
+  guest.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineWindow.ForumGuest"});
+  ASSERT_TRUE(guest.waitForStarted(10000));
+
+  ASSERT_TRUE(
+      PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }, kPumpMs))
+      << messages.join(" / ").toStdString() << QString::fromUtf8(guest.readAll()).toStdString();
+  EXPECT_EQ(Online.PeerPlayerName, "Gina");
+  EXPECT_FALSE(Online.HostWaiting);
+  EXPECT_FALSE(Online.MoothallRunning) << "the host's forum session ends with the start";
+  const double seed = Game.OnlineSeed;
+  EXPECT_TRUE(PumpUntil([&] { return site->ForumFiles().isEmpty(); }, kPumpMs))
+      << site->ForumFiles().join(" ").toStdString();
+
+  IPLinkPrepareDrop(false);
+  ASSERT_TRUE(guest.waitForFinished(60000));
+  const QString out = QString::fromUtf8(guest.readAll());
+  EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();
+  EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
+}
