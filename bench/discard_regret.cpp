@@ -90,7 +90,7 @@ int CountKept(const CardCode* kept, int n, CardCode starter) {
   }
   Scoring.PegTest[n + 1] = starter;
   Scoring.PegTestCount = static_cast<std::int16_t>(n + 1);
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   return NewPoints();
 }
 

@@ -80,7 +80,7 @@ int CountHand(const CardCode cards[4], CardCode starter) {
   }
   Scoring.PegTest[5] = starter;
   Scoring.PegTestCount = 5;
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   return Points();
 }
 
@@ -97,7 +97,7 @@ int CountCrib(const CardCode cards[4], CardCode starter) {
   for (int k = 0; k < 4; ++k) Scoring.PegTest[k + 1] = cards[k];
   Scoring.PegTest[5] = starter;
   Scoring.PegTestCount = 5;
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   return Points();
 }
 

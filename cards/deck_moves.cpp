@@ -108,7 +108,7 @@ void ReturnCardsToStock() {
     // The player's hand closes into a pile whose top card flies as the whole hand.
     if (Game.PlayerLiveCards > 0 && !f->PlayerArea->isHidden()) {
       if (Game.PlayerHandCount > 1) {
-        SortPlayer(1);
+        SortPlayer(kSortByRank);
         ShowPlayer(true);
       }
       if (Game.PlayerLiveCards > 1) {

@@ -145,7 +145,7 @@ void clickmenuQuit() {
     }
     const bool sleep = SleepExit();
     if (Options.ExitMode == 0 && !sleep) {
-      EndSession(44);
+      EndSession(kEndByUser);
       EndIfShutDown();
       return;
     }
@@ -179,7 +179,7 @@ void ClickmenuTerminate() {
     if (Commands.MenuBusy && !Online.OnlineGame) {
       // Exit would refuse while a move is under way; Terminate goes through
       // the session's orderly end all the same.
-      EndSession(44);
+      EndSession(kEndByUser);
       if (!App.ShutdownComplete) Commands.SwitchGame = 0;
     } else {
       clickmenuQuit();
@@ -205,7 +205,7 @@ void ClickmenuSwitch() {
     ClearOpponent();
     if (QWidget* area = FindSurface("OpponentArea")) area->repaint();
     SortOpponent();
-    SortPlayer(1);
+    SortPlayer(kSortByRank);
     ShowOpponent(true);
     AdjustPlayerDisplay();
     ShowPlayer(true);
@@ -220,7 +220,7 @@ void ClickmenuHint() {
   TrapVoid(Loc("Menus:ClickmenuHint"), [] {
     if (CommandRefused()) return;
     if (Scoring.AutoPlayActive || Game.StockIndex == -1) return;
-    DoHint(1);
+    DoHint(kHintShown);
   });
 }
 

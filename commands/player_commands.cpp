@@ -53,7 +53,7 @@ class MustWaitHold {
 };
 
 void ShowScoreWindow(int mode) {
-  ErrorMessage(0);
+  ErrorMessage(kPromptNone);
   const MustWaitHold hold;
   SetMousePointer(kPointerWait);
   Records.ScoreboardMode = mode;

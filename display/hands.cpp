@@ -58,7 +58,7 @@ void AdjustPlayerDisplay() {
     const short slices = Layout.PlayerSlices;
     SetHorizontalOffset(10, Game.PlayerHandCount, Layout.PlayerCardStep, Layout.PlayerSlices);
     if (Layout.PlayerSlices != slices) {
-      SortPlayer(44);
+      SortPlayer(kSortKeepOrder);
       SetHorizontalOffset(10, Game.PlayerHandCount, Layout.PlayerCardStep, Layout.PlayerSlices);
     }
     Layout.PlayerSpreadWidth = short((Game.PlayerHandCount - 1) * Layout.PlayerCardStep + Layout.CardWidth);
@@ -253,7 +253,7 @@ void CheckPlayerSplit() {
     for (int k = split; k <= Game.PlayerHandCount && k <= kHandSlots; ++k) after += Game.PlayerHand[k] != kEmptySlot;
     if (before != 0 && after != 0) return;
     Game.PlayerHandSplit = -999;
-    SortPlayer(44);
+    SortPlayer(kSortKeepOrder);
     AdjustPlayerDisplay();
   });
 }

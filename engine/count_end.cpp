@@ -95,7 +95,7 @@ void ReturnHands() {
     const bool animate = !Options.NoAnimation;
 
     // The player's cards fly as one strip to the place after the cards he holds.
-    SortPlayer(1);
+    SortPlayer(kSortByRank);
     const int i = CountOwned(0);
     if (i >= 1) {
       AppendEmptySlots(Game.PlayerHand, Game.PlayerHandCount, i);
@@ -106,9 +106,9 @@ void ReturnHands() {
         const QPointF to = Table().HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
         Table().MoveFloatCard(1, false, to.x(), to.y());
       }
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       TakeBack(Game.PlayerHand, Game.PlayerHandCount, 0);
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       Game.PlayerCardsUsed = 0;
       Game.PlayerLiveCards = Game.PlayerHandCount;
       Table().ShowPlayer(true);

@@ -76,7 +76,7 @@ void DealCribCard(bool toPlayer) {
 void DealCards() {
   TrapVoid(Loc("Gamectrl:DealCards"), [] {
     Game.GoalReached = false;
-    const int n = GetDealSize() - (Options.DealCrib ? 1 : 0);
+    const int n = GetDealSize() - (RulesInForce().oneToCrib ? 1 : 0);
     for (int i = 1; i <= kPileSlots; ++i) Game.PlayedPile[i] = 0;
     Game.PlayerHandCount = Game.OpponentHandCount = 0;
     Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
@@ -206,7 +206,7 @@ void CutStarter() {
       Scoring.PegScores[kScoreHeels] = 2;
       const int front = dealer == kPlayerSide ? Game.PlayerFrontPeg : Game.OpponentFrontPeg;
       const int goal = GetPointsGoal();
-      if (Options.RestrictHeels && front + 5 >= goal) {
+      if (RulesInForce().restrictHeels && front + 5 >= goal) {
         Scoring.PegScenarioCount = 0;
         Scoring.PegScores[kScoreHeels] = 0;
       } else {

@@ -17,22 +17,30 @@
 // counters; nothing in them can fail, so they run on the scoring engine's
 // hot path without a trap of their own.
 
-int GetDealSize() {
-  const RuleSet& r = Rules();
-  if (r.Deal7) return 7;
-  if (r.Deal6) return 6;
-  if (r.Deal3) return 3;
-  return 5;
+GameRules GameRulesOf(const RuleSet& r) {
+  GameRules rules;
+  rules.dealSize = r.Deal7 ? 7 : r.Deal6 ? 6 : r.Deal3 ? 3 : 5;
+  rules.pointsGoal = r.Game31 ? 31 : r.Game61 ? 61 : r.Game121 ? 121 : r.Game181 ? 181 : 0;
+  rules.oneToCrib = r.DealCrib != 0;
+  rules.playTo31 = r.Play31 != 0;
+  rules.playMuggins = r.PlayMuggins != 0;
+  rules.showMuggins = r.SuppressMakeDialogs != 0;
+  rules.elderPegs = r.ElderPegs != 0;
+  rules.restrictHeels = r.RestrictHeels != 0;
+  rules.restrictLast = r.RestrictLast != 0;
+  rules.showFirst = r.ShowFirst != 0;
+  rules.loserStarts = r.LoserStarts != 0;
+  rules.tournamentSequence = r.TournamentSequenceCode;
+  rules.scoring.dealSize = rules.dealSize;
+  rules.scoring.twentyFive = r.TwentyFive != 0;
+  rules.scoring.twoForSeq = r.TwoForSeq != 0;
+  rules.scoring.playFlush = r.PlayFlush != 0;
+  return rules;
 }
 
-int GetPointsGoal() {
-  const RuleSet& r = Rules();
-  if (r.Game31) return 31;
-  if (r.Game61) return 61;
-  if (r.Game121) return 121;
-  if (r.Game181) return 181;
-  return 0;
-}
+int GetDealSize() { return RulesInForce().dealSize; }
+
+int GetPointsGoal() { return RulesInForce().pointsGoal; }
 
 int GetStockSize() { return 52; }
 
@@ -106,7 +114,7 @@ SideCode LastGameWinner() {
 SideCode WhoStartsGame(int game) {
   return Trap<SideCode>(Loc("Gamectrl:WhoStartsGame", game), kNobody, [&]() -> SideCode {
     SideCode starter;
-    if (game > 1 && Rules().LoserStarts)
+    if (game > 1 && RulesInForce().loserStarts)
       starter = LastGameWinner() == kPlayerSide ? kOpponentSide : kPlayerSide;
     else
       starter = game % 2 == 1 ? kPlayerSide : kOpponentSide;
@@ -124,7 +132,7 @@ SideCode WhoStartsRound(int round) {
       Game.GameStarter = kOpponentSide;
       return odd ? kPlayerSide : kOpponentSide;
     }
-    if (round > 1 && Rules().LoserStarts) {
+    if (round > 1 && RulesInForce().loserStarts) {
       // The previous round's own row decides, tested and read alike: after a
       // replay or an undo the table's last row is not always that round's.
       const int previous = round - 1;

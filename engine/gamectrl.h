@@ -26,8 +26,6 @@ SideCode WhoStartsRound(int round);
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();
 
-// The session's end (engine/session.h).
-void EndSession(int mode);
 // The claim buttons' lock around the opponent's turn: the first lock keeps
 // each button's state in its Tag and disables it; the last release puts the
 // states kept (and any the display asked for meanwhile) back.

@@ -27,7 +27,7 @@ bool OwnedByOpponent(int slot) { return slot >= 1 && Card::Of(Game.PlayedPile[sl
 void OfferInterimMuggins() {
   TrapVoid(Loc("Oppnent:OfferInterimMuggins"), [] {
     if (SelfPlayStopped()) return;
-    if (!Rules().PlayMuggins || Game.CountStart > Game.PlayedCount - 1) return;
+    if (!RulesInForce().playMuggins || Game.CountStart > Game.PlayedCount - 1) return;
     if (!OwnedByOpponent(Game.PlayedCount) || !OwnedByOpponent(Game.PlayedCount - 1)) return;
     if (TurnNumber() == Scoring.OpponentRecentTurn) return;
     App.DialogPlacement = 1;

@@ -110,7 +110,7 @@ bool OpponentsTurn() {
     cardActionKept = Game.CardActionBusy;
     Game.CardActionBusy = true;
     auto restore = [&] { Game.CardActionBusy = cardActionKept; };
-    if (Options.PlayMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
+    if (RulesInForce().playMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
         !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
       CheckPlayerMuggins();
 
@@ -231,11 +231,12 @@ bool OpponentsTurn() {
       // after this side's go (it does not wait for a second go): so does this
       // side, and the player leads the next count.
       if (Peer().OnlineGame() && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
-          Game.PlayedCount >= Game.CountStart && !(Options.Play31 && DiscardPoints() == 31)) {
+          Game.PlayedCount >= Game.CountStart && !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
         RestartDiscard();
         if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       }
-      const bool over = (!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && DiscardPoints() == 31);
+      const bool over =
+          (!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && DiscardPoints() == 31);
       if (over) {
         if (!Scoring.ClaimingMuggins) {
           balance();
@@ -317,7 +318,7 @@ void ExchangeOpponentCards() {
 
 void PutOpponentExchanges() {
   TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Table().ShowStatusDisplay(kLineOpponentDiscards);
     Scoring.SkillInForce = Options.OpponentSkill;
     if (!Game.ThrowPreset) {
@@ -423,7 +424,7 @@ void ExecuteOpponentSequence() {
     Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
     HoldPegScenario();
-    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (Options.Play31 && Game.PlayerSaidGo)) {
+    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && Game.PlayerSaidGo)) {
       EndRound(false);
       return;
     }
@@ -438,7 +439,7 @@ void ExecuteOpponentSequence() {
       return;
     }
     AddScenarioTrack(kOpponentSide, 103, -1);
-    if (Options.Play31) {
+    if (RulesInForce().playTo31) {
       Scoring.PlayerPeggedAhead = false;
       EndRound(false);
     } else {
@@ -497,7 +498,7 @@ void OpponentPlayCard() {
       if (mark.Changed()) return;
     }
     if (count == 31) {
-      if (Options.Play31) {
+      if (RulesInForce().playTo31) {
         EndRound(false);
         return;
       }

@@ -132,14 +132,14 @@ void PutPlayerExchanges() {
         Table().UpdatePlayer(pos, true);
       }
       Game.PlayerSelected[pos] = false;
-      const bool complete = Game.PlayerCribCount == kCribSlots || Options.DealCrib;
+      const bool complete = Game.PlayerCribCount == kCribSlots || RulesInForce().oneToCrib;
       if (Peer().OnlineGame()) {
         Peer().OnlineActionCards()[std::min(k + 1, 12)] = card;
         if (complete) {
-          Peer().OnlineActionCount() = Options.DealCrib ? 1 : 2;
+          Peer().OnlineActionCount() = RulesInForce().oneToCrib ? 1 : 2;
           // A two-card share thrown one card at a time still names both.
-          if (!Options.DealCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
-          if (!Options.DealCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
+          if (!RulesInForce().oneToCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
+          if (!RulesInForce().oneToCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
           Peer().OnlineAction() = "EC";
           Peer().TransmitPlayerActions();
         }
@@ -164,7 +164,7 @@ void PutPlayerExchanges() {
       Game.PlayerHandSplit = -999;
       Table().DrawButtonDown(kBarPlayerScore);
       if (complete) {
-        SortPlayer(1);
+        SortPlayer(kSortByRank);
         Table().AdjustPlayerDisplay();
       }
       Table().ShowPlayer(true);
@@ -210,7 +210,7 @@ void ExchangePlayerCards() {
       SetMousePointer(kPointerNormal);
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
-      if (!Options.ShowFirst) {
+      if (!RulesInForce().showFirst) {
         WaitAMoment(Table().NormalFightTime() / 3);
         CutStarter();
         if (mark.Changed()) return;
@@ -226,7 +226,7 @@ void AutoCard() {
     const int focus = Game.PlayerFocusCard;
     if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() + PointsOf(Game.PlayerHand[focus]) > 31) {
-      ErrorMessage(15);
+      ErrorMessage(kPromptOver31);
       return;
     }
     Game.MustWait = Game.CardActionBusy = Game.AutoCardBusy = true;
@@ -259,7 +259,7 @@ void PlayerDiscard() {
     const CardCode card = Game.PlayerHand[focus];
     // The laying of a card that passes 31 is refused wherever it comes from.
     if (DiscardPoints() + PointsOf(card) > 31 || Game.PlayedCount >= kPileSlots) {
-      ErrorMessage(15);
+      ErrorMessage(kPromptOver31);
       return;
     }
     Table().ClearPlayerHilites();
@@ -272,7 +272,7 @@ void PlayerDiscard() {
     }
     if (Options.AutoPegPlay) {
       Scoring.AnalyseFocusCard = true;
-      DoHint(44);
+      DoHint(kHintSilent);
       Scoring.AnalyseFocusCard = false;
     }
     // The hand takes no clicks while its card is on the way; drawing the
@@ -343,7 +343,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
     Table().DrawButtonDown(kBarCountField);
     if (game != Game.GameNumber || round != Game.RoundNumber || turn != TurnNumber()) return;
     const int count = DiscardPoints();
-    if (Options.Play31 && count == 31) {
+    if (RulesInForce().playTo31 && count == 31) {
       ConfirmScore();
       EndRound(false);
       return;
@@ -355,7 +355,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
       EndRound(false);
       return;
     }
-    if (!Options.Play31 && CountHoldsCards() && count == 31) {
+    if (!RulesInForce().playTo31 && CountHoldsCards() && count == 31) {
       const TurnMark mark;
       RestartDiscard();
       if (mark.Changed()) {
@@ -396,7 +396,7 @@ void CompletePlayerPlay(int game, int round, int turn) {
       return;
     }
     if (PlayerHolds() || !OpponentHolds()) return;
-    if (Options.Play31) {
+    if (RulesInForce().playTo31) {
       EndRound(false);
       return;
     }
@@ -427,7 +427,7 @@ void PlayerPassing() {
     for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
       const CardCode c = Game.PlayerHand[i];
       if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) {
-        ErrorMessage(7);
+        ErrorMessage(kPromptPlayableCard);
         return;
       }
     }
@@ -453,7 +453,7 @@ void PlayerPassing() {
       return;
     }
     if (Game.RoundPhase != kPhasePlay) return;
-    if ((!PlayerHolds() && !OpponentHolds()) || (Options.Play31 && Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+    if ((!PlayerHolds() && !OpponentHolds()) || (RulesInForce().playTo31 && Game.PlayerSaidGo && Game.OpponentSaidGo)) {
       EndRound(false);
       return;
     }
@@ -469,7 +469,7 @@ void PlayerPassing() {
       RestartDiscard();
       if (mark.RoundChanged()) return;
       OpponentPlays();
-    } else if (Options.Play31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
+    } else if (RulesInForce().playTo31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
       EndRound(false);
     } else if (PlayerHolds() && !OpponentHolds() && CountHoldsCards()) {
       if (Scoring.ClaimingMuggins)

@@ -7,6 +7,7 @@
 #include "app/waits.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/session.h"
 #include "engine/interim_muggins.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
@@ -122,7 +123,7 @@ void EndOfPlay(const TurnMark& mark) {
     // A last point that reached the goal has ended the round already.
     if (Game.GoalReached) return;
   }
-  if (!opponentsCard && Rules().PlayMuggins) {
+  if (!opponentsCard && RulesInForce().playMuggins) {
     CheckPlayerMuggins();
     if (mark.Changed()) return;
   }
@@ -201,7 +202,7 @@ void ExitAfterDealIfAsked(const DisplayNotes& display) {
   if (!Game.ExitAfterDeal) return;
   display.Restore();
   Sound().SpeakOut(1, "And now to sleep.");
-  EndSession(44);
+  EndSession(kEndByUser);
 }
 
 // The play-another question and its answers; true to deal the next game.
@@ -251,7 +252,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     Game.NewGamePending = true;
     Game.ResultsWindowOpen = false;
     if (Shell().MenuItemVisible("menuTerminate")) Game.GameEndExit = true;
-    EndSession(44);
+    EndSession(kEndByUser);
     if (App.ShutdownComplete) return false;
     Game.PlayAnotherOpen = false;
     Game.NewGamePending = false;
@@ -343,7 +344,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     Scoring.PegScores[kind] = 0;
   RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,        Game.RoundsLost,
                    Game.PlayerScore,       Game.OpponentScore,       Keeper().RoundSkill(), Game.PointsGoal};
-  if (Peer().OnlineGame() && Rules().SuppressMakeDialogs && Game.PeerCountAwaited) {
+  if (Peer().OnlineGame() && RulesInForce().showMuggins && Game.PeerCountAwaited) {
     Peer().OnlineAction() = "NM";
     Peer().TransmitPlayerActions();
   }
@@ -470,7 +471,7 @@ void EndRound(bool quiet) {
     if (Peer().OnlineGame() && Peer().ProtocolLevel() > 1) Peer().InputBusy() = false;
     Table().HideGo();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !Rules().ShowFirst) {
+    if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !RulesInForce().showFirst) {
       EndOfPlay(mark);
       return;
     }

@@ -66,7 +66,7 @@ void NextRoundPhase(bool giveTurn) {
         Game.RoundPhase = kPhaseThrow;
         break;
       case kPhaseThrow:
-        if (!Options.ShowFirst) {
+        if (!RulesInForce().showFirst) {
           WaitAMoment(Table().NormalFightTime() / 3);
           CutStarter();
           if (mark.Changed()) return;
@@ -148,7 +148,7 @@ void StartPlaying(bool savedMustWait) {
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
     // Three cards a hand leave nothing to throw and no crib: the starter is
     // cut at once and the play begins.
-    if (Rules().Deal3 && Game.RoundPhase == kPhaseThrow) {
+    if (RulesInForce().dealSize == 3 && Game.RoundPhase == kPhaseThrow) {
       const TurnMark mark;
       NextRoundPhase(false);
       if (mark.RoundChanged()) return;
@@ -370,7 +370,7 @@ void NewDeal() {
       return;
     }
     SortOpponent();
-    if (Options.DealCrib) DealCrib();
+    if (RulesInForce().oneToCrib) DealCrib();
     if (!Options.QuickDeal) ConcludeDeal();
     TurnMark mark;
     if (Options.NoAnimation && !Options.QuietDeal) {
@@ -384,7 +384,7 @@ void NewDeal() {
     AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
 
     // Three for the elder hand.
-    if (Game.RoundNumber == 1 && Options.ElderPegs) {
+    if (Game.RoundNumber == 1 && RulesInForce().elderPegs) {
       mark = TurnMark{};
       Scoring.PegScenarioCount = 1;
       Scoring.PegScenarioBase = 0;
@@ -421,7 +421,7 @@ void NewDeal() {
       if (turnHand) Table().LiftDealtHand();
       Table().ClearPlayer(false);
       if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       Table().ShowOpponent(true);
       if (!AutoPlayStopping() && turnHand) {
         // The dealt hand lies as backs and turns over in one piece, sorted.
@@ -445,7 +445,7 @@ void NewDeal() {
       WaitForSilence();
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     } else {
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       Table().ShowOpponent(true);
       Table().ShowPlayer(true);
       WaitForSilence();
@@ -467,7 +467,7 @@ void NewDeal() {
 
     // Handing over.
     Game.RoundStarter = WhoStartsRound(Game.RoundNumber);
-    if (Options.ShowFirst) {
+    if (RulesInForce().showFirst) {
       CutStarter();
       if (mark.Changed()) return;
       Game.RoundPhase = kPhaseShow;

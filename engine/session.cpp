@@ -129,24 +129,25 @@ void FinishLoading() {
   });
 }
 
-void EndSession(int mode) {
-  TrapVoid(Loc("Gamectrl:EndSession", mode), [&] {
+void EndSession(SessionEnd mode) {
+  TrapVoid(Loc("Gamectrl:EndSession", static_cast<int>(mode)), [&] {
     EnableStatusBar(false);
     const bool selfPlaying = Scoring.AutoPlayActive;
     const bool offline = !Peer().OnlineGame();
-    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline &&
+    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != kEndAfterRefusedReset && offline &&
         (Shell().SwitchGame() == -1 || Options.AutoRestore))
       Keeper().SaveScoreboard(1);
     Game.ResultsWindowOpen = true;
     bool forgotten = false;
-    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != 999 && offline && !Options.AutoRestore) {
+    if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != kEndAfterRefusedReset && offline &&
+        !Options.AutoRestore) {
       App.MessageSpeakText = "Save scoreboard?";
       App.MessageSpeakVoice = 0;
       const QString text = "Save updated scoreboard for " + Keeper().PlayerName() + "?" + kCrLf + kCrLf +
                            "(If you respond \"No\", this session will be forgotten and" + kCrLf +
                            "your next session will start from where this one began.)";
       const int answer =
-          ShowMessage(text, 2, "Yes", "No", mode == 44 ? "Cancel" : "", "", 1, QString("Exit ") + kAppName);
+          ShowMessage(text, 2, "Yes", "No", mode == kEndByUser ? "Cancel" : "", "", 1, QString("Exit ") + kAppName);
       if (answer == 3 || answer == 0) {
         Game.ResultsWindowOpen = false;
         EnableStatusBar(true);
@@ -156,7 +157,7 @@ void EndSession(int mode) {
         Keeper().SaveScoreboard(1);
       else
         forgotten = true;
-    } else if (mode == 44 && offline && Shell().SwitchGame() >= 0) {
+    } else if (mode == kEndByUser && offline && Shell().SwitchGame() >= 0) {
       QString action = SuiteProgram(Shell().SwitchGame()).caption;
       if (Shell().SwitchGame() == 0 || action.isEmpty())
         action = (Shell().MenuItemVisible("menuTerminate") ? "Terminate " : "Exit ") + QString(kAppName);
@@ -205,7 +206,7 @@ void EndSession(int mode) {
         KillFile(App.UserFilesFolder + "/" + Keeper().PlayerName().toLower() + ".cbk");
     }
     Sound().StopMusic();
-    if (mode != 999) SpeakSwitch();
+    if (mode != kEndAfterRefusedReset) SpeakSwitch();
     KillFile(App.AppDataFolder + "/Duravozo.tmp");
     WaitForSilence();
     if (Shell().SwitchGame() == 0) {

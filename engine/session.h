@@ -8,9 +8,14 @@
 
 // Completes start-up once the main window shows.
 void FinishLoading();
-// Ends the session: 44 the user's exit, 999 after a refused scoreboard reset.
-// Returns when the user cancels, says No or chooses to sleep after the next deal.
-void EndSession(int mode);
+// Why the session ends.
+enum SessionEnd : int {
+  kEndByUser = 44,              // the user's exit: may be cancelled, may switch to a linked program
+  kEndAfterRefusedReset = 999,  // a refused scoreboard reset: nothing more is saved or said
+};
+// Ends the session. Returns when the user cancels, says No or chooses to
+// sleep after the next deal.
+void EndSession(SessionEnd mode);
 // The farewell: spoken, or the goodbye sound, then the exit sound.
 void SayGoodbye();
 // Starts (or brings to the front) the linked program of SwitchGame.

@@ -60,7 +60,7 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   LoadPlayerShowProfile();
   const std::int16_t kept = Scoring.SkillInForce;
   Scoring.SkillInForce = 5;
-  CreatePegScenario(kPlayerSide, 1, 1);
+  CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   Scoring.SkillInForce = kept;
   if (Peer().OnlineGame()) {
     Peer().OnlineAction() = crib ? "SC" : "SH";
@@ -81,7 +81,7 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
   if (!opening) CardPlaceSound();
   Game.MustWait = true;
   Table().ShowStatusDisplay(kLineOpponentThinking);
-  if (!Rules().ShowFirst && !Options.OpponentFaceUp) Table().FlipOpponent();
+  if (!RulesInForce().showFirst && !Options.OpponentFaceUp) Table().FlipOpponent();
   if (Peer().OnlineGame()) {
     OpponentsTurn();
     return;
@@ -132,7 +132,7 @@ void CountCrib(const ShowMark& mark) {
     if (Peer().OnlineGame()) {
       Game.PeerCountAwaited = true;
       OpponentsTurn();
-      if (Rules().SuppressMakeDialogs && Scoring.ClaimingMuggins) {
+      if (RulesInForce().showMuggins && Scoring.ClaimingMuggins) {
         Peer().OnlineAction() = "NM";
         Peer().TransmitPlayerActions();
       }
@@ -167,7 +167,7 @@ void CountCrib(const ShowMark& mark) {
 
 void CloseShow(const ShowMark& mark) {
   Game.ShowHandOwner = kNobody;
-  if (Peer().OnlineGame() && Rules().SuppressMakeDialogs) {
+  if (Peer().OnlineGame() && RulesInForce().showMuggins) {
     if (Game.ShowingCrib == kPlayerSide) {
       Table().ShowStatusDisplay(kLineAwaitingConfirm);
       Game.PeerMugginsWait = true;
@@ -184,7 +184,7 @@ void CloseShow(const ShowMark& mark) {
   Scoring.StarterHilited = false;
   ClearCribHilites();
   Table().ShowCrib(true);
-  if (Rules().ShowFirst) {
+  if (RulesInForce().showFirst) {
     Table().SlidePack(kPackToPlay);
     CardPlaceSound();
     Game.RoundPhase = kPhasePlay;
@@ -200,7 +200,7 @@ void DoFirstHandPoints() {
   if (RoundStepTaken("DoFirstHandPoints")) return;
   TrapVoid(Loc("Gamectrl:DoFirstHandPoints"), [] {
     // The computer's pegging of the last card may be claimed before the show.
-    if (Rules().PlayMuggins && Game.RoundPhase == kPhasePlay && Game.PlayedCount >= 1) {
+    if (RulesInForce().playMuggins && Game.RoundPhase == kPhasePlay && Game.PlayedCount >= 1) {
       if (Game.PlayedPile[Game.PlayedCount] % 10 == 1) {
         if (TurnNumber() == Scoring.OpponentPegShownTurn || Game.LastPegOffered) {
           Game.LastPegOffered = false;
@@ -228,7 +228,7 @@ void DoFirstHandPoints() {
         Game.PeerMugginsWait = false;
       }
     }
-    if (Game.RoundPhase == kPhasePlay && Rules().ShowFirst) {
+    if (Game.RoundPhase == kPhasePlay && RulesInForce().showFirst) {
       EndRound(false);
       return;
     }
@@ -246,7 +246,7 @@ void DoFirstHandPoints() {
     Table().SetScoreButtons(false);
     if (!Options.NoScoreBar) SetSurfaceVisible("picScoreButts", true);
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-    if (!Rules().ShowFirst) ReturnHands();
+    if (!RulesInForce().showFirst) ReturnHands();
     Table().ShowTrump(999, true);
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (WhoStartsRound(Game.RoundNumber) == kOpponentSide)
@@ -271,7 +271,7 @@ void DoNextHandPoints() {
       OpponentCountsHand(mark, false);
     else if (Game.OpponentShowDone && !Game.PlayerShowDone)
       PlayerCountsHand(mark, false);
-    else if (Game.PlayerCribCount + Game.OpponentCribCount == 4 && !Rules().Deal3 && !Game.CribCounted)
+    else if (Game.PlayerCribCount + Game.OpponentCribCount == 4 && RulesInForce().dealSize != 3 && !Game.CribCounted)
       CountCrib(mark);
     else
       CloseShow(mark);
@@ -303,7 +303,7 @@ void OpponentPegging() {
           if (Game.OpponentHand[k] != kEmptySlot) add(TaggedCard(Game.OpponentHand[k], 1));
       }
       add(PlainCard(Game.Stock[Game.StockIndex]));
-      CreatePegScenario(kOpponentSide, 1, 1);
+      CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
       HoldPegScenario();
       RetrievePegScenario(kOpponentSide);
     }
@@ -343,4 +343,3 @@ void HiliteOpponent(int x) {
     Table().ShowOpponent(44);
   });
 }
-

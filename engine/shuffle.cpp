@@ -74,8 +74,8 @@ bool FixDealSeed() {
   }
   if (Scoring.AutoPlayMode && Scoring.AutoPlayActive) {
     Game.DealSeed = Game.GameNumber * 39.0;
-  } else if (Rules().TournamentSequenceCode > 0) {
-    Game.DealSeed = (Game.GameNumber * 100.0 + Rules().TournamentSequenceCode) * 39.0;
+  } else if (RulesInForce().tournamentSequence > 0) {
+    Game.DealSeed = (Game.GameNumber * 100.0 + RulesInForce().tournamentSequence) * 39.0;
   } else if (Game.SavedSeed != -1) {
     Game.DealSeed = Game.SavedSeed;
   } else {
@@ -131,8 +131,8 @@ void Shuffle(bool redisplay) {
   });
 }
 
-void SortPlayer(int mode) {
-  TrapVoid(Loc("Gamectrl:SortPlayer", mode), [&] {
+void SortPlayer(HandSort mode) {
+  TrapVoid(Loc("Gamectrl:SortPlayer", static_cast<int>(mode)), [&] {
     Game.PlayerHandSplit = -999;
     const int count = Game.PlayerHandCount;
     if (count < 0 || count > kHandSlots) throw ProgramError(9, "Subscript out of range");
@@ -147,13 +147,13 @@ void SortPlayer(int mode) {
       const CardCode card = Game.PlayerHand[slot];
       if (card == kEmptySlot) continue;
       ++held;
-      const int key = mode == 44 ? held : SortKey(card);
+      const int key = mode == kSortKeepOrder ? held : SortKey(card);
       CheckSortKey(key);
       table[key] = card;
     }
     Game.PlayerCardsUsed = 0;
     Game.PlayerHandCount = 0;
-    const bool downwards = mode != 44 && Rules().SortHighLow;
+    const bool downwards = mode != kSortKeepOrder && Rules().SortHighLow;
     for (int i = 1; i <= kSortTableSize; ++i) {
       const CardCode card = table[downwards ? kSortTableSize + 1 - i : i];
       if (card == 0) continue;
@@ -167,7 +167,7 @@ void SortPlayer(int mode) {
       }
     }
     Game.PlayerLiveCards = Game.PlayerHandCount - Game.PlayerCardsUsed;
-    if (mode == 1) Game.PlayerMovingCard = 0;
+    if (mode == kSortByRank) Game.PlayerMovingCard = 0;
     CheckPlayerHiliteCount();
   });
 }

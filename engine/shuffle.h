@@ -6,9 +6,9 @@
 // deal generator are part of the peer protocol and of every saved seed:
 // both copies of an online game build the same stock from the same seed.
 
-#include "engine/game_types.h"
-
 #include <cstdint>
+
+#include "engine/game_types.h"
 
 // Fixes DealSeed for the game and round and refills Stock with all StockSize
 // cards. Online it may wait for the peer's seed; it returns without filling
@@ -24,10 +24,14 @@ std::int64_t RoundSeed(double dealSeed, int roundNumber);
 // day, one draw scaled to 0 .. scale − 1.
 double FreshSeed(std::uint64_t scale);
 
-// Rebuilds PlayerHand without its empty slots, sorted by rank and suit, or in
-// its present order with mode 44; the selection marks travel with the cards;
-// mode 1 also forgets the card being moved.
-void SortPlayer(int mode);
+enum HandSort : int {
+  kSortByRankKeepMoving = 0,  // by rank and suit (high to low with SortHighLow)
+  kSortByRank = 1,            // the same, and the card being moved is forgotten
+  kSortKeepOrder = 44,        // the cards in their present order
+};
+// Rebuilds PlayerHand without its empty slots; the selection marks travel
+// with the cards.
+void SortPlayer(HandSort mode);
 // Rebuilds OpponentHand without its empty slots, sorted by rank and suit.
 void SortOpponent();
 // Exchanges the two hands (the crib shares and the marks stay).

@@ -372,7 +372,7 @@ void CarryOut(RefreshRequests& r) {
   }
   if (r.Layout) RefreshLayout();
   if (r.PlayerHand) {
-    SortPlayer(1);
+    SortPlayer(kSortByRank);
     AdjustPlayerDisplay();
     ShowPlayer(true);
     ShowButtons(1);

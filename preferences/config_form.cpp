@@ -881,7 +881,7 @@ void ConfigForm::cmdOK_Click() {
     if (Config.ApplyEnabled && !OnlinePortAccepted()) return;
     Config.OKEnabled = Config.CancelEnabled = false;
     SyncControls();
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     SetMousePointer(kPointerWait);
     if (Config.ApplyEnabled) {
       Config.ApplyEnabled = false;
@@ -906,7 +906,7 @@ void ConfigForm::cmdCancel_Click() {
     RevertOthers();
     RevertCardSizeChoice();
     RecoverSpeechConfig();
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     RestoreStatusBar(true);
     // An Apply of this opening may have changed the deal size: the round
     // must not go on under it, so the same question as at OK follows.

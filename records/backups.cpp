@@ -345,7 +345,7 @@ void WriteBackup(int mode) {
     if (mode != 5) {
       // The hands are saved without their used slots; the table keeps them so.
       TheRecordsView().ClearPlayerHilites();
-      SortPlayer(1);
+      SortPlayer(kSortByRank);
       SortOpponent();
     }
     const TurnNumberCode turn = SavedTurnNow();
@@ -406,7 +406,7 @@ std::int16_t ReadBackup(int mode) {
       // The opponent's move is made again by the engine, not awaited.
       if (Game.PlayStatus == kStatusOpponentActs) Game.PlayStatus = kStatusRestoredOpponentTurn;
       if (Game.PlayerHandCount > 1) {
-        SortPlayer(1);
+        SortPlayer(kSortByRank);
         TheRecordsView().AdjustPlayerDisplay();
         TheRecordsView().ShowPlayer(true);
       }

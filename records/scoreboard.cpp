@@ -11,6 +11,7 @@
 #include "app/message_box.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
+#include "engine/session.h"
 #include "platform/process_end.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -192,7 +193,7 @@ void CorruptScoreboard(int mode) {
     ResetScoreboard(1);
     return;
   }
-  EndSession(999);
+  EndSession(kEndAfterRefusedReset);
   if (App.ShutdownComplete) platform::EndProcessNow(0);
 }
 

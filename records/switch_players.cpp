@@ -237,7 +237,7 @@ void ChangePlayers(int mode) {
       HandOverToAutoPlayer(mode);
       return;
     }
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     const QString outgoing = Records.PlayerName;
     QString incoming;
     if (mode == 100) {

@@ -312,7 +312,7 @@ void RunLoop() {
     Scoring.SkillInForce = Scoring.AutoPlayerSkill;
     Game.WhoseTurn = kPlayerSide;
     Table().ShowStatusDisplay(kLineNone);
-    DoHint(1);
+    DoHint(kHintShown);
     GoDoEvents();
     if (Halting()) StepEnd();
   }
@@ -483,7 +483,7 @@ void OnlineAutoLoop(bool on) {
       Scoring.AutoPlayerSkill = Scoring.SkillInForce = 5;
       Game.WhoseTurn = kPlayerSide;
       Table().ShowStatusDisplay(kLineNone);
-      DoHint(1);
+      DoHint(kHintShown);
       GoDoEvents();
     }
     Scoring.AutoPlayLoop = Scoring.AutoPlayActive = Scoring.AutoPlayMode = false;

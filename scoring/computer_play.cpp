@@ -46,7 +46,7 @@ int ChoosePlayCard(int who) {
         SetupPegTest(card, first);
         Scoring.PegScenarioCount = 0;
         Scoring.PegScenarioBase = 0;
-        CreatePegScenario(who, 1, 1);
+        CreatePegScenario(who, kFilterAll, kStopNever);
         const int points = PlayPoints();
         if (points > best) {
           best = points;
@@ -96,13 +96,13 @@ int ChoosePlayCard(int who) {
   Scoring.PegScenarioCount = 0;
   Scoring.PegScenarioBase = 0;
   ClearPegScores();
-  if (choice != 0 && Rules().PlayFlush != 0 && Game.PlayedCount >= Game.CountStart) {
+  if (choice != 0 && RulesInForce().scoring.playFlush && Game.PlayedCount >= Game.CountStart) {
     // A card that scores nothing else may still make a flush in the play:
     // it is pegged as the player may claim it.
     const std::int16_t button = Scoring.PairButtonType;
     Scoring.PairButtonType = 10;  // the flush alone: the card made no pair
     SetupPegTest(hand[choice], Game.CountStart);
-    CreatePegScenario(who, 7, 1);
+    CreatePegScenario(who, kFilterPairsAndFlushes, kStopNever);
     Scoring.PairButtonType = button;
   }
   return choice;

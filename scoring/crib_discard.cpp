@@ -94,7 +94,7 @@ void ClearTrialTotals() {
 
 void ChooseThrow(int who) {
   const bool player = who == kPlayerSide;
-  const bool dealCrib = Rules().DealCrib != 0;
+  const bool dealCrib = RulesInForce().oneToCrib;
   CardCode work[kWorkSlots + 1] = {};
   int n = 0;
 
@@ -159,7 +159,7 @@ void ChooseThrow(int who) {
       }
       Scoring.PegScenarioCount = 0;
       Scoring.PegScenarioBase = 0;
-      CreatePegScenario(who, 1, 1);
+      CreatePegScenario(who, kFilterAll, kStopNever);
       const std::int16_t* s = Scoring.PegScores;
       c.kept = s[kScoreFifteen] + s[kScoreTwentyFive] + s[kScorePair] + s[kScoreSequence] + s[kScoreFlush];
 
@@ -201,7 +201,7 @@ void FallBackThrow(int who) {
   const bool player = who == kPlayerSide;
   const CardCode* hand = player ? Game.PlayerHand : Game.OpponentHand;
   const int handCount = std::clamp<int>(player ? Game.PlayerHandCount : Game.OpponentHandCount, 0, kHandSlots);
-  const int wanted = Rules().DealCrib || (player ? Game.PlayerCribCount : Game.OpponentCribCount) == 1 ? 1 : 2;
+  const int wanted = RulesInForce().oneToCrib || (player ? Game.PlayerCribCount : Game.OpponentCribCount) == 1 ? 1 : 2;
   DiscardChoice& d = player ? Scoring.HintDiscards : Scoring.OpponentDiscards;
   d = DiscardChoice{};
   for (int m = 1; m <= handCount && d.Count < wanted; ++m) {

@@ -25,32 +25,36 @@
 
 namespace {
 
-bool& PlayFlag(int filter) {
-  return filter == 4 ? Scoring.PegTotalSet : filter == 7 ? Scoring.PegPairSet : Scoring.PegSeqSet;
+bool& PlayFlag(ScoreFilter filter) {
+  return filter == kFilterCounts            ? Scoring.PegTotalSet
+         : filter == kFilterPairsAndFlushes ? Scoring.PegPairSet
+                                            : Scoring.PegSeqSet;
 }
 
-int ButtonOf(int filter) { return filter == 4 ? 4 : filter == 7 ? 5 : 6; }
+int ButtonOf(ScoreFilter filter) {
+  return filter == kFilterCounts ? kBarTotalButton : filter == kFilterPairsAndFlushes ? kBarPairButton : kBarRunButton;
+}
 
 void RefreshStatusBar() { Table().RedrawStatusBar(false); }
 
-// One press of a claim button; filter 4 the count, 7 pair or flush, 8 sequence.
-void ProcessClaimButton(int filter, const char* name) {
+// One press of a claim button: the count, pair or flush, or sequence.
+void ProcessClaimButton(ScoreFilter filter, const char* name) {
   TrapVoid(Loc(name), [&] {
     const TurnMark mark;
     // A press is a new action: its points are confirmed afresh.
     Scoring.PlayerScoreConfirmed = false;
-    if (filter == 8) Scoring.SequenceOverlap = false;
+    if (filter == kFilterSequences) Scoring.SequenceOverlap = false;
     if (Game.RoundPhase == kPhasePlay) {
       if (Scoring.ClaimingMuggins) {
         PlayFlag(filter) = false;
         Table().DrawButtonUp(kBarGoButton);
-        if (filter == 7) Game.WhoseTurn = kPlayerSide;
+        if (filter == kFilterPairsAndFlushes) Game.WhoseTurn = kPlayerSide;
         ScoreMuggins(filter);  // judged at Master
         if (mark.Changed()) return;
       } else if (!Options.AutoPegPlay) {
         bool& flag = PlayFlag(filter);
-        if (filter == 4 && !flag && DiscardPoints() >= 31) {
-          ErrorMessage(11);
+        if (filter == kFilterCounts && !flag && DiscardPoints() >= 31) {
+          ErrorMessage(kPromptCountClosed);
         } else {
           flag = !flag;
         }
@@ -64,14 +68,14 @@ void ProcessClaimButton(int filter, const char* name) {
       LoadPlayerPegSelection(0);
       const std::int16_t kept = Scoring.SkillInForce;
       Scoring.SkillInForce = 5;
-      CreatePegScenario(kPlayerSide, filter, 1);
+      CreatePegScenario(kPlayerSide, filter, kStopNever);
       Scoring.SkillInForce = kept;
       if (Scoring.ClaimAccepted) {
         PegPlayerPoints();
         ConfirmScore();
         if (mark.Changed()) return;
       } else {
-        ErrorMessage(CurrentlyHilited() == 0 ? 19 : 22);
+        ErrorMessage(CurrentlyHilited() == 0 ? kPromptNoCardsSelected : kPromptClaimRefused);
         Scoring.PlayerLastPegTotal = 0;
       }
     }
@@ -82,12 +86,12 @@ void ProcessClaimButton(int filter, const char* name) {
 
 }  // namespace
 
-void Process15Button() { ProcessClaimButton(4, "Mouseact:Process15Button"); }
+void Process15Button() { ProcessClaimButton(kFilterCounts, "Mouseact:Process15Button"); }
 void ProcessPairButton() {
   // The pair button of a panel press carries its own kind; the status bar's claims both.
-  ProcessClaimButton(7, "Mouseact:ProcessPairButton");
+  ProcessClaimButton(kFilterPairsAndFlushes, "Mouseact:ProcessPairButton");
 }
-void ProcessSeqButton() { ProcessClaimButton(8, "Mouseact:ProcessSeqButton"); }
+void ProcessSeqButton() { ProcessClaimButton(kFilterSequences, "Mouseact:ProcessSeqButton"); }
 
 void CheckDiscardHilites() {
   TrapVoid(Loc("Mouseact:CheckDiscardHilites"), [] {
@@ -127,7 +131,7 @@ void ProcessGoButton() {
         Scoring.PegScenarioCount = Scoring.PegScenarioBase;
         PegPlayerPoints();
         if (mark.Changed()) return;
-        if (Options.SuppressMakeDialogs) {
+        if (RulesInForce().showMuggins) {
           CheckPlayerMuggins();
           if (mark.Changed()) return;
         }
@@ -157,7 +161,7 @@ void ProcessMugsButton(int mouseButton) {
     const bool claimOpen = Scoring.ClaimingMuggins;
     const bool countJustEnded = Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1;
     const bool qualifies =
-        Rules().PlayMuggins && Game.RoundPhase > kPhaseThrow &&
+        RulesInForce().playMuggins && Game.RoundPhase > kPhaseThrow &&
         (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
     if (qualifies && mouseButton == 2) {
       if (Scoring.MugsButtonUndo)
@@ -244,7 +248,7 @@ void ClickcmdScore(int index) {
     Game.PointerEventBusy = true;
     // The focus leaves the clicked button, so that a key press does not click it again.
     Table().FocusSurface("cmdScore6");
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Table().ForceButtonRedraw() = true;
     switch (index) {
       case 0:

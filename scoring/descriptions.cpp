@@ -41,8 +41,6 @@ QString CardList(const ScoreItem& item, int breakAfter, int indent) {
   return text;
 }
 
-bool Flag(std::int16_t value) { return value != 0; }
-
 }  // namespace
 
 QString FixedName(int type) {
@@ -83,8 +81,8 @@ QString DescribePegType(int form, int type, int cards, int points, int mugginsMa
       case kScoreSequence:
       case kScoreFlush: {
         QString name;
-        const bool whole =
-            points == cards || (type == kScoreSequence && Flag(Rules().TwoForSeq) && cards == 3 && points == 2);
+        const bool whole = points == cards ||
+                           (type == kScoreSequence && RulesInForce().scoring.twoForSeq && cards == 3 && points == 2);
         const QString word = type == kScoreSequence ? "Sequence" : "Flush";
         if (whole)
           name = word;
@@ -212,7 +210,7 @@ void DescribePegScenario(int who) {
     } else {
       if (Scoring.OpponentRecentScore.isEmpty()) {
         const bool possible = ((play && Game.PlayedCount - Game.CountStart + 1 > 1) || show) &&
-                              (Flag(Rules().SuppressMakeDialogs) || Flag(Rules().PlayMuggins));
+                              (RulesInForce().showMuggins || RulesInForce().playMuggins);
         if (possible) {
           if ((show || Scoring.ScoreReviewClick) && !Scoring.ClaimingMuggins) {
             const int answer =
@@ -263,7 +261,7 @@ void DescribePegScenario(int who) {
     int total = 0;
     bool allMuggins = false;
     if (list.empty()) {
-      if (play && Flag(Rules().PlayMuggins) && Scoring.ClaimingMuggins) {
+      if (play && RulesInForce().playMuggins && Scoring.ClaimingMuggins) {
         const int answer =
             ShowMessage("Are you calling \"Muggins\"?", 1, "Yes", "No", "", "", 2, " Nothing Pegged By Opponent");
         if (answer == 1) {
@@ -351,8 +349,8 @@ void DescribePegScenario(int who) {
         Scoring.MugginsContinues = true;
       }
       // No answer (another box was open) leaves the claim as it stands.
-    } else if (!winning && who == kOpponentSide && show && !Scoring.ScoreReviewClick &&
-               Flag(Rules().SuppressMakeDialogs) && !allMuggins) {
+    } else if (!winning && who == kOpponentSide && show && !Scoring.ScoreReviewClick && RulesInForce().showMuggins &&
+               !allMuggins) {
       const int answer = ShowMessage(text, 1, "Muggins", "OK", "", "", 2, title);
       if (answer == 1) {
         ClaimShowMuggins();
@@ -361,7 +359,7 @@ void DescribePegScenario(int who) {
       } else {
         EndClaimDisplay();
       }
-    } else if (!winning && who == kOpponentSide && play && !Scoring.ClaimingMuggins && Flag(Rules().PlayMuggins) &&
+    } else if (!winning && who == kOpponentSide && play && !Scoring.ClaimingMuggins && RulesInForce().playMuggins &&
                !allMuggins) {
       if (Game.PlayedCount == Game.CountStart) {
         ShowMessage(text, 1, "OK", "", "", "", 1, title);

@@ -21,7 +21,7 @@ bool ClaimBoxHidden() { return !Table().SurfaceExists("picScoreButts") || Table(
 Explanation Discard() {
   const int s = Game.PlayerSelectedCount;
   const int c = Game.PlayerCribCount;
-  const bool dealCrib = Options.DealCrib != 0;
+  const bool dealCrib = RulesInForce().oneToCrib;
   QString a;
   if (s == 0 && c == 0) {
     a = (dealCrib ? "Left-click on the card that you wish to discard"

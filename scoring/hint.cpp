@@ -102,8 +102,8 @@ void SetFinalScenario() {
   });
 }
 
-void DoHint(int mode) {
-  TrapVoid(Loc("Playlogic:DoHint", mode), [&] {
+void DoHint(HintMode mode) {
+  TrapVoid(Loc("Playlogic:DoHint", static_cast<int>(mode)), [&] {
     ClearSelections();
     for (int k : {kScoreFifteen, kScorePair, kScoreSequence, kScoreFlush}) Scoring.PegScores[k] = 0;
     Game.WhoseTurn = kPlayerSide;
@@ -118,8 +118,8 @@ void DoHint(int mode) {
     const bool newestIsOpponents = Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
                                    Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent();
     if (Game.PlayedCount != Scoring.MugginsCheckedAt && Game.ShowingCrib != kPlayerSide && !claimOpen &&
-        ((newestIsOpponents && Game.RoundPhase == kPhasePlay && Rules().PlayMuggins != 0) ||
-         (Game.RoundPhase == kPhaseShow && Rules().SuppressMakeDialogs != 0))) {
+        ((newestIsOpponents && Game.RoundPhase == kPhasePlay && RulesInForce().playMuggins) ||
+         (Game.RoundPhase == kPhaseShow && RulesInForce().showMuggins))) {
       CheckOpponentMuggins();
       if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
         RetrievePegScenario(kPlayerSide);
@@ -165,7 +165,7 @@ void DoHint(int mode) {
         for (int i = 1; i <= Keeper().RoundScoreLogCount() && i <= kKeptScoreLogItems; ++i)
           if (Keeper().RoundScoreLog()[i].Turn == Game.PlayedCount) ++earlier;
         Scoring.HintAnalysing = true;
-        CreatePegScenario(kPlayerSide, 1, 1);
+        CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
         Scoring.HintAnalysing = false;
         nothingToClaim = Scoring.PegScenarioCount == earlier;
         // Held, so that putting the held list back after the box keeps these.
@@ -191,7 +191,7 @@ void DoHint(int mode) {
           Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
         }
         Scoring.HintAnalysing = true;
-        CreatePegScenario(kPlayerSide, 1, 1);
+        CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
         Scoring.HintAnalysing = false;
         CheckScoreOverlaps(kPlayerSide);
       }
@@ -201,7 +201,7 @@ void DoHint(int mode) {
     QString text;
     const bool inShow = Game.RoundPhase == kPhaseShow;
     const bool claimInPlay = claimOpen && status == kStatusPlayerActs;
-    if (!Scoring.AutoPlayActive && mode != 44) {
+    if (!Scoring.AutoPlayActive && mode != kHintSilent) {
       if (status == kStatusPlayerActs && !claimOpen) {
         const CardCode card = Scoring.PlannedMoves[1].Card(1);
         if (mugginsChance)
@@ -248,7 +248,7 @@ void DoHint(int mode) {
     lastText = text;
 
     int answer = 0;
-    if (!Scoring.AutoPlayActive && mode == 1) {
+    if (!Scoring.AutoPlayActive && mode == kHintShown) {
       App.MessageSpeakVoice = 0;
       App.MessageSpeakText = Sound().GetRandomText(20);
       if (App.MessageSpeakText.isEmpty()) App.MessageSpeakText = "Here is a hint.";
@@ -264,7 +264,7 @@ void DoHint(int mode) {
         answer = ShowMessage(text, 5, "Do It", "No Thanks", "", "", 1, title);
       else
         answer = ShowMessage(text, 5, "Continue", "Cancel", "", "", 1, title);
-    } else if (mode == 44 && !Scoring.AutoPlayActive) {
+    } else if (mode == kHintSilent && !Scoring.AutoPlayActive) {
       App.MessageSpeakText = "Hand analysis";
     }
 
@@ -274,7 +274,7 @@ void DoHint(int mode) {
       mustPass = true;
     Guard guardB = Guard::Now();
 
-    const bool carryOut = mode == 1 && (answer == 1 || Scoring.AutoPlayActive);
+    const bool carryOut = mode == kHintShown && (answer == 1 || Scoring.AutoPlayActive);
     if (carryOut) {
       if (mugginsChance) {
         Scoring.ClaimingMuggins = true;
@@ -311,7 +311,7 @@ void DoHint(int mode) {
           PegPlayerPoints();
           if (!text.contains("Nothing")) ConfirmScore();
           if (guardB.Fails()) return;
-          if (Rules().SuppressMakeDialogs != 0) CheckPlayerMuggins();
+          if (RulesInForce().showMuggins) CheckPlayerMuggins();
           DoNextHandPoints();
         }
       } else if (claimInPlay && !mugginsChance) {
@@ -363,7 +363,7 @@ void DoHint(int mode) {
       Table().RefreshPegButtons();
       if (carryOut) {
         Scoring.HintContinued = true;
-        DoHint(1);
+        DoHint(kHintShown);
         Scoring.HintContinued = false;
       }
     }

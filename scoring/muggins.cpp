@@ -87,7 +87,7 @@ bool ValidPeerItems(int counted, int scorer) {
   Scoring.SkillInForce = 5;
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
   LoadCountedCards(counted);
-  CreatePegScenario(scorer, 1, 1);
+  CreatePegScenario(scorer, kFilterAll, kStopNever);
   Scoring.SkillInForce = skill;
   const int found = Scoring.PegScenarioCount;
   std::vector<bool> used(found + 1, false);
@@ -190,7 +190,7 @@ void CheckPlayerMuggins() {
       LoadCountedCards(kPlayerSide);
       const std::int16_t skill = Scoring.SkillInForce;
       Scoring.SkillInForce = Rules().OpponentSkill;
-      CreatePegScenario(kOpponentSide, 1, 1);
+      CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
       Scoring.SkillInForce = skill;
     }
     HoldPegScenario();
@@ -214,7 +214,7 @@ void CheckOpponentMuggins() {
     LoadCountedCards(kOpponentSide);
     const std::int16_t skill = Scoring.SkillInForce;
     Scoring.SkillInForce = 5;
-    CreatePegScenario(kPlayerSide, 1, 1);
+    CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
     Scoring.SkillInForce = skill;
     HoldPegScenario();
     if (Game.RoundPhase != kPhaseShow) Scoring.MugginsCheckedAt = Game.PlayedCount;
@@ -292,8 +292,8 @@ void CancelMuggins() {
   });
 }
 
-void ScoreMuggins(int filter) {
-  TrapVoid(Loc("Pegboard:ScoreMuggins", filter), [&] {
+void ScoreMuggins(ScoreFilter filter) {
+  TrapVoid(Loc("Pegboard:ScoreMuggins", static_cast<int>(filter)), [&] {
     const int game = Game.GameNumber;
     const int round = Game.RoundNumber;
     const int turn = TurnNumber();
@@ -304,14 +304,14 @@ void ScoreMuggins(int filter) {
     bool asked = false;
     int answer = 0;
     if (!marked) {
-      ErrorMessage(23);
+      ErrorMessage(kPromptNoCardsMarked);
       Sound().SpeakOut(0, "No score.  Have you finished?");
       answer = AskFinished();
       asked = true;
     } else {
       const std::int16_t skill = Scoring.SkillInForce;
       Scoring.SkillInForce = 5;
-      CreatePegScenario(kPlayerSide, filter, 1);
+      CreatePegScenario(kPlayerSide, filter, kStopNever);
       Scoring.SkillInForce = skill;
       // The engine clears the slots of the cards its combinations use; a
       // marked card left over refuses the whole claim.
@@ -323,7 +323,7 @@ void ScoreMuggins(int filter) {
         ClearPegScores();
       }
       if (Scoring.PegScenarioCount <= Scoring.PegScenarioBase) {
-        ErrorMessage(22);
+        ErrorMessage(kPromptClaimRefused);
         Sound().SpeakOut(0, "No score.  Have you finished?");
         App.DialogPlacement = 1;
         answer = AskFinished();

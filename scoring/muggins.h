@@ -3,6 +3,8 @@
 // computer calls it on the player; the player claims it on the computer by
 // marking cards and pressing a score button.
 
+#include "scoring/playlogic.h"
+
 // The computer (or, online, the peer's "MU" items) calls muggins on the
 // player's last count.
 void CheckPlayerMuggins();
@@ -13,7 +15,7 @@ void CheckOpponentMuggins();
 void ClaimPlayMuggins();
 void ClaimShowMuggins();
 // Checks and pegs one claim of the player; filter as the score button's.
-void ScoreMuggins(int filter);
+void ScoreMuggins(ScoreFilter filter);
 // The player withdraws his claim.
 void CancelMuggins();
 // Leaves the muggins mode and clears every mark but the player's hand's.

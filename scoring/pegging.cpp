@@ -150,10 +150,10 @@ void AddAndMovePegs(bool player) {
       bool noMore;
       if (player)
         noMore = (Game.PlayerLiveCards == 0 || (Game.PlayerLiveCards == 1 && Scoring.PlayerPeggedAhead)) &&
-                 (Game.OpponentLiveCards == 0 || (Rules().Play31 != 0 && Game.OpponentSaidGo));
+                 (Game.OpponentLiveCards == 0 || (RulesInForce().playTo31 && Game.OpponentSaidGo));
       else
-        noMore =
-            Game.OpponentLiveCards == 0 && (Game.PlayerLiveCards == 0 || (Rules().Play31 != 0 && Game.PlayerSaidGo));
+        noMore = Game.OpponentLiveCards == 0 &&
+                 (Game.PlayerLiveCards == 0 || (RulesInForce().playTo31 && Game.PlayerSaidGo));
       bool pegLast = false;
       if (running < 31 && noMore)
         pegLast = true;
@@ -163,7 +163,7 @@ void AddAndMovePegs(bool player) {
         pegLast = true;
       const int front = player ? Game.PlayerFrontPeg : Game.OpponentFrontPeg;
       // Restricted Last withholds a go or last card that would win, never a thirty-one.
-      if (pegLast && (running == 31 || Rules().RestrictLast == 0 || front + 1 < GetPointsGoal())) {
+      if (pegLast && (running == 31 || !RulesInForce().restrictLast || front + 1 < GetPointsGoal())) {
         if (Scoring.PegScenarioCount >= kPegScenarioItems) throw ProgramError(9, "Subscript out of range");
         ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
         item = ScoreItem{};

@@ -43,7 +43,7 @@ bool LexBefore(unsigned a, unsigned b) {
 // each combination it records is the check handed in.
 class ScoringRun {
  public:
-  ScoringRun(int side, int filter, int stopRule, NoticeCheck notices)
+  ScoringRun(int side, ScoreFilter filter, ScoreStop stopRule, NoticeCheck notices)
       : side_(side), filter_(filter), stop_(stopRule), notices_(notices) {}
   void Run();
 
@@ -74,7 +74,9 @@ class ScoringRun {
   unsigned MaskOf(const ScoredCombination& c) const;
   bool Play() const { return Game.RoundPhase == kPhasePlay; }
 
-  int side_, filter_, stop_;
+  int side_;
+  ScoreFilter filter_;
+  ScoreStop stop_;
   NoticeCheck notices_;
   int N_ = 0;
   int pointsNeeded_ = 0;
@@ -133,7 +135,7 @@ void ScoringRun::SetUp() {
   const bool claiming = Scoring.ClaimingMuggins;
   if (phase != kPhasePlay || (open && (c < 15 || (c == 15 && claiming)))) {
     countTarget_ = 15, countType_ = kScoreFifteen, countPoints_ = 2;
-  } else if (Rules().TwentyFive && open && (c < 25 || (c == 25 && claiming))) {
+  } else if (RulesInForce().scoring.twentyFive && open && (c < 25 || (c == 25 && claiming))) {
     countTarget_ = 25, countType_ = kScoreTwentyFive, countPoints_ = 2;
   } else {
     countTarget_ = 31, countType_ = kScoreThirtyOne, countPoints_ = claiming ? 1 : 2;
@@ -298,13 +300,14 @@ bool ScoringRun::GoOn(Outcome out, bool& searching) const {
       searching = false;
       return false;
     }
-    if (stop_ == 44) return false;  // the section ends at its first new combination
+    if (stop_ == kStopFirstInSection) return false;  // the section ends at its first new combination
   }
   return true;
 }
 
 bool ScoringRun::Counts() {
-  const bool runs = filter_ != 7 && filter_ != 8 && (filter_ != 44 || Scoring.PegTotalSet);
+  const bool runs = filter_ != kFilterPairsAndFlushes && filter_ != kFilterSequences &&
+                    (filter_ != kFilterScoreButtons || Scoring.PegTotalSet);
   if (!runs) return true;
   bool searching = true;
   auto tryCount = [&](int kind, unsigned mask, int points) {
@@ -328,7 +331,8 @@ bool ScoringRun::Counts() {
 }
 
 bool ScoringRun::Pairs() {
-  if (filter_ == 4 || filter_ == 8 || Scoring.PairButtonType == 10 || (filter_ == 44 && !Scoring.PegPairSet))
+  if (filter_ == kFilterCounts || filter_ == kFilterSequences || Scoring.PairButtonType == kScoreFlush ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
     return true;
   static constexpr int kPairPoints[5] = {0, 0, 2, 6, 12};
   bool searching = true;
@@ -367,10 +371,12 @@ bool ScoringRun::Pairs() {
 }
 
 bool ScoringRun::Sequences() {
-  if (filter_ == 4 || filter_ == 7 || (filter_ == 44 && !Scoring.PegSeqSet)) return true;
+  if (filter_ == kFilterCounts || filter_ == kFilterPairsAndFlushes ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegSeqSet))
+    return true;
   bool searching = true;
   auto trySequence = [&](unsigned mask, int n) {
-    const int points = n == 3 && Rules().TwoForSeq ? 2 : n;
+    const int points = n == 3 && RulesInForce().scoring.twoForSeq ? 2 : n;
     return GoOn(Try(kScoreSequence, mask, points, n < 10, sequenceRepeats_, false), searching);
   };
   if (Play()) {
@@ -436,19 +442,22 @@ bool ScoringRun::Sequences() {
 }
 
 void ScoringRun::PlayFlush() {
-  if (Game.RoundPhase != kPhasePlay || !Rules().PlayFlush || Scoring.PairButtonType == 7 || filter_ == 8 ||
-      filter_ == 4 || (filter_ == 44 && !Scoring.PegPairSet))
+  if (Game.RoundPhase != kPhasePlay || !RulesInForce().scoring.playFlush || Scoring.PairButtonType == kScorePair ||
+      filter_ == kFilterSequences || filter_ == kFilterCounts ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
     return;
   for (int n = N_; n >= 3; --n) {
     if (!prefixFlush_[n]) continue;
     const Outcome out = Try(kScoreFlush, prefix_[n], n, n < 10, flushRepeats_, false);
     if (out == Outcome::Full) return;
-    if (out == Outcome::Recorded && (Reached() || stop_ == 44)) return;
+    if (out == Outcome::Recorded && (Reached() || stop_ == kStopFirstInSection)) return;
   }
 }
 
 void ScoringRun::ShowFlush() {
-  if (Scoring.PairButtonType == 7 || filter_ == 4 || filter_ == 8 || (filter_ == 44 && !Scoring.PegPairSet)) return;
+  if (Scoring.PairButtonType == kScorePair || filter_ == kFilterCounts || filter_ == kFilterSequences ||
+      (filter_ == kFilterScoreButtons && !Scoring.PegPairSet))
+    return;
   if (!notices_()) return;
 
   CardCode* set = Scoring.PegTest;
@@ -488,7 +497,7 @@ void ScoringRun::ShowFlush() {
 
   // A full count drops a starter of another suit, so that the hand's own
   // flush still scores; a claim that includes such a starter is no flush.
-  if (filter_ == 1 && stop_ == 1 && starterIncluded_ && Suitof(starter) != Suitof(set[1])) {
+  if (filter_ == kFilterAll && stop_ == kStopNever && starterIncluded_ && Suitof(starter) != Suitof(set[1])) {
     starterIncluded_ = false;
     N_ = --Scoring.PegTestCount;
   }
@@ -574,23 +583,16 @@ void ScoringRun::Verdict() {
 
 }  // namespace
 
-void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices) {
-  TrapLazy([&] { return Loc("Playlogic:CreatePegScenario", side, filter, stopRule); }, 0,
-           [&] {
-             ScoringRun(side, filter, stopRule, notices).Run();
-             return 0;
-           });
+void CreatePegScenario(int side, ScoreFilter filter, ScoreStop stopRule, NoticeCheck notices) {
+  TrapLazy(
+      [&] { return Loc("Playlogic:CreatePegScenario", side, static_cast<int>(filter), static_cast<int>(stopRule)); }, 0,
+      [&] {
+        ScoringRun(side, filter, stopRule, notices).Run();
+        return 0;
+      });
 }
 
-ScoreRules ScoreRulesInForce() {
-  const RuleSet& r = Rules();
-  ScoreRules rules;
-  rules.dealSize = GetDealSize();
-  rules.twentyFive = r.TwentyFive != 0;
-  rules.twoForSeq = r.TwoForSeq != 0;
-  rules.playFlush = r.PlayFlush != 0;
-  return rules;
-}
+ScoreRules ScoreRulesInForce() { return RulesInForce().scoring; }
 
 int CardsUsed(int kind, const std::array<CardCode, 10>& c) {
   int result = 0;

@@ -17,14 +17,27 @@
 using NoticeCheck = bool (*)();
 bool ComputerNotices();
 
+// The kinds of combination a scoring request looks for.
+enum ScoreFilter : int {
+  kFilterAll = 1,              // every kind
+  kFilterCounts = 4,           // fifteens, twenty-fives and thirty-ones
+  kFilterPairsAndFlushes = 7,  // pairs, and flushes unless the pair button claims a pair
+  kFilterSequences = 8,        // sequences
+  kFilterScoreButtons = 44,    // the kinds of the score buttons the player set
+};
+
+// How far a scoring request searches.
+enum ScoreStop : int {
+  kStopNever = 1,            // every combination, unless the side reaches its goal
+  kStopFirstInSection = 44,  // each kind's search ends at its first new combination
+};
+
 // Scores the card set in PegTest (slots 1..PegTestCount) into PegScenario,
 // PegScores and the claim verdict: an adapter over ScoreCombinations that
 // leaves out what earlier items of the turn cover and what the side
-// overlooks. side: the SideCode that scores; filter: 1 every kind, 4 counts,
-// 7 pairs and flushes, 8 sequences, 44 the kinds of the score buttons set;
-// stopRule 44 ends a section at its first new combination. Waits for nothing
-// and shows nothing.
-void CreatePegScenario(int side, int filter, int stopRule, NoticeCheck notices = ComputerNotices);
+// overlooks. side: the SideCode that scores. Waits for nothing and shows
+// nothing.
+void CreatePegScenario(int side, ScoreFilter filter, ScoreStop stop, NoticeCheck notices = ComputerNotices);
 
 // The rule options in force, for the plain scorer (score_hand.h).
 ScoreRules ScoreRulesInForce();

@@ -7,16 +7,9 @@
 
 #include <cstdint>
 
+#include "engine/game_rules.h"
 #include "engine/game_types.h"
 #include "scoring/score_item.h"
-
-// The rule options that change what scores.
-struct ScoreRules {
-  int dealSize = 5;         // 3, 5, 6 or 7 cards dealt: sets the size of a hand flush
-  bool twentyFive = false;  // counts of twenty-five score two
-  bool twoForSeq = false;   // a sequence of three scores two
-  bool playFlush = false;   // flushes score in the play
-};
 
 enum class ScorePhase : std::uint8_t { Show, Play };
 

@@ -150,7 +150,7 @@ void PlayerMouseDown(int button, int shift, double x, double y) {
   TrapVoid(Loc("Mouseact:PlayerMouseDown", button, shift, x, y), [&] {
     MainForm* f = TheMainForm();
     if (!f) return;
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Game.MustWait = true;
     Mouse.MovedOffCard = false;
     if (x >= 0 && x <= f->PlayerArea->width() && y >= 0 && y <= f->PlayerArea->height()) {
@@ -171,7 +171,7 @@ void PlayerMouseMove(int button, int shift, double x, double y) {
     MainForm* f = TheMainForm();
     if (!f || button != 1 || Game.CardActionBusy || Mouse.CardDragMoving) return;
     if (Layout.AwaitingStart) {
-      if (Game.WhoseTurn == kOpponentSide && !Scoring.AutoPlayActive) ErrorMessage(1);
+      if (Game.WhoseTurn == kOpponentSide && !Scoring.AutoPlayActive) ErrorMessage(kPromptWaitYourTurn);
       return;
     }
     if (Game.PlayerMovingCard == 0) return;

@@ -182,7 +182,7 @@ void PlayTheCard() {
   if (slot < 1 || slot > kHandSlots || Game.PlayerHand[slot] == kEmptySlot) return;
   Mouse.ConfirmPlayCandidate = 0;
   if (DiscardPoints() + PointsOf(Game.PlayerHand[slot]) > 31) {
-    ErrorMessage(15);
+    ErrorMessage(kPromptOver31);
     return;
   }
   const bool warn = TrappingOpportunities() && Mouse.BestPlayPoints > 0 && !Scoring.PlayerPeggedAhead;
@@ -194,11 +194,11 @@ void PlayTheCard() {
     LoadPlayerPegSelection(Game.PlayerHand[slot]);
     const std::int16_t skill = Scoring.SkillInForce;
     Scoring.SkillInForce = 5;
-    CreatePegScenario(10, 44, 44);
+    CreatePegScenario(kPlayerSide, kFilterScoreButtons, kStopFirstInSection);
     Scoring.SkillInForce = skill;
     ClearPlayerHilites();
     if (!Scoring.ClaimAccepted) {
-      ErrorMessage(22);
+      ErrorMessage(kPromptClaimRefused);
       return;
     }
     if (warn && PlayPoints() < Mouse.BestPlayPoints &&
@@ -206,7 +206,7 @@ void PlayTheCard() {
       return;
     const int buttons = int(Scoring.PegTotalSet) + int(Scoring.PegPairSet) + int(Scoring.PegSeqSet);
     if (Scoring.PegScenarioCount == 1 && buttons > 1) {
-      ErrorMessage(22);
+      ErrorMessage(kPromptClaimRefused);
       return;
     }
   } else if (warn) {
@@ -216,7 +216,7 @@ void PlayTheCard() {
     const int answer = ShowMessage(kMissedOpportunityText, 1, "What?", "No", "Yes", "", 2, kMissedOpportunityTitle);
     App.DialogPlacement = 0;
     if (answer == 1) {
-      DoHint(1);
+      DoHint(kHintShown);
       return;
     }
     if (answer != 3) return;
@@ -231,7 +231,7 @@ void MouseOnPlayer(int button, double x, double y) {
   TrapVoid(Loc("Mouseact:MouseOnPlayer", button, x, y), [&] {
     MainForm* f = TheMainForm();
     if (!f) return;
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Scoring.ClaimAccepted = false;
     if (Game.RoundPhase == kPhasePlay && TrappingOpportunities() && !Scoring.ClaimingMuggins) {
       const std::int16_t skill = Scoring.SkillInForce;
@@ -293,7 +293,7 @@ void MouseOnPlayer(int button, double x, double y) {
             PlayerHilite(focus);
             if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) RefreshStatusButtons();
           } else {
-            ErrorMessage(10);
+            ErrorMessage(kPromptTooManyDiscards);
           }
         }
       } else if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
@@ -301,16 +301,16 @@ void MouseOnPlayer(int button, double x, double y) {
       }
     } else if (button >= 2) {
       if (Game.RoundPhase == kPhaseThrow) {
-        ErrorMessage(12);
+        ErrorMessage(kPromptDiscardToCrib);
       } else if (Game.RoundPhase == kPhaseShow) {
-        ErrorMessage(21);
+        ErrorMessage(kPromptClaimYourPoints);
       } else if (button == 3 || Options.ConfirmPlay == 0 || Scoring.AutoPlayActive) {
         PlayTheCard();
       } else {
         // The protected play: a first click only chooses the card.
         const int focus = Game.PlayerFocusCard;
         if (focus != 0 && focus == Mouse.ConfirmPlayCandidate) {
-          ErrorMessage(18);
+          ErrorMessage(kPromptRightClickToDiscard);
           Mouse.ConfirmPlayCandidate = 0;
         } else {
           Mouse.ConfirmPlayCandidate = static_cast<std::int16_t>(focus);

@@ -121,7 +121,7 @@ void PlayerAreaMouseDown(int button, int shift, double x, double y) {
     if (Game.MustWait) {
       Game.CardActionBusy = true;
       if (Game.PlayStatus == kStatusOpponentActs)
-        ErrorMessage(1);
+        ErrorMessage(kPromptWaitYourTurn);
       else
         SoundBell();
       return;

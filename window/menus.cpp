@@ -485,7 +485,7 @@ void CreateMenus(MainForm* form) {
                     [] {
                       ResetSpeechActions();
                       if (Game.MustWait) return;
-                      ErrorMessage(0);
+                      ErrorMessage(kPromptNone);
                     }),
             PopupItems(), helpKeys);
     QMenu* tray = AddMenu(form, nullptr, "mPopupSys", "&SysTray ", 0, {}, TrayItems(), helpKeys);

@@ -450,7 +450,7 @@ bool ExecuteSpeechAction() {
         ClickmenuConfigure();
       } else if (v == "Hint") {
         ResetSpeechActions();
-        DoHint(1);
+        DoHint(kHintShown);
       } else if (v == "Cut") {
         ResetSpeechActions();
         Game.CutForDealState = 2;
@@ -474,7 +474,7 @@ bool ExecuteSpeechAction() {
         discarded = true;
         ++openPresses;
         Audio.SpeechClicking = true;
-        ErrorMessage(0);
+        ErrorMessage(kPromptNone);
         PlayerMouseDown(1, 0, cardLeft(slot) + 1, 1);
         PlayerMouseUp(1, 0, cardLeft(slot) + 1, 1);
         Audio.SpeechClicking = false;
@@ -597,7 +597,7 @@ void HiliteScoreButton(int n) {
     // the middle of a move must not release that move's guard.
     const bool pointer = Game.PointerEventBusy, card = Game.CardActionBusy, wait = Game.MustWait;
     Game.PointerEventBusy = true;
-    if (!S().SpeechClearingDeclares) ErrorMessage(0);
+    if (!S().SpeechClearingDeclares) ErrorMessage(kPromptNone);
     Layout.ForceButtonRedraw = true;
     switch (n) {
       case 1:

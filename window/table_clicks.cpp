@@ -67,7 +67,7 @@ void MouseOnDeck(int button, double x, double y) {
   TrapVoid(Loc("Mouseact:MouseOnDeck", button, x, y), [&] {
     if (Layout.CardsOnTable) return;
     if (x < 0 || x > Layout.CardWidth || y < 0 || y > Layout.CardHeight) return;
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     Scoring.StarterHilited = !Scoring.StarterHilited;
     ShowDeckFace();
   });
@@ -83,7 +83,7 @@ void TableMouseUp(double x, double y) {
       return;
     }
     if (Game.MustWait && !Scoring.AutoPlayActive) {
-      ErrorMessage(1);
+      ErrorMessage(kPromptWaitYourTurn);
       return;
     }
     if (Game.RoundPhase == kPhaseThrow) {
@@ -107,7 +107,7 @@ void MouseOnTable() {
     const std::int16_t game = Game.GameNumber, round = Game.RoundNumber;
     CheckPlayerHiliteCount();
     if (Game.RoundPhase != kPhaseThrow) {
-      ErrorMessage(11);
+      ErrorMessage(kPromptCountClosed);
       return;
     }
     SetMousePointer(kPointerWait);
@@ -133,11 +133,11 @@ void DiscardMouseUp() {
   TrapVoid(Loc("Mouseact:DiscardMouseUp"), [] {
     if (Game.PlayedCount < Game.CountStart) return;
     if (Options.AutoPegPlay != 0 && !Scoring.ClaimingMuggins) {
-      ErrorMessage(30);
+      ErrorMessage(kPromptAutoPegOn);
       return;
     }
     if (!Scoring.PegTotalSet && !Scoring.PegPairSet && !Scoring.PegSeqSet && !Scoring.ClaimingMuggins) {
-      ErrorMessage(31);
+      ErrorMessage(kPromptPressScoreButton);
       return;
     }
     const int p = Mouse.PileCardUnderPointer;

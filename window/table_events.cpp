@@ -402,7 +402,7 @@ void picStatusBar_MouseDown(int button, int shift, double x, double y) {
     } else if (Online.OnlineGame && Scoring.AutoPlayActive && e != Layout.ButtonCount) {
     } else if (Game.MustWait && !Scoring.AutoPlayActive && Game.CutForDealState == 0) {
       Game.CardActionBusy = true;
-      if (Game.PlayStatus == kStatusOpponentActs && !Online.OnlineGame) ErrorMessage(1);
+      if (Game.PlayStatus == kStatusOpponentActs && !Online.OnlineGame) ErrorMessage(kPromptWaitYourTurn);
     } else {
       Game.CardActionBusy = false;
       Game.MustWait = true;

@@ -45,7 +45,7 @@ class HandOrder : public GameTest {
 TEST_F(HandOrder, SortingDropsTheEmptySlots) {
   DealPlayer({"KH", "-", "3S", "3C", "-", "AD"});
   Game.PlayerMovingCard = 2;
-  SortPlayer(1);
+  SortPlayer(kSortByRank);
   EXPECT_EQ(Player(), Codes({"AD", "3C", "3S", "KH"}));
   EXPECT_EQ(Game.PlayerHandCount, 4);
   EXPECT_EQ(Game.PlayerCardsUsed, 0);
@@ -59,7 +59,7 @@ TEST_F(HandOrder, TheSelectionTravelsWithTheCard) {
   Game.PlayerSelected[1] = true;  // the king
   Game.PlayerSelected[2] = true;  // an empty slot: dropped
   Game.PlayerMovingCard = 3;
-  SortPlayer(0);
+  SortPlayer(kSortByRankKeepMoving);
   EXPECT_EQ(Player(), Codes({"AD", "3S", "KH"}));
   EXPECT_FALSE(Game.PlayerSelected[1]);
   EXPECT_FALSE(Game.PlayerSelected[2]);
@@ -71,10 +71,10 @@ TEST_F(HandOrder, TheSelectionTravelsWithTheCard) {
 TEST_F(HandOrder, HighToLowAndThePresentOrder) {
   Rules().SortHighLow = -1;
   DealPlayer({"AC", "KH", "5D"});
-  SortPlayer(1);
+  SortPlayer(kSortByRank);
   EXPECT_EQ(Player(), Codes({"KH", "5D", "AC"}));
   DealPlayer({"5D", "-", "AC", "KH"});
-  SortPlayer(44);
+  SortPlayer(kSortKeepOrder);
   EXPECT_EQ(Player(), Codes({"5D", "AC", "KH"})) << "mode 44 keeps the order whatever the preference";
   DealOpponent({"AC", "KH", "-", "5D"});
   SortOpponent();

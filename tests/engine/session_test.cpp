@@ -106,7 +106,7 @@ TEST_F(Session, NoAtTheExitConfirmationKeepsTheSessionGoing) {
   Options.AutoRestore = -1;
   Options.NoRUSure = 0;
   messageAnswer = 2;
-  EndSession(44);
+  EndSession(kEndByUser);
   EXPECT_FALSE(App.ShutdownComplete);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0].toStdString(), "Exit Duravozo|Are You Sure?");
@@ -120,7 +120,7 @@ TEST_F(Session, ExitSleepAtAGamesEndDealsOnQuicklyAndSleepsAfterTheDeal) {
   Game.GameEndExit = true;
   Records.PlayerName = "Player";
   Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = 0;
-  EndSession(44);
+  EndSession(kEndByUser);
   EXPECT_TRUE(Game.ExitAfterDeal);
   EXPECT_TRUE(Options.NoAnimation && Options.QuickDeal && Options.QuickDisplay);
   EXPECT_FALSE(App.ShutdownComplete);
@@ -133,7 +133,7 @@ TEST_F(Session, ExitSleepAtAGamesEndDealsOnQuicklyAndSleepsAfterTheDeal) {
 
 TEST_F(Session, TheExitAfterARefusedResetAsksNothing) {
   Options.AutoRestore = 0;
-  EndSession(999);
+  EndSession(kEndAfterRefusedReset);
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_TRUE(App.ShutdownComplete);
 }

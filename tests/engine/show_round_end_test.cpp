@@ -109,7 +109,9 @@ TEST_F(ShowAndRoundEnd, TheNonDealerCountsFirstThenTheDealerThenTheCrib) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "round " << c.round << " deal3 " << c.deal3);
+    // Exactly one deal size is flagged, as the rule options always set them.
     Options.Deal3 = c.deal3 ? -1 : 0;
+    Options.Deal6 = c.deal3 ? 0 : -1;
     Records.RoundScoreLogCount = 0;
     turnsAtBox.clear();
     EndOfPlay(c.round);

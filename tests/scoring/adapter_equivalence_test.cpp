@@ -197,7 +197,7 @@ class AdapterEquivalence : public ScoringTest {
     const int found = Found();
     const int formerBoxes = static_cast<int>(systemBoxes.size()) - boxes;
     Scoring = before;
-    CreatePegScenario(side, filter, stop);
+    CreatePegScenario(side, static_cast<ScoreFilter>(filter), static_cast<ScoreStop>(stop));
     EXPECT_EQ(Outcome(), former) << "side " << side << " filter " << filter << " stop " << stop;
     EXPECT_EQ(static_cast<int>(systemBoxes.size()) - boxes - formerBoxes, formerBoxes);
     Scoring = before;

@@ -52,7 +52,7 @@ TEST_F(Capacity, ASetOfMoreThanTenCardsIsRefusedWhole) {
   Game.WhoseTurn = kOpponentSide;
   FillPegTest(Cards({"5C", "10D", "JS", "QH", "KC", "AD", "2S", "3H", "4C", "6D"}), 0);
   Scoring.PegTestCount = 11;
-  CreatePegScenario(kPlayerSide, 1, 1);
+  CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   EXPECT_EQ(Scoring.PegScenarioCount, 0);
   ASSERT_EQ(systemBoxes.size(), 1);
   EXPECT_TRUE(systemBoxes[0].contains("Playlogic:CreatePegScenario (10, 1, 1)"));
@@ -66,7 +66,7 @@ TEST_F(Capacity, TheTurnsItemsFillTheListAtMost) {
   Game.WhoseTurn = kOpponentSide;
   SetStarter(Card("KS"));
   FillPegTest(Cards({"5C", "JD"}), 1);
-  CreatePegScenario(kPlayerSide, 4, 1);
+  CreatePegScenario(kPlayerSide, kFilterCounts, kStopNever);
   EXPECT_EQ(Scoring.PegScenarioBase, kPegScenarioItems);
   EXPECT_EQ(Scoring.PegScenarioCount, kPegScenarioItems) << "no room for the new fifteen";
   ASSERT_EQ(systemBoxes.size(), 1);

@@ -17,14 +17,14 @@ class Claims : public ScoringTest {
     SetStarter(Card("KS"));
   }
   // The player marks cards of the hand and declares them with a button's filter.
-  void Claim(const std::vector<CardCode>& marked, int filter) {
+  void Claim(const std::vector<CardCode>& marked, ScoreFilter filter) {
     FillPegTest(marked, 1);
-    CreatePegScenario(kPlayerSide, filter, 1);
+    CreatePegScenario(kPlayerSide, filter, kStopNever);
   }
 };
 
 TEST_F(Claims, ANewFifteenIsAccepted) {
-  Claim(Cards({"5H", "10C"}), 4);
+  Claim(Cards({"5H", "10C"}), kFilterCounts);
   EXPECT_EQ(NewItems(), QStringList({"F 5H 10C 2"}));
   EXPECT_TRUE(Scoring.ClaimAccepted);
   EXPECT_EQ(Scoring.UnusedCardCount, 0);
@@ -34,7 +34,7 @@ TEST_F(Claims, ANewFifteenIsAccepted) {
 
 TEST_F(Claims, AFifteenScoredBeforeIsARepeat) {
   Log(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Cards({"5H", "10C"}), 2);
-  Claim(Cards({"5H", "10C"}), 4);
+  Claim(Cards({"5H", "10C"}), kFilterCounts);
   EXPECT_TRUE(NewItems().isEmpty());
   EXPECT_FALSE(Scoring.ClaimAccepted);
   EXPECT_EQ(Scoring.ClaimRepeats, 1);
@@ -42,7 +42,7 @@ TEST_F(Claims, AFifteenScoredBeforeIsARepeat) {
 
 TEST_F(Claims, ACardNoNewItemUsesVoidsTheClaim) {
   Log(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Cards({"5H", "10C"}), 2);
-  Claim(Cards({"5H", "10C", "JD"}), 4);
+  Claim(Cards({"5H", "10C", "JD"}), kFilterCounts);
   EXPECT_EQ(NewItems(), QStringList({"F 5H JD 2"}));
   EXPECT_EQ(Scoring.UnusedCardCount, 1);
   EXPECT_EQ(Scoring.ClaimRepeats, 1);
@@ -50,14 +50,14 @@ TEST_F(Claims, ACardNoNewItemUsesVoidsTheClaim) {
   for (std::int16_t score : Scoring.PegScores) EXPECT_EQ(score, 0);
 
   Records.RoundScoreLogCount = 0;
-  Claim(Cards({"5H", "10C", "2D"}), 4);
+  Claim(Cards({"5H", "10C", "2D"}), kFilterCounts);
   EXPECT_EQ(Scoring.UnusedCardCount, 1);
   EXPECT_FALSE(Scoring.ClaimAccepted);
 }
 
 TEST_F(Claims, TheGoalEndsTheSearchAndAcceptsTheClaim) {
   Game.PlayerScore = 119;  // two points short of 121
-  Claim(Cards({"5H", "10C", "10D"}), 1);
+  Claim(Cards({"5H", "10C", "10D"}), kFilterAll);
   EXPECT_EQ(NewItems(), QStringList({"F 5H 10C 2"}));
   EXPECT_EQ(Scoring.UnusedCardCount, 0);
   EXPECT_TRUE(Scoring.ClaimAccepted);
@@ -65,23 +65,23 @@ TEST_F(Claims, TheGoalEndsTheSearchAndAcceptsTheClaim) {
 
 TEST_F(Claims, WithTheGoalReachedTheFirstRecordingEndsTheSearch) {
   Game.PlayerScore = 121;
-  Claim(Cards({"5H", "10C", "10D"}), 1);
+  Claim(Cards({"5H", "10C", "10D"}), kFilterAll);
   EXPECT_EQ(NewItems().size(), 1);
 }
 
 TEST_F(Claims, TheFlushButtonFindsNoPairs) {
   Scoring.PairButtonType = 10;
-  Claim(Cards({"7C", "7D"}), 1);
+  Claim(Cards({"7C", "7D"}), kFilterAll);
   EXPECT_TRUE(NewItems().isEmpty());
   Scoring.PairButtonType = 7;
-  Claim(Cards({"7C", "7D"}), 7);
+  Claim(Cards({"7C", "7D"}), kFilterPairsAndFlushes);
   EXPECT_EQ(NewItems(), QStringList({"P 7C 7D 2"}));
 }
 
 TEST_F(Claims, ARunThatOverlapsAnEarlierRunIsRefusedAndSaysSo) {
   Log(kPlayerSide, kTurnPlayerHand, kScoreSequence, Cards({"3C", "4D", "5S"}), 3);
   Scoring.SequenceOverlap = false;
-  Claim(Cards({"4D", "5S", "6H"}), 8);
+  Claim(Cards({"4D", "5S", "6H"}), kFilterSequences);
   EXPECT_TRUE(NewItems().isEmpty());
   EXPECT_TRUE(Scoring.SequenceOverlap);
   EXPECT_EQ(Scoring.ClaimRepeats, 1);
@@ -92,10 +92,10 @@ TEST_F(Claims, AClaimIncludingAStarterOfAnotherSuitIsNoFlush) {
   SetStarter(Card("5C"));
   FillPegTest(Cards({"2H", "6H", "9H", "KH"}), 1, Card("5C"));
   Scoring.PairButtonType = 10;
-  CreatePegScenario(kPlayerSide, 7, 1);
+  CreatePegScenario(kPlayerSide, kFilterPairsAndFlushes, kStopNever);
   EXPECT_TRUE(NewItems().isEmpty());
   FillPegTest(Cards({"2H", "6H", "9H", "KH"}), 1);
-  CreatePegScenario(kPlayerSide, 7, 1);
+  CreatePegScenario(kPlayerSide, kFilterPairsAndFlushes, kStopNever);
   EXPECT_EQ(NewItems(), QStringList({"Fl 2H 6H 9H KH 4"}));
   EXPECT_TRUE(Scoring.ClaimAccepted);
 }

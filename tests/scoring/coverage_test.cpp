@@ -1,8 +1,8 @@
 // Whether a combination is already covered by an item of the list.
 
-#include "tests/scoring/scoring_support.h"
-
 #include <array>
+
+#include "tests/scoring/scoring_support.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(Coverage, TheEngineRecordsEachCombinationOnce) {
   Game.WhoseTurn = kOpponentSide;
   SetStarter(Card("8C"));
   FillPegTest(Cards({"9D", "9S", "9H", "10C"}), 1, Card("8C"));
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   EXPECT_EQ(NewItems(), QStringList({"P 9D 9S 9H 6", "S 8C 9D 10C 3", "S 8C 9S 10C 3", "S 8C 9H 10C 3"}));
   EXPECT_EQ(Scoring.ClaimRepeats, 0);
 }

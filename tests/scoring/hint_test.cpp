@@ -39,7 +39,7 @@ TEST_F(HintTest, ThrowAdvice) {
   Game.RoundNumber = 1;
   Hand(Cards({"5C", "5D", "10S", "JH", "2C", "9D"}));
   answers = {2};  // "No Thanks"
-  DoHint(1);
+  DoHint(kHintShown);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Duravozo Hint|You could discard the "));
   EXPECT_TRUE(Text().contains(" and ")) << Text().toStdString();
@@ -56,7 +56,7 @@ TEST_F(HintTest, OneCardThrownAdvisesOne) {
   Hand(Cards({"5C", "5D", "10S", "JH", "2C"}));
   Game.PlayerCribCount = 1;
   answers = {2};
-  DoHint(1);
+  DoHint(kHintShown);
   const QString t = Text();
   EXPECT_TRUE(t.startsWith("You could discard the ")) << t.toStdString();
   EXPECT_FALSE(t.section("\r\n", 0, 0).contains(" and ")) << t.toStdString();
@@ -65,7 +65,7 @@ TEST_F(HintTest, OneCardThrownAdvisesOne) {
 TEST_F(HintTest, MustPassAndDoItSaysGo) {
   Play(Cards({"10C", "10D", "9S"}), Cards({"KS", "QD"}), 1);
   answers = {1};  // "Do It"
-  DoHint(1);
+  DoHint(kHintShown);
   ASSERT_FALSE(boxes.isEmpty());
   EXPECT_EQ(boxes.first().section('|', 1), "You must pass.");
   // Doing it says go: the computer, unable to play, pegs one for the go.
@@ -75,7 +75,7 @@ TEST_F(HintTest, MustPassAndDoItSaysGo) {
 TEST_F(HintTest, LastCardMustBePlayed) {
   Play(Cards({"10C"}), Cards({"3S"}), 3);
   answers = {2};
-  DoHint(1);
+  DoHint(kHintShown);
   EXPECT_EQ(Text(), "You must play the Three of Spades");
   EXPECT_TRUE(RoundFlowCalls.isEmpty());
 }
@@ -83,7 +83,7 @@ TEST_F(HintTest, LastCardMustBePlayed) {
 TEST_F(HintTest, ScoringCardIsAdvisedWithItsPoints) {
   Play(Cards({"10C"}), Cards({"5S", "2D"}), 3);
   answers = {2};
-  DoHint(1);
+  DoHint(kHintShown);
   EXPECT_EQ(Text(),
             "You could play the Five of Spades and peg 2 points:\r\n\r\n"
             "        15-2 : Five of Spades, Ten of Clubs");
@@ -93,7 +93,7 @@ TEST_F(HintTest, WinningPointsSayWinTheGame) {
   Play(Cards({"10C"}), Cards({"5S", "2D"}), 3);
   Game.PlayerScore = 119;
   answers = {2};
-  DoHint(1);
+  DoHint(kHintShown);
   EXPECT_TRUE(Text().startsWith("You could play the Five of Spades and peg 2 points and win the game:"))
       << Text().toStdString();
 }
@@ -104,7 +104,7 @@ TEST_F(HintTest, ShowListsFifteensCountingOn) {
   Game.PlayStatus = kStatusShowStep;
   Hand(Cards({"5C", "10D", "JS", "2H"}));  // starter KH: three fifteens
   answers = {2};
-  DoHint(1);
+  DoHint(kHintShown);
   const QString t = Text();
   EXPECT_TRUE(t.startsWith("You could peg 6 points:\r\n\r\n")) << t.toStdString();
   EXPECT_TRUE(t.contains("15-2 : ") && t.contains("15-4 : ") && t.contains("15-6 : ")) << t.toStdString();
@@ -117,7 +117,7 @@ TEST_F(HintTest, ShowDoItPegsAndMovesOn) {
   Game.PlayStatus = kStatusShowStep;
   Hand(Cards({"5C", "10D", "3S", "2H"}));  // with KH: four fifteens
   answers = {1, 1};
-  DoHint(1);
+  DoHint(kHintShown);
   EXPECT_EQ(Game.PlayerRoundPoints, 8);
   EXPECT_TRUE(Game.PlayerShowDone);
   EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints"));
@@ -127,7 +127,7 @@ TEST_F(HintTest, NothingToClaimInTheMugginsClaimGivesUp) {
   Play(Cards({"10C", "3D"}), Cards({"KS", "QD"}), 1);
   Scoring.ClaimingMuggins = true;
   answers = {1};  // "Continue"
-  DoHint(1);
+  DoHint(kHintShown);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], "Duravozo Hint (Muggins)|Nothing to peg.");
   EXPECT_FALSE(Scoring.ClaimingMuggins);
@@ -140,7 +140,7 @@ TEST_F(HintTest, MugginsChanceIsOfferedThenTheHintContinues) {
   Game.PlayedPile[1] = static_cast<CardCode>(Card("8C") + 2);  // the player's card
   Options.PlayMuggins = -1;
   answers = {1, 2};
-  DoHint(1);
+  DoHint(kHintShown);
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[0].startsWith("Duravozo Hint|Before playing, you could claim muggins and peg 2 points:"))
       << boxes[0].toStdString();
@@ -152,7 +152,7 @@ TEST_F(HintTest, MugginsChanceIsOfferedThenTheHintContinues) {
 TEST_F(HintTest, AutoPlayMovesWithoutABoxAndAnalysisDoesNothing) {
   Play(Cards({"10C"}), Cards({"3S", "4D"}), 3);
   Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = true;
-  DoHint(1);
+  DoHint(kHintShown);
   EXPECT_TRUE(boxes.isEmpty());
   // The planned card was laid on the pile, as the player's own move.
   const CardCode planned = Scoring.PlannedMoves[1].Card(1);
@@ -163,7 +163,7 @@ TEST_F(HintTest, AutoPlayMovesWithoutABoxAndAnalysisDoesNothing) {
   Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = false;
   Play(Cards({"10C"}), Cards({"3S", "4D"}), 3);
   RoundFlowCalls.clear();
-  DoHint(44);
+  DoHint(kHintSilent);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(RoundFlowCalls.isEmpty());
   SetFinalScenario();
@@ -180,7 +180,7 @@ TEST_F(HintTest, ClaimInThePlayPegsTheItemsAndReplaysNoStaleMove) {
   Scoring.PlannedMoves[1].NumCards = 1;
   Scoring.PlannedMoves[1].Card(1) = Card("KS");
   answers = {1};  // "OK"
-  DoHint(1);
+  DoHint(kHintShown);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Duravozo Hint (Muggins)|You could peg 2 points:")) << boxes[0].toStdString();
   EXPECT_EQ(Game.PlayerRoundPoints, 2);

@@ -4,8 +4,8 @@
 #include "scoring/muggins.h"
 
 #include "app/app_state.h"
-#include "online/payloads.h"
 #include "online/online_state.h"
+#include "online/payloads.h"
 #include "scoring/commentary_track.h"
 #include "tests/scoring/pegging_support.h"
 
@@ -57,7 +57,7 @@ TEST_F(MugginsTest, NothingMarkedAndNoKeepsTheClaimOpen) {
   ShowHand(kOpponentSide);
   Scoring.ClaimingMuggins = true;
   answers = {1};  // "No"
-  ScoreMuggins(4);
+  ScoreMuggins(kFilterCounts);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], "Claiming Muggins|No cards selected.\r\n\r\nHave you finished claiming Muggins?");
   EXPECT_TRUE(spoken.contains("0:No score.  Have you finished?"));
@@ -70,7 +70,7 @@ TEST_F(MugginsTest, YesEndsTheClaimOnTheHandAndTheCrib) {
   ShowHand(kOpponentSide);
   Scoring.ClaimingMuggins = true;
   answers = {2};
-  ScoreMuggins(4);
+  ScoreMuggins(kFilterCounts);
   EXPECT_TRUE(Game.OpponentShowDone);
   EXPECT_FALSE(Scoring.ClaimingMuggins);
   EXPECT_EQ(RoundFlowCalls, QStringList{"DoNextHandPoints"});
@@ -81,7 +81,7 @@ TEST_F(MugginsTest, YesEndsTheClaimOnTheHandAndTheCrib) {
   Game.ShowingCrib = kOpponentSide;
   Scoring.ClaimingMuggins = true;
   answers = {2};
-  ScoreMuggins(4);
+  ScoreMuggins(kFilterCounts);
   EXPECT_TRUE(Game.CribCounted);
   EXPECT_EQ(RoundFlowCalls, QStringList{"DoNextHandPoints"});
 }
@@ -92,7 +92,7 @@ TEST_F(MugginsTest, ValidClaimIsPeggedAndMoreKeepsItOpen) {
   Game.OpponentSelected[1] = Game.OpponentSelected[2] = true;
   Game.OpponentSelectedCount = 2;
   answers = {1};  // "More"
-  ScoreMuggins(4);
+  ScoreMuggins(kFilterCounts);
   EXPECT_EQ(Game.PlayerRoundPoints, 2);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Muggins Points Pegged By Player|2 points for last pegging (Hand):"))
@@ -110,7 +110,7 @@ TEST_F(MugginsTest, AMarkedCardOutsideEveryCombinationRefusesTheClaim) {
   Game.OpponentSelected[1] = Game.OpponentSelected[2] = Game.OpponentSelected[3] = true;
   Game.OpponentSelectedCount = 3;
   answers = {1};
-  ScoreMuggins(4);
+  ScoreMuggins(kFilterCounts);
   EXPECT_EQ(Game.PlayerRoundPoints, 0);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith("Claiming Muggins|"));

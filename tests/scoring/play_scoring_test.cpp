@@ -82,7 +82,7 @@ TEST_F(PlayScoring, AMugginsClaimOnThirtyOneScoresOne) {
   Scoring.PegTestCount = 0;
   for (int k = Game.PlayedCount; k >= Game.CountStart; --k)
     Scoring.PegTest[++Scoring.PegTestCount] = PlainCard(Game.PlayedPile[k]);
-  CreatePegScenario(kPlayerSide, 4, 1);
+  CreatePegScenario(kPlayerSide, kFilterCounts, kStopNever);
   EXPECT_EQ(NewItems(), QStringList({"T AS 10H QD KC 1"}));
   EXPECT_EQ(Scoring.PegScenario[1].Muggins, -1);
   EXPECT_TRUE(Scoring.ClaimAccepted);
@@ -118,13 +118,13 @@ TEST_F(PlayScoring, FlushesInThePlay) {
 TEST_F(PlayScoring, ARunAndAFlushInOneCardAndTheButtonsThatSeparateThem) {
   Rules().PlayFlush = -1;
   struct Case {
-    int filter;
+    ScoreFilter filter;
     int pairButton;
     QStringList items;
   } cases[] = {
-      {1, -998, {"S 3H 4H 5H 3", "Fl 3H 4H 5H 3"}},
-      {7, 10, {"Fl 3H 4H 5H 3"}},
-      {8, -998, {"S 3H 4H 5H 3"}},
+      {kFilterAll, -998, {"S 3H 4H 5H 3", "Fl 3H 4H 5H 3"}},
+      {kFilterPairsAndFlushes, kScoreFlush, {"Fl 3H 4H 5H 3"}},
+      {kFilterSequences, -998, {"S 3H 4H 5H 3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -132,7 +132,7 @@ TEST_F(PlayScoring, ARunAndAFlushInOneCardAndTheButtonsThatSeparateThem) {
     Scoring.PairButtonType = -998;
     LayAll(Cards({"3H", "4H"}));
     Scoring.PairButtonType = static_cast<std::int16_t>(c.pairButton);
-    Lay(Card("5H"), kOpponentSide, c.filter, 1);
+    Lay(Card("5H"), kOpponentSide, c.filter, kStopNever);
     EXPECT_EQ(NewItems(), c.items);
   }
 }
@@ -142,7 +142,7 @@ TEST_F(PlayScoring, StopRule44TakesOneCombinationPerButton) {
   Scoring.PegTotalSet = true;
   Scoring.PegPairSet = true;
   Rules().AutoPegPlay = -1;
-  Lay(Card("5S"), kPlayerSide, 44, 44);
+  Lay(Card("5S"), kPlayerSide, kFilterScoreButtons, kStopFirstInSection);
   EXPECT_EQ(NewItems(), QStringList({"F 5C 5D 5S 2", "P 5C 5D 5S 6"}));
   EXPECT_EQ(Total(), 8);
 }

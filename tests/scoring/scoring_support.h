@@ -2,6 +2,10 @@
 // Scoring requests made the way the game makes them: the computer counting
 // its hand or crib in the show, and a card scored as it is laid in the play.
 
+#include <QString>
+#include <QStringList>
+#include <vector>
+
 #include "engine/game_state.h"
 #include "records/records_state.h"
 #include "scoring/pegboard.h"
@@ -9,10 +13,6 @@
 #include "scoring/scoring_state.h"
 #include "tests/scoring/card_notation.h"
 #include "tests/support/test_support.h"
-
-#include <QString>
-#include <QStringList>
-#include <vector>
 
 class ScoringTest : public GameTest {
  protected:
@@ -39,7 +39,7 @@ class ScoringTest : public GameTest {
     Game.OpponentHandCount = 0;
     for (CardCode c : hand) Game.OpponentHand[++Game.OpponentHandCount] = c;
     FillPegTest(hand, 1, starter);
-    CreatePegScenario(kOpponentSide, 1, 1);
+    CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   }
 
   // The computer counts its crib: its own share first, then the player's.
@@ -58,7 +58,7 @@ class ScoringTest : public GameTest {
         Game.PlayerCribCards[++Game.PlayerCribCount] = crib[i];
     }
     FillPegTest(crib, 0, starter);
-    CreatePegScenario(kOpponentSide, 1, 1);
+    CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   }
 
   // Starts a new count of the play.
@@ -68,7 +68,7 @@ class ScoringTest : public GameTest {
   }
 
   // Scores `card` as it is laid by `side` on the present count, then lays it.
-  void Lay(CardCode card, SideCode side = kOpponentSide, int filter = 1, int stop = 1) {
+  void Lay(CardCode card, SideCode side = kOpponentSide, ScoreFilter filter = kFilterAll, ScoreStop stop = kStopNever) {
     Game.RoundPhase = kPhasePlay;
     Game.WhoseTurn = side;
     Scoring.PegTestCount = 1;

@@ -135,7 +135,7 @@ TEST_F(ShowScoring, HisNobForTheComputerOnly) {
   Game.PlayerHandCount = 1;
   Game.PlayerHand[1] = Card("JH");
   FillPegTest(Cards({"2C", "7D", "JH", "9S"}), 1, Card("4H"));
-  CreatePegScenario(kPlayerSide, 1, 1);
+  CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   EXPECT_EQ(Scoring.PegScores[kScoreNob], 0);
 }
 
@@ -147,12 +147,12 @@ TEST_F(ShowScoring, SmallSetsRecordNothingButHisNob) {
   Game.OpponentHandCount = 1;
   Game.OpponentHand[1] = Card("JH");
   FillPegTest(Cards({"JH"}), 1);
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   EXPECT_EQ(NewItems(), QStringList({"N 1"}));
   Scoring.PegTestCount = 0;
   Records.RoundScoreLogCount = 0;
   Game.OpponentHandCount = 0;
-  CreatePegScenario(kOpponentSide, 1, 1);
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
   EXPECT_TRUE(NewItems().isEmpty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(ShowScoring, StopRule44TakesTheFirstRunOfADoubleRunOnly) {
   Game.WhoseTurn = kOpponentSide;
   SetStarter(Card("KC"));
   FillPegTest(Cards({"4S", "5H", "3C", "4D"}), 0);
-  CreatePegScenario(kOpponentSide, 8, 44);
+  CreatePegScenario(kOpponentSide, kFilterSequences, kStopFirstInSection);
   EXPECT_EQ(NewItems(), QStringList({"S 3C 4D 5H 3"}));
 }
 

@@ -28,6 +28,7 @@
 #include "app/layer_services.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/round_end.h"
 #include "platform/process_end.h"
@@ -45,17 +46,11 @@
 namespace {
 
 QString SideName(int side) { return side == kPlayerSide ? "player" : "opponent"; }
-int Plain(int code) { return code / 10 * 10; }
-int PointsOfCard(int code) {
-  const int n = code / 10;
-  const int rank = (n - 1) % 13 + 1;
-  return rank > 10 ? 10 : rank;
-}
 
 QJsonArray Codes(const CardCode* cards, int from, int to) {
   QJsonArray list;
   for (int k = from; k <= to; ++k)
-    if (cards[k] != kEmptySlot && cards[k] > 0) list.append(Plain(cards[k]));
+    if (cards[k] != kEmptySlot && cards[k] > 0) list.append(PlainCard(cards[k]));
   return list;
 }
 
@@ -93,13 +88,16 @@ class Transcript {
         break;
       }
       case 100:
-        Emit({{"event", "starter"}, {"card", Plain(Game.Stock[Game.StockIndex])}});
+        Emit({{"event", "starter"}, {"card", PlainCard(Game.Stock[Game.StockIndex])}});
         break;
       case 103:
         if (value >= 1) {
-          count_ += PointsOfCard(value);
-          play_ = QJsonObject{
-              {"event", "play"}, {"side", SideName(side)}, {"card", Plain(value)}, {"count", count_}, {"points", 0}};
+          count_ += PointsOf(value);
+          play_ = QJsonObject{{"event", "play"},
+                              {"side", SideName(side)},
+                              {"card", PlainCard(value)},
+                              {"count", count_},
+                              {"points", 0}};
           playSide_ = side;
         }
         break;
@@ -121,7 +119,7 @@ class Transcript {
                             {"side", SideName(side)},
                             {"what", code == 111 ? "crib" : "hand"},
                             {"cards", cards},
-                            {"starter", Plain(Game.Stock[Game.StockIndex])},
+                            {"starter", PlainCard(Game.Stock[Game.StockIndex])},
                             {"points", 0}};
         showSide_ = side;
         break;
