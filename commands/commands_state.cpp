@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/entry.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "settings/option_set.h"
 #include "window/main_form.h"
 #include "window/menus.h"

@@ -9,7 +9,7 @@
 #include "app/message_box.h"
 #include "app/programs.h"
 #include "audio/audio_state.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "commands/commands_state.h"
 #include "commands/menu_state.h"
 #include "display/backgrounds.h"

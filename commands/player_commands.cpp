@@ -10,7 +10,7 @@
 #include "app/pointers.h"
 #include "app/rule_prompts.h"
 #include "app/waits.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "commands/menu_state.h"
 #include "display/backgrounds.h"
 #include "display/claim_buttons.h"

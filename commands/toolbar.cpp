@@ -14,7 +14,7 @@
 #include "app/errors.h"
 #include "audio/audio_state.h"
 #include "commands/about_box.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "commands/online_commands.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"

@@ -12,7 +12,7 @@
 #include "app/message_box.h"
 #include "app/update_advisory.h"
 #include "audio/audio_state.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "commands/commands_state.h"
 #include "commands/help.h"
 #include "display/backgrounds.h"

@@ -140,7 +140,7 @@ void SelectedCardOnTable(double x, double y) {
     }
     ClearPlayerHilites();
     Game.PlayerFocusCard = 0;
-    SortPlayer(1);
+    SortPlayer(kSortByRank);
     ShowPlayer(true);
     ShowCardsOnTable(true, 44);
   });

@@ -20,7 +20,7 @@
 #include "audio/audio_state.h"
 #include "audio/speech_listen.h"
 #include "commands/about_box.h"
-#include "commands/command_standins.h"
+#include "app/sleep.h"
 #include "commands/commands_state.h"
 #include "commands/diagnostic.h"
 #include "commands/game_commands.h"
