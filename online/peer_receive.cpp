@@ -182,8 +182,11 @@ void ReadHeldInput(bool settled) {
       } else {
         // The last message of the input: a numbered one at the levels with
         // terminators waits for its line end; one without waits until the
-        // input has been quiet for a moment.
-        const bool needsEnd = Online.ProtocolLevel >= 3 && !term.isEmpty() && numbered && !Online.LevelSwitching;
+        // input has been quiet for a moment. While the levels switch, the
+        // peer's numbered messages still end with the line end when the peer
+        // speaks a level with terminators.
+        const bool peerTerminates = !Online.LevelSwitching || Online.PeerLevel >= 3;
+        const bool needsEnd = Online.ProtocolLevel >= 3 && !term.isEmpty() && numbered && peerTerminates;
         if (needsEnd || !settled) {
           if (held.size() > kMaxHeldInput) {
             PeerProtocolError("a message without an end");

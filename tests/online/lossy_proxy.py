@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A lossy TCP proxy on 127.0.0.1 between two peer-link ends.
 
-Usage: lossy_proxy.py <target port> <random seed>. Prints the port it listens
-on, takes one connection, and forwards both ways. Once the first move ("OR")
-has passed, every whole numbered message of a move, a receipt or a
-confirmation may be dropped (about one in ten) or sent twice, and every
+Usage: lossy_proxy.py <target port> <random seed> [rate]. Prints the port it
+listens on, takes one connection, and forwards both ways. Once the first move
+("OR") has passed, every whole numbered message of a move, a receipt or a
+confirmation may be dropped (about one in ten, or the given rate) or sent
+twice, and every
 message is written in small pieces with short pauses between them. Prints
 how many messages it dropped, repeated and split when both sides close.
 """
@@ -16,8 +17,9 @@ LOSSY = (b"OR", b"xR", b"xZ")
 
 
 class Proxy:
-    def __init__(self, target, seed):
+    def __init__(self, target, seed, rate):
         self.target = target
+        self.rate = rate
         self.rng = random.Random(seed)
         self.armed = False
         self.dropped = self.repeated = self.split = 0
@@ -53,11 +55,11 @@ class Proxy:
                     end = held.index(b"\r\n") + 2
                     frame, held = held[:end], held[end:]
                     code = frame[6:8] if frame[5:6] == b"%" else b""
-                    if code in LOSSY and self.rng.random() < 0.1:
+                    if code in LOSSY and self.rng.random() < self.rate:
                         self.dropped += 1
                         continue
                     await self.write_in_pieces(writer, frame)
-                    if code in LOSSY and self.rng.random() < 0.1:
+                    if code in LOSSY and self.rng.random() < self.rate:
                         self.repeated += 1
                         await self.write_in_pieces(writer, frame)
             if held:
@@ -85,4 +87,5 @@ class Proxy:
 
 
 if __name__ == "__main__":
-    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2])).run())
+    rate = float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
+    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2]), rate).run())

@@ -86,6 +86,8 @@ class OnlineGamePlay : public GameTest {
     return pair.size() == 2 ? head + pair[1] + "-" + pair[0] : scores;
   }
 
+  void PlayAsHost(bool lossy);
+
   QStringList rounds;
   QString result, stock;
   bool over = false;
@@ -108,11 +110,23 @@ TEST_F(OnlineGamePlay, Guest) {
   std::cout << "ENDED" << std::endl;
 }
 
-TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) {
+// The host's side of a whole game; with lossy set, the guest reaches the
+// host through the proxy that drops, repeats and splits messages.
+void OnlineGamePlay::PlayAsHost(bool lossy) {
   Records.PlayerName = "Hank";
   App.DeveloperMode = true;  // the packet trace of the meeting
   int port = 0;
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
+  QProcess proxy;
+  if (lossy) {
+    // About one message in seventy lost: every loss costs a resend's wait.
+    proxy.start("python3",
+                {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "11", "0.015"});
+    ASSERT_TRUE(proxy.waitForStarted(10000));
+    ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, 10000));
+    port = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
+    ASSERT_GT(port, 0);
+  }
   QProcess guest;
   guest.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kPortVariable, port, "OnlineGamePlay.Guest"));
@@ -132,7 +146,7 @@ TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) {
   PlayTheGame();
   EXPECT_TRUE(over) << "the game did not end: " << rounds.join(" ").toStdString() << " / "
                     << messages.join(" / ").toStdString();
-  EXPECT_LT(played.elapsed(), kGameMs);
+  if (!lossy) EXPECT_LT(played.elapsed(), kGameMs);
   std::cout << "host rounds: " << rounds.join(" ").toStdString() << " result " << result.toStdString() << std::endl;
 
   IPLinkPrepareDrop(false);
@@ -151,6 +165,19 @@ TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) {
   const QStringList final = result.split('-');
   ASSERT_EQ(final.size(), 2);
   EXPECT_GE(std::max(final[0].toInt(), final[1].toInt()), 121);
+  if (lossy) {
+    ASSERT_TRUE(proxy.waitForFinished(10000));
+    const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
+    std::cout << "proxy: " << stats.toStdString() << std::endl;
+    EXPECT_FALSE(stats.contains("dropped=0 ")) << stats.toStdString();
+    EXPECT_FALSE(stats.contains("repeated=0 ")) << stats.toStdString();
+  }
 }
+
+TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) { PlayAsHost(false); }
+
+// Through the lossy proxy the resends still carry every move and claim across
+// exactly once: both sides end the game with the same scores.
+TEST_F(OnlineGamePlay, AWholeGameSurvivesALossyLink) { PlayAsHost(true); }
 
 }  // namespace

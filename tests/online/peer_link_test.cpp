@@ -204,6 +204,27 @@ TEST_F(PeerLink, MessagesSplitOrJoinedByTcpAreEachTakenWhole) {
   EXPECT_EQ(Game.OnlineSeed, 12345);
 }
 
+// While the levels switch after the first deal, a numbered message of a peer
+// that ends its messages with CR LF waits for its end however long the pause
+// inside it: taken cut short, it ended the session as not well formed.
+TEST_F(PeerLink, ASplitMessageWaitsForItsEndWhileTheLevelsSwitch) {
+  Connect(4);
+  Online.PeerLevel = 4;
+  Online.LevelSwitching = true;
+  peer->onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("%xR=")) peer->Send("~M8/" + chunk.mid(4, 1) + "%xZ=" + chunk.mid(4, 1) + "\r\n");
+  };
+  Online.PeerWaiting = true;
+  peer->Send("~M8/1");
+  peer->PumpUntil([] { return false; }, 150);
+  EXPECT_TRUE(Online.OnlineGame) << messages.join(" / ").toStdString();
+  EXPECT_TRUE(Online.PartialPending) << "the head is held";
+  peer->Send("%OR=PC/372/\r\n");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.PeerAction == "PC/372/" && !Online.AwaitingConfirm; }));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+  Online.LevelSwitching = false;
+}
+
 TEST_F(PeerLink, RepeatsAtTheHeadOfTheInputAreStripped) {
   Online.MessageTerminator = "\r\n";
   EXPECT_EQ(IPDupStrip("A\r\nA\r\nB\r\n"), QByteArray("A\r\nB\r\n"));
