@@ -17,6 +17,18 @@ inline constexpr std::int16_t kKeptBackupUnreadable = 2;
 inline constexpr int kKeptScoreLogItems = 400;
 inline constexpr int kKeptRoundTableRows = 80;
 
+// Whether ResetScoreboard also empties the status bar's counters.
+enum ScoreboardResetMode : int {
+  kResetWithCounters = 1,
+  kResetKeepCounters = 44,
+};
+
+// Whether CheckScoremasts also redraws a visible scoresheet.
+enum ScoremastsMode : int {
+  kMastsAndSheet = 1,
+  kMastsOnly = 44,
+};
+
 class RecordKeeper {
  public:
   virtual ~RecordKeeper() = default;

@@ -22,6 +22,25 @@ enum PackPlace : int { kPackToOpponent, kPackToPlayer, kPackToCrib, kPackToPlay 
 // The plain copy of a picture, for ShowDeckBack.
 inline constexpr std::int32_t kTableCopy = 0xCC0020;
 
+// How far ClearDisplay goes.
+enum ClearMode : int {
+  kClearWholeWindow = 1,  // also the window's background, the table and the status bar
+  kClearTableAreas = 44,  // the table's areas only
+};
+
+// Whether AdjustOpponentDisplay also wipes the opponent's area after laying out the spread.
+enum OpponentSpreadMode : int {
+  kSpreadAndClear = 1,
+  kSpreadOnly = 44,
+};
+
+// What SuperSlideApply copies back to the player's area: the whole width, or
+// only the stretch between the slide's last and new places.
+enum SlideArea : short {
+  kSlideWholeArea = 1,
+  kSlideStretch = 44,
+};
+
 class TableView {
  public:
   virtual ~TableView() = default;
