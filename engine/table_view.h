@@ -65,12 +65,12 @@ class TableView {
   virtual void MoveFloatCard(double, bool, double, double) {}
   virtual std::int16_t NormalFightTime() { return {}; }
   virtual void DrawPegBoard(int, int, int, int) {}
-  virtual void SuperSlideApply(short, bool) {}
+  virtual void SuperSlideApply(SlideArea, bool) {}
   virtual void SuperSlideInit(double, short, short, bool) {}
   virtual void SuperSlidePrepare(short, double, double) {}
   virtual void ClearDeckBox() {}
   virtual void ClearDiscard(bool) {}
-  virtual void ClearDisplay(int) {}
+  virtual void ClearDisplay(ClearMode) {}
   virtual void ClearScoresheet() {}
   virtual void ClearUpcard() {}
   virtual void SetHorizontalOffset(short, short, short&, short&) {}
@@ -81,7 +81,7 @@ class TableView {
   virtual void HideGo() {}
   virtual void ShowGo(int) {}
   virtual void AddToDiscardDisplay(int) {}
-  virtual void AdjustOpponentDisplay(int) {}
+  virtual void AdjustOpponentDisplay(OpponentSpreadMode) {}
   virtual void AdjustPlayerDisplay() {}
   virtual int BackCellX() { return {}; }
   virtual int BackCellY() { return {}; }
