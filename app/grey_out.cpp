@@ -82,7 +82,7 @@ void Grey(MainForm* form) {
   App.GreyedOut = true;
   gKept.icon = form->windowIcon();
   form->setWindowIcon(GreyedIcon(gKept.icon));
-  SetMousePointer(97);
+  SetMousePointer(kPointerWait);
 }
 
 void Restore(MainForm* form) {

@@ -39,7 +39,7 @@ void KeepAside(int reason) {
   SaveScoreboard(4);
   WriteBackup(4);
   kept = true;
-  if (reason == 1 && CountSetOptions(1) > 0) {
+  if (reason == kAsideForStandardGame && CountSetOptions(1) > 0) {
     ClearOptions(1);
     Options.OpponentFaceUp = 0;
     ShowRules();
@@ -61,14 +61,14 @@ void PutBack() {
   if (keptAwaitingStart) {
     ClearStatusBar();
     ShowStartButton(true);
-    if (Options.StatusScores) CheckScoremasts(1);
+    if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
     ClearPlayer(false);
     Game.PlayerLiveCards = 0;
     ClearOpponent();
     Game.OpponentLiveCards = 0;
     Layout.AwaitingStart = true;
   }
-  ResetScoreboard(1);
+  ResetScoreboard(kResetWithCounters);
   ReadScoreboard(4);
   const bool restored = ReadBackup(4) == kBackupRestored;
   SetItemCaption("menuAutopilot", "&AutoPilot");
@@ -88,7 +88,7 @@ void PutBack() {
 
 void OfflineGameState(int mode, int reason) {
   TrapVoid(Loc("Commcode:OfflineGameState", mode, reason), [&] {
-    if (mode == 1)
+    if (mode == kSetGameAside)
       KeepAside(reason);
     else
       PutBack();

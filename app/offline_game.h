@@ -1,7 +1,16 @@
 #pragma once
 // The player's game against the computer, its scoreboard and own rules are
-// put aside when an online game starts (mode 1; reason 1 also switches to
-// the standard game) and put back when the session ends (any other mode).
+// put aside when an online game starts (kSetGameAside; the reason
+// kAsideForStandardGame also switches to the standard game) and put back
+// when the session ends (any other mode).
 void OfflineGameState(int mode, int reason);
+enum OfflineGameMode : int {
+  kSetGameAside = 1,
+  kPutGameBack = 2,
+};
+enum OfflineGameReason : int {
+  kAsideForStandardGame = 1,  // the online game is played by the standard rules
+  kNoReason = 44,             // a put-back needs none
+};
 // True between a keep-aside and its put-back.
 bool OfflineGameKept();

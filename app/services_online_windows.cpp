@@ -33,9 +33,9 @@ class GameSessionHooks : public OnlineSessionHooks {
   void OnlineMenusEnable(bool enable) override { ::OnlineMenusEnable(enable); }
   // The offline game goes aside before the agreed rules replace the
   // player's own, and comes back after the session.
-  void SetOfflineGameAside() override { OfflineGameState(1, 1); }
+  void SetOfflineGameAside() override { OfflineGameState(kSetGameAside, kAsideForStandardGame); }
   void ShowRules() override { ::ShowRules(); }
-  void RestoreOfflineGame() override { OfflineGameState(2, 44); }
+  void RestoreOfflineGame() override { OfflineGameState(kPutGameBack, kNoReason); }
 
   // The online window.
   bool OnlineWindowVisible() override { return CommFormVisible(); }

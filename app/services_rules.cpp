@@ -153,14 +153,14 @@ class GameTableView final : public TableView {
   void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront) override {
     ::DrawPegBoard(playerBack, playerFront, opponentBack, opponentFront);
   }
-  void SuperSlideApply(short area, bool moveFloat) override { ::SuperSlideApply(area, moveFloat); }
+  void SuperSlideApply(SlideArea area, bool moveFloat) override { ::SuperSlideApply(area, moveFloat); }
   void SuperSlideInit(double x, short cardSlot, short layerSlot, bool clear) override {
     ::SuperSlideInit(x, cardSlot, layerSlot, clear);
   }
   void SuperSlidePrepare(short slot, double x, double y) override { ::SuperSlidePrepare(slot, x, y); }
   void ClearDeckBox() override { ::ClearDeckBox(); }
   void ClearDiscard(bool refresh) override { ::ClearDiscard(refresh); }
-  void ClearDisplay(int mode) override { ::ClearDisplay(mode); }
+  void ClearDisplay(ClearMode mode) override { ::ClearDisplay(mode); }
   void ClearScoresheet() override { ::ClearScoresheet(); }
   void ClearUpcard() override { ::ClearUpcard(); }
   void SetHorizontalOffset(short side, short count, short& step, short& slices) override {
@@ -173,7 +173,7 @@ class GameTableView final : public TableView {
   void HideGo() override { ::HideGo(); }
   void ShowGo(int side) override { ::ShowGo(side); }
   void AddToDiscardDisplay(int side) override { ::AddToDiscardDisplay(side); }
-  void AdjustOpponentDisplay(int mode) override { ::AdjustOpponentDisplay(mode); }
+  void AdjustOpponentDisplay(OpponentSpreadMode mode) override { ::AdjustOpponentDisplay(mode); }
   void AdjustPlayerDisplay() override { ::AdjustPlayerDisplay(); }
   int BackCellX() override { return ::BackCellX(); }
   int BackCellY() override { return ::BackCellY(); }
@@ -362,13 +362,13 @@ class GameRecordKeeper final : public RecordKeeper {
   }
   std::int16_t ReadBackup(int mode) override { return ::ReadBackup(mode); }
   void WriteBackup(int mode) override { ::WriteBackup(mode); }
-  void CheckScoremasts(int redraw) override { ::CheckScoremasts(redraw); }
+  void CheckScoremasts(ScoremastsMode redraw) override { ::CheckScoremasts(redraw); }
   QString GameBackupPath(int mode) override { return ::GameBackupPath(mode); }
   void ShowRoundDetails() override { ::ShowRoundDetails(); }
   void AddScoreEntry(int side, int entry) override { ::AddScoreEntry(side, entry); }
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
-  void ResetScoreboard(int mode) override { ::ResetScoreboard(mode); }
+  void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }
   void ShowScoreboard() override { ::ShowScoreboard(); }

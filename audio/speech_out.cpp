@@ -73,7 +73,7 @@ void SpeakOut(int voice, const QString& text) {
     if (App.SleepStart || Audio.SpeechMuted || SoundIsOff() || !App.WaveDevicePresent || text.startsWith("<none>"))
       return;
     if (Options.SpeechModeType >= 1 && !QuietAutoPlay() && !text.isEmpty()) {
-      if (Scoring.TutorialUnderbar > 0 && Scoring.TutorialMode) DescribeScenarioTrack(44);
+      if (Scoring.TutorialUnderbar > 0 && Scoring.TutorialMode) DescribeScenarioTrack(kTrackKeep);
       switch (Options.SpeechEngine) {
         case kEngineWinSpeech:
           WSSpeak(voice, text);

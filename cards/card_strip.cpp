@@ -107,7 +107,7 @@ bool LoadCards(short& pitch) {
       CheckmenuCards(n);
       SetCardLimits();
       ColorButtons();
-      if (App.StartupComplete) ClearDisplay(44);
+      if (App.StartupComplete) ClearDisplay(kClearTableAreas);
       result = true;
       if (!Cards.StartupCardCheck) SaveCardSize();
     }
@@ -142,7 +142,7 @@ void CreateCards() {
   TrapVoid(Loc("Cardmake:CreateCards"), [] {
     GetImageFile();
     LoadImageFile();
-    MakeCardMap(1);
+    MakeCardMap(kWholeStrip);
   });
 }
 
@@ -158,7 +158,7 @@ void MakeCardMap(int mode) {
       strip = sized;
     }
     auto put = [&](int x, int y) { PlainBlt(strip, x, y, W, H, Cards.Picture1, 0, 0); };
-    if (mode == 1) {
+    if (mode == kWholeStrip) {
       strip.fill(Qt::white);
       for (short s = 1; s <= 4; ++s)
         for (short r = 1; r <= 13; ++r) {
@@ -186,7 +186,7 @@ void MakeCardMap(int mode) {
 void SetCardCorners() {
   TrapVoid(Loc("Cardmake:SetCardCorners"), [] {
     if (Options.CardLang.isEmpty()) Options.CardLang = kStandardCardLang;
-    MakeCardMap(44);
+    MakeCardMap(kAcesAndCourts);
   });
 }
 

@@ -13,8 +13,12 @@
 bool LoadCards(short& pitch);
 void LoadCardImages(short pitch, const QString& layoutPath);
 void CreateCards();
-// Mode 1 lays the whole strip; any other mode redraws the aces and courts.
+// kWholeStrip lays the whole strip; any other mode redraws the aces and courts.
 void MakeCardMap(int mode);
+enum CardMapMode : int {
+  kWholeStrip = 1,
+  kAcesAndCourts = 44,
+};
 // Redraws the corner letters after a change of index notation.
 void SetCardCorners();
 // DesignComplete: the design has layout files for sizes 1, 3 and 4.

@@ -184,7 +184,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
           left = static_cast<long>((x - left0) * i / n + left0);
           top = static_cast<long>((y - top0) * i / n + top0);
           SuperSlidePrepare(Game.PlayerMovingCard, static_cast<double>(left), static_cast<double>(top));
-          SuperSlideApply(44, false);
+          SuperSlideApply(kSlideStretch, false);
           h = SuperSlide.SuperSlideFloatHeight;
           if (f->PlayerArea) f->PlayerArea->Refresh();
         } else {
@@ -217,7 +217,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
     if (card->x() != tx || card->y() != ty || (card->height() != h0 && !SuperSlide.SuperSlideActive)) {
       if (SuperSlide.SuperSlideActive) {
         SuperSlidePrepare(Game.PlayerMovingCard, x, y);
-        SuperSlideApply(44, false);
+        SuperSlideApply(kSlideStretch, false);
       }
       MoveCard(card, tx, ty, card->width(), h0);
       if (SuperSlide.SuperSlideActive) SuperSlideRepaintFloat();

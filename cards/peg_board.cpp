@@ -147,7 +147,7 @@ void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponen
     const int playerLap[2] = {PegLapPosition(playerBack), PegLapPosition(playerFront)};
     const int opponentLap[2] = {PegLapPosition(opponentBack), PegLapPosition(opponentFront)};
 
-    CheckPegBoardEffect(0);
+    CheckPegBoardEffect(kEffectAlone);
     {
       QPainter p(&work->Surface());
       if (Options.No3D) {

@@ -287,7 +287,7 @@ void SuperSlideApply(short area, bool moveFloat) {
     SuperSlideStateRec& S = SuperSlide;
     if (S.SuperSlidePending != kNothingPending) {
       int x0 = 0, w = f->PlayerArea->width();
-      if (area == 44) {
+      if (area == kSlideStretch) {
         x0 = static_cast<int>(std::min(S.SuperSlideLastX, S.SuperSlideNewX));
         w = static_cast<int>(std::abs(S.SuperSlideNewX - S.SuperSlideLastX)) + Layout.CardPitch;
       }
@@ -328,7 +328,7 @@ void SuperSlideCheckPop() {
     if (o < SuperSlide.SuperSlideLayer || Options.TrueSlide) {
       SuperSlide.SuperSlideLayer = static_cast<short>(o);
       SuperSlidePrepare(Game.PlayerMovingCard, f->picFloatCard->x(), f->picFloatCard->y());
-      SuperSlideApply(44, false);
+      SuperSlideApply(kSlideStretch, false);
       f->PlayerArea->Refresh();
     }
   });

@@ -7,6 +7,8 @@
 #include <QRgb>
 #include <array>
 
+#include "engine/table_view.h"
+
 struct SuperSlideStateRec {
   bool SuperSlideActive = false;
   short SuperSlideCardSlot = 0;     // the slot of the moving card

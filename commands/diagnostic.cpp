@@ -31,7 +31,7 @@ QString Shortest(double value) { return QString::number(float(value), 'g', 7); }
 void WriteDiagnosticDump() {
   TrapVoid(Loc("Menus:WriteDiagnosticDump"), [] {
     const QString exportFile = App.UserFilesFolder + "/cribdiag.tmp";
-    ExportReg(1);
+    ExportReg(kExportForDiagnostic);
     {
       QFile out(App.DiagnosticFile);
       if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ProgramError(75, "Path/File access error");

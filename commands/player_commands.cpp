@@ -93,7 +93,7 @@ void clickmenuChangeSkill() {
     SetMousePointer(kPointerWait);
     Records.SwitchFormMode = 5;
     ShowSkillWindow();
-    if (Options.OpponentSkill != kept) CheckScoremasts(1);
+    if (Options.OpponentSkill != kept) CheckScoremasts(kMastsAndSheet);
   });
 }
 
@@ -152,8 +152,8 @@ void ClickmenuClearScoreboard() {
     // Asked even with NoRUSure: the records cannot be brought back.
     if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, "Reset Scoreboard") != 1) return;
     Records.ScoreboardChanged = true;
-    ResetScoreboard(44);
-    CheckScoremasts(1);
+    ResetScoreboard(kResetKeepCounters);
+    CheckScoremasts(kMastsAndSheet);
     RedrawScoresheet();
   });
 }
@@ -204,7 +204,7 @@ void clickmenuEnableToolbar() {
     } else {
       bar->hide();
     }
-    ClearDisplay(44);
+    ClearDisplay(kClearTableAreas);
     CheckResizeOK();
     AdjustTableLayout();
     RedrawDisplay();

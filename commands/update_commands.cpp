@@ -57,7 +57,7 @@ QFileInfoList InstallerFiles() {
 // (from the backup, or from nothing: the defaults) and apply them once.
 void ReloadPreferences(bool fromBackup, const QString& title) {
   if (ShowMessage("Are you sure?", 2, "Yes", "No", "", "", 1, title + Records.PlayerName) != 1) return;
-  ClearDisplay(1);
+  ClearDisplay(kClearWholeWindow);
   IniDelete(Records.PlayerName);
   const bool safeMode = Settings.SafeMode;
   Settings.SafeMode = false;

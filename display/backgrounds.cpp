@@ -218,7 +218,7 @@ void CheckMainEffect(int mode, int width, int height) {
   ClearDeckBox();
   if (!f->DeckBox->isHidden()) ShowDeck();
   // The hands are drawn again on the new background while a game is dealt.
-  if (mode == 1 && !Game.NewGamePending) {
+  if (mode == kEffectWithHands && !Game.NewGamePending) {
     ClearPlayer(false);
     ClearOpponent();
     ShowPlayer(true);
@@ -358,12 +358,12 @@ void ClearDisplay(int mode) {
   TrapVoid(Loc("Layout:ClearDisplay", mode), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
-    if (mode == 1) f->picStatusBar->hide();
+    if (mode == kClearWholeWindow) f->picStatusBar->hide();
     for (QWidget* area : std::initializer_list<QWidget*>{f->picGo, f->picScoreButts, f->picBanner[0], f->picBanner[1],
                                                          f->picScoresheet, f->Pegboard, f->picRules, f->OpponentArea,
                                                          f->PlayerArea, f->DiscardArea, f->DeckBox, f->Upcard})
       area->hide();
-    if (mode == 1) {
+    if (mode == kClearWholeWindow) {
       ClearMain();
       f->Table->hide();
       ClearStatusBar();

@@ -3,6 +3,8 @@
 // the pegboard), tiled so that the areas lying on a surface continue its
 // pattern, and the procedures that wipe an area back to its background.
 
+#include "engine/table_view.h"
+
 class QImage;
 namespace platform {
 class PictureBox;
@@ -22,6 +24,14 @@ void WipeTable(int x, int y, int width, int height);
 // the first row from sy0, copied over the rectangle.
 void TileBlocks(QImage& dest, int x, int y, int w, int h, const QImage& tile, int sx0, int sy0);
 
+// What a background check draws besides its background. Only the window's
+// check acts on it; the table's and the pegboard's note it in an error report.
+enum EffectMode : int {
+  kEffectAlone = 0,            // the pegboard drawn on its own
+  kEffectWithHands = 1,        // also the hands of a dealt game, drawn again on the new background
+  kEffectBackgroundOnly = 44,  // the background alone, the hands untouched
+};
+
 // Brings each background up to date: reads its picture when it has been
 // switched on, releases it when switched off, and lays it down.
 void CheckMainEffect(int mode, int width, int height);
@@ -33,7 +43,8 @@ void ClearDeckBox();
 void ClearUpcard();
 void ClearDiscard(bool refresh);
 void ClearScoresheet();
-// Hides and wipes every area of the table; mode 1 also the window and the status bar.
+// Hides and wipes every area of the table; mode kClearWholeWindow (a
+// ClearMode, engine/table_view.h) also the window and the status bar.
 void ClearDisplay(int mode);
 
 // The largest background picture read (pixels each way).

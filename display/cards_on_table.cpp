@@ -72,7 +72,7 @@ void OpenView(TableSurfaces* f) {
 }
 
 void CloseView(TableSurfaces* f) {
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   if (Layout.SavedDiscardVisible) {
     f->DiscardArea->show();
     f->DiscardArea->Refresh();
@@ -118,7 +118,7 @@ void ShowCardsOnTable(bool show, int mode) {
       if (Layout.CardsOnTable) CloseView(f);
       return;
     }
-    if (mode == 1)
+    if (mode == kOpenCardsView)
       OpenView(f);
     else if (!Layout.CardsOnTable)
       return;
@@ -142,6 +142,6 @@ void SelectedCardOnTable(double x, double y) {
     Game.PlayerFocusCard = 0;
     SortPlayer(kSortByRank);
     ShowPlayer(true);
-    ShowCardsOnTable(true, 44);
+    ShowCardsOnTable(true, kRedrawCardsView);
   });
 }

@@ -24,10 +24,15 @@ GridCell GridCellAt(double x, double y, double tableWidth, double tableHeight);
 // Where the card of a cell is drawn, whole pixels.
 QPoint GridCardPlace(GridCell cell, double tableWidth, double tableHeight);
 
-// show true, mode 1: opens the view (the menus disabled, the pile hidden, no
+// show true, kOpenCardsView: opens the view (the menus disabled, the pile hidden, no
 // card of the hand chosen) and draws it; show true, any other mode: draws
 // the grid again; show false: closes the view and gives the table back.
 void ShowCardsOnTable(bool show, int mode);
+// The modes of ShowCardsOnTable with show true.
+enum CardsViewMode : int {
+  kOpenCardsView = 1,
+  kRedrawCardsView = 44,
+};
 // The player picked the grid card at (x, y) of the Table: it is exchanged
 // for the chosen card of the hand (PlayerFocusCard). Nothing happens
 // without a chosen card or for a card the player holds already.

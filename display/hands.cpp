@@ -75,7 +75,7 @@ void AdjustOpponentDisplay(int mode) {
     Layout.OpponentSpreadWidth = short((Game.OpponentHandCount - 1) * Layout.OpponentCardStep + Layout.CardWidth);
     const double areaWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
     Layout.OpponentSpreadLeft = short(Round((areaWidth - Layout.OpponentSpreadWidth) / 2.0));
-    if (mode == 1) ClearOpponent();
+    if (mode == kSpreadAndClear) ClearOpponent();
   });
 }
 

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <cstdint>
 
+#include "engine/table_view.h"
+
 namespace platform {
 class PictureBox;
 }

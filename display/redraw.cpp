@@ -31,14 +31,14 @@ void RedrawDisplay() {
     ClearScoresheet();
     f->picGo->hide();
     f->picScoresheet->hide();
-    CheckScoremasts(1);
+    CheckScoremasts(kMastsAndSheet);
     // 6.-7. The window's background, its edge line and the stock box.
-    CheckMainEffect(44, -1, -1);
+    CheckMainEffect(kEffectBackgroundOnly, -1, -1);
     f->Client->Refresh();
     // The scoresheet, and the table's and pegboard's frames.
     RedrawScoresheet();
-    CheckTableEffect(44);
-    CheckPegBoardEffect(44);
+    CheckTableEffect(kEffectBackgroundOnly);
+    CheckPegBoardEffect(kEffectBackgroundOnly);
     // The table and the pack, cleared before the cards go back on them.
     f->Table->show();
     ClearUpcard();
@@ -57,10 +57,10 @@ void RedrawDisplay() {
     DrawButtonDown(kBarRoundField);
     // 15. The cards of the game in progress.
     if (!Game.NewGamePending) {
-      CheckTableEffect(1);
+      CheckTableEffect(kEffectWithHands);
       ShowDiscard();
       f->DiscardArea->Refresh();
-      AdjustOpponentDisplay(1);
+      AdjustOpponentDisplay(kSpreadAndClear);
       ShowOpponent(true);
       AdjustPlayerDisplay();
       ShowPlayer(true);
@@ -69,7 +69,7 @@ void RedrawDisplay() {
       // The pack laid out for doctoring the hand stays open over the table.
       if (Layout.CardsOnTable) {
         f->DiscardArea->hide();
-        ShowCardsOnTable(true, 44);
+        ShowCardsOnTable(true, kRedrawCardsView);
       }
       if (((Game.PlayedCount > 0 && Game.RoundPhase == kPhasePlay) || Game.RoundPhase == kPhaseShow) &&
           !Options.NoScoreBar) {

@@ -678,7 +678,7 @@ void RedrawStatusBar(bool clearFirst) {
       else if (Scoring.AutoPlayMode && Scoring.AutoPlayActive && !Online.OnlineGame)
         DrawButtonUp(kBarStopLabel);
     }
-    if (Options.StatusScores) CheckScoremasts(1);
+    if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
     Layout.StatusRefreshHeld = false;
     Line(0, 0, f->picStatusBar->width(), 0, Qt::black);
     f->picStatusBar->Refresh();

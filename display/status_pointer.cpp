@@ -103,7 +103,7 @@ void StatusBarMouseDown(int button, int shift, double x, double y) {
     if (Layout.AwaitingStart) {
       const int e = WhereMouseOnStatus(x, y);
       if (Game.WhoseTurn == kOpponentSide && !Scoring.AutoPlayLoop) {
-        ErrorMessage(1);
+        ErrorMessage(kPromptWaitYourTurn);
         return;
       }
       if (e == 998) {
@@ -176,7 +176,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     StatusPointer.StatusPressActive = false;
     if (BarClosed()) return;
     const TurnMark mark;
-    ErrorMessage(0);
+    ErrorMessage(kPromptNone);
     int e = WhereMouseOnStatus(x, y);
 
     if (e == 998 && Layout.AwaitingStart) {

@@ -153,7 +153,7 @@ void TryTutorialUnderbar() {
       Scoring.TutorialUnderbar = 2;
       Layout.TutorialSavedWindowState = static_cast<short>(MainWindowState());
       Layout.TutorialSavedCardPitch = Layout.CardPitch;
-      ClearDisplay(1);
+      ClearDisplay(kClearWholeWindow);
       smaller();
       RedrawDisplay();
     }
@@ -186,7 +186,7 @@ void TakeDownTutorialPanel(const std::function<void()>& readOptions) {
       CentreInHeight(f, OuterPx(f).height() - kUnderbarHeight);
       WindowPosition(1);
       Layout.HoldDisplay = hold;
-      ClearDisplay(1);
+      ClearDisplay(kClearWholeWindow);
     }
     // The band is gone: the table may take the window's whole height again.
     Scoring.TutorialUnderbar = 0;

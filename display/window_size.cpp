@@ -284,7 +284,7 @@ void ResizeWindow(int state) {
     } else if (state == 0 && Layout.ResizePrevState == 2) {
       restoreTo = IniReadInteger(Records.PlayerName, "LastNonMaxRes", -999);
     }
-    if (state == 0 || state == 2) ClearDisplay(1);
+    if (state == 0 || state == 2) ClearDisplay(kClearWholeWindow);
     if (Layout.ResizePrevState == 1) Layout.ResizePrevState = 0;
     if (IsMinimised(form) && Layout.ResizePrevState == 0) {
       Layout.ResizePrevState = 1;
@@ -305,7 +305,7 @@ void ResizeWindow(int state) {
     }
     if (restoreTo != -999) ApplyResolution(restoreTo);
     if (state == 0 || state == 2) {
-      ClearDisplay(1);
+      ClearDisplay(kClearWholeWindow);
       const bool holdDisplay = Layout.HoldDisplay;
       const bool refreshHeld = Layout.StatusRefreshHeld;
       Layout.HoldDisplay = Layout.StatusRefreshHeld = true;
@@ -331,7 +331,7 @@ void CheckResizeOK() {
     if (OuterRect(form).width() < 590) SetOuterWidthPx(form, 590);
     const int lowest = TheShellView().ToolBarTopOffset() + 400;
     if (OuterRect(form).height() < lowest) SetOuterHeightPx(form, lowest);
-    CheckMainEffect(44, -1, -1);
+    CheckMainEffect(kEffectBackgroundOnly, -1, -1);
     form->update();
     SetCardLimits();
     ClearSizeFlags();
@@ -432,7 +432,7 @@ void CheckWindowBounds(short width, short height) {
       ToNormalState(form);
       form->update();
     }
-    if (!Settings.PrefsReloading) CheckMainEffect(44, w / TwipsX(), h / TwipsY());
+    if (!Settings.PrefsReloading) CheckMainEffect(kEffectBackgroundOnly, w / TwipsX(), h / TwipsY());
     if (form && App.ResizeEventState != 2) {
       MoveWindowTw(form, left, top, w, h);
       form->update();

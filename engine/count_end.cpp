@@ -51,7 +51,7 @@ void RestartDiscard() {
     Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
     AddScenarioTrack(0, 104, 0);
-    DescribeScenarioTrack(1);
+    DescribeScenarioTrack(kTrackPause);
     Game.CountEnding = false;
     Game.CountRestarting = false;
   });
@@ -122,7 +122,7 @@ void ReturnHands() {
     if (k >= 1) {
       AppendEmptySlots(Game.OpponentHand, Game.OpponentHandCount, k);
       if (animate) Table().LiftPileRow(1, k);
-      Table().AdjustOpponentDisplay(44);
+      Table().AdjustOpponentDisplay(kSpreadOnly);
       Table().ShowOpponent(true);
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;
       if (animate) {

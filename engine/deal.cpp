@@ -217,6 +217,6 @@ void CutStarter() {
           PegPlayerPoints();
       }
     }
-    DescribeScenarioTrack(1);
+    DescribeScenarioTrack(kTrackPause);
   });
 }

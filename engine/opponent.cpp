@@ -305,7 +305,7 @@ void OpponentTakeCard() {
         Table().ShowStatusDisplay(kLineSelectCribAgain);
       }
     }
-    if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(44);
+    if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(kTrackKeep);
   });
 }
 
@@ -352,7 +352,7 @@ void PutOpponentExchanges() {
     Table().HideFloatCard();
     Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     SortOpponent();
-    Table().AdjustOpponentDisplay(1);
+    Table().AdjustOpponentDisplay(kSpreadAndClear);
     Table().ShowOpponent(true);
     if (Game.PlayerCribCount == 0) {
       Table().ShowStatusDisplay(kLineSelectCrib);
@@ -363,7 +363,7 @@ void PutOpponentExchanges() {
       Table().ShowStatusDisplay(kLinePlayACard);
     }
     AddScenarioTrack(kOpponentSide, 102, 0);
-    DescribeScenarioTrack(Game.PlayerCribCount == 0 ? 44 : 1);
+    DescribeScenarioTrack(Game.PlayerCribCount == 0 ? kTrackKeep : kTrackPause);
   });
 }
 

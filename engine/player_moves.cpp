@@ -124,7 +124,7 @@ void PutPlayerExchanges() {
         // The dragged card's gap is composed into the sliding hand.
         WaitForSilence();
         Table().SuperSlidePrepare(Game.PlayerMovingCard, Table().FloatCardX(), Table().FloatCardY());
-        Table().SuperSlideApply(44, false);
+        Table().SuperSlideApply(kSlideStretch, false);
         RemovePlayer(pos);
       } else {
         RemovePlayer(pos);
@@ -183,7 +183,7 @@ void ExchangePlayerCards() {
     Table().ShowPlayer(true);
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
     AddScenarioTrack(kPlayerSide, 102, Game.PlayerCribCount);
-    DescribeScenarioTrack(Game.OpponentCribCount != 0 ? 1 : 44);
+    DescribeScenarioTrack(Game.OpponentCribCount != 0 ? kTrackPause : kTrackKeep);
     const bool complete = Game.PlayerCribCount >= kCribSlots;
     if (!complete) return;
     if (Game.RoundStarter == kPlayerSide) {
@@ -294,7 +294,7 @@ void PlayerDiscard() {
     if (sliding) {
       WaitForSilence();
       Table().SuperSlidePrepare(Game.PlayerMovingCard, Table().FloatCardX(), Table().FloatCardY());
-      Table().SuperSlideApply(44, false);
+      Table().SuperSlideApply(kSlideStretch, false);
     } else {
       emptySlot();
     }

@@ -17,6 +17,18 @@ inline constexpr std::int16_t kKeptBackupUnreadable = 2;
 inline constexpr int kKeptScoreLogItems = 400;
 inline constexpr int kKeptRoundTableRows = 80;
 
+// Whether ResetScoreboard also empties the status bar's counters.
+enum ScoreboardResetMode : int {
+  kResetWithCounters = 1,
+  kResetKeepCounters = 44,
+};
+
+// Whether CheckScoremasts also redraws a visible scoresheet.
+enum ScoremastsMode : int {
+  kMastsAndSheet = 1,
+  kMastsOnly = 44,
+};
+
 class RecordKeeper {
  public:
   virtual ~RecordKeeper() = default;
@@ -27,7 +39,7 @@ class RecordKeeper {
   virtual void SubtractRoundFromScoreboard(int, int) {}
   virtual std::int16_t ReadBackup(int) { return 2; /* unreadable: nothing is kept */ }
   virtual void WriteBackup(int) {}
-  virtual void CheckScoremasts(int) {}
+  virtual void CheckScoremasts(ScoremastsMode) {}
   virtual QString GameBackupPath(int) { return {}; }
   virtual void ShowRoundDetails() {}
   // Logs the pegged item in the round's score log, which the pegging reads so that nothing is
@@ -35,7 +47,7 @@ class RecordKeeper {
   virtual void AddScoreEntry(int side, int entry);
   virtual void ReadScoreboard(int) {}
   virtual void ResetRoundScores() {}
-  virtual void ResetScoreboard(int) {}
+  virtual void ResetScoreboard(ScoreboardResetMode) {}
   virtual void SaveScoreboard(int) {}
   virtual bool ScoreSaveOutDated() { return {}; }
   virtual void ShowScoreboard() {}

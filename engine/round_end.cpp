@@ -296,7 +296,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
     }
   } else {
     AddScenarioTrack(won ? kPlayerSide : lost ? kOpponentSide : kNobody, won || lost ? 122 : 123, 0);
-    if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+    if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   }
   if (won) {
     ++Keeper().GamesWon();
@@ -306,7 +306,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
     CountSkunks(false, margin);
   }
   Keeper().AddGameToScoreboard(Game.GameNumber, p, o);
-  Keeper().CheckScoremasts(1);
+  Keeper().CheckScoremasts(kMastsAndSheet);
 
   if (!SelfPlaying()) {
     if (!AskPlayAnother(resultLine, notes)) {
@@ -329,7 +329,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
   Keeper().RedrawScoresheet();
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
-  if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+  if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   Game.RedealFlag = false;
   Game.GameStarter = WhoStartsGame(Game.GameNumber);
   Game.ResultsWindowOpen = false;
@@ -433,7 +433,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
   Keeper().ResetGameTotals();
   Game.RedealFlag = false;
-  if (Scoring.TutorialMode) DescribeScenarioTrack(1);
+  if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   Game.ResultsWindowOpen = false;
   NewDeal();
   if (SelfPlayStopped()) return;

@@ -107,14 +107,14 @@ void FinishLoading() {
       Shell().StartMenusEnabled(true);
       Table().ShowButtons(0);
       Table().ClearCounters();
-      Keeper().CheckScoremasts(1);
+      Keeper().CheckScoremasts(kMastsAndSheet);
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       StartRound(true);
       ClearMustWait();
     } else {
-      if (Options.StatusScores) Keeper().CheckScoremasts(1);
+      if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
       Table().ShowStartButton(true);
-      Keeper().CheckScoremasts(1);
+      Keeper().CheckScoremasts(kMastsAndSheet);
       ClearMustWait();
       Table().RedrawDisplay();
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();

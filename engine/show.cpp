@@ -233,7 +233,7 @@ void DoFirstHandPoints() {
       return;
     }
     WaitForSilence();
-    DescribeScenarioTrack(1);
+    DescribeScenarioTrack(kTrackPause);
     const ShowMark mark;
     Game.ShowHandOwner = Game.ShowingCrib = kNobody;
     Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
@@ -266,7 +266,7 @@ void DoNextHandPoints() {
       EndRound(false);
       return;
     }
-    DescribeScenarioTrack(1);
+    DescribeScenarioTrack(kTrackPause);
     if (Game.PlayerShowDone && !Game.OpponentShowDone)
       OpponentCountsHand(mark, false);
     else if (Game.OpponentShowDone && !Game.PlayerShowDone)
@@ -340,6 +340,6 @@ void HiliteOpponent(int x) {
     if (slot <= 0) return;
     Game.OpponentSelected[slot] = !Game.OpponentSelected[slot];
     Game.OpponentSelectedCount += Game.OpponentSelected[slot] ? 1 : -1;
-    Table().ShowOpponent(44);
+    Table().ShowOpponent(true);
   });
 }

@@ -22,6 +22,25 @@ enum PackPlace : int { kPackToOpponent, kPackToPlayer, kPackToCrib, kPackToPlay 
 // The plain copy of a picture, for ShowDeckBack.
 inline constexpr std::int32_t kTableCopy = 0xCC0020;
 
+// How far ClearDisplay goes.
+enum ClearMode : int {
+  kClearWholeWindow = 1,  // also the window's background, the table and the status bar
+  kClearTableAreas = 44,  // the table's areas only
+};
+
+// Whether AdjustOpponentDisplay also wipes the opponent's area after laying out the spread.
+enum OpponentSpreadMode : int {
+  kSpreadAndClear = 1,
+  kSpreadOnly = 44,
+};
+
+// What SuperSlideApply copies back to the player's area: the whole width, or
+// only the stretch between the slide's last and new places.
+enum SlideArea : short {
+  kSlideWholeArea = 1,
+  kSlideStretch = 44,
+};
+
 class TableView {
  public:
   virtual ~TableView() = default;
@@ -46,12 +65,12 @@ class TableView {
   virtual void MoveFloatCard(double, bool, double, double) {}
   virtual std::int16_t NormalFightTime() { return {}; }
   virtual void DrawPegBoard(int, int, int, int) {}
-  virtual void SuperSlideApply(short, bool) {}
+  virtual void SuperSlideApply(SlideArea, bool) {}
   virtual void SuperSlideInit(double, short, short, bool) {}
   virtual void SuperSlidePrepare(short, double, double) {}
   virtual void ClearDeckBox() {}
   virtual void ClearDiscard(bool) {}
-  virtual void ClearDisplay(int) {}
+  virtual void ClearDisplay(ClearMode) {}
   virtual void ClearScoresheet() {}
   virtual void ClearUpcard() {}
   virtual void SetHorizontalOffset(short, short, short&, short&) {}
@@ -62,7 +81,7 @@ class TableView {
   virtual void HideGo() {}
   virtual void ShowGo(int) {}
   virtual void AddToDiscardDisplay(int) {}
-  virtual void AdjustOpponentDisplay(int) {}
+  virtual void AdjustOpponentDisplay(OpponentSpreadMode) {}
   virtual void AdjustPlayerDisplay() {}
   virtual int BackCellX() { return {}; }
   virtual int BackCellY() { return {}; }

@@ -55,7 +55,7 @@ QString ChosenHostName() {
 void AbandonJoin() {
   IPClose();
   Online.JoiningMode = 0;
-  SetMousePointer(96);
+  SetMousePointer(kPointerNormal);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
   TrapVoid(Loc("Commcode:ConnectAsGuest", address, port), [&] {
     OnlineSessionHooks& hooks = OnlineSession();
     ForumView& log = TheForumView();
-    SetMousePointer(98);
+    SetMousePointer(kPointerBusy);
     IPReset();
     Online.LinkLossAnnounced = false;
     Online.HostWaiting = false;
@@ -135,7 +135,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     if (Addresses.PeerPort > 0) Connection.RemotePort = Addresses.PeerPort;
 
     if (Connection.RemoteAddress != "127.0.0.1" && WS_GetHostByNameAlias(Connection.RemoteAddress) == kNoAddress) {
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
       ShowMessage("The IP address is not valid.", 2, "OK", "", "", "", 1, "Invalid IP Address");
       // Another player's entry is theirs to remove: the list is only fetched again.
       log.ClearLog();
@@ -145,7 +145,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     // Both ends of the link must be real ports: the guest's own end is the
     // host's port + 1.
     if (Connection.RemotePort < 1 || Connection.RemotePort >= 65535) {
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
       ShowMessage("IP Port " + QString::number(Connection.RemotePort) + " is not a valid port.", 2, "OK", "", "", "", 1,
                   "Cannot Open Port");
       return;
@@ -160,7 +160,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     if (!IPConnect(Connection.RemoteAddress, Connection.RemotePort, localPort)) {
       IPClose();
       hooks.CloseOnlineWindow();
-      SetMousePointer(96);
+      SetMousePointer(kPointerNormal);
       ShowMessage("IP Port " + QString::number(localPort) + " is reported as being in use.", 2, "OK", "", "", "", 1,
                   "Cannot Open Port");
       return;
@@ -197,13 +197,13 @@ void ConnectAsGuest(const QString& address, const QString& port) {
       if (waited.elapsed() > kGuestConnectWaitMs || Online.ConnectRefused) {
         if (Online.JoiningMode == 3) {
           log.ClearLog();
-          SetMousePointer(96);
+          SetMousePointer(kPointerNormal);
           ShowMessage("\"" + ChosenHostName() + "\" did not respond.", 2, "OK", "", "", "", 1, "Connection Timed Out");
           FTPGetHostList(true);
           AbandonJoin();
           return;
         }
-        SetMousePointer(96);
+        SetMousePointer(kPointerNormal);
         const QString text = Connection.RemoteAddress + " is " + (askedBefore ? "still " : "") + "not responding.";
         const int answer = ShowMessage(text, 2, "Wait", "OK", "", "", 2, "Connection Timed Out");
         if (answer != 1) {
@@ -212,7 +212,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
           return;
         }
         askedBefore = true;
-        SetMousePointer(98);
+        SetMousePointer(kPointerBusy);
         waited.restart();
         continue;
       }

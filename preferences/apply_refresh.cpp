@@ -298,7 +298,7 @@ void ForgetChangedPictures(const RefreshRequests& r) {
 }
 
 void RefreshLayout() {
-  ClearDisplay(1);
+  ClearDisplay(kClearWholeWindow);
   SetScoreButtons(true);
   LoadCardSize(Config.ChosenCardSize);
   if (Config.optnum[kBoxEnableToolbar] != Config.HeldBoxes[kBoxEnableToolbar]) {
@@ -380,14 +380,14 @@ void CarryOut(RefreshRequests& r) {
   }
   if (r.OpponentHand) {
     Options.OpponentFaceUp = (Options.ShowOpponentFaceUp || Game.RoundPhase == kPhaseShow) ? -1 : 0;
-    AdjustOpponentDisplay(44);
+    AdjustOpponentDisplay(kSpreadOnly);
     ShowOpponent(true);
   }
   if (r.CustomBack) RefreshCustomBack();
-  if (r.Banners) CheckScoremasts(1);
+  if (r.Banners) CheckScoremasts(kMastsAndSheet);
   if (r.Pegboard) {
     Layout.PegBoardEffectLoaded = false;
-    CheckPegBoardEffect(44);
+    CheckPegBoardEffect(kEffectBackgroundOnly);
     DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
   }
   if (r.Scoresheet) {
@@ -397,9 +397,9 @@ void CarryOut(RefreshRequests& r) {
   if (r.OpponentArea) {
     f->OpponentArea->hide();
     PositionOpponentArea();
-    AdjustOpponentDisplay(1);
+    AdjustOpponentDisplay(kSpreadAndClear);
     ShowOpponent(true);
-    CheckScoremasts(1);
+    CheckScoremasts(kMastsAndSheet);
   }
   if (r.StatusBar) {
     if (f->picScoreButts->isVisible() && Options.NoScoreBar) f->picScoreButts->hide();
@@ -409,7 +409,7 @@ void CarryOut(RefreshRequests& r) {
   if (r.Colors) ApplyNewColors();
   if (r.MatPicture) {
     Layout.MatEffectLoaded = false;
-    CheckTableEffect(1);
+    CheckTableEffect(kEffectWithHands);
     ShowCrib(Game.ShowingCrib != kNobody);
     ShowDiscard();
     SetScoreButtons(true);
@@ -417,7 +417,7 @@ void CarryOut(RefreshRequests& r) {
   if (r.ScoreButtons) RefreshScoreButtons(f);
   if (r.MainPicture) {
     Layout.TableEffectLoaded = false;
-    CheckMainEffect(1, -1, -1);
+    CheckMainEffect(kEffectWithHands, -1, -1);
     f->update();
   }
   if (r.Effects3D) Apply3DEffects();

@@ -134,7 +134,7 @@ void cboCardDesign_Click() {
     if (Config.Visible) EnableApply();
     Options.CardDeckDesign = Config.cboCardDesign.Text();
     CheckPlusCards(Options.CardDeckDesign);
-    SetCardSizeControl(44);
+    SetCardSizeControl(kCardSizeListOnly);
     if (Config.optnum.ticked(kBoxAutoCardBack) && Options.CardBackDesign != Options.CardDeckDesign) LinkBackToDeck();
     LoadCardLangConfig();
   });

@@ -804,7 +804,7 @@ void ConfigForm::ColorTest() {
     } else if (Layout.AwaitingStart) {
       ClearStatusBar();
       ShowStartButton(true);
-      if (Options.StatusScores) CheckScoremasts(1);
+      if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
     }
     Layout.StatusOverride = "";
     DrawButtonDown(kBarStatusField);
@@ -936,7 +936,7 @@ void ConfigForm::RestoreStatusBar(bool cancelling) {
   } else if (Layout.AwaitingStart) {
     ClearStatusBar();
     ShowStartButton(true);
-    if (Options.StatusScores) CheckScoremasts(1);
+    if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
   }
   if (Config.PrefPanel != kPageColors) {
     DrawButtonDown(kBarPlayerScore);

@@ -194,7 +194,7 @@ void cboScreenSize_Click() {
     const bool busy = Config.ConfigBusy;
     Config.ConfigBusy = true;
     CheckCardSizes(two);
-    SetCardSizeControl(44);
+    SetCardSizeControl(kCardSizeListOnly);
     Config.ConfigBusy = busy;
   });
 }
@@ -227,7 +227,7 @@ void SetCardSizeControl(int mode) {
     }
     list.ListIndex = position - 1;
     cboCardSize_Click();
-    if (mode == 1) {
+    if (mode == kCardSizeTakeInForce) {
       Config.HeldCardSize = code;
       // The choice starts from the size in force at every opening, so that
       // an earlier opening's choice is never applied by mistake.
@@ -282,7 +282,7 @@ void SetConfigSelector() {
     LoadConfigOptions();
     Config.cboScreenSize.Clear();
     SetScreenSizeControl();
-    SetCardSizeControl(1);
+    SetCardSizeControl(kCardSizeTakeInForce);
     Config.cboSkill.Clear();
     SetSkillControl();
     Config.cboAnimateSpeed.Clear();
@@ -328,7 +328,7 @@ void ApplyConfigOptions() {
     SetMenuItemVisible("sepToolbar", o.EnableToolbar != 0);
     StoreTournament();
     CheckGameMenu();
-    CheckScoremasts(44);
+    CheckScoremasts(kMastsOnly);
     o.AutoSizePerWindow = o.AutoSizeLargest = 0;
     if (Config.optCardResize == 2)
       o.AutoSizePerWindow = -1;

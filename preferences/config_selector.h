@@ -46,6 +46,10 @@ void SetScreenSizeControl();
 // The card-size list: the sizes that fit, with the size in use chosen; mode 1
 // (filling the dialog) also takes that size as the one in force.
 void SetCardSizeControl(int mode);
+enum CardSizeListMode : int {
+  kCardSizeTakeInForce = 1,  // filling the dialog: the size chosen becomes the one in force
+  kCardSizeListOnly = 44,    // the list follows a change; the size in force stays
+};
 // A window size chosen in its list: the card sizes that fit it follow.
 void cboScreenSize_Click();
 // A card size chosen in its list.

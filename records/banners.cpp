@@ -99,6 +99,6 @@ void CheckScoremasts(int redraw) {
       const QString caption = ScoremastCaption();
       if (form->Window->windowTitle() != caption) form->Window->setWindowTitle(caption);
     }
-    if (redraw == 1 && !ScoresheetPanel()->isHidden()) RedrawScoresheet();
+    if (redraw == kMastsAndSheet && !ScoresheetPanel()->isHidden()) RedrawScoresheet();
   });
 }

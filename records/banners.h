@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "engine/record_keeper.h"
+
 // Brings the banners, the status bar's score field and the caption up to
 // date; redraw 1 also redraws a visible scoresheet.
 void CheckScoremasts(int redraw);

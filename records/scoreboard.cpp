@@ -151,7 +151,7 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   Game.GameNumber = static_cast<std::int16_t>(Game.GameNumber + image.Games.size());
   Game.GameStarter = image.Starter;
   TheRecordsView().CheckGameMenu();
-  if (!TheRecordsView().HoldDisplay()) TheRecordsView().CheckScoremasts(1);
+  if (!TheRecordsView().HoldDisplay()) TheRecordsView().CheckScoremasts(kMastsAndSheet);
 
   Game.RoundCount = 0;
   Records.RoundTableMerged = false;
@@ -190,7 +190,7 @@ void CorruptScoreboard(int mode) {
       SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
     else
       NewScoreboard(Records.PlayerName);
-    ResetScoreboard(1);
+    ResetScoreboard(kResetWithCounters);
     return;
   }
   EndSession(kEndAfterRefusedReset);
@@ -220,7 +220,7 @@ QByteArray GameRecordLine(const GameRecord& g) {
 
 void LoadPlayerScoreboard() {
   TrapVoid(Loc("Scoring:LoadPlayerScoreboard"), [] {
-    ResetScoreboard(1);
+    ResetScoreboard(kResetWithCounters);
     const QString path = ScoreboardPath(Records.PlayerName);
     if (!QFileInfo::exists(path)) SavePlayerFile(path, {});
     if (QFileInfo(path).size() == 0) NewScoreboard(Records.PlayerName);
@@ -318,7 +318,7 @@ void ResetScoreboard(int mode) {
     Game.TurnSaved = kNoTurnSaved;
     Game.PreviousTurnSaved = kNoTurnSaved;
     if (!TheRecordsView().AwaitingStart()) {
-      if (mode == 1) TheRecordsView().ClearCounters();
+      if (mode == kResetWithCounters) TheRecordsView().ClearCounters();
       TheRecordsView().DrawButtonDown(kBarCountField);
     }
     Records.GamesWon = Records.GamesLost = 0;

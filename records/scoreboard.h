@@ -13,6 +13,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/record_keeper.h"
+
 // One completed game, as the scoreboard and the game record file hold it.
 struct GameRecord {
   std::int16_t StockSize = 52;

@@ -112,7 +112,7 @@ bool ResumeSavedGame(int mode) {
     AdjustTableLayout();
     Layout.HoldDisplay = false;
     Game.NewGamePending = false;
-    if (mode == 100) ClearDisplay(1);
+    if (mode == 100) ClearDisplay(kClearWholeWindow);
     RedrawDisplay();
     RedrawStatusBar(true);
     ShowButtons(0);
@@ -195,7 +195,7 @@ void SwitchPlayers(int mode) {
       if (App.ShutdownComplete) return;
       SetPlayerMenu();
       if (mode == kRenameOffer && !Records.SwitchCancelled) {
-        CheckScoremasts(1);
+        CheckScoremasts(kMastsAndSheet);
         SpeakOut(0, "You are now called " + Records.PlayerName);
         ShowMessage("Your new name is \"" + Records.PlayerName + "\".", 2, "OK", "", "", "", 1, "Named Changed");
         return;
@@ -270,7 +270,7 @@ void ChangePlayers(int mode) {
     SpeakOut(1, GetRandomText(12));
     Records.PlayerName = incoming;
     if (mode == 100) SetPlayerMenu();
-    ClearDisplay(1);
+    ClearDisplay(kClearWholeWindow);
     WaitForSilence();
     Layout.HoldDisplay = true;
     ReadOptions();
@@ -300,7 +300,7 @@ void ChangePlayers(int mode) {
       StartMenusEnabled(true);
       StartRound(false);
     } else {
-      if (Options.StatusScores) CheckScoremasts(1);
+      if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
       ShowStartButton(true);
       ShowWaitingTable();
       RedrawScoresheet();

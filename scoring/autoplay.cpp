@@ -100,7 +100,7 @@ bool SetUpAutoPlay() {
 
   Scoring.SavedPlayerName = Keeper().PlayerName();
   Keeper().PlayerName() = SkillName(Scoring.AutoPlayerSkill);
-  Keeper().CheckScoremasts(1);
+  Keeper().CheckScoremasts(kMastsAndSheet);
   Shell().CheckGameMenu();
   return true;
 }
@@ -108,7 +108,7 @@ bool SetUpAutoPlay() {
 void PrepareAutoPlay() {
   PointerToAutoPlayStop();
   Table().DrawButtonUp(kBarStopLabel);
-  Keeper().ResetScoreboard(1);
+  Keeper().ResetScoreboard(kResetWithCounters);
   Keeper().ChangePlayers(2);
   run.firstGame = Scoring.AutoPlayFirstGame < 1 ? 1 : Scoring.AutoPlayFirstGame;
   Game.GameNumber = static_cast<std::int16_t>(run.firstGame);
@@ -235,7 +235,7 @@ void EndRun() {
     Table().ClearStatusBar();
     Table().AwaitingStart() = true;
     Table().ShowStartButton(false);
-    if (Options.StatusScores) Keeper().CheckScoremasts(1);
+    if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
     Table().AwaitingStart() = run.awaitingStart;
   }
 
@@ -263,17 +263,17 @@ void EndRun() {
       Table().ClearStatusBar();
       Table().AwaitingStart() = true;
       Table().ShowStartButton(false);
-      if (Options.StatusScores) Keeper().CheckScoremasts(1);
+      if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
       Table().AwaitingStart() = run.awaitingStart;
     }
-    Keeper().ResetScoreboard(1);
+    Keeper().ResetScoreboard(kResetWithCounters);
     Keeper().ReadScoreboard(1);
     if (tutorial)
       RestoreTutorialBackup();
     else
       RestoreAutoStepCopy();
     Table().AdjustTableLayout();
-    Table().ClearDisplay(44);
+    Table().ClearDisplay(kClearTableAreas);
     Table().RedrawDisplay();
     if (tutorial) {
       Scoring.TutorialMode = false;
@@ -291,7 +291,7 @@ void EndRun() {
     Scoring.AutoPlayMode = false;
     // The table still shows AutoPlay's last deal: the player's own game is
     // drawn afresh, as Refresh Display would.
-    Table().ClearDisplay(1);
+    Table().ClearDisplay(kClearWholeWindow);
     Table().RedrawDisplay();
     if (Table().AwaitingStart()) {
       Table().ShowStartButton(false);

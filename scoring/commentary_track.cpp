@@ -24,7 +24,7 @@ void AddScenarioTrack(int side, int code, int value) {
   TrapVoid(Loc("Tutorial:AddScenarioTrack", side, code, value), [&] {
     if (Observer()) Observer()(side, code, value);
     if (!Scoring.TutorialMode) return;
-    if (Scoring.ScenarioTrackCount > 4 && Scoring.TutorialUnderbar > 0) DescribeScenarioTrack(1);
+    if (Scoring.ScenarioTrackCount > 4 && Scoring.TutorialUnderbar > 0) DescribeScenarioTrack(kTrackPause);
     auto& track = Scoring.ScenarioTrack;
     int count = std::clamp<int>(Scoring.ScenarioTrackCount, 0, kScenarioTrackEntries);
     if (count == kScenarioTrackEntries) {
@@ -254,12 +254,12 @@ void DescribeScenarioTrack(int mode) {
     if (PanelUp()) {
       QString notes = c.RuleNotesText;
       bool blue = false;
-      if (mode == 1 && notes.isEmpty() && !Scoring.StepRunAhead) {
+      if (mode == kTrackPause && notes.isEmpty() && !Scoring.StepRunAhead) {
         notes = AddOperationNotes(3);
         blue = !notes.isEmpty();
       }
       Shell().ShowTutorialCommentary(text, notes, blue);
-      if (mode == 1 && (!notes.isEmpty() || !Scoring.StepRunAhead)) {
+      if (mode == kTrackPause && (!notes.isEmpty() || !Scoring.StepRunAhead)) {
         // The pause: the panel's Stop and Next >> end it.
         Scoring.StepRunAhead = false;
         c.PanelButtonsLive = true;
@@ -285,7 +285,7 @@ void DescribeScenarioTrack(int mode) {
         if (answer == 2) Shell().StopSelfPlay();
       }
     }
-    if (!PanelUp() || mode == 1) {
+    if (!PanelUp() || mode == kTrackPause) {
       Scoring.ScenarioTrackCount = 0;
       c.RuleNotesCount = 0;
       c.RuleNotesText.clear();

@@ -37,11 +37,16 @@ using ScenarioTrackObserver = std::function<void(int side, int code, int value)>
 void SetScenarioTrackObserver(ScenarioTrackObserver observer);
 
 // Describes the pending entries in sentences with their rule notes: in the
-// tutorial panel when it is up (mode 1 pauses there until Stop or Next >>;
-// mode 44 keeps the entries so the panel shows all since the last pause),
-// else in a box with Help, Stop and Next >>. Then empties the list (mode 44
+// tutorial panel when it is up (kTrackPause pauses there until Stop or Next >>;
+// kTrackKeep keeps the entries so the panel shows all since the last pause),
+// else in a box with Help, Stop and Next >>. Then empties the list (kTrackKeep
 // with the panel up keeps it). Nothing while no self-playing run goes on.
 void DescribeScenarioTrack(int mode);
+// The modes of DescribeScenarioTrack.
+enum ScenarioTrackMode : int {
+  kTrackPause = 1,  // pause on the panel until Stop or Next >>
+  kTrackKeep = 44,  // keep the entries, so that the panel shows all since the last pause
+};
 // The sentence for entry 1..25 of the list, after its subject.
 QString DescribeScenType(int entry);
 // The commentary of the pending entries, one line each.

@@ -37,7 +37,7 @@ void SwitchCards(const char* location, short size, bool redraw) {
   TrapVoid(Loc(location, redraw), [&] {
     // A re-reading of the preferences redraws once at its end.
     const bool draw = redraw && !(size == 2 && Settings.PrefsReloading);
-    if (draw) ClearDisplay(44);
+    if (draw) ClearDisplay(kClearTableAreas);
     short pitch = PitchOfCardSize(size);
     if (LoadCards(pitch)) {
       if (!Options.AutoSizePerWindow && !Options.AutoSizeLargest) {
@@ -144,7 +144,7 @@ void SwitchToHugeCards(bool redraw) { SwitchCards("Options:SwitchToHugeCards", 4
 
 void SwitchRes(short code) {
   TrapVoid(Loc("Options:SwitchRes", code), [&] {
-    ClearDisplay(1);
+    ClearDisplay(kClearWholeWindow);
     Layout.HoldDisplay = true;
     switch (code) {
       case 1:

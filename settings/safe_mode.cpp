@@ -89,7 +89,7 @@ void BackupPrefs() {
 
 void ExportReg(int mode) {
   TrapVoid(Loc("Registry:ExportReg", mode), [&] {
-    const QString target = App.UserFilesFolder + (mode == 1 ? "/cribdiag.tmp" : "/lkrprefs.reg");
+    const QString target = App.UserFilesFolder + (mode == kExportForDiagnostic ? "/cribdiag.tmp" : "/lkrprefs.reg");
     // An earlier export must not pass for this one.
     QFile::remove(target);
     {
@@ -110,7 +110,7 @@ void ExportReg(int mode) {
       GoDoEvents();
       return;
     }
-    if (mode == 44) {
+    if (mode == kExportBackupAndTell) {
       ShowMessage("All Larkmoor Games preferences have been backed up to \r\n" + target + ".", 2, "OK", "", "", "",
                   1, "Preference Backup");
     }

@@ -10,9 +10,13 @@
 void CheckSafeMode();
 // At an orderly end: copies the player's preferences into "<player>-PreSafe".
 void BackupPrefs();
-// Writes the maker's settings as text: mode 1 to "cribdiag.tmp" (for the
-// diagnostic file), any other mode to "lkrprefs.reg" (44 tells the user).
+// Writes the maker's settings as text, to the file the ExportMode names.
 void ExportReg(int mode);
+enum ExportMode : int {
+  kExportForDiagnostic = 1,   // "cribdiag.tmp"
+  kExportBackup = 2,          // "lkrprefs.reg", silently
+  kExportBackupAndTell = 44,  // "lkrprefs.reg", and the user is told where it went
+};
 // The texts of the safe-mode boxes.
 QString AbnormalEndText(bool withDump);
 QString SafeModeText();

@@ -76,7 +76,7 @@ TableBox TableFromHand(MainForm* f) {
 // The pointer shape and the move flag for the point a drag has reached.
 void DragFeedback(MainForm* f, int button, double x, double y) {
   const DragPoint p = DragPointFor(f, x, y);
-  GetPlayerSelect(44, button, p.dx, p.dy);
+  GetPlayerSelect(kSelectAtFloatEdge, button, p.dx, p.dy);
   if (OverHand(f, p)) {
     const int s = CardMousedSeq();
     const int focus = Game.PlayerFocusCard;
@@ -154,7 +154,7 @@ void PlayerMouseDown(int button, int shift, double x, double y) {
     Game.MustWait = true;
     Mouse.MovedOffCard = false;
     if (x >= 0 && x <= f->PlayerArea->width() && y >= 0 && y <= f->PlayerArea->height()) {
-      GetPlayerSelect(1, button, x, y);
+      GetPlayerSelect(kSelectAtPointer, button, x, y);
       Game.PlayerMovingCard = Game.PlayerFocusCard;
       Mouse.PlayerMovingCode = Game.PlayerHand[Game.PlayerMovingCard];
       if (Options.NoCardDrag == 0) {
@@ -200,7 +200,7 @@ void PlayerMouseMove(int button, int shift, double x, double y) {
                         f->picFloatCard->height());
         if (SuperSlide.SuperSlideActive) {
           SuperSlidePrepare(Game.PlayerMovingCard, newLeft, newTop);
-          SuperSlideApply(44, true);
+          SuperSlideApply(kSlideStretch, true);
         } else {
           PositionFloatCard(newLeft, newTop);
           SetFloatCorners(false);
@@ -281,7 +281,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
       if (SuperSlide.SuperSlideActive && p.dy + p.m > 0 && Mouse.SlideGapSlot > 0 &&
           Mouse.SlideGapSlot < Game.PlayerHandCount) {
         p.dx = Mouse.SlideGapSlot * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
-        GetPlayerSelect(44, 1, p.dx, p.dy);
+        GetPlayerSelect(kSelectAtFloatEdge, 1, p.dx, p.dy);
       }
     } else {
       p.dx = Round16(x);

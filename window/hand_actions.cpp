@@ -94,7 +94,7 @@ void ExtricatePlayerSlideCard() {
     SuperSlidePrepare(static_cast<short>(focus), f->picFloatCard->x(), f->picFloatCard->y());
     if (Mouse.SlideGapSlot < focus - Layout.PlayerSlices)
       Mouse.SlideGapSlot = static_cast<std::int16_t>(focus - Layout.PlayerSlices);
-    SuperSlideApply(1, false);
+    SuperSlideApply(kSlideWholeArea, false);
     const int d = static_cast<int>(std::nearbyint(double(f->PlayerArea->y() - f->picFloatCard->y())));
     MoveFloatCard(1, false,
                   f->PlayerArea->x() + Layout.PlayerSpreadLeft +
@@ -119,7 +119,7 @@ void ToTheFront(MainForm* f) {
   Mouse.SlideOriginSlot = SlotOf(card);
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());
-    SuperSlideApply(1, false);
+    SuperSlideApply(kSlideWholeArea, false);
     ExtricatePlayerSlideCard();
     const int steps = Mouse.SlideGapSlot == Mouse.SlideOriginSlot ? Game.PlayerFocusCard - 1 : Game.PlayerFocusCard;
     MoveFloatCard(1, false, f->PlayerArea->x() + Layout.PlayerSpreadLeft + steps * Layout.PlayerCardStep,
@@ -158,7 +158,7 @@ void Reorder(MainForm* f, double x) {
   Game.PlayerMovingCard = 0;
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());
-    SuperSlideApply(1, false);
+    SuperSlideApply(kSlideWholeArea, false);
     MoveFloatCard(1, false, destX, f->PlayerArea->y());
   }
   ShowPlayer(true);
@@ -168,7 +168,7 @@ void Reorder(MainForm* f, double x) {
 // The closing step: a sliding hand lets the card settle into its gap.
 void Closing(MainForm* f, int button) {
   if (!Sliding() || !FloatCardVisible()) return;
-  GetPlayerSelect(44, button, FloatLeftInHand(f), FloatTopInHand(f));
+  GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
   if (Game.PlayerMovingCard == Game.PlayerFocusCard && Game.PlayerMovingCard != Mouse.SlideGapSlot)
     ExtricatePlayerSlideCard();
   ReturnFloatCardToPlayer();
@@ -246,7 +246,7 @@ void MouseOnPlayer(int button, double x, double y) {
       if (button == 3) {
         Game.PlayerFocusCard = Game.PlayerMovingCard;
       } else if (!FloatCardVisible()) {
-        GetPlayerSelect(1, button, x, y);
+        GetPlayerSelect(kSelectAtPointer, button, x, y);
         if (noDragDrop) {
           if (Game.PlayerFocusCard == 0) {
             Game.PlayerMovingCard = 0;
@@ -255,7 +255,7 @@ void MouseOnPlayer(int button, double x, double y) {
           Game.PlayerFocusCard = Game.PlayerMovingCard;
         }
       } else if (!Sliding()) {
-        GetPlayerSelect(44, button, FloatLeftInHand(f), FloatTopInHand(f));
+        GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
       }
       if (Game.PlayerFocusCard == 0) {
         if (button == 2) {
@@ -273,7 +273,7 @@ void MouseOnPlayer(int button, double x, double y) {
         }
       }
     } else if (noDragDrop) {
-      GetPlayerSelect(44, button, FloatLeftInHand(f), FloatTopInHand(f));
+      GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
       if (Game.PlayerFocusCard == 0) {
         Game.PlayerMovingCard = 0;
         return;

@@ -8,10 +8,14 @@
 // PlayerMovingCard (x, y then 0). x and y are pixels of the hand's area (the
 // floating card's top-left for a dropped card).
 void MouseOnPlayer(int button, double x, double y);
-// Sets PlayerFocusCard to the slot of the hand under x, or 0. mode (1 the
-// pointer, 44 the floating card's edge) and button only name the call in
-// error reports.
+// Sets PlayerFocusCard to the slot of the hand under x, or 0. mode (a
+// PlayerSelectMode: the pointer or the floating card's edge) and button only
+// name the call in error reports.
 void GetPlayerSelect(int mode, int button, double x, double y);
+enum PlayerSelectMode : int {
+  kSelectAtPointer = 1,
+  kSelectAtFloatEdge = 44,
+};
 // While the hand slides, moves its open gap to the card under the drop point.
 void ExtricatePlayerSlideCard();
 

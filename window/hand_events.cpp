@@ -210,7 +210,7 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
       if (SuperSlide.SuperSlideActive && dropY > 0 && Mouse.SlideGapSlot > 0 &&
           Mouse.SlideGapSlot < Game.PlayerHandCount) {
         dropX = Mouse.SlideGapSlot * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
-        GetPlayerSelect(1, 1, dropX, dropY);
+        GetPlayerSelect(kSelectAtPointer, 1, dropX, dropY);
       } else {
         dropX = f->picFloatCard->x() - f->PlayerArea->x();
       }
@@ -230,7 +230,7 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
     if (Layout.CardsOnTable && b == 1 && !FloatCardVisible() && Game.PlayerMovingCard == 0 && x >= 0 &&
         x <= f->PlayerArea->width() && y >= 0 && y <= areaHeight) {
       // A click on the hand away from its cards puts the open pack away.
-      GetPlayerSelect(1, 1, x, y);
+      GetPlayerSelect(kSelectAtPointer, 1, x, y);
       if (Game.PlayerFocusCard == 0) {
         ShowCardsOnTable(false, 2);
         done();
@@ -242,7 +242,7 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
         dropX >= tx && dropX <= tx + f->Table->width() && dropY >= ty && dropY <= ty + f->Table->height();
     if (button == 2 && Options.ConfirmPlay != 0 && Game.PlayStatus == kStatusPlayerActs && dropX >= left &&
         dropX <= right && dropY >= 0 && dropY <= areaHeight + d) {
-      GetPlayerSelect(1, 2, dropX, dropY);
+      GetPlayerSelect(kSelectAtPointer, 2, dropX, dropY);
       if (Game.PlayerFocusCard != 0) {
         Game.PlayerMovingCard = Game.PlayerFocusCard;
         Mouse.PlayerMovingCode = Game.PlayerHand[Game.PlayerFocusCard];

@@ -343,10 +343,10 @@ void MainForm::Form_Load() {
     Logit("Preparing Main Window");
     picStatusBar->show();
     LoadToolBar();
-    CheckMainEffect(1, -1, -1);
-    CheckTableEffect(1);
-    CheckPegBoardEffect(1);
-    CheckScoremasts(1);
+    CheckMainEffect(kEffectWithHands, -1, -1);
+    CheckTableEffect(kEffectWithHands);
+    CheckPegBoardEffect(kEffectWithHands);
+    CheckScoremasts(kMastsAndSheet);
     RedrawScoresheet();
     Table->show();
     Effect3D(Table, false, false);
@@ -356,7 +356,7 @@ void MainForm::Form_Load() {
     Layout.ResizeBusy = false;
 
     if (Layout.CurrentRes == -1) {
-      ClearDisplay(1);
+      ClearDisplay(kClearWholeWindow);
       SwitchToResMax();
     } else {
       Layout.HoldDisplay = true;
@@ -376,13 +376,13 @@ void MainForm::Form_Load() {
     if (!isVisible()) {
       SetSplashText("Completing initialization...");
       if (!App.StartedBySwitch) PlaySoundEffect(Options.SoundEntry, false, false);
-      ClearDisplay(1);
+      ClearDisplay(kClearWholeWindow);
       Layout.ResizeBusy = false;
       WaitForSilence();
       Logit("Displaying Main Window");
       Layout.HoldDisplay = true;
-      if (isMaximized()) CheckMainEffect(44, -1, -1);
-      CheckScoremasts(1);
+      if (isMaximized()) CheckMainEffect(kEffectBackgroundOnly, -1, -1);
+      CheckScoremasts(kMastsAndSheet);
       PlaceAtSavedPosition();
     }
 
@@ -447,7 +447,7 @@ void MainForm::Timer2_Timer() {
     // and a saved game's report then stand over the table, not over
     // nothing. Without a game, the finishing step puts up the start button.
     const bool maximised = Layout.CurrentRes == -1;
-    ClearDisplay(1);
+    ClearDisplay(kClearWholeWindow);
     if (!maximised) Layout.HoldDisplay = true;
     show();
     Layout.HoldDisplay = false;

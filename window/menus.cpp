@@ -326,7 +326,7 @@ std::vector<Item> ViewItems() {
       Sep("sepRefresh"),
       Click("menuRefreshDisplay", "Refresh &Display",
             [] {
-              ClearDisplay(1);
+              ClearDisplay(kClearWholeWindow);
               RedrawDisplay();
             }),
   };
@@ -352,7 +352,7 @@ std::vector<Item> AssistItems() {
 }
 
 std::vector<Item> ExploreItems() {
-  Item doctor = BusyClick("menudoctorhand", "Doctor Player &Hand", [] { ShowCardsOnTable(true, 1); });
+  Item doctor = BusyClick("menudoctorhand", "Doctor Player &Hand", [] { ShowCardsOnTable(true, kOpenCardsView); });
   doctor.enabled = false;
   return {doctor,
           Sep("sepSwapCards"),
@@ -371,7 +371,7 @@ std::vector<Item> AdminItems() {
       old,
       Sep("sepDiagnostics"),
       BusyClick("menudiag", "&Create Diagnostic File", DiagnosticItem),
-      BusyClick("menuprefback", "Create &Preferences Backup", [] { ExportReg(44); }),
+      BusyClick("menuprefback", "Create &Preferences Backup", [] { ExportReg(kExportBackupAndTell); }),
       Sep("sepSpeechTraining", false),
       train,
       check,

@@ -42,21 +42,22 @@ TEST_F(RulePromptTest, EveryCodeShowsItsTextAndSpeaksItsShortForm) {
     const char* spoken;
   };
   const Case cases[] = {
-      {1, "Wait for your turn.", "Please wait for your turn."},
-      {7, "You have a playable card.", "You can play."},
-      {9, "You must play a higher card.", "Play a high er card."},
-      {10, "You may discard only two cards.", "Too many cards."},
-      {11, "31 points (or more) already played.", "Too late."},
-      {12, "You must discard to the crib.", "You must discard."},
-      {13, "You must discard.", "You must discard."},
-      {15, "Play would exceed 31 points.", "Too many points."},
-      {18, "Right-click the card and choose Play to discard.", "Right-click the card and choose Play."},
-      {19, "No cards selected.", "No cards selected."},
-      {21, "Claim the points in your hand.", "Declare your points."},
-      {22, "Combination is not valid.", "In valid combination."},
-      {23, "No cards selected.", "No cards selected."},
-      {30, "AutoPeg is enabled.", "AutoPeg is enabled."},
-      {31, "Press a scoring button first.", "Press a scoring button first."},
+      {kPromptWaitYourTurn, "Wait for your turn.", "Please wait for your turn."},
+      {kPromptPlayableCard, "You have a playable card.", "You can play."},
+      {kPromptPlayHigher, "You must play a higher card.", "Play a high er card."},
+      {kPromptTooManyDiscards, "You may discard only two cards.", "Too many cards."},
+      {kPromptCountClosed, "31 points (or more) already played.", "Too late."},
+      {kPromptDiscardToCrib, "You must discard to the crib.", "You must discard."},
+      {kPromptMustDiscard, "You must discard.", "You must discard."},
+      {kPromptOver31, "Play would exceed 31 points.", "Too many points."},
+      {kPromptRightClickToDiscard, "Right-click the card and choose Play to discard.",
+       "Right-click the card and choose Play."},
+      {kPromptNoCardsSelected, "No cards selected.", "No cards selected."},
+      {kPromptClaimYourPoints, "Claim the points in your hand.", "Declare your points."},
+      {kPromptClaimRefused, "Combination is not valid.", "In valid combination."},
+      {kPromptNoCardsMarked, "No cards selected.", "No cards selected."},
+      {kPromptAutoPegOn, "AutoPeg is enabled.", "AutoPeg is enabled."},
+      {kPromptPressScoreButton, "Press a scoring button first.", "Press a scoring button first."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PromptText(c.code), c.text) << c.code;
@@ -69,102 +70,102 @@ TEST_F(RulePromptTest, EveryCodeShowsItsTextAndSpeaksItsShortForm) {
 
 TEST_F(RulePromptTest, PromptsThatDependOnTheGame) {
   Options.DealCrib = -1;
-  EXPECT_EQ(PromptText(10), "You may discard only one card.");
+  EXPECT_EQ(PromptText(kPromptTooManyDiscards), "You may discard only one card.");
   Game.ShowingCrib = 10;
-  EXPECT_EQ(PromptText(21), "Claim the points in your crib.");
+  EXPECT_EQ(PromptText(kPromptClaimYourPoints), "Claim the points in your crib.");
   Game.ShowingCrib = 20;
-  EXPECT_EQ(PromptText(21), "Claim the points in your hand.");
+  EXPECT_EQ(PromptText(kPromptClaimYourPoints), "Claim the points in your hand.");
 
   Scoring.ClaimRepeats = 2;
-  EXPECT_EQ(PromptText(22), "Combination has already been scored.");
-  EXPECT_EQ(ErrorSpeak(22), "Already scored.");
+  EXPECT_EQ(PromptText(kPromptClaimRefused), "Combination has already been scored.");
+  EXPECT_EQ(ErrorSpeak(kPromptClaimRefused), "Already scored.");
   Scoring.SequenceOverlap = true;
-  EXPECT_EQ(PromptText(22),
+  EXPECT_EQ(PromptText(kPromptClaimRefused),
             "Sequence overlaps one that has already been scored.\r\n"
             "(To extend a sequence, reselect it with the addition(s))");
-  EXPECT_EQ(ErrorSpeak(22), "Already scored.") << "the spoken form still follows the repeats";
+  EXPECT_EQ(ErrorSpeak(kPromptClaimRefused), "Already scored.") << "the spoken form still follows the repeats";
   Scoring.ClaimRepeats = 0;
-  EXPECT_EQ(ErrorSpeak(22), "In valid combination.");
+  EXPECT_EQ(ErrorSpeak(kPromptClaimRefused), "In valid combination.");
 }
 
 TEST_F(RulePromptTest, APromptInABoxOffersAssistAndSpeaksItsShortForm) {
-  ErrorMessage(7);
+  ErrorMessage(kPromptPlayableCard);
   EXPECT_EQ(boxes, QStringList({"You Can't Do That|You have a playable card.|OK,Assist,,|1"}));
   EXPECT_EQ(spoken, QStringList({"0:You can play."})) << "the box speaks it when it comes up";
   EXPECT_TRUE(Layout.StatusOverride.isEmpty()) << "the prompt ends with its box";
-  EXPECT_EQ(App.LastPromptCode, 7);
+  EXPECT_EQ(App.LastPromptCode, kPromptPlayableCard);
 }
 
 TEST_F(RulePromptTest, WaitForYourTurnHasOnlyOK) {
   answer = 1;
-  ErrorMessage(1);
+  ErrorMessage(kPromptWaitYourTurn);
   EXPECT_EQ(boxes, QStringList({"You Can't Do That|Wait for your turn.|OK,,,|1"}));
 }
 
 TEST_F(RulePromptTest, PlayPast31OffersTheGoButtonFirstWithOKAsDefault) {
   answer = 2;
-  ErrorMessage(15);
+  ErrorMessage(kPromptOver31);
   EXPECT_EQ(boxes, QStringList({"You Can't Do That|Play would exceed 31 points.|Go,OK,Assist,|2"}));
   EXPECT_TRUE(Layout.StatusOverride.isEmpty());
 
   // The go button carries out the go at once, without a second question;
   // the go's own status line then takes the prompt's place.
-  App.LastPromptCode = 0;
+  App.LastPromptCode = kPromptNone;
   answer = 1;
   boxes.clear();
-  ErrorMessage(15);
+  ErrorMessage(kPromptOver31);
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_EQ(Layout.StatusOverride, "Play would exceed 31 points.");
 }
 
 TEST_F(RulePromptTest, TheBellRingsOncePerPromptUntilItIsTakenOff) {
   Options.SpeechModeType = 0;  // the bell only rings while no speech engine is in use
-  ErrorMessage(19);
-  ErrorMessage(19);
+  ErrorMessage(kPromptNoCardsSelected);
+  ErrorMessage(kPromptNoCardsSelected);
   EXPECT_EQ(Audio.BellsRung, 1);
-  ErrorMessage(0);
-  ErrorMessage(19);
+  ErrorMessage(kPromptNone);
+  ErrorMessage(kPromptNoCardsSelected);
   EXPECT_EQ(Audio.BellsRung, 2);
-  ErrorMessage(23);
+  ErrorMessage(kPromptNoCardsMarked);
   EXPECT_EQ(Audio.BellsRung, 3) << "another prompt rings again";
   EXPECT_TRUE(spoken.isEmpty()) << "without speech nothing is spoken";
 }
 
 TEST_F(RulePromptTest, WithNoErrorDialogsThePromptStandsOnTheStatusBarAndIsSpoken) {
   Options.NoErrorDialogs = -1;
-  ErrorMessage(12);
+  ErrorMessage(kPromptDiscardToCrib);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(Layout.StatusOverride, "You must discard to the crib.");
   EXPECT_EQ(Layout.PressedElement, 11);
   EXPECT_EQ(spoken, QStringList({"0:You must discard."}));
   EXPECT_TRUE(App.MessageSpeakText.isEmpty()) << "the next box must not say it again";
 
-  ErrorMessage(0);
+  ErrorMessage(kPromptNone);
   EXPECT_TRUE(Layout.StatusOverride.isEmpty());
-  EXPECT_EQ(App.LastPromptCode, 0);
+  EXPECT_EQ(App.LastPromptCode, kPromptNone);
 }
 
 TEST_F(RulePromptTest, DuringAMugginsClaimEveryPromptGoesToTheStatusBar) {
   Scoring.ClaimingMuggins = true;
-  ErrorMessage(23);
+  ErrorMessage(kPromptNoCardsMarked);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(Layout.StatusOverride, "No cards selected.") << "kept for the muggins question to quote";
 }
 
 TEST_F(RulePromptTest, ASpokenCommandLeavesThePromptOnTheStatusLine) {
   Options.NoErrorDialogs = -1;
-  ErrorMessage(30);
+  ErrorMessage(kPromptAutoPegOn);
   Audio.SpeechClicking = true;
-  ErrorMessage(0);
+  ErrorMessage(kPromptNone);
   EXPECT_EQ(Layout.StatusOverride, "AutoPeg is enabled.");
-  EXPECT_EQ(App.LastPromptCode, 0);
+  EXPECT_EQ(App.LastPromptCode, kPromptNone);
 }
 
 TEST_F(RulePromptTest, NothingWhileAutomaticPlayWindsDown) {
   Options.SpeechModeType = 0;
   Scoring.AutoPlayActive = true;
   App.AutoPlayStopping = true;
-  ErrorMessage(15);
+  ErrorMessage(kPromptOver31);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(Audio.BellsRung, 0);
   EXPECT_TRUE(Layout.StatusOverride.isEmpty());

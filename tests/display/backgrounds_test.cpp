@@ -72,7 +72,7 @@ TEST_F(BackgroundTest, TheHandsAndTheStockBesideTheTableContinueTheWindowsPictur
 TEST_F(BackgroundTest, AMissingPictureTurnsItsBackgroundOffWithAMessage) {
   Lay(800, 572);
   Options.TableEffectFile = root() + "/no/Mahogany.png";
-  CheckMainEffect(44, -1, -1);
+  CheckMainEffect(kEffectBackgroundOnly, -1, -1);
   EXPECT_EQ(Options.TableEffect, 0);
   EXPECT_FALSE(Layout.TableEffectLoaded);
   ASSERT_EQ(messages.size(), 1);
@@ -80,7 +80,7 @@ TEST_F(BackgroundTest, AMissingPictureTurnsItsBackgroundOffWithAMessage) {
                              "\n\nAdjust Screen Preferences.");
 
   Options.MatEffectFile = root() + "/no/GreenCloth.png";
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   EXPECT_EQ(Options.MatEffect, 0);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[1].startsWith("Missing Table Effect File|Can no longer find  file: ")) << "two blanks";
@@ -88,7 +88,7 @@ TEST_F(BackgroundTest, AMissingPictureTurnsItsBackgroundOffWithAMessage) {
   // The next check paints the window plain.
   Options.MainTableColor = 0x123456;
   form->Client->SetBackColor(QColor(0x56, 0x34, 0x12));
-  CheckMainEffect(44, -1, -1);
+  CheckMainEffect(kEffectBackgroundOnly, -1, -1);
   EXPECT_EQ(form->Client->Surface().pixel(400, 300), qRgb(0x56, 0x34, 0x12));
   EXPECT_EQ(messages.size(), 2);
 }
@@ -96,7 +96,7 @@ TEST_F(BackgroundTest, AMissingPictureTurnsItsBackgroundOffWithAMessage) {
 TEST_F(BackgroundTest, APictureThatIsNotAPictureIsRefused) {
   Lay(800, 572);
   Options.PegBoardEffectFile = touch(root() + "/effects/pine.png", "not a picture");
-  CheckPegBoardEffect(44);
+  CheckPegBoardEffect(kEffectBackgroundOnly);
   EXPECT_EQ(Options.PegBoardEffect, 0);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Missing Peg Board Effect File|"));
@@ -109,23 +109,23 @@ TEST_F(BackgroundTest, APictureTooLargeIsNotRead) {
   const QString file = root() + "/huge.png";
   ASSERT_TRUE(huge.save(file));
   Options.MatEffectFile = file;
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   EXPECT_EQ(Options.MatEffect, 0);
   EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(BackgroundTest, SwitchingAPictureOffReleasesItAndOnReadsItAgain) {
   Lay(800, 572);
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   EXPECT_TRUE(Layout.MatEffectLoaded);
   EXPECT_GT(form->Icons->picTableCloth->width(), 1);
   Options.MatEffect = 0;
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   EXPECT_FALSE(Layout.MatEffectLoaded);
   EXPECT_EQ(form->Icons->picTableCloth->width(), 1);
   EXPECT_EQ(form->Table->Surface().pixel(300, 200), form->Table->BackColor().rgb()) << "the Table in its colour";
   Options.MatEffect = -1;
-  CheckTableEffect(44);
+  CheckTableEffect(kEffectBackgroundOnly);
   EXPECT_TRUE(Layout.MatEffectLoaded);
 }
 
@@ -133,7 +133,7 @@ TEST_F(BackgroundTest, WhileTheDisplayIsHeldTheAreasAreNotWipedButStillHidden) {
   Lay(800, 572);
   form->DiscardArea->Surface().fill(Qt::blue);
   Layout.HoldDisplay = true;
-  ClearDisplay(1);
+  ClearDisplay(kClearWholeWindow);
   EXPECT_EQ(form->DiscardArea->Surface().pixel(5, 5), QColor(Qt::blue).rgb());
   for (QWidget* area : {static_cast<QWidget*>(form->DiscardArea), static_cast<QWidget*>(form->PlayerArea),
                         static_cast<QWidget*>(form->Table), static_cast<QWidget*>(form->picStatusBar)})

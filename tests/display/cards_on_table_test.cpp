@@ -82,7 +82,7 @@ TEST_F(CardsOnTable, TheWholePackLiesFaceUpWithTheHandsCardsTinted) {
   Game.PlayerSelected[2] = true;
   Game.PlayerSelectedCount = 1;
   Game.PlayerFocusCard = 2;
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   EXPECT_TRUE(Layout.CardsOnTable);
   EXPECT_TRUE(form->DiscardArea->isHidden()) << "the pile is put out of the way";
   EXPECT_TRUE(form->Table->isEnabled()) << "the table takes the clicks on the grid";
@@ -98,7 +98,7 @@ TEST_F(CardsOnTable, TheWholePackLiesFaceUpWithTheHandsCardsTinted) {
 
   // After an exchange the redraw follows the hand.
   Game.PlayerHand[4] = Card(3, 13);
-  ShowCardsOnTable(true, 44);
+  ShowCardsOnTable(true, kRedrawCardsView);
   EXPECT_EQ(King(4, dx, dy), Face(Card(4, 13), dx, dy));
   EXPECT_EQ(King(3, dx, dy), qRgb(0xC0, 0xC0, 0xC0));
   // A full redraw (a resize, a change of preferences) keeps the pack open.
@@ -117,18 +117,18 @@ TEST_F(CardsOnTable, TheWholePackLiesFaceUpWithTheHandsCardsTinted) {
 TEST_F(CardsOnTable, ClosingInTheShowBringsTheStartersBoxBack) {
   form->Upcard->hide();
   Game.RoundPhase = kPhaseShow;
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   ShowCardsOnTable(false, 2);
   EXPECT_FALSE(form->Upcard->isHidden());
   // In the other phases the box keeps its visibility.
   form->Upcard->hide();
   Game.RoundPhase = kPhaseThrow;
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   ShowCardsOnTable(false, 2);
   EXPECT_TRUE(form->Upcard->isHidden());
   // A redraw or a close with the view shut draws nothing.
   const QImage before = form->Table->Surface();
-  ShowCardsOnTable(true, 44);
+  ShowCardsOnTable(true, kRedrawCardsView);
   ShowCardsOnTable(false, 1);
   EXPECT_EQ(form->Table->Surface(), before);
 }

@@ -29,7 +29,7 @@ class HandsTest : public TableTest {
     TableTest::SetUp();
     UseCards(72);
     Lay(800, 572);
-    CheckMainEffect(44, -1, -1);  // the window's picture under the hands
+    CheckMainEffect(kEffectBackgroundOnly, -1, -1);  // the window's picture under the hands
     Game.NewGamePending = false;
   }
   void Hand(std::initializer_list<CardCode> cards) {

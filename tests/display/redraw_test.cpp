@@ -34,7 +34,7 @@ class RedrawTest : public TableTest {
 
 TEST_F(RedrawTest, TheBannersAddNoToolkitStatusBarUnderTheTable) {
   Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
-  CheckScoremasts(1);
+  CheckScoremasts(kMastsAndSheet);
   EXPECT_EQ(form->findChild<QStatusBar*>(), nullptr);
 }
 

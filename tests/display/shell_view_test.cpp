@@ -40,7 +40,7 @@ TEST_F(ShellViewTest, WithNoViewTheTableDrawsNothingAndReportsNothing) {
   ClearPlayerHilites();
   DrawButtonDown(kBarGameCounters);
   RedrawScoresheet();
-  CheckScoremasts(1);
+  CheckScoremasts(kMastsAndSheet);
   InstallTableServices();
   EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
   EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();

@@ -47,7 +47,7 @@ class SuperSlideTest : public TableTest {
   void DragTo(int x, int y) {
     form->picFloatCard->move(x, y);
     SuperSlidePrepare(Game.PlayerMovingCard, x, y);
-    SuperSlideApply(44, true);
+    SuperSlideApply(kSlideStretch, true);
   }
   void Start(int slot, int layer) {
     Game.PlayerMovingCard = short(slot);
@@ -175,7 +175,7 @@ TEST_F(SuperSlideTest, AStripIsCopiedOnceAndTheEndRedrawsTheHand) {
   QImage& hand = form->PlayerArea->Surface();
   const int x = OverSlot(3) - form->PlayerArea->x() + 10;
   hand.setPixel(x, 40, qRgb(255, 0, 0));
-  SuperSlideApply(44, false);
+  SuperSlideApply(kSlideStretch, false);
   EXPECT_EQ(hand.pixel(x, 40), qRgb(255, 0, 0)) << "nothing new was composed";
   SuperSlideEnd();
   EXPECT_FALSE(SuperSlide.SuperSlideActive);
@@ -212,7 +212,7 @@ TEST_F(SuperSlideTest, ACardFlyingOutOfTheSlidingHandKeepsItsWholePicture) {
   Start(2, 2);
   form->picFloatCard->move(OverSlot(2) - 3, HandTop());
   SuperSlidePrepare(2, OverSlot(2) - 3, HandTop());  // the card starts inside the hand: nothing of it above
-  SuperSlideApply(44, true);
+  SuperSlideApply(kSlideStretch, true);
   ASSERT_EQ(form->picFloatCard->height(), 0);
   form->picFloatCard->resize(Layout.CardWidth, Layout.CardHeight);
   MoveFloatCard(1, false, 300, 100);

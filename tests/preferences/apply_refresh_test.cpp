@@ -177,7 +177,7 @@ TEST_F(ApplyRefresh, CancelPutsBackTheCardSizeInForceAfterAnotherWindowSizeWasCh
 TEST_F(ApplyRefresh, AChangedPictureIsReadAgainAlsoWhenTheTableIsLaidOutAnew) {
   Options.TableEffect = -1;
   Options.TableEffectFile = Picture(Qt::green, "green.png");
-  CheckMainEffect(1, -1, -1);
+  CheckMainEffect(kEffectWithHands, -1, -1);
   ASSERT_TRUE(Layout.TableEffectLoaded);
   Fill();
   // The file chosen on the Screen page, and another window size at the same apply.
@@ -192,7 +192,7 @@ TEST_F(ApplyRefresh, AChangedPictureIsReadAgainAlsoWhenTheTableIsLaidOutAnew) {
 TEST_F(ApplyRefresh, OnlyTheTableEffectsFileChangedReloadsItAlone) {
   Options.TableEffect = -1;
   Options.TableEffectFile = Picture(Qt::green, "green.png");
-  CheckMainEffect(1, -1, -1);
+  CheckMainEffect(kEffectWithHands, -1, -1);
   Fill();
   Options.TableEffectFile = Picture(Qt::blue, "blue.png");
   ApplyConfigOptions();

@@ -94,7 +94,7 @@ TEST_F(Accounting, ARoundPastTheTableJoinsTheLastRowAndCanBeTakenBack) {
   // The full table still saves and reads back.
   Game.RoundNumber = 81;
   SaveScoreboard(1);
-  ResetScoreboard(1);
+  ResetScoreboard(kResetWithCounters);
   ReadScoreboard(1);
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(Game.RoundCount, 80);

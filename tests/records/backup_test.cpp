@@ -757,14 +757,14 @@ TEST_F(Backup, AnOnlineSessionLeavesThePlayersFilesAsTheyWere) {
   ASSERT_FALSE(game.isEmpty());
   ASSERT_FALSE(scores.isEmpty());
 
-  OfflineGameState(1, 1);
+  OfflineGameState(kSetGameAside, kAsideForStandardGame);
   EXPECT_TRUE(OfflineGameKept());
   EXPECT_EQ(CountSetOptions(1), 0) << "the online game starts from the standard rules";
   // The online game changes everything on the table.
   ForgetTheDeal();
   Records.GamesWon = 0;
-  ResetScoreboard(1);
-  OfflineGameState(2, 44);
+  ResetScoreboard(kResetWithCounters);
+  OfflineGameState(kPutGameBack, kNoReason);
   EXPECT_FALSE(OfflineGameKept());
   EXPECT_EQ(Options.Game61, -1);
   EXPECT_EQ(Options.PlayMuggins, -1);
@@ -781,7 +781,7 @@ TEST_F(Backup, AnOnlineSessionLeavesThePlayersFilesAsTheyWere) {
   // first deal) lays nothing over the game.
   messages.clear();
   Game.PlayerScore = 77;
-  OfflineGameState(2, 44);
+  OfflineGameState(kPutGameBack, kNoReason);
   EXPECT_EQ(Game.PlayerScore, 77);
   EXPECT_TRUE(messages.isEmpty());
 }

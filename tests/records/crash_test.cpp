@@ -21,7 +21,7 @@ TEST_F(RecordsTest, ChildKilledBeforeRename) {
   if (folder.isEmpty()) GTEST_SKIP() << "run by KilledWriterLeavesTheOldScoreboard";
   App.UserFilesFolder = folder + "/userfiles";
   App.AppDataFolder = folder + "/appdata";
-  ResetScoreboard(1);
+  ResetScoreboard(kResetWithCounters);
   ReadScoreboard(1);
   Game.RoundCount = 1;
   Records.RoundTable[1][3] = 29;

@@ -13,7 +13,7 @@ class Scoreboard : public RecordsTest {
  protected:
   // What the start-up and the change of player do: an empty record set, then the file.
   static void Load() {
-    ResetScoreboard(1);
+    ResetScoreboard(kResetWithCounters);
     ReadScoreboard(1);
   }
 };
@@ -233,7 +233,7 @@ TEST_F(Scoreboard, TheOfflineCopyReadsBack) {
   PlaceFixture("bob.cbs");
   Load();
   SaveScoreboard(4);
-  ResetScoreboard(1);
+  ResetScoreboard(kResetWithCounters);
   PlaceScoreboard("-1,-1,-1,-1,-1,-1,0,0\r\n");
   ReadScoreboard(4);
   EXPECT_EQ(Game.GameNumber, 5);
@@ -244,7 +244,7 @@ TEST_F(Scoreboard, ACorruptOfflineCopyIsResetNotThePlayersScoreboard) {
   PlaceFixture("bob.cbs");
   touch(App.AppDataFolder + "/bob.cbsoff", "52,1,2\r\n");
   messageAnswer = 1;
-  ResetScoreboard(1);
+  ResetScoreboard(kResetWithCounters);
   ReadScoreboard(4);
   EXPECT_EQ(messages.size(), 1);
   EXPECT_EQ(readAll(ScoreboardFile()), readAll(RecordsFixture("bob.cbs")));
@@ -267,7 +267,7 @@ TEST_F(Scoreboard, SaveIsOutdatedOnceARoundOrGameIsRecordedOrTheRecordsChanged) 
 TEST_F(Scoreboard, ResettingKeepsTheRoundCountsButEmptiesTheGames) {
   PlaceFixture("bob.cbs");
   Load();
-  ResetScoreboard(44);
+  ResetScoreboard(kResetKeepCounters);
   EXPECT_EQ(Game.GameNumber, 1);
   EXPECT_EQ(Game.RoundNumber, 1);
   EXPECT_EQ(Game.TurnSaved, kNoTurnSaved);

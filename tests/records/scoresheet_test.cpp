@@ -326,7 +326,7 @@ TEST_F(Banners, OnlyRedrawOneRedrawsAVisibleScoresheet) {
     CheckScoremasts(redraw);
     EXPECT_EQ(Codes(), std::vector<int>{99}) << "redraw " << redraw;
   }
-  CheckScoremasts(1);
+  CheckScoremasts(kMastsAndSheet);
   EXPECT_EQ(Codes(), std::vector<int>{8});
 }
 

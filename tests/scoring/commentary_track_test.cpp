@@ -81,7 +81,7 @@ TEST_F(CommentaryTrack, SubjectsFollowTheSidesAndTheBoxCarriesTheNotes) {
   AddScenarioTrack(5, 103, -1);
   AddScenarioTrack(0, 121, 0);
   AddScenarioTrack(0, 123, 0);
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(" Tutorial|"));
   const QString expected = "The played cards have been set aside\r\nYou played the " + DescribeCard(card) + "\r\n" +
@@ -98,7 +98,7 @@ TEST_F(CommentaryTrack, SubjectsFollowTheSidesAndTheBoxCarriesTheNotes) {
   // The same rule notes are not repeated in this run; the held-back one comes.
   AddScenarioTrack(kPlayerSide, 103, -1);
   AddScenarioTrack(kPlayerSide, 204, 2);
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(Shown(1).contains("Rule Notes:\r\nThe other player may then play another card"));
   EXPECT_FALSE(Shown(1).contains("fifteen face points"));
@@ -107,7 +107,7 @@ TEST_F(CommentaryTrack, SubjectsFollowTheSidesAndTheBoxCarriesTheNotes) {
 TEST_F(CommentaryTrack, TheStarterAndANewCountAreDescribedWithTheirNotes) {
   AddScenarioTrack(5, 100, 5);
   AddScenarioTrack(0, 104, 0);
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(Shown(0).startsWith("The stock is cut, the starter suit is " + DescribeSuit(5) + ".\r\n" +
                                   "The played cards have been set aside\r\n"));
@@ -117,9 +117,9 @@ TEST_F(CommentaryTrack, TheStarterAndANewCountAreDescribedWithTheirNotes) {
 
 TEST_F(CommentaryTrack, WithoutRuleNotesTheNotesOnTheWindowComeThreeAtATime) {
   AddScenarioTrack(kPlayerSide, 122, 0);
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   AddScenarioTrack(kPlayerSide, 122, 0);
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(
       Shown(0).endsWith("Operational Notes:\r\nThe main window represents the table with a centered mat.\r\n"
@@ -135,7 +135,7 @@ TEST_F(CommentaryTrack, WithoutRuleNotesTheNotesOnTheWindowComeThreeAtATime) {
 TEST_F(CommentaryTrack, NothingIsShownWhileTheRunStopsAndTheEntriesWait) {
   AddScenarioTrack(kPlayerSide, 101, 0);
   Scoring.AutoPlayLoop = false;
-  DescribeScenarioTrack(1);
+  DescribeScenarioTrack(kTrackPause);
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(Scoring.ScenarioTrackCount, 1);
 }

@@ -562,7 +562,7 @@ TEST_F(Preferences, TheForumAccountNeverShowsInAnExport) {
   Options.PrivateServer = "ftp.forum.example/hosts:anna:s3cret";
   SaveOptions();
   EXPECT_EQ(Stored("Andy")["PrivateServer"], Options.PrivateServer) << "stored as it is";
-  ExportReg(1);
+  ExportReg(kExportForDiagnostic);
   const QByteArray text = readAll(App.UserFilesFolder + "/cribdiag.tmp");
   EXPECT_TRUE(text.contains("\"PrivateServer\"="));
   EXPECT_FALSE(text.contains("s3cret"));

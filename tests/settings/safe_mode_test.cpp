@@ -77,15 +77,15 @@ TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {
 TEST_F(SafeMode, TheExportGoesToItsFileAndTellsOnlyWhenAsked) {
   IniWriteString(kAppName, "LastPlayer", "Andy", "");
   IniWriteString(kAppName, "ForumPassword", "letmein", "");
-  ExportReg(1);
+  ExportReg(kExportForDiagnostic);
   const QByteArray diag = readAll(App.UserFilesFolder + "/cribdiag.tmp");
   EXPECT_TRUE(diag.contains("[HKEY_CURRENT_USER\\Software\\Larkmoor Games\\Duravozo]\r\n"));
   EXPECT_TRUE(diag.contains("\"LastPlayer\"=\"Andy\""));
   EXPECT_FALSE(diag.contains("letmein"));
   EXPECT_TRUE(messages.isEmpty());
-  ExportReg(2);
+  ExportReg(kExportBackup);
   EXPECT_TRUE(messages.isEmpty());
-  ExportReg(44);
+  ExportReg(kExportBackupAndTell);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], "Preference Backup|All Larkmoor Games preferences have been backed up to \r\n" +
                              App.UserFilesFolder + "/lkrprefs.reg.");
@@ -101,7 +101,7 @@ TEST_F(SafeMode, TheExportMasksEveryPlayersSecretsByNameAndWhereverTheyAppear) {
   RegistryWrite("Duravozo\\Ann", "ForumPassword", "An0ther");
   RegistryWrite("Duravozo\\Ann\\An0ther", "Shown", "1");
   RegistryWrite("Duravozo\\Cy", "PrivateServer", "/home/cy/forum");
-  ExportReg(1);
+  ExportReg(kExportForDiagnostic);
   const QString text = QString::fromUtf8(readAll(App.UserFilesFolder + "/cribdiag.tmp"));
   EXPECT_TRUE(text.contains("\"PrivateServer\"=\"ftp.example.org/forum:bob:***\"")) << text.toStdString();
   EXPECT_TRUE(text.contains("\"OnlineName\"=\"my ***\""));

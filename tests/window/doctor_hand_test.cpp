@@ -116,7 +116,7 @@ TEST_F(DoctorHand, CardsOfTheHandAreExchangedAndThePackStaysWhole) {
 
 TEST_F(DoctorHand, AClickOnTheHandAwayFromItsCardsPutsThePackAway) {
   Deal();
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   ASSERT_TRUE(Layout.CardsOnTable);
   const QPoint beside(Layout.PlayerSpreadLeft + Layout.PlayerSpreadWidth + 20, Layout.CardHeight / 2);
   ASSERT_LT(beside.x(), form->PlayerArea->width());
@@ -128,7 +128,7 @@ TEST_F(DoctorHand, AClickOnTheHandAwayFromItsCardsPutsThePackAway) {
 
 TEST_F(DoctorHand, ADoubleClickInTheOpenPackThrowsNothing) {
   Deal();
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   // Press, release, double click and release, as the desktop reports a double click.
   Press(SlotPoint(2));
   Release(SlotPoint(2));

@@ -295,7 +295,7 @@ TEST_F(HandMouse, TheHitTestFollowsTheVisibleFaces) {
       {left + Layout.PlayerSpreadWidth + 1.0, 0},
   };
   for (const Case& c : cases) {
-    GetPlayerSelect(1, 1, c.x, 0);
+    GetPlayerSelect(kSelectAtPointer, 1, c.x, 0);
     EXPECT_EQ(Game.PlayerFocusCard, c.slot) << c.x;
   }
 }

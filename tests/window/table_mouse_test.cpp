@@ -152,7 +152,7 @@ TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
   Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
   Game.StockIndex = 13;
   for (int k = 13; k <= 52; ++k) Game.Stock[k] = CardCode(10 * k);  // the king of clubs on
-  ShowCardsOnTable(true, 1);
+  ShowCardsOnTable(true, kOpenCardsView);
   ASSERT_TRUE(Layout.CardsOnTable);
   // With the second card chosen, a click on the ten of diamonds takes it in.
   Game.PlayerFocusCard = 2;
@@ -194,7 +194,7 @@ TEST_F(TableMouse, AQuickPeekLastsWhileTheButtonIsHeld) {
   Options.QuickPeek = -1;
   Game.OpponentHandCount = 4;
   for (int k = 1; k <= 4; ++k) Game.OpponentHand[k] = Card(2, k);
-  AdjustOpponentDisplay(1);
+  AdjustOpponentDisplay(kSpreadAndClear);
   const QPoint onHand(Layout.OpponentSpreadLeft + 5, 20);
   QTest::mousePress(form->OpponentArea, Qt::LeftButton, {}, onHand);
   EXPECT_TRUE(Mouse.OpponentPeek);
