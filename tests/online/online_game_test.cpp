@@ -146,7 +146,9 @@ void OnlineGamePlay::PlayAsHost(bool lossy) {
   PlayTheGame();
   EXPECT_TRUE(over) << "the game did not end: " << rounds.join(" ").toStdString() << " / "
                     << messages.join(" / ").toStdString();
-  if (!lossy) EXPECT_LT(played.elapsed(), kGameMs);
+  if (!lossy) {
+    EXPECT_LT(played.elapsed(), kGameMs);
+  }
   std::cout << "host rounds: " << rounds.join(" ").toStdString() << " result " << result.toStdString() << std::endl;
 
   IPLinkPrepareDrop(false);
