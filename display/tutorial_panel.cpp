@@ -25,9 +25,6 @@
 
 namespace {
 
-double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
-double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
-
 // The panel's surfaces, or nullptr where the window has none.
 TableSurfaces* Panel() {
   TableSurfaces* f = TheShellView().Surfaces();

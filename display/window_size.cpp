@@ -25,16 +25,16 @@
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 
+double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
+double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
+
 namespace {
 
-double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
 // The main window, or nullptr before it is loaded.
 QWidget* MainWindow() {
   TableSurfaces* surfaces = TheShellView().Surfaces();
   return surfaces ? surfaces->Window : nullptr;
 }
-
-double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
 
 // The tool bar's and a wrapped menu bar's share of the window's height.
 double Offsets() { return TheShellView().ToolBarTopOffset() + TheShellView().MenuBarOffset(); }

@@ -13,6 +13,9 @@ class QWidget;
 
 // ---- Screen and window facts ----
 
+// Twips to a pixel across and down (15 before the screen is known).
+double TwipsX();
+double TwipsY();
 // The whole screen and its usable part (less the task bar), in pixels.
 QRect ScreenRectPx();
 QRect UsableScreenRectPx();

@@ -32,9 +32,7 @@ namespace {
 
 // A new record of games: no games won or lost, game 1, round 1, nothing scored.
 void StartNewRecordOfGames() {
-  Records.GamesWon = Records.GamesLost = 0;
-  Records.SkunksWon = Records.SkunksLost = 0;
-  Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+  Records.ClearGameTallies();
   Game.GameNumber = 1;
   Game.RoundNumber = 1;
   Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;

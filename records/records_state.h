@@ -50,6 +50,8 @@ struct RecordsState {
   std::int16_t SkunksLost = 0;
   std::int16_t DoubleSkunksWon = 0;
   std::int16_t DoubleSkunksLost = 0;
+  // No games won or lost, no skunks: a new record of games.
+  void ClearGameTallies() { GamesWon = GamesLost = SkunksWon = SkunksLost = DoubleSkunksWon = DoubleSkunksLost = 0; }
   // Game and round records of the scoreboard file as last read or saved.
   std::int16_t GamesOnFile = 0;
   std::int16_t RoundsOnFile = 0;

@@ -236,9 +236,7 @@ void NewScoreboard(const QString& name) {
 void ReadScoreboard(int mode) {
   bool corrupt = false;
   TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
-    Records.GamesWon = Records.GamesLost = 0;
-    Records.SkunksWon = Records.SkunksLost = 0;
-    Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+    Records.ClearGameTallies();
     Game.RoundsWon = Game.RoundsLost = 0;
     Records.GamesOnFile = Records.RoundsOnFile = 0;
     SavePlayerFile(GameRecordPath(), {});
@@ -321,9 +319,7 @@ void ResetScoreboard(int mode) {
       if (mode == kResetWithCounters) TheRecordsView().ClearCounters();
       TheRecordsView().DrawButtonDown(kBarCountField);
     }
-    Records.GamesWon = Records.GamesLost = 0;
-    Records.SkunksWon = Records.SkunksLost = 0;
-    Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+    Records.ClearGameTallies();
     KillTempFile();
     SavePlayerFile(GameRecordPath(), {});
     Game.RoundCount = 0;
