@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
 
 namespace {
 
-int Identity(CardCode card) { return card / 10; }
+// The card `to` in the place of `card`, keeping the tag digit of that place.
+CardCode Retagged(CardCode card, CardCode to) { return TaggedCard(to, Card::Of(card).tag); }
 
-// The card of another identity with the tag digit of the card it replaces.
-CardCode Retagged(CardCode card, int identity) { return static_cast<CardCode>(identity * 10 + card % 10); }
-
-// Gives the first card of places 1..count with identity `from` the identity
-// `to`; false when none has it.
-bool ReplaceFirst(CardCode* places, int count, int from, int to) {
+// Puts the card `to` in the first of places 1..count that holds the card
+// `from`; false when none holds it.
+bool ReplaceFirst(CardCode* places, int count, CardCode from, CardCode to) {
   for (int k = 1; k <= count; ++k)
-    if (places[k] != kEmptySlot && Identity(places[k]) == from) {
+    if (places[k] != kEmptySlot && SameCard(places[k], from)) {
       places[k] = Retagged(places[k], to);
       return true;
     }
@@ -31,17 +30,17 @@ DoctoredCard DoctorPlayerCard(int slot, CardCode wanted) {
   if (Peer().OnlineGame()) return result;
   if (slot < 1 || slot > Game.PlayerHandCount || slot > kHandSlots) return result;
   const CardCode old = Game.PlayerHand[slot];
-  const int given = Identity(old), taken = Identity(wanted);
-  if (old == kEmptySlot || taken < 1 || taken > 52 || PlayerSeq(wanted) != 0) return result;
+  const CardCode given = PlainCard(old), taken = PlainCard(wanted);
+  if (old == kEmptySlot || taken < MakeCard(1, 1) || taken > MakeCard(4, 13) || PlayerSeq(wanted) != 0) return result;
 
   // The starter and the undealt cards trade places.
   bool placed = false;
   for (int k = Game.StockIndex; k <= Game.StockSize && k <= kStockSlots; ++k) {
     if (k < 1) continue;
-    if (Identity(Game.Stock[k]) == taken) {
+    if (SameCard(Game.Stock[k], taken)) {
       Game.Stock[k] = Retagged(Game.Stock[k], given);
       placed = true;
-    } else if (Identity(Game.Stock[k]) == given) {
+    } else if (SameCard(Game.Stock[k], given)) {
       Game.Stock[k] = Retagged(Game.Stock[k], taken);
     }
   }
