@@ -27,6 +27,7 @@
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"
+#include "commands/player_commands.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
@@ -65,6 +66,7 @@
 #include "records/banners.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/round_details.h"
 #include "records/score_log.h"
 #include "records/scoreboard.h"
@@ -73,6 +75,7 @@
 #include "records/switch_form.h"
 #include "records/switch_players.h"
 #include "records/turn_files.h"
+#include "window/hand_actions.h"
 #include "window/main_form.h"
 #include "window/pointer_moves.h"
 
@@ -383,6 +386,10 @@ class GameRecordKeeper final : public RecordKeeper {
   QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
   bool SavingTurns() override { return ::SavingTurns(); }
   TurnNumberCode UndoTurn() override { return ::UndoTurn(); }
+  void ShowReturnToTurn(int mode) override {
+    Records.RestartMode = mode;
+    ::ShowReturnToTurn();
+  }
   std::int16_t& DoubleSkunksLost() override { return Records.DoubleSkunksLost; }
   std::int16_t& DoubleSkunksWon() override { return Records.DoubleSkunksWon; }
   std::int16_t& GamesLost() override { return Records.GamesLost; }
@@ -453,6 +460,12 @@ class GameShellControl final : public ShellControl {
   void AutoMouseToStart() override { ::AutoMouseToStart(); }
   void AutoMouseToStartCard() override { ::AutoMouseToStartCard(); }
   void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
+  void PlayerUndo() override { ::ClickmenuPlayerUndo(); }
+  bool LayChosenCard() override {
+    if (!TheMainForm()) return false;
+    ::MouseOnPlayer(3, 0, 0);
+    return true;
+  }
   bool& MenuBusy() override { return Commands.MenuBusy; }
   int& SwitchGame() override { return Commands.SwitchGame; }
   void EnableMenuItem(const QString& name, bool enabled) override {

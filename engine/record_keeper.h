@@ -60,6 +60,8 @@ class RecordKeeper {
   virtual QString DescribeTurnNumber(int) { return {}; }
   virtual bool SavingTurns() { return {}; }
   virtual TurnNumberCode UndoTurn() { return kNoTurnSaved; }
+  // The Return To Turn window; mode 1 offers a turn of this round.
+  virtual void ShowReturnToTurn(int) {}
 
   // Keeps a copy of the records and puts it back (an undo that fails leaves them as they were).
   virtual void KeepRecordsCopy() {}

@@ -328,7 +328,9 @@ void RefreshCustomBack() {
 
 void RefreshScoreButtons(MainForm* f) {
   SetScoreButtons(true);
-  f->picScoreButts->setVisible(!Options.NoScoreBar);
+  // Shown during the discard the box would stay out of sight, holding no
+  // button, and the opponent's first card would not bring it up.
+  f->picScoreButts->setVisible(ClaimButtonsDue());
   if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
     const int bottom = f->Table->y() + f->Table->height();
     const int top = (Options.NoScoreBar || Options.RightScoreBar)
