@@ -245,21 +245,31 @@ void ClaimShowMuggins() {
   });
 }
 
+namespace {
+
+// The marks of a claim, all but the player's hand's: the pile, the crib, the
+// starter and the opponent's hand.
+void ClearClaimMarks() {
+  if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
+  if (Scoring.CribHiliteCount > 0) {
+    ClearCribHilites();
+    Table().ShowCrib(true);
+  }
+  if (Scoring.StarterHilited) {
+    Scoring.StarterHilited = false;
+    Table().ShowDeckFace();
+  }
+  if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+}
+
+}  // namespace
+
 void FinishMuggins() {
   TrapVoid(Loc("Pegboard:FinishMuggins"), [] {
     if (Peer().OnlineGame()) Peer().TransmitMugginsData();
     Scoring.ClaimingMuggins = false;
     Table().RefreshPegButtons();
-    if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
-    if (Scoring.CribHiliteCount > 0) {
-      ClearCribHilites();
-      Table().ShowCrib(true);
-    }
-    if (Scoring.StarterHilited) {
-      Scoring.StarterHilited = false;
-      Table().ShowDeckFace();
-    }
-    if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+    ClearClaimMarks();
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
       Table().ButtonRowRedraw() = true;
       Table().DrawButtonUp(kBarTotalButton);
@@ -436,5 +446,7 @@ void CloseShowClaim() {
     Game.OpponentShowDone = true;
   Scoring.ClaimingMuggins = false;
   Table().RefreshPegButtons();
+  // The cards marked for the claim are let go before the show goes on.
+  ClearClaimMarks();
   DoNextHandPoints();
 }

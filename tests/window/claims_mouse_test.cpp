@@ -128,10 +128,15 @@ TEST_F(ClaimsMouse, TheMugginsButtonWithdrawsAClaimWithAllThatItHeldUp) {
          Game.RoundPhase = kPhaseShow;
          Game.ShowHandOwner = kOpponentSide;
          Game.ShowingCrib = kNobody;
+         // Two of the computer's cards were marked for the claim.
+         Game.OpponentHandCount = 4;
+         Game.OpponentSelected[2] = Game.OpponentSelected[3] = true;
+         Game.OpponentSelectedCount = 2;
        },
        [] {
          EXPECT_TRUE(Game.OpponentShowDone) << "the count is done";
          EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints")) << "the show goes on";
+         EXPECT_EQ(Game.OpponentSelectedCount, 0) << "the claim's marks are let go";
        }},
       {"the computer's crib in the show",
        [] {
