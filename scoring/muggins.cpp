@@ -391,16 +391,8 @@ void ScoreMuggins(ScoreFilter filter) {
         App.DialogPlacement = 0;
         asked = true;
       }
-      if (Game.RoundPhase != kPhaseShow && Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
-      if (Game.ShowingCrib != kNobody && Scoring.CribHiliteCount > 0) {
-        ClearCribHilites();
-        Table().ShowCrib(true);
-      }
-      if (Scoring.StarterHilited) {
-        Scoring.StarterHilited = false;
-        Table().ShowDeckFace();
-      }
-      if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+      // Checked or refused, the marked cards are let go.
+      ClearClaimMarks();
     }
     Table().ButtonRowRedraw() = true;
     Table().DrawButtonUp(kBarUndoButton);
