@@ -179,6 +179,11 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
   ButtButton->setFont(plain);
   BeHost = Button(ChatStream, "BeHost", "Be A Host", Px(5040), Px(1080));
   BeHost->setFont(plain);
+  // "Connect" and "Cancel" stand on the window over the frame's right-hand
+  // part in the forum's layout: they are stacked above the frame, which was
+  // made after them, so that a click there reaches them.
+  Request->raise();
+  StopDiscon->raise();
 
   connect(BeHost, &QPushButton::clicked, this, [this] { BeHost_Click(); });
   connect(Request, &QPushButton::clicked, this, [this] { Request_Click(); });
@@ -375,6 +380,9 @@ void CommForm::ButtButton_Click() {
   TrapVoid(Loc("Commform:ButtButton_Click"), [this] {
     if (mode_ == kForumMode) {
       FTPGetHostList(false);
+      // A fetch that failed has said why in the log, and a cancelled one
+      // has closed the window: only a fetched list is shown.
+      if (Hosts.HostCount < 0 || !open_) return;
       HostListDisplay();
       PointAt(Hosts.HostCount >= 1 ? static_cast<QWidget*>(Request) : BeHost);
       return;
