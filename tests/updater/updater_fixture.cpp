@@ -1,5 +1,6 @@
 #include "tests/updater/updater_fixture.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include "platform/registry_store.h"
 #include "platform/system_box.h"
+#include "support/clickable_buttons.h"
 #include "updater/helpers.h"
 #include "updater/transfers.h"
 #include "updater/updater_state.h"
@@ -75,6 +77,7 @@ void UpdaterTest::SetUp() {
 void UpdaterTest::TearDown() {
   window.reset();
   SetConnectionProbe({});
+  IgnoreNetworkWatcher(false);
   platform::SetSystemBoxResponder({});
   PumpUntil([] { return false; }, 50);
 }
@@ -113,10 +116,12 @@ bool UpdaterTest::Open(const QString& commandLine) {
   return QTest::qWaitForWindowExposed(window.get());
 }
 
-void UpdaterTest::ClickMain() { QTest::mouseClick(window->cmdMain, Qt::LeftButton); }
+void UpdaterTest::ClickMain() { ClickWhereDrawn(window->cmdMain); }
 
 void UpdaterTest::ClickBox(int row) {
-  QTest::mouseClick(window->Check1[row], Qt::LeftButton, {}, QPoint(6, window->Check1[row]->height() / 2));
+  // On the box itself, at the left of its caption, through the window as a player's click.
+  QCheckBox* box = window->Check1[row];
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, box->mapTo(window.get(), QPoint(6, box->height() / 2)));
 }
 
 void UpdaterTest::ListStandardArea() {
