@@ -34,7 +34,7 @@ QString Describe(const QWidget* widget) {
 // What a window shows of its buttons: enough to tell when a window has
 // laid itself out anew and is worth another look.
 QString Looks(QWidget* window) {
-  QString out = QString::number(quintptr(window)) + ":" + window->windowTitle();
+  QString out = QString::number(quintptr(window)) + ":" + WindowKind(window) + ":" + window->windowTitle();
   for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (b->isVisible()) out += "|" + Caption(b) + QString::number(b->isEnabled());
   return out;
@@ -64,11 +64,15 @@ void ClickWhereDrawn(QWidget* widget) {
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
-QStringList UnreachableButtons(QWidget* window) {
+QStringList UnreachableButtons(QWidget* window, int* checked) {
   QStringList faults;
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
     if (!button->isVisible() || !button->isEnabled() || button->window() != window || button->rect().isEmpty())
       continue;
+    // A button parked outside its parent's edges (out of sight until it is
+    // placed) shows nothing to click.
+    if (button->visibleRegion().isEmpty()) continue;
+    if (checked) ++*checked;
     const QPoint centre = button->mapToGlobal(button->rect().center());
     QWidget* hit = QApplication::widgetAt(centre);
     if (!hit || hit->window() != window) {
@@ -83,7 +87,7 @@ QStringList UnreachableButtons(QWidget* window) {
   return faults;
 }
 
-WindowSweep::WindowSweep(Closer closer) : closer_(std::move(closer)), timer_(new QTimer) {
+WindowSweep::WindowSweep() : timer_(new QTimer) {
   timer_->setInterval(15);
   QObject::connect(timer_, &QTimer::timeout, [this] { Sweep(); });
   timer_->start();
@@ -100,13 +104,13 @@ void WindowSweep::Sweep() {
       continue;
     Check(window);
     if (closing_ && !kept_.contains(window)) {
-      if (closer_) {
-        closer_(window);
-      } else {
-        window->close();
-        if (window->isVisible())
-          if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
-      }
+      // As the player would: the close box, else Esc; a window that closes
+      // only through its buttons is then taken away as the program takes
+      // it away, which ends its modal run.
+      window->close();
+      if (window->isVisible())
+        if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
+      if (window->isVisible()) window->hide();
     }
   }
   busy_ = false;
@@ -116,9 +120,8 @@ void WindowSweep::Check(QWidget* window) {
   const QString looks = Looks(window);
   if (lastLooks_.contains(looks)) return;
   lastLooks_.insert(looks);
-  ++checked_;
   kinds_.insert(WindowKind(window));
-  faults_ << UnreachableButtons(window);
+  faults_ << UnreachableButtons(window, &buttons_);
 }
 
 QSet<QString> DeclaredWindowKinds(const QStringList& folders) {

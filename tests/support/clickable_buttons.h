@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 class QTimer;
@@ -16,8 +15,10 @@ class QTimer;
 // one line each: "window: button "caption" is covered by <widget>". The
 // widget under the centre is the one QApplication::widgetAt finds; where the
 // window system stacks another whole window there, the window's own stacking
-// decides (childAt), since that is what its layout controls.
-QStringList UnreachableButtons(QWidget* window);
+// decides (childAt), since that is what its layout controls. Buttons parked
+// outside their parent's edges show nothing and are passed over. The
+// buttons looked at are counted into *checked when it is given.
+QStringList UnreachableButtons(QWidget* window, int* checked = nullptr);
 
 // Clicks the left mouse button where the widget is drawn (its centre): the
 // click goes to the window, which hands it to whatever lies there, as a
@@ -29,14 +30,13 @@ void ClickWhereDrawn(QWidget* widget);
 QString WindowKind(const QWidget* window);
 
 // Looks at every top-level window while it is shown, also inside the modal
-// loops of the program: each window is checked each time its visible
-// buttons change, the faults are gathered, and then the window is closed by
-// the closer (or, without one, by Esc's way: reject, else close), so that
-// the command that opened it goes on.
+// loops of the program: each window is checked whenever its visible
+// buttons have changed, the faults are gathered, and then the window is
+// closed (its close box, else Esc, else it is hidden as the program would
+// take it away), so that the command that opened it goes on.
 class WindowSweep {
  public:
-  using Closer = std::function<void(QWidget*)>;
-  explicit WindowSweep(Closer closer = {});
+  WindowSweep();
   ~WindowSweep();
   WindowSweep(const WindowSweep&) = delete;
   WindowSweep& operator=(const WindowSweep&) = delete;
@@ -45,16 +45,15 @@ class WindowSweep {
   void Sweep();
   // Windows that are checked but left open (the main window).
   void Keep(QWidget* window) { kept_.insert(window); }
-  // Only checks, closing nothing, while set.
+  // With false, only checks and leaves every window to close by itself.
   void SetClosing(bool closing) { closing_ = closing; }
 
   const QStringList& Faults() const { return faults_; }
   const QSet<QString>& KindsSeen() const { return kinds_; }
-  int WindowsChecked() const { return checked_; }
+  int ButtonsChecked() const { return buttons_; }
 
  private:
   void Check(QWidget* window);
-  Closer closer_;
   QTimer* timer_ = nullptr;
   QSet<QWidget*> kept_;
   QStringList faults_;
@@ -62,7 +61,7 @@ class WindowSweep {
   QSet<QString> lastLooks_;  // a window's kind and visible buttons when it was checked
   bool closing_ = true;
   bool busy_ = false;
-  int checked_ = 0;
+  int buttons_ = 0;
 };
 
 // The window classes that the sources in these folders (below the source

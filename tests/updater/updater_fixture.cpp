@@ -33,6 +33,11 @@ bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
 }
 
 void UpdaterTest::SetUp() {
+  // A test before may have ended the program (QCoreApplication::exit), which
+  // makes every later modal loop return at once until the application's own
+  // loop has run: it runs for a moment here.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+  QCoreApplication::exec();
   dir_ = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir_->isValid());
   ResetUpdaterState();
