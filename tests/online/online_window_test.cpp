@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHostAddress>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
@@ -101,6 +102,16 @@ class OnlineWindow : public ForumTest {
   }
   QHash<QString, int> answers;
 };
+
+// Some text of the log is drawn in its last pixels on the right: a line cut at the log's edge.
+bool TextReachesTheRightEdge(OnlineLog& log) {
+  const QImage image = log.grab().toImage();
+  const QRgb background = log.palette().color(QPalette::Window).rgb();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = image.width() - 3; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) return true;
+  return false;
+}
 
 // A control is shown in the window as laid out for its mode.
 bool Shows(const CommForm& form, QWidget* w) { return w->isVisibleTo(const_cast<CommForm*>(&form)); }
@@ -281,6 +292,7 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
                      "Hank ( - Self )"}));
     EXPECT_EQ(form.BeHost->text(), "Hide");
     EXPECT_EQ(form.StopDiscon->text(), "Withdraw");
+    EXPECT_FALSE(TextReachesTheRightEdge(*form.ConverseHist)) << "the long line goes on below, broken between words";
     EXPECT_FALSE(Shows(form, form.Request));
     EXPECT_FALSE(Shows(form, form.ButtButton));
     ClickRow(form, 2);

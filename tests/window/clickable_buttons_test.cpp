@@ -246,6 +246,11 @@ TEST_F(EveryWindow, EveryVisibleButtonIsReachedByAClickAtItsCentre) {
   MainWindowStates();
   ShowMessage("One button.", 2, "OK", "", "", "", 1, "Duravozo");
   ShowMessage("Four buttons.", 3, "Yes", "No", "Cancel", "Help", 1, "Duravozo");
+  ShowMessage("Now playing: nothing.", 4, "OK", "", "", "", 1, "Music Status");
+  // A step of the tutorial where its panel has no room comes in a box of its own.
+  Scoring.TutorialMode = true;
+  ShowMessage("A step of the tutorial.", 0, "Help", "Stop", "Next >>", "", 3, "Duravozo Tutorial");
+  Scoring.TutorialMode = false;
   platform::SystemBox("A box of the system.", "Duravozo", platform::BoxIcon::Warning, {"Yes", "No"}, 0);
   Shell().ShowEndRoundBox("Round Over", "You lead by 5 points.", true, "Replay Round", [](int) { return true; });
   DisplayTip();
