@@ -18,6 +18,7 @@
 #include "platform/system_box.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
+#include "settings/options_ini.h"
 
 ListenerState Listener;
 
@@ -189,10 +190,14 @@ void InitListen(int mode) {
     QString why;
     if (!LoadGrammarFile(chosen, why)) {
       if (chosen != installed) {
-        // A personal grammar that fails is left as it is, and kept chosen
-        // for when it is mended; this session hears the installed one.
+        // A personal grammar that fails is no longer chosen, and the
+        // installed one is used instead; the player learns why, and his
+        // file stays as it is, to be chosen again once it is mended.
+        Options.SRCustGram = 0;
+        IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
         ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
-                        "The installed grammar is used instead. Your file has not been changed.",
+                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                        "choose it again on the Microphone page of the preferences once it is mended.",
                     1, "OK", "", "", "", 1, "Speech Recognition");
       }
       if (chosen == installed || !LoadGrammarFile(installed, why)) {

@@ -203,18 +203,25 @@ void CorruptScoreboard(int mode, const QString& path) {
   if (App.ShutdownComplete) platform::EndProcessNow(0);
 }
 
-// Something that is not a file stands in the scoreboard's place: it goes
-// aside and the player starts a new scoreboard. False when it cannot be
-// moved.
-bool ScoreboardNotAFile(int mode, const QString& path) {
+// Something that is not a file (a folder) stands where a scoreboard is
+// written: it goes aside, and the player is told where. False when it
+// cannot be moved.
+bool SetScoreboardFolderAside(const QString& path, const QString& player) {
   const QString aside = platform::SetAside(path, "not-a-scoreboard");
   if (aside.isEmpty()) return false;
   TheRecordsView().CloseSplash();
   TheRecordsView().Logit("Scoreboard Set Aside");
-  ShowMessage(QString("The scoreboard of ") + Records.PlayerName + " is not a file: a folder stands in its place," +
-                  "\r\n" + path + "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside + "\r\n\r\n" +
+  ShowMessage(QString("The scoreboard of ") + player + " is not a file: a folder stands in its place," + "\r\n" + path +
+                  "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside + "\r\n\r\n" +
                   "A new scoreboard has been started.",
-              1, "OK", "", "", "", 1, "Scoreboard Set Aside for " + Records.PlayerName);
+              1, "OK", "", "", "", 1, "Scoreboard Set Aside for " + player);
+  return true;
+}
+
+// The scoreboard read is not a file: it goes aside and the player starts a
+// new scoreboard. False when it cannot be moved.
+bool ScoreboardNotAFile(int mode, const QString& path) {
+  if (!SetScoreboardFolderAside(path, Records.PlayerName)) return false;
   if (mode == 4)
     SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
   else
@@ -276,7 +283,12 @@ void LoadPlayerScoreboard() {
 }
 
 void NewScoreboard(const QString& name) {
-  TrapVoid(Loc("Scoring:NewScoreboard", name), [&] { SavePlayerFile(ScoreboardPath(name), kSeparatorLine); });
+  TrapVoid(Loc("Scoring:NewScoreboard", name), [&] {
+    const QString path = ScoreboardPath(name);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) SetScoreboardFolderAside(path, name);
+    SavePlayerFile(path, kSeparatorLine);
+  });
 }
 
 void ReadScoreboard(int mode) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -553,30 +554,40 @@ void Note(QFile& log, const QString& line) {
   log.flush();
 }
 
-// One step of the player: a box is answered, the deal started, crib cards
-// thrown, a card laid or Go said. Clicks never overlap: a click that runs the
-// opponent's reply, with its waits and boxes, is one step.
+// The player: boxes are answered; the deal is started, crib cards thrown,
+// cards laid and Go said by clicks. A click may run on for long (the
+// opponent's reply, its waits and boxes, the next deal waiting for its
+// label); the player goes on acting meanwhile, as a person does, whenever
+// the game waits for him.
 class Player {
  public:
   explicit Player(QFile& log, bool stopAtEndOfRound) : log_(log), stopAtEndOfRound_(stopAtEndOfRound) {}
-  void Step() {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
-        if (!stopped_) Note(log_, "BOX " + box->windowTitle());
-        stopped_ = true;
-        return;
-      }
-      QTest::keyClick(box, Qt::Key_Return);
-      return;
-    }
-    MainForm* form = TheMainForm();
-    if (clicking_ || !form || !form->isVisible() || Game.MustWait || Game.CardActionBusy) return;
-    clicking_ = true;
-    Act(*form);
-    clicking_ = false;
+  // Every moment a new timer: one that is still running its last act (which
+  // waits in a loop of the game) would not fire again.
+  void Tick() {
+    QTimer::singleShot(20, [this] { Tick(); });
+    AnswerBox();
+    Click();
   }
 
  private:
+  // A box that is up is answered as by Return.
+  void AnswerBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
+      if (!stopped_) Note(log_, "BOX " + box->windowTitle());
+      stopped_ = true;
+      return;
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  void Click() {
+    if (QApplication::activeModalWidget()) return;
+    MainForm* form = TheMainForm();
+    if (!form || !form->isVisible() || Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy) return;
+    Act(*form);
+  }
   void Act(MainForm& form) {
     if (Layout.AwaitingStart) {
       ClickStatus(form, kBarStartLabel);
@@ -594,7 +605,15 @@ class Player {
       DoubleClick(form, slot);
       return;
     }
-    if (playing) ClickStatus(form, kBarGoButton);
+    if (playing) SayGo(form);
+  }
+  // Go is a button of the status bar, or of the claim buttons' box beside the pile.
+  static void SayGo(MainForm& form) {
+    auto* claimGo = form.findChild<QAbstractButton*>("cmdScore4");
+    if (claimGo && claimGo->isVisible())
+      QTest::mouseClick(claimGo, Qt::LeftButton);
+    else
+      ClickStatus(form, kBarGoButton);
   }
   void NoteTurn() {
     const QString turn = QString("TURN %1 %2 %3").arg(Game.GameNumber).arg(Game.RoundNumber).arg(TurnNumber());
@@ -621,7 +640,6 @@ class Player {
   QFile& log_;
   bool stopAtEndOfRound_;
   bool stopped_ = false;
-  bool clicking_ = false;
   QString lastTurn_;
 };
 
@@ -638,9 +656,7 @@ TEST(KillsChild, PlaysUntilKilled) {
   ASSERT_TRUE(Main());
   Note(log, "STARTED");
   Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
-  QTimer steps;
-  QObject::connect(&steps, &QTimer::timeout, [&] { player.Step(); });
-  steps.start(20);
+  player.Tick();
   // Bounded: the test kills the player long before this.
   QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
@@ -702,7 +718,8 @@ void QuickPlayer() {
   for (const auto& [name, value] :
        std::initializer_list<std::pair<const char*, int>>{{"NoAnimation", -1}, {"QuickDeal", -1}, {"AutoPegPlay", -1},
                                                          {"AutoPegShow", -1}, {"SpeechModeType", 0}, {"SoundEnabled", 0},
-                                                         {"ShowTipOfTheDay", 0}, {"MusicEnabled", 0}})
+                                                         {"ShowTipOfTheDay", 0}, {"MusicEnabled", 0},
+                                                         {"OppPlayDetail", 0}, {"OppShowDetail", 0}})
     RegistryWrite("Duravozo\\Player", name, value);
 }
 
