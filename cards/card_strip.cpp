@@ -226,6 +226,8 @@ void LoadCustomCard() {
   try {
     TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
     if (Cards.FloatCard.isNull()) {
+      // Only staged, not in use: nothing to fall back from.
+      if (Options.CardPicture <= 6) return;
       // The game goes on with the standard back; the player learns why.
       const QString why = platform::PictureFileTrouble(Options.CustomCardFile, platform::kUserPictureLimit,
                                                                     platform::kUserPictureLimit);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
@@ -194,7 +195,9 @@ void LoadTips() {
     // The tips file is a short text; anything far larger is not one.
     constexpr qint64 kTipsFileLimit = 1024 * 1024;
     if (!f.open(QIODevice::ReadOnly)) {
-      Tips.Trouble = "The tips file\r\n" + path + "\r\ncannot be read (" + f.errorString().toLower() + ").";
+      // Without a tips file there is no tip; one that is there and cannot be read is told.
+      if (QFileInfo::exists(path))
+        Tips.Trouble = "The tips file\r\n" + path + "\r\ncannot be read (" + f.errorString().toLower() + ").";
     } else {
       const QByteArray bytes = f.read(kTipsFileLimit + 1);
       QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -27,7 +27,8 @@ void ResetTipsState();
 void DisplayTip();
 void clickmenuShowTips();
 // Reads the tips file; a file that is missing, cannot be read or is not a
-// text of tips keeps no tip, and a line that is not a tip's text is skipped.
+// text of tips keeps no tip (the last two are told when a tip is asked
+// for), and a line that is not a tip's text is skipped.
 void LoadTips();
 // Chooses the next tip; false when there is none.
 bool nexttip();
