@@ -107,7 +107,8 @@ bool IsPlainFileName(const QString& name) {
 
 QString InvalidDesignText(const QString& path, int line, const QString& reason) {
   // A fault of the whole file has no line.
-  const QString where = line > 0 ? QString("Line %1: %2").arg(line).arg(reason) : reason.left(1).toUpper() + reason.mid(1);
+  const QString where =
+      line > 0 ? QString("Line %1: %2").arg(line).arg(reason) : reason.left(1).toUpper() + reason.mid(1);
   return "The card design file is not valid and cannot be used:" + QString("\n") + path + "\n" + where;
 }
 

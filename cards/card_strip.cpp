@@ -230,12 +230,12 @@ void LoadCustomCard() {
       if (Options.CardPicture <= 6) return;
       // The game goes on with the standard back; the player learns why.
       const QString why = platform::PictureFileTrouble(Options.CustomCardFile, platform::kUserPictureLimit,
-                                                                    platform::kUserPictureLimit);
+                                                       platform::kUserPictureLimit);
       Options.CardPicture = 1;
       TheShellView().CloseSplash();
       TheShellView().Logit("Card Back Not Shown");
-      ShowMessage("The picture chosen for the card backs\r\n" + Options.CustomCardFile + "\r\ncannot be used: " +
-                      (why.isEmpty() ? QString("it cannot be read") : why) + ".\r\n\r\n" +
+      ShowMessage("The picture chosen for the card backs\r\n" + Options.CustomCardFile +
+                      "\r\ncannot be used: " + (why.isEmpty() ? QString("it cannot be read") : why) + ".\r\n\r\n" +
                       "The standard card back is shown instead. You may choose\r\n" +
                       "another picture on the Card Back page of the preferences.",
                   1, "OK", "", "", "", 1, " Card Back Not Shown");

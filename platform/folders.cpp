@@ -1,14 +1,14 @@
 #include "platform/folders.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <stdio.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -47,7 +47,8 @@ bool MakeFolder(const QString& path) {
 QString AsideName(const QString& path, const QString& tag) {
   const QString base = path + "." + tag + "-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
   QString aside = base;
-  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) aside = base + "-" + QString::number(n);
+  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    aside = base + "-" + QString::number(n);
   return aside;
 }
 

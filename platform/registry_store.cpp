@@ -27,7 +27,8 @@ const char kHeader[] = "; Larkmoor Games settings store: [key path] then \"value
 // Stores written since the end line was added begin with this header and
 // hold the end line: one without it was cut short. Older stores, with the
 // header above, are read as they are.
-const char kWholeHeader[] = "; Larkmoor Games settings store, whole up to its end line: [key path] then \"value name\"=\"text\"";
+const char kWholeHeader[] =
+    "; Larkmoor Games settings store, whole up to its end line: [key path] then \"value name\"=\"text\"";
 const char kEndLine[] = "; end of settings";
 
 QString DefaultStoreFile() {

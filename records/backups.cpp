@@ -394,7 +394,7 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
     ForEachSavedField(in, SavedPlaces{Game, Records, Scoring, version, integCode, goShowing});
     in.Require(in.AtEnd(), kBackupUnreadable);
     in.Require(!how.sameScores || (in.ValueFor(Game.PlayerScore) == Game.PlayerScore &&
-                               in.ValueFor(Game.OpponentScore) == Game.OpponentScore),
+                                   in.ValueFor(Game.OpponentScore) == Game.OpponentScore),
                kBackupOtherGame);
     in.Require(!(in.ValueFor(Game.RoundPhase) == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
     const bool nothingDealt = in.ValueFor(Game.PlayerHandCount) + in.ValueFor(Game.OpponentHandCount) +

@@ -41,8 +41,7 @@ NewestTurn NewestTurnFile() {
     if (game != Game.GameNumber || round != Game.RoundNumber) continue;
     const QDateTime written = file.lastModified();
     // Of two written in the same instant, the later turn.
-    if (newest.turn == kNoTurnSaved || written > newest.written ||
-        (written == newest.written && turn > newest.turn)) {
+    if (newest.turn == kNoTurnSaved || written > newest.written || (written == newest.written && turn > newest.turn)) {
       newest.turn = static_cast<TurnNumberCode>(turn);
       newest.written = written;
     }
@@ -92,8 +91,7 @@ SavedGameResume ResumeNewestSave() {
   }
   // A saved game older than the turn file the game came back from stays
   // when it belongs to the same round: the next orderly end replaces it.
-  if (outcome.turn != kNoTurnSaved && haveSaved && outcome.result == kBackupRestored)
-    outcome.result = CheckSavedGame();
+  if (outcome.turn != kNoTurnSaved && haveSaved && outcome.result == kBackupRestored) outcome.result = CheckSavedGame();
   if (haveSaved && outcome.result != kBackupRestored) outcome.keptAs = platform::SetAside(saved, kNotResumedTag);
   return outcome;
 }
@@ -118,7 +116,8 @@ QString KeepGameAsideForSafeMode() {
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
   const NewestTurn newest = NewestTurnFile();
-  const bool turnNewer = newest.turn != kNoTurnSaved && (!savedFile.exists() || newest.written > savedFile.lastModified());
+  const bool turnNewer =
+      newest.turn != kNoTurnSaved && (!savedFile.exists() || newest.written > savedFile.lastModified());
   QString kept;
   if (savedFile.exists()) kept = platform::SetAside(saved, kSafeModeTag);
   if (turnNewer) {

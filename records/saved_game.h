@@ -16,7 +16,7 @@
 
 // What became of the player's saved game when a session began.
 struct SavedGameResume {
-  bool resumed = false;               // the game in progress is back on the table
+  bool resumed = false;                // the game in progress is back on the table
   TurnNumberCode turn = kNoTurnSaved;  // the turn file it came back from (none: the saved game)
   std::int16_t result = 0;             // why the saved game could not be resumed (ReadBackup's result, 0 none)
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)

@@ -186,7 +186,8 @@ void CorruptScoreboard(int mode, const QString& path) {
   TheRecordsView().Logit("Corrupt Scoreboard");
   const QString aside = platform::AsideName(path, "damaged");
   const bool present = QFileInfo::exists(path);
-  QString text = QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)";
+  QString text =
+      QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)";
   if (present) text += QString("\n\n") + "A reset keeps the damaged file as\n" + aside;
   // No default button: closing the box is no answer, so it cannot reset.
   const int answer = ShowMessage(text, 1, "Yes", "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
@@ -237,11 +238,10 @@ bool ScoreboardUnreadable(const QString& path, const QString& why) {
   TheRecordsView().CloseSplash();
   TheRecordsView().SoundBell();
   TheRecordsView().Logit("Scoreboard Cannot Be Read");
-  const int answer =
-      ShowMessage(QString("The scoreboard file") + "\r\n" + path + "\r\n" + "cannot be read: " + why + "." +
-                      "\r\n\r\n" + "It has not been changed. Make it readable, then choose \"Retry\";" + "\r\n" +
-                      "\"Exit\" ends Duravozo.",
-                  1, "Retry", "Exit", "", "", 0, "Scoreboard Cannot Be Read for " + Records.PlayerName);
+  const int answer = ShowMessage(
+      QString("The scoreboard file") + "\r\n" + path + "\r\n" + "cannot be read: " + why + "." + "\r\n\r\n" +
+          "It has not been changed. Make it readable, then choose \"Retry\";" + "\r\n" + "\"Exit\" ends Duravozo.",
+      1, "Retry", "Exit", "", "", 0, "Scoreboard Cannot Be Read for " + Records.PlayerName);
   if (answer == 1) return true;
   EndSession(kEndAfterRefusedReset);
   if (App.ShutdownComplete) platform::EndProcessNow(0);

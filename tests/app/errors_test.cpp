@@ -1,5 +1,11 @@
 #include "app/errors.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "commands/commands_state.h"
@@ -8,12 +14,6 @@
 #include "platform/secrets.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 namespace {
 

@@ -94,8 +94,8 @@ class GameRun {
     if (!QFileInfo(setpriv).isExecutable()) return false;
     if (QProcess::execute("/bin/chown", {"-R", "65534:65534", home_.path()}) != 0) return false;
     process_.setProcessEnvironment(env_);
-    process_.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                             QString(DURAVOZO_BIN_DIR) + "/duravozo"});
+    process_.start(setpriv,
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QString(DURAVOZO_BIN_DIR) + "/duravozo"});
     return process_.waitForStarted(5000);
   }
   QProcess& Process() { return process_; }
@@ -541,9 +541,7 @@ constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
 // before anything is saved -1, the discard 0, the cards of the play, the show).
 struct Standing {
   int game = 0, round = 0, turn = -1;
-  bool operator<(const Standing& o) const {
-    return std::tie(game, round, turn) < std::tie(o.game, o.round, o.turn);
-  }
+  bool operator<(const Standing& o) const { return std::tie(game, round, turn) < std::tie(o.game, o.round, o.turn); }
   std::string Text() const { return QString("game %1 round %2 turn %3").arg(game).arg(round).arg(turn).toStdString(); }
 };
 
@@ -715,11 +713,16 @@ class PlayerRun {
 // The player's preferences for quick play: no animation, sound or speech,
 // the points pegged for him, turn files kept.
 void QuickPlayer() {
-  for (const auto& [name, value] :
-       std::initializer_list<std::pair<const char*, int>>{{"NoAnimation", -1}, {"QuickDeal", -1}, {"AutoPegPlay", -1},
-                                                         {"AutoPegShow", -1}, {"SpeechModeType", 0}, {"SoundEnabled", 0},
-                                                         {"ShowTipOfTheDay", 0}, {"MusicEnabled", 0},
-                                                         {"OppPlayDetail", 0}, {"OppShowDetail", 0}})
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{{"NoAnimation", -1},
+                                                                                      {"QuickDeal", -1},
+                                                                                      {"AutoPegPlay", -1},
+                                                                                      {"AutoPegShow", -1},
+                                                                                      {"SpeechModeType", 0},
+                                                                                      {"SoundEnabled", 0},
+                                                                                      {"ShowTipOfTheDay", 0},
+                                                                                      {"MusicEnabled", 0},
+                                                                                      {"OppPlayDetail", 0},
+                                                                                      {"OppShowDetail", 0}})
     RegistryWrite("Duravozo\\Player", name, value);
 }
 
@@ -821,8 +824,8 @@ TEST_F(Kills, AnEndWhoseSavedGameCannotBeWrittenResumesFromTheTurnFiles) {
   const Standing resumed = StandingOnDisk(run, root());
   store.setFile(run.StoreFile());
   const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
-  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with "
-                                 << before.Text() << " and " << noted.last().Text();
+  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with " << before.Text()
+                                 << " and " << noted.last().Text();
   EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
 }
 
@@ -863,7 +866,7 @@ namespace {
 TEST(GameProcess, AFolderInTheScoreboardsPlaceIsMovedAsideAndTheGameGoesOn) {
   struct Case {
     const char* what;
-    QString file;       // below the User Files (u) or App Data (a) folder
+    QString file;  // below the User Files (u) or App Data (a) folder
     const char* logged;
   };
   for (const Case& c : {Case{"the scoreboard", "u/player.cbs", "Scoreboard Set Aside"},
@@ -871,17 +874,18 @@ TEST(GameProcess, AFolderInTheScoreboardsPlaceIsMovedAsideAndTheGameGoesOn) {
     SCOPED_TRACE(c.what);
     GameRun run;
     run.PlaceMidGame();
-    const QString path = (c.file.startsWith("u/") ? run.UserFiles() : run.Home() + "/.local/share/Larkmoor Games") +
-                         "/" + c.file.mid(2);
+    const QString path =
+        (c.file.startsWith("u/") ? run.UserFiles() : run.Home() + "/.local/share/Larkmoor Games") + "/" + c.file.mid(2);
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkpath(path + "/inside"));
     ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); })) << run.LogLines().join(" | ").toStdString();
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); }))
+        << run.LogLines().join(" | ").toStdString();
     QThread::msleep(300);
     ASSERT_EQ(run.Process().state(), QProcess::Running) << "the box tells what happened and waits";
     EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
-    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".*"},
-                                                                            QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({QFileInfo(path).fileName() + ".*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(QFileInfo(QFileInfo(path).absolutePath() + "/" + aside.first() + "/inside").isDir()) << "kept whole";
     ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);

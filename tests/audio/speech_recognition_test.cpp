@@ -158,8 +158,8 @@ TEST_F(Listening, ACorruptPersonalGrammarIsToldAndKeptAndTheInstalledOneIsUsed) 
   EXPECT_TRUE(Listener.SpeechRecActive);
   EXPECT_EQ(Listener.GrammarInUse, installed());
   ASSERT_EQ(messages.filter("Speech Recognition|Your speech grammar").size(), 1) << messages.join("\n").toStdString();
-  EXPECT_TRUE(messages.filter("Speech Recognition|Your speech grammar").first().contains(
-      personal() + "\r\ncannot be used: "));
+  EXPECT_TRUE(
+      messages.filter("Speech Recognition|Your speech grammar").first().contains(personal() + "\r\ncannot be used: "));
   EXPECT_EQ(Options.SRCustGram, 0);
   EXPECT_EQ(IniReadLong("Ann", "SRCustGram", 99), 0) << "stored at once";
   EXPECT_EQ(readAll(personal()), broken) << "left as it was";
@@ -187,8 +187,9 @@ TEST_F(Listening, ADamagedInstalledGrammarTurnsRecognitionOffAndSaysWhy) {
   EXPECT_FALSE(Listener.SpeechRecActive);
   ASSERT_EQ(messages.filter("Speech Recognition|The installed speech grammar").size(), 1)
       << messages.join("\n").toStdString();
-  EXPECT_TRUE(messages.filter("Speech Recognition|The installed speech grammar").first().contains(
-      installed() + "\r\ncannot be used: "));
+  EXPECT_TRUE(messages.filter("Speech Recognition|The installed speech grammar")
+                  .first()
+                  .contains(installed() + "\r\ncannot be used: "));
 }
 
 TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {

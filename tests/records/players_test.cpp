@@ -85,9 +85,8 @@ TEST_F(Players, WorkCopiesLeftByAnEndedSessionGoWhenThePlayerWindowListsThePlaye
   Place({"ann.cbs", "player.cbs"});
   const QStringList copies = {"ann.cbsoff", "ann.cbstmp", "ann.cbkoff", "ann.cbktmp", "bob.cbkoff"};
   const QString foreign = App.AppDataFolder + "/Notes.cbkoff";  // no copy this program writes
-  SetRecordWindowDriver([](QDialog& window) {
-    QTest::mouseClick(static_cast<SwitchForm&>(window).cmdCancel, Qt::LeftButton);
-  });
+  SetRecordWindowDriver(
+      [](QDialog& window) { QTest::mouseClick(static_cast<SwitchForm&>(window).cmdCancel, Qt::LeftButton); });
   for (const bool selfPlaying : {true, false}) {
     SCOPED_TRACE(selfPlaying);
     for (const QString& copy : copies) touch(App.AppDataFolder + "/" + copy, "copy");

@@ -118,8 +118,8 @@ TEST_F(SavedGame, ASavedGameThatCannotBeResumedIsKeptAsideWithItsBytes) {
     EXPECT_EQ(outcome.keptAs, App.UserFilesFolder + "/" + KeptAside().first());
     EXPECT_TRUE(KeptAside().first().startsWith("player.cbk.not-resumed-"));
     EXPECT_EQ(readAll(outcome.keptAs), c.bytes) << "kept unchanged";
-    EXPECT_TRUE(SavedGameNotResumedText(outcome).endsWith("The saved game has been kept, unchanged, as\r\n" +
-                                                          outcome.keptAs));
+    EXPECT_TRUE(
+        SavedGameNotResumedText(outcome).endsWith("The saved game has been kept, unchanged, as\r\n" + outcome.keptAs));
   }
 }
 
@@ -192,8 +192,8 @@ TEST_F(SavedGame, AnEndSavesTheGameFirstAndAFailedSaveLeavesTheScoreboardFitting
   struct Case {
     const char* what;
     At at;
-    int rounds;      // round lines of the scoreboard written
-    bool saved;      // a saved game is left for the next start
+    int rounds;  // round lines of the scoreboard written
+    bool saved;  // a saved game is left for the next start
   } cases[] = {
       {"in play", At::InPlay, 4, true},
       {"end-of-round box", At::EndOfRoundBox, 5, false},

@@ -4,16 +4,16 @@
 #include "app/startup.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "audio/audio_state.h"
-#include "display/display_state.h"
 #include "commands/commands_state.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "platform/registry_store.h"
 #include "scoring/scoring_state.h"
@@ -63,9 +63,10 @@ class WindowStart : public GameTest {
   void ExpectInstallationError(const QString& reason) {
     EXPECT_THROW(form->Form_Load(), ProcessEnded);
     ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
-    EXPECT_EQ(messages[0], "Duravozo Installation Error|INSTALLATION ERROR\n\nThe card design file is not valid and "
-                           "cannot be used:\n" +
-                               Layout2() + "\n" + reason + "\n\nReinstall Duravozo");
+    EXPECT_EQ(messages[0],
+              "Duravozo Installation Error|INSTALLATION ERROR\n\nThe card design file is not valid and "
+              "cannot be used:\n" +
+                  Layout2() + "\n" + reason + "\n\nReinstall Duravozo");
   }
   static QByteArray Midgame() { return readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"); }
   static QStringList KeptAside() { return QDir(App.UserFilesFolder).entryList({"player.cbk.*"}, QDir::AllEntries); }
@@ -135,9 +136,10 @@ TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
   ASSERT_EQ(kept.size(), 1);
   EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), QByteArray("not a backup\r\n"));
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game has been "
-                         "kept, unchanged, as\r\n" +
-                             App.UserFilesFolder + "/" + kept.first());
+  EXPECT_EQ(messages[0],
+            "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game has been "
+            "kept, unchanged, as\r\n" +
+                App.UserFilesFolder + "/" + kept.first());
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_TRUE(form->isVisible());
 }
@@ -193,8 +195,10 @@ TEST_F(WindowStart, ACardBackThatCannotBeReadGivesTheStandardBackWithAMessage) {
   Start();
   EXPECT_EQ(Options.CardPicture, 1);
   ASSERT_FALSE(messages.filter(" Card Back Not Shown|").isEmpty()) << messages.join("\n").toStdString();
-  EXPECT_TRUE(messages.filter(" Card Back Not Shown|").first().contains(
-      App.UserFilesFolder + "/myback.png\r\ncannot be used: it is not a picture that can be shown, or it is damaged."));
+  EXPECT_TRUE(messages.filter(" Card Back Not Shown|")
+                  .first()
+                  .contains(App.UserFilesFolder +
+                            "/myback.png\r\ncannot be used: it is not a picture that can be shown, or it is damaged."));
 }
 
 TEST_F(WindowStart, AnEmptyCardLayoutIsNamedInTheInstallationError) {
