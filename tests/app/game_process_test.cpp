@@ -740,6 +740,30 @@ Standing StandingOnDisk(GameRun& run, const QString& testRoot) {
   return at;
 }
 
+// A killed copy leaves its running state behind, and the next start would
+// offer safe mode: the game, not that offer, is under test here.
+void ForgetTheKilledRun() {
+  RegistryWrite("", "RunState", 1);
+  RegistryWrite("Duravozo", "LastExitOK", -1);
+}
+
+// The real program starts on the files, resumes the game and ends in order,
+// which saves it: it must stand at the last turn noted or the one before.
+void ExpectResumedAtTheTurnOrTheOneBefore(GameRun& run, const QString& testRoot, const QList<Standing>& noted) {
+  ASSERT_FALSE(noted.isEmpty());
+  ForgetTheKilledRun();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  auto& store = platform::RegistryStore::instance();
+  store.setFile(testRoot + "/config/registry.txt");
+  const Standing resumed = StandingOnDisk(run, testRoot);
+  store.setFile(run.StoreFile());
+  const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
+  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with " << before.Text()
+                                 << " and " << noted.last().Text();
+}
+
 }  // namespace
 
 namespace {
@@ -753,8 +777,7 @@ TEST_F(Kills, KillsDuringPlayResumeAtTheTurnInProgressOrTheOneBefore) {
   int seen = 0;
   for (int kill = 1; kill <= kills; ++kill) {
     SCOPED_TRACE(kill);
-    RegistryWrite("", "RunState", 1);
-    RegistryWrite("Duravozo", "LastExitOK", -1);
+    ForgetTheKilledRun();
     QFile::remove(run.Home() + "/play.log");
     PlayerRun player(run);
     // Some turns into the game, then at any moment.
@@ -765,22 +788,8 @@ TEST_F(Kills, KillsDuringPlayResumeAtTheTurnInProgressOrTheOneBefore) {
     ::kill(static_cast<pid_t>(player.Process().processId()), SIGKILL);
     player.Process().waitForFinished(5000);
     const QList<Standing> noted = player.Turns();
-    ASSERT_GE(noted.size(), 1);
     seen += int(noted.size());
-
-    // The real program resumes the game and ends in order, which saves it.
-    RegistryWrite("", "RunState", 1);
-    RegistryWrite("Duravozo", "LastExitOK", -1);
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.Running());
-    ASSERT_TRUE(run.EndWith(SIGTERM));
-    auto& store = platform::RegistryStore::instance();
-    store.setFile(root() + "/config/registry.txt");
-    const Standing resumed = StandingOnDisk(run, root());
-    store.setFile(run.StoreFile());
-    const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
-    EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with "
-                                   << before.Text() << " and " << noted.last().Text();
+    ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
     if (HasFatalFailure() || HasFailure()) return;
   }
   std::printf("%d kills during play (%d turns played), every game resumed where it was\n", kills, seen);
@@ -797,8 +806,7 @@ TEST_F(Kills, AnEndWhoseSavedGameCannotBeWrittenResumesFromTheTurnFiles) {
   GameRun run;
   run.PlaceMidGame();
   QuickPlayer();
-  RegistryWrite("", "RunState", 1);
-  RegistryWrite("Duravozo", "LastExitOK", -1);
+  ForgetTheKilledRun();
   PlayerRun player(run);
   ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 3; }, 60000))
       << player.Lines().join(" | ").toStdString();
@@ -814,18 +822,7 @@ TEST_F(Kills, AnEndWhoseSavedGameCannotBeWrittenResumesFromTheTurnFiles) {
 
   // The folder goes; the next start resumes where the game was.
   ASSERT_TRUE(QDir(saved).removeRecursively());
-  RegistryWrite("", "RunState", 1);
-  RegistryWrite("Duravozo", "LastExitOK", -1);
-  ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
-  ASSERT_TRUE(run.EndWith(SIGTERM));
-  auto& store = platform::RegistryStore::instance();
-  store.setFile(root() + "/config/registry.txt");
-  const Standing resumed = StandingOnDisk(run, root());
-  store.setFile(run.StoreFile());
-  const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
-  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with " << before.Text()
-                                 << " and " << noted.last().Text();
+  ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
   EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
 }
 
@@ -836,8 +833,7 @@ TEST_F(Kills, AnEndDuringTheEndOfRoundBoxStartsTheNextRoundWithoutAMismatch) {
   GameRun run;
   run.PlaceMidGame();
   QuickPlayer();
-  RegistryWrite("", "RunState", 1);
-  RegistryWrite("Duravozo", "LastExitOK", -1);
+  ForgetTheKilledRun();
   PlayerRun player(run, "end-of-round");
   ASSERT_TRUE(player.WaitFor([&] { return player.Lines().join(" ").contains("BOX End Of Round"); }, 90000))
       << player.Lines().join(" | ").toStdString();
@@ -847,8 +843,7 @@ TEST_F(Kills, AnEndDuringTheEndOfRoundBoxStartsTheNextRoundWithoutAMismatch) {
   EXPECT_FALSE(QFile::exists(run.UserFiles() + "/player.cbk")) << "no game is left half-way to resume";
   EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round) << "the round is recorded";
 
-  RegistryWrite("", "RunState", 1);
-  RegistryWrite("Duravozo", "LastExitOK", -1);
+  ForgetTheKilledRun();
   ASSERT_TRUE(run.Start());
   ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
   ASSERT_TRUE(run.EndWith(SIGTERM));
