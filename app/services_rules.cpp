@@ -68,6 +68,7 @@
 #include "records/records_state.h"
 #include "records/restart_form.h"
 #include "records/round_details.h"
+#include "records/saved_game.h"
 #include "records/score_log.h"
 #include "records/scoreboard.h"
 #include "records/scoreboard_form.h"
@@ -371,6 +372,7 @@ class GameRecordKeeper final : public RecordKeeper {
   void AddScoreEntry(int side, int entry) override { ::AddScoreEntry(side, entry); }
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
+  void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
   void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }

@@ -19,6 +19,7 @@
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -84,13 +85,7 @@ void ExittoTaskbar() {
     const std::int16_t keptMinState = Options.MinState;
     const bool withIcon = Options.ExitMode == 1 || App.SleepStart;
     Options.MinState = withIcon ? 1 : 2;
-    if (!Online.OnlineGame && Options.AutoRestore && !Scoring.AutoPlayActive) {
-      SaveScoreboard(1);
-      if (!Game.NewGamePending)
-        WriteBackup(1);
-      else if (!PlayerNameRefused())
-        KillFile(GameBackupPath(1));
-    }
+    if (!Online.OnlineGame && Options.AutoRestore && !Scoring.AutoPlayActive) SaveGameForNextSession();
     MainForm* form = TheMainForm();
     if (!form) {
       Options.MinState = keptMinState;

@@ -47,6 +47,9 @@ class RecordKeeper {
   virtual void AddScoreEntry(int side, int entry);
   virtual void ReadScoreboard(int) {}
   virtual void ResetRoundScores() {}
+  // As a deal begins, the scoreboard on disk takes the rounds finished since it was written, so
+  // that a session ended by a crash resumes where it was.
+  virtual void KeepScoreboardWithThePlay() {}
   virtual void ResetScoreboard(ScoreboardResetMode) {}
   virtual void SaveScoreboard(int) {}
   virtual bool ScoreSaveOutDated() { return {}; }
