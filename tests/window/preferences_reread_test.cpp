@@ -1,0 +1,125 @@
+// The preferences read afresh while the game runs, as the player meets it:
+// Reset Default Preferences and Restore Pre-"Safe Mode" Preferences after a
+// safe-mode start, and a change of player in the Add/Remove Player window,
+// each bringing the tool bar, its mute buttons and the Player menu in line
+// with the preferences now in force.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "commands/toolbar.h"
+#include "platform/picture_box.h"
+#include "records/record_windows.h"
+#include "records/records_state.h"
+#include "records/switch_form.h"
+#include "settings/option_set.h"
+#include "settings/registry.h"
+#include "tests/window/started_game.h"
+
+namespace {
+
+class PreferencesReread : public StartedGame {
+ protected:
+  // A start after a run that did not end in order, answered with "Safe".
+  void StartInSafeMode() {
+    RegistryWrite("Duravozo", "LastExitOK", 0);
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return title.contains("Abnormal Termination") ? 2 : 1;  // "Safe"; "OK" and "Yes" after it
+    });
+    Start();
+  }
+  // The backup of the preferences as the last normal run left it: the full
+  // tool bar and music playing.
+  void PreSafePreferences() {
+    const QString backup = "Duravozo\\Player-PreSafe";
+    RegistryWrite(backup, "EnableToolbar", -1);
+    RegistryWrite(backup, "FullToolbar", -1);
+    RegistryWrite(backup, "MusicEnabled", 11);
+    RegistryWrite(backup, "Music", touch(root() + "/music/theme.mid", "MThd"));
+  }
+  static bool ButtonShown(const QString& key) {
+    const QAction* button = ToolbarButton(key);
+    return button && button->isVisible();
+  }
+  // The bar at the top of the window with the table below it.
+  void ExpectToolbarShownAboveTheTable() const {
+    QToolBar* bar = TheToolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_GE(form->Table->y(), bar->height()) << "the table makes room for the bar";
+  }
+  // Chooses a player in the Add/Remove Player window with the mouse.
+  void SwitchTo(const QString& player) {
+    SetRecordWindowDriver([player](QDialog& window) {
+      auto& switchForm = static_cast<SwitchForm&>(window);
+      for (QRadioButton* option : switchForm.Option1)
+        if (option->isVisible() && option->text() == player)
+          QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+      QTest::mouseClick(switchForm.cmdOK, Qt::LeftButton);
+    });
+    ClickMenuItem("menuPlayer", "menuPlayerChange");
+  }
+};
+
+TEST_F(PreferencesReread, ResetAfterASafeModeStartShowsTheToolBarOfTheDefaults) {
+  StartInSafeMode();
+  ASSERT_FALSE(TheToolbar()->isVisible()) << "safe mode hides the tool bar";
+
+  ClickMenuItem("menuEdit", "menuregreset");
+  EXPECT_TRUE(messages.last().startsWith("Set Default Preferences for Player|Are you sure?"));
+  ExpectToolbarShownAboveTheTable();
+  EXPECT_EQ(ToolbarEntries().size(), 29) << "the short set of the defaults";
+}
+
+TEST_F(PreferencesReread, RestoreAfterASafeModeStartShowsTheToolBarAndTheMuteButtonsOfTheBackup) {
+  PreSafePreferences();
+  StartInSafeMode();
+  ASSERT_FALSE(TheToolbar()->isVisible());
+  ASSERT_FALSE(Options.MusicEnabled) << "safe mode plays no music";
+
+  ClickMenuItem("menuEdit", "menusaferestore");
+  EXPECT_TRUE(messages.last().startsWith("Recover Preferences for Player|Are you sure?"));
+  ExpectToolbarShownAboveTheTable();
+  EXPECT_EQ(ToolbarEntries().size(), 62) << "the full set the player had";
+  EXPECT_TRUE(Options.MusicEnabled);
+  EXPECT_TRUE(ButtonShown("Music")) << "music plays again: its mute button shows";
+  EXPECT_FALSE(ButtonPressed(ToolbarButton("Music")));
+}
+
+TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName) {
+  for (const char* file : {"/ann.cbs", "/bob.cbs", "/carl.cbs"}) touch(App.UserFilesFolder + file);
+  RegistryWrite("Duravozo", "LastPlayer", "Ann");
+  RegistryWrite("Duravozo", "AutoResume", -1);
+  RegistryWrite("Duravozo\\Bob", "EnableToolbar", 0);
+  RegistryWrite("Duravozo\\Carl", "FullToolbar", -1);
+  Start();
+  ASSERT_EQ(Records.PlayerName, "Ann");
+  ASSERT_TRUE(TheToolbar()->isVisible());
+  ASSERT_EQ(ShownCaption("menuPlayer", "menuchangename"), "Change Name for \"Ann\"");
+
+  struct Case {
+    const char* player;
+    bool toolbar;
+    int entries;
+  } cases[] = {{"Bob", false, 29}, {"Carl", true, 62}, {"Ann", true, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    SwitchTo(c.player);
+    ASSERT_EQ(Records.PlayerName, c.player);
+    EXPECT_EQ(ShownCaption("menuPlayer", "menuchangename"), QString("Change Name for \"%1\"").arg(c.player));
+    EXPECT_EQ(TheToolbar()->isVisible(), c.toolbar);
+    if (!c.toolbar) continue;
+    ExpectToolbarShownAboveTheTable();
+    EXPECT_EQ(ToolbarEntries().size(), c.entries);
+  }
+}
+
+}  // namespace
