@@ -121,7 +121,6 @@ struct DisplayState {
   bool ForceButtonRedraw = false;
   bool StatusBarHeld = false;
   bool CountersBlank = false;
-  bool TotalsBlank = false;  // the two score totals are drawn without their text (while preferences apply)
   bool DealLabelShown = false;
   short HiliteButton = 0;
   bool ButtonsFrozen = false;      // automatic play keeps the buttons still

@@ -162,7 +162,7 @@ void ScoreField(int element) {
   const bool opponent = element == 17;
   const bool detail = opponent ? Options.OpponentScoreDetail : Options.PlayerScoreDetail;
   const int left = opponent ? Layout.OpponentScoreFieldLeft : Layout.PlayerScoreFieldLeft;
-  const QString text = Layout.TotalsBlank ? QString() : ScoreFieldText(element);
+  const QString text = ScoreFieldText(element);
   const int BS = Layout.ButtonSize;
   int r = Round(BS / 8.0);
   int kind = kScoreField;
@@ -702,8 +702,6 @@ void ClearCounters() {
     Layout.CountersBlank = true;
     for (int n : {16, 17, 18}) DrawButtonDown(n);
     Layout.CountersBlank = false;
-    // A preferences refresh cut short left the totals blank: the reset ends that too.
-    Layout.TotalsBlank = false;
     RefreshBar();
   });
 }

@@ -456,8 +456,10 @@ void ApplyConfigRefresh() {
     CompareOthers(r);
     gLast = r;
     // Totals drawn half-way through the refresh would show values of neither
-    // the old nor the new preferences: they stay blank until it has finished.
-    Layout.TotalsBlank = true;
+    // the old nor the new preferences: they stay blank (the counters' blank
+    // state, which a counter reset inside the refresh also ends) until it has
+    // finished, and are drawn then.
+    Layout.CountersBlank = true;
     CarryOut(r);
     for (int i = 0; i < kSoundCount; ++i) Options.*kSoundPrefs[i] = Config.WorkSounds[i];
     Options.QuickDisplayNow = Options.QuickDisplay;
@@ -467,7 +469,7 @@ void ApplyConfigRefresh() {
       CheckOnlineButtons();
       CheckMuteButtons();
     }
-    Layout.TotalsBlank = false;
+    Layout.CountersBlank = false;
     for (const int field : {kBarOpponentScore, kBarPlayerScore}) DrawButtonDown(field);
     Options.CurrentRuleMask = OnlinePrefsEncode();
   });

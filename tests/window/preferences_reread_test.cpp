@@ -1,11 +1,15 @@
-// The preferences read afresh while the game runs, as the player meets it:
-// Reset Default Preferences and Restore Pre-"Safe Mode" Preferences after a
-// safe-mode start, and a change of player in the Add/Remove Player window,
-// each bringing the tool bar, its mute buttons and the Player menu in line
-// with the preferences now in force.
+// The preferences read afresh or changed while the game runs, as the player
+// meets it: Reset Default Preferences and Restore Pre-"Safe Mode" Preferences
+// after a safe-mode start, a change of player in the Add/Remove Player
+// window, and Apply in the preferences window, each bringing the tool bar,
+// its mute buttons, the status bar and the Player menu in line with the
+// preferences now in force.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -14,7 +18,12 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "commands/toolbar.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
 #include "platform/picture_box.h"
+#include "platform/wave_out.h"
+#include "preferences/config_form.h"
+#include "preferences/option_boxes.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
 #include "records/switch_form.h"
@@ -55,6 +64,14 @@ class PreferencesReread : public StartedGame {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->y(), 0);
     EXPECT_GE(form->Table->y(), bar->height()) << "the table makes room for the bar";
+  }
+  // Waits (bounded) until the round's cards are dealt.
+  static bool DealtWithin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && (Layout.AwaitingStart || Game.RoundPhase < kPhaseThrow))
+      QCoreApplication::processEvents();
+    return !Layout.AwaitingStart && Game.RoundPhase >= kPhaseThrow;
   }
   // Chooses a player in the Add/Remove Player window with the mouse.
   void SwitchTo(const QString& player) {
@@ -119,6 +136,50 @@ TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName)
     if (!c.toolbar) continue;
     ExpectToolbarShownAboveTheTable();
     EXPECT_EQ(ToolbarEntries().size(), c.entries);
+  }
+}
+
+TEST_F(PreferencesReread, ApplyShowsOrHidesTheMuteButtonsAndRedrawsTheTotals) {
+  // A sound device and a music file: sound effects and music are on.
+  platform::InstallWaveSink(std::make_unique<platform::RecordingWaveSink>(0.0, 1));
+  RegistryWrite("Duravozo\\Player", "MusicEnabled", 11);
+  RegistryWrite("Duravozo\\Player", "Music", touch(root() + "/music/theme.mid", "MThd"));
+  Start();
+  QuickPlay();
+  ASSERT_TRUE(ButtonShown("Music") && ButtonShown("Sound"));
+
+  // The player deals with a click on the status bar's "Deal".
+  const int e = Layout.ButtonCount > 5 ? 9 : 5;
+  const int dealLeft = Layout.ButtonRowLeft, dealRight = dealLeft + (Layout.ButtonSize + 3) * Layout.ButtonCount - e;
+  QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {},
+                    QPoint((dealLeft + dealRight) / 2, form->picStatusBar->height() / 2));
+  ASSERT_TRUE(DealtWithin(5000));
+  // The text of the player's total, right of the dealer's dot.
+  const QRect totals(Layout.PlayerScoreFieldLeft + Layout.ButtonSize, 0, Layout.ScoreFieldWidth - Layout.ButtonSize,
+                     form->picStatusBar->height());
+  const QImage before = form->picStatusBar->Surface().copy(totals);
+
+  struct Case {
+    const char* page;  // the page's item in the Preferences menu
+    int box;
+    const char* button;
+  } cases[] = {{"menupref(9)", kBoxMusicEnabled, "Music"},
+               {"menupref(17)", kBoxSoundEnabled, "Sound"},
+               {"menupref(0)", kBoxNoPegAnimation, ""}};  // the counters are redrawn
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    SetConfigDriver([&](ConfigForm& f) {
+      QCheckBox* box = f.Box(c.box);
+      ASSERT_TRUE(box->isVisible());
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      QTest::mouseClick(f.ApplyButton(), Qt::LeftButton);
+      // What the window shows beside the still open preferences.
+      if (*c.button) {
+        EXPECT_FALSE(ButtonShown(c.button)) << "switched off: its mute button goes at once";
+      }
+      EXPECT_EQ(form->picStatusBar->Surface().copy(totals), before) << "the totals are drawn, not left blank";
+    });
+    ClickMenuItem("menuEdit", c.page);
   }
 }
 
