@@ -6,7 +6,9 @@
 // preferences now in force.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -181,6 +183,55 @@ TEST_F(PreferencesReread, ApplyShowsOrHidesTheMuteButtonsAndRedrawsTheTotals) {
     });
     ClickMenuItem("menuEdit", c.page);
   }
+}
+
+TEST_F(PreferencesReread, CardsKeepTheSizeChosenInThePreferencesWhenTheWindowShrinksAndGrows) {
+  // "Do not change sizes" with regular cards.
+  RegistryWrite("Duravozo\\Player", "CardSize", 2);
+  RegistryWrite("Duravozo\\Player", "Resolution", 600);
+  Start();
+  ASSERT_EQ(Layout.CardPitch, 72);
+
+  // Small cards chosen in the Screen preferences, with the keyboard in the card-size list.
+  SetConfigDriver([](ConfigForm& f) {
+    QComboBox* sizes = f.CardSizeList();
+    ASSERT_EQ(sizes->currentText(), "Standard");
+    sizes->setFocus();
+    QTest::keyClick(sizes, Qt::Key_Up);
+    ASSERT_EQ(sizes->currentText(), "Small");
+    QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+  });
+  ClickMenuItem("menuEdit", "menupref(16)");
+  ASSERT_EQ(Layout.CardPitch, 58);
+
+  // The window made small and large again: the cards keep the size chosen,
+  // they do not go back to the one before it.
+  const QSize normal = form->size();
+  for (const QSize size : {QSize(600, 420), normal}) {
+    form->resize(size);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Layout.CardPitch, 58);
+}
+
+TEST_F(PreferencesReread, AMaximisedWindowKeepsItsStatusBarWholeAndGrowsTheCards) {
+  // "AutoSize to largest possible" with regular cards in a small window.
+  RegistryWrite("Duravozo\\Player", "CardSize", 22);
+  RegistryWrite("Duravozo\\Player", "Resolution", 480);
+  Start();
+  ASSERT_EQ(Layout.CardPitch, 72);
+
+  form->showMaximized();  // the window manager's maximise button
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) QCoreApplication::processEvents();
+  EXPECT_GT(Layout.CardPitch, 72) << "the cards grow with the table";
+  // The bar reaches two blank rows beyond the window's edge, as it always
+  // does; its fields lie above that edge.
+  EXPECT_EQ(form->picStatusBar->geometry().bottom(), form->Client->height() + 1)
+      << "the status bar ends where the window does";
 }
 
 }  // namespace
