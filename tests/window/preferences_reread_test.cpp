@@ -180,6 +180,7 @@ TEST_F(PreferencesReread, ApplyShowsOrHidesTheMuteButtonsAndRedrawsTheTotals) {
         EXPECT_FALSE(ButtonShown(c.button)) << "switched off: its mute button goes at once";
       }
       EXPECT_EQ(form->picStatusBar->Surface().copy(totals), before) << "the totals are drawn, not left blank";
+      EXPECT_TRUE(form->picScoresheet->isVisible()) << "the scoresheet stays";
     });
     ClickMenuItem("menuEdit", c.page);
   }
