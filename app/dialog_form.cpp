@@ -440,14 +440,15 @@ void Dialog::KeepWithMainWindow() {
     MainForm* main = TheMainForm();
     // Before the game's window is first shown, a box of the start-up stands alone.
     if (!main || !App.StartupComplete) return;
-    // The desktop lets the player minimise a box: the game goes with it
-    // (to the taskbar or the tray, as the player chose for the game), and
-    // a box brought back on its own brings the game back.
+    // The desktop lets the player minimise a box: the game goes with it (to
+    // the taskbar or the tray, as the player chose for the game), and a box
+    // brought back on its own brings the game back.
     const bool mainAway = main->isMinimized() || main->isHidden();
-    if (isMinimized() && !mainAway)
+    if (isMinimized() && !mainAway) {
       main->showMinimized();
-    else if (!isMinimized() && mainAway)
+    } else if (!isMinimized() && mainAway) {
       RestoreFromTray();
+    }
   });
 }
 

@@ -93,7 +93,8 @@ class Dialog : public QDialog {
 
  private:
   void Form_Unload();
-  // A box minimised by the desktop takes the game with it; restored, it brings the game back.
+  // A box minimised by the desktop takes the game with it; restored on its
+  // own, it brings the game back.
   void KeepWithMainWindow();
   void PointAtDefaultButton();
   void RunMusicStatus();

@@ -51,7 +51,7 @@ WindowMeasures CurrentWindowMeasures() {
     // now, so that the table is laid out for the client surface as it will
     // be and not as it was: the status bar would lie partly below the window.
     if (QLayout* layout = form->Window->layout()) {
-      layout->invalidate();
+      if (!form->Window->isVisible()) layout->invalidate();
       layout->activate();
     }
     m.W = form->Client->width();

@@ -42,47 +42,54 @@ class OnADesktop : public ::testing::Test {
     EXPECT_EQ(second.exitCode(), 0);
   }
 
-  std::unique_ptr<DesktopSession> desktop;
-  std::unique_ptr<DesktopGame> game;
-};
+  // The game minimised to the tray with its "Are you sure?" box, as the
+  // player does it with the box's minimise button; then woken.
+  enum class Wake { TrayIcon, SecondStart };
+  void MinimiseTheBoxAndWake(Wake wake) {
+    game->Store("Duravozo\\Player", "MinState", 1);  // the player minimises the game to the tray
+    ASSERT_TRUE(game->Start(game->First()));
+    ASSERT_TRUE(game->Running());
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
+    const QString main = Window(kMainTitle);
 
-TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndComesBackWithIt) {
-  // The player minimises the game to the tray.
-  game->Store("Duravozo\\Player", "MinState", 1);
-  ASSERT_TRUE(game->Start(game->First()));
-  ASSERT_TRUE(game->Running());
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
-  const QString main = Window(kMainTitle);
+    // The last item of the Preferences menu, "Reset Preferences for Player", asks "Are you sure?".
+    const QString title = "Set Default Preferences for Player";
+    Keys(main, {"alt+f", "Up", "Return"});
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
+    const QString box = Window(title);
+    EXPECT_TRUE(desktop->Property(box, "WM_TRANSIENT_FOR").endsWith(QString::number(main.toULongLong(), 16)))
+        << "the box belongs to the game's window: " << desktop->Property(box, "WM_TRANSIENT_FOR").toStdString();
 
-  // The last item of the Preferences menu, "Reset Preferences for Player", asks "Are you sure?".
-  const QString title = "Set Default Preferences for Player";
-  Keys(main, {"alt+f", "Up", "Return"});
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
-  const QString box = Window(title);
-  EXPECT_TRUE(desktop->Property(box, "WM_TRANSIENT_FOR").endsWith(QString::number(main.toULongLong(), 16)))
-      << "the box belongs to the game's window: " << desktop->Property(box, "WM_TRANSIENT_FOR").toStdString();
-
-  for (const char* wake : {"the tray icon", "a second start"}) {
-    SCOPED_TRACE(wake);
     // The box's minimise button: the game goes to the tray with it.
     desktop->Run("xdotool", {"windowminimize", box});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle) && !Shown(title); }));
     int x = 0, y = 0;
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return desktop->TrayIconCentre(x, y); })) << "the game's tray icon";
 
-    if (QString(wake) == "the tray icon")
+    if (wake == Wake::TrayIcon)
       desktop->ClickAt(x, y);
     else
       SecondStart();
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle) && Shown(title); }))
         << "the game and its box are back";
+
+    // The box answers: "Yes" resets the preferences (the tray choice with them).
+    Keys(box, {"Return"});
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Shown(title); }));
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return game->Stored("Duravozo\\Player", "MinState") == "0"; }));
+    EXPECT_TRUE(Shown(kMainTitle));
   }
 
-  // The box answers: "Yes" resets the preferences (the tray choice with them).
-  Keys(box, {"Return"});
-  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Shown(title); }));
-  EXPECT_TRUE(DesktopSession::WaitFor([&] { return game->Stored("Duravozo\\Player", "MinState") == "0"; }));
-  EXPECT_TRUE(Shown(kMainTitle));
+  std::unique_ptr<DesktopSession> desktop;
+  std::unique_ptr<DesktopGame> game;
+};
+
+TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndTheTrayIconBringsBothBack) {
+  MinimiseTheBoxAndWake(Wake::TrayIcon);
+}
+
+TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndASecondStartBringsBothBack) {
+  MinimiseTheBoxAndWake(Wake::SecondStart);
 }
 
 TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
