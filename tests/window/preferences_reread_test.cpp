@@ -192,17 +192,19 @@ TEST_F(PreferencesReread, CardsKeepTheSizeChosenInThePreferencesWhenTheWindowShr
   RegistryWrite("Duravozo\\Player", "Resolution", 600);
   Start();
   ASSERT_EQ(Layout.CardPitch, 72);
-
   // Small cards chosen in the Screen preferences, with the keyboard in the card-size list.
-  SetConfigDriver([](ConfigForm& f) {
+  bool chosen = false;
+  SetConfigDriver([&](ConfigForm& f) {
     QComboBox* sizes = f.CardSizeList();
     ASSERT_EQ(sizes->currentText(), "Standard");
     sizes->setFocus();
     QTest::keyClick(sizes, Qt::Key_Up);
     ASSERT_EQ(sizes->currentText(), "Small");
     QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+    chosen = true;
   });
   ClickMenuItem("menuEdit", "menupref(16)");
+  ASSERT_TRUE(chosen);
   ASSERT_EQ(Layout.CardPitch, 58);
 
   // The window made small and large again: the cards keep the size chosen,

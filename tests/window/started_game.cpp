@@ -38,6 +38,9 @@ void StartedGame::Start() {
   t.start();
   while (!App.StartupComplete && t.elapsed() < 5000) QCoreApplication::processEvents();
   ASSERT_TRUE(App.StartupComplete);
+  // What the start left to the event loop runs before the player acts.
+  t.restart();
+  while (t.elapsed() < 300) QCoreApplication::processEvents();
 }
 
 QMenu* StartedGame::DropDownWithMouse(const QString& name) {

@@ -14,7 +14,8 @@ class StartedGame : public GameTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the window and lets the first tick finish the start (bounded).
+  // Loads the window, lets the first tick finish the start (bounded) and
+  // the events it left run.
   void Start();
   // Chooses a menu item with the mouse: the menu's title in the menu bar, then the item.
   void ClickMenuItem(const QString& menu, const QString& item);
