@@ -15,6 +15,7 @@
 #include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "commands/menu_state.h"
+#include "commands/toolbar.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/display_state.h"
@@ -259,12 +260,16 @@ void ChangePlayers(int mode) {
     // A different person takes the table: goodbye, then his preferences.
     SpeakOut(1, GetRandomText(12));
     Records.PlayerName = incoming;
-    if (mode == 100) SetPlayerMenu();
+    // The selector listed the players while the outgoing one was still at
+    // the table: the menu's "Change Name" item must name the incoming one.
+    SetPlayerMenu();
     ClearDisplay(kClearWholeWindow);
     WaitForSilence();
     Layout.HoldDisplay = true;
     ReadOptions();
-    CheckToolBarDisplay();
+    ToolbarFromPreferences();
+    // The incoming player's tool bar may take or give back room.
+    AdjustTableLayout();
     Game.PlayerHandCount = Game.PlayerLiveCards = Game.OpponentHandCount = Game.OpponentLiveCards = 0;
 
     const bool resumed = ResumeSavedGame(mode);

@@ -171,8 +171,8 @@ void ShowLinkedPrograms() {
   }
 }
 
-// The greetings of a start: the host's welcome (or the welcome sound), and
-// the opponent's; a start by a linked program greets the switch instead.
+}  // namespace
+
 void GreetThePlayer() {
   const bool speech = Options.SpeechModeType > 0;
   if (!App.StartedBySwitch) {
@@ -189,8 +189,6 @@ void GreetThePlayer() {
   else
     SpeakOut(1, GetRandomText(22));
 }
-
-}  // namespace
 
 void MainForm::Form_Load() {
   TrapVoid(Loc("Duravozo:Form_Load"), [this] {

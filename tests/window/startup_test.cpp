@@ -21,34 +21,13 @@
 #include "settings/registry.h"
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
+#include "tests/window/started_game.h"
 #include "window/main_form.h"
 
 namespace {
 
-class WindowStart : public GameTest {
+class WindowStart : public StartedGame {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    CopyTree(QString(DURAVOZO_DATA_DIR), App.InstallFolder);
-    touch(ForumServerProgram(), "#!");
-    QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);
-    RegistryWrite("Duravozo", "FirstRun", 0);
-    form = std::make_unique<MainForm>();
-    SetTheMainForm(form.get());
-  }
-  void TearDown() override {
-    SetTheMainForm(nullptr);
-    form.reset();
-    GameTest::TearDown();
-  }
-  // Loads the window and lets the first tick finish the start (bounded).
-  void Start() {
-    form->Form_Load();
-    QElapsedTimer t;
-    t.start();
-    while (!App.StartupComplete && t.elapsed() < 5000) QCoreApplication::processEvents();
-    ASSERT_TRUE(App.StartupComplete);
-  }
   static QString Stored(const QString& subkey, const QString& name) {
     return RegistryRead(subkey, name, "(none)").toString();
   }
@@ -71,7 +50,6 @@ class WindowStart : public GameTest {
   static QByteArray Midgame() { return readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"); }
   static QStringList KeptAside() { return QDir(App.UserFilesFolder).entryList({"player.cbk.*"}, QDir::AllEntries); }
 
-  std::unique_ptr<MainForm> form;
 };
 
 TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
