@@ -326,6 +326,7 @@ void PlayerDiscard() {
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
     Table().HideFloatCard();
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
   });
 }
@@ -418,6 +419,7 @@ void PlayerPassing() {
     if (Game.OpponentGoAt != Game.PlayedCount) {
       Table().HideGo();
       AddScenarioTrack(kPlayerSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
     }
     Table().ClearPlayerHilites();
     Table().ClearDiscardHilites();
