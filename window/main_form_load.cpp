@@ -196,7 +196,7 @@ void MainForm::Form_Load() {
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);
-    Logit("Windows " + WindowsVersion());
+    Logit("System " + WindowsVersion());
 
     Logit("Getting System Details");
     GetSysDetails();

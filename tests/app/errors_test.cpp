@@ -1,5 +1,9 @@
 #include "app/errors.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
+
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "commands/commands_state.h"
@@ -8,9 +12,6 @@
 #include "platform/secrets.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ErrorReporter, AFailureDuringStartUpEndsTheProgramAfterTheMailWindow) {
   ASSERT_EQ(systemBoxes.size(), 1);
   EXPECT_TRUE(systemBoxes[0].startsWith("Unexpected Program Error|IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE "
                                         "FOLLOWING:\r\n\r\n"));
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe is unable to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" is unable to continue."));
   EXPECT_TRUE(systemBoxes[0].contains("error will be displayed.  Unfortunately "));
   EXPECT_EQ(mailWindows, 1);
   EXPECT_EQ(mailTitle, "Program Error Notification - Email Larkmoor Games");
@@ -51,7 +52,7 @@ TEST_F(ErrorReporter, AfterStartUpTheFirstFailureGoesOnAndTheSecondEndsInOrder) 
   App.ContinueMode = true;
   EXPECT_EQ(Failing(5), -7) << "the failing procedure returns its default result";
   ASSERT_EQ(systemBoxes.size(), 1);
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe will attempt to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" will attempt to continue."));
   EXPECT_EQ(App.ErrorState, 1);
 
   Records.PlayerName = "Andy";
@@ -94,10 +95,10 @@ TEST_F(ErrorReporter, TheClipboardHoldsTheMailTextAndNoHeader) {
   EXPECT_EQ(lines[0], "To: " + SupportAddress());
   EXPECT_TRUE(lines[1].startsWith("Subject: Unexpected Program Error - "));
   EXPECT_EQ(lines[2], "");
-  EXPECT_TRUE(lines[3].startsWith("Windows Version: "));
+  EXPECT_EQ(lines[3], "System: " + QSysInfo::prettyProductName());
   EXPECT_EQ(lines[4], "User Files: " + App.UserFilesFolder);
   EXPECT_EQ(lines[5], "App Data: " + App.AppDataFolder);
-  EXPECT_TRUE(lines[6].startsWith("Program: ") && lines[6].endsWith(".exe"));
+  EXPECT_TRUE(lines[6].startsWith("Program: ") && !lines[6].endsWith(".exe"));
   EXPECT_EQ(lines[7], "Version: 2008 (71208)");
   EXPECT_EQ(lines[8], "Location: General:Sample (3, abc)");
   EXPECT_TRUE(lines[9].startsWith("Line: "));
