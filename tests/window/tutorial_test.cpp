@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/colours.h"
@@ -62,6 +63,29 @@ class Tutorial : public GameTest {
     for (int i = 0; i < 3; ++i) QTest::qWait(10);
   }
   QPushButton* Next() const { return form->Command1[2]; }
+  // The start button is up and the game's seed fixed, as the tutorial finds a
+  // table with no game in progress.
+  static void StartButtonUp() {
+    Layout.AwaitingStart = true;
+    Game.NewGamePending = true;
+    Game.GameNumber = Game.RoundNumber = 1;
+    Game.SavedSeed = 4711;
+  }
+  // Runs the tutorial as the user does: at each pause stopHere reads the
+  // panel and says whether to press Stop there rather than Next >>.
+  void RunTutorial(const std::function<bool()>& stopHere) {
+    QTimer reader;
+    reader.setInterval(1);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      if (!Next()->isEnabled() || !Next()->isVisible() || !Commentary().PanelButtonsLive) return;
+      QTest::mouseClick(stopHere() ? form->Command1[1] : Next(), Qt::LeftButton);
+    });
+    reader.start();
+    Scoring.AutoPlayMode = false;
+    Scoring.TutorialMode = true;
+    EnactAutoPlay(true);
+    reader.stop();
+  }
   // The highest row of the pegboard that shows one of the opponent's pegs (the
   // player's are white, as the board may be), as a share of the board's height
   // (1 when none shows). The start holes lie below the lanes, at its foot.
@@ -107,11 +131,7 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
   ReadOptions();
   ASSERT_TRUE(Options.DealCrib);
   QuickPlay();
-  // The start button is up; the game's seed is fixed.
-  Layout.AwaitingStart = true;
-  Game.NewGamePending = true;
-  Game.GameNumber = Game.RoundNumber = 1;
-  Game.SavedSeed = 4711;
+  StartButtonUp();
   const int outerHeight = MainOuterSize().height();
 
   QList<Pause> pauses;
@@ -128,10 +148,7 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
     steps.push_back({side, code, value, commentary->text()});
   });
   // The user reads each pause and presses Next >>; after the end of the game, Stop.
-  QTimer reader;
-  reader.setInterval(1);
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (!Next()->isEnabled() || !Next()->isVisible() || !Commentary().PanelButtonsLive) return;
+  RunTutorial([&] {
     if (pauses.isEmpty()) {
       standardRules = !Options.DealCrib && !Options.Deal5 && Options.Deal6;
       bandHeight = form->picUnderbar->height();
@@ -140,13 +157,8 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
     pauses << Pause{commentary->text(), notes->text(),
                     notes->palette().color(QPalette::WindowText) == QColor(Qt::blue)};
     steps.push_back({0, 0, 0, commentary->text(), int(pauses.size()) - 1});
-    QTest::mouseClick(gameEnded ? form->Command1[1] : Next(), Qt::LeftButton);
+    return gameEnded;
   });
-  reader.start();
-  Scoring.AutoPlayMode = false;
-  Scoring.TutorialMode = true;
-  EnactAutoPlay(true);
-  reader.stop();
   SetScenarioTrackObserver({});
 
   // The boxes: the opening box and the overview before the panel, the closing box after it.
@@ -296,10 +308,7 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
 }
 
 TEST_F(Tutorial, StoppedAfterARoundTheTutorialLeavesNoPegsOnTheBoard) {
-  Layout.AwaitingStart = true;
-  Game.NewGamePending = true;
-  Game.GameNumber = Game.RoundNumber = 1;
-  Game.SavedSeed = 4711;
+  StartButtonUp();
   MenuItem("menuRefreshDisplay")->trigger();
   const double startHoles = TopPeg();
   ASSERT_LT(startHoles, 1) << "the pegs wait in their start holes";
@@ -307,18 +316,11 @@ TEST_F(Tutorial, StoppedAfterARoundTheTutorialLeavesNoPegsOnTheBoard) {
   bool roundEnded = false;
   double pegsAtTheStop = 1;
   SetScenarioTrackObserver([&](int, int code, int) { roundEnded = roundEnded || code == 120 || code == 121; });
-  QTimer reader;
-  reader.setInterval(1);
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (!Next()->isEnabled() || !Next()->isVisible() || !Commentary().PanelButtonsLive) return;
+  RunTutorial([&] {
     if (roundEnded) pegsAtTheStop = TopPeg();
-    QTest::mouseClick(roundEnded ? form->Command1[1] : Next(), Qt::LeftButton);
+    return roundEnded;
   });
-  reader.start();
-  Scoring.AutoPlayMode = false;
-  Scoring.TutorialMode = true;
-  EnactAutoPlay(true);
-  reader.stop();
+  SetScenarioTrackObserver({});
   ASSERT_TRUE(roundEnded);
   EXPECT_LT(pegsAtTheStop, startHoles) << "the round's points were pegged along the board";
   // No game was in progress before: every peg is back in its start hole (the
@@ -423,21 +425,8 @@ TEST_F(Tutorial, ThePanelsButtonsEndThePauseStopOrRunAhead) {
 }
 
 TEST_F(Tutorial, StoppedAtItsFirstPauseTheTutorialLeavesTheTableWaitingForADeal) {
-  Layout.AwaitingStart = true;
-  Game.NewGamePending = true;
-  Game.GameNumber = Game.RoundNumber = 1;
-  Game.SavedSeed = 4711;
-  QTimer reader;
-  reader.setInterval(1);
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (Next()->isEnabled() && Next()->isVisible() && Commentary().PanelButtonsLive)
-      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
-  });
-  reader.start();
-  Scoring.AutoPlayMode = false;
-  Scoring.TutorialMode = true;
-  EnactAutoPlay(true);
-  reader.stop();
+  StartButtonUp();
+  RunTutorial([] { return true; });
   EXPECT_EQ(messages.filter("PLEASE INFORM").size(), 0) << messages.join("\n").toStdString();
   EXPECT_EQ(messages.last(), " Tutorial|Finished.  Resume your game.");
   EXPECT_EQ(Game.RoundPhase, kPhaseDeal);
