@@ -18,13 +18,13 @@
 // any other --benchmark_ option) it runs the Google Benchmark timing of one
 // decision instead.
 
-#include "engine/carddisp.h"
-#include "engine/game_state.h"
-#include "engine/gamectrl.h"
-#include "engine/shuffle.h"
 #include "records/records_state.h"
-#include "scoring/playlogic.h"
-#include "scoring/scoring_state.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/shuffle.h"
+#include "rules/scoring/playlogic.h"
+#include "rules/scoring/scoring_state.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

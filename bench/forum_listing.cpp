@@ -10,7 +10,7 @@
 
 #include <QByteArray>
 
-#include "moothall/host_entry.h"
+#include "foundation/forum/host_entry.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <new>
 #include <utility>
 
-#include "engine/game_state.h"
 #include "records/records_state.h"
-#include "scoring/playlogic.h"
-#include "scoring/score_hand.h"
-#include "scoring/scoring_state.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/playlogic.h"
+#include "rules/scoring/score_hand.h"
+#include "rules/scoring/scoring_state.h"
 
 // Counts heap allocations, so that the run shows the engine makes none.
 namespace {

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/game_state.h"
 #include "fuzz/fuzz_support.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "rules/engine/game_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Start();

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "cards/card_layout.h"
-#include "cards/cards_state.h"
+#include "foundation/app/app_state.h"
 #include "fuzz/fuzz_support.h"
+#include "table/cards/card_layout.h"
+#include "table/cards/cards_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Start();

@@ -6,18 +6,18 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/layer_services.h"
-#include "app/message_box.h"
-#include "engine/game_state.h"
-#include "platform/process_end.h"
-#include "platform/registry_store.h"
-#include "platform/secrets.h"
-#include "platform/system_box.h"
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/settings_state.h"
+#include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
+#include "platform/core/secrets.h"
+#include "platform/desktop/system_box.h"
 #include "records/records_state.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
-#include "settings/settings_state.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/layer_services.h"
 
 namespace fuzz {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/settings/registry.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/registry_store.h"
-#include "settings/registry.h"
+#include "platform/core/registry_store.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Start();

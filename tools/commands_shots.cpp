@@ -7,12 +7,12 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/layer_services.h"
-#include "commands/about_box.h"
-#include "commands/commands_state.h"
-#include "commands/help.h"
-#include "commands/tips.h"
+#include "foundation/app/app_state.h"
+#include "shell/app/layer_services.h"
+#include "shell/commands/about_box.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/help.h"
+#include "shell/commands/tips.h"
 
 namespace {
 

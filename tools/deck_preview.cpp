@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/app_state.h"
-#include "app/layer_services.h"
-#include "cards/card_strip.h"
-#include "cards/cards_state.h"
-#include "platform/picture_box.h"
-#include "settings/option_set.h"
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "shell/app/layer_services.h"
+#include "table/cards/card_strip.h"
+#include "table/cards/cards_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/entry.h"
-#include "app/grey_out.h"
-#include "window/main_form.h"
+#include "shell/app/entry.h"
+#include "shell/app/grey_out.h"
+#include "shell/window/main_form.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

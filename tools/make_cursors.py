@@ -3,7 +3,7 @@
 classic palette, each with a black-and-white twin ("bw" + name), written as
 PNG into assets/Cursors. Deterministic: the same bytes on every run.
 
-The hot spots live with the game's pointer code (app/pointers.cpp); the
+The hot spots live with the game's pointer code (src/foundation/app/pointers.cpp); the
 pictures are drawn so that the hot spot is the arrow's tip, the finger's tip
 or the centre of the card.
 

@@ -5,7 +5,7 @@ the help window reads: "contents.txt" (page|title, in reading order),
 the read-me file and the revision history of the data folder.
 
 The option lists of the preference pages are read from the preference boxes'
-table (preferences/option_boxes.cpp), so the pages name every option by the
+table (src/shell/preferences/option_boxes.cpp), so the pages name every option by the
 caption the player sees. Deterministic: the same bytes on every run.
 
     python3 tools/make_help.py [assets folder]

@@ -15,23 +15,23 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/app_state.h"
-#include "app/layer_services.h"
-#include "app/message_box.h"
-#include "engine/game_state.h"
-#include "platform/registry_store.h"
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "platform/core/registry_store.h"
 #include "records/league.h"
-#include "records/league_form.h"
 #include "records/player_files.h"
-#include "records/record_windows.h"
 #include "records/records_state.h"
-#include "records/restart_form.h"
-#include "records/round_details.h"
-#include "records/scoreboard_form.h"
-#include "records/switch_form.h"
-#include "records/switch_players.h"
-#include "scoring/score_item.h"
-#include "settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/score_item.h"
+#include "shell/app/layer_services.h"
+#include "shell/record_windows/league_form.h"
+#include "shell/record_windows/record_windows.h"
+#include "shell/record_windows/restart_form.h"
+#include "shell/record_windows/round_details.h"
+#include "shell/record_windows/scoreboard_form.h"
+#include "shell/record_windows/switch_form.h"
+#include "shell/record_windows/switch_players.h"
 
 namespace {
 

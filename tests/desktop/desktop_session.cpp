@@ -9,8 +9,8 @@
 #include <QThread>
 #include <QVariant>
 
-#include "platform/registry_store.h"
-#include "settings/registry.h"
+#include "foundation/settings/registry.h"
+#include "platform/core/registry_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QProcess>
 
-#include "app/app_state.h"
+#include "foundation/app/app_state.h"
 #include "tests/desktop/desktop_session.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
-#include "app/app_state.h"
-#include "platform/event_pump.h"
-#include "settings/options_ini.h"
-#include "settings/registry.h"
+#include "foundation/app/app_state.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/registry.h"
+#include "platform/core/event_pump.h"
 #include "tests/online/forum_fixtures.h"
 
 namespace {

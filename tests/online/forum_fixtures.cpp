@@ -6,11 +6,11 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
-#include "app/app_state.h"
+#include "foundation/app/app_state.h"
 #include "online/addresses.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
-#include "platform/event_pump.h"
+#include "platform/core/event_pump.h"
 
 namespace {
 constexpr const char* kPython = "/usr/bin/python3";

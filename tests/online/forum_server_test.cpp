@@ -9,11 +9,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "moothall/forum_protocol.h"
+#include "foundation/app/app_state.h"
+#include "foundation/forum/forum_protocol.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
-#include "platform/event_pump.h"
+#include "platform/core/event_pump.h"
 #include "tests/online/forum_fixtures.h"
 
 namespace {

@@ -8,19 +8,19 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/app_state.h"
-#include "app/errors.h"
-#include "moothall/host_entry.h"
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/forum/host_entry.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/registry.h"
 #include "online/addresses.h"
 #include "online/forum_client.h"
 #include "online/forum_link.h"
 #include "online/online_state.h"
-#include "platform/event_pump.h"
-#include "platform/secrets.h"
+#include "platform/core/event_pump.h"
+#include "platform/core/secrets.h"
 #include "records/records_state.h"
-#include "settings/option_set.h"
-#include "settings/options_ini.h"
-#include "settings/registry.h"
 #include "tests/online/forum_fixtures.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <QTcpServer>
 #include <algorithm>
 
-#include "engine/game_state.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "online/session_hooks.h"
+#include "rules/engine/game_state.h"
 
 class LinkOnlyHooks : public OnlineSessionHooks {
  public:

@@ -2,11 +2,11 @@
 
 #include "online/online_status.h"
 
-#include "app/app_state.h"
-#include "engine/game_state.h"
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
-#include "settings/option_set.h"
+#include "rules/engine/game_state.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // Hide, the chat; and two game processes that meet through the forum on a
 // real FTP site and start a game.
 
-#include "window/online_window.h"
+#include "shell/window/online_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,11 +21,9 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/layer_services.h"
-#include "app/message_box.h"
-#include "commands/online_commands.h"
-#include "engine/game_state.h"
-#include "moothall/host_entry.h"
+#include "foundation/app/message_box.h"
+#include "foundation/forum/host_entry.h"
+#include "foundation/settings/option_set.h"
 #include "online/addresses.h"
 #include "online/chat.h"
 #include "online/forum_client.h"
@@ -35,9 +33,11 @@
 #include "online/peer_events.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
-#include "platform/event_pump.h"
+#include "platform/core/event_pump.h"
 #include "records/records_state.h"
-#include "settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "shell/app/layer_services.h"
+#include "shell/commands/online_commands.h"
 #include "tests/online/forum_fixtures.h"
 #include "tests/support/clickable_buttons.h"
 

@@ -5,16 +5,16 @@
 
 #include <QRegularExpression>
 
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "engine/game_state.h"
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
 #include "online/peer_dispatch.h"
 #include "online/session_hooks.h"
-#include "platform/event_pump.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
+#include "platform/core/event_pump.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <QTcpServer>
 #include <iostream>
 
-#include "app/app_state.h"
-#include "engine/game_state.h"
+#include "foundation/app/app_state.h"
 #include "online/addresses.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "records/records_state.h"
+#include "rules/engine/game_state.h"
 #include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 

@@ -2,15 +2,15 @@
 // at once while the opponent is to act, told once, and always ending with
 // the link reset.
 
-#include "app/app_state.h"
-#include "app/layer_services.h"
-#include "app/message_box.h"
-#include "app/waits.h"
-#include "engine/game_state.h"
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
 #include "online/session_view.h"
-#include "settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "shell/app/layer_services.h"
 #include "tests/support/test_support.h"
 
 namespace {

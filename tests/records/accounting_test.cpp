@@ -1,7 +1,7 @@
 #include "records/accounting.h"
 
-#include "engine/game_state.h"
 #include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

@@ -7,21 +7,21 @@
 #include <memory>
 #include <vector>
 
-#include "app/layer_services.h"
-#include "app/offline_game.h"
-#include "display/display_state.h"
-#include "engine/carddisp.h"
-#include "engine/game_state.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/rule_mask.h"
 #include "online/online_state.h"
 #include "records/backups.h"
-#include "records/record_windows.h"
 #include "records/records_view.h"
-#include "records/restart_form.h"
 #include "records/scoreboard.h"
 #include "records/turn_files.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
-#include "settings/rule_mask.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/layer_services.h"
+#include "shell/app/offline_game.h"
+#include "shell/record_windows/record_windows.h"
+#include "shell/record_windows/restart_form.h"
+#include "table/display/display_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <csignal>
 
-#include "engine/game_state.h"
 #include "records/player_files.h"
 #include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QLabel>
 
-#include "records/league_form.h"
-#include "records/record_windows.h"
+#include "shell/record_windows/league_form.h"
+#include "shell/record_windows/record_windows.h"
 #include "tests/records/records_support.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "engine/game_state.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
 #include "records/player_list.h"
-#include "records/record_windows.h"
-#include "records/switch_form.h"
-#include "records/switch_players.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
-#include "settings/options_ini.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/record_windows/record_windows.h"
+#include "shell/record_windows/switch_form.h"
+#include "shell/record_windows/switch_players.h"
 #include "tests/records/records_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/app_state.h"
+#include "foundation/app/app_state.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
 

@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "engine/game_state.h"
+#include "foundation/settings/option_set.h"
 #include "records/accounting.h"
 #include "records/backups.h"
 #include "records/scoreboard.h"
-#include "settings/option_set.h"
+#include "rules/engine/game_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

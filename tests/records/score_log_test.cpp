@@ -1,8 +1,8 @@
 #include "records/score_log.h"
 
-#include "engine/carddisp.h"
-#include "engine/game_state.h"
-#include "scoring/scoring_state.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

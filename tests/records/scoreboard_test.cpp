@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "engine/game_state.h"
+#include "foundation/settings/options_ini.h"
 #include "records/accounting.h"
-#include "settings/options_ini.h"
+#include "rules/engine/game_state.h"
 #include "tests/records/records_support.h"
 
 namespace {

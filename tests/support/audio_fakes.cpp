@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "audio/mute_check.h"
-#include "platform/wave_out.h"
+#include "platform/desktop/wave_out.h"
+#include "table/audio/mute_check.h"
 
 QString FakeMusicDevice::Open(const QString& f) {
   if (!QFileInfo(f).isFile()) return "The specified file cannot be found.";

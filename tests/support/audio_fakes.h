@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/music_device.h"
-#include "platform/speaker_mixer.h"
+#include "platform/desktop/music_device.h"
+#include "platform/desktop/speaker_mixer.h"
 
 // A music device that opens any existing file as a track of a given length
 // and reports the position a test sets.

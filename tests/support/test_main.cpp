@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/layer_services.h"
+#include "shell/app/layer_services.h"
 #include "support/throwaway_home.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,0 @@
-#include "app/pointers.h"
-
-#include "app/program_control.h"
-
-void SetMousePointer(int code) { Control().SetMousePointer(code); }
-
-void ResetMousePointer() { Control().ResetMousePointer(); }

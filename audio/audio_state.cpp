@@ -1,4 +1,0 @@
-#include "audio/audio_state.h"
-
-AudioState Audio;
-void ResetAudioState() { Audio = AudioState{}; }

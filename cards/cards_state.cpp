@@ -1,6 +1,0 @@
-#include "cards/cards_state.h"
-
-CardsState Cards;
-
-void ResetCardsState() { Cards = CardsState{}; }
-

@@ -1,5 +1,0 @@
-#include "engine/game_state.h"
-
-GameState Game;
-void ResetGameState() { Game = GameState{}; }
-

@@ -1,0 +1,7 @@
+#include "foundation/app/pointers.h"
+
+#include "foundation/app/program_control.h"
+
+void SetMousePointer(int code) { Control().SetMousePointer(code); }
+
+void ResetMousePointer() { Control().ResetMousePointer(); }

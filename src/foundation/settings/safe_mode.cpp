@@ -1,0 +1,118 @@
+#include "foundation/settings/safe_mode.h"
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/preferences_io.h"
+#include "foundation/settings/registry.h"
+#include "foundation/settings/settings_host.h"
+#include "foundation/settings/settings_state.h"
+#include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QString AbnormalEndText(bool withDump) {
+  const QString lf = "\n";
+  QString text = "The previous run of Duravozo did not exit normally." + lf + lf +
+                 "If you are reasonable sure that this was due to a problem with Duravozo:" + lf +
+                 "           Select \"Safe\" to proceed with \"Safe Mode\" preferences" + lf;
+  if (withDump) {
+    text += "           (If you email Larkmoor Games regarding this, " + lf +
+            "             please attach file " + App.UserFilesFolder + "/lkrdump.txt)" + lf;
+  }
+  text += lf + "If you believe that this was not due to Duravozo, or if you are unsure:" + lf +
+          "           Select \"Normal\" to proceed with stored preferences, but if" + lf +
+          "           the problem repeats itself, select \"Safe\" next time." + lf + lf +
+          "\"Safe Mode\" deselects all image and sound effects, plus the toolbar." + lf +
+          "After any problem has been resolved, you may select \"Reset\" in the" + "\r\n" +
+          "Preferences menu to return to the initial default preferences.";
+  return text;
+}
+
+QString SafeModeText() {
+  return QStringList{"You are running in Safe Mode.",
+                     "",
+                     "If all seems well, you may restore your previous preferences",
+                     "from the Preferences menu.",
+                     "",
+                     "You may do this at any time before exiting this session, or",
+                     "during your next normal session.  (When you exit your next",
+                     "normal session, your previous preferences will no longer",
+                     "be available.)"}
+      .join("\r\n");
+}
+
+void CheckSafeMode() {
+  TrapVoid(Loc("Options:CheckSafeMode"), [] {
+    const short lastExitOK = IniReadInteger(kAppName, "LastExitOK", -1);
+    if (lastExitOK != -1 && !App.DeveloperMode) {
+      Host().CloseSplash();
+      Host().SoundBell();
+      const bool withDump = lastExitOK == 1 && FileExists(App.UserFilesFolder + "/lkrdump.txt");
+      const int answer = ShowMessage(AbnormalEndText(withDump), 2, "Quit", "Safe", "Normal", "", 3,
+                                     "Duravozo - Abnormal Termination Detected");
+      if (answer == 1) {
+        // Quitting here is an orderly end: the box must not come back at every start.
+        IniWrite(kAppName, "LastExitOK", -1, 99);
+        platform::EndProcessNow(0);
+      }
+      if (answer == 2) {
+        Settings.SafeMode = true;
+        ShowMessage(SafeModeText(), 2, "OK", "", "", "", 1, "Duravozo - Safe Mode");
+      }
+    }
+    IniWrite(kAppName, "LastExitOK", 0, 99);
+  });
+}
+
+void BackupPrefs() {
+  TrapVoid(Loc("Options:BackupPrefs"), [] {
+    const QString player = Host().PlayerName();
+    if (player.toLower() == "!!!finishing!!!" || player.isEmpty()) return;
+    const QString backup = player + "-PreSafe";
+    // A full save of the record as it stands now, into the backup key.
+    platform::RegistryStore::Batch batch;
+    Host().SetPlayerName(backup);
+    struct Restore {
+      QString name;
+      ~Restore() { Host().SetPlayerName(name); }
+    } restore{player};
+    SaveOptions();
+    IniWrite(backup, "PreSafeActive", 0, -999);
+  });
+}
+
+void ExportReg(int mode) {
+  TrapVoid(Loc("Registry:ExportReg", mode), [&] {
+    const QString target = App.UserFilesFolder + (mode == kExportForDiagnostic ? "/cribdiag.tmp" : "/lkrprefs.reg");
+    // An earlier export must not pass for this one.
+    QFile::remove(target);
+    {
+      QSaveFile out(target);
+      if (out.open(QIODevice::WriteOnly)) {
+        out.write(ExportMakerKey().toUtf8());
+        out.commit();
+      }
+    }
+    for (int i = 0; i < 3 && !FileExists(target); ++i) {
+      GoDoEvents();
+      WaitAMoment(100);
+    }
+    if (!FileExists(target)) {
+      QFile f(target);
+      if (f.open(QIODevice::WriteOnly)) f.write("<Unable to capture registry information>\r\n");
+      f.close();
+      GoDoEvents();
+      return;
+    }
+    if (mode == kExportBackupAndTell) {
+      ShowMessage("All Larkmoor Games preferences have been backed up to \r\n" + target + ".", 2, "OK", "", "", "",
+                  1, "Preference Backup");
+    }
+  });
+}

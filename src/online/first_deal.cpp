@@ -1,0 +1,104 @@
+#include "online/first_deal.h"
+
+#include <algorithm>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/rule_mask.h"
+#include "online/online_state.h"
+#include "online/peer_socket.h"
+#include "online/session_hooks.h"
+#include "platform/core/event_pump.h"
+#include "records/accounting.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/record_keeper.h"
+#include "rules/engine/round_flow.h"
+#include "rules/engine/shell_control.h"
+#include "rules/engine/shuffle.h"
+#include "rules/engine/table_view.h"
+
+const char* const kAwaitingConfirmationText =
+    "The game will commence when your opponent\r\nacknowledges that they are ready.\r\n\r\n"
+    "This message will be removed when\r\nacknowledgement has been received.\r\n\r\n"
+    "If you get weary of waiting, you may disconnect.";
+
+namespace {
+
+// A new record of games: no games won or lost, game 1, round 1, nothing scored.
+void StartNewRecordOfGames() {
+  Records.ClearGameTallies();
+  Game.GameNumber = 1;
+  Game.RoundNumber = 1;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  Shell().CheckGameMenu();
+  ResetGameTotals();
+  ResetRoundScores();
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Keeper().RedrawScoresheet();
+}
+
+// The host has sent its seed: it waits for the guest's acknowledgement in a
+// box the dispatcher closes when it comes. False when the player chose to
+// disconnect instead.
+bool AwaitGuestAcknowledgement() {
+  if (Options.OnlineMinDialog) {
+    Online.FirstDealSettled = true;
+  } else if (!Online.DealAcknowledged) {
+    Online.FirstDealSettled = false;
+    const int answer = ShowMessage(kAwaitingConfirmationText, 2, "Disconnect", "", "", "", 0, "Awaiting Confirmation");
+    // A box that could not be shown (another one is open) is no answer:
+    // the acknowledgement is then awaited without it.
+    while (answer == 0 && !Online.FirstDealSettled && !Online.DealAcknowledged && Online.OnlineGame &&
+           !Online.LinkLost && PeerSocketStateNow() == kSocketConnected && !App.ShuttingDown) {
+      GoDoEvents();
+      platform::YieldBriefly();
+    }
+    if (answer == 0 && Online.DealAcknowledged) Online.FirstDealSettled = true;
+  } else {
+    Online.FirstDealSettled = true;
+    ShowMessage("Your opponent is ready to start.", 2, "OK", "", "", "", 0, "Confirmation Received");
+  }
+  const bool settled = Online.FirstDealSettled;
+  Online.FirstDealSettled = false;
+  return settled;
+}
+
+}  // namespace
+
+void DoFirstOnlineDeal() {
+  TrapVoid(Loc("Commcode:DoFirstOnlineDeal"), [] {
+    OnlineSessionHooks& hooks = OnlineSession();
+    hooks.SetOfflineGameAside();
+    OnlinePrefsDecode(Online.AgreedPrefs);
+    if (!Online.OnlineGame) return;
+    hooks.ShowRules();
+    StartNewRecordOfGames();
+
+    const bool host = Online.OnlineRole == 1;
+    Online.FirstOnlineDeal = host ? 1 : 2;
+    Shuffle(false);
+    if (host) {
+      Online.DealAcknowledged = false;
+      if (IPSend("DF", QString::number(Game.SavedSeed, 'f', 0)) && !AwaitGuestAcknowledgement())
+        IPLinkPrepareDrop(true);
+    }
+    if (!Online.OnlineGame) return;
+
+    Table().SetButtonPositions();
+    Table().RedrawStatusBar(true);
+    Game.GameStarter = WhoStartsGame(Game.GameNumber);
+    Online.ProtocolLevel = std::min(std::max(Online.PeerLevel, 1), 4);
+    if (Online.ProtocolLevel > 2) {
+      Online.MessageTerminator = "\r\n";
+      Online.LevelSwitching = true;
+    }
+    InitiateRedeal(true);
+    Online.LevelSwitching = false;
+  });
+}

@@ -1,0 +1,381 @@
+#include "online/peer_dispatch.h"
+
+#include <QRegularExpression>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/rule_mask.h"
+#include "online/addresses.h"
+#include "online/forum_client.h"
+#include "online/online_state.h"
+#include "online/payloads.h"
+#include "online/peer_events.h"
+#include "online/peer_moves.h"
+#include "online/peer_socket.h"
+#include "online/session_hooks.h"
+#include "online/session_view.h"
+#include "platform/core/event_pump.h"
+#include "records/records_state.h"
+#include "rules/engine/game_state.h"
+
+namespace {
+
+constexpr int kMaxNameChars = 40;
+constexpr int kMaxChatChars = 240;
+constexpr double kSeedLimit = 9007199254740992.0;  // 2^53: every seed reads back exactly
+
+bool FirstDealBoxOpen() {
+  return App.MessageBoxOpen && Online.LastSentCode == "DF" && App.MessageTitle == "Awaiting Confirmation";
+}
+
+// A box already open answers 0, which is nobody's answer: the question is
+// asked again once that box has closed, for as long as the link stands.
+int AskUntilAnswered(const QString& text, const QString& b1, const QString& b2, const QString& b3, int def,
+                     const QString& title) {
+  for (;;) {
+    const int answer = ShowMessage(text, 2, b1, b2, b3, "", def, title);
+    if (answer != 0) return answer;
+    if (Online.LinkLost || PeerSocketStateNow() != kSocketConnected || App.ShuttingDown) return 0;
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
+}
+
+QString Identity() { return Online.OwnIdentity + PlainPeerText(Options.OnlineName, kMaxNameChars); }
+
+void SendLevelOffer() { IPSend("xL", "4%" + Records.PlayerName + "%"); }
+
+// A waiting host turns this guest away and listens for the next one.
+void ListenAgain() {
+  const int port = Online.ListenPort;
+  IPClose();
+  Online.OnlineRole = 1;
+  Online.ListenPort = port;
+  Online.HostWaiting = true;
+  IPListen(port);
+}
+
+void TakeIdentity(const PeerIdentityText& id) {
+  Online.PeerIdentity = id.identity;
+  Online.PeerOnlineName = id.name;
+}
+
+bool OnPrefs(const QString& data) {
+  const auto mask = ParsePrefsData(data);
+  if (!mask) return false;
+  Online.PeerPrefs = *mask;
+  if (Online.OnlineRole == 1) {
+    Online.OnlinePrefs = Options.OnlinePrefs;
+    SendLevelOffer();
+    IPSend("PF", "Y" + QString::number(Online.OnlinePrefs));
+  } else if (Online.OnlineRole == 2) {
+    Online.OnlinePrefs = Options.OnlinePrefs;
+    if (Online.OnlinePrefs == Online.PeerPrefs) {
+      IPSend("HC", Identity());
+      Online.AgreedPrefs = Online.PeerPrefs;
+    } else {
+      OnlineSession().AgreeGuestPrefs();
+      if (Online.GuestAgreement == -1) {
+        IPSend("FS", "OK");
+        IPClose();
+        return true;
+      }
+      if (Online.GuestAgreement == 0) {
+        IPSend("NG", QString::number(Online.OnlinePrefs) + "/" + Identity());
+        Online.AgreedPrefs = Online.OnlinePrefs;
+      } else {
+        IPSend("HC", Identity());
+        Online.AgreedPrefs = Online.PeerPrefs;
+      }
+    }
+    SendLevelOffer();
+  }
+  return true;
+}
+
+// The host's answer to a guest that accepted its rules or proposed others.
+bool OnGuestIdentity(const QString& data, const QString& differences) {
+  const auto id = ParseIdentity(data);
+  if (!id) return false;
+  TakeIdentity(*id);
+  // The port the guest names is kept; its address is the one the socket sees.
+  const int open = id->identity.indexOf('(');
+  IPDecodeFiledAddress(id->identity.mid(open + 1, id->identity.size() - open - 2));
+  Addresses.DecodedAddress = PeerSocketNow().PeerAddress();
+  if (!IPSend("AK", "OK")) return true;
+  if (Online.HostingMode == 2) OnlineSession().CloseOnlineWindow();
+  TheSessionView().SpeakOut(0, "You have a guest.");
+  QString text = "Your online invitation has been accepted.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"";
+  text += differences;
+  if (!Options.OnlineMinDialog)
+    text +=
+        "\r\n\r\nSelect:\r\n      \"Disconnect\" if you no longer wish to be online.\r\n      \"Decline\" to "
+        "decline this opponent, but remain\r\n                      as a waiting host.\r\n      \"Accept\" if you "
+        "are ready to start.";
+  const int answer = AskUntilAnswered(text, "Disconnect", "Decline", "Accept", 3, "Duravozo - Guest Acceptance");
+  if (answer != 3) {
+    IPSend("DE", "OK");
+    if (answer == 1 || answer == 0) {
+      FTPRemoveHost(Forum.OwnHostEntry);
+      IPLinkDisconnect(true);
+      return true;
+    }
+    FTPReInstateHost(Forum.OwnHostEntry);
+    ListenAgain();
+    ShowMessage("You are still connected as a waiting host.", 2, "OK", "", "", "", 1, "Waiting As Host");
+    return true;
+  }
+  Online.AgreedPrefs = differences.isEmpty() ? Online.OnlinePrefs : Online.PeerPrefs;
+  Online.HostWaiting = false;
+  OnlineSession().RefreshOnlineButtons();
+  OnlineSession().StopHostWaiting();
+  Online.OnlineGame = true;
+  TheSessionView().SpeakOut(0, "Connection has been made.");
+  OnlineSession().OnlineMenusEnable(false);
+  GetIPAddresses();
+  Online.OwnIdentity = WS_GetLocalHostName() + " (" + Addresses.LocalAddress + ")";
+  IPSend("OK", Identity());
+  FTPClose();
+  OnlineSession().DoFirstOnlineDeal();
+  return true;
+}
+
+bool OnHostIdentity(const QString& dataIn) {
+  QString data = dataIn;
+  if (!IPSend("AK", "OK")) return true;
+  if (const int eq = data.indexOf('='); eq >= 0) data = data.mid(eq + 1);
+  const auto id = ParseIdentity(data);
+  if (!id) return false;
+  TakeIdentity(*id);
+  Online.OnlineGame = true;
+  TheSessionView().SpeakOut(0, "Connection has been made.");
+  OnlineSession().OnlineMenusEnable(false);
+  // A forum join that connected at once never reached its connecting mode
+  // (3): it is a forum join all the same, and the host's entry goes.
+  if (Online.JoiningMode == 2 || Online.JoiningMode == 3) {
+    Online.AwaitingReply = false;
+    FTPRemoveHost(OnlineSession().ChosenHostEntry());
+    FTPClose();
+  }
+  return true;
+}
+
+bool OnFirstDeal(const QString& data) {
+  const auto seed = ParseSeed(data);
+  if (!seed) return false;
+  const QString text = "Connection confirmed.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"\r\n\r\n";
+  const int answer = Options.OnlineMinDialog ? 2
+                                             : AskUntilAnswered(text + "Your opponent is ready to deal.", "Disconnect",
+                                                                "OK", "", 2, "Duravozo - Online");
+  if (!Online.OnlineGame) {
+    if (answer == 1)
+      ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");
+    else
+      ShowMessage("Your opponent has disconnected.\r\n\r\nYou are not online", 2, "OK", "", "", "", 1,
+                  "Duravozo - Offline");
+    return true;
+  }
+  if (answer == 2) {
+    if (IPSend("AK", "DEAL")) {
+      Game.OnlineSeed = *seed;
+      OnlineSession().DoFirstOnlineDeal();
+    }
+  } else {
+    IPLinkPrepareDrop(true);
+  }
+  return true;
+}
+
+void OnAcknowledge(const QString& data) {
+  if (data == "DEAL") Online.DealAcknowledged = true;
+  if (FirstDealBoxOpen()) {
+    CloseMessageBox();
+    Online.FirstDealSettled = true;
+    // The waiting box is gone: the next one may open at once.
+    App.MessageBoxOpen = false;
+    ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
+  }
+}
+
+// The receipt of this side's last data message.
+void OnReceipt(const QString& data) {
+  if (Online.ProtocolLevel < 4) {
+    if (data.toInt() == Online.SentSeq) Online.AwaitingReceipt = false;
+    return;
+  }
+  if (Online.ResendCodes[Online.SentSeq] == "OR") Online.ActionDelivered = true;
+  IPSend("xZ", QString::number(Online.SentSeq));
+  Online.AwaitingReceipt = false;
+}
+
+bool OnLevelOffer(const QString& data) {
+  static const QRegularExpression offer("^([0-9])%([^%]*)%");
+  const auto m = offer.match(data);
+  if (!m.hasMatch()) return false;
+  Online.PeerLevel = m.captured(1).toInt();
+  Online.PeerPlayerName = PlainPeerText(m.captured(2), kMaxNameChars);
+  return true;
+}
+
+bool EmptyOrZero(const QString& data) { return data.isEmpty() || data == "0"; }
+
+bool Dispatch(QString code, QString data) {
+  QString differences;
+  if (code == "NG") {
+    const int slash = data.indexOf('/');
+    bool ok = false;
+    const int mask = slash > 0 ? data.left(slash).toInt(&ok) : 0;
+    if (!ok || !RuleMaskIsWhole(mask)) return false;
+    Online.PeerPrefs = mask;
+    data = data.mid(slash + 1);
+    differences = RuleDiscrepancies(Online.PeerPrefs, Online.OnlinePrefs);
+    if (!differences.isEmpty())
+      differences =
+          "\r\n\r\nAcceptance is contingent upon your agreement\r\nto the following preference changes:" + differences;
+    code = "HC";
+  }
+  if (!Online.PeerAction.isEmpty() && code == "OR") GoDoEvents();
+
+  if (code == "Rs") {
+    if (!EmptyOrZero(data) && !ParseSeed(data)) return false;
+    if (Game.OnlineSeed != 0) IPSend("DN", QString::number(Game.OnlineSeed, 'f', 0));
+  } else if (code == "Dr") {
+    if (!EmptyOrZero(data)) return false;
+    Online.PeerDealReady = true;
+  } else if (code == "Dp") {
+    if (!EmptyOrZero(data)) return false;
+    Online.PeerDealPending = true;
+  } else if (code == "WG") {
+    IPLinkDroppedByThem("WG");
+    Online.FirstDealSettled = true;
+  } else if (code == "xL") {
+    return OnLevelOffer(data);
+  } else if (code == "xR") {
+    OnReceipt(data);
+  } else if (code == "xZ") {
+    // Only an older side that has not numbered its messages yet gets here.
+    Online.ProtocolLevel = 4;
+    Online.MessageTerminator = "\r\n";
+    Online.AwaitingConfirm = false;
+  } else if (code == "PF") {
+    return OnPrefs(data);
+  } else if (code == "FS") {
+    ListenAgain();
+  } else if (code == "HC") {
+    return OnGuestIdentity(data, differences);
+  } else if (code == "OK") {
+    return OnHostIdentity(data);
+  } else if (code == "DE") {
+    IPLinkDroppedByThem("DE");
+    Online.FirstDealSettled = true;
+  } else if (code == "AK") {
+    OnAcknowledge(data);
+  } else if (code == "MA") {
+    if (data == "FALSE") {
+      Online.PeerWaiting = false;
+      Online.ActionDelivered = false;
+    } else {
+      Online.PeerWaiting = true;
+    }
+  } else if (code == "DF") {
+    return OnFirstDeal(data);
+  } else if (code == "DN") {
+    const auto seed = ParseSeed(data);
+    if (!seed) return false;
+    if (IPSend("AK", "OK")) Game.OnlineSeed = *seed;
+  } else if (code == "OR") {
+    if (!IPSend("AK", "OK")) return true;
+    if (!data.isEmpty()) return ReceivePeerAction(data);
+  } else if (code == "PG") {
+    if (!IPSend("AK", "OK")) return true;
+    Online.PeerScores = data;
+    if (data.isEmpty()) {
+      Online.OnlineOppPeggings[0].NumCards = 0;
+    } else if (!HoldOnlineOppPeggings()) {
+      return false;
+    }
+  } else if (code == "CV") {
+    if (!IPSend("AK", "OK")) return true;
+    OnlineSession().ChatUpdate(2, PlainPeerText(UnescapeChat(data), kMaxChatChars));
+    if (OnlineSession().OnlineWindowVisible())
+      OnlineSession().ChatShow();
+    else
+      ClickOnlineChat();
+  } else if (code == "EX") {
+    if (FirstDealBoxOpen()) {
+      CloseMessageBox();
+      App.MessageBoxOpen = false;
+    }
+    OnlineSession().CloseOnlineWindow();
+    IPLinkDroppedByThem("EX");
+    Online.FirstDealSettled = true;
+  }
+  // "ER", "DR", "xC" and unknown codes change nothing.
+  return true;
+}
+
+}  // namespace
+
+std::optional<double> ParseSeed(const QString& dataIn) {
+  QString data = dataIn;
+  if (const int eq = data.indexOf('='); eq >= 0) data = data.mid(eq + 1);
+  static const QRegularExpression digits("^[0-9]{1,16}$");
+  if (!digits.match(data).hasMatch()) return std::nullopt;
+  const double seed = data.toDouble();
+  if (seed <= 0 || seed >= kSeedLimit) return std::nullopt;
+  return seed;
+}
+
+std::optional<int> ParsePrefsData(const QString& data) {
+  static const QRegularExpression form("^Y[0-9]{1,7}$");
+  if (!form.match(data).hasMatch()) return std::nullopt;
+  const int mask = data.mid(1).toInt();
+  if (!RuleMaskIsWhole(mask)) return std::nullopt;
+  return mask;
+}
+
+std::optional<PeerIdentityText> ParseIdentity(const QString& data) {
+  const int open = data.indexOf('(');
+  const int close = data.indexOf(')');
+  if (open < 0 || close < open || close > 200) return std::nullopt;
+  PeerIdentityText id{PlainPeerText(data.left(close + 1), 200), PlainPeerText(data.mid(close + 1), kMaxNameChars)};
+  return id;
+}
+
+QString PlainPeerText(const QString& text, int max) {
+  QString out;
+  for (const QChar c : text)
+    if (c.isPrint()) out += c;
+  return out.left(max);
+}
+
+void IPDataReceived() {
+  TrapVoid(Loc("Commcode:IPDataReceived"), [] {
+    const QString code = Online.ReceivedCode;
+    const QString data = Online.ReceivedData;
+    if (App.DeveloperMode) AddToCommStack("In:", Online.ReceivedSeq, code, data);
+    if (Online.ProtocolLevel >= 2 && Online.ReceivedNumbered && code != "xZ" && code != "xR" && code != "xC")
+      SendReceipt();
+    Online.AwaitingReply = false;
+    const int state = PeerSocketStateNow();
+    const bool closed = state == kSocketClosed || state == kSocketClosing;
+    if (!Dispatch(closed ? QString("EX") : code, data)) PeerProtocolError("a \"" + code + "\" message it cannot read");
+    if (Online.InputBusy) CompleteInputProcessing();
+    GoDoEvents();
+  });
+}
+
+void SendReceipt() {
+  TrapVoid(Loc("Commcode:SendReceipt"), [] {
+    if (Online.ProtocolLevel == 4) Online.AwaitingConfirm = true;
+    if (PeerSocketStateNow() == kSocketConnected && !Online.LinkLost) {
+      PeerSocketNow().Write(FrameMessage("xR", Online.ReceivedSeq, QString::number(Online.ReceivedSeq)));
+      if (App.DeveloperMode) AddToCommStack("Out:", Online.ReceivedSeq, "xR", QString::number(Online.ReceivedSeq));
+    }
+    GoDoEvents();
+    if (Online.ProtocolLevel == 4 && Online.ConfirmWaitCount == 0) IPAwaitingConfirm();
+  });
+}

@@ -1,0 +1,192 @@
+#include "online/peer_events.h"
+
+#include <QTimer>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/pointers.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/rule_mask.h"
+#include "online/addresses.h"
+#include "online/online_state.h"
+#include "online/peer_socket.h"
+#include "online/session_hooks.h"
+#include "online/session_view.h"
+#include "platform/core/event_pump.h"
+#include "records/records_state.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/scoring/scoring_state.h"
+
+namespace {
+
+QList<CommStackEntry> trace;
+constexpr int kTraceEntries = 30;
+
+// The peer has gone: the tear-down waits for the end of a move under way.
+void EndLinkNowOrLater() {
+  if (Game.MustWait) {
+    Online.LinkLost = true;
+    Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
+    Online.DropPending = 2;
+    return;
+  }
+  IPLinkDisconnect(false);
+}
+
+}  // namespace
+
+void AddToCommStack(const QString& direction, int digit, const QString& code, const QString& data) {
+  if (!trace.isEmpty()) {
+    CommStackEntry& top = trace.front();
+    if (top.Direction == direction && top.Digit == digit && top.Code == code && top.Data == data) {
+      ++top.Repeats;
+      return;
+    }
+  }
+  trace.prepend({direction, digit, code, data, 0});
+  while (trace.size() > kTraceEntries) trace.removeLast();
+}
+
+void ClearCommStackCodes() {
+  for (CommStackEntry& e : trace) e.Code.clear();
+}
+
+const QList<CommStackEntry>& MessageTrace() { return trace; }
+
+void StopOnlineAutoPilot() {
+  if (!Scoring.AutopilotOn) return;
+  Scoring.AutopilotOn = false;
+  Scoring.AutoPlayActive = false;
+  Scoring.AutoPlayMode = false;
+}
+
+void Winsock_Connect() {
+  TrapVoid(Loc("Icons:Winsock_Connect"), [] {
+    if (PeerSocketStateNow() == kSocketConnected) {
+      if (OnlineSession().ReserveChosenHost()) {
+        GetIPAddresses();
+        Online.OwnIdentity =
+            WS_GetLocalHostName() + " (" + Addresses.LocalAddress + ":" + QString::number(Online.ListenPort) + ")";
+        Online.OnlinePrefs = OnlinePrefsEncode();
+        IPSend("xL", "4%" + Records.PlayerName + "%");
+        IPSend("PF", "Y" + QString::number(Online.OnlinePrefs));
+        OnlineSession().HideOnlineWindow();
+      } else {
+        ShowMessage("Another guest beat you to it.", 2, "OK", "", "", "", 1, "Host No Longer Available");
+        OnlineSession().RelistHosts();
+      }
+    }
+    SetMousePointer(kPointerNormal);
+  });
+}
+
+void Winsock_Close() {
+  TrapVoid(Loc("Icons:Winsock_Close"), [] {
+    if (Online.LinkLost) return;
+    // What arrived before the close is read first: it may be the peer's "EX".
+    ProcessHeldInput();
+    if (Online.LinkLost || Online.OnlineRole == 0) return;
+    if (Online.DropReason != 1 && !Online.LinkLossAnnounced) {
+      Online.LinkLossAnnounced = true;
+      TheSessionView().SpeakOut(0, "Your opponent has disconnected.");
+      ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
+                  "Duravozo - Offline");
+    }
+    EndLinkNowOrLater();
+  });
+}
+
+void Winsock_Error(int number) {
+  TrapVoid(Loc("Icons:Winsock_Error", number), [&] {
+    if (Online.LinkLost) return;
+    if (Online.OnlineRole == 2 && !Online.OnlineGame) {
+      if (number == 10061) {
+        Online.ConnectRefused = true;
+        return;
+      }
+      ShowMessage("Cannot communicate with specified host.", 2, "OK", "", "", "", 1, "Duravozo - Cannot Connect");
+      CloseMessageBox();
+      OnlineSession().CloseOnlineWindow();
+      IPLinkDisconnect(false);
+      return;
+    }
+    CloseMessageBox();
+    OnlineSession().CloseOnlineWindow();
+    if (!Online.LinkLossAnnounced) {
+      Online.LinkLossAnnounced = true;
+      ShowMessage("Can no longer communicate with opponent.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
+                  "Duravozo - Offline");
+    }
+    EndLinkNowOrLater();
+  });
+}
+
+void EventCatcher_Timer() {
+  TrapVoid(Loc("Icons:EventCatcher_Timer"), [] {
+    if (!Online.EventCatcherOn) return;
+    if (DoIPActionsAndDropPending()) {
+      Online.EventCatcherOn = false;
+      Online.DropPending = 2;
+      Online.DropReason = 2;
+    }
+  });
+}
+
+bool DoIPActionsAndDropPending() {
+  return Trap<bool>(Loc("Commcode:DoIPActionsAndDropPending"), true, []() -> bool {
+    if (Online.ChatPending && !Online.OnlineReceiving && !Online.OnlineTransmitting && Online.PeerDealReady &&
+        Online.PeerDealPending && !Online.AwaitingReceipt && !Online.EventCatcherOn)
+      ClickOnlineChat();
+    bool over = false;
+    if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
+      SetPlayStatus(Game.PlayStatus);
+      SetMousePointer(kPointerNormal);
+      if (Game.MustWait) ClearMustWait();
+      over = true;
+    }
+    GoDoEvents();
+    if (!Online.InputBusy && !Online.PartialMessage.isEmpty()) ProcessHeldInput();
+    platform::YieldBriefly();
+    return over;
+  });
+}
+
+void CompleteInputProcessing() {
+  TrapVoid(Loc("Commcode:CompleteInputProcessing"), [] {
+    Online.InputBusy = false;
+    // Messages held back while this one was acted on are read next, once
+    // the handler that is running has returned.
+    if (!Online.PartialMessage.isEmpty())
+      QTimer::singleShot(0, &PeerSocketNow(), [] {
+        if (!Online.InputBusy) ReadHeldInput(false);
+      });
+  });
+}
+
+void ClickOnlineChat() {
+  TrapVoid(Loc("Commcode:ClickOnlineChat"), [] {
+    if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
+      SetPlayStatus(Game.PlayStatus);
+      SetMousePointer(kPointerNormal);
+      ClearMustWait();
+      return;
+    }
+    if (Online.OnlineTransmitting || Online.OnlineReceiving) {
+      Online.ChatPending = true;
+      return;
+    }
+    Online.ChatPending = false;
+    OnlineSession().OpenChatWindow();
+  });
+}
+
+void ClickOnlineDisconnect() {
+  TrapVoid(Loc("Commcode:ClickOnlineDisconnect"), [] {
+    Online.AwaitingReply = false;
+    Online.DropReason = 1;
+    IPLinkPrepareDrop(true);
+  });
+}

@@ -1,0 +1,251 @@
+// The receive side of the peer link: the bytes the socket delivers are held
+// until they make whole messages, each message is read into a fresh value
+// and checked, the sequence rules decide whether it is new, a repeat or out
+// of order, and the new ones go to the dispatcher one at a time.
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "online/peer_dispatch.h"
+#include "online/peer_events.h"
+#include "online/peer_link.h"
+#include "online/peer_socket.h"
+#include "rules/engine/game_state.h"
+
+namespace {
+
+const QByteArray kMarker = "~M8";
+
+bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
+
+void Dispatch(const PeerFrame& f) {
+  Online.ReceivedCode = f.code;
+  Online.ReceivedData = f.data;
+  Online.ReceivedNumbered = f.numbered;
+  Online.InputBusy = true;
+  IPDataReceived();
+}
+
+// The sequence rules: a new message is dispatched; a repeat of the last one
+// is answered again; a stale or out-of-order one is dropped.
+void TakeMessage(const PeerFrame& f) {
+  if (Online.ProtocolLevel < 2 || !f.numbered) {
+    Dispatch(f);
+    return;
+  }
+  const int d = f.digit;
+  if (f.code == "xZ") {
+    if (d == Online.ReceivedSeq) {
+      Online.AwaitingConfirm = false;
+      if (App.DeveloperMode) AddToCommStack("In:", d, "xZ", f.data);
+    }
+    return;
+  }
+  if (f.code == "xR") {
+    if (d != Online.SentSeq) return;  // a receipt for an older message
+    if (Online.AwaitingReceipt) {
+      Dispatch(f);
+    } else if (Online.ProtocolLevel == 4) {
+      // Our confirmation was lost: the peer sends its receipt again.
+      IPSend("xZ", QString::number(Online.SentSeq));
+    }
+    return;
+  }
+  if (d != Online.ReceivedSeq || Online.AwaitingConfirm) {
+    if (d != IPNextPacketSeq(Online.ReceivedSeq)) return;
+    if (Online.AwaitingConfirm) {
+      // The peer has moved on, so it had our receipt: this stands for the
+      // confirmation, and the message itself comes again.
+      Online.AwaitingConfirm = false;
+      if (App.DeveloperMode) AddToCommStack("In:", d, "xZ", "0");
+      return;
+    }
+    Online.ReceivedSeq = d;
+    Dispatch(f);
+    return;
+  }
+  IPSend("xR", QString::number(Online.ReceivedSeq));  // a repeat: our receipt was lost
+}
+
+// Text that is no message of this game at the head of the input.
+void ForeignText(const QByteArray& text) {
+  const bool otherGame = text.size() >= 3 && text.startsWith("~M");
+  if (Online.OnlineRole == 1) {
+    // A host tells a guest of another game so, and waits for the next guest.
+    if (otherGame) IPSend("WG", "~M8");
+    Online.AwaitingReply = false;
+    const int port = Online.ListenPort;
+    Online.PartialMessage.clear();
+    IPClose();
+    Online.OnlineRole = 1;
+    Online.ListenPort = port;
+    IPListen(port);
+    Online.InputBusy = false;
+    return;
+  }
+  Online.PartialMessage.clear();
+  if (otherGame) {
+    // The host plays another game of the suite.
+    Online.ReceivedCode = "WG";
+    Online.ReceivedData = QString::fromLatin1(text.left(3));
+    IPLinkDroppedByThem("WG");
+    Online.FirstDealSettled = true;
+    return;
+  }
+  PeerProtocolError("text that is no message of this game");
+}
+
+// A side still at level 0 that meets a numbered message: the peer has
+// switched first. A line end after it means the level with terminators.
+void RaiseLevelFor(const QByteArray& held) {
+  const int next = held.indexOf(kMarker, 3);
+  const int crlf = held.indexOf("\r\n");
+  if (crlf >= 0 && (next < 0 || crlf < next)) {
+    Online.ProtocolLevel = 3;
+    Online.MessageTerminator = "\r\n";
+  } else {
+    Online.ProtocolLevel = 2;
+  }
+}
+
+bool reading = false;
+bool readQueued = false;
+
+}  // namespace
+
+// "~M8/" [digit "%"] two letters "=" data. False for anything else.
+bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
+  if (!text.startsWith("~M8/")) return false;
+  int at = 4;
+  if (text.size() > 5 && text[5] == '%') {
+    if (text[4] < '0' || text[4] > '9') return false;
+    f.numbered = true;
+    f.digit = text[4] - '0';
+    at = 6;
+  }
+  if (text.size() < at + 3 || text[at + 2] != '=') return false;
+  for (int i = at; i < at + 2; ++i) {
+    const char c = text[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  f.code = QString::fromLatin1(text.mid(at, 2));
+  f.data = QString::fromUtf8(text.mid(at + 3));
+  if (f.data.size() > kMaxPeerDataChars) return false;
+  for (const QChar c : f.data)
+    if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
+  // A data message always carries a digit of 1 to 9; only a receipt of a
+  // side that has received nothing numbered yet may carry 0.
+  if (f.numbered && f.digit == 0 && !IsControl(f.code)) return false;
+  return true;
+}
+
+void ReadHeldInput(bool settled) {
+  TrapVoid(Loc("Icons:Winsock_DataArrival"), [&] {
+    QByteArray& held = Online.PartialMessage;
+    const bool outer = !reading;
+    reading = true;
+    struct Leave {
+      bool outer;
+      ~Leave() {
+        if (outer) reading = false;
+      }
+    } leave{outer};
+    while (!held.isEmpty()) {
+      if (Online.LinkLost) {
+        held.clear();
+        break;
+      }
+      if (Online.ProtocolLevel == 4) held = IPDupStrip(held);
+      if (!held.startsWith(kMarker)) {
+        // The start of a marker waits for its rest.
+        // At the levels with terminators every message waits for its end.
+        if (held.size() < 3 && kMarker.startsWith(held) && (!settled || Online.ProtocolLevel >= 3)) break;
+        ForeignText(held);
+        return;
+      }
+      // A head too short to show its digit is taken as numbered at the
+      // numbered levels, so that a message split early waits for its end.
+      const bool numbered = held.size() > 5 ? held[5] == '%' : Online.ProtocolLevel >= 3;
+      if (Online.ProtocolLevel == 0 && numbered) RaiseLevelFor(held);
+      const QByteArray term = Online.MessageTerminator.toUtf8();
+      const int next = held.indexOf(kMarker, 3);
+      const int t = term.isEmpty() ? -1 : held.indexOf(term);
+      int end = 0, used = 0;
+      if (t >= 0 && (next < 0 || t < next)) {
+        end = t;
+        used = t + term.size();
+      } else if (next >= 0) {
+        end = used = next;
+      } else {
+        // The last message of the input: a numbered one at the levels with
+        // terminators waits for its line end; one without waits until the
+        // input has been quiet for a moment. While the levels switch, the
+        // peer's numbered messages still end with the line end when the peer
+        // speaks a level with terminators.
+        const bool peerTerminates = !Online.LevelSwitching || Online.PeerLevel >= 3;
+        const bool needsEnd = Online.ProtocolLevel >= 3 && !term.isEmpty() && numbered && peerTerminates;
+        if (needsEnd || !settled) {
+          if (held.size() > kMaxHeldInput) {
+            PeerProtocolError("a message without an end");
+            return;
+          }
+          Online.PartialPending = true;
+          if (!needsEnd) PeerSocketNow().ArmSettle(kUnterminatedSettleMs);
+          break;
+        }
+        end = used = held.size();
+      }
+      Online.PartialPending = false;
+      PeerFrame f;
+      if (!ParsePeerFrame(held.left(end), f)) {
+        PeerProtocolError("a message that is not well formed");
+        return;
+      }
+      // A data message waits while another is being acted on, unless this
+      // side waits for an answer of its own (which may come behind it).
+      if (Online.InputBusy && Online.ProtocolLevel >= 2 && !IsControl(f.code) && !Online.AwaitingReceipt &&
+          !Online.AwaitingConfirm)
+        break;
+      held.remove(0, used);
+      // Developer mode's loss test at level 4: every 15th message is lost
+      // (whole, so the stream stays readable) and the resends make it good.
+      if (Online.ProtocolLevel >= 4 && App.DeveloperMode && ++Online.LossTestCount >= 15) {
+        Online.LossTestCount = 0;
+        continue;
+      }
+      TakeMessage(f);
+    }
+    if (held.isEmpty()) Online.PartialPending = false;
+    if (Online.DropPending == 2 && outer) {
+      ClearMustWait();
+      Online.InputBusy = false;
+    }
+  });
+}
+
+void ProcessHeldInput() { ReadHeldInput(true); }
+
+void Winsock_DataArrival(const QByteArray& chunk) {
+  TrapVoid(Loc("Icons:Winsock_DataArrival", static_cast<int>(chunk.size())), [&] {
+    Online.PartialMessage += chunk;
+    if (Online.PartialMessage.size() > 4 * kMaxHeldInput) {
+      PeerProtocolError("more text than a message can hold");
+      return;
+    }
+    // The messages are read after the socket's own handler has returned: a
+    // message acted on may wait for an answer on this same socket, which the
+    // socket only reports once its handler has left.
+    if (readQueued) return;
+    readQueued = true;
+    QMetaObject::invokeMethod(
+        &PeerSocketNow(),
+        [] {
+          readQueued = false;
+          ReadHeldInput(false);
+        },
+        Qt::QueuedConnection);
+  });
+}

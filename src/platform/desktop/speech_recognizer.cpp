@@ -1,0 +1,250 @@
+#include "platform/desktop/speech_recognizer.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QDir>
+#include <QFile>
+#include <QMediaDevices>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QThread>
+#include <mutex>
+
+#include "platform/desktop/wave_out.h"
+
+extern "C" {
+#include <pocketsphinx.h>
+}
+
+namespace platform {
+
+namespace {
+
+constexpr int kSampleRate = 16000;
+
+QString ModelRoot() {
+  const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
+  if (!own.isEmpty()) return own;
+  return "/usr/share/pocketsphinx/model/en-us";
+}
+
+QString DictionaryFile() { return ModelRoot() + "/cmudict-en-us.dict"; }
+
+}  // namespace
+
+QString RecognizerModelFolder() {
+  const QString folder = ModelRoot() + "/en-us";
+  return QFile::exists(folder + "/mdef") && QFile::exists(DictionaryFile()) ? folder : QString();
+}
+
+QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
+  QSet<QString> wanted;
+  for (const QString& word : words) wanted.insert(word.toLower());
+  QSet<QString> found;
+  QString text;
+  QFile file(DictionaryFile());
+  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine()).trimmed();
+      const int blank = line.indexOf(' ');
+      if (blank <= 0) continue;
+      QString word = line.left(blank);
+      if (const int paren = word.indexOf('('); paren > 0) word.truncate(paren);
+      if (!wanted.contains(word)) continue;
+      found.insert(word);
+      text += line + "\n";
+    }
+  }
+  for (const QString& word : words)
+    if (!found.contains(word.toLower())) missing.append(word);
+  return text;
+}
+
+bool MicrophonePresent() { return !QMediaDevices::defaultAudioInput().isNull(); }
+
+struct SpeechRecognizer::Impl {
+  std::mutex lock;  // the decoder is shared by the worker and the callers' own decoding
+  cmd_ln_t* config = nullptr;
+  ps_decoder_t* decoder = nullptr;
+  QString error;
+
+  // Live hearing: the worker thread owns the audio source.
+  QThread thread;
+  QObject* worker = nullptr;  // lives on the thread
+  QAudioSource* source = nullptr;
+  bool listening = false;
+  bool utteranceOpen = false;
+  bool inSpeech = false;
+
+  void Free() {
+    if (decoder) ps_free(decoder);
+    if (config) cmd_ln_free_r(config);
+    decoder = nullptr;
+    config = nullptr;
+  }
+
+  QString Hypothesis() {
+    std::int32_t score = 0;
+    const char* hyp = ps_get_hyp(decoder, &score);
+    return hyp ? QString::fromUtf8(hyp).simplified().toLower() : QString();
+  }
+
+  // Feeds microphone samples; returns the words of an utterance that has just ended.
+  QString Feed(const QByteArray& samples) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!decoder || samples.size() < 2) return {};
+    if (!utteranceOpen) {
+      if (ps_start_utt(decoder) < 0) return {};
+      utteranceOpen = true;
+      inSpeech = false;
+    }
+    ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                   FALSE);
+    const bool speech = ps_get_in_speech(decoder) != 0;
+    if (speech) inSpeech = true;
+    if (speech || !inSpeech) return {};
+    // Silence after speech ends the utterance.
+    ps_end_utt(decoder);
+    utteranceOpen = false;
+    inSpeech = false;
+    return Hypothesis();
+  }
+};
+
+SpeechRecognizer::SpeechRecognizer() : impl_(std::make_unique<Impl>()) {}
+
+SpeechRecognizer::~SpeechRecognizer() {
+  StopListening();
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->Free();
+}
+
+bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->Free();
+  impl_->utteranceOpen = false;
+  impl_->error.clear();
+  const QString model = RecognizerModelFolder();
+  if (model.isEmpty()) {
+    impl_->error = "the speech model is not installed";
+    return false;
+  }
+  // The decoder reads its dictionary from a file, once, while it starts.
+  QTemporaryFile dict(QDir::tempPath() + "/duravozo-dict-XXXXXX.dict");
+  if (!dict.open() || dict.write(dictionary.toUtf8()) < 0 || !dict.flush()) {
+    impl_->error = "the dictionary could not be written";
+    return false;
+  }
+  const QByteArray modelPath = QFile::encodeName(model);
+  const QByteArray dictPath = QFile::encodeName(dict.fileName());
+  // Wide beams: short commands said once are found far more reliably, and
+  // the grammar is small enough for it to cost little.
+  impl_->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict", dictPath.constData(),
+                              "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60", nullptr);
+  if (!impl_->config) {
+    impl_->error = "the recognizer's settings were refused";
+    return false;
+  }
+  impl_->decoder = ps_init(impl_->config);
+  if (!impl_->decoder) {
+    impl_->Free();
+    impl_->error = "the speech model could not be loaded";
+    return false;
+  }
+  const QByteArray grammar = jsgf.toUtf8();
+  if (ps_set_jsgf_string(impl_->decoder, "commands", grammar.constData()) != 0 ||
+      ps_set_search(impl_->decoder, "commands") != 0) {
+    impl_->Free();
+    impl_->error = "the grammar could not be loaded";
+    return false;
+  }
+  return true;
+}
+
+bool SpeechRecognizer::Loaded() const { return impl_->decoder != nullptr; }
+
+QString SpeechRecognizer::ErrorText() const { return impl_->error; }
+
+QString SpeechRecognizer::DecodeSamples(const QByteArray& samples) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  if (!impl_->decoder || samples.size() < 2 || impl_->utteranceOpen) return {};
+  if (ps_start_utt(impl_->decoder) < 0) return {};
+  ps_process_raw(impl_->decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                 TRUE);
+  ps_end_utt(impl_->decoder);
+  return impl_->Hypothesis();
+}
+
+QString SpeechRecognizer::DecodeWave(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  const std::optional<WaveData> wave = ParseWave(in.readAll());
+  if (!wave || wave->SampleRate != kSampleRate || wave->Channels != 1 || wave->BitsPerSample != 16) return {};
+  return DecodeSamples(wave->Samples);
+}
+
+bool SpeechRecognizer::StartListening() {
+  if (impl_->listening) return true;
+  if (!Loaded()) return false;
+  const QAudioDevice device = QMediaDevices::defaultAudioInput();
+  if (device.isNull()) return false;
+  QAudioFormat format;
+  format.setSampleRate(kSampleRate);
+  format.setChannelCount(1);
+  format.setSampleFormat(QAudioFormat::Int16);
+  if (!device.isFormatSupported(format)) return false;
+
+  impl_->worker = new QObject;
+  impl_->worker->moveToThread(&impl_->thread);
+  QObject::connect(&impl_->thread, &QThread::finished, impl_->worker, &QObject::deleteLater);
+  impl_->thread.start();
+  bool started = false;
+  SpeechRecognizer* self = this;
+  Impl* impl = impl_.get();
+  QMetaObject::invokeMethod(
+      impl->worker,
+      [impl, self, device, format, &started] {
+        impl->source = new QAudioSource(device, format, impl->worker);
+        QIODevice* io = impl->source->start();
+        if (!io || impl->source->error() != QAudio::NoError) return;
+        QObject::connect(io, &QIODevice::readyRead, impl->worker, [impl, self, io] {
+          const QString words = impl->Feed(io->readAll());
+          if (words.isEmpty()) return;
+          // The words go to the recognizer's own thread; nothing else is touched
+          // here. The recognizer outlives the worker: it stops it before it goes.
+          QMetaObject::invokeMethod(
+              self, [self, words] { emit self->Heard(words); }, Qt::QueuedConnection);
+        });
+        started = true;
+      },
+      Qt::BlockingQueuedConnection);
+  impl_->listening = started;
+  if (!started) StopListening();
+  return started;
+}
+
+void SpeechRecognizer::StopListening() {
+  if (!impl_->thread.isRunning()) return;
+  Impl* impl = impl_.get();
+  QMetaObject::invokeMethod(
+      impl->worker,
+      [impl] {
+        if (impl->source) impl->source->stop();
+        delete impl->source;
+        impl->source = nullptr;
+      },
+      Qt::BlockingQueuedConnection);
+  impl_->thread.quit();
+  impl_->thread.wait();
+  impl_->worker = nullptr;
+  impl_->listening = false;
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  if (impl_->utteranceOpen && impl_->decoder) ps_end_utt(impl_->decoder);
+  impl_->utteranceOpen = false;
+}
+
+bool SpeechRecognizer::Listening() const { return impl_->listening; }
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "records/turn_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/helpers.h"
+#include "foundation/settings/option_set.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/records_view.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/scoring/scoring_state.h"
+
+bool SavingTurns() {
+  return Trap<bool>(Loc("Gamectrl:SavingTurns"), false,
+                    [] { return !Scoring.AutoPlayActive && !TheRecordsView().OnlineGame() && !Options.NoTurnSave; });
+}
+
+TurnNumberCode SavedTurnNow() {
+  TurnNumberCode turn = TurnNumber();
+  if (turn == kTurnPlayerHand && Options.ShowFirst) turn = kTurnThrow;
+  return turn;
+}
+
+bool TakeTurnSave(TurnNumberCode turn) {
+  if (Game.RoundPhase == kPhasePlay) {
+    Game.PreviousTurnSaved = Game.TurnSaved;
+    Game.TurnSaved = static_cast<TurnNumberCode>(turn + 1);
+    return true;
+  }
+  // A turn restored a moment ago is not overwritten by the save that follows it.
+  if (Game.TurnSaved == turn) return false;
+  Game.PreviousTurnSaved = Game.TurnSaved;
+  Game.TurnSaved = turn;
+  return true;
+}
+
+QString DescribeTurnNumber(int turn) {
+  return Trap<QString>(Loc("Gamectrl:DescribeTurnNumber", turn), QString(), [&]() -> QString {
+    if (turn == kTurnCrib) return "Show Crib";
+    if (turn == kTurnPlayerHand) return "Show Hand";
+    if (turn == kTurnThrow) return Options.ShowFirst ? "Show Hand" : "Crib Discard";
+    return "Card Play " + QString::number(turn);
+  });
+}
+
+TurnNumberCode UndoTurn() {
+  return Trap<TurnNumberCode>(Loc("Gamectrl:UndoTurn"), kNoTurnSaved, [] {
+    const TurnNumberCode marked = Game.TurnSaved;
+    if (marked == kNoTurnSaved) return kNoTurnSaved;
+    for (const int turn : {int(marked), marked - 1}) {
+      if (turn < 0) continue;
+      if (FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, turn))) return static_cast<TurnNumberCode>(turn);
+    }
+    return kNoTurnSaved;
+  });
+}
+
+bool ParseTurnFileName(const QString& fileName, int* game, int* round, int* turn) {
+  static const QRegularExpression grammar("^([A-Za-z0-9]{1,8})~g(\\d{1,5})r(\\d{1,5})t(\\d{1,5})\\.cbt$",
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = grammar.match(fileName);
+  // Only the player's own files: "bob" never touches the files of "bobby".
+  if (!m.hasMatch() || m.captured(1).compare(Records.PlayerName, Qt::CaseInsensitive) != 0) return false;
+  int values[3];
+  for (int k = 0; k < 3; ++k) {
+    values[k] = m.captured(k + 2).toInt();
+    if (values[k] > 32767) return false;
+  }
+  *game = values[0];
+  *round = values[1];
+  *turn = values[2];
+  return true;
+}
+
+void CleanupTurnBackups() {
+  TrapVoid(Loc("Gamectrl:CleanupTurnBackups"), [] {
+    if (!ValidPlayerName(Records.PlayerName)) return;
+    const QDir folder(TurnDataFolder());
+    if (!folder.exists()) return;  // no folder, no turn files
+    const TurnNumberCode now = TurnNumber();
+    for (const QString& name : folder.entryList({"*.cbt"}, QDir::Files, QDir::Name)) {
+      int game = 0, round = 0, turn = 0;
+      if (!ParseTurnFileName(name, &game, &round, &turn)) continue;
+      if (Game.TurnSaved == kNoTurnSaved || turn > now || round != Game.RoundNumber || game != Game.GameNumber)
+        KillFile(folder.filePath(name));
+    }
+  });
+}
+
+void AddTurnFilesToDiag() {
+  TrapVoid(Loc("Gamectrl:AddTurnFilesToDiag"), [] {
+    if (!ValidPlayerName(Records.PlayerName)) return;
+    const QDir folder(TurnDataFolder());
+    if (!folder.exists()) return;
+    for (const QString& name : folder.entryList({"*.cbt"}, QDir::Files, QDir::Name)) {
+      int game = 0, round = 0, turn = 0;
+      if (!ParseTurnFileName(name, &game, &round, &turn)) continue;
+      if (game == Game.GameNumber && round == Game.RoundNumber) AppendToDiagFile(folder.filePath(name), name);
+    }
+  });
+}
+
+void AppendToDiagFile(const QString& path, const QString& name) {
+  TrapVoid(Loc("Gamectrl:AppendToDiagFile", path, name), [&] {
+    QByteArray out = "\"========== " + name.toUtf8() + " ==========\"" + kCrLf;
+    QByteArray bytes = ReadWholeFile(path, 4 * 1024 * 1024);
+    if (bytes.endsWith('\n')) bytes.chop(1);  // the last line's end, not an empty line after it
+    if (!bytes.isEmpty()) {
+      for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        out += line + kCrLf;
+      }
+    }
+    AppendToFile(App.DiagnosticFile, out);
+  });
+}

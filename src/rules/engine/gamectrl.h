@@ -1,0 +1,33 @@
+#pragma once
+// The round's bookkeeping: the rules read as deal size, points goal and pack
+// size; the play status and its prompt; the moment of the round as a turn
+// code; which side starts a game and a round.
+
+#include "rules/engine/game_types.h"
+
+// Cards dealt to each hand: 7, 6 or 3 by the rule set, else 5.
+int GetDealSize();
+// The points that win: 31, 61, 121 or 181; 0 when no game length is set.
+int GetPointsGoal();
+// Cards in the pack: 52.
+int GetStockSize();
+
+// Sets PlayStatus and prompts the player for it.
+void SetPlayStatus(int code);
+// The moment of the round: the cards laid in the play, 98/99/100 in the
+// show, else 0.
+TurnNumberCode TurnNumber();
+
+// The non-dealer of the first round of game number `game`.
+SideCode WhoStartsGame(int game);
+// The non-dealer of round number `round` of the present game.
+SideCode WhoStartsRound(int round);
+
+// Clears every per-round flag of the play, the show and the muggins claims.
+void ClearInGameVariables();
+
+// The claim buttons' lock around the opponent's turn: the first lock keeps
+// each button's state in its Tag and disables it; the last release puts the
+// states kept (and any the display asked for meanwhile) back.
+void DisableScoreButs();
+void EnableScoreButs();

@@ -1,0 +1,523 @@
+#include "rules/engine/opponent.h"
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/pointers.h"
+#include "foundation/app/rule_prompts.h"
+#include "foundation/app/waits.h"
+#include "platform/core/event_pump.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/count_end.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_outbox.h"
+#include "rules/engine/player_moves.h"
+#include "rules/engine/record_keeper.h"
+#include "rules/engine/round_end.h"
+#include "rules/engine/round_flow.h"
+#include "rules/engine/shell_control.h"
+#include "rules/engine/show.h"
+#include "rules/engine/shuffle.h"
+#include "rules/engine/sound_out.h"
+#include "rules/engine/table_view.h"
+#include "rules/engine/turn_guard.h"
+#include "rules/scoring/autoplay.h"
+#include "rules/scoring/commentary_track.h"
+#include "rules/scoring/hint.h"
+#include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
+#include "rules/scoring/pegging.h"
+#include "rules/scoring/playlogic.h"
+#include "rules/scoring/scoring_state.h"
+
+namespace {
+
+bool kCodesKnown(const QString& code) { return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code); }
+
+bool RunStopped() {
+  return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
+}
+
+int SkillNow() { return Scoring.TutorialMode ? 5 : Options.OpponentSkill; }
+
+bool PlayerHoldsCards() { return Game.PlayerLiveCards > 0; }
+bool OpponentHoldsCards() { return Game.OpponentLiveCards > 0; }
+
+// Waits for the peer's action; false when the wait was given up.
+bool AwaitPeerAction() {
+  Peer().OnlineReceiving() = false;
+  if (Peer().DoIPActionsAndDropPending()) return false;
+  Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
+  Table().ShowButtons(0);
+  SetMousePointer(kPointerBusy);
+  Game.ScenarioStepCount = 0;
+  Peer().PeerAction().clear();
+  Peer().AwaitingReply() = false;
+  // Every wait for the peer ends when the link goes, the program closes or
+  // the round moves on under us (a restart, an undo, a closed game).
+  const TurnMark mark;
+  auto abandoned = [&] {
+    return Peer().DropPending() != 0 || !Peer().OnlineGame() || Peer().PeerSocketStateNow() != kPeerSocketConnected ||
+           Peer().LinkLost() || App.ShuttingDown || mark.Changed();
+  };
+  while (Peer().PeerWaiting()) {
+    if (Peer().DoIPActionsAndDropPending() || abandoned()) return false;
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
+  Peer().IPSend("MA", "TRUE");
+  for (;;) {
+    if (!Peer().PeerAction().isEmpty() && Peer().OnlineGame()) return true;
+    if (abandoned()) return false;
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
+}
+
+}  // namespace
+
+int OppCardSeq(int card) {
+  for (int i = 1; i <= Game.OpponentHandCount && i <= kHandSlots; ++i)
+    if (Game.OpponentHand[i] != kEmptySlot && Game.OpponentHand[i] / 10 == card / 10) return i;
+  return 0;
+}
+
+int OpponentSeq(int code) {
+  for (int i = 1; i <= Game.OpponentHandCount && i <= kHandSlots; ++i)
+    if (Game.OpponentHand[i] == code) return i;
+  return 0;
+}
+
+bool OpponentsTurn() {
+  bool cardActionKept = Game.CardActionBusy;
+  bool enabled = false;
+  auto balance = [&] {
+    if (enabled) EnableScoreButs();
+    enabled = false;
+  };
+  const bool result = Trap<bool>(Loc("Oppnent:OpponentsTurn"), false, [&]() -> bool {
+    const TurnMark mark;
+    DisableScoreButs();
+    enabled = true;
+    const RoundPhaseCode phaseAtEntry = Game.RoundPhase;
+    Game.MustWait = true;
+    Game.WhoseTurn = kOpponentSide;
+    SetPlayStatus(kStatusOpponentActs);
+    if (Table().StatusCode() != kLineAwaitingConfirm) Table().ShowStatusDisplay(kLineOpponentThinking);
+    if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
+    cardActionKept = Game.CardActionBusy;
+    Game.CardActionBusy = true;
+    auto restore = [&] { Game.CardActionBusy = cardActionKept; };
+    if (RulesInForce().playMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
+        !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
+      CheckPlayerMuggins();
+
+    if (Peer().OnlineGame()) {
+      if (!AwaitPeerAction()) {
+        SetPlayStatus(Game.PlayStatus);
+        SetMousePointer(kPointerNormal);
+        ClearMustWait();
+        restore();
+        Peer().OnlineReceiving() = false;
+        return false;
+      }
+      Peer().IPSend("MA", "FALSE");
+      Peer().OnlineReceiving() = true;
+      Game.ScenarioStepCount = 0;
+      const QString code = Peer().PeerAction().left(2);
+      if (!kCodesKnown(code)) {
+        // The peer's text is shown as it is, never interpreted.
+        Shell().WarningBox("OOPS - " + code, "Duravozo");
+      }
+      if (!Peer().CheckPeerAction()) {
+        restore();
+        Peer().OnlineReceiving() = false;
+        ClearMustWait();
+        return false;
+      }
+      if (code == "PC") {
+        Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
+        Game.OpponentTask = kTaskPlay;
+      } else if (code == "EC") {
+        const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
+        Game.ThrowPreset = true;
+        Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
+        Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
+        Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
+        if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
+        Game.OpponentTask = kTaskThrow;
+      } else if (code == "GO") {
+        Game.PeerCard = 0;
+      } else if (code == "SH" || code == "SC") {
+        Peer().PeerAction().clear();
+        if (code == "SH")
+          Game.OpponentShowDone = true;
+        else
+          Game.CribCounted = true;
+        CheckHisNob(kOpponentSide);
+        OpponentPegging();
+        if (mark.RoundChanged() || TurnNumber() < 90) return false;
+        if (code == "SH" && Scoring.ClaimingMuggins) {
+          ClearMustWait();
+          restore();
+          return true;
+        }
+        if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
+        Scoring.ClaimingMuggins = false;
+        Game.PeerCountAwaited = false;
+        Table().RefreshPegButtons();
+        DoNextHandPoints();
+        return false;
+      } else if (code == "MU") {
+        Peer().PeerAction().clear();
+        CheckPlayerMuggins();
+        ++Peer().PeerTurnDepth();
+        balance();
+        OpponentsTurn();
+        --Peer().PeerTurnDepth();
+        return false;
+      } else if (code == "NM") {
+        Peer().PeerAction().clear();
+        return false;
+      }
+      Peer().PeerAction().clear();
+    } else {
+      SetMousePointer(kPointerWait);
+    }
+
+    // The throw and the play.
+    if (Game.PeerCountAwaited && Scoring.ClaimingMuggins && Peer().OnlineGame()) return false;
+    Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
+    if (Game.OpponentTask == kTaskThrow) {
+      if (Peer().OnlineGame()) {
+        ExchangeOpponentCards();
+        Game.WhoseTurn = kPlayerSide;
+        SetPlayStatus(kStatusPlayerThrows);
+        Table().ShowStatusDisplay(kLineSelectCrib);
+      } else {
+        OpponentTakeCard();
+        if (Game.RoundPhase != phaseAtEntry) {
+          restore();
+          Peer().OnlineReceiving() = false;
+          return false;
+        }
+        if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
+          Game.RoundPhase = kPhasePlay;
+          SetPlayStatus(kStatusPlayerActs);
+          SetMousePointer(kPointerNormal);
+        } else if (Game.PlayStatus == kStatusPlayerThrows) {
+          SetMousePointer(kPointerNormal);
+        }
+      }
+    }
+    if (Game.PlayStatus == kStatusOpponentActs && Game.OpponentTask == kTaskPlay) {
+      // AutoStep halts before the opponent's card too, unless it steps both sides at once.
+      if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
+        StepEnd();
+        if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+      }
+      SetPlayStatus(kStatusOpponentActs);
+      PlayOpponentTurn(0);
+      if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
+      if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
+        restore();
+        Peer().OnlineReceiving() = false;
+        return false;
+      }
+      Game.WhoseTurn = kPlayerSide;
+      // The opponent's last card after the player's Go ends the count at
+      // once: the player cannot lay a card on it (a Go stands for the whole
+      // count), so there is no second Go to wait for, and the player leads
+      // the next count. The peer's game does the same.
+      if (Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() && Game.PlayedCount >= Game.CountStart &&
+          !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
+        RestartDiscard();
+        if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
+      }
+      const bool over =
+          (!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && DiscardPoints() == 31);
+      if (over) {
+        if (!Scoring.ClaimingMuggins) {
+          balance();
+          EndRound(false);
+          return false;
+        }
+        Table().ShowStatusDisplay(kLinePlayACard);
+        restore();
+        return true;
+      }
+      if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+        SetPlayStatus(kStatusPlayerActs);
+        SetMousePointer(kPointerNormal);
+      } else if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo) {
+        const TurnMark beforeRestart;
+        RestartDiscard();
+        if (beforeRestart.Changed()) {
+          restore();
+          return true;
+        }
+        Game.OpponentSaidGo = false;
+        if (Game.CountStart >= 2 && Card::Of(Game.PlayedPile[Game.CountStart - 1]).ByOpponent()) {
+          SetPlayStatus(kStatusPlayerActs);
+          SetMousePointer(kPointerNormal);
+        } else {
+          Game.WhoseTurn = kOpponentSide;
+          balance();
+          OpponentsTurn();
+          restore();
+          return true;
+        }
+      } else if (OpponentHoldsCards() && !PlayerHoldsCards()) {
+        Game.WhoseTurn = kOpponentSide;
+        balance();
+        OpponentsTurn();
+        restore();
+        return true;
+      }
+    }
+    // Handing back.
+    if (Peer().OnlineGame()) {
+      Table().ShowButtons(0);
+      Peer().OnlineReceiving() = false;
+      if (Peer().DoIPActionsAndDropPending()) return false;
+    }
+    ClearMustWait();
+    restore();
+    return true;
+  });
+  balance();
+  return result;
+}
+
+void OpponentTakeCard() {
+  TrapVoid(Loc("Oppnent:OpponentTakeCard"), [] {
+    const TurnMark mark;
+    if (Game.OpponentCribCount < kCribSlots) {
+      ExchangeOpponentCards();
+      if (mark.Changed()) return;
+      Game.WhoseTurn = kPlayerSide;
+      if (Game.PlayerCribCount >= kCribSlots) {
+        NextRoundPhase(true);
+        if (mark.Changed()) return;
+      } else {
+        SetPlayStatus(kStatusPlayerThrows);
+        Table().ShowStatusDisplay(kLineSelectCribAgain);
+      }
+    }
+    if (Game.RoundStarter == kPlayerSide && Scoring.TutorialMode) DescribeScenarioTrack(kTrackKeep);
+  });
+}
+
+void ExchangeOpponentCards() {
+  TrapVoid(Loc("Oppnent:ExchangeOpponentCards"), [] {
+    if (Peer().OnlineGame()) Game.ThrowPreset = true;
+    PutOpponentExchanges();
+  });
+}
+
+void PutOpponentExchanges() {
+  TrapVoid(Loc("Oppnent:PutOpponentExchanges"), [] {
+    ErrorMessage(kPromptNone);
+    Table().ShowStatusDisplay(kLineOpponentDiscards);
+    Scoring.SkillInForce = Options.OpponentSkill;
+    if (!Game.ThrowPreset) {
+      SelectCandidates(kOpponentSide);
+      Game.OpponentThrowCount = Scoring.OpponentDiscards.Count;
+    }
+    Game.ThrowPreset = false;
+    const CardCode thrown[2] = {Scoring.OpponentDiscards.First, Scoring.OpponentDiscards.Second};
+    for (int n = 1; n <= Game.OpponentThrowCount && n <= 2; ++n) {
+      // A card the hand does not hold is not thrown: no slot is emptied for it.
+      const int slot = OpponentSeq(thrown[n - 1]);
+      if (slot == 0 || Game.OpponentCribCount >= kCribSlots) continue;
+      Game.OpponentCribCards[++Game.OpponentCribCount] = thrown[n - 1];
+      Game.OpponentHand[slot] = kEmptySlot;
+      ++Game.OpponentCardsUsed;
+    }
+    if (!Options.NoAnimation) Table().FloatCardToOppEx(Game.OpponentThrowCount, Game.OpponentThrowCount);
+    SortOpponent();
+    Table().ShowOpponent(true);
+    if (Game.OpponentThrowCount == 2 && !Options.NoAnimation) {
+      WaitAMoment(Table().NormalFightTime() / 3);
+      Table().FloatCardToOppEx(1, 2);
+      WaitAMoment(Table().NormalFightTime() / 3);
+    }
+    if (!Options.NoAnimation) {
+      const QPointF crib = Table().CribPlace(kOpponentSide);
+      Table().MoveFloatCard(1, false, crib.x(), crib.y());
+    }
+    Table().ShowCrib(false);
+    Table().DrawButtonDown(kBarPlayerScore);
+    Table().HideFloatCard();
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    SortOpponent();
+    Table().AdjustOpponentDisplay(kSpreadAndClear);
+    Table().ShowOpponent(true);
+    if (Game.PlayerCribCount == 0) {
+      Table().ShowStatusDisplay(kLineSelectCrib);
+      if (Peer().OnlineGame())
+        while (!Peer().PeerWaiting())
+          if (Peer().DoIPActionsAndDropPending()) break;
+    } else {
+      Table().ShowStatusDisplay(kLinePlayACard);
+    }
+    AddScenarioTrack(kOpponentSide, 102, 0);
+    DescribeScenarioTrack(Game.PlayerCribCount == 0 ? kTrackKeep : kTrackPause);
+  });
+}
+
+void PlayOpponentTurn(int) {
+  TrapVoid(Loc("Oppnent:PlayOpponentTurn"), [] {
+    CardCode card = 0;
+    if (Peer().OnlineGame()) {
+      card = PlainCard(Game.PeerCard);
+      // The peer's go is marked where it was said, as the computer's is.
+      Game.OpponentGoAt = card == 0 ? Game.PlayedCount : 0;
+    } else {
+      const int slot = SelectPlayCard(kOpponentSide);
+      Game.OpponentGoAt = slot == 0 ? Game.PlayedCount : 0;
+      card = slot == 0 ? 0 : Game.OpponentHand[slot];
+    }
+    Game.OpponentScenario[1] = LayCardStep(card);
+    RecoverOpponentScenario();
+    const TurnMark mark;
+    if (Scoring.AutoPlayActive)
+      WaitAMoment(Options.AutoPlaySpeed);
+    else if (!Options.QuickDisplayNow)
+      WaitAMoment(800);
+    // A game moved on during the pause is not played into.
+    if (mark.Changed()) return;
+    ExecuteOpponentSequence();
+    Scoring.PegScenarioCount = 0;
+    Scoring.PegScenarioBase = 0;
+  });
+}
+
+void RecoverOpponentScenario() {
+  TrapVoid(Loc("Oppnent:RecoverOpponentScenario"), [] {
+    const int count = std::min<int>(Game.OpponentScenario[1].NumCards, kScenarioSteps);
+    Game.ScenarioStepCount = static_cast<std::int16_t>(count);
+    for (int s = 1; s <= count; ++s) Game.ScenarioSteps[s] = Game.OpponentScenario[s];
+  });
+}
+
+void ExecuteOpponentSequence() {
+  TrapVoid(Loc("Oppnent:ExecuteOpponentSequence"), [] {
+    RecoverOpponentScenario();
+    if (Game.ScenarioStepCount < 1) return;
+    DescribeScenarioTrackOnPanel(Scoring.ScenarioTrackCount > 4 ? kTrackPause : kTrackKeep);
+    if (RunStopped()) return;
+    const ScoreItem& step = Game.ScenarioSteps[1];
+    Game.OppPlayIndex = 0;
+    // A card the opponent does not hold is never laid, and never read as a go
+    // either: the computer's choice is always held, and the peer's was checked.
+    if (step.Kind == 2 && step.Card(1) != 0) {
+      Game.OppPlayIndex = static_cast<std::int16_t>(OppCardSeq(step.Card(1)));
+      if (Game.OppPlayIndex == 0) return;
+    }
+    if (Game.OppPlayIndex != 0) {
+      Table().HideGo();
+      OpponentPlayCard();
+      DescribeScenarioTrackOnPanel(kTrackKeep);
+      return;
+    }
+    Game.OpponentSaidGo = true;
+    Scoring.PegScenarioCount = 0;
+    Scoring.PegScenarioBase = 0;
+    HoldPegScenario();
+    if ((!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && Game.PlayerSaidGo)) {
+      EndRound(false);
+      return;
+    }
+    if (PlayerHoldsCards() && !Game.PlayerSaidGo) {
+      Table().ShowGo(kOpponentSide);
+      Sound().SpeakOut(1, "Go");
+      AddScenarioTrack(kOpponentSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
+      return;
+    }
+    if (Game.CountStart > Game.PlayedCount) {
+      AddScenarioTrack(kOpponentSide, 103, 0);
+      return;
+    }
+    AddScenarioTrack(kOpponentSide, 103, -1);
+    DescribeScenarioTrackOnPanel(kTrackPause);
+    if (RulesInForce().playTo31) {
+      Scoring.PlayerPeggedAhead = false;
+      EndRound(false);
+    } else {
+      RestartDiscard();
+    }
+    if (Scoring.AutoPlayActive) GoDoEvents();
+  });
+}
+
+void OpponentPlayCard() {
+  TrapVoid(Loc("Oppnent:OpponentPlayCard"), [] {
+    SetPlayStatus(Game.PlayStatus);
+    Scoring.PegScenarioBase = 0;
+    const int index = Game.OppPlayIndex;
+    if (index < 1 || index > Game.OpponentHandCount || Game.PlayedCount >= kPileSlots) return;
+    const CardCode card = Game.OpponentHand[index];
+    Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kOpponentTag);
+    const TurnMark mark;
+    AddScenarioTrack(kOpponentSide, 103, card);
+    DescribeScenarioTrackOnPanel(kTrackKeep);
+    Game.OpponentHand[index] = kEmptySlot;
+    ++Game.OpponentCardsUsed;
+    Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
+    WaitForSilence();
+    Table().FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], index, true, false);
+    if (Game.RoundPhase == kPhasePlay) SortOpponent();
+    WaitForSilence();
+    Table().ShowOpponent(true);
+    Table().MoveFloatCard(1, !Options.OpponentFaceUp, Table().PileCardX(Game.PlayedCount), Table().PileCardY(1));
+    Table().AddToDiscardDisplay(1);
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    Table().HideFloatCard();
+    EnsurePlayPhase();
+    if (RunStopped()) return;
+    DescribeScenarioTrackOnPanel(kTrackKeep);
+    RetotalPegScores();
+    Table().DrawButtonDown(kBarCountField);
+    const int count = DiscardPoints();
+    const bool scored = (count == 15 && Scoring.PegScores[kScoreFifteen] > 0) ||
+                        (count == 25 && Scoring.PegScores[kScoreTwentyFive] > 0) ||
+                        (count == 31 && Scoring.PegScores[kScoreThirtyOne] > 0);
+    if (!scored) Sound().SpeakOut(1, QString::number(count) + ".");
+    if (Peer().OnlineGame()) {
+      const int held = std::clamp<int>(Peer().OnlineOppPeggings()[0].NumCards, 0, kPeerPeggingItems);
+      for (int i = 1; i <= held && Scoring.PegScenarioCount < kPegScenarioItems; ++i)
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[i];
+      Peer().OnlineOppPeggings()[0].NumCards = 0;
+    }
+    // The claim buttons come up with the first card on the pile.
+    if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {
+      if (Table().SurfaceHidden("picScoreButts")) {
+        Table().SetScoreButtons(false);
+        Table().ShowSurface("picScoreButts", true);
+      }
+    }
+    if (Game.PlayerGoAt <= Game.PlayedCount - 1 || !OpponentHoldsCards()) {
+      PegOpponentPoints();
+      if (mark.Changed()) return;
+    }
+    if (count == 31) {
+      if (RulesInForce().playTo31) {
+        EndRound(false);
+        return;
+      }
+      if (Scoring.ClaimingMuggins) {
+        Game.CountRestartPending = true;
+      } else if (Game.PlayedCount >= Game.CountStart) {
+        RestartDiscard();
+        if (mark.Changed()) return;
+      }
+    }
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
+    if (Keeper().SavingTurns() && Game.RoundPhase == kPhasePlay) Keeper().WriteBackup(5);
+    SetMousePointer(kPointerNormal);
+  });
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// The records the rules keep up to date: the scoreboard, the score log and sheet, the game
+// backups and the turn files, and the player's standing.
+// The game installs its implementation at start-up; until then (and in programs that
+// run the rules alone) the built-in one does nothing and returns neutral values.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+#include "rules/engine/game_types.h"
+#include "rules/scoring/score_item.h"
+
+inline constexpr std::int16_t kKeptBackupRestored = 0;  // what ReadBackup returns when the game came back
+inline constexpr std::int16_t kKeptBackupUnreadable = 2;
+inline constexpr int kKeptScoreLogItems = 400;
+inline constexpr int kKeptRoundTableRows = 80;
+
+// Whether ResetScoreboard also empties the status bar's counters.
+enum ScoreboardResetMode : int {
+  kResetWithCounters = 1,
+  kResetKeepCounters = 44,
+};
+
+// Whether CheckScoremasts also redraws a visible scoresheet.
+enum ScoremastsMode : int {
+  kMastsAndSheet = 1,
+  kMastsOnly = 44,
+};
+
+class RecordKeeper {
+ public:
+  virtual ~RecordKeeper() = default;
+
+  virtual void AddGameToScoreboard(int, int, int) {}
+  virtual void AddRoundToScoreboard(int, int) {}
+  virtual void ResetGameTotals() {}
+  virtual void SubtractRoundFromScoreboard(int, int) {}
+  virtual std::int16_t ReadBackup(int) { return 2; /* unreadable: nothing is kept */ }
+  virtual void WriteBackup(int) {}
+  virtual void CheckScoremasts(ScoremastsMode) {}
+  virtual QString GameBackupPath(int) { return {}; }
+  virtual void ShowRoundDetails() {}
+  // Logs the pegged item in the round's score log, which the pegging reads so that nothing is
+  // pegged twice; the built-in one keeps that log too.
+  virtual void AddScoreEntry(int side, int entry);
+  virtual void ReadScoreboard(int) {}
+  virtual void ResetRoundScores() {}
+  // As a deal begins, the scoreboard on disk takes the rounds finished since it was written, so
+  // that a session ended by a crash resumes where it was.
+  virtual void KeepScoreboardWithThePlay() {}
+  virtual void ResetScoreboard(ScoreboardResetMode) {}
+  virtual void SaveScoreboard(int) {}
+  virtual bool ScoreSaveOutDated() { return {}; }
+  virtual void ShowScoreboard() {}
+  virtual void RedrawScoresheet() {}
+  virtual void WriteToScoreSheet(int, std::int32_t, std::int32_t) {}
+  virtual void ShowAutoPlayerSelector() {}
+  virtual void ChangePlayers(int) {}
+  virtual void SwitchPlayers(int) {}
+  virtual void CleanupTurnBackups() {}
+  virtual QString DescribeTurnNumber(int) { return {}; }
+  virtual bool SavingTurns() { return {}; }
+  virtual TurnNumberCode UndoTurn() { return kNoTurnSaved; }
+  // The Return To Turn window; mode 1 offers a turn of this round.
+  virtual void ShowReturnToTurn(int) {}
+
+  // Keeps a copy of the records and puts it back (an undo that fails leaves them as they were).
+  virtual void KeepRecordsCopy() {}
+  virtual void RestoreRecordsCopy() {}
+
+  // Values of the layers above that the rules read and write.
+  virtual std::int16_t& DoubleSkunksLost() { return quiet_.DoubleSkunksLost; }
+  virtual std::int16_t& DoubleSkunksWon() { return quiet_.DoubleSkunksWon; }
+  virtual std::int16_t& GamesLost() { return quiet_.GamesLost; }
+  virtual std::int16_t& GamesWon() { return quiet_.GamesWon; }
+  virtual QString& PlayerName() { return quiet_.PlayerName; }
+  virtual std::int16_t& ReturnTurn() { return quiet_.ReturnTurn; }
+  virtual ScoreItem* RoundScoreLog() { return quiet_.RoundScoreLog; }
+  virtual std::int16_t& RoundScoreLogCount() { return quiet_.RoundScoreLogCount; }
+  virtual std::int16_t& RoundSkill() { return quiet_.RoundSkill; }
+  virtual auto RoundTable() -> std::int32_t (*)[7] { return quiet_.RoundTable; }
+  virtual bool& ScoreboardChanged() { return quiet_.ScoreboardChanged; }
+  virtual int& ScoreboardMode() { return quiet_.ScoreboardMode; }
+  virtual std::int16_t& SkunksLost() { return quiet_.SkunksLost; }
+  virtual std::int16_t& SkunksWon() { return quiet_.SkunksWon; }
+  virtual QString& SpokenCountText() { return quiet_.SpokenCountText; }
+
+ private:
+  struct Quiet {
+    std::int16_t DoubleSkunksLost = 0;
+    std::int16_t DoubleSkunksWon = 0;
+    std::int16_t GamesLost = 0;
+    std::int16_t GamesWon = 0;
+    QString PlayerName = "Player";
+    std::int16_t ReturnTurn = 0;
+    ScoreItem RoundScoreLog[kKeptScoreLogItems + 1] = {};
+    std::int16_t RoundScoreLogCount = 0;
+    std::int16_t RoundSkill = 0;
+    std::int32_t RoundTable[kKeptRoundTableRows + 1][7] = {};
+    bool ScoreboardChanged = false;
+    int ScoreboardMode = 1;
+    std::int16_t SkunksLost = 0;
+    std::int16_t SkunksWon = 0;
+    QString SpokenCountText;
+  } quiet_;
+};
+
+// The installed implementation, or the quiet built-in one.
+RecordKeeper& Keeper();
+// Installs an implementation (nullptr: the built-in one again); the caller keeps it alive.
+void InstallRecordKeeper(RecordKeeper* implementation);

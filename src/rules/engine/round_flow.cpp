@@ -1,0 +1,484 @@
+#include "rules/engine/round_flow.h"
+
+#include <algorithm>
+
+#include "foundation/app/errors.h"
+#include "foundation/app/pointers.h"
+#include "foundation/app/rule_prompts.h"
+#include "foundation/app/waits.h"
+#include "rules/engine/count_end.h"
+#include "rules/engine/cut_for_deal.h"
+#include "rules/engine/deal.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/interim_muggins.h"
+#include "rules/engine/opponent.h"
+#include "rules/engine/peer_outbox.h"
+#include "rules/engine/player_moves.h"
+#include "rules/engine/record_keeper.h"
+#include "rules/engine/round_end.h"
+#include "rules/engine/shell_control.h"
+#include "rules/engine/show.h"
+#include "rules/engine/shuffle.h"
+#include "rules/engine/sound_out.h"
+#include "rules/engine/table_view.h"
+#include "rules/engine/turn_guard.h"
+#include "rules/scoring/autoplay.h"
+#include "rules/scoring/commentary_track.h"
+#include "rules/scoring/hint.h"
+#include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
+#include "rules/scoring/pegging.h"
+#include "rules/scoring/scoring_state.h"
+
+namespace {
+
+bool AutoPlayStopping() {
+  return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
+}
+
+// One online wait: true when the online game ended meanwhile.
+bool WaitForPeer(const bool& condition, bool until) {
+  while (condition != until)
+    if (Peer().DoIPActionsAndDropPending()) return true;
+  return false;
+}
+
+// The hand-shake around the deal: the host speaks first each time.
+bool DealHandshake(const char* code, bool& arrived) {
+  if (Peer().OnlineRole() == 1) {
+    Peer().IPSend(code, "0");
+    if (WaitForPeer(arrived, true)) return false;
+  } else {
+    if (WaitForPeer(arrived, true)) return false;
+    Peer().IPSend(code, "0");
+  }
+  return true;
+}
+
+}  // namespace
+
+void NextRoundPhase(bool giveTurn) {
+  TrapVoid(Loc("Playlogic:NextRoundPhase", giveTurn), [&] {
+    const TurnMark mark;
+    switch (Game.RoundPhase) {
+      case kPhaseDeal:
+        Game.RoundPhase = kPhaseThrow;
+        break;
+      case kPhaseThrow:
+        if (!RulesInForce().showFirst) {
+          WaitAMoment(Table().NormalFightTime() / 3);
+          CutStarter();
+          if (mark.Changed()) return;
+        }
+        Game.RoundPhase = kPhasePlay;
+        break;
+      default:
+        Game.RoundPhase = kPhaseShow;
+        break;
+    }
+    Table().RefreshPegButtons();
+    Table().DrawButtonDown(kBarCountField);
+    Table().DrawButtonDown(kBarPlayerScore);
+    if (!giveTurn) return;
+    if (Game.RoundPhase == kPhaseThrow) {
+      if (Game.RoundStarter == kPlayerSide) {
+        SetPlayStatus(kStatusPlayerThrows);
+        Table().ShowStatusDisplay(kLineSelectCrib);
+      } else if (Game.RoundStarter == kOpponentSide) {
+        SetPlayStatus(kStatusOpponentActs);
+        Game.OpponentTask = kTaskThrow;
+        OpponentsTurn();
+        if (mark.RoundChanged()) return;
+      }
+    } else if (Game.RoundPhase == kPhasePlay) {
+      if (Game.RoundStarter == kPlayerSide) {
+        ClearMustWait();
+        SetPlayStatus(kStatusPlayerActs);
+        Table().ShowStatusDisplay(kLinePlayACard);
+      } else if (Game.RoundStarter == kOpponentSide) {
+        SetPlayStatus(kStatusOpponentActs);
+        Game.OpponentTask = kTaskPlay;
+        OpponentsTurn();
+        if (mark.RoundChanged()) return;
+      }
+      EnsurePlayPhase();
+    }
+    Table().DrawButtonDown(kBarPlayerScore);
+  });
+}
+
+void EnsurePlayPhase() {
+  TrapVoid(Loc("Playlogic:EnsurePlayPhase"), [] {
+    if (Game.RoundPhase == kPhasePlay) return;
+    Keeper().RedrawScoresheet();
+    if (Game.PlayStatus == kStatusPlayerThrows) Game.PlayStatus = kStatusPlayerActs;
+    if (Game.OpponentTask == kTaskThrow) Game.OpponentTask = kTaskPlay;
+  });
+}
+
+void ClickButtonToStart() {
+  TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
+    Game.MustWait = true;
+    Table().AwaitingStart() = false;
+    if (Table().NewGameStartWait()) {
+      Table().RedrawStatusBar(true);
+      Game.MustWait = false;
+      return;
+    }
+    if (!Game.AutoStepStarting) {
+      Shell().StartMenusEnabled(true);
+      Table().ShowButtons(0);
+    }
+    Game.StartedFromButton = true;
+    Game.RestartInProgress = true;
+    StartRound(false);
+    Game.MustWait = false;
+    Game.RestartInProgress = false;
+  });
+}
+
+void StartRound(bool) {
+  Game.RedealFlag = false;
+  NewDeal();
+}
+
+void StartPlaying(bool savedMustWait) {
+  TrapVoid(Loc("Gamectrl:StartPlaying", savedMustWait), [&] {
+    if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    // Three cards a hand leave nothing to throw and no crib: the starter is
+    // cut at once and the play begins.
+    if (RulesInForce().dealSize == 3 && Game.RoundPhase == kPhaseThrow) {
+      const TurnMark mark;
+      NextRoundPhase(false);
+      if (mark.RoundChanged()) return;
+    }
+    if (WhoStartsRound(Game.RoundNumber) == kOpponentSide) {
+      Game.RoundStarter = kOpponentSide;
+      SetPlayStatus(kStatusOpponentActs);
+      Game.OpponentTask = Game.RoundPhase == kPhaseThrow  ? kTaskThrow
+                          : Game.RoundPhase == kPhasePlay ? kTaskPlay
+                                                          : kTaskCount;
+      if (Peer().OnlineGame()) Peer().IPSend("AK", "OK");
+      if (Game.RoundPhase == kPhaseShow) {
+        DoFirstHandPoints();
+      } else {
+        if (!OpponentsTurn()) return;
+        ClearMustWait();
+        if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
+        if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+      }
+    } else {
+      Game.RoundStarter = kPlayerSide;
+      if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+      if (Game.RoundPhase == kPhaseThrow) {
+        SetPlayStatus(kStatusPlayerThrows);
+        Table().ShowStatusDisplay(kLineSelectCrib);
+      } else if (Game.RoundPhase == kPhasePlay) {
+        SetPlayStatus(kStatusPlayerActs);
+        Table().ShowStatusDisplay(kLinePlayACard);
+      } else {
+        DoFirstHandPoints();
+      }
+      Game.MustWait = savedMustWait;
+      ClearMustWait();
+    }
+  });
+}
+
+void InitiateRedeal(bool redeal) {
+  TrapVoid(Loc("Gamectrl:InitiateRedeal", redeal), [&] {
+    Keeper().ScoreboardChanged() = true;
+    Game.RoundCount = 0;
+    Keeper().RedrawScoresheet();
+    Game.RoundNumber = 1;
+    Game.OpponentScore = Game.PlayerScore = 0;
+    Game.RoundsLost = Game.RoundsWon = 0;
+    Game.PlayerFrontPeg = Game.OpponentFrontPeg = Game.PlayerBackPeg = Game.OpponentBackPeg = 0;
+    Game.RedealFlag = redeal;
+    NewDeal();
+  });
+}
+
+void InitializeGame() {
+  TrapVoid(Loc("Carddisp:InitializeGame"), [] {
+    if (!Table().AwaitStartButton()) return;
+    // The stock is gathered and the table cleared for the new round.
+    Game.StockIndex = 0;
+    Table().PrepareTableForRound();
+    SetPlayStatus(Game.PlayStatus);
+    // No card stays selected or highlighted from the round before.
+    for (int k = 1; k <= 10; ++k) {
+      Scoring.DiscardHilites[k] = false;
+      Game.PlayerSelected[k] = false;
+    }
+    Game.PlayerSelectedCount = 0;
+    Game.ShowHandOwner = kNobody;
+    Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = false;
+    Game.OpponentShowDone = false;
+    Game.CribCounted = false;
+    ClearCribHilites();
+    Scoring.StarterHilited = false;
+  });
+}
+
+void NewDeal() {
+  TrapVoid(Loc("Gamectrl:NewDeal"), [] {
+    // Clearing the previous round.
+    const bool keptMustWait = Game.MustWait;
+    Game.MustWait = true;
+    Game.NewGamePending = true;
+    Scoring.PlayerRecentScore.clear();
+    Scoring.OpponentRecentScore.clear();
+    Table().ClearCounters();
+    Table().DrawButtonDown(kBarOpponentScore);
+    Table().DrawButtonDown(kBarPlayerScore);
+    Table().HideGo();
+    // Before the last round's turn files go.
+    Keeper().KeepScoreboardWithThePlay();
+    Keeper().CleanupTurnBackups();
+    Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+    if (Game.RoundNumber == 1)
+      Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+    for (bool& f : Game.PlayerFreeze) f = false;
+    Game.PlayerFreezeActive = false;
+    Table().DrawButtonDown(kBarRoundField);
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+    ClearPegScores();
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    Scoring.ClaimingMuggins = false;
+    Scoring.OpponentPegShownTurn = -1;
+    Scoring.PlayerKeptScores[0].NumCards = Scoring.OpponentKeptScores[0].NumCards = 0;
+    Game.ShowHandOwner = Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
+    Scoring.CribHiliteCount = 0;
+    Scoring.StarterHilited = false;
+    Game.CountRestartPending = false;
+    Game.ThrowPreset = false;
+    // The claim buttons of the last round's show leave the table with it.
+    Table().ShowSurface("picScoreButts", false);
+    Game.OpponentGoAt = Game.PlayerGoAt = 0;
+    Game.LastCardPegging = false;
+    ClearInGameVariables();
+    Keeper().RedrawScoresheet();
+    if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
+    SetPlayStatus(kStatusDealing);
+    Game.RoundPhase = kPhaseDeal;
+
+    // Gathering the cards.
+    if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
+      // Nothing flies back: a stock left anywhere but where a deal leaves it
+      // is shown empty until the slide below brings it to the middle.
+      if (!Table().StockAtDealingPlace()) Table().ShowDeckNone();
+      Game.StartedFromButton = false;
+    } else {
+      Table().ReturnCardsToStock();
+    }
+    Table().ShowArea(TableArea::kUpcard, false);
+    Game.PileByOwner = false;
+    Table().ClearPlayerHilites();
+    Table().ClearCrib(1);
+    Table().ClearCrib(2);
+    Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
+    Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
+    if (Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
+    Shell().MouseInhibit(true);
+    const double keptSeed = Game.SavedSeed;
+    Table().ClearDiscard(true);
+    Table().ClearPlayer(true);
+    Table().ClearOpponent();
+    Options.OpponentFaceUp = Peer().OnlineGame() ? 0 : Options.ShowOpponentFaceUp;
+    Game.StockIndex = 0;
+    Game.RoundStarter = kNobody;
+    NextRoundPhase(true);
+    Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
+
+    const TurnMark beforeStart;
+    InitializeGame();
+    if (beforeStart.RoundChanged()) return;
+    if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
+        !Peer().OnlineGame())
+      Game.RedealFlag = false;
+    Game.LastTournamentCode = Options.TournamentSequenceCode;
+    if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
+    if (!Table().StockAtDealingPlace()) {
+      const QPointF centre = Table().StockCentrePlace();
+      if (!Options.NoAnimation && !Options.QuickDeal) {
+        Table().SlideDeckBox(centre.x(), centre.y());
+      } else if (Table().HasTable()) {
+        Table().MoveArea(TableArea::kDeckBox, centre);
+      }
+    }
+    Table().ShowDeckBack(999);
+    if (Scoring.TutorialMode && !Scoring.TutorialOverviewShown) ShowBriefOverview();
+    Game.OnlineSeed = 0;
+
+    const bool handshakes =
+        Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
+    if (handshakes) {
+      Peer().InputBusy() = false;
+      Table().ShowStatusDisplay(kLineAwaitingDeal);
+      if (WaitForPeer(Peer().PeerWaiting(), false)) return;
+      Peer().PeerDealPending() = false;
+      if (!DealHandshake("Dr", Peer().PeerDealReady())) return;
+      Table().ShowStatusDisplay(kLineDealing);
+    }
+
+    // Shuffle and the starter of the game.
+    Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
+    if (Game.RedealFlag) {
+      Game.StockSize = static_cast<std::int16_t>(GetStockSize());
+    } else {
+      const bool cut =
+          Game.RoundNumber == 1 && !Peer().OnlineGame() && !Scoring.AutoPlayActive && Options.NewGameDealCut;
+      if (cut) Game.SavedSeed = -1;
+      Shuffle(false);
+      if (Game.RoundNumber == 1) {
+        if (Scoring.AutoPlayActive || !cut) {
+          Game.GameStarter = WhoStartsGame(Game.GameNumber);
+        } else {
+          Game.SavedSeed = keptSeed;
+          const TurnMark beforeCut;
+          if (!CutForDeal() || beforeCut.RoundChanged()) return;
+        }
+      }
+    }
+
+    // Dealing.
+    Game.StockIndex = 1;
+    Table().FloatCardToDeck(false);
+    Table().ShowArea(TableArea::kDeckBox, false);
+    if (!Options.QuickDeal) {
+      WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
+      // The stock goes straight up or down to the dealer's edge.
+      const QPointF dealing = Table().StockDealingPlace();
+      Table().MoveArea(TableArea::kDeckBox, dealing);
+      Table().MoveFloatCard(3, false, Table().FloatCardX(), dealing.y());
+    }
+    Table().ShowArea(TableArea::kDeckBox, true);
+    Table().HideFloatCard();
+    Game.PlayedCount = 0;
+    Game.CountStart = 1;
+    Game.PreviousCountStart = 0;
+    Table().ShowStatusDisplay(kLineDealing);
+    Keeper().RedrawScoresheet();
+    DealCards();
+    if (AutoPlayStopping()) return;
+    if (Peer().DropPending() != 0) {
+      ClearMustWait();
+      return;
+    }
+    SortOpponent();
+    if (RulesInForce().oneToCrib) DealCrib();
+    if (!Options.QuickDeal) ConcludeDeal();
+    TurnMark mark;
+    if (Options.NoAnimation && !Options.QuietDeal) {
+      WaitForSilence();
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    }
+    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Keeper().RoundScoreLogCount() = 0;
+    if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
+    const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
+
+    // Three for the elder hand.
+    if (Game.RoundNumber == 1 && RulesInForce().elderPegs) {
+      mark = TurnMark{};
+      Scoring.PegScenarioCount = 1;
+      Scoring.PegScenarioBase = 0;
+      ScoreItem& item = Scoring.PegScenario[1];
+      item = ScoreItem{};
+      item.Kind = kScoreElder;
+      item.NumCards = 1;
+      item.Card(1) = Game.Stock[Game.StockIndex];
+      item.Points = 3;
+      Scoring.PegScores[kScoreElder] = 3;
+      if (playerStarts) {
+        item.Side = kPlayerSide;
+        PegPlayerPoints();
+      } else {
+        item.Side = kOpponentSide;
+        RetotalPegScores();
+        PegOpponentPoints();
+      }
+      if (mark.Changed()) return;
+    }
+
+    // Showing the hands.
+    Table().DrawButtonDown(kBarGameCounters);
+    Table().DrawButtonDown(kBarRoundField);
+    Shell().MouseInhibit(false);
+    Game.NewGamePending = false;
+    Table().DrawButtonDown(kBarOpponentScore);
+    Table().DrawButtonDown(kBarPlayerScore);
+    Shell().StartMenusEnabled(true);
+    Game.HandsBeingDealt = false;
+    if (!Options.QuickDeal) {
+      WaitForSilence();
+      const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
+      if (turnHand) Table().LiftDealtHand();
+      Table().ClearPlayer(false);
+      if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
+      SortPlayer(kSortByRank);
+      Table().ShowOpponent(true);
+      if (!AutoPlayStopping() && turnHand) {
+        // The dealt hand lies as backs and turns over in one piece, sorted.
+        Table().SetPlayerStagger(0);
+        Table().PaintDealtBacks();
+        Table().SetFloatCorners(false);
+        Table().SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
+        const PlayStatusCode status = Game.PlayStatus;
+        Game.PlayStatus = kStatusDealing;
+        Table().MoveFloatCard(0, true, Table().FloatCardX(), Table().FloatCardY());
+        Game.PlayStatus = status;
+        Table().ShowPlayer(false);
+        Table().ShowArea(TableArea::kPlayerArea, true);
+        Table().HideFloatCard();
+        Table().SetPlayerStagger(100);
+      } else {
+        Table().SetPlayerStagger(100);
+        Table().ShowPlayer(true);
+        Table().HideFloatCard();
+      }
+      WaitForSilence();
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+    } else {
+      SortPlayer(kSortByRank);
+      Table().ShowOpponent(true);
+      Table().ShowPlayer(true);
+      WaitForSilence();
+      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+      ConcludeDeal();
+    }
+    Game.PlayStatus = kStatusDealComplete;
+    Game.NewGamePending = false;
+    Table().DrawButtonDown(kBarCountField);
+    if (!Peer().OnlineGame()) EnableDoctorHand(true);
+    Game.PlayerLastTouched = 0;
+
+    if (handshakes) {
+      Peer().InputBusy() = false;
+      GoDoEvents();
+      if (!DealHandshake("Dp", Peer().PeerDealPending())) return;
+      Peer().PeerDealReady() = false;
+    }
+
+    // Handing over.
+    Game.RoundStarter = WhoStartsRound(Game.RoundNumber);
+    if (RulesInForce().showFirst) {
+      CutStarter();
+      if (mark.Changed()) return;
+      Game.RoundPhase = kPhaseShow;
+    } else {
+      Game.RoundPhase = kPhaseThrow;
+    }
+    // Who dealt and who goes first, before the first move of the round.
+    Table().ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
+    if (mark.Changed()) return;
+    StartPlaying(keptMustWait);
+  });
+}

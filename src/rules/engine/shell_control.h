@@ -1,0 +1,87 @@
+#pragma once
+
+// The parts of the window the rules drive: the menus, the tips, the pointer's automatic moves and
+// the program switch.
+// The game installs its implementation at start-up; until then (and in programs that
+// run the rules alone) the built-in one does nothing and returns neutral values.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "rules/engine/game_types.h"
+
+class ShellControl {
+ public:
+  virtual ~ShellControl() = default;
+
+  virtual bool MenuItemVisible(const QString&) { return {}; }
+  virtual void DisableMenus() {}
+  virtual void EnableMenus() {}
+  virtual void StartMenusEnabled(bool) {}
+  virtual void CheckGameMenu() {}
+  virtual void DisplayTip() {}
+  virtual int ToolBarLeftOffset() { return {}; }
+  virtual int ToolBarTopOffset() { return {}; }
+  virtual void AutoMouseToDiscards() {}
+  virtual void AutoMouseToPlayer() {}
+  virtual void AutoMouseToStart() {}
+  virtual void AutoMouseToStartCard() {}
+  virtual void MouseInhibit(bool) {}
+  // The Player menu's Undo: the player's selection in progress is let go.
+  virtual void PlayerUndo() {}
+  // The card chosen for the play (PlayerMovingCard) goes through the hand's
+  // own handling of a chosen card, with its checks of the player's claims;
+  // false when there is no hand to do it, and the caller lays the card.
+  virtual bool LayChosenCard() { return false; }
+  // Enables or disables one menu command by its name.
+  virtual void EnableMenuItem(const QString&, bool) {}
+  // Puts the pointer on the status bar (x and y in the bar's pixels) while the window is shown.
+  virtual void PointerToBar(int, int) {}
+  // Brings the linked program's window forward; false when none runs.
+  virtual bool RaiseLinkedProgram() { return false; }
+  // The tutorial panel under the status bar: opened after the tutorial's
+  // overview (Scoring.TutorialUnderbar tells whether there is room for it),
+  // and taken down at the tutorial's end, when readOptions puts the player's
+  // own preferences back in force (without a window it only does that).
+  virtual void OpenTutorialPanel() {}
+  virtual void CloseTutorialPanel(const std::function<void()>& readOptions) {
+    if (readOptions) readOptions();
+  }
+  // The commentary and its notes in the panel (blue: notes on the window).
+  virtual void ShowTutorialCommentary(const QString&, const QString&, bool) {}
+  virtual void EnableTutorialButtons(bool) {}
+  // Waits for the panel's next event; false where there is no panel to wait for.
+  virtual bool AwaitTutorialButton() { return false; }
+  virtual void ShowHelpTopic(int) {}
+  // The "Start New Game" command: a fresh game is dealt.
+  virtual void StartNewGame() {}
+  // Stops the self-playing run as the status bar's stop button does.
+  virtual void StopSelfPlay() {}
+  // Greys the main window out (true) while the linked program starts, or gives its colours back.
+  virtual void GreyOut(bool) {}
+  // The system's warning box, for what must be seen even when the program's own box cannot be.
+  virtual void WarningBox(const QString&, const QString&) {}
+  // The end-of-round box: its caption, the standing line, whether Undo is offered and Replay's caption.
+  // choose(role) is asked for each button pressed and says whether the box closes with it. Returns
+  // the role chosen (1 OK, 2 Replay or Disconnect, 3 Undo).
+  virtual int ShowEndRoundBox(const QString&, const QString&, bool, const QString&, const std::function<bool(int)>&) {
+    return 1;
+  }
+
+  // Values of the layers above that the rules read and write.
+  virtual bool& MenuBusy() { return quiet_.MenuBusy; }
+  virtual int& SwitchGame() { return quiet_.SwitchGame; }
+
+ private:
+  struct Quiet {
+    bool MenuBusy = false;
+    int SwitchGame = 0;
+  } quiet_;
+};
+
+// The installed implementation, or the quiet built-in one.
+ShellControl& Shell();
+// Installs an implementation (nullptr: the built-in one again); the caller keeps it alive.
+void InstallShellControl(ShellControl* implementation);

@@ -1,0 +1,15 @@
+#include "rules/scoring/scoring_state.h"
+
+ScoringState Scoring;
+void ResetScoringState() { Scoring = ScoringState{}; }
+
+QString SkillName(int skill) {
+  static const char* const kNames[] = {"Carefree", "Novice", "Standard", "Expert", "Champion", "Master"};
+  return skill >= 0 && skill <= 5 ? QString(kNames[skill]) : QString();
+}
+
+void ClearCribHilites() {
+  for (bool& mark : Scoring.CribHilites) mark = false;
+  Scoring.CribHiliteCount = 0;
+}
+

@@ -1,0 +1,223 @@
+#include "shell/app/colours.h"
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "shell/app/entry.h"
+#include "shell/window/main_form.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kSystemColourBit = 0x80000000u;
+
+// Which role of the desktop's palette stands for each system colour.
+QPalette::ColorRole RoleForSystemColour(int n) {
+  switch (n) {
+    case 0:
+      return QPalette::Mid;  // scroll bar
+    case 1:
+      return QPalette::Dark;  // desktop
+    case 2:
+      return QPalette::Highlight;  // active caption
+    case 3:
+      return QPalette::Mid;  // inactive caption
+    case 4:
+      return QPalette::Window;  // menu
+    case 5:
+      return QPalette::Base;  // window
+    case 6:
+      return QPalette::Shadow;  // window frame
+    case 7:
+      return QPalette::WindowText;  // menu text
+    case 8:
+      return QPalette::Text;  // window text
+    case 9:
+      return QPalette::HighlightedText;  // caption text
+    case 12:
+      return QPalette::Mid;  // application workspace
+    case 13:
+      return QPalette::Highlight;  // highlight
+    case 14:
+      return QPalette::HighlightedText;  // highlighted text
+    case 15:
+      return QPalette::Button;  // button face
+    case 16:
+      return QPalette::Mid;  // button shadow
+    case 17:
+      return QPalette::PlaceholderText;  // grey text
+    case 18:
+      return QPalette::ButtonText;  // button text
+    case 19:
+      return QPalette::WindowText;  // inactive caption text
+    case 20:
+      return QPalette::Light;  // button highlight
+    case 21:
+      return QPalette::Shadow;  // 3-D dark shadow
+    case 22:
+      return QPalette::Midlight;  // 3-D light
+    case 23:
+      return QPalette::ToolTipText;  // tool tip text
+    case 24:
+      return QPalette::ToolTipBase;  // tool tip background
+    default:
+      return QPalette::Window;
+  }
+}
+
+void SetBackground(QWidget* surface, std::int32_t colour) {
+  if (!surface) return;
+  // The main window's own background is its client surface.
+  if (auto* form = qobject_cast<MainForm*>(surface)) surface = form->Client;
+  if (auto* box = qobject_cast<platform::PictureBox*>(surface)) {
+    box->SetBackColor(ToQColor(colour));
+    return;
+  }
+  QPalette palette = surface->palette();
+  palette.setColor(QPalette::Window, ToQColor(colour));
+  surface->setPalette(palette);
+  surface->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* surface, std::int32_t colour) {
+  if (!surface) return;
+  if (auto* box = qobject_cast<platform::PictureBox*>(surface)) {
+    box->SetForeColor(ToQColor(colour));
+    return;
+  }
+  QPalette palette = surface->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(colour));
+  surface->setPalette(palette);
+}
+
+}  // namespace
+
+std::int32_t GetRed(std::int32_t colour) {
+  return Trap<std::int32_t>(Loc("General:GetRed", colour), 0, [&] { return colour % 256; });
+}
+
+std::int32_t GetGreen(std::int32_t colour) {
+  return Trap<std::int32_t>(Loc("General:GetGreen", colour), 0, [&] { return (colour / 256) % 256; });
+}
+
+std::int32_t GetBlue(std::int32_t colour) {
+  return Trap<std::int32_t>(Loc("General:GetBlue", colour), 0, [&] { return colour / 65536; });
+}
+
+QColor ToQColor(std::int32_t colour) {
+  const auto bits = static_cast<std::uint32_t>(colour);
+  if (bits & kSystemColourBit) return QApplication::palette().color(RoleForSystemColour(int(bits & 0xFFu)));
+  return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
+}
+
+std::int32_t FromQColor(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
+double GetSysColors() {
+  return Trap<double>(Loc("Colorset:GetSysColors"), 0.0, [] {
+    int bits = App.DisplayBitsOverride;
+    if (bits <= 0) {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      bits = screen ? screen->depth() : 24;
+    }
+    return std::ldexp(1.0, bits);  // one colour plane
+  });
+}
+
+QWidget* FindSurface(const QString& name) {
+  if (MainForm* form = TheMainForm()) {
+    if (form->objectName() == name) return form;
+    if (auto* w = form->findChild<QWidget*>(name)) return w;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "Icons") continue;
+    if (auto* w = top->findChild<QWidget*>(name)) return w;
+  }
+  return nullptr;
+}
+
+void ShowColors() {
+  TrapVoid(Loc("Colorset:ShowColors"), [] {
+    SetBackground(FindSurface("Table"), Options.MatColor);
+    SetBackground(FindSurface("picpegwork"), Options.PegBoardColor);
+    SetBackground(FindSurface("DiscardArea"), Options.MatColor);
+    if (!Options.TableEffect) SetBackground(TheMainForm(), Options.MainTableColor);
+    for (const char* area : {"PlayerArea", "OpponentArea", "DeckBox"})
+      SetBackground(FindSurface(area), Options.MainTableColor);
+    SetBackground(FindSurface("picScoresheet"), Options.ScoresheetBackColor);
+    SetBackground(FindSurface("picRules"), Options.ScoresheetBackColor);
+    SetTextColour(FindSurface("picScoresheet"), Options.ScoresheetTextColor);
+    SetTextColour(FindSurface("picRules"), Options.ScoresheetTextColor);
+  });
+}
+
+void RedisplayColors() {
+  TrapVoid(Loc("Colorset:RedisplayColors"), [] {
+    ShowColors();
+    // Every surface draws itself from the game's state when it is painted,
+    // so a repaint of the whole window brings back the table, the hands,
+    // the pile, the status bar, the scoresheet and the rules panel.
+    if (MainForm* form = TheMainForm()) {
+      form->update();
+      for (QWidget* w : form->findChildren<QWidget*>()) w->update();
+    }
+  });
+}
+
+double MenuBarOffset() {
+  return Trap<double>(Loc("General:MenuBarOffset"), 0.0, [] {
+    MainForm* form = TheMainForm();
+    if (!form) return 0.0;
+    QMenuBar* bar = form->findChild<QMenuBar*>();
+    if (!bar || bar->actions().isEmpty() || !bar->isVisible()) return 0.0;
+    const QRect first = bar->actionGeometry(bar->actions().first());
+    const QRect last = bar->actionGeometry(bar->actions().last());
+    const double rowHeight = first.height();
+    if (rowHeight <= 0) return 0.0;
+    // Rows: how many first-row heights fit from the top of the first item to the bottom of the last.
+    const double t = first.top(), b = first.top() + first.height(), bottom = last.top() + last.height();
+    return ((bottom - t) / (b - t) - 1.0) * rowHeight;
+  });
+}
+
+void Effect3D(platform::PictureBox* surface, bool sunken, bool clearFirst) {
+  TrapVoid(Loc("General:Effect3D", surface ? surface->objectName() : QString(), sunken, clearFirst), [&] {
+    if (!surface) throw ProgramError(91, "Object variable not set");
+    QImage& image = surface->Surface();
+    const int w = surface->width() - 1;
+    const int h = surface->height() - 1;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (clearFirst) painter.fillRect(QRect(0, 0, w + 1, h + 1), surface->BackColor());
+    auto line = [&](int x1, int y1, int x2, int y2, const QColor& colour) {
+      painter.setPen(QPen(colour, 0));
+      painter.drawLine(x1, y1, x2, y2);
+    };
+    if (Options.No3D) {
+      if (surface->objectName() != "picpegwork") {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(0, 0, w, h);
+      }
+    } else if (sunken) {
+      line(w, h, 0, h, Qt::white);
+      line(w, h, w, 0, Qt::white);
+      line(0, 0, w, 0, Qt::black);
+      line(0, 0, 0, h, Qt::black);
+    } else {
+      const QColor darkGrey(96, 96, 96);
+      line(0, 0, w, 0, Qt::white);
+      line(0, 0, 0, h, Qt::white);
+      line(w, h, 0, h, darkGrey);
+      line(w, h, w, 0, darkGrey);
+    }
+    painter.end();
+    surface->CurrentY = 0;
+    surface->Refresh();
+  });
+}

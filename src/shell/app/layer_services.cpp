@@ -1,0 +1,12 @@
+#include "shell/app/layer_services.h"
+
+#include "shell/window/spoken_commands.h"
+
+void InstallLayerServices() {
+  InstallFoundationServices();
+  InstallRulesServices();
+  InstallRecordsAndOnlineServices();
+  InstallTableServices();
+  InstallOnlineWindowServices();
+  InstallSpeechCommandServices();
+}

@@ -1,0 +1,531 @@
+// The game's implementations of the interfaces through which the rules reach the table, the
+// sound, the records, the online link and the window.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "foundation/app/programs.h"
+#include "online/online_state.h"
+#include "online/payloads.h"
+#include "online/peer_link.h"
+#include "online/peer_moves.h"
+#include "online/session_end.h"
+#include "platform/core/event_pump.h"
+#include "platform/desktop/picture_box.h"
+#include "platform/desktop/system_box.h"
+#include "records/accounting.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/saved_game.h"
+#include "records/score_log.h"
+#include "records/scoreboard.h"
+#include "records/turn_files.h"
+#include "rules/engine/peer_outbox.h"
+#include "rules/engine/record_keeper.h"
+#include "rules/engine/round_end.h"
+#include "rules/engine/shell_control.h"
+#include "rules/engine/sound_out.h"
+#include "rules/engine/table_view.h"
+#include "shell/app/colours.h"
+#include "shell/app/entry.h"
+#include "shell/app/grey_out.h"
+#include "shell/app/layer_services.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/game_commands.h"
+#include "shell/commands/help.h"
+#include "shell/commands/player_commands.h"
+#include "shell/commands/tips.h"
+#include "shell/record_windows/restart_form.h"
+#include "shell/record_windows/round_details.h"
+#include "shell/record_windows/scoreboard_form.h"
+#include "shell/record_windows/switch_form.h"
+#include "shell/record_windows/switch_players.h"
+#include "shell/window/hand_actions.h"
+#include "shell/window/main_form.h"
+#include "shell/window/pointer_moves.h"
+#include "table/audio/audio_state.h"
+#include "table/cards/deck_moves.h"
+#include "table/cards/float_corners.h"
+#include "table/cards/float_lifts.h"
+#include "table/cards/float_turn.h"
+#include "table/cards/flying_card.h"
+#include "table/cards/peg_board.h"
+#include "table/cards/super_slide.h"
+#include "table/display/backgrounds.h"
+#include "table/display/card_blit.h"
+#include "table/display/card_geometry.h"
+#include "table/display/card_places.h"
+#include "table/display/claim_buttons.h"
+#include "table/display/display_state.h"
+#include "table/display/go_marker.h"
+#include "table/display/hands.h"
+#include "table/display/redraw.h"
+#include "table/display/round_notice.h"
+#include "table/display/rules_panel.h"
+#include "table/display/status_bar.h"
+#include "table/display/status_layout.h"
+#include "table/display/status_tips.h"
+#include "table/display/table_cards.h"
+#include "table/display/table_layout.h"
+#include "table/display/table_moves.h"
+#include "table/display/tutorial_panel.h"
+#include "table/scoresheet/banners.h"
+#include "table/scoresheet/scoresheet.h"
+
+namespace {
+
+// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
+// away by a key pressed twice.
+class EndRoundBox : public QDialog {
+ public:
+  EndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
+              const std::function<bool(int)>& choose)
+      : choose_(choose) {
+    setObjectName("EndRnd");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+    setModal(true);
+    setWindowTitle(caption);
+    auto* label = new QLabel(standing, this);
+    label->setObjectName("Label1");
+    auto* details = Button("Command4", "Details", kEndRoundDetails);
+    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
+    auto* replay = Button("Command2", replayCaption, kEndRoundReplay);
+    auto* ok = Button("Command1", "OK", kEndRoundOk);
+    undo->setVisible(undoOffered);
+    ok->setDefault(true);
+    ok->setFocus();
+    auto* top = new QHBoxLayout;
+    top->addWidget(label, 1);
+    top->addWidget(details);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(undo);
+    bottom->addWidget(replay);
+    bottom->addWidget(ok);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addLayout(bottom);
+  }
+  int choice = kEndRoundOk;
+
+ private:
+  QPushButton* Button(const char* name, const QString& caption, int role) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, role] {
+      if (!choose_(role)) return;
+      choice = role;
+      accept();
+    });
+    return b;
+  }
+  std::function<bool(int)> choose_;
+};
+
+class GameTableView final : public TableView {
+ public:
+  void FlipDeckTop(bool faceUp, bool full) override { ::FlipDeckTop(faceUp, full); }
+  void FlipOpponent() override { ::FlipOpponent(); }
+  void ReturnCardsToStock() override { ::ReturnCardsToStock(); }
+  void SlideDeckBox(double left, double top) override { ::SlideDeckBox(left, top); }
+  void GetFloatCorners(float x, float y, int w, int h) override { ::GetFloatCorners(x, y, w, h); }
+  void SetFloatCorners(bool force) override { ::SetFloatCorners(force); }
+  void FloatCardToDeck(bool faceUp) override { ::FloatCardToDeck(faceUp); }
+  void FloatCardToOppEx(int count, int shown) override { ::FloatCardToOppEx(count, shown); }
+  void FloatCardToOpponent(int card, int slot, bool oneMore, bool face) override {
+    ::FloatCardToOpponent(card, slot, oneMore, face);
+  }
+  void FloatCardToPlayer(int card, double x, bool unused) override { ::FloatCardToPlayer(card, x, unused); }
+  double PileCardX(int n) override { return ::PileCardX(n); }
+  double PileCardY(int side) override { return ::PileCardY(side); }
+  void SetFlipInfo(int count, int mode, int card) override { ::SetFlipInfo(count, mode, card); }
+  bool FloatCardVisible() override { return ::FloatCardVisible(); }
+  double FloatCardX() override { return ::FloatCardX(); }
+  double FloatCardY() override { return ::FloatCardY(); }
+  void HideFloatCard() override { ::HideFloatCard(); }
+  void MoveFloatCard(double speed, bool flip, double x, double y) override { ::MoveFloatCard(speed, flip, x, y); }
+  std::int16_t NormalFightTime() override { return ::NormalFightTime(); }
+  void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront) override {
+    ::DrawPegBoard(playerBack, playerFront, opponentBack, opponentFront);
+  }
+  void SuperSlideApply(SlideArea area, bool moveFloat) override { ::SuperSlideApply(area, moveFloat); }
+  void SuperSlideInit(double x, short cardSlot, short layerSlot, bool clear) override {
+    ::SuperSlideInit(x, cardSlot, layerSlot, clear);
+  }
+  void SuperSlidePrepare(short slot, double x, double y) override { ::SuperSlidePrepare(slot, x, y); }
+  void ClearDeckBox() override { ::ClearDeckBox(); }
+  void ClearDiscard(bool refresh) override { ::ClearDiscard(refresh); }
+  void ClearDisplay(ClearMode mode) override { ::ClearDisplay(mode); }
+  void ClearScoresheet() override { ::ClearScoresheet(); }
+  void ClearUpcard() override { ::ClearUpcard(); }
+  void SetHorizontalOffset(short side, short count, short& step, short& slices) override {
+    ::SetHorizontalOffset(side, count, step, slices);
+  }
+  void SetImageCoords(short card) override { ::SetImageCoords(card); }
+  void SetPlayerStagger(double percent) override { ::SetPlayerStagger(percent); }
+  void RefreshPegButtons() override { ::RefreshPegButtons(); }
+  void SetScoreButtons(bool force) override { ::SetScoreButtons(force); }
+  void HideGo() override { ::HideGo(); }
+  void ShowGo(int side) override { ::ShowGo(side); }
+  void AddToDiscardDisplay(int side) override { ::AddToDiscardDisplay(side); }
+  void AdjustOpponentDisplay(OpponentSpreadMode mode) override { ::AdjustOpponentDisplay(mode); }
+  void AdjustPlayerDisplay() override { ::AdjustPlayerDisplay(); }
+  int BackCellX() override { return ::BackCellX(); }
+  int BackCellY() override { return ::BackCellY(); }
+  void ClearCrib(int side) override { ::ClearCrib(side); }
+  void ClearDiscardHilites() override { ::ClearDiscardHilites(); }
+  void ClearOpponent() override { ::ClearOpponent(); }
+  void ClearOpponentHilites() override { ::ClearOpponentHilites(); }
+  void ClearPlayer(bool refresh) override { ::ClearPlayer(refresh); }
+  void ClearPlayerHilites() override { ::ClearPlayerHilites(); }
+  int GetDiscardX(int n) override { return ::GetDiscardX(n); }
+  double GetDiscardY(int side) override { return ::GetDiscardY(side); }
+  void RefreshPlayer() override { ::RefreshPlayer(); }
+  void RedrawDisplay() override { ::RedrawDisplay(); }
+  void ShowStarter(int starter) override { ::ShowStarter(starter); }
+  void ClearButtonHilite() override { ::ClearButtonHilite(); }
+  void ClearCounters() override { ::ClearCounters(); }
+  void ClearStatusBar() override { ::ClearStatusBar(); }
+  void DrawButtonDown(int element) override { ::DrawButtonDown(element); }
+  void DrawButtonUp(int element) override { ::DrawButtonUp(element); }
+  void RedrawStatusBar(bool clearFirst) override { ::RedrawStatusBar(clearFirst); }
+  void ShowButtons(int which) override { ::ShowButtons(which); }
+  void ShowStartButton(bool greet) override { ::ShowStartButton(greet); }
+  void SetButtonPositions() override { ::SetButtonPositions(); }
+  void ShowStatusDisplay(int code) override { ::ShowStatusDisplay(code); }
+  void ButtonHilite(int delay, int n) override { ::ButtonHilite(delay, n); }
+  void ShowCrib(bool faceUp) override { ::ShowCrib(faceUp); }
+  void ShowDeck() override { ::ShowDeck(); }
+  void ShowDeckBack(int rop) override { ::ShowDeckBack(rop); }
+  void ShowDeckFace() override { ::ShowDeckFace(); }
+  void ShowDeckNone() override { ::ShowDeckNone(); }
+  void ShowDiscard() override { ::ShowDiscard(); }
+  void ShowOpponent(bool unused) override { ::ShowOpponent(unused); }
+  void ShowPlayer(bool makeVisible) override { ::ShowPlayer(makeVisible); }
+  void ShowTrump(int card, bool makeVisible) override { ::ShowTrump(card, makeVisible); }
+  void UpdatePlayer(int position, bool clearFirst) override { ::UpdatePlayer(position, clearFirst); }
+  void AdjustTableLayout() override { ::AdjustTableLayout(); }
+  void ShowRulesPanel() override { ::ShowRules(); }
+  bool& AwaitingStart() override { return Layout.AwaitingStart; }
+  short& ButtonRowLeft() override { return Layout.ButtonRowLeft; }
+  bool& ButtonRowRedraw() override { return Layout.ButtonRowRedraw; }
+  short& ButtonSize() override { return Layout.ButtonSize; }
+  short* ButtonState() override { return Layout.ButtonState; }
+  short& CardHeight() override { return Layout.CardHeight; }
+  short& CardPitch() override { return Layout.CardPitch; }
+  short& CardWidth() override { return Layout.CardWidth; }
+  bool& ForceButtonRedraw() override { return Layout.ForceButtonRedraw; }
+  short& ImageX() override { return Layout.ImageX; }
+  short& ImageY() override { return Layout.ImageY; }
+  bool& NewGameStartWait() override { return Layout.NewGameStartWait; }
+  double& OpponentAreaWidth() override { return Layout.OpponentAreaWidth; }
+  short& OpponentCardStep() override { return Layout.OpponentCardStep; }
+  short& OpponentCribX() override { return Layout.OpponentCribX; }
+  short& OpponentCribY() override { return Layout.OpponentCribY; }
+  short& OpponentSlices() override { return Layout.OpponentSlices; }
+  short& OpponentSpreadLeft() override { return Layout.OpponentSpreadLeft; }
+  short& OpponentSpreadWidth() override { return Layout.OpponentSpreadWidth; }
+  double& PlayerAreaWidth() override { return Layout.PlayerAreaWidth; }
+  short& PlayerCardStep() override { return Layout.PlayerCardStep; }
+  short& PlayerCribWidth() override { return Layout.PlayerCribWidth; }
+  short& PlayerCribX() override { return Layout.PlayerCribX; }
+  short& PlayerCribY() override { return Layout.PlayerCribY; }
+  short& PlayerSlices() override { return Layout.PlayerSlices; }
+  short& PlayerSpreadLeft() override { return Layout.PlayerSpreadLeft; }
+  short& PlayerSpreadWidth() override { return Layout.PlayerSpreadWidth; }
+  bool& StatusBarHeld() override { return Layout.StatusBarHeld; }
+  int& StatusCode() override { return Layout.StatusCode; }
+  QString& StatusOverride() override { return Layout.StatusOverride; }
+  QString& StatusText() override { return Layout.StatusText; }
+  bool& SuperSlideActive() override { return SuperSlide.SuperSlideActive; }
+  void LiftPileRow(int side, int n) override { ::LiftPileRow(side, n); }
+  void LiftDealtHand() override { ::LiftDealtHand(); }
+  void PaintDealtBacks() override { ::PaintDealtBacks(); }
+  void LayOutDealtHands(int n) override { ::LayOutDealtHands(n); }
+  void FlyCutCard(int side, CardCode card) override { ::FlyCutCard(side, card); }
+  void FlyCutBack(int side, int card) override { ::FlyCutBack(side, card); }
+  void ShowCutArea(int side) override { ::ShowCutArea(side); }
+  void RestoreHandAreas() override { ::RestoreHandAreas(); }
+  void SlidePack(int place) override { ::SlidePack(place); }
+  QPointF StockCentrePlace() override { return ::StockCentrePlace(); }
+  QPointF StockDealingPlace() override { return ::StockDealingPlace(); }
+  bool StockAtDealingPlace() override { return ::StockAtDealingPlace(); }
+  QPointF StockRestingPlace() override { return ::StockRestingPlace(); }
+  QPointF HandSlotPlace(int side, int slot) override { return ::HandSlotPlace(side, slot); }
+  QPointF CribPlace(int side, int nth) override { return ::CribPlace(side, nth); }
+  QPointF CutCardPlace(int side) override { return ::CutCardPlace(side); }
+  QPointF StarterLiftPlace() override { return ::StarterLiftPlace(); }
+  bool HasTable() override { return TheMainForm() != nullptr; }
+  bool CardsOnTable() override { return Layout.CardsOnTable; }
+  void ShowArea(TableArea a, bool on) override {
+    if (platform::PictureBox* w = Area(a)) w->setVisible(on);
+  }
+  void MoveArea(TableArea a, QPointF to) override {
+    if (platform::PictureBox* w = Area(a)) w->move(to.toPoint());
+  }
+  QPointF AreaPlace(TableArea a) override {
+    platform::PictureBox* w = Area(a);
+    return w ? QPointF(w->x(), w->y()) : QPointF();
+  }
+  double AreaWidth(TableArea a) override {
+    platform::PictureBox* w = Area(a);
+    return w ? w->width() : 0;
+  }
+  void RefreshArea(TableArea a) override {
+    if (platform::PictureBox* w = Area(a)) w->Refresh();
+  }
+  void EnableArea(TableArea a, bool on) override {
+    if (platform::PictureBox* w = Area(a)) w->setEnabled(on);
+  }
+  void HoldClaimButtons() override {
+    for (int k = 0; k <= 5; ++k)
+      if (QAbstractButton* button = ClaimButton(k)) {
+        button->setProperty("Tag", button->isEnabled() ? "True" : "False");
+        button->setEnabled(false);
+      }
+  }
+  void ReleaseClaimButtons() override {
+    for (int k = 0; k <= 5; ++k)
+      if (QAbstractButton* button = ClaimButton(k)) button->setEnabled(button->property("Tag").toString() == "True");
+  }
+  void UpdateSurface(const QString& name) override {
+    if (QWidget* w = FindSurface(name)) w->update();
+  }
+  void EnableSurface(const QString& name, bool on) override {
+    if (QWidget* w = FindSurface(name)) w->setEnabled(on);
+  }
+  void ShowSurface(const QString& name, bool on) override {
+    if (QWidget* w = FindSurface(name)) w->setVisible(on);
+  }
+  void FocusSurface(const QString& name) override {
+    if (QWidget* w = FindSurface(name)) w->setFocus();
+  }
+  bool SurfaceExists(const QString& name) override { return FindSurface(name) != nullptr; }
+  bool SurfaceHidden(const QString& name) override {
+    QWidget* w = FindSurface(name);
+    return w && w->isHidden();
+  }
+
+ private:
+  static platform::PictureBox* Area(TableArea a) {
+    MainForm* f = TheMainForm();
+    if (!f) return nullptr;
+    switch (a) {
+      case TableArea::kDeckBox:
+        return f->DeckBox;
+      case TableArea::kUpcard:
+        return f->Upcard;
+      case TableArea::kPlayerArea:
+        return f->PlayerArea;
+      case TableArea::kOpponentArea:
+        return f->OpponentArea;
+      case TableArea::kFloatCard:
+        return f->picFloatCard;
+      case TableArea::kDiscardArea:
+        return f->DiscardArea;
+      case TableArea::kStatusBar:
+        return f->picStatusBar;
+    }
+    return nullptr;
+  }
+  static QAbstractButton* ClaimButton(int index) {
+    return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
+  }
+  bool AwaitStartButton() override { return ::AwaitStartButton(); }
+  void PrepareTableForRound() override { ::PrepareTableForRound(); }
+};
+
+class GameSoundOut final : public SoundOut {
+ public:
+  void StopMusic() override { ::StopMusic(); }
+  QString GetRandomText(int phrase) override { return ::GetRandomText(phrase); }
+  void PlaySoundEffect(const QString& file, bool bell, bool wait) override { ::PlaySoundEffect(file, bell, wait); }
+  void SpeakOut(int voice, const QString& text) override { ::SpeakOut(voice, text); }
+};
+
+class GameRecordKeeper final : public RecordKeeper {
+ public:
+  void AddGameToScoreboard(int gameNumber, int playerScore, int opponentScore) override {
+    ::AddGameToScoreboard(gameNumber, playerScore, opponentScore);
+  }
+  void AddRoundToScoreboard(int playerPoints, int opponentPoints) override {
+    ::AddRoundToScoreboard(playerPoints, opponentPoints);
+  }
+  void ResetGameTotals() override { ::ResetGameTotals(); }
+  void SubtractRoundFromScoreboard(int playerPoints, int opponentPoints) override {
+    ::SubtractRoundFromScoreboard(playerPoints, opponentPoints);
+  }
+  std::int16_t ReadBackup(int mode) override { return ::ReadBackup(mode); }
+  void WriteBackup(int mode) override { ::WriteBackup(mode); }
+  void CheckScoremasts(ScoremastsMode redraw) override { ::CheckScoremasts(redraw); }
+  QString GameBackupPath(int mode) override { return ::GameBackupPath(mode); }
+  void ShowRoundDetails() override { ::ShowRoundDetails(); }
+  void AddScoreEntry(int side, int entry) override { ::AddScoreEntry(side, entry); }
+  void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
+  void ResetRoundScores() override { ::ResetRoundScores(); }
+  void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
+  void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
+  void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
+  bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }
+  void ShowScoreboard() override { ::ShowScoreboard(); }
+  void RedrawScoresheet() override { ::RedrawScoresheet(); }
+  void WriteToScoreSheet(int code, std::int32_t playerValue, std::int32_t opponentValue) override {
+    ::WriteToScoreSheet(code, playerValue, opponentValue);
+  }
+  void ShowAutoPlayerSelector() override { ::ShowAutoPlayerSelector(); }
+  void ChangePlayers(int mode) override { ::ChangePlayers(mode); }
+  void SwitchPlayers(int mode) override { ::SwitchPlayers(mode); }
+  void CleanupTurnBackups() override { ::CleanupTurnBackups(); }
+  QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
+  bool SavingTurns() override { return ::SavingTurns(); }
+  TurnNumberCode UndoTurn() override { return ::UndoTurn(); }
+  void ShowReturnToTurn(int mode) override {
+    Records.RestartMode = mode;
+    ::ShowReturnToTurn();
+  }
+  std::int16_t& DoubleSkunksLost() override { return Records.DoubleSkunksLost; }
+  std::int16_t& DoubleSkunksWon() override { return Records.DoubleSkunksWon; }
+  std::int16_t& GamesLost() override { return Records.GamesLost; }
+  std::int16_t& GamesWon() override { return Records.GamesWon; }
+  QString& PlayerName() override { return Records.PlayerName; }
+  std::int16_t& ReturnTurn() override { return Records.ReturnTurn; }
+  ScoreItem* RoundScoreLog() override { return Records.RoundScoreLog; }
+  std::int16_t& RoundScoreLogCount() override { return Records.RoundScoreLogCount; }
+  std::int16_t& RoundSkill() override { return Records.RoundSkill; }
+  auto RoundTable() -> std::int32_t (*)[7] override { return Records.RoundTable; }
+  bool& ScoreboardChanged() override { return Records.ScoreboardChanged; }
+  int& ScoreboardMode() override { return Records.ScoreboardMode; }
+  std::int16_t& SkunksLost() override { return Records.SkunksLost; }
+  std::int16_t& SkunksWon() override { return Records.SkunksWon; }
+  QString& SpokenCountText() override { return Records.SpokenCountText; }
+  void KeepRecordsCopy() override { kept_ = Records; }
+  void RestoreRecordsCopy() override { Records = kept_; }
+
+ private:
+  RecordsState kept_;
+};
+
+class GamePeerOutbox final : public PeerOutbox {
+ public:
+  QList<int> ParseOLCardStr(const QString& text) override { return ::ParseOLCardStr(text); }
+  void TransmitMugginsData() override { ::TransmitMugginsData(); }
+  void TransmitPlayerActions() override { ::TransmitPlayerActions(); }
+  bool DoIPActionsAndDropPending() override { return ::DoIPActionsAndDropPending(); }
+  bool IPSend(const QString& code, const QString& data) override { return ::IPSend(code, data); }
+  void IPWaitAMoment(int mode, int ms) override { ::IPWaitAMoment(mode, ms); }
+  int PeerSocketStateNow() override { return ::PeerSocketStateNow(); }
+  bool CheckPeerAction() override { return ::CheckPeerAction(); }
+  void IPLinkDisconnect(bool showMessage) override { ::IPLinkDisconnect(showMessage); }
+  bool& AwaitingReply() override { return Online.AwaitingReply; }
+  bool& DropMessage() override { return Online.DropMessage; }
+  int& DropPending() override { return Online.DropPending; }
+  int& FirstOnlineDeal() override { return Online.FirstOnlineDeal; }
+  bool& InputBusy() override { return Online.InputBusy; }
+  bool& LinkLost() override { return Online.LinkLost; }
+  QString& OnlineAction() override { return Online.OnlineAction; }
+  CardCode* OnlineActionCards() override { return Online.OnlineActionCards; }
+  int& OnlineActionCount() override { return Online.OnlineActionCount; }
+  bool& OnlineGame() override { return Online.OnlineGame; }
+  ScoreItem* OnlineOppPeggings() override { return Online.OnlineOppPeggings; }
+  bool& OnlineReceiving() override { return Online.OnlineReceiving; }
+  int& OnlineRole() override { return Online.OnlineRole; }
+  bool& OnlineTransmitting() override { return Online.OnlineTransmitting; }
+  QString& PeerAction() override { return Online.PeerAction; }
+  bool& PeerDealPending() override { return Online.PeerDealPending; }
+  bool& PeerDealReady() override { return Online.PeerDealReady; }
+  int& PeerTurnDepth() override { return Online.PeerTurnDepth; }
+  bool& PeerWaiting() override { return Online.PeerWaiting; }
+  int& ProtocolLevel() override { return Online.ProtocolLevel; }
+};
+
+class GameShellControl final : public ShellControl {
+ public:
+  bool MenuItemVisible(const QString& name) override { return ::MenuItemVisible(name); }
+  void DisableMenus() override { ::DisableMenus(); }
+  void EnableMenus() override { ::EnableMenus(); }
+  void StartMenusEnabled(bool enabled) override { ::StartMenusEnabled(enabled); }
+  void CheckGameMenu() override { ::CheckGameMenu(); }
+  void DisplayTip() override { ::DisplayTip(); }
+  int ToolBarLeftOffset() override { return ::ToolBarLeftOffset(); }
+  int ToolBarTopOffset() override { return ::ToolBarTopOffset(); }
+  void AutoMouseToDiscards() override { ::AutoMouseToDiscards(); }
+  void AutoMouseToPlayer() override { ::AutoMouseToPlayer(); }
+  void AutoMouseToStart() override { ::AutoMouseToStart(); }
+  void AutoMouseToStartCard() override { ::AutoMouseToStartCard(); }
+  void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
+  void PlayerUndo() override { ::ClickmenuPlayerUndo(); }
+  bool LayChosenCard() override {
+    if (!TheMainForm()) return false;
+    ::MouseOnPlayer(3, 0, 0);
+    return true;
+  }
+  bool& MenuBusy() override { return Commands.MenuBusy; }
+  int& SwitchGame() override { return Commands.SwitchGame; }
+  void EnableMenuItem(const QString& name, bool enabled) override {
+    if (MainForm* f = TheMainForm())
+      if (auto* item = f->findChild<QAction*>(name)) item->setEnabled(enabled);
+  }
+  void PointerToBar(int x, int y) override {
+    MainForm* f = TheMainForm();
+    if (!f || !f->picStatusBar || !f->isVisible()) return;
+    QCursor::setPos(f->picStatusBar->mapToGlobal(QPoint(x, y)));
+  }
+  bool RaiseLinkedProgram() override {
+    QWidget* linked = LinkedProgActive();
+    if (!linked) return false;
+    linked->showNormal();
+    platform::ProcessPendingEvents();
+    linked->raise();
+    linked->activateWindow();
+    platform::ProcessPendingEvents();
+    return true;
+  }
+  void GreyOut(bool on) override { GoGray(on); }
+  void OpenTutorialPanel() override { TryTutorialUnderbar(); }
+  void CloseTutorialPanel(const std::function<void()>& readOptions) override { TakeDownTutorialPanel(readOptions); }
+  void ShowTutorialCommentary(const QString& commentary, const QString& notes, bool blue) override {
+    ShowUnderbarCommentary(commentary, notes, blue);
+  }
+  void EnableTutorialButtons(bool enabled) override { EnableUnderbarButtons(enabled); }
+  bool AwaitTutorialButton() override { return AwaitUnderbarEvent(); }
+  void ShowHelpTopic(int topic) override { ShowHelp(QString::number(topic)); }
+  void StopSelfPlay() override { ProcessAPButton(3, 1); }
+  void StartNewGame() override { ClickmenuDeal(); }
+  void WarningBox(const QString& text, const QString& title) override {
+    platform::SystemBox(text, title, platform::BoxIcon::Warning);
+  }
+  int ShowEndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
+                      const std::function<bool(int)>& choose) override {
+    EndRoundBox box(caption, standing, undoOffered, replayCaption, choose);
+    box.exec();
+    return box.choice;
+  }
+};
+
+static_assert(kTableCopy == kSrcCopy);
+static_assert(kKeptBackupRestored == kBackupRestored && kKeptBackupUnreadable == kBackupUnreadable);
+static_assert(kPeerSocketConnected == kSocketConnected);
+
+}  // namespace
+
+void InstallRulesServices() {
+  static GameTableView table;
+  InstallTableView(&table);
+  static GameSoundOut sound;
+  InstallSoundOut(&sound);
+  static GameRecordKeeper keeper;
+  InstallRecordKeeper(&keeper);
+  static GamePeerOutbox peer;
+  InstallPeerOutbox(&peer);
+  static GameShellControl shell;
+  InstallShellControl(&shell);
+}

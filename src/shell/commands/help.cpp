@@ -1,0 +1,289 @@
+#include "shell/commands/help.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/programs.h"
+#include "foundation/settings/options_ini.h"
+#include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/menu_state.h"
+#include "shell/window/main_form.h"
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+QString HelpFolder() { return App.InstallFolder + "/Help"; }
+
+// "first second" -> "first_second": only the first blank becomes "_".
+QString PageName(const QString& topic) {
+  QString name = topic;
+  const qsizetype blank = name.indexOf(' ');
+  if (blank >= 0) name[blank] = '_';
+  return name + ".html";
+}
+
+// Lines "a|b" of a file of the help folder, in order.
+QList<QPair<QString, QString>> PairsOf(const QString& file) {
+  QList<QPair<QString, QString>> pairs;
+  QFile f(HelpFolder() + "/" + file);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return pairs;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    const QString line = in.readLine();
+    const qsizetype bar = line.indexOf('|');
+    if (bar > 0) pairs.push_back({line.left(bar).trimmed(), line.mid(bar + 1).trimmed()});
+  }
+  return pairs;
+}
+
+QString ContextPage(long long context) {
+  for (const auto& [id, page] : PairsOf("contexts.txt"))
+    if (id == QString::number(context)) return page;
+  return {};
+}
+
+// The help window: the contents and the index on the left, the page on the right.
+class HelpForm : public QWidget {
+ public:
+  explicit HelpForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName("HelpWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString(kProgramName) + " Help");
+    tabs_ = new QTabWidget(this);
+    contents_ = new QListWidget(tabs_);
+    contents_->setObjectName("lstContents");
+    index_ = new QListWidget(tabs_);
+    index_->setObjectName("lstIndex");
+    tabs_->addTab(contents_, "Contents");
+    tabs_->addTab(index_, "Index");
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName("HelpBrowser");
+    browser_->setOpenExternalLinks(true);
+    browser_->setSearchPaths({HelpFolder()});
+    auto* split = new QSplitter(this);
+    split->addWidget(tabs_);
+    split->addWidget(browser_);
+    split->setStretchFactor(1, 3);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+    for (const auto& [page, title] : PairsOf("contents.txt")) Add(contents_, title, page);
+    auto keywords = PairsOf("index.txt");
+    std::sort(keywords.begin(), keywords.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    for (const auto& [keyword, page] : keywords) Add(index_, keyword, page);
+    for (QListWidget* list : {contents_, index_})
+      connect(list, &QListWidget::itemActivated, this,
+              [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toString()); });
+    for (QListWidget* list : {contents_, index_})
+      connect(list, &QListWidget::itemClicked, this,
+              [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toString()); });
+    resize(760, 520);
+  }
+  void Open(const QString& page) {
+    browser_->setSource(QUrl::fromLocalFile(HelpFolder() + "/" + page));
+    Commands.HelpPageShown = page;
+  }
+  void ShowTab(int tab) { tabs_->setCurrentIndex(tab); }
+
+ private:
+  static void Add(QListWidget* list, const QString& text, const QString& page) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setData(Qt::UserRole, page);
+  }
+  QTabWidget* tabs_;
+  QListWidget* contents_;
+  QListWidget* index_;
+  QTextBrowser* browser_;
+};
+
+QPointer<HelpForm> gHelp;
+
+// A plain text document of the data folder, read-only, in a window of its own.
+class TextViewer : public QWidget {
+ public:
+  TextViewer(QWidget* owner, const QString& file, const QString& text) : QWidget(owner, Qt::Window) {
+    setObjectName("TextViewer");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString(kProgramName) + " - " + QFileInfo(file).fileName());
+    auto* page = new QPlainTextEdit(this);
+    page->setObjectName("TextPage");
+    page->setReadOnly(true);
+    page->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    page->setPlainText(text);
+    auto* close = new QPushButton("Close", this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(640, 420);
+  }
+};
+
+// Help asked for from an open box (its Help button, a preferences page)
+// belongs to that box: a window of the box's own is stacked above it and is
+// not shut out while the box waits for its answer.
+HelpForm* OpenHelpWindow() {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = TheMainForm();
+  if (!gHelp) {
+    gHelp = new HelpForm(owner);
+  } else if (gHelp->parentWidget() != owner) {
+    const QRect place = gHelp->geometry();
+    gHelp->setParent(owner, Qt::Window);
+    gHelp->setGeometry(place);
+  }
+  gHelp->show();
+  gHelp->raise();
+  gHelp->activateWindow();
+  return gHelp;
+}
+
+// Starts the maker's download program for a file, by its path with an argument list.
+void Retrieve(const QString& file) { RunProgWait(App.AppDataFolder + "/retriever", {"+" + file}, false); }
+
+// The help pages are part of the game's data; only a download can bring
+// missing pages back (the help window needs nothing else of the system).
+void MissingHelpOffer() {
+  const QString text = QString("Your system is not configured to use ") + kProgramName + "'s HTML-based help system." +
+                       kCrLf + kCrLf + "Download " + kProgramName + ".hlp from the Larkmoor Games website.";
+  // Closing the box without a choice fetches nothing.
+  if (ShowMessage(text, 1, "Get It Now", "Cancel", "", "", 2, QString(kProgramName) + " - No Help Facility") == 1)
+    Retrieve(QString(kProgramName) + ".hlp");
+}
+
+}  // namespace
+
+void CheckCanDoHTMLHelp() {
+  TrapVoid(Loc("Helpasst:CheckCanDoHTMLHelp"),
+           [] { Commands.HelpViaHtml = QFileInfo(HelpFolder() + "/Introduction.html").isFile(); });
+}
+
+QString HelpPageFor(const QString& topic) {
+  bool number = false;
+  const long long context = topic.trimmed().toLongLong(&number);
+  if (number) return context == -1 ? QString("Introduction.html") : ContextPage(context);
+  return PageName(topic);
+}
+
+void ShowHelp(const QString& topic) {
+  TrapVoid(Loc("Helpasst:ShowHelp", topic), [&] {
+    bool number = false;
+    const long long context = topic.trimmed().toLongLong(&number);
+    if (number) Commands.HelpTopicShown = static_cast<int>(context);
+    if (!Commands.HelpViaHtml) {
+      MissingHelpOffer();
+      return;
+    }
+    QString page = HelpPageFor(topic);
+    // A context the pages do not know opens the introduction rather than nothing.
+    if (page.isEmpty() || !QFileInfo(HelpFolder() + "/" + page).isFile()) page = "Introduction.html";
+    HelpForm* window = OpenHelpWindow();
+    window->ShowTab(number && context == -1 ? 1 : 0);
+    window->Open(page);
+  });
+}
+
+void ShowHelp(int topic) { ShowHelp(QString::number(topic)); }
+
+QWidget* HelpWindow() { return gHelp; }
+
+bool ShowTextFile(const QString& file) {
+  return Trap<bool>(Loc("Helpasst:ShowTextFile", file), false, [&] {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(f.read(1024 * 1024));
+    text.replace("\r\n", "\n");
+    auto* viewer = new TextViewer(TheMainForm(), file, text);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+  });
+}
+
+void ClickmenuHelpTopics() {
+  TrapVoid(Loc("Menus:ClickmenuHelpTopics"), [] {
+    if (CommandRefused()) return;
+    ShowHelp(-1);
+  });
+}
+
+void clickmenuHelpContents() {
+  TrapVoid(Loc("Menus:clickmenuHelpContents"), [] {
+    if (CommandRefused()) return;
+    ShowHelp(QString("Introduction"));
+  });
+}
+
+void ClickMenuUserGuide() {
+  TrapVoid(Loc("Menus:ClickMenuUserGuide"), [] {
+    const QString guide = App.AppDataFolder + "/duravozo.pdf";
+    if (!FileExists(guide)) {
+      const QString text = QString("The ") + kProgramName + " User Guide is not installed." + kCrLf + kCrLf +
+                           "It can be downloaded from the Larkmoor Games website.";
+      if (ShowMessage(text, 2, "Get It Now", "Cancel", "", "", 2,
+                      QString(kProgramName) + " - User Guide Is Not Installed") == 1)
+        Retrieve("duravozo.pdf");
+      return;
+    }
+    if (!CanRunFile(guide).isEmpty()) {
+      LaunchFile(guide);
+      return;
+    }
+    ShowMessage(QString("You need a PDF viewer to view or print the user guide.") + kCrLf + kCrLf +
+                    "Your system's software manager installs one (for example Evince or Okular).",
+                2, "OK", "", "", "", 1, QString(kProgramName) + " - No PDF Viewer Is Installed");
+  });
+}
+
+void ClickmenuReadMe() {
+  TrapVoid(Loc("Menus:ClickmenuReadMe"), [] {
+    if (!LaunchText(App.InstallFolder + "/readcrib.txt"))
+      ShowMessage("Unable to find READCRIB.TXT", 1, "OK", "", "", "", 1, kProgramName);
+  });
+}
+
+void ClickmenuReadLarks() {
+  TrapVoid(Loc("Menus:ClickmenuReadLarks"), [] {
+    if (!LaunchText(App.InstallFolder + "/readme.txt"))
+      ShowMessage("Unable to find README.TXT", 1, "OK", "", "", "", 1, kProgramName);
+  });
+}
+
+QString HomePageAddress() { return "https://www.larkmoor-games.example/"; }
+
+void ClickmenuHomePage() {
+  TrapVoid(Loc("Menus:ClickmenuHomePage"), [] {
+    const int answer = LaunchFile(HomePageAddress());
+    if (answer == kShellFileNotFound || answer == kShellNoAssociation)
+      ShowMessage("Unable to access Internet", 1, "OK", "", "", "", 1, kProgramName);
+  });
+}
+
+void clickmenuemailLarkmoor() {
+  TrapVoid(Loc("Menus:clickmenuemailLarkmoor"), [] {
+    App.MailReportText.clear();
+    App.MailAttachment.clear();
+    ShowEmailer(3);
+  });
+}

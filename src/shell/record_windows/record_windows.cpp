@@ -1,0 +1,57 @@
+#include "shell/record_windows/record_windows.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include "foundation/settings/option_set.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
+#include "shell/window/main_form.h"
+
+namespace {
+
+RecordWindowDriver& Driver() {
+  static RecordWindowDriver driver;
+  return driver;
+}
+
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+void SetRecordWindowDriver(RecordWindowDriver driver) { Driver() = std::move(driver); }
+
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton) {
+  QRect area;
+  if (MainForm* main = TheMainForm(); main && main->isVisible())
+    area = main->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  const QSize size = window.size();
+  window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2 + 10);
+  if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive) {
+    QPointer<QAbstractButton> button(pointerButton);
+    QTimer::singleShot(0, &window, [button] {
+      if (button && button->isVisible()) QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    });
+  }
+  if (Driver()) {
+    QPointer<QDialog> self(&window);
+    QTimer::singleShot(0, &window, [self] {
+      if (!self) return;
+      Driver()(*self);
+      // A window that keeps itself open on Cancel is closed all the same.
+      if (self && self->isVisible()) self->reject();
+      if (self && self->isVisible()) self->done(QDialog::Rejected);
+    });
+  }
+  return window.exec();
+}

@@ -1,0 +1,5 @@
+#include "shell/window/pointer_state.h"
+
+PointerInputState Mouse;
+
+void ResetPointerInputState() { Mouse = PointerInputState{}; }

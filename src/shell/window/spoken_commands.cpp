@@ -1,0 +1,699 @@
+#include "shell/window/spoken_commands.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/rule_prompts.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/player_moves.h"
+#include "rules/scoring/declarations.h"
+#include "rules/scoring/hint.h"
+#include "rules/scoring/pegboard.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/game_commands.h"
+#include "shell/commands/player_commands.h"
+#include "shell/preferences/config_state.h"
+#include "shell/window/drag_drop.h"
+#include "shell/window/main_form.h"
+#include "shell/window/pointer_moves.h"
+#include "shell/window/pointer_state.h"
+#include "shell/window/table_clicks.h"
+#include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
+#include "table/audio/spoken_words.h"
+#include "table/display/claim_buttons.h"
+#include "table/display/display_state.h"
+#include "table/display/hands.h"
+#include "table/display/status_bar.h"
+#include "table/display/table_cards.h"
+
+namespace {
+
+ListenerState& S() { return Listener; }
+QString Word(int i) { return Listener.SpokenWords[std::size_t(i)]; }
+int Kind(int i) { return Listener.SpokenWordKinds[std::size_t(i)]; }
+
+bool ConfirmWanted() { return Kind(1) == kWordGame ? Options.SRConfGameNow != 0 : Options.SRConfActNow != 0; }
+
+double TextWidth(const QString& text) {
+  MainForm* main = TheMainForm();
+  if (!main || !main->picStatusBar) return 0;
+  return QFontMetricsF(main->picStatusBar->font()).horizontalAdvance(text);
+}
+
+bool SomethingHighlighted() {
+  return Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 || Game.PlayerSelectedCount != 0 ||
+         Scoring.StarterHilited;
+}
+
+// ---- The end-of-round box, watched from outside: its buttons take words
+// while it is up, exactly as its clicks would. ----
+class EndRoundWatch : public QObject {
+ public:
+  QPointer<QDialog> box;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched->objectName() == "EndRnd")
+      if (auto* dialog = qobject_cast<QDialog*>(watched)) type == QEvent::Show ? Opened(dialog) : Closed(dialog);
+    return false;
+  }
+
+ private:
+  void Opened(QDialog* dialog) {
+    box = dialog;
+    ResetSpeechActions();
+    // "Undo" is listened for only while the box offers it: without a turn
+    // to return to, a spoken Undo would take the round back to nothing.
+    const auto* undo = dialog->findChild<QPushButton*>("Command3");
+    Audio.DialogSpeechWords = {"OK", "Replay", undo && !undo->isHidden() ? "Undo" : "", "Details"};
+    Audio.ButtonWordsActive = true;
+    Audio.RoundWordsActive = true;
+  }
+  void Closed(QDialog* dialog) {
+    if (dialog != box) return;
+    Audio.ButtonWordsActive = false;
+    Audio.RoundWordsActive = false;
+  }
+};
+
+// The watch is put on the application once it exists (the programs may
+// install the game's services before they make it).
+EndRoundWatch& Watch() {
+  static auto* watch = new EndRoundWatch;  // lives as long as the program
+  static bool watching = false;
+  if (!watching && qApp) {
+    qApp->installEventFilter(watch);
+    watching = true;
+  }
+  return *watch;
+}
+
+class ShellWordTaker : public SpokenWordTaker {
+ public:
+  void ProcessWord() override { ::ProcessWord(); }
+  void ProcessDialog() override { ::ProcessDialog(); }
+  void ShowTrainingMenu(bool visible) override {
+    Watch();
+    SetMenuItemVisible("sepSpeechTraining", visible);
+    SetMenuItemVisible("menuspeechtrain", visible);
+  }
+};
+
+// Presses button i (0..3) of the box that listens.
+void PressDialogButton(int i) {
+  if (Audio.RoundWordsActive) {
+    DrawButtonDown(kBarStatusField);
+    S().SpokenWordCount = 0;
+    if (i >= 0 && i <= 3) RoundScoreCommand(i + 1);
+    return;
+  }
+  PressMessageButton(i + 1);
+  DrawButtonDown(kBarStatusField);
+  S().SpokenWordCount = 0;
+}
+
+// The claim button a claim word stands for: its set flag, the status bar's
+// button (its handler and its element) and the score panel's button number
+// (the pair's panel button is 5 for a flush). The count button serves "25"
+// and "31" only where a claim is pressed, in the play.
+struct ClaimButton {
+  bool* set;
+  void (*onBar)();
+  int element;
+  int panel;
+};
+std::optional<ClaimButton> ClaimButtonOf(const QString& claim, bool countToo) {
+  if (claim == "15" || (countToo && (claim == "25" || claim == "31")))
+    return ClaimButton{&Scoring.PegTotalSet, ClickStatusButton4, 4, 1};
+  if (claim == "Pair" || claim == "Flush")
+    return ClaimButton{&Scoring.PegPairSet, ClickStatusButton5, 5, claim == "Pair" ? 2 : 5};
+  if (claim == "Sequence") return ClaimButton{&Scoring.PegSeqSet, ClickStatusButton6, 6, 3};
+  return std::nullopt;
+}
+
+// Presses a claim button as the player's click would.
+void PressClaim(const ClaimButton& b) { Options.NoScoreBar ? b.onBar() : ClickcmdScore(b.panel); }
+
+// A claim button pressed (in the play) or only marked as set (in the show),
+// as the player's declaration asks; a button already set is left alone.
+void DeclareClaim(const QString& claim, bool press) {
+  const std::optional<ClaimButton> b = ClaimButtonOf(claim, press);
+  if (!b || *b->set) return;
+  if (press) {
+    PressClaim(*b);
+  } else if (Options.NoScoreBar) {
+    *b->set = true;
+    DrawButtonUp(b->element);
+  } else {
+    HiliteScoreButton(b->panel);
+    *b->set = true;
+  }
+}
+
+bool IsClaim(const QString& w) { return WhatTypeIsIt(w) == kWordClaim; }
+
+}  // namespace
+
+void InstallSpeechCommandServices() {
+  static ShellWordTaker taker;
+  InstallSpokenWordTaker(&taker);
+  Watch();
+}
+
+// ---- The command listener ----
+
+bool IsExpected(int kind) {
+  return Trap<bool>(Loc("Speechrec:IsExpected", kind), false, [&] {
+    if (kind == kWordForget) S().SpokenWordCount = 0;
+    return kind != kWordNone;
+  });
+}
+
+void ProcessWord() {
+  TrapVoid(Loc("Speechrec:ProcessWord"), [] {
+    if (Game.PointerEventBusy || Game.MustWait || Game.CardActionBusy) return;
+    ListenerState& s = S();
+    if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
+    const QString word = s.RecognisedWord;
+    const int kind = WhatTypeIsIt(word);
+    if (!IsExpected(kind)) {
+      SayAgain();
+    } else {
+      if (s.SpokenWordCount > 0 && s.AcceptedWordCount == s.SpokenWordCount - 1) --s.SpokenWordCount;
+      if (kind == kWordConfirm) {
+        if (s.ListenState != kListenComplete && s.ListenState != kListenOpen) {
+          if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
+          ShowSoFar(3);
+          return;
+        }
+        if (!ExecuteSpeechAction()) {
+          ShowSoFar(3);
+          return;
+        }
+        s.SpokenWordCount = 0;
+        if (Layout.StatusOverride.isEmpty()) ShowSoFar(1);
+      } else if (kind == kWordForget) {
+        s.PrevListenState = kListenIncomplete;
+        SRClearDeclares();
+      } else if (kind == kWordTakeBack) {
+        s.PrevListenState = kListenIncomplete;
+        if (s.SpokenWordCount > 0) {
+          --s.SpokenWordCount;
+          ShowSoFar(1);
+        }
+        SRClearDeclares();
+      } else if (kind != kWordJunk) {
+        if (s.SpokenWordCount >= kMaxSpokenWords) {
+          // The list is full: the word is refused like any word that does not fit.
+          SayAgain();
+          return;
+        }
+        ++s.SpokenWordCount;
+        s.SpokenWords[std::size_t(s.SpokenWordCount)] = word;
+        s.SpokenWordKinds[std::size_t(s.SpokenWordCount)] = std::int16_t(kind);
+      }
+    }
+    bool valid = false;
+    if (s.SpokenWordCount > 0) {
+      Layout.StatusOverride.clear();
+      valid = ValidSoFar();
+      // A lone game command is complete; it is marked so before it is shown,
+      // so that the field says it waits for "OK".
+      if (s.SpokenWordCount == 1 && kind == kWordGame && valid) s.ListenState = kListenComplete;
+      ShowSoFar(valid ? 1 : 3);
+    }
+    if (s.SpokenWordCount == 0 && s.RecognisedWord != "OK") {
+      SRClearDeclares();
+      if (Layout.StatusOverride.isEmpty()) {
+        ShowSoFar(1);
+        s.ListenState = kListenIncomplete;
+      }
+    }
+  });
+}
+
+void ShowSoFar(int mode) {
+  TrapVoid(Loc("Speechrec:ShowSoFar", mode), [&] {
+    ListenerState& s = S();
+    s.SpeechRejectOffset = 0;
+    const bool confirm = ConfirmWanted();
+    QString text;
+    for (int i = 1; i <= s.SpokenWordCount; ++i) {
+      text += Word(i) + " ";
+      if (mode == 3 && i < s.SpokenWordCount) s.SpeechRejectOffset += TextWidth(Word(i) + " ");
+    }
+    if (mode != 2 && mode != 3 && s.SpokenWordCount > 0) {
+      const bool waits = (confirm && (s.ListenState == kListenComplete || s.ListenState == kListenOpen)) ||
+                         (!confirm && s.ListenState == kListenOpen);
+      text += waits ? "?" : "...";
+    }
+    Layout.SpeechWordsText = text;
+    if (mode == 3) {
+      s.ListenState = s.PrevListenState;
+      s.AcceptedWordCount = std::int16_t(s.SpokenWordCount - 1);
+      if (s.SpeechRejectOffset > 0) s.SpeechRejectOffset += TextWidth(" ") / 2;
+      SayAgain();
+    } else {
+      s.AcceptedWordCount = s.SpokenWordCount;
+    }
+    Layout.SpeechWordsWidth = s.SpeechRejectOffset;
+    if (text.isEmpty()) {
+      DrawButtonDown(kBarStatusField);
+      return;
+    }
+    Layout.SpeechWordsState = std::int16_t(mode);
+    MainForm* main = TheMainForm();
+    const bool underline = mode != 2 && confirm && main && main->picStatusBar;
+    if (underline) {
+      QFont f = main->picStatusBar->font();
+      f.setUnderline(true);
+      main->picStatusBar->setFont(f);
+    }
+    DrawButtonDown(kBarSpokenWords);
+    if (underline) {
+      QFont f = main->picStatusBar->font();
+      f.setUnderline(false);
+      main->picStatusBar->setFont(f);
+    }
+    Layout.SpeechWordsState = 0;
+  });
+}
+
+bool ValidSoFar() {
+  // A check that fails of itself refuses the words rather than letting them through.
+  return Trap<bool>(Loc("Speechrec:ValidSoFar"), false, [] {
+    ListenerState& s = S();
+    s.ListenState = kListenIncomplete;
+    int K = 0, Sel = 0, D = 0, NR = 0, NS = 0, N6 = 0, a = 0;
+    QString q;
+    const int phase = Game.RoundPhase;
+    const bool countEmpty = Game.CountStart > Game.PlayedCount;
+    const bool twoInCount = Game.PlayedCount > Game.CountStart;
+    const int count = DiscardPoints();
+    const bool muggins = Scoring.ClaimingMuggins;
+    for (int i = 1; i <= s.SpokenWordCount; ++i) {
+      const QString w = Word(i);
+      const int kind = Kind(i);
+      if (IsActionKind(kind)) {
+        if (K > 0) return false;
+        if (w == "Cut" && Game.CutForDealState != 1) return false;
+        q = w;
+        if ((w == "Go" || w == "Pass" || w == "Declare" || w == "Select") && phase == kPhasePlay && countEmpty &&
+            !muggins)
+          return false;
+        if (w == "Select") {
+          if (phase == kPhaseThrow || (phase == kPhasePlay && !muggins)) return false;
+          ++Sel;
+        }
+        if (w == "Declare")
+          ++D;
+        else if (w == "Discard")
+          D = 1;
+        else if (w != "Select")
+          ++K;
+        a = i;
+      } else if (phase == kPhasePlay) {
+        if (w == "Flush" && !(Options.PlayFlush && twoInCount)) return false;
+        if ((w == "Sequence" || w == "Pair") && !twoInCount) return false;
+        if (w == "15" && !(twoInCount && count < 15)) return false;
+        if (w == "25" && !(Options.TwentyFive && twoInCount && count >= 15 && count <= 24)) return false;
+        if (w == "31" && !(twoInCount && count >= 15 && (!Options.TwentyFive || count >= 25))) return false;
+      }
+    }
+    if (phase == kPhaseShow && K == 1 && s.SpokenWordCount > 1) return false;
+    if (phase == kPhaseShow && D == 1 && Sel == 0) return false;
+    if (phase == kPhasePlay && muggins && D == 1 && Sel == 0) return false;
+    if (K > 1 || Sel > 1 || D > 1) return false;
+    if (q == "Discard" && Game.PlayStatus != kStatusPlayerThrows) return false;
+    if (K == 1) {
+      if (Sel == 1 && D == 0) return false;
+      if (q == "Play" && Game.PlayStatus != kStatusPlayerActs) return false;
+    }
+    for (int i = 1; i <= s.SpokenWordCount; ++i) {
+      const QString w = Word(i);
+      const int kind = Kind(i);
+      if (kind == kWordGame && i != 1) return false;
+      if (w == "Undo" && !((phase == kPhasePlay || phase == kPhaseShow) && SomethingHighlighted())) return false;
+      if (w == "Muggins") {
+        const bool allowed =
+            (phase == kPhasePlay && Options.PlayMuggins) || (phase == kPhaseShow && Options.SuppressMakeDialogs);
+        if (!allowed || muggins) return false;
+      }
+      if (w == "No Muggins" && !muggins) return false;
+      if ((w == "Done" || w == "Pass" || w == "Go") && muggins) return false;
+      if (kind == kWordRank) ++NR;
+      if (kind == kWordSuit) ++NS;
+      if (kind == kWordClaim) ++N6;
+    }
+    if (q == "Play") {
+      if (NS == 1 && NR == 1)
+        s.ListenState = kListenComplete;
+      else if (Sel + K < 2 && (NS > 1 || NR > 1))
+        return false;
+    } else if (q == "Go" || q == "Pass" || q == "Done") {
+      if (q == "Done" && phase != kPhaseShow) return false;
+      if ((q == "Go" || q == "Pass") && phase != kPhasePlay) return false;
+      if (q == "Pass" && !Game.OpponentSaidGo) return false;
+      if (NR + NS + N6 > 0) return false;
+      s.ListenState = kListenComplete;
+    } else if (q == "Discard") {
+      if (NR >= 1 && NS >= 1) {
+        if (a == s.SpokenWordCount)
+          s.ListenState = kListenComplete;
+        else if (a == 1)
+          s.ListenState = kListenOpen;
+        else
+          return false;
+      }
+    } else {
+      if (K == 0 && Sel == 0 && D == 0 && NR == 0 && NS == 0) {
+        s.ListenState = kListenComplete;
+        return true;
+      }
+      if (NR == NS && phase == kPhaseShow && NR > 1 && D >= 1 && Sel >= 1 && N6 >= 1) s.ListenState = kListenComplete;
+    }
+    if (D == 1 && Sel == 1 && NR + NS < 3) return false;
+    if (NR + NS + N6 > 0) {
+      ConstructCommands();
+      if (InvalidCommandSet()) return false;
+      if (D > 0 || Sel > 0) {
+        PreprocessDeclare();
+        if (phase == kPhasePlay && s.DeclareRefused) {
+          s.SpokenWordCount = 0;
+          return false;
+        }
+      }
+      if (s.CommandIncomplete)
+        s.ListenState = kListenIncomplete;
+      else if (s.CommandComplete)
+        s.ListenState = kListenComplete;
+      if (!CardExistOK()) {
+        s.ListenState = kListenIncomplete;
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+bool ExecuteSpeechAction() {
+  bool result = true;
+  TrapVoid(Loc("Speechrec:ExecuteSpeechAction"), [&] {
+    ListenerState& s = S();
+    ConstructCommands();
+    if (!ValidSoFar()) {
+      result = false;
+      return;
+    }
+    ShowSoFar(2);
+    WaitAMoment(500);
+    if (s.SpokenCommandCount == 0) return;
+    std::vector<int> hand;
+    for (int i = 1; i <= Game.PlayerHandCount; ++i) hand.push_back(Game.PlayerHand[i]);
+    // The hand slot of a card, taken from the copy so no two entries use it.
+    auto takeSlot = [&](int card) {
+      for (std::size_t k = 0; k < hand.size(); ++k)
+        if (hand[k] != kEmptySlot && hand[k] / 10 == card) {
+          hand[k] = kEmptySlot;
+          return int(k) + 1;
+        }
+      return 0;
+    };
+    auto cardLeft = [](int slot) { return (slot - 1) * Layout.PlayerCardStep + Layout.PlayerSpreadLeft; };
+    const bool bar = Options.NoScoreBar != 0;
+    bool discarded = false;
+    int openPresses = 0;
+    const int entries = s.SpokenCommandCount;
+    for (int i = 1; i <= entries; ++i) {
+      const SpokenCommand e = s.SpokenCommands[std::size_t(i)];
+      const QString& v = e.Verb;
+      if (v == "Preferences") {
+        ResetSpeechActions();
+        Config.PrefPanel = 19;
+        Config.PrefPanelNode = Config.PrefPanelNodes[19];
+        ClickmenuConfigure();
+      } else if (v == "Hint") {
+        ResetSpeechActions();
+        DoHint(kHintShown);
+      } else if (v == "Cut") {
+        ResetSpeechActions();
+        Game.CutForDealState = 2;
+      } else if (v == "Assist") {
+        ResetSpeechActions();
+        ClickmenuAssist();
+      } else if (v == "Exit") {
+        ResetSpeechActions();
+        clickmenuQuit();
+      } else if (v == "Undo") {
+        if ((Game.RoundPhase == kPhasePlay || Game.RoundPhase == kPhaseShow) && SomethingHighlighted()) {
+          ClearPlayerHilites();
+          ClearCribHilites();
+          ClearDiscardHilites();
+          SRClearDeclares();
+        }
+        ResetSpeechActions();
+      } else if (v == "Discard") {
+        const int slot = takeSlot(ConvertSpokenCard(e.Rank, e.Suit));
+        if (slot == 0) continue;
+        discarded = true;
+        ++openPresses;
+        Audio.SpeechClicking = true;
+        ErrorMessage(kPromptNone);
+        PlayerMouseDown(1, 0, cardLeft(slot) + 1, 1);
+        PlayerMouseUp(1, 0, cardLeft(slot) + 1, 1);
+        Audio.SpeechClicking = false;
+        if (!Layout.StatusOverride.isEmpty()) {
+          // The press was refused with a prompt: nothing more is thrown.
+          s.SpokenWordCount = 0;
+          break;
+        }
+        --openPresses;
+      } else if (v == "Play") {
+        const int slot = takeSlot(ConvertSpokenCard(e.Rank, e.Suit));
+        if (slot == 0) {
+          SayAgain();
+          result = false;
+          continue;
+        }
+        Audio.SpeechClicking = true;
+        PlayerMouseDown(2, 0, cardLeft(slot) + 11, 1);
+        PlayerMouseUp(2, 0, cardLeft(slot) + 1, 1);
+        Audio.SpeechClicking = false;
+      } else if (v == "Pass" || v == "Go" || v == "Done") {
+        bar ? ClickStatusButton7() : ClickcmdScore(4);
+      } else if (v == "Declare" &&
+                 (Game.RoundPhase == kPhaseShow || (Game.RoundPhase == kPhasePlay && Scoring.ClaimingMuggins))) {
+        if (const auto b = ClaimButtonOf(e.Rank, false)) PressClaim(*b);
+        ClearPlayerHilites();
+        ClearCribHilites();
+        ClearDiscardHilites();
+        SRClearDeclares();
+      } else if (v == "Muggins" || v == "No Muggins") {
+        if (bar) {
+          ProcessMugsButton(3);
+          ClearButtonHilite();
+        } else {
+          ClickcmdScore(0);
+        }
+      }
+    }
+    if (discarded && openPresses == 0) {
+      s.SpokenWordCount = 0;
+      AutoCard();
+      MouseInhibit(false);
+    }
+  });
+  return result;
+}
+
+// ---- Spoken declarations ----
+
+void PreprocessDeclare() {
+  TrapVoid(Loc("Speechrec:PreprocessDeclare"), [] {
+    ListenerState& s = S();
+    s.DeclareRefused = false;
+    bool claimSeen = false;
+    const int phase = Game.RoundPhase;
+    const bool muggins = Scoring.ClaimingMuggins;
+    auto claimCleared = [&] {
+      if (claimSeen && !Scoring.PegPairSet && !Scoring.PegTotalSet && !Scoring.PegSeqSet) s.DeclareRefused = true;
+    };
+    for (int i = 1; i <= s.SpokenCommandCount; ++i) {
+      const SpokenCommand e = s.SpokenCommands[std::size_t(i)];
+      if (e.Verb == "Declare") {
+        const bool press = phase == kPhasePlay && !muggins;
+        if (IsClaim(e.Rank) && (press || (e.Rank != "25" && e.Rank != "31"))) {
+          DeclareClaim(e.Rank, press);
+          claimSeen = true;
+        }
+      } else if (e.Verb == "Select") {
+        const int card = ConvertSpokenCard(e.Rank, e.Suit);
+        if (phase == kPhasePlay) {
+          for (int j = 1; j <= Game.PlayedCount; ++j) {
+            if (Game.PlayedPile[j] / 10 != card) continue;
+            if (j > 11 || !Scoring.DiscardHilites[j]) {
+              Mouse.PileCardUnderPointer = std::int16_t(j);
+              DiscardMouseUp();
+            }
+            claimCleared();
+            break;
+          }
+        } else if (phase == kPhaseShow) {
+          bool found = false;
+          if (Game.ShowingCrib != kNobody) {
+            const std::array<std::pair<int, int>, 4> crib{{{Game.PlayerCribCards[1], 3},
+                                                           {Game.PlayerCribCards[2], 4},
+                                                           {Game.OpponentCribCards[1], 1},
+                                                           {Game.OpponentCribCards[2], 2}}};
+            for (const auto& [code, mark] : crib) {
+              if (code / 10 != card) continue;
+              Scoring.CribHilites[mark] = true;
+              ShowCrib(true);
+              found = true;
+              break;
+            }
+          } else {
+            for (int d = 1; d <= Game.PlayerHandCount; ++d) {
+              if (Game.PlayerHand[d] == kEmptySlot || Game.PlayerHand[d] / 10 != card) continue;
+              if (!Game.PlayerSelected[d]) {
+                Game.PlayerFocusCard = std::int16_t(d);
+                PlayerHilite(d);
+              }
+              claimCleared();
+              found = true;
+              break;
+            }
+          }
+          if (!found && Game.Stock[Game.StockIndex] / 10 == card) {
+            Scoring.StarterHilited = true;
+            ShowDeckFace();
+            claimCleared();
+          }
+        }
+      }
+    }
+  });
+}
+
+void HiliteScoreButton(int n) {
+  TrapVoid(Loc("Speechrec:HiliteScoreButton", n), [&] {
+    // The busy flags are given back as they were: a spoken claim marked in
+    // the middle of a move must not release that move's guard.
+    const bool pointer = Game.PointerEventBusy, card = Game.CardActionBusy, wait = Game.MustWait;
+    Game.PointerEventBusy = true;
+    if (!S().SpeechClearingDeclares) ErrorMessage(kPromptNone);
+    Layout.ForceButtonRedraw = true;
+    switch (n) {
+      case 1:
+        Scoring.PegTotalSet = true;
+        DrawButtonUp(kBarTotalButton);
+        break;
+      case 2:
+      case 5:
+        Scoring.PegPairSet = true;
+        Scoring.PairButtonType = n == 2 ? 7 : 10;
+        DrawButtonUp(kBarPairButton);
+        Scoring.PairButtonType = -998;
+        break;
+      case 3:
+        Scoring.PegSeqSet = true;
+        DrawButtonUp(kBarRunButton);
+        break;
+      case 4:
+        ProcessGoButton();
+        break;
+      default:
+        break;
+    }
+    Layout.ForceButtonRedraw = false;
+    DrawButtonUp(kBarUndoButton);
+    RefreshPegButtons();
+    Game.PointerEventBusy = pointer;
+    Game.CardActionBusy = card;
+    Game.MustWait = wait;
+  });
+}
+
+void SRClearDeclares() {
+  TrapVoid(Loc("Speechrec:SRClearDeclares"), [] {
+    S().SpeechClearingDeclares = true;
+    ClearDeclares();
+    ShowCrib(Game.RoundPhase == kPhaseShow && Game.ShowingCrib != kNobody);
+    S().SpeechClearingDeclares = false;
+  });
+}
+
+// ---- Answers to boxes ----
+
+int IsDialogButton(const QString& word) {
+  return Trap<int>(Loc("Speechrec:IsDialogButton", word), -1, [&] {
+    for (int i = 0; i < 4; ++i)
+      if (Audio.DialogSpeechWords[std::size_t(i)] == word) return i;
+    return -1;
+  });
+}
+
+int CountDialogButtons() {
+  return Trap<int>(Loc("Speechrec:CountDialogButtons"), 0, [] {
+    int n = 0;
+    for (const QString& w : Audio.DialogSpeechWords)
+      if (!w.isEmpty()) ++n;
+    return n;
+  });
+}
+
+void SayAgain() {
+  TrapVoid(Loc("Speechrec:SayAgain"), [] { SpeakOut(0, "Say Again"); });
+}
+
+void ProcessDialog() {
+  TrapVoid(Loc("Speechrec:ProcessDialog"), [] {
+    ListenerState& s = S();
+    const QString word = s.RecognisedWord;
+    const int button = IsDialogButton(word);
+    if (word == "OK" && s.SpokenWordCount == 1) {
+      PressDialogButton(IsDialogButton(Word(1)));
+    } else if (word == "Forget") {
+      DrawButtonDown(kBarStatusField);
+      s.SpokenWordCount = 0;
+    } else if (s.SpokenWordCount != 0) {
+      SayAgain();
+    } else if (button >= 0 && s.RecognisedText.toUpper() == word.toUpper()) {
+      if (CountDialogButtons() == 1) {
+        PressDialogButton(button);
+      } else {
+        s.SpokenWordCount = 1;
+        s.SpokenWords[1] = word;
+        ShowSoFar(1);
+      }
+    } else {
+      SayAgain();
+    }
+    if (s.SpokenWordCount == 1) s.ListenState = kListenComplete;
+  });
+}
+
+void RoundScoreCommand(int button) {
+  TrapVoid(Loc(QString("Speechrec:RoundScoreCommand%1").arg(button).toUtf8().constData()), [&] {
+    QDialog* box = Watch().box;
+    if (!box || !box->isVisible()) return;
+    // The spoken answer presses the box's own button: a click and a word do the same.
+    if (auto* b = box->findChild<QPushButton*>(QString("Command%1").arg(button)); b && !b->isHidden()) b->click();
+  });
+}

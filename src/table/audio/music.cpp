@@ -1,0 +1,183 @@
+// Background music: one file at a time on the music device; when a track
+// ends the player stops, plays it again, plays the next file of its folder
+// or another one at random, as the player chose.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cmath>
+
+#include "foundation/app/errors.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/pointers.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/music_device.h"
+#include "table/audio/audio_state.h"
+#include "table/cards/flying_card.h"
+#include "table/display/shell_view.h"
+
+namespace {
+
+// The timer is re-armed with the time left in the track, but never for
+// longer than this.
+constexpr int kLongestTick = 65000;
+// While a card flies or is dragged the switch to the next track waits in steps of this.
+constexpr int kFlightTick = 150;
+
+QTimer& MusicTimer() {
+  static QTimer* timer = [] {
+    auto* t = new QTimer(QCoreApplication::instance());
+    t->setInterval(1000);
+    QObject::connect(t, &QTimer::timeout, [] { MusicTimer_Timer(); });
+    return t;
+  }();
+  return *timer;
+}
+
+QString FirstFile(const QString& folder, const QString& pattern) {
+  if (folder.isEmpty()) return {};
+  const QStringList files = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+  return files.isEmpty() ? QString() : QDir(folder).filePath(files.first());
+}
+
+platform::MusicDevice& Device() { return platform::CurrentMusicDevice(); }
+
+}  // namespace
+
+QStringList MusicFolderFiles(const QString& folder) {
+  QStringList paths;
+  if (folder.isEmpty()) return paths;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({"*.mid", "*.mp3", "*.wma"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+    paths << dir.filePath(name);
+  return paths;
+}
+
+QString FindAMidi() {
+  return Trap<QString>(Loc("Music:FindAMidi"), QString(), [] {
+    QString found = FirstFile(TheShellView().GetWindowsDir(), "*.mid");
+    if (found.isEmpty()) found = FirstFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation), "*.wma");
+    return found;
+  });
+}
+
+bool MusicIsPaused() { return Audio.MusicPausePos != -999; }
+
+std::int32_t MusicPlayed() {
+  return Trap<std::int32_t>(Loc("Music:MusicPlayed"), -1, [] { return Device().Position(); });
+}
+
+int MusicTimerInterval() { return MusicTimer().isActive() ? MusicTimer().interval() : 0; }
+
+void StartMusic(const QString& file) {
+  TrapVoid(Loc("Music:StartMusic", file), [&] {
+    Audio.MusicPausePos = -999;
+    if (Options.MusicEnabled) {
+      SetMousePointer(kPointerWait);
+      platform::MusicDevice& device = Device();
+      device.Close();
+      QString result = device.Open(file);
+      if (result == platform::kMciSuccess) result = device.Play(0, device.Length());
+      if (result == platform::kMciSuccess) {
+        Audio.CurrentMusicFile = file;
+        // The device gives the length in milliseconds, the unit of the timer.
+        Audio.MusicLength = device.Length();
+        MusicTimer().setInterval(Audio.MusicLength > 0 ? std::min(Audio.MusicLength, kLongestTick) : 1000);
+        MusicTimer().start();
+        TheShellView().ShowMusicItems(true);
+        Audio.MusicProblem.clear();
+      } else {
+        // Said where the music's state is shown, in the device's own words.
+        Audio.MusicProblem = result;
+      }
+      SetMousePointer(kPointerNormal);
+    }
+    Audio.MusicMuted = false;
+    TheShellView().CheckMuteButtons();
+  });
+}
+
+void StopMusic() {
+  TrapVoid(Loc("Music:StopMusic"), [] {
+    Audio.MusicPausePos = -999;
+    if (!Audio.CurrentMusicFile.isEmpty()) {
+      Device().Stop();
+      MusicTimer().stop();
+      Audio.CurrentMusicFile.clear();
+      TheShellView().ShowMusicItems(false);
+      GoDoEvents();
+    }
+    TheShellView().CheckMuteButtons();
+  });
+}
+
+void PauseMusic() {
+  TrapVoid(Loc("Music:PauseMusic"), [] {
+    Audio.MusicPausePos = std::int32_t(std::lround(double(MusicPlayed())));
+    Device().Pause();
+    Audio.MusicMuted = true;
+    TheShellView().CheckMuteButtons();
+  });
+}
+
+void ResumeMusic() {
+  TrapVoid(Loc("Music:ResumeMusic"), [] {
+    Device().Play(Audio.MusicPausePos, Audio.MusicLength);
+    Audio.MusicPausePos = -999;
+    Audio.MusicMuted = false;
+    TheShellView().CheckMuteButtons();
+  });
+}
+
+void MusicTimer_Timer() {
+  TrapVoid(Loc("Duravozo:MusicTimer_Timer"), [] {
+    if (Audio.CurrentMusicFile.isEmpty()) {
+      MusicTimer().stop();
+      return;
+    }
+    const std::int32_t remaining = Audio.MusicLength - MusicPlayed();
+    if (remaining > 1) {
+      if (remaining < kLongestTick) MusicTimer().setInterval(remaining);
+      return;
+    }
+    if (FloatCardVisible()) {
+      MusicTimer().setInterval(kFlightTick);
+      return;
+    }
+    SwitchMusic(Options.MusicPlayMethod);
+  });
+}
+
+void SwitchMusic(int mode) {
+  TrapVoid(Loc("Music:SwitchMusic", mode), [&] {
+    const QStringList files = MusicFolderFiles(FilePath(Options.Music));
+    if (mode == 0) {
+      StopMusic();
+      MusicTimer().stop();
+      return;
+    }
+    if (files.size() <= 1 || mode == 1) {
+      StopMusic();
+      StartMusic(Options.Music);
+      return;
+    }
+    if (Audio.MusicLastPick.isEmpty()) Audio.MusicLastPick = Options.Music;
+    int p = int(files.indexOf(Audio.MusicLastPick)) + 1;  // 0 when not in the list
+    const int count = int(files.size());
+    if (count == 2 || mode == 2) {
+      p = p + 1 > count ? 1 : p + 1;
+    } else {
+      // Another file than the one just played, drawn from the generator of
+      // phrases and music, never the deal's.
+      int next = p;
+      while (next == p) next = AudioDraw(count) + 1;
+      p = next;
+    }
+    Audio.MusicLastPick = files.at(p - 1);
+    StopMusic();
+    StartMusic(Audio.MusicLastPick);
+  });
+}

@@ -1,0 +1,341 @@
+#include "table/audio/speech_listen.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
+#include "platform/desktop/speech_recognizer.h"
+#include "platform/desktop/system_box.h"
+#include "records/records_state.h"
+#include "rules/engine/game_state.h"
+#include "table/audio/audio_state.h"
+#include "table/display/display_state.h"
+#include "table/display/status_bar.h"
+
+ListenerState Listener;
+
+namespace {
+
+SpokenWordTaker& QuietTaker() {
+  static SpokenWordTaker quiet;
+  return quiet;
+}
+SpokenWordTaker* installedTaker = nullptr;
+SpokenWordTaker& Taker() { return installedTaker ? *installedTaker : QuietTaker(); }
+
+struct Listening {
+  std::unique_ptr<platform::SpeechRecognizer> recognizer;
+  SpeechGrammar grammar;
+  std::deque<HeardWord> pending;
+  // Words are taken one at a time: the next waits until the timer armed for
+  // the last has ticked and its tick has ended, except that a box opened
+  // inside a tick takes the words said while it is up.
+  int armed = 0;
+  int ticking = 0;
+  bool Free() const { return armed == 0 && (ticking == 0 || Audio.ButtonWordsActive); }
+  bool trialStart = false;  // the start-up's trial: the microphone is left alone
+};
+Listening& L() {
+  static Listening listening;
+  return listening;
+}
+
+QTimer& Trigger(int which) {
+  static std::array<QTimer*, 3> timers{};
+  QTimer*& timer = timers[std::size_t(which)];
+  if (!timer) {
+    timer = new QTimer;
+    timer->setSingleShot(true);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [which] {
+      if (which == 0)
+        MainListenTrigger_Timer();
+      else
+        DialogListenTrigger_Timer();
+    });
+  }
+  return *timer;
+}
+
+void DeliverNext() {
+  Listening& l = L();
+  while (l.Free() && !l.pending.empty()) {
+    const HeardWord word = l.pending.front();
+    l.pending.pop_front();
+    RecoContext_Recognition(word.Value, word.Display);
+  }
+}
+
+// A tick begins and ends around the taking of its word.
+void TickBegins() {
+  --L().armed;
+  ++L().ticking;
+}
+void WordTaken() {
+  --L().ticking;
+  DeliverNext();
+}
+
+void ReleaseRecognizer() {
+  Listening& l = L();
+  l.recognizer.reset();
+  l.grammar = SpeechGrammar{};
+  l.pending.clear();
+}
+
+// Loads a grammar file into the recognizer; false, with the reason, when it
+// cannot be used.
+bool LoadGrammarFile(const QString& file, QString& why) {
+  Listening& l = L();
+  SpeechGrammar grammar = ReadSpeechGrammar(file);
+  if (!grammar.Valid) {
+    why = grammar.Error;
+    return false;
+  }
+  if (!LoadGrammarInto(*l.recognizer, grammar, why)) return false;
+  l.grammar = std::move(grammar);
+  Listener.GrammarInUse = file;
+  return true;
+}
+
+void StartHearing() {
+  Listening& l = L();
+  if (l.trialStart || l.recognizer->StartListening()) return;
+  // Without a microphone the game goes on; the player is told once a run.
+  if (Listener.MicrophoneNoticeShown) return;
+  Listener.MicrophoneNoticeShown = true;
+  ShowMessage(
+      "No microphone was found, so spoken commands cannot be heard.\r\n\r\n"
+      "Connect a microphone and switch speech recognition off and on again\r\n"
+      "on the Microphone page of the preferences.",
+      1, "OK", "", "", "", 1, "Speech Recognition");
+}
+
+}  // namespace
+
+void ResetListenerState() {
+  Listener = ListenerState{};
+  L().pending.clear();
+  L().armed = L().ticking = 0;
+}
+
+void InstallSpokenWordTaker(SpokenWordTaker* taker) { installedTaker = taker; }
+
+bool CheckSRInstalled() {
+  return Trap<bool>(Loc("Speechrec:CheckSRInstalled"), false,
+                    [] { return !platform::RecognizerModelFolder().isEmpty(); });
+}
+
+QString PersonalSpeechFile(const QString& defaultName) {
+  // The player's name becomes part of a path only when it is a valid name.
+  if (!ValidPlayerName(Records.PlayerName)) return {};
+  return App.UserFilesFolder + "/" + Records.PlayerName.toLower() + "_" + defaultName;
+}
+
+QString GrammarFileToUse() {
+  const QString personal = PersonalSpeechFile("cribgram.xml");
+  if (Options.SRCustGram && !personal.isEmpty() && FileExists(personal)) return personal;
+  return App.InstallFolder + "/cribgram.xml";
+}
+
+bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
+  // The grammar's own sounds stand in for the model's.
+  QStringList modelWords;
+  QString own;
+  for (const QString& word : grammar.Words) {
+    const auto sound = grammar.OwnSounds.constFind(word);
+    if (sound == grammar.OwnSounds.constEnd())
+      modelWords.append(word);
+    else
+      own += word + " " + *sound + "\n";
+  }
+  QStringList missing;
+  const QString dictionary = platform::RecognizerDictionary(modelWords, missing) + own;
+  if (!missing.isEmpty()) {
+    error = "no sounds are known for: " + missing.join(", ");
+    return false;
+  }
+  if (!recognizer.Load(grammar.Jsgf, dictionary)) {
+    error = recognizer.ErrorText();
+    return false;
+  }
+  return true;
+}
+
+void InitListen(int mode) {
+  Listening& l = L();
+  try {
+    if (mode == 1) {
+      Audio.SpeechRecAvailable = CheckSRInstalled();
+      if (!Audio.SpeechRecAvailable) return;
+    } else if (!Audio.SpeechRecAvailable) {
+      return;
+    }
+    if (Listener.SpeechRecActive || !Options.SpeechRecBeta || !Audio.SpeechRecAvailable) return;
+    if (l.recognizer) return;
+    l.recognizer = std::make_unique<platform::SpeechRecognizer>();
+    QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard, [](const QString& words) {
+      TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words); });
+    });
+    const QString installed = App.InstallFolder + "/cribgram.xml";
+    const QString chosen = GrammarFileToUse();
+    QString why;
+    if (!LoadGrammarFile(chosen, why)) {
+      if (chosen != installed) {
+        // A personal grammar that fails is no longer chosen, and the
+        // installed one is used instead; the player learns why, and his
+        // file stays as it is, to be chosen again once it is mended.
+        Options.SRCustGram = 0;
+        IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
+        ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                        "choose it again on the Microphone page of the preferences once it is mended.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
+      }
+      if (chosen == installed || !LoadGrammarFile(installed, why)) {
+        // Without a usable installed grammar recognition stays off, and the player is told.
+        ReleaseRecognizer();
+        ShowMessage("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "Spoken commands are off. Reinstall Duravozo to mend it.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
+        return;
+      }
+    }
+    Listener.SpeechRecActive = true;
+    // The microphone's thread is ended with the program, before the objects it uses go.
+    static bool stopsWithProgram = false;
+    if (!stopsWithProgram && QCoreApplication::instance()) {
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { ResetSpeechRec(); });
+      stopsWithProgram = true;
+    }
+    Taker().ShowTrainingMenu(true);
+    StartHearing();
+  } catch (const ProgramError& e) {
+    ReportProgramError(e.number(), QString::fromStdString(e.what()), Loc("Icons:InitListen", mode), 0);
+  } catch (const std::exception&) {
+    ReleaseRecognizer();
+    Listener.SpeechRecActive = false;
+  }
+}
+
+void ResetSpeechRec() {
+  TrapVoid(Loc("Icons:ResetSpeechRec"), [] {
+    if (!Listener.SpeechRecActive) return;
+    ReleaseRecognizer();
+    Taker().ShowTrainingMenu(false);
+    Listener.SpeechRecActive = false;
+    GoDoEvents();
+  });
+}
+
+void CheckSpeechRec() {
+  TrapVoid(Loc("Speechrec:CheckSpeechRec"), [] {
+    const Flag16 enabled = Options.SpeechRecBeta, personal = Options.SRCustGram;
+    Options.SpeechRecBeta = -1;
+    Options.SRCustGram = 0;
+    L().trialStart = true;
+    InitListen(1);
+    L().trialStart = false;
+    Options.SpeechRecBeta = 0;
+    Audio.SpeechRecAvailable = Listener.SpeechRecActive;
+    if (Listener.SpeechRecActive) ResetSpeechRec();
+    Options.SpeechRecBeta = enabled;
+    Options.SRCustGram = personal;
+  });
+}
+
+void SAPI5Train() {
+  TrapVoid(Loc("Speechrec:SAPI5Train"), [] {
+    // This recognizer learns nothing from the player's voice: it offers no
+    // training of its own, and the game says so plainly.
+    platform::SystemBox("User Speech Training is not available.", kProgramName, platform::BoxIcon::None);
+  });
+}
+
+void RecoContext_Recognition(const QString& word, const QString& text) {
+  TrapVoid(Loc("Icons:RecoContext_Recognition", word, text), [&] {
+    if (!Options.SpeechRecBeta || Audio.MicrophoneMuted) return;
+    // A box waiting for its answer takes words even while the game is busy.
+    if ((Game.CardActionBusy || Game.PointerEventBusy || Game.MustWait) && !Audio.ButtonWordsActive) return;
+    Listener.RecognisedText = text;
+    Listener.RecognisedWord = word;
+    if (word != "OK") {
+      Listener.PrevListenState = Listener.ListenState;
+      Listener.ListenState = kListenIncomplete;
+    }
+    QTimer& timer = Trigger(Audio.ButtonWordsActive ? (App.MessageBoxOpen ? 2 : 1) : 0);
+    // A newer word before the tick replaces the older one, as the recognizer's would.
+    if (!timer.isActive()) ++L().armed;
+    timer.start();
+  });
+}
+
+void HearUtterance(const QString& heard) {
+  for (const HeardWord& word : WordsHeard(L().grammar, heard)) L().pending.push_back(word);
+  DeliverNext();
+}
+
+void HearWords(const QStringList& words) {
+  for (const QString& word : words) L().pending.push_back({word, word});
+  DeliverNext();
+}
+
+bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
+
+platform::SpeechRecognizer* ActiveRecognizer() { return L().recognizer.get(); }
+
+void MainListenTrigger_Timer() {
+  TickBegins();
+  TrapVoid(Loc("Icons:MainListenTrigger_Timer"), [] {
+    Taker().ProcessWord();
+    // A complete command is carried out at once when its kind needs no "OK".
+    if (Listener.ListenState == kListenComplete) {
+      const bool game = Listener.SpokenWordKinds[1] == 100;
+      if (!(game ? Options.SRConfGameNow : Options.SRConfActNow)) {
+        Listener.RecognisedWord = "OK";
+        Taker().ProcessWord();
+      }
+    }
+  });
+  WordTaken();
+}
+
+void DialogListenTrigger_Timer() {
+  TickBegins();
+  TrapVoid(Loc("Icons:DialogListenTrigger_Timer"), [] {
+    Taker().ProcessDialog();
+    if (Listener.ListenState == kListenComplete && !Options.SRConfDialogNow) {
+      Listener.RecognisedWord = "OK";
+      Taker().ProcessDialog();
+    }
+  });
+  WordTaken();
+}
+
+void ResetSpeechActions() {
+  TrapVoid(Loc("Speechrec:ResetSpeechActions"), [] {
+    // The status line is redrawn only when spoken words show in it: a click
+    // of a player who does not speak leaves a prompt there alone.
+    const bool wordsShown = !Layout.SpeechWordsText.isEmpty();
+    Listener.SpokenWordCount = 0;
+    Audio.ButtonWordsActive = false;
+    Audio.RoundWordsActive = false;
+    Listener.ListenState = kListenIncomplete;
+    Listener.PrevListenState = kListenIncomplete;
+    Layout.SpeechWordsState = 0;
+    Layout.SpeechWordsText.clear();
+    Audio.SpeechClicking = false;
+    Listener.AcceptedWordCount = 0;
+    Listener.SpeechRejectOffset = 0;
+    Layout.SpeechWordsWidth = 0;
+    if (wordsShown) DrawButtonDown(kBarStatusField);
+  });
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Listening for spoken commands: whether recognition can be offered, starting
+// and stopping it with the player's or the installed grammar, and each word
+// heard. A recognition only records its word and arms a one-shot timer; the
+// word is taken in that timer's tick by the command listener or, while a box
+// waits for a spoken answer, by the box's listener. Both live above this
+// layer and are reached through SpokenWordTaker.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "table/audio/speech_grammar.h"
+
+namespace platform {
+class SpeechRecognizer;
+}
+
+inline constexpr int kMaxSpokenWords = 50;
+
+// One entry of a spoken command: a verb with one card, or with one claim.
+struct SpokenCommand {
+  QString Verb;  // an action word or empty
+  QString Rank;  // a rank word, or a claim word in a declaration
+  QString Suit;  // a suit word
+  std::int16_t VerbKind = 0;
+};
+
+// Listen states.
+inline constexpr std::int16_t kListenComplete = 1;  // a complete command waits for "OK"
+inline constexpr std::int16_t kListenOpen = 2;      // it could be carried out but may go on
+inline constexpr std::int16_t kListenIncomplete = 3;
+
+struct ListenerState {
+  bool SpeechRecActive = false;  // a grammar is loaded and words are taken
+  QString RecognisedWord;        // the game's word of the last recognition
+  QString RecognisedText;        // how it was written
+  std::int16_t ListenState = kListenIncomplete;
+  std::int16_t PrevListenState = kListenIncomplete;
+
+  // The words of the command heard so far (slots 1..SpokenWordCount) and
+  // the entries made of them (1..SpokenCommandCount; entry 0 stays empty).
+  std::array<QString, kMaxSpokenWords + 1> SpokenWords;
+  std::array<std::int16_t, kMaxSpokenWords + 1> SpokenWordKinds{};
+  std::int16_t SpokenWordCount = 0;
+  std::array<SpokenCommand, kMaxSpokenWords + 1> SpokenCommands;
+  std::int16_t SpokenCommandCount = 0;
+  bool CommandIncomplete = false;
+  bool CommandComplete = false;
+
+  std::int16_t AcceptedWordCount = 0;  // words accepted when the field was last drawn
+  double SpeechRejectOffset = 0;       // where the rejected word begins in the field, in pixels
+
+  bool DeclareRefused = false;          // a spoken claim was cleared by marking its cards
+  bool SpeechClearingDeclares = false;  // the spoken declarations are being taken back
+
+  bool MicrophoneNoticeShown = false;  // "no microphone" is said once a run
+  QString GrammarInUse;                // the grammar file loaded last
+};
+
+extern ListenerState Listener;
+void ResetListenerState();
+
+// What the layer above does with the words (the game installs it; without
+// one the words are dropped).
+class SpokenWordTaker {
+ public:
+  virtual ~SpokenWordTaker() = default;
+  // The command listener takes Listener.RecognisedWord.
+  virtual void ProcessWord() {}
+  // The open box takes Listener.RecognisedWord.
+  virtual void ProcessDialog() {}
+  // Shows or hides the training entry of the Admin menu.
+  virtual void ShowTrainingMenu(bool) {}
+};
+void InstallSpokenWordTaker(SpokenWordTaker* taker);
+
+// True when the recognizer and its model are installed.
+bool CheckSRInstalled();
+// The training of the recognizer (the Admin menu's "Speech Recognition Training").
+void SAPI5Train();
+
+// The player's personal copy of a speech file ("cribgram.xml",
+// "cribspch.txt") in the User Files folder; "" while the player's name is
+// not a valid one.
+QString PersonalSpeechFile(const QString& defaultName);
+// The grammar file listening starts with: the player's copy when chosen and
+// present, else the installed one.
+QString GrammarFileToUse();
+// Loads a grammar into a recognizer, with the sounds of its words.
+bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error);
+
+// The recognition event: one word with its written form.
+void RecoContext_Recognition(const QString& word, const QString& text);
+// An utterance the recognizer heard, in its own words ("play five of
+// hearts"): its game words are taken one after the other.
+void HearUtterance(const QString& heard);
+// The game's words, taken one after the other as if heard one by one.
+void HearWords(const QStringList& words);
+// True while heard words wait to be taken.
+bool SpokenWordsPending();
+// The recognizer in use while listening (null otherwise).
+platform::SpeechRecognizer* ActiveRecognizer();
+
+// The ticks of the three one-shot timers.
+void MainListenTrigger_Timer();
+void DialogListenTrigger_Timer();

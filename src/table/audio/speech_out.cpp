@@ -1,0 +1,191 @@
+// Speech output: the one entry for remarks (SpeakOut), the three engines'
+// speaking calls, their start steps inside the sound gate, the end notices
+// that clear the speaking flags, and cutting speech short.
+
+#include <QObject>
+#include <memory>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/tts_engines.h"
+#include "rules/scoring/commentary_track.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/audio/audio_state.h"
+#include "table/audio/engine_starts.h"
+#include "table/audio/speech_voices.h"
+
+namespace {
+
+SpeechObserver& Observer() {
+  static SpeechObserver observer;
+  return observer;
+}
+
+bool QuietAutoPlay() { return Scoring.AutoPlayActive && Scoring.AutoPlayQuietly; }
+
+bool IsVoice(int voice) { return voice == 0 || voice == 1; }
+
+// The end notice of WinSpeech.
+void VScroll1_Change() {
+  TrapVoid(Loc("Duravozo:VScroll1_Change"), [] {
+    Audio.WinSpeechSpeaking = false;
+    // The engine's volume applies to its own speech only, so the system's
+    // wave volume is never changed and never needs putting back.
+    platform::winspeech::SetCBMsgParam({});
+  });
+}
+
+// The DirectSS control's start and stop events keep the speaking flag.
+void ConnectDirectSS() {
+  static const bool connected = [] {
+    platform::DirectSS& control = platform::DirectSS::Instance();
+    QObject::connect(&control, &platform::DirectSS::AudioStart, [] { Audio.SAPI4Speaking = true; });
+    QObject::connect(&control, &platform::DirectSS::AudioStop, [] { Audio.SAPI4Speaking = false; });
+    return true;
+  }();
+  (void)connected;
+}
+
+}  // namespace
+
+void SetSpeechObserver(SpeechObserver observer) { Observer() = std::move(observer); }
+
+QString SpeechEscaped(const QString& text) {
+  QString safe = text;
+  // Control characters mean nothing to any engine.
+  for (QChar& c : safe)
+    if (c.category() == QChar::Other_Control) c = ' ';
+  switch (Options.SpeechEngine) {
+    case kEngineSapi5:
+      return safe.toHtmlEscaped();
+    case kEngineSapi4:
+      // A backslash would open a tag of the control.
+      return safe.replace('\\', ' ');
+    default:
+      return safe;
+  }
+}
+
+void SpeakOut(int voice, const QString& text) {
+  TrapVoid(Loc("Soundproc:SpeakOut", voice, text), [&] {
+    if (!text.isEmpty() && !QuietAutoPlay() && Observer()) Observer()(voice, text);
+    if (App.SleepStart || Audio.SpeechMuted || SoundIsOff() || !App.WaveDevicePresent || text.startsWith("<none>"))
+      return;
+    if (Options.SpeechModeType >= 1 && !QuietAutoPlay() && !text.isEmpty()) {
+      if (Scoring.TutorialUnderbar > 0 && Scoring.TutorialMode) DescribeScenarioTrack(kTrackKeep);
+      switch (Options.SpeechEngine) {
+        case kEngineWinSpeech:
+          WSSpeak(voice, text);
+          break;
+        case kEngineSapi4:
+          MS4Speak(voice, text);
+          break;
+        case kEngineSapi5:
+          MS5Speak(voice, text);
+          break;
+        default:
+          break;
+      }
+    }
+    App.MessageSpeakText.clear();
+  });
+}
+
+void WSSpeak(int voice, const QString& text) {
+  TrapVoid(Loc("Soundproc:WSSpeak", voice, text), [&] {
+    if (!Audio.WinSpeechOpen) CheckWSEngineOpen();
+    if (Audio.SpeechEngineAvailable[kEngineWinSpeech]) SoundPlay(kSoundWinSpeech, voice, text);
+  });
+}
+
+void MS4Speak(int voice, const QString& text) {
+  TrapVoid(Loc("Soundproc:MS4Speak", voice, text), [&] { SoundPlay(kSoundSapi4, voice, text); });
+}
+
+void MS5Speak(int voice, const QString& text) {
+  TrapVoid(Loc("Soundproc:MS5Speak", voice, text), [&] { SoundPlay(kSoundSapi5, voice, text); });
+}
+
+bool StartWinSpeech(int voice, const QString& text) {
+  if (!IsVoice(voice)) return false;
+  const SpeechSettings s = SpeechCurrent();
+  namespace ws = platform::winspeech;
+  ws::SetPitch(s.Pitch[voice]);
+  ws::SetTempo(s.Speed[voice]);
+  ws::SetVolume(s.Vol[voice]);
+  ws::SetCBMsgParam(VScroll1_Change);
+  Audio.CurrentSoundKind = kSoundWinSpeech;
+  Audio.WinSpeechSpeaking = true;
+  if (ws::Speak(Audio.WinSpeechHandle, text) != 0) return false;
+  return true;
+}
+
+bool StartSapi4(int voice, const QString& text) {
+  if (!IsVoice(voice)) return false;
+  const SpeechSettings s = SpeechCurrent();
+  const int number = s.VoiceNum[voice];
+  // A voice that was never set says nothing.
+  if (number < 0 || number > 100 || number >= int(Audio.MS4VoiceModes.size())) return false;
+  ConnectDirectSS();
+  platform::DirectSS& control = platform::DirectSS::Instance();
+  const int mode = Audio.MS4VoiceModes[number] + 1;
+  if (control.CurrentMode() != mode) control.SetCurrentMode(mode);
+  Audio.CurrentSoundKind = kSoundSapi4;
+  Audio.SAPI4Speaking = true;
+  control.Speak(
+      QString("\\vol=%1\\\\pit=%2\\\\spd=%3\\").arg(s.Vol[voice] * 10).arg(s.Pitch[voice]).arg(s.Speed[voice]) + text);
+  return true;
+}
+
+bool StartSapi5(int voice, const QString& text) {
+  if (!IsVoice(voice)) return false;
+  platform::SpVoice* t = Sapi5Voice(voice);
+  if (!t) return false;
+  const SpeechSettings s = SpeechCurrent();
+  const std::vector<platform::VoiceToken> tokens = platform::SpVoice::GetVoices();
+  const int number = s.VoiceNum[voice];
+  if (number < 0 || number >= int(tokens.size())) return false;
+  t->SetVoice(tokens[size_t(number)]);
+  t->Rate = s.Speed[voice];
+  t->Volume = s.Vol[voice];
+  Audio.CurrentSoundKind = kSoundSapi5;
+  Audio.SAPI5Speaking = true;
+  // The pitch element is closed, so that the remark is well-formed markup.
+  t->Speak(QString("<pitch absmiddle=\"%1\">").arg(s.Pitch[voice]) + text + "</pitch>",
+           platform::SpVoice::SVSFlagsAsync | platform::SpVoice::SVSFPurgeBeforeSpeak | platform::SpVoice::SVSFIsXML);
+  return true;
+}
+
+void ShutSpeechUp() {
+  TrapVoid(Loc("Soundproc:ShutSpeechUp"), [] {
+    if (!Options.SpeechInterrupt) return;
+    switch (Options.SpeechEngine) {
+      case kEngineWinSpeech:
+        Audio.WinSpeechSpeaking = false;
+        platform::winspeech::Speak(Audio.WinSpeechHandle, "");
+        break;
+      case kEngineSapi4:
+        Audio.SAPI4Speaking = false;
+        platform::DirectSS::Instance().StopSpeaking();
+        break;
+      case kEngineSapi5:
+        Audio.SAPI5Speaking = false;
+        for (int v = 0; v < 2; ++v)
+          if (platform::SpVoice* t = Sapi5Voice(v))
+            t->Speak("", platform::SpVoice::SVSFlagsAsync | platform::SpVoice::SVSFPurgeBeforeSpeak |
+                             platform::SpVoice::SVSFIsXML);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+bool IsMS4Speaking() {
+  try {
+    return platform::DirectSS::Instance().Speaking();
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,369 @@
+#include "table/display/claim_buttons.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include "foundation/app/errors.h"
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "platform/desktop/picture_box.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/pegboard.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/display/backgrounds.h"
+#include "table/display/display_state.h"
+#include "table/display/icons_form.h"
+#include "table/display/shell_view.h"
+#include "table/display/status_bar.h"
+#include "table/display/table_layout.h"
+
+namespace {
+
+constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000F);
+constexpr std::int32_t kClaimGreen = 65280;
+
+enum Claim { kMuggins = 0, kFifteen = 1, kPair = 2, kSeq = 3, kGo = 4, kFlush = 5, kFocus = 6 };
+
+bool InPlay() { return Game.RoundPhase == kPhasePlay; }
+bool InShow() { return Game.RoundPhase == kPhaseShow; }
+bool BeforePlay() { return Game.RoundPhase <= kPhaseThrow; }
+
+// The claims are pegged without a declaration.
+bool AutomaticCount() {
+  const bool peerPlaysForUs = Scoring.AutoPlayActive && Online.OnlineGame;
+  if (InPlay() && !Options.PlayFlush) return Options.AutoPegPlay || peerPlaysForUs;
+  return AutoPegging() || peerPlaysForUs;
+}
+
+// A claim button acts as automatic (hidden, disabled) while pegging is
+// automatic and no muggins claim is open.
+bool Automatic() { return AutoPegging() && !Scoring.ClaimingMuggins; }
+
+int CardsInCount() { return Game.PlayedCount - Game.CountStart + 1; }
+
+bool AnySelection() {
+  return Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 || Game.PlayerSelectedCount != 0 ||
+         Scoring.StarterHilited;
+}
+
+// The row layout's box has a border: its buttons are placed inside it.
+int BoxBorder() { return Options.RightScoreBar ? 0 : 1; }
+
+void PlaceButton(TableSurfaces* f, int index, int left, int top) {
+  const int b = BoxBorder();
+  f->cmdScore[index]->move(left < 0 ? left : left + b, top + b);
+}
+
+void PaintButton(QPushButton* button, std::int32_t colour) {
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, TheShellView().ToQColor(colour));
+  button->setPalette(palette);
+  button->setProperty("BackColor", colour);
+}
+
+// The right-column box: its size from the scoresheet's column.
+void RightColumnBox(TableSurfaces* f, int& boxWidth, int& boxHeight) {
+  const platform::PictureBox* sheet = f->picScoresheet;
+  const platform::PictureBox* table = f->Table;
+  boxHeight = f->picStatusBar->y() - sheet->y() - (2 * (table->y() - sheet->y()) + table->height()) - 2;
+  boxWidth = sheet->width();
+}
+
+}  // namespace
+
+int ClaimButtonCount() {
+  if (BeforePlay()) return 0;
+  int count;
+  if (AutomaticCount())
+    count = 1;
+  else if (InPlay())
+    count = Options.PlayFlush ? 5 : 4;
+  else
+    count = 5;
+  if ((InPlay() && Options.PlayMuggins) || (InShow() && Options.SuppressMakeDialogs)) ++count;
+  return count;
+}
+
+bool ClaimButtonsDue() { return !Options.NoScoreBar && ((InPlay() && Game.PlayedCount > 0) || InShow()); }
+
+void SetScoreButtons(bool force) {
+  TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
+    TableSurfaces* f = TheShellView().Surfaces();
+    if (!f) return;
+    platform::PictureBox* box = f->picScoreButts;
+    platform::PictureBox* table = f->Table;
+    const bool right = Options.RightScoreBar;
+    const bool automatic = AutoPegging() || (Scoring.AutoPlayActive && Online.OnlineGame);
+    // 1. Out of sight until it is known to hold a button.
+    SetTop(box, CurrentWindowMeasures().H + 10);
+    table->Refresh();
+    // The size of the box and of its buttons, beside the table or under it.
+    int boxWidth = box->width(), boxHeight = 27, W = 58, H = 22;
+    if (right) {
+      RightColumnBox(f, boxWidth, boxHeight);
+      if (automatic) {
+        // Muggins and Go span the column, so that both can be reached.
+        W = boxWidth;
+        H = boxHeight / 2 + 1;
+      } else {
+        W = boxWidth / 2 + 2;
+        H = (InShow() || (InPlay() && (Options.PlayMuggins || Options.PlayFlush))) ? boxHeight / 3 + 1
+                                                                                   : boxHeight / 2 + 1;
+      }
+    }
+    // Every claim button takes the same size.
+    for (int k = kMuggins; k <= kFlush; ++k) {
+      f->cmdScore[k]->resize(W, H);
+      if (!right) f->cmdScore[k]->move(f->cmdScore[k]->x(), 1 + BoxBorder());
+    }
+    // The focus button stands right of the claim buttons shown.
+    const int count = ClaimButtonCount();
+    f->cmdScore[kFocus]->move(count * W + 10 + BoxBorder(), f->cmdScore[kFocus]->y());
+    // 5. The buttons move only when their number or the phase changed.
+    const bool withMuggins = (InPlay() && Options.PlayMuggins) || (InShow() && Options.SuppressMakeDialogs);
+    if (count != Layout.LastClaimButtonCount || force || Game.RoundPhase != Layout.LastClaimButtonPhase) {
+      box->Refresh();
+      for (int k = kMuggins; k <= kFlush; ++k) f->cmdScore[k]->move(-100, f->cmdScore[k]->y());
+      Layout.LastClaimButtonCount = short(count);
+      Layout.LastClaimButtonPhase = Game.RoundPhase;
+      const bool claims = (InPlay() || InShow()) && !AutomaticCount();
+      if (!right) {
+        int x = 1;
+        if (withMuggins) {
+          PlaceButton(f, kMuggins, 1, 1);
+          x = W + 1;
+        }
+        if (claims) {
+          PlaceButton(f, kFifteen, x, 1);
+          PlaceButton(f, kPair, x + W, 1);
+          PlaceButton(f, kSeq, x + 2 * W, 1);
+          if (InShow() || (InPlay() && Options.PlayFlush)) {
+            PlaceButton(f, kFlush, x + 3 * W, 1);
+            x += 4 * W;
+          } else {
+            x += 3 * W;
+          }
+        }
+        PlaceButton(f, kGo, x, 1);
+      } else if (!claims) {
+        if (withMuggins && count > 0) {
+          PlaceButton(f, kMuggins, 0, 0);
+          PlaceButton(f, kGo, 0, H);
+        } else {
+          PlaceButton(f, kGo, 0, 0);
+        }
+      } else if (count == 4) {
+        PlaceButton(f, kFifteen, 0, 0);
+        PlaceButton(f, kPair, W, 0);
+        PlaceButton(f, kSeq, 0, H);
+        PlaceButton(f, kGo, W, H);
+      } else if (count == 5 && !withMuggins) {
+        PlaceButton(f, kFifteen, 0, 0);
+        PlaceButton(f, kPair, W, 0);
+        PlaceButton(f, kSeq, 0, H);
+        PlaceButton(f, kGo, 0, 2 * H);
+        f->cmdScore[kGo]->resize(boxWidth + 2, H);
+        PlaceButton(f, kFlush, W, H);
+      } else if (count == 5) {
+        PlaceButton(f, kMuggins, 0, 0);
+        PlaceButton(f, kFifteen, W, 0);
+        PlaceButton(f, kPair, 0, H);
+        PlaceButton(f, kSeq, W, H);
+        PlaceButton(f, kGo, 0, 2 * H);
+        f->cmdScore[kGo]->resize(boxWidth + 2, H);
+      } else {
+        PlaceButton(f, kMuggins, 0, 0);
+        PlaceButton(f, kFifteen, W, 0);
+        PlaceButton(f, kPair, 0, H);
+        PlaceButton(f, kSeq, W, H);
+        PlaceButton(f, kGo, W, 2 * H);
+        PlaceButton(f, kFlush, 0, 2 * H);
+      }
+    }
+    // 6. The box's place.
+    int left, top;
+    if (right) {
+      left = f->picScoresheet->x();
+      top = f->picStatusBar->y() - boxHeight;
+    } else {
+      boxWidth = count * W + 4;
+      int x = (table->width() - boxWidth) / 2;
+      if (x < Layout.OpponentCribX + Layout.OpponentCribWidth) x = Layout.OpponentCribX + Layout.OpponentCribWidth + 2;
+      left = table->x() + x;
+      top = table->y() + table->height() - boxHeight - 2;
+    }
+    box->resize(std::max(0, boxWidth), std::max(0, boxHeight));
+    box->setProperty("Bordered", !right);
+    box->Cls();
+    // 7. Shown only when it can hold one button.
+    if (boxWidth < W) return;
+    box->move(left, top);
+    if (right) {
+      DrawBackground(box, 0, 0, box->width(), box->height(), f->Icons->picBackground);
+    } else {
+      // A sunken single border round the row.
+      QPainter p(&box->Surface());
+      const int w = box->width() - 1, h = box->height() - 1;
+      p.setPen(QColor(128, 128, 128));
+      p.drawLine(0, 0, w, 0);
+      p.drawLine(0, 0, 0, h);
+      p.setPen(Qt::white);
+      p.drawLine(w, 0, w, h);
+      p.drawLine(0, h, w, h);
+      p.setPen(QColor(64, 64, 64));
+      p.drawLine(1, 1, w - 1, 1);
+      p.drawLine(1, 1, 1, h - 1);
+      p.setPen(QColor(223, 223, 223));
+      p.drawLine(w - 1, 1, w - 1, h - 1);
+      p.drawLine(1, h - 1, w - 1, h - 1);
+    }
+    box->Refresh();
+    RefreshPegButtons();
+    if (right)
+      f->Client->Refresh();
+    else
+      table->Refresh();
+  });
+}
+
+void SetcmdScoreEnabled(int index, bool enabled) {
+  TrapVoid(Loc("Layout:SetcmdScoreEnabled", index, enabled), [&] {
+    TableSurfaces* f = TheShellView().Surfaces();
+    if (!f || index < 0 || index > kFlush) return;
+    QPushButton* button = f->cmdScore[index];
+    if (Game.ScoreButtonsLocked == 0)
+      button->setEnabled(enabled);
+    else
+      button->setProperty("Tag", enabled ? "True" : "False");
+  });
+}
+
+void RefreshPegButtons() {
+  TrapVoid(Loc("Layout:RefreshPegButtons"), [] {
+    if (Scoring.TutorialMode || Scoring.AutoPlayActive) return;
+    Layout.ForceButtonRedraw = true;
+    Layout.ButtonRowRedraw = true;
+    for (int n : {3, 4, 5}) DrawButtonUp(n);
+    if (InShow() || (InPlay() && Options.PlayFlush)) {
+      // The flush button is brought up to date through element 5 as well.
+      const std::int16_t keep = Scoring.PairButtonType;
+      Scoring.PairButtonType = 10;
+      DrawButtonUp(kBarPairButton);
+      Scoring.PairButtonType = keep;
+    }
+    DrawButtonUp(kBarRunButton);
+    DrawButtonUp(kBarGoButton);
+    Layout.ButtonRowRedraw = false;
+    Layout.ForceButtonRedraw = false;
+    if (TableSurfaces* f = TheShellView().Surfaces()) f->picStatusBar->Refresh();
+  });
+}
+
+void ApplyClaimRules(int element) {
+  TrapVoid(Loc("Layout:ApplyClaimRules", element), [&] {
+    TableSurfaces* f = TheShellView().Surfaces();
+    if (!f || (Scoring.AutoPlayActive && !Online.OnlineGame)) return;
+    const int count = DiscardPoints();
+    const bool automatic = Automatic();
+    switch (element) {
+      case 3: {
+        QPushButton* button = f->cmdScore[kMuggins];
+        const QString label = button->width() >= 55 ? "Muggins" : "Mug.";
+        const QString quoted = "\"" + label + "\"";
+        const bool callable =
+            Options.PlayMuggins && !Scoring.MugsButtonUndo &&
+            ((Scoring.ClaimingMuggins && (InPlay() || InShow())) ||
+             (InPlay() && (CardsInCount() >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1))));
+        const bool ownCardLast = InPlay() && Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
+                                 Game.PlayedPile[Game.PlayedCount] % 2 == 0;
+        QString caption = quoted;
+        std::int32_t colour = kButtonFace;
+        bool enabled = false;
+        if (AnySelection() && Scoring.ClaimingMuggins) {
+          caption = label, colour = kClaimGreen;
+        } else if (AnySelection()) {
+        } else if (callable && Scoring.ClaimingMuggins) {
+          caption = label, colour = kClaimGreen, enabled = true;
+        } else if (callable && ownCardLast) {
+        } else if (callable) {
+          enabled = true;
+        }
+        button->setText(caption);
+        PaintButton(button, colour);
+        SetcmdScoreEnabled(kMuggins, enabled);
+        return;
+      }
+      case 4: {
+        QPushButton* button = f->cmdScore[kFifteen];
+        QString caption;
+        if (!InPlay() || count < 15 || (Scoring.ClaimingMuggins && count == 15))
+          caption = Options.TwentyFive ? "15/25" : "15";
+        else if (count < 21 && Options.TwentyFive)
+          caption = "25";
+        else if (count < 25 && Options.TwentyFive)
+          caption = "25/31";
+        else
+          caption = "31";
+        button->setText(automatic ? "AutoPeg" : caption);
+        button->setVisible(!automatic);
+        bool enabled = true;
+        std::int32_t colour = kButtonFace;
+        if (BeforePlay() || (InPlay() && CardsInCount() < 1) || automatic)
+          enabled = false;
+        else if (Scoring.PegTotalSet)
+          colour = kClaimGreen;
+        PaintButton(button, colour);
+        SetcmdScoreEnabled(kFifteen, enabled);
+        return;
+      }
+      case 5: {
+        const bool flush = Scoring.PairButtonType == 10;
+        const int index = flush ? kFlush : kPair;
+        QPushButton* button = f->cmdScore[index];
+        button->setText(automatic ? "AutoPeg" : flush ? "Flush" : "Pair");
+        button->setVisible(!automatic);
+        bool enabled = true;
+        std::int32_t colour = kButtonFace;
+        if (BeforePlay() || (flush && InPlay() && CardsInCount() <= 1) || (!flush && InPlay() && CardsInCount() < 1) ||
+            automatic)
+          enabled = false;
+        else if (Scoring.PegPairSet)
+          colour = kClaimGreen;
+        PaintButton(button, colour);
+        SetcmdScoreEnabled(index, enabled);
+        return;
+      }
+      case 6: {
+        QPushButton* button = f->cmdScore[kSeq];
+        button->setText(automatic ? "AutoPeg" : "Seq.");
+        button->setVisible(!automatic);
+        bool enabled = true;
+        std::int32_t colour = kButtonFace;
+        if (BeforePlay() || automatic)
+          enabled = false;
+        else if (Scoring.PegSeqSet)
+          colour = kClaimGreen;
+        else if (InPlay() && CardsInCount() <= 1)
+          enabled = false;
+        PaintButton(button, colour);
+        SetcmdScoreEnabled(kSeq, enabled);
+        return;
+      }
+      case 7: {
+        QPushButton* button = f->cmdScore[kGo];
+        if (InShow())
+          button->setText("Done");
+        else if ((Game.PlayerLiveCards > 0 && !Game.OpponentSaidGo) || Game.CountRestarting)
+          button->setText("\"Go\"");
+        else
+          button->setText("Pass");
+        const bool disabled = Scoring.ClaimingMuggins || BeforePlay() || (InPlay() && CardsInCount() < 1) ||
+                              Scoring.PegTotalSet || Scoring.PegPairSet || Scoring.PegSeqSet;
+        SetcmdScoreEnabled(kGo, !disabled);
+        return;
+      }
+      default:
+        return;
+    }
+  });
+}

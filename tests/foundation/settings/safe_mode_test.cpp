@@ -1,0 +1,114 @@
+#include "foundation/settings/safe_mode.h"
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/registry.h"
+#include "foundation/settings/settings_state.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+
+namespace {
+
+class SafeMode : public GameTest {};
+
+TEST_F(SafeMode, TheAbnormalEndBoxFollowsTheExitMark) {
+  struct Case {
+    const char* what;
+    const char* lastExitOK;  // nullptr: never stored
+    bool dump, developer;
+    bool boxShown, dumpLines;
+  } cases[] = {
+      {"first run", nullptr, false, false, false, false},
+      {"orderly end", "-1", true, false, false, false},
+      {"crash", "0", false, false, true, false},
+      {"crash with an old dump", "0", true, false, true, false},
+      {"closed by another program", "1", true, false, true, true},
+      {"closed, no dump written", "1", false, false, true, false},
+      {"any other number", "5", false, false, true, false},
+      {"developer mode", "0", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniDelete(kAppName);
+    ResetSettingsState();
+    messages.clear();
+    if (c.lastExitOK) IniWriteString(kAppName, "LastExitOK", c.lastExitOK, "");
+    QFile::remove(App.UserFilesFolder + "/lkrdump.txt");
+    if (c.dump) touch(App.UserFilesFolder + "/lkrdump.txt");
+    App.DeveloperMode = c.developer;
+    CheckSafeMode();
+    ASSERT_EQ(messages.size(), c.boxShown ? 1 : 0);
+    if (c.boxShown) {
+      EXPECT_TRUE(messages[0].startsWith("Duravozo - Abnormal Termination Detected|"));
+      EXPECT_EQ(messages[0].contains("please attach file " + App.UserFilesFolder + "/lkrdump.txt)\n"), c.dumpLines);
+    }
+    EXPECT_FALSE(Settings.SafeMode) << "the default answer is Normal";
+    EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
+  }
+}
+
+TEST_F(SafeMode, SafeSetsTheModeAndExplainsIt) {
+  IniWrite(kAppName, "LastExitOK", 0, 99);
+  messageAnswer = 2;
+  CheckSafeMode();
+  EXPECT_TRUE(Settings.SafeMode);
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[1], "Duravozo - Safe Mode|" + SafeModeText());
+}
+
+TEST_F(SafeMode, QuitEndsAtOnceAndTheNextStartIsNormal) {
+  IniWrite(kAppName, "LastExitOK", 0, 99);
+  messageAnswer = 1;
+  EXPECT_THROW(CheckSafeMode(), ProcessEnded);
+  EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "-1");
+  messages.clear();
+  CheckSafeMode();
+  EXPECT_TRUE(messages.isEmpty()) << "the box does not come back at every start";
+}
+
+TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {
+  const QString text = AbnormalEndText(false);
+  EXPECT_TRUE(text.startsWith("The previous run of Duravozo did not exit normally.\n\n"));
+  EXPECT_TRUE(text.contains("\n           Select \"Normal\" to proceed with stored preferences, but if\n"));
+  EXPECT_TRUE(text.endsWith("select \"Reset\" in the\r\nPreferences menu to return to the initial default preferences."));
+}
+
+TEST_F(SafeMode, TheExportGoesToItsFileAndTellsOnlyWhenAsked) {
+  IniWriteString(kAppName, "LastPlayer", "Andy", "");
+  IniWriteString(kAppName, "ForumPassword", "letmein", "");
+  ExportReg(kExportForDiagnostic);
+  const QByteArray diag = readAll(App.UserFilesFolder + "/cribdiag.tmp");
+  EXPECT_TRUE(diag.contains("[HKEY_CURRENT_USER\\Software\\Larkmoor Games\\Duravozo]\r\n"));
+  EXPECT_TRUE(diag.contains("\"LastPlayer\"=\"Andy\""));
+  EXPECT_FALSE(diag.contains("letmein"));
+  EXPECT_TRUE(messages.isEmpty());
+  ExportReg(kExportBackup);
+  EXPECT_TRUE(messages.isEmpty());
+  ExportReg(kExportBackupAndTell);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Preference Backup|All Larkmoor Games preferences have been backed up to \r\n" +
+                             App.UserFilesFolder + "/lkrprefs.reg.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafeMode, TheExportMasksEveryPlayersSecretsByNameAndWhereverTheyAppear) {
+  RegistryWrite("Duravozo\\Bob", "PrivateServer", "ftp.example.org/forum:bob:Sekr1tWord");
+  RegistryWrite("Duravozo\\Bob", "OnlineName", "my Sekr1tWord");
+  RegistryWrite("Duravozo\\Ann", "ForumPassword", "An0ther");
+  RegistryWrite("Duravozo\\Ann\\An0ther", "Shown", "1");
+  RegistryWrite("Duravozo\\Cy", "PrivateServer", "/home/cy/forum");
+  ExportReg(kExportForDiagnostic);
+  const QString text = QString::fromUtf8(readAll(App.UserFilesFolder + "/cribdiag.tmp"));
+  EXPECT_TRUE(text.contains("\"PrivateServer\"=\"ftp.example.org/forum:bob:***\"")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\"OnlineName\"=\"my ***\""));
+  EXPECT_TRUE(text.contains("\"ForumPassword\"=\"***\""));
+  EXPECT_TRUE(text.contains("\"PrivateServer\"=\"/home/cy/forum\"")) << "a folder forum has no password";
+  EXPECT_FALSE(text.contains("Sekr1tWord"));
+  EXPECT_FALSE(text.contains("An0ther"));
+}
+
+}  // namespace

@@ -1,0 +1,951 @@
+// The real program started as a process of its own over a throw-away HOME:
+// the start-up log, the running state, the command line and the ends that
+// come from outside the window.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/registry.h"
+#include "platform/core/registry_store.h"
+#include "platform/desktop/picture_box.h"
+#include "records/backups.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/status_codes.h"
+#include "rules/scoring/pegboard.h"
+#include "shell/app/entry.h"
+#include "shell/window/main_form.h"
+#include "table/display/display_state.h"
+#include "table/display/status_pointer.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kStartLimitMs = 20000;
+
+// One computer's worth of user files, settings and a running copy of the game.
+class GameRun {
+ public:
+  GameRun() {
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("HOME", home_.path());
+    env_.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+    env_.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
+    env_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
+    env_.insert("QT_QPA_PLATFORM", "offscreen");
+    QDir().mkpath(home_.path() + "/run");
+    QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
+    // The game has run on this computer before: no first-run welcome waits for an answer.
+    RegistryWrite("Duravozo", "FirstRun", 0);
+    // Nor does the tip of the day, for any player the tests start with.
+    for (const char* player : {"Player", "John", "Bob"})
+      RegistryWrite(QString("Duravozo\\") + player, "ShowTipOfTheDay", 0);
+  }
+  ~GameRun() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(3000);
+    }
+  }
+  QString Home() const { return home_.path(); }
+  QString UserFiles() const { return home_.path() + "/Documents/Larkmoor Games/Duravozo"; }
+  QString StartupLog() const { return UserFiles() + "/cbstart.log"; }
+  void UseDataFolder(const QString& folder) { env_.insert("DURAVOZO_DATA_DIR", folder); }
+
+  bool Start(const QStringList& args = {}) {
+    process_.setProcessEnvironment(env_);
+    process_.start(QString(DURAVOZO_BIN_DIR) + "/duravozo", args);
+    return process_.waitForStarted(5000);
+  }
+  // Starts the program as a user who is not root, so that a file's
+  // permissions hold for it (they do not for root): the HOME becomes that
+  // user's. False when that cannot be done here.
+  bool StartAsPlainUser() {
+    if (::geteuid() != 0) return Start();
+    const QString setpriv = "/usr/bin/setpriv";
+    if (!QFileInfo(setpriv).isExecutable()) return false;
+    if (QProcess::execute("/bin/chown", {"-R", "65534:65534", home_.path()}) != 0) return false;
+    process_.setProcessEnvironment(env_);
+    process_.start(setpriv,
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QString(DURAVOZO_BIN_DIR) + "/duravozo"});
+    return process_.waitForStarted(5000);
+  }
+  QProcess& Process() { return process_; }
+  // Waits (bounded) until the condition holds; false when it never did.
+  bool WaitFor(const std::function<bool()>& condition, int limitMs = kStartLimitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < limitMs) {
+      if (condition()) return true;
+      QThread::msleep(50);
+    }
+    return condition();
+  }
+  static QString Stored(const QString& subkey, const QString& name) {
+    return RegistryRead(subkey, name, "(none)").toString();
+  }
+  bool Running() {
+    return WaitFor([this] { return Stored("", "RunState") == "2" || process_.state() == QProcess::NotRunning; }) &&
+           process_.state() == QProcess::Running;
+  }
+  // Sends a signal and waits for the program to end.
+  bool EndWith(int signal) {
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
+    return process_.waitForFinished(kStartLimitMs) && process_.exitStatus() == QProcess::NormalExit;
+  }
+  // Ends within the given time, by itself, as a normal end of the process.
+  bool EndsWithin(int limitMs) {
+    return process_.waitForFinished(limitMs) && process_.exitStatus() == QProcess::NormalExit;
+  }
+  // Places the saved game of the tools' mid-game fixture: round 5 of the
+  // default player's scoreboard, resumed at start.
+  void PlaceMidGame() {
+    QDir().mkpath(UserFiles());
+    for (const char* file : {"player.cbs", "player.cbk"})
+      QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, UserFiles() + "/" + file);
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+    RegistryWrite("Duravozo", "AutoResume", -1);
+  }
+  QString StoreFile() const { return home_.path() + "/.config/Larkmoor Games/registry.txt"; }
+  QStringList LogLines() const {
+    QFile f(StartupLog());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+  }
+
+ private:
+  QTemporaryDir home_;
+  QProcessEnvironment env_;
+  QProcess process_;
+};
+
+TEST(GameProcess, AFailedStartLeavesItsLogAndTheStartingState) {
+  GameRun run;
+  // An installation without its card images and buttons.
+  const QString data = run.Home() + "/broken-install";
+  QDir().mkpath(data);
+  run.UseDataFolder(data);
+  ASSERT_TRUE(run.Start());
+  // The installation error waits for its box, or the program has ended.
+  ASSERT_TRUE(run.WaitFor(
+      [&] { return run.LogLines().contains("Main Loaded") || run.Process().state() == QProcess::NotRunning; }));
+  QThread::msleep(500);
+  const QStringList lines = run.LogLines();
+  EXPECT_EQ(lines, (QStringList{"Build 71208", "System " + QSysInfo::prettyProductName(), "Getting System Details",
+                                "Checking Fonts", "Main Loaded"}))
+      << "nothing after the installation check";
+  EXPECT_EQ(GameRun::Stored("", "RunState"), "1");
+}
+
+TEST(GameProcess, ASuccessfulStartLeavesNoLogAndSigtermEndsItWithTheDump) {
+  GameRun run;
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  EXPECT_FALSE(QFile::exists(run.StartupLog())) << "the log remains only after a failed start";
+  EXPECT_EQ(GameRun::Stored("", "RunState"), "2");
+  EXPECT_EQ(GameRun::Stored("Duravozo", "LastExitOK"), "0") << "under way";
+  EXPECT_EQ(GameRun::Stored("Duravozo", "VersionNumber"), "2008");
+
+  // Another program ends the game: a forced end, with the diagnostic dump.
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  EXPECT_EQ(run.Process().exitCode(), 0);
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/lkrdump.txt"));
+  EXPECT_EQ(GameRun::Stored("Duravozo", "LastExitOK"), "1");
+}
+
+TEST(GameProcess, TheEndOfTheDesktopSessionIsANormalEnd) {
+  GameRun run;
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  QFile old(run.UserFiles() + "/lkrdump.txt");
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.close();
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+  EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdump.txt")) << "an old dump goes";
+  EXPECT_EQ(GameRun::Stored("Duravozo", "LastExitOK"), "-1");
+}
+
+TEST(GameProcess, TheGameInProgressIsResumedAfterTheEndOfTheSession) {
+  GameRun run;
+  // A saved game in round 5 of the player's scoreboard.
+  QDir().mkpath(run.UserFiles());
+  for (const char* file : {"player.cbs", "player.cbk"})
+    ASSERT_TRUE(QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, run.UserFiles() + "/" + file));
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  RegistryWrite("Duravozo", "AutoResume", -1);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+
+  // The next start resumes it: a backup that could not be restored is deleted.
+  RegistryWrite("", "RunState", 1);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/player.cbk"));
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/player.cbk"));
+}
+
+TEST(GameProcess, TheCommandLineChoosesSleepOrThePlayerOfASwitchStart) {
+  struct Case {
+    QStringList args;
+    const char* player;      // the player the start loads
+    const char* scoreboard;  // the scoreboard made in the User Files folder ("" none but the player's)
+  } cases[] = {
+      {{"/S"}, "Player", ""},
+      {{"/s"}, "Player", ""},
+      {{"john.cbs!SWITCH!"}, "John", "john.cbs"},
+      {{"JOHN.CBS!SWITCH!"}, "John", "john.cbs"},
+      {{"../elsewhere/bob.cbs!SWITCH!"}, "Bob", "bob.cbs"},
+      {{"john!SWITCH!"}, "Player", ""},
+      {{"abcdefghi.cbs!SWITCH!"}, "Player", ""},
+      {{"!SWITCH!"}, "Player", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    GameRun run;
+    ASSERT_TRUE(run.Start(c.args));
+    // The player is chosen during the load; a new scoreboard is announced in a box.
+    ASSERT_TRUE(run.WaitFor([&] { return GameRun::Stored("Duravozo", "LastPlayer") != "(none)"; }));
+    EXPECT_EQ(GameRun::Stored("Duravozo", "LastPlayer"), c.player);
+    if (*c.scoreboard) {
+      EXPECT_TRUE(QFile::exists(run.UserFiles() + "/" + c.scoreboard));
+    }
+    EXPECT_FALSE(QDir(run.Home() + "/Documents/Larkmoor Games/elsewhere").exists());
+    EXPECT_FALSE(QDir(run.UserFiles() + "/../elsewhere").exists());
+    if (QString(c.player) == "Player") {
+      // No scoreboard but the default player's.
+      EXPECT_EQ(QDir(run.UserFiles()).entryList({"*.cbs"}, QDir::Files), QStringList{"player.cbs"});
+    }
+    if (c.args.first().toUpper() == "/S") {
+      ASSERT_TRUE(run.Running()) << "asleep, not ended";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// The end must come within a few seconds whatever is open.
+constexpr int kSignalledEndMs = 6000;
+
+TEST(GameProcess, AnEndSignalDuringAStartUpBoxEndsTheGameAndLeavesTheSavedGame) {
+  enum class Box { CorruptScoreboard, EmptyScoreboard, InstallationError, DamagedSettings };
+  for (Box box : {Box::CorruptScoreboard, Box::EmptyScoreboard, Box::InstallationError, Box::DamagedSettings}) {
+    SCOPED_TRACE(int(box));
+    GameRun run;
+    run.PlaceMidGame();
+    QString waitFor = "Initializing Player";
+    if (box == Box::CorruptScoreboard || box == Box::EmptyScoreboard) {
+      // An empty scoreboard is as damaged as a cut one: the player is asked.
+      QFile cbs(run.UserFiles() + "/player.cbs");
+      ASSERT_TRUE(cbs.resize(box == Box::EmptyScoreboard ? 0 : 10));
+      waitFor = "Corrupt Scoreboard";
+    } else if (box == Box::InstallationError) {
+      const QString data = run.Home() + "/broken-install";
+      QDir().mkpath(data);
+      run.UseDataFolder(data);
+      waitFor = "Main Loaded";
+    } else {
+      WriteBytes(run.StoreFile(), QByteArray(3000, '\x07'));
+      waitFor = "Settings Set Aside";
+    }
+    const QByteArray backup = Bytes(run.UserFiles() + "/player.cbk");
+    const QByteArray scoreboard = Bytes(run.UserFiles() + "/player.cbs");
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(waitFor); }));
+    QThread::msleep(800);  // the box is up
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the box waits for an answer";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), backup) << "a saved game not yet restored is left alone";
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbs"), scoreboard);
+  }
+}
+
+TEST(GameProcess, ASaveThatFailsDuringAnEndBySignalIsReportedInTheDiagnosticFileAndTheGameEnds) {
+  GameRun run;
+  run.PlaceMidGame();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  // The saved game cannot be replaced: a folder stands in its place.
+  const QString backup = run.UserFiles() + "/player.cbk";
+  ASSERT_TRUE(QFile::remove(backup));
+  ASSERT_TRUE(QDir().mkpath(backup + "/in-the-way"));
+  ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+  ASSERT_TRUE(run.EndsWithin(kSignalledEndMs)) << "no box waits for an answer";
+  const QString report = QString::fromUtf8(Bytes(run.UserFiles() + "/lkrdiag.txt"));
+  EXPECT_TRUE(report.contains("IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE FOLLOWING:")) << report.toStdString();
+  EXPECT_TRUE(report.contains("WriteBackup")) << report.toStdString();
+  EXPECT_TRUE(QFile::exists(run.UserFiles() + "/lkrdump.txt")) << "the rest of the end went on";
+}
+
+TEST(GameProcess, ASettingsFileThatCannotBeReadIsKeptAsideAndTheGameStartsAfresh) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;  // null: a folder in the file's place
+  };
+  QByteArray random(4096, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  QByteArray huge = "; Larkmoor Games settings store\n[Software\\Larkmoor Games\\Duravozo]\n";
+  huge += QByteArray(5 * 1024 * 1024, 'x');
+  // Cut short: our own store, ending before its last line.
+  QByteArray whole;
+  {
+    GameRun donor;
+    RegistryWrite("Duravozo\\Player", "SoundEnabled", 0);
+    RegistryWrite("Duravozo\\Player", "QuickDeal", -1);
+    whole = Bytes(donor.StoreFile());
+  }
+  const Case cases[] = {{"random bytes", random},
+                        {"a folder", {}},
+                        {"far too large", huge},
+                        {"empty", QByteArray("", 0)},
+                        {"cut short", whole.left(whole.size() * 2 / 3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    QFile::remove(run.StoreFile());
+    const bool folder = c.bytes.isNull();
+    if (folder)
+      ASSERT_TRUE(QDir().mkpath(run.StoreFile() + "/inside"));
+    else
+      WriteBytes(run.StoreFile(), c.bytes);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Settings Set Aside"); })) << "the user is told";
+    const QStringList aside =
+        QDir(QFileInfo(run.StoreFile()).absolutePath()).entryList({"registry.txt.damaged-*"}, QDir::AllEntries);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = QFileInfo(run.StoreFile()).absolutePath() + "/" + aside.first();
+    if (folder)
+      EXPECT_TRUE(QFileInfo(kept + "/inside").isDir());
+    else
+      EXPECT_EQ(Bytes(kept), c.bytes) << "kept whole, under a new name";
+    EXPECT_TRUE(QFileInfo(run.StoreFile()).isFile()) << "a fresh store";
+    EXPECT_LT(QFileInfo(run.StoreFile()).size(), 100000);
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  }
+}
+
+TEST(GameProcess, ASettingsStoreThatCannotBeWrittenIsReported) {
+  GameRun run;
+  // A file where the store's folder should be: nothing can be written there.
+  const QString folder = QFileInfo(run.StoreFile()).absolutePath();
+  QDir(folder).removeRecursively();
+  WriteBytes(folder, "not a folder");
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Settings Not Saved"); }));
+  ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+  EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+}
+
+TEST(GameProcess, TheDumpMasksEveryPlayersSecretsWhereverTheyAppear) {
+  GameRun run;
+  // Another player's forum account, and the same password typed where it does not belong.
+  RegistryWrite("Duravozo\\Bob", "PrivateServer", "ftp.example.org/forum:bob:Sekr1tWord");
+  RegistryWrite("Duravozo\\Bob", "OnlineName", "Sekr1tWord");
+  RegistryWrite("Duravozo\\Ann", "FtpPassword", "An0therOne");
+  RegistryWrite("Duravozo\\Ann", "Note An0therOne", "1");
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  const QString dump = QString::fromUtf8(Bytes(run.UserFiles() + "/lkrdump.txt"));
+  ASSERT_FALSE(dump.isEmpty());
+  EXPECT_TRUE(dump.contains("ftp.example.org/forum:bob:***")) << "the rest of the location stays readable";
+  EXPECT_FALSE(dump.contains("Sekr1tWord"));
+  EXPECT_FALSE(dump.contains("An0therOne"));
+}
+
+TEST(GameProcess, ASavedGameWithAScoreOutOfRangeIsRefused) {
+  GameRun run;
+  run.PlaceMidGame();
+  // The opponent's game score (line 14) far beyond any goal.
+  QList<QByteArray> lines = Bytes(run.UserFiles() + "/player.cbk").split('\n');
+  ASSERT_EQ(lines[13].trimmed(), "41");
+  lines[13] = "32767\r";
+  WriteBytes(run.UserFiles() + "/player.cbk", lines.join('\n'));
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.WaitFor([&] { return !QFile::exists(run.UserFiles() + "/player.cbk"); }))
+      << "not restored, so not kept";
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+}
+
+TEST(GameProcess, ADamagedButtonSheetGivesTheInstallationErrorNotAProgramError) {
+  const QByteArray good = Bytes(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png");
+  const QByteArray damaged[] = {QByteArray(), good.left(good.size() / 2), QByteArray(4000, '\x5a')};
+  for (const QByteArray& bytes : damaged) {
+    SCOPED_TRACE(bytes.size());
+    GameRun run;
+    const QString data = run.Home() + "/install";
+    CopyTree(DURAVOZO_DATA_DIR, data);
+    WriteBytes(data + "/Cards/allbutts.png", bytes);
+    run.UseDataFolder(data);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor(
+        [&] { return run.LogLines().contains("Main Loaded") || run.Process().state() == QProcess::NotRunning; }));
+    QThread::msleep(800);
+    EXPECT_EQ(run.LogLines().last(), "Main Loaded") << "stopped at the installation check";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  }
+}
+
+TEST(GameProcess, ALockLeftByAKilledCopyIsTakenOverAtOnce) {
+  GameRun run;
+  const QString lock = run.StoreFile() + ".lock";
+  // A copy killed while it held the store's lock.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0600);
+    ::flock(fd, LOCK_EX);
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(QFile::exists(lock));
+  QElapsedTimer t;
+  t.start();
+  RegistryWrite("Duravozo", "FirstRun", 0);
+  EXPECT_LT(t.elapsed(), 1000);
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running());
+  EXPECT_LT(t.elapsed(), 15000);
+  ASSERT_TRUE(run.EndWith(SIGHUP));
+}
+
+}  // namespace
+
+namespace {
+
+// kill -9 at random moments of start-up and of the close's save. Every
+// player file stays whole and the saved game readable. DURAVOZO_KILLS sets
+// the number of kills (a few by default, 50 for the full run).
+class Kills : public GameTest {
+ protected:
+  // The files as the next start would find them.
+  void ExpectPlayerFilesWhole(GameRun& run, int kill) {
+    SCOPED_TRACE(kill);
+    auto& store = platform::RegistryStore::instance();
+    store.setFile(run.StoreFile());
+    store.readValue("Software\\Larkmoor Games", "RunState");
+    EXPECT_EQ(store.trouble(), platform::RegistryStore::Trouble::None) << "the settings file reads whole";
+    EXPECT_NE(GameRun::Stored("Duravozo", "LastPlayer"), "(none)");
+
+    store.setFile(root() + "/config/registry.txt");
+    const QByteArray scoreboard = Bytes(run.UserFiles() + "/player.cbs");
+    EXPECT_GE(CheckScoreboardBytes(scoreboard), 0) << "the scoreboard is whole";
+    ASSERT_TRUE(QFile::exists(run.UserFiles() + "/player.cbk"));
+    ResetAllState();
+    App.UserFilesFolder = run.UserFiles();
+    App.AppDataFolder = root() + "/appdata";
+    Records.PlayerName = "Player";
+    ReadScoreboard(1);
+    EXPECT_EQ(ReadBackup(1), kBackupRestored) << "the saved game is readable";
+    for (const QString& name : QDir(run.UserFiles()).entryList(QDir::Files))
+      EXPECT_FALSE(name.startsWith("player.cb") && name != "player.cbs" && name != "player.cbk") << name.toStdString();
+    store.setFile(run.StoreFile());
+  }
+};
+
+TEST_F(Kills, KillsAtRandomMomentsLeaveEveryPlayerFileWhole) {
+  const int kills =
+      qEnvironmentVariableIntValue("DURAVOZO_KILLS") > 0 ? qEnvironmentVariableIntValue("DURAVOZO_KILLS") : 4;
+  GameRun run;
+  run.PlaceMidGame();
+  std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+  for (int kill = 1; kill <= kills; ++kill) {
+    // A killed copy leaves its running state behind, and the next start
+    // would offer safe mode: the files, not that offer, are under test here.
+    RegistryWrite("", "RunState", 1);
+    RegistryWrite("Duravozo", "LastExitOK", -1);
+    ASSERT_TRUE(run.Start());
+    const pid_t pid = static_cast<pid_t>(run.Process().processId());
+    if (kill % 2 == 1) {
+      // Somewhere in start-up.
+      QThread::usleep(static_cast<unsigned long>(std::rand() % 2500000));
+    } else {
+      // Somewhere in the close's save.
+      ASSERT_TRUE(run.Running());
+      ::kill(pid, SIGTERM);
+      QThread::usleep(static_cast<unsigned long>(std::rand() % 150000));
+    }
+    ::kill(pid, SIGKILL);
+    run.Process().waitForFinished(5000);
+    ExpectPlayerFilesWhole(run, kill);
+    if (HasFatalFailure()) return;
+  }
+  std::printf("%d kills, every player file whole\n", kills);
+}
+
+}  // namespace
+
+namespace {
+
+// The kills during play. The player is this test program started again as a
+// child: it runs the game's own start (the same Main as the program) over the
+// HOME the test prepared and plays as a player would, clicking the cards where
+// they are drawn and answering the boxes with Return, and it notes in a log
+// each turn it comes to. The test kills it at a random moment, starts the
+// real program on the files it left, ends that in order and reads where the
+// game stood: at the turn in progress or the one before it.
+constexpr const char* kPlayHome = "DURAVOZO_PLAY_HOME";
+constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
+// "end-of-round": the player stops at the end-of-round box and notes it.
+constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
+
+// Where a game stands, in play order: game, round, and the turn (the deal
+// before anything is saved -1, the discard 0, the cards of the play, the show).
+struct Standing {
+  int game = 0, round = 0, turn = -1;
+  bool operator<(const Standing& o) const { return std::tie(game, round, turn) < std::tie(o.game, o.round, o.turn); }
+  std::string Text() const { return QString("game %1 round %2 turn %3").arg(game).arg(round).arg(turn).toStdString(); }
+};
+
+int TurnOrder(int turn) { return turn >= kTurnOpponentHand ? kTurnOpponentHand : turn; }
+
+void Note(QFile& log, const QString& line) {
+  log.write((line + "\n").toUtf8());
+  log.flush();
+}
+
+// The player: boxes are answered; the deal is started, crib cards thrown,
+// cards laid and Go said by clicks. A click may run on for long (the
+// opponent's reply, its waits and boxes, the next deal waiting for its
+// label); the player goes on acting meanwhile, as a person does, whenever
+// the game waits for him.
+class Player {
+ public:
+  explicit Player(QFile& log, bool stopAtEndOfRound) : log_(log), stopAtEndOfRound_(stopAtEndOfRound) {}
+  // Every moment a new timer: one that is still running its last act (which
+  // waits in a loop of the game) would not fire again.
+  void Tick() {
+    QTimer::singleShot(20, [this] { Tick(); });
+    AnswerBox();
+    Click();
+  }
+
+ private:
+  // A box that is up is answered as by Return.
+  void AnswerBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
+      if (!stopped_) Note(log_, "BOX " + box->windowTitle());
+      stopped_ = true;
+      return;
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  void Click() {
+    if (QApplication::activeModalWidget()) return;
+    MainForm* form = TheMainForm();
+    if (!form || !form->isVisible() || Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy) return;
+    Act(*form);
+  }
+  void Act(MainForm& form) {
+    if (Layout.AwaitingStart) {
+      ClickStatus(form, kBarStartLabel);
+      return;
+    }
+    const bool throwing = Game.PlayStatus == kStatusPlayerThrows && Game.RoundPhase == kPhaseThrow;
+    const bool playing = Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay;
+    if (!throwing && !playing) return;
+    NoteTurn();
+    const int count = DiscardPoints();
+    for (int slot = 1; slot <= Game.PlayerHandCount; ++slot) {
+      const CardCode card = Game.PlayerHand[slot];
+      if (card == kEmptySlot || card == 0) continue;
+      if (playing && count + PointsOf(card) > 31) continue;
+      DoubleClick(form, slot);
+      return;
+    }
+    if (playing) SayGo(form);
+  }
+  // Go is a button of the status bar, or of the claim buttons' box beside the pile.
+  static void SayGo(MainForm& form) {
+    auto* claimGo = form.findChild<QAbstractButton*>("cmdScore4");
+    if (claimGo && claimGo->isVisible())
+      QTest::mouseClick(claimGo, Qt::LeftButton);
+    else
+      ClickStatus(form, kBarGoButton);
+  }
+  void NoteTurn() {
+    const QString turn = QString("TURN %1 %2 %3").arg(Game.GameNumber).arg(Game.RoundNumber).arg(TurnNumber());
+    if (turn == lastTurn_) return;
+    lastTurn_ = turn;
+    Note(log_, turn);
+  }
+  static void DoubleClick(MainForm& form, int slot) {
+    const QPoint p(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+                   Layout.CardHeight / 2);
+    QTest::mousePress(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
+  }
+  static void ClickStatus(MainForm& form, int element) {
+    const int y = form.picStatusBar->height() / 2;
+    for (int x = 0; x < form.picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == element) {
+        QTest::mouseClick(form.picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+        return;
+      }
+  }
+  QFile& log_;
+  bool stopAtEndOfRound_;
+  bool stopped_ = false;
+  QString lastTurn_;
+};
+
+TEST(KillsChild, PlaysUntilKilled) {
+  const QString home = qEnvironmentVariable(kPlayHome);
+  if (home.isEmpty()) GTEST_SKIP() << "started by the kill tests";
+  qputenv("HOME", home.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
+  platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
+  QFile log(qEnvironmentVariable(kPlayLog));
+  ASSERT_TRUE(log.open(QIODevice::Append));
+  ASSERT_TRUE(Main());
+  Note(log, "STARTED");
+  Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
+  player.Tick();
+  // Bounded: the test kills the player long before this.
+  QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
+  QCoreApplication::exec();
+  ADD_FAILURE() << "the player was not killed";
+}
+
+// Plays the game of a HOME in a child until the test ends it.
+class PlayerRun {
+ public:
+  PlayerRun(GameRun& run, const QString& stop = {}) : log_(run.Home() + "/play.log") {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kPlayHome, run.Home());
+    env.insert(kPlayLog, log_);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!stop.isEmpty()) env.insert(kPlayStop, stop);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillsChild.PlaysUntilKilled"});
+  }
+  ~PlayerRun() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  QStringList Lines() const {
+    QFile f(log_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+  }
+  // The turns noted, in order.
+  QList<Standing> Turns() const {
+    QList<Standing> turns;
+    for (const QString& line : Lines()) {
+      const QStringList parts = line.split(' ');
+      if (parts.size() == 4 && parts[0] == "TURN")
+        turns << Standing{parts[1].toInt(), parts[2].toInt(), TurnOrder(parts[3].toInt())};
+    }
+    return turns;
+  }
+  bool WaitFor(const std::function<bool()>& condition, int limitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < limitMs && process_.state() != QProcess::NotRunning) {
+      if (condition()) return true;
+      QThread::msleep(20);
+    }
+    return condition();
+  }
+  QProcess& Process() { return process_; }
+
+ private:
+  QString log_;
+  QProcess process_;
+};
+
+// The player's preferences for quick play: no animation, sound or speech,
+// the points pegged for him, turn files kept.
+void QuickPlayer() {
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{{"NoAnimation", -1},
+                                                                                      {"QuickDeal", -1},
+                                                                                      {"AutoPegPlay", -1},
+                                                                                      {"AutoPegShow", -1},
+                                                                                      {"SpeechModeType", 0},
+                                                                                      {"SoundEnabled", 0},
+                                                                                      {"ShowTipOfTheDay", 0},
+                                                                                      {"MusicEnabled", 0},
+                                                                                      {"OppPlayDetail", 0},
+                                                                                      {"OppShowDetail", 0}})
+    RegistryWrite("Duravozo\\Player", name, value);
+}
+
+// Where the files of a HOME have the game, as the next start finds them: the
+// saved game when there is one, otherwise the deal of the scoreboard's round.
+Standing StandingOnDisk(GameRun& run, const QString& testRoot) {
+  ResetAllState();
+  App.UserFilesFolder = run.UserFiles();
+  App.AppDataFolder = testRoot + "/appdata";
+  Records.PlayerName = "Player";
+  ReadScoreboard(1);
+  Standing at{Game.GameNumber, Game.RoundNumber, -1};
+  if (QFile::exists(run.UserFiles() + "/player.cbk") && ReadBackup(1) == kBackupRestored)
+    at.turn = TurnOrder(TurnNumber());
+  return at;
+}
+
+// A killed copy leaves its running state behind, and the next start would
+// offer safe mode: the game, not that offer, is under test here.
+void ForgetTheKilledRun() {
+  RegistryWrite("", "RunState", 1);
+  RegistryWrite("Duravozo", "LastExitOK", -1);
+}
+
+// The real program starts on the files, resumes the game and ends in order,
+// which saves it: it must stand at the last turn noted or the one before.
+void ExpectResumedAtTheTurnOrTheOneBefore(GameRun& run, const QString& testRoot, const QList<Standing>& noted) {
+  ASSERT_FALSE(noted.isEmpty());
+  ForgetTheKilledRun();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  auto& store = platform::RegistryStore::instance();
+  store.setFile(testRoot + "/config/registry.txt");
+  const Standing resumed = StandingOnDisk(run, testRoot);
+  store.setFile(run.StoreFile());
+  const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
+  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with " << before.Text()
+                                 << " and " << noted.last().Text();
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Kills, KillsDuringPlayResumeAtTheTurnInProgressOrTheOneBefore) {
+  const int kills =
+      qEnvironmentVariableIntValue("DURAVOZO_KILLS") > 0 ? qEnvironmentVariableIntValue("DURAVOZO_KILLS") : 2;
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+  int seen = 0;
+  for (int kill = 1; kill <= kills; ++kill) {
+    SCOPED_TRACE(kill);
+    ForgetTheKilledRun();
+    QFile::remove(run.Home() + "/play.log");
+    PlayerRun player(run);
+    // Some turns into the game, then at any moment.
+    const int turns = 1 + std::rand() % 6;
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= turns; }, 60000))
+        << player.Lines().join(" | ").toStdString();
+    QThread::usleep(static_cast<unsigned long>(std::rand() % 1500000));
+    ::kill(static_cast<pid_t>(player.Process().processId()), SIGKILL);
+    player.Process().waitForFinished(5000);
+    const QList<Standing> noted = player.Turns();
+    seen += int(noted.size());
+    ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
+    if (HasFatalFailure() || HasFailure()) return;
+  }
+  std::printf("%d kills during play (%d turns played), every game resumed where it was\n", kills, seen);
+}
+
+}  // namespace
+
+namespace {
+
+// The saved game cannot be written at the end (a folder stands in its
+// place): the end leaves the scoreboard as it was, so that the turn files
+// still fit it, and the next start resumes the turn in progress.
+TEST_F(Kills, AnEndWhoseSavedGameCannotBeWrittenResumesFromTheTurnFiles) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  ForgetTheKilledRun();
+  PlayerRun player(run);
+  ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 3; }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  QFile::remove(saved);
+  ASSERT_TRUE(QDir().mkpath(saved + "/in-the-way"));
+  const QByteArray scoreboard = Bytes(run.UserFiles() + "/player.cbs");
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+  const QList<Standing> noted = player.Turns();
+  EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbs"), scoreboard) << "the scoreboard still fits the turn files";
+  EXPECT_TRUE(Bytes(run.UserFiles() + "/lkrdiag.txt").contains("WriteBackup")) << "the failed save is reported";
+
+  // The folder goes; the next start resumes where the game was.
+  ASSERT_TRUE(QDir(saved).removeRecursively());
+  ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
+  EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
+}
+
+// The end-of-round box is up when another program ends the game: the round
+// is over and recorded, so the next start deals the next round, without a
+// word of a mismatch.
+TEST_F(Kills, AnEndDuringTheEndOfRoundBoxStartsTheNextRoundWithoutAMismatch) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  ForgetTheKilledRun();
+  PlayerRun player(run, "end-of-round");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().join(" ").contains("BOX End Of Round"); }, 90000))
+      << player.Lines().join(" | ").toStdString();
+  const int round = player.Turns().last().round;
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+  EXPECT_FALSE(QFile::exists(run.UserFiles() + "/player.cbk")) << "no game is left half-way to resume";
+  EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round) << "the round is recorded";
+
+  ForgetTheKilledRun();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
+  EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round);
+}
+
+}  // namespace
+
+namespace {
+
+// Each start-up message names the real problem, and the file it is about is
+// kept: moved aside when it stands in the way, left alone when it only
+// cannot be read.
+TEST(GameProcess, AFolderInTheScoreboardsPlaceIsMovedAsideAndTheGameGoesOn) {
+  struct Case {
+    const char* what;
+    QString file;  // below the User Files (u) or App Data (a) folder
+    const char* logged;
+  };
+  for (const Case& c : {Case{"the scoreboard", "u/player.cbs", "Scoreboard Set Aside"},
+                        Case{"the game record work file", "a/Duravozo.tmp", "Work File Set Aside"}}) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString path =
+        (c.file.startsWith("u/") ? run.UserFiles() : run.Home() + "/.local/share/Larkmoor Games") + "/" + c.file.mid(2);
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the box tells what happened and waits";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({QFileInfo(path).fileName() + ".*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(QFileInfo(path).absolutePath() + "/" + aside.first() + "/inside").isDir()) << "kept whole";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  }
+}
+
+TEST(GameProcess, AScoreboardOrSettingsThatCannotBeReadAreLeftAsTheyAre) {
+  struct Case {
+    const char* what;
+    bool scoreboard;  // else the settings file
+    const char* logged;
+  };
+  for (const Case& c : {Case{"the scoreboard", true, "Scoreboard Cannot Be Read"},
+                        Case{"the settings", false, "Settings Cannot Be Read"}}) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString file = c.scoreboard ? run.UserFiles() + "/player.cbs" : run.StoreFile();
+    const QByteArray before = Bytes(file);
+    const QByteArray backup = Bytes(run.UserFiles() + "/player.cbk");
+    // His own file, which he cannot read.
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+    if (!run.StartAsPlainUser()) GTEST_SKIP() << "no way to start the game as a user for whom permissions hold";
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Bytes(file), before) << "not reset, not replaced";
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), backup) << "the saved game is left alone";
+    EXPECT_FALSE(run.LogLines().contains("Settings Not Saved"));
+  }
+}
+
+TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTheGame) {
+  QByteArray random(3000, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  const QByteArray good = Bytes(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"truncated", good.left(good.size() / 3)}, {"empty", QByteArray("", 0)}, {"random", random}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString back = run.UserFiles() + "/myback.png";
+    WriteBytes(back, c.bytes);
+    RegistryWrite("Duravozo\\Player", "CardPicture", 7);
+    RegistryWrite("Duravozo\\Player", "CustomCardFile", back);
+    const QByteArray saved = Bytes(run.UserFiles() + "/player.cbk");
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Card Back Not Shown"); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the start goes on after the message";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), saved);
+    EXPECT_EQ(Bytes(back), c.bytes);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The help pages of the data folder and the help window: every link of every
+// page resolves, every context the program asks for has its page, F1 on each
+// menu opens its topic, and the topic rules for names and numbers.
+
+#include "shell/commands/help.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "foundation/app/app_state.h"
+#include "shell/app/emailer_form.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/update_commands.h"
+#include "tests/shell/commands/commands_support.h"
+
+namespace {
+
+class Help : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    App.InstallFolder = DURAVOZO_DATA_DIR;
+    CheckCanDoHTMLHelp();
+  }
+  void TearDown() override {
+    if (QWidget* w = HelpWindow()) delete w;
+    CommandsTest::TearDown();
+  }
+  static QString Folder() { return QString(DURAVOZO_DATA_DIR) + "/Help"; }
+  static QString Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // The pages a list names: "page|title" in the contents, "keyword|page" elsewhere.
+  static QStringList PagesOf(const QString& list) {
+    QStringList pages;
+    for (const QString& line : Read(Folder() + "/" + list).split('\n', Qt::SkipEmptyParts))
+      pages << line.section('|', list == "contents.txt" ? 0 : 1, list == "contents.txt" ? 0 : 1).trimmed();
+    return pages;
+  }
+};
+
+TEST_F(Help, EveryLinkOfEveryPageResolves) {
+  const QStringList files = QDir(Folder()).entryList({"*.html"}, QDir::Files);
+  ASSERT_GT(files.size(), 40);
+  const QRegularExpression href("href=\"([^\"]*)\"");
+  int links = 0;
+  for (const QString& file : files) {
+    const QString text = Read(Folder() + "/" + file);
+    for (auto it = href.globalMatch(text); it.hasNext();) {
+      const QString target = it.next().captured(1);
+      if (target.contains("://")) continue;  // the maker's web pages
+      ++links;
+      const QString page = target.section('#', 0, 0);
+      const QString anchor = target.section('#', 1);
+      const QString path = Folder() + "/" + (page.isEmpty() ? file : page);
+      ASSERT_TRUE(QFile::exists(path)) << file.toStdString() << " links to " << target.toStdString();
+      if (!anchor.isEmpty()) {
+        EXPECT_TRUE(Read(path).contains("id=\"" + anchor + "\""))
+            << file.toStdString() << " -> " << target.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(links, 100);
+  // The contents, the index and the contexts name pages that exist.
+  for (const char* list : {"contents.txt", "index.txt", "contexts.txt"})
+    for (const QString& page : PagesOf(list))
+      EXPECT_TRUE(QFile::exists(Folder() + "/" + page)) << list << ": " << page.toStdString();
+}
+
+TEST_F(Help, EveryContextTheProgramAsksForHasItsOwnPage) {
+  QList<int> contexts = {1021, 2000, 2500, 2501, 3333, 4321, 4400, 4805, 1004, 1007, 1016, 1022, 1024, 1034, 1043};
+  for (int page = 1; page <= 19; ++page) contexts << 2001 + page;
+  for (int context : contexts) {
+    const QString page = HelpPageFor(QString::number(context));
+    EXPECT_FALSE(page.isEmpty()) << context;
+    EXPECT_TRUE(QFile::exists(Folder() + "/" + page)) << context;
+  }
+}
+
+TEST_F(Help, FOneOnEachMenuOpensItsTopic) {
+  struct Case {
+    const char* menu;
+    const char* item;  // highlighted, or nullptr for the menu itself
+    const char* page;
+  } cases[] = {{"menuGame", nullptr, "Game_menu.html"},
+               {"menuGame", "menuRestartgame", "Game_menu.html"},
+               {"menuOnline", nullptr, "Online_menu.html"},
+               {"menuOnline", "menuonlinedirecthost", "Online_menu.html"},
+               {"menuPlayer", nullptr, "Player_menu.html"},
+               {"menuPlayer", "menuchangename", "Player_menu.html"},
+               {"menuPlayer", "menuPlayerChange", "Player_menu.html"},
+               {"menuEdit", "menupref(3)", "Preferences_menu.html"},
+               {"menuView", nullptr, "View_menu.html"},
+               {"menuView", "menuRefreshDisplay", "View_menu.html"},
+               {"menuView", "menuLeague", "View_menu.html"},
+               {"menuAssistant", "menututorial", "Assist_menu.html"},
+               {"menuAssistant", "menuAssist", "Assist_menu.html"},
+               {"menuAssistant", "menuAutoPlay", "1034.html"},
+               {"menuexplore", "menudoctorhand", "Explore_menu.html"},
+               {"menuadmin", nullptr, "Admin_menu.html"},
+               {"menuadmin", "menudiag", "Admin_menu.html"},
+               {"menuHelp", nullptr, "Help_menu.html"},
+               {"menuHelp", "MenuAbout", "1016.html"},
+               {"menupopup", "menuPopChangeSkill", "Popup_menu.html"},
+               {"mPopupSys", "mPopExit", "Tray_sleep.html"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + "/" + (c.item ? c.item : "-"));
+    Commands.HelpPageShown.clear();
+    QMenu* menu = MenuOf(c.menu);
+    // The menu drops down, the item is highlighted and the player presses F1.
+    menu->popup(form->mapToGlobal(QPoint(40, 40)));
+    menu->setActiveAction(c.item ? MenuItem(c.item) : nullptr);
+    QTest::keyClick(menu, Qt::Key_F1);
+    menu->hide();
+    EXPECT_EQ(Commands.HelpPageShown, c.page);
+    ASSERT_TRUE(HelpWindow());
+    EXPECT_TRUE(HelpWindow()->isVisible());
+  }
+  // Every menu's page says what its items do.
+  for (const char* page : {"Game_menu.html", "Online_menu.html", "Player_menu.html", "Preferences_menu.html",
+                           "View_menu.html", "Assist_menu.html", "Explore_menu.html", "Admin_menu.html",
+                           "Help_menu.html", "Popup_menu.html", "Tray_sleep.html"})
+    EXPECT_TRUE(Read(Folder() + "/" + page).contains("<table")) << page;
+}
+
+// What the player looks up: each item the help once left out, and how a play
+// is claimed and a card laid with the mouse.
+TEST_F(Help, ThePagesDescribeEveryItemAndTheMouseAsTheGameWorks) {
+  struct Case {
+    const char* page;
+    const char* says;
+  } cases[] = {
+      {"Game_menu.html", "<b>Terminate</b>"},
+      {"Tray_sleep.html", "<b>Restore</b>"},
+      {"Tray_sleep.html", "<b>Terminate</b>"},
+      {"Tray_sleep.html", "As Tray Icon"},
+      {"Tray_sleep.html", "Sleep as Tray Icon"},
+      {"Admin_menu.html", "<b>Speech Recognition Training</b>"},
+      {"Admin_menu.html", "<b>Reinstate Speech Recognition Check</b>"},
+      {"Popup_menu.html", "<b>Change Skill</b>"},
+      {"Muggins.html", "a claim is set <b>before</b> the card is laid"},
+      {"Playing_with_the_mouse.html", "right-click a card of your hand to play it"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Read(Folder() + "/" + c.page).contains(c.says)) << c.page << ": " << c.says;
+  EXPECT_FALSE(Read(Folder() + "/Playing_with_the_mouse.html").contains("Right-click a hand"))
+      << "a right click on the hand plays the card, it opens no menu";
+}
+
+// The pages speak of this system: no Windows programs or file kinds.
+TEST_F(Help, NoPageNamesAWindowsProgram) {
+  const QRegularExpression windowsWords("Windows|Explorer|Acrobat|Outlook|MAPI|\\.exe\\b|registry editor");
+  for (const QString& file : QDir(Folder()).entryList({"*.html", "*.txt"}, QDir::Files)) {
+    const QString text = Read(Folder() + "/" + file);
+    EXPECT_FALSE(text.contains(windowsWords))
+        << file.toStdString() << ": " << windowsWords.match(text).captured().toStdString();
+  }
+}
+
+// What the boxes and windows of the Help and Admin menus tell a player on
+// this system: the desktop's PDF viewer, file manager and mail program, not
+// Windows programs.
+TEST_F(Help, TheBoxesSpeakOfTheDesktopNotOfWindowsPrograms) {
+  const QRegularExpression windowsWords("Windows|Explorer|Acrobat|Adobe|Outlook|MAPI|\\.exe\\b");
+  QStringList seen;
+  // The user guide with no program for PDF files.
+  touch(App.AppDataFolder + "/duravozo.pdf", "%PDF-1.4");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", "");
+  Choose("menuuserguide");
+  qputenv("PATH", path);
+  // The help pages missing.
+  App.InstallFolder = root() + "/install";
+  CheckCanDoHTMLHelp();
+  Choose("menuHelpContents");
+  // The old install files of the Admin menu.
+  touch(App.AppDataFolder + "/Downloads/cbupd71209.exe", "x");
+  DownloadAdmin(1);
+  messageAnswer = 4;
+  Choose("menuoldinstall");
+  seen << TakeMessages();
+  ASSERT_EQ(seen.size(), 3) << seen.join("\n").toStdString();
+  EXPECT_TRUE(seen[0].startsWith("Duravozo - No PDF Viewer Is Installed|You need a PDF viewer"))
+      << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].contains("Download Duravozo.hlp from the Larkmoor Games website.")) << seen[1].toStdString();
+  EXPECT_TRUE(seen[2].contains("in the file manager")) << seen[2].toStdString();
+  // The mail window, in each of its modes.
+  App.DiagnosticFile = App.UserFilesFolder + "/cribdiag.txt";
+  for (int mode : {1, 2, 3}) {
+    App.EmailMode = mode;
+    EmailerForm mail;
+    mail.Activate();
+    QStringList texts{mail.windowTitle()};
+    for (const QLabel* label : mail.findChildren<QLabel*>()) texts << label->text();
+    for (const QGroupBox* frame : mail.findChildren<QGroupBox*>()) texts << frame->title();
+    seen << texts.join("\n");
+  }
+  for (const QString& text : seen) EXPECT_FALSE(text.contains(windowsWords)) << text.toStdString();
+}
+
+TEST_F(Help, TopicsByNameAndByNumber) {
+  struct Case {
+    QString topic;
+    QString page;
+  } cases[] = {{"Introduction", "Introduction.html"},
+               {"How to play", "How_to play.html"},  // only the first blank becomes "_"
+               {"2005", "2005.html"},                // a name that reads as a number is a context
+               {"-1", "Introduction.html"},
+               {" 1022 ", "Game_menu.html"}};
+  for (const Case& c : cases) EXPECT_EQ(HelpPageFor(c.topic), c.page) << c.topic.toStdString();
+}
+
+TEST_F(Help, TheIndexOpensAtTheIntroductionAndContentsAtThePage) {
+  ClickmenuHelpTopics();
+  EXPECT_EQ(Commands.HelpPageShown, "Introduction.html");
+  auto* tabs = HelpWindow()->findChild<QTabWidget*>();
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Index");
+  ShowHelp(QString("Scoring"));
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Contents");
+  auto* browser = HelpWindow()->findChild<QTextBrowser*>("HelpBrowser");
+  EXPECT_TRUE(browser->toPlainText().contains("His nob"));
+  // A context the pages do not know opens the introduction rather than nothing.
+  ShowHelp(9999);
+  EXPECT_EQ(Commands.HelpPageShown, "Introduction.html");
+}
+
+TEST_F(Help, WithoutThePagesTheOfferFetchesNothingUnlessAsked) {
+  App.InstallFolder = root() + "/install";
+  CheckCanDoHTMLHelp();
+  ASSERT_FALSE(Commands.HelpViaHtml);
+  ShowHelp(2005);
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("Duravozo - No Help Facility|Your system is not configured to use Duravozo's"));
+  EXPECT_EQ(HelpWindow(), nullptr);
+  EXPECT_EQ(Commands.HelpTopicShown, 2005);
+}
+
+TEST_F(Help, HelpIndexAndContentsRingWhileBusyTheDocumentsOpenRegardless) {
+  Commands.MenuBusy = true;
+  ClickmenuHelpTopics();
+  clickmenuHelpContents();
+  EXPECT_EQ(HelpWindow(), nullptr);
+  ClickMenuUserGuide();
+  EXPECT_EQ(TakeMessages().filter("User Guide Is Not Installed").size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The player and view commands: the scoreboard's save told truthfully, its
+// reset asked even with NoRUSure, the score windows holding and always ending
+// the busy state, the save question before the league table and the hall of
+// fame, the cancel of a selection, and the change of player during a game.
+
+#include "shell/commands/player_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/preferences_io.h"
+#include "platform/desktop/window_title.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/game_commands.h"
+#include "shell/record_windows/record_windows.h"
+#include "shell/record_windows/restart_form.h"
+#include "shell/record_windows/switch_players.h"
+#include "table/audio/audio_state.h"
+#include "table/display/display_state.h"
+#include "tests/shell/commands/commands_support.h"
+
+namespace {
+
+using PlayerCommands = CommandsTest;
+
+TEST_F(PlayerCommands, SaveScoreboardWritesTheFileAndSaysSo) {
+  Records.PlayerName = "Anna";
+  Choose("menuSaveScoreboard");
+  EXPECT_TRUE(QFile::exists(ScoreboardPath("Anna")));
+  EXPECT_EQ(TakeMessages(), QStringList{"Duravozo|Scoreboard saved for Anna"});
+  EXPECT_EQ(App.MessageSpeakText, "");  // spoken by the box, then cleared
+}
+
+TEST_F(PlayerCommands, SaveScoreboardDoesNotClaimASaveThatWroteNothing) {
+  // The folder of the players' files is a plain file: nothing can be written.
+  const QString blocked = touch(root() + "/blocked");
+  App.UserFilesFolder = blocked;
+  Records.PlayerName = "Anna";
+  Records.ScoreboardChanged = false;
+  Choose("menuSaveScoreboard");
+  const QStringList shown = TakeMessages();
+  EXPECT_TRUE(shown.filter("Scoreboard saved").isEmpty());
+  EXPECT_EQ(shown.filter("The scoreboard could not be saved for Anna.").size(), 1);
+  EXPECT_FALSE(Records.ScoreboardChanged) << "the records' own mark is left as it was";
+}
+
+TEST_F(PlayerCommands, ResetScoreboardAsksEvenWithoutQuestionsAndNoKeepsEverything) {
+  Options.NoRUSure = -1;
+  Game.GameNumber = 5;
+  Records.GamesWon = 3;
+  messageAnswer = 2;
+  Choose("menuClearScoreboard");
+  EXPECT_EQ(TakeMessages(), QStringList{"Reset Scoreboard|Are You Sure?"});
+  EXPECT_EQ(Game.GameNumber, 5);
+  EXPECT_EQ(Records.GamesWon, 3);
+  messageAnswer = 1;
+  Choose("menuClearScoreboard");
+  EXPECT_EQ(Game.GameNumber, 1);
+  EXPECT_EQ(Records.GamesWon, 0);
+  EXPECT_TRUE(Records.ScoreboardChanged);
+}
+
+TEST_F(PlayerCommands, TheScoreWindowsHoldTheBusyStateAndEndIt) {
+  struct Case {
+    const char* item;
+    int mode;
+  } cases[] = {
+      {"menuScorerounds", 2}, {"MenuScoreBoard", 1}, {"menuPopRoundScoreboard", 2}, {"menuPopGameScoreboard", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    bool heldWhileOpen = false;
+    SetRecordWindowDriver([&](QDialog&) { heldWhileOpen = Game.MustWait; });
+    Choose(c.item);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_EQ(Records.ScoreboardMode, c.mode);
+    EXPECT_FALSE(Game.MustWait);
+    EXPECT_FALSE(Commands.MenuBusy);
+  }
+}
+
+TEST_F(PlayerCommands, AFailureInsideAScoreWindowStillEndsTheBusyState) {
+  SetRecordWindowDriver([](QDialog&) { throw 42; });
+  EXPECT_ANY_THROW(ClickmenuScoreRounds());
+  EXPECT_FALSE(Game.MustWait);
+}
+
+TEST_F(PlayerCommands, GameScoresWaitsOutTheComputersPlayWithoutABell) {
+  Scoring.AutoPlayActive = true;
+  const int bells = Audio.BellsRung;
+  Choose("MenuScoreBoard");
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(Audio.BellsRung, bells);
+  Choose("menuScorerounds");
+  EXPECT_EQ(recordWindows, QStringList{"Duravozo Scoreboard"}) << "Round Scores opens";
+}
+
+TEST_F(PlayerCommands, TheLeagueTableAndHallOfFameOfferToSaveAnUnsavedGameFirst) {
+  struct Case {
+    const char* item;
+    const char* title;
+    const char* view;
+  } cases[] = {{"menuLeague", "Duravozo League Table", ""},
+               {"menuHallOfFame", "Duravozo Hall Of Fame", "Hall Of Fame|No games have been completed yet."}};
+  Records.PlayerName = "Anna";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Game.GameNumber = 1;
+    Records.GamesOnFile = 0;
+    Choose(c.item);
+    EXPECT_EQ(TakeMessages().filter("Save updated").size(), 0) << "everything is on file";
+
+    Game.GameNumber = 3;
+    messageAnswer = 2;
+    recordWindows.clear();
+    Choose(c.item);
+    QStringList shown = TakeMessages();
+    EXPECT_EQ(shown[0], QString(c.title) + "|Save updated scoreboard for Anna first?");
+    if (*c.view) {
+      ASSERT_EQ(shown.size(), 2);
+      EXPECT_EQ(shown[1], c.view) << "No opens the view all the same";
+    } else {
+      EXPECT_EQ(shown.size(), 1);
+      EXPECT_EQ(recordWindows, QStringList{"League Table"}) << "No opens the view all the same";
+    }
+    EXPECT_FALSE(QFile::exists(ScoreboardPath("Anna")));
+
+    messageAnswer = 1;
+    Choose(c.item);
+    TakeMessages();
+    EXPECT_TRUE(QFile::exists(ScoreboardPath("Anna")));
+    QFile::remove(ScoreboardPath("Anna"));
+  }
+}
+
+TEST_F(PlayerCommands, CancellingASelectionWhileTheStartButtonWaitsDoesNothing) {
+  Game.StockIndex = -1;
+  Game.PlayerHandCount = 2;
+  Game.PlayerHand[1] = 10;
+  Game.PlayerHand[2] = 20;
+  Game.PlayerSelected[1] = true;
+  Game.PlayerSelectedCount = 1;
+  Scoring.PegPairSet = true;
+  ClickmenuPlayerUndo();
+  EXPECT_TRUE(Game.PlayerSelected[1]);
+  EXPECT_TRUE(Scoring.PegPairSet);
+  Game.StockIndex = 13;
+  ClickmenuPlayerUndo();
+  EXPECT_FALSE(Game.PlayerSelected[1]);
+  EXPECT_FALSE(Scoring.PegPairSet);
+}
+
+TEST_F(PlayerCommands, CancellingKeepsTheOpponentsCribMarksUnlessMugginsIsClaimed) {
+  Game.StockIndex = 13;
+  Game.ShowingCrib = kOpponentSide;
+  Scoring.CribHilites[1] = true;
+  Scoring.CribHiliteCount = 1;
+  ClickmenuPlayerUndo();
+  EXPECT_EQ(Scoring.CribHiliteCount, 1);
+  Scoring.ClaimingMuggins = true;
+  ClickmenuPlayerUndo();
+  EXPECT_EQ(Scoring.CribHiliteCount, 0);
+}
+
+TEST_F(PlayerCommands, PlayerItemsOpenThePlayerWindowForTheirOffer) {
+  struct Case {
+    const char* item;
+    const char* caption;
+  } cases[] = {{"menuPlayerChange", "Switch Players"},
+               {"menuchangename", "Duravozo - Change Player Name"},
+               {"menuPopChangeSkill", "Opponent Skill Level"}};
+  for (const Case& c : cases) {
+    recordWindows.clear();
+    Choose(c.item);
+    EXPECT_EQ(recordWindows, QStringList{c.caption}) << c.item;
+  }
+}
+
+// A narrow window is as wide as its title needs in the desktop's title font,
+// with room for the frame's buttons, so that the window manager cuts nothing
+// ("Duravozo... er Name", "Retur... 2 To..."); its contents move to the middle.
+TEST_F(PlayerCommands, NarrowWindowsAreWideEnoughForTheirTitles) {
+  QStringList cut;
+  int centred = 0;
+  SetRecordWindowDriver([&](QDialog& window) {
+    const int title =
+        QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(window.windowTitle());
+    if (window.width() < title + platform::kTitleFrameAllowance) cut << window.windowTitle();
+    // The leftmost control keeps its distance from the left edge to the right.
+    int left = window.width(), right = 0;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      left = std::min(left, child->x());
+      right = std::max(right, child->x() + child->width());
+    }
+    centred += std::abs(left - (window.width() - right)) <= left;
+    recordWindows << window.windowTitle();
+  });
+  Choose("menuchangename");
+  Game.RoundNumber = 2;
+  Records.RestartMode = 1;
+  ShowReturnToTurn();
+  EXPECT_EQ(recordWindows, QStringList({"Duravozo - Change Player Name", "Return Round 2 To..."}));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+  EXPECT_EQ(centred, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class SwitchingPlayers : public PlayerCommands {
+ protected:
+  using Hand = std::vector<int>;
+  static Hand HandNow() {
+    Hand h;
+    for (int i = 1; i <= Game.PlayerHandCount; ++i) h.push_back(Game.PlayerHand[i]);
+    for (int i = 1; i <= 52; ++i) h.push_back(Game.Stock[i]);
+    return h;
+  }
+  static void SwitchTo(const QString& name) {
+    Game.NextPlayerName = name;
+    ChangePlayers(100);
+  }
+};
+
+TEST_F(SwitchingPlayers, EachPlayerComesBackToHisOwnGameAndPreferences) {
+  LayTable();
+  Options.NoRUSure = -1;
+  Options.AutoRestore = -1;
+  Options.AutoStart = 0;
+  IniWrite("Anna", "OpponentSkill", 1, 99);
+  IniWrite("Fred", "OpponentSkill", 4, 99);
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  ReadOptions();
+  ClickmenuDeal();
+  ASSERT_FALSE(Game.NewGamePending);
+  const Hand annas = HandNow();
+
+  SwitchTo("Fred");
+  EXPECT_EQ(Records.PlayerName, "Fred");
+  EXPECT_EQ(Options.OpponentSkill, 4);
+  EXPECT_TRUE(Game.NewGamePending) << "Fred has no game yet";
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/anna.cbk")) << "Anna's game is kept";
+  Layout.AwaitingStart = false;
+  ClickmenuDeal();
+  ASSERT_FALSE(Game.NewGamePending);
+  const Hand freds = HandNow();
+  ASSERT_NE(freds, annas);
+
+  SwitchTo("Anna");
+  EXPECT_EQ(Records.PlayerName, "Anna");
+  EXPECT_EQ(Options.OpponentSkill, 1);
+  EXPECT_FALSE(Game.NewGamePending);
+  EXPECT_EQ(HandNow(), annas);
+
+  SwitchTo("Fred");
+  EXPECT_EQ(Options.OpponentSkill, 4);
+  EXPECT_EQ(HandNow(), freds);
+  EXPECT_TRUE(messages.filter("Cannot resume").isEmpty()) << messages.join(";").toStdString();
+}
+
+TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {
+  Options.AutoRestore = 0;
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  touch(App.UserFilesFolder + "/anna.cbk", "game\r\n");
+  messageAnswer = 2;
+  SwitchTo("Fred");
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/anna.cbk"));
+  EXPECT_EQ(TakeMessages().filter("Change Players|Save updated scoreboard for Anna?").size(), 1);
+  EXPECT_EQ(Records.PlayerName, "Fred");
+}
+
+TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKeptAside) {
+  LayTable();
+  Options.NoRUSure = -1;
+  Options.AutoRestore = -1;
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Fred";
+  LoadPlayerScoreboard();
+  ClickmenuDeal();
+  SwitchTo("Anna");
+  ASSERT_TRUE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  IniWrite("Fred", "Game121", 0, 99);  // Fred has since chosen the 61-point game
+  IniWrite("Fred", "Game61", -1, 99);
+  TakeMessages();
+  SwitchTo("Fred");
+  EXPECT_EQ(TakeMessages().filter("Duravozo Backup And Preferences Mismatch|Cannot resume game in progress").size(),
+            1);
+  // Kept aside, where the next game cannot write over it, and the player told where.
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  EXPECT_EQ(QDir(App.UserFilesFolder).entryList({"fred.cbk.not-resumed-*"}, QDir::Files).size(), 1);
+  EXPECT_TRUE(Game.NewGamePending);
+}
+
+}  // namespace

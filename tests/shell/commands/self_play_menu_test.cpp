@@ -1,0 +1,106 @@
+// AutoPlay and AutoStep started from the menus of a real main window: the
+// run plays, the status bar's controls step and stop it, and the player's
+// game comes back.
+
+#include <QTimer>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
+#include "rules/engine/round_flow.h"
+#include "rules/scoring/autoplay.h"
+#include "rules/scoring/commentary_track.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/record_windows/switch_form.h"
+#include "table/display/display_state.h"
+#include "table/display/status_tips.h"
+#include "tests/shell/commands/commands_support.h"
+
+namespace {
+
+class SelfPlayMenus : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    LayTable();
+    Records.PlayerName = "Bob";
+    LoadPlayerScoreboard();
+    SetEndRoundResponder([](const QString&, const QString&) { return kEndRoundOk; });
+    Game.GameNumber = 1;
+    Options.AutoStart = -1;  // the deal goes on without the start button
+    StartRound(true);
+    ASSERT_FALSE(Game.NewGamePending);
+    Game.MustWait = false;
+  }
+  void TearDown() override {
+    SetEndRoundResponder({});
+    SetAutoPlayerChooser({});
+    SetScenarioTrackObserver({});
+    CommandsTest::TearDown();
+  }
+  QByteArray GameImage() {
+    WriteBackup(4);
+    const QByteArray image = readAll(GameBackupPath(4));
+    QFile::remove(GameBackupPath(4));
+    return image;
+  }
+};
+
+TEST_F(SelfPlayMenus, AutoPlayPlaysUnderTheSkillsNameAndGivesTheGameBack) {
+  const QByteArray image = GameImage();
+  SetAutoPlayerChooser([] { return AutoPlayerChoice{3, true, true}; });
+  int games = 0;
+  QString nameDuringRun;
+  SetScenarioTrackObserver([&](int, int code, int) {
+    if (code == 122 || code == 123) {
+      nameDuringRun = Records.PlayerName;
+      if (++games == 2) EnactAutoPlay(false);
+    }
+  });
+  Choose("menuAutoPlay");
+  EXPECT_EQ(games, 2);
+  EXPECT_EQ(nameDuringRun, "Expert");
+  EXPECT_EQ(Records.PlayerName, "Bob");
+  EXPECT_EQ(GameImage(), image);
+  EXPECT_FALSE(Scoring.AutoPlayActive);
+  EXPECT_FALSE(Game.MustWait);
+  EXPECT_TRUE(TakeMessages().contains("Duravozo AutoPlayer|Finished.  Resume your game."));
+}
+
+TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
+  const QByteArray image = GameImage();
+  Options.QuickDisplay = 0;
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return title == "Duravozo AutoStep" && text.startsWith("Finished.") ? 1 : 0;  // "As Was"
+  });
+  int nexts = 0, halts = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (!Scoring.AutoPlayActive || Layout.ButtonState[0] != 2 || Scoring.AutoStepRequested) return;
+    ++halts;
+    if (nexts == 4)
+      ProcessAPButton(3, 0);  // Stop
+    else if (++nexts)
+      ProcessAPButton(2, 0);  // Next
+  });
+  presser.start(0);
+  Choose("menuautostep");
+  presser.stop();
+  EXPECT_EQ(nexts, 4);
+  EXPECT_GE(halts, 5);
+  EXPECT_EQ(GameImage(), image);
+  EXPECT_FALSE(FileExists(GameBackupPath(3)));
+  EXPECT_FALSE(Scoring.AutoPlayActive);
+  EXPECT_FALSE(App.AutoPlayStopping);
+  EXPECT_EQ(Options.QuickDisplay, 0) << "the stop's quick drawing ends with the run";
+}
+
+}  // namespace

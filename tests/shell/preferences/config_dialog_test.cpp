@@ -1,0 +1,349 @@
+// The preferences window as the player meets it: opening at a page, the
+// section tree and the page buttons, the header, caption and help, the
+// notices of missing devices, and what OK, Apply, Cancel and the close box
+// leave behind.
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/preferences_io.h"
+#include "platform/core/registry_store.h"
+#include "records/records_state.h"
+#include "rules/engine/game_state.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/game_commands.h"
+#include "shell/preferences/config_page_widgets.h"
+#include "shell/preferences/config_state.h"
+#include "table/audio/audio_state.h"
+#include "table/display/display_state.h"
+#include "tests/shell/preferences/preferences_support.h"
+
+namespace {
+
+class ConfigDialog : public PreferencesTest {
+ protected:
+  void SetUp() override {
+    PreferencesTest::SetUp();
+    App.WaveDevicePresent = App.MidiDevicePresent = true;
+    Audio.SpeechRecAvailable = true;
+  }
+  static void TypeKey(ConfigForm& f, Qt::Key key) { QTest::keyClick(f.Tree(), key); }
+};
+
+TEST_F(ConfigDialog, OpeningWithoutAPageShowsTheGeneralDescription) {
+  Open([](ConfigForm& f) {
+    EXPECT_EQ(f.ShownPage(), kPageDescription);
+    EXPECT_EQ(f.Header(), "Preferences");
+    EXPECT_TRUE(f.DescriptionText().startsWith("The available preference settings are organized"));
+    EXPECT_EQ(Config.PrefPanel, 0);
+    EXPECT_EQ(Config.PrefPanelNode, 1);
+    EXPECT_EQ(f.Tree()->topLevelItemCount(), 8);
+    EXPECT_EQ(f.windowTitle(), "Duravozo Preferences for Player");
+    f.HelpButton()->click();
+    EXPECT_EQ(Commands.HelpTopicShown, 2000);
+  });
+}
+
+TEST_F(ConfigDialog, EachPageOpensWithItsHeaderAndHelp) {
+  struct Case {
+    int page;
+    const char* header;
+    int help;
+  } cases[] = {{kPageScreen, "Screen Preferences", 2000},        {kPageColors, "Color Preferences", 2002},
+               {kPageCardBacks, "Card Back Preferences", 2004},  {kPageRules, "Rule Preferences", 2014},
+               {kPageMessages, "Message Preferences", 2011},     {kPageQuickSet, "QuickSet Preferences", 2017},
+               {kPageMicrophone, "Microphone Preferences", 2020}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    OpenAt(c.page, [&](ConfigForm& f) {
+      EXPECT_EQ(f.ShownPage(), c.page);
+      EXPECT_EQ(f.Header(), c.header);
+      f.HelpButton()->click();
+      EXPECT_EQ(Commands.HelpTopicShown, c.help);
+    });
+    EXPECT_EQ(TakeMessages().size(), 1) << "help says it is not there yet";
+  }
+}
+
+TEST_F(ConfigDialog, TheTreeOpensTheGroupOfThePageAndGroupClicksOpenAndCloseIt) {
+  OpenAt(kPageMessages, [](ConfigForm& f) {
+    EXPECT_TRUE(f.Node(14)->isExpanded()) << "Interface";
+    EXPECT_FALSE(f.Node(2)->isExpanded()) << "Game Play";
+    EXPECT_EQ(f.Header(), "Message Preferences");
+    for (bool expanded : {true, false, true}) {
+      f.TreeView1_NodeClick(19);
+      EXPECT_EQ(f.Node(19)->isExpanded(), expanded) << "Audio";
+      EXPECT_EQ(f.ShownPage(), kPageDescription);
+      EXPECT_EQ(f.DescriptionText(), "The Audio Preferences control the Sound, Music and Speech features.");
+    }
+    EXPECT_EQ(f.Header(), "Audio Preferences");
+  });
+  // The description shown last is where the next opening returns.
+  Open([](ConfigForm& f) {
+    EXPECT_EQ(Config.PrefPanelNode, 19);
+    EXPECT_TRUE(f.Node(19)->isExpanded());
+    EXPECT_EQ(f.ShownPage(), kPageDescription);
+  });
+}
+
+TEST_F(ConfigDialog, TheArrowKeysMoveThroughThePagesWithoutOpeningGroups) {
+  OpenAt(kPageRules, [&](ConfigForm& f) {
+    TypeKey(f, Qt::Key_Down);
+    EXPECT_EQ(f.ShownPage(), kPageScoring);
+    TypeKey(f, Qt::Key_Down);
+    EXPECT_EQ(f.Header(), "Participant Preferences");
+    EXPECT_FALSE(f.Node(6)->isExpanded());
+    TypeKey(f, Qt::Key_End);
+    EXPECT_EQ(f.ShownPage(), kPageQuickSet);
+  });
+}
+
+TEST_F(ConfigDialog, TheButtonNavigatorTakesThePageAlongAndIsKeptAtOnce) {
+  Records.PlayerName = "Ann";
+  OpenAt(kPageMessages, [](ConfigForm& f) {
+    f.Box(kBoxButtonNavigator)->click();
+    EXPECT_FALSE(f.Tree()->isVisible());
+    EXPECT_TRUE(f.NavButton(kPageMessages)->isChecked());
+    EXPECT_EQ(f.ShownPage(), kPageMessages);
+    EXPECT_FALSE(f.ApplyButton()->isEnabled()) << "the switch is no change to apply";
+    EXPECT_EQ(IniReadInteger("Ann", "ButtonNavigator", 0), -1);
+    f.NavButton(kPageDealing)->click();
+    EXPECT_EQ(f.Header(), "Dealing Preferences");
+    EXPECT_EQ(Config.PrefPanelNode, 3);
+  });
+  EXPECT_EQ(Options.ButtonNavigator, -1) << "Cancel does not undo the switch";
+
+  // A description page gives way to the Screen page; back to the tree selects its node.
+  Config.PrefPanelNode = 0;
+  Options.ButtonNavigator = 0;
+  Open([](ConfigForm& f) {
+    f.Box(kBoxButtonNavigator)->click();
+    EXPECT_EQ(f.ShownPage(), kPageScreen);
+    f.Box(kBoxButtonNavigator)->click();
+    EXPECT_TRUE(f.Tree()->isVisible());
+    EXPECT_EQ(f.Tree()->currentItem(), f.Node(10));
+    EXPECT_EQ(f.Header(), "Screen Preferences");
+  });
+  EXPECT_EQ(IniReadInteger("Ann", "ButtonNavigator", -1), 0);
+}
+
+TEST_F(ConfigDialog, ClickingABoxAppliesTheRulesToTheBoxesShown) {
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal3)->click();
+    EXPECT_FALSE(f.Box(kBoxDeal6)->isChecked());
+    EXPECT_FALSE(f.Box(kBoxDealCrib)->isEnabled());
+    EXPECT_TRUE(f.ApplyButton()->isEnabled());
+    f.Box(kBoxTournament)->click();
+    EXPECT_TRUE(f.TournamentScroll()->isEnabled());
+    f.TournamentScroll()->setValue(99);
+    EXPECT_EQ(Config.CountLabel, "2") << "one step up from the bottom";
+  });
+}
+
+TEST_F(ConfigDialog, WithoutASoundDeviceOKTurnsTheSoundOffAsTheNoticeSays) {
+  Records.PlayerName = "Ann";
+  App.WaveDevicePresent = false;
+  Options.SoundEnabled = -1;
+  OpenAt(kPageSound, [](ConfigForm& f) {
+    EXPECT_TRUE(f.Notice(kPageSound)->isVisible());
+    EXPECT_EQ(f.Notice(kPageSound)->text(), "Your system is not configured to play sound effects.");
+    EXPECT_FALSE(f.Box(kBoxSoundEnabled)->isVisible());
+    EXPECT_TRUE(f.ApplyButton()->isEnabled());
+    f.OKButton()->click();
+  });
+  EXPECT_EQ(Options.SoundEnabled, 0);
+  EXPECT_EQ(IniReadInteger("Ann", "SoundEnabled", -1), 0) << "saved, as Save Preferences is on";
+}
+
+TEST_F(ConfigDialog, ApplyThenCancelKeepsWhatWasApplied) {
+  OpenAt(kPageMessages, [](ConfigForm& f) {
+    f.Box(kBoxNoBell)->click();
+    f.ApplyButton()->click();
+    EXPECT_FALSE(f.ApplyButton()->isEnabled());
+    EXPECT_EQ(Options.NoBell, -1);
+    f.Box(kBoxNoTips)->click();
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(Options.NoBell, -1);
+  EXPECT_EQ(Options.NoTips, 0);
+}
+
+TEST_F(ConfigDialog, TheCloseBoxCancelsAndIsRefusedWhileTheProgramEnds) {
+  OpenAt(kPageMessages, [](ConfigForm& f) {
+    f.Box(kBoxNoTips)->click();
+    App.ShuttingDown = true;
+    f.close();
+    EXPECT_TRUE(f.isVisible()) << "refused while the program ends";
+    App.ShuttingDown = false;
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_EQ(Options.NoTips, 0);
+  EXPECT_FALSE(Config.Visible);
+}
+
+TEST_F(ConfigDialog, CancelAfterTheNameIsGoneLeavesTheWindowForTheCloseBox) {
+  Options.CardFrame = -1;
+  OpenAt(kPageCardBacks, [](ConfigForm& f) {
+    f.Widgets().optCardBack[1]->click();  // the frame belongs to the custom back
+    f.Box(kBoxCardFrame)->click();
+    EXPECT_EQ(Options.CardFrame, 0) << "the frame box acts at once";
+    Records.PlayerName = "!!!Finishing!!!";
+    f.CancelButton()->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.OKButton()->isEnabled());
+    EXPECT_FALSE(f.CancelButton()->isEnabled());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_EQ(Options.CardFrame, 0) << "not undone";
+}
+
+TEST_F(ConfigDialog, OKWithoutAChangeLeavesTheSettingsFileUntouched) {
+  Records.PlayerName = "Ann";
+  SaveOptions();
+  const QString file = root() + "/config/registry.txt";
+  const QByteArray before = readAll(file);
+  const QDateTime written = QFileInfo(file).lastModified();
+  ASSERT_FALSE(before.isEmpty());
+  OpenAt(kPageRules, [](ConfigForm& f) {
+    f.NavButton(kPageScoring)->click();
+    f.OKButton()->click();
+  });
+  EXPECT_EQ(readAll(file), before);
+  EXPECT_EQ(QFileInfo(file).lastModified(), written);
+}
+
+TEST_F(ConfigDialog, ColorsShowAColourTestInTheStatusBarUntilTheirPageIsLeft) {
+  LayTable();
+  OpenAt(kPageColors, [](ConfigForm& f) {
+    EXPECT_EQ(Layout.StatusOverride, "This is a color test");
+    f.TreeView1_NodeClick(10);
+    EXPECT_EQ(Layout.StatusOverride, "");
+    f.TreeView1_NodeClick(11);
+    EXPECT_EQ(Layout.StatusOverride, "This is a color test");
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(Layout.StatusOverride, "");
+}
+
+// A game in its first round with six cards in each hand.
+class DealChange : public ConfigDialog {
+ protected:
+  void SetUp() override {
+    ConfigDialog::SetUp();
+    LayTable();
+    Options.NoRUSure = -1;
+    Options.NoStartReminder = -1;  // the redeal's notice of who dealt is not the question
+    Game.NewGamePending = false;
+    Game.GameNumber = 1;
+    ClickmenuDeal();
+    Layout.AwaitingStart = false;
+    ASSERT_EQ(Game.PlayerHandCount, 6);
+    messages.clear();
+  }
+  // Ticks "5 cards" and closes the window with OK.
+  void FiveCardsAndOK() {
+    OpenAt(kPageDealing, [](ConfigForm& f) {
+      f.Box(kBoxDeal5)->click();
+      f.OKButton()->click();
+    });
+  }
+  static const QString kQuestion;
+};
+const QString DealChange::kQuestion =
+    "Change Deal Size|Are You Sure?\r\n\r\nA change to the deal size will cause the cards to be redealt.";
+
+TEST_F(DealChange, OKAsksOnceAndTheNextDealHasTheNewSize) {
+  messageAnswer = 1;
+  FiveCardsAndOK();
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Game.PlayerHandCount, 5);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  // A later opening without a change restarts nothing.
+  OpenAt(kPageDealing, [](ConfigForm& f) { f.OKButton()->click(); });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(DealChange, ApplyThenAnotherChangeAndOKRestartsOnce) {
+  messageAnswer = 1;
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal7)->click();
+    f.ApplyButton()->click();
+    f.Box(kBoxNoBell)->click();
+    f.OKButton()->click();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Game.PlayerHandCount, 7);
+}
+
+TEST_F(DealChange, ANoKeepsTheGameAndItsDeal) {
+  const CardCode first = Game.PlayerHand[1];
+  messageAnswer = 2;
+  FiveCardsAndOK();
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Game.PlayerHandCount, 6);
+  EXPECT_EQ(Game.PlayerHand[1], first);
+  EXPECT_EQ(Options.Deal5, 0);
+  EXPECT_EQ(Options.Deal6, -1);
+}
+
+TEST_F(DealChange, WithTheStartButtonUpTheNewSizeWaitsForTheNextDeal) {
+  Layout.AwaitingStart = true;
+  FiveCardsAndOK();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Options.Deal5, -1);
+  EXPECT_EQ(Game.PlayerHandCount, 6) << "nothing redealt";
+}
+
+// An Apply that changed the deal size asks as OK does when the window is
+// cancelled: the round never goes on under another deal size.
+TEST_F(DealChange, ApplyThenCancelAsksAndRedealsOnYes) {
+  messageAnswer = 1;
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal5)->click();
+    f.ApplyButton()->click();
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Options.Deal5, -1) << "the apply stays";
+  EXPECT_EQ(Game.PlayerHandCount, 5);
+}
+
+TEST_F(DealChange, ApplyThenTheCloseBoxAndNoKeepsTheRoundAndItsDeal) {
+  const CardCode first = Game.PlayerHand[1];
+  messageAnswer = 2;
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal7)->click();
+    f.ApplyButton()->click();
+    f.close();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_EQ(Options.Deal7, 0);
+  EXPECT_EQ(Options.Deal6, -1);
+  EXPECT_EQ(Game.PlayerHandCount, 6);
+  EXPECT_EQ(Game.PlayerHand[1], first);
+}
+
+TEST_F(DealChange, ADealChangedAndChangedBackAsksNothing) {
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.Box(kBoxDeal5)->click();
+    f.ApplyButton()->click();
+    f.Box(kBoxDeal6)->click();
+    f.ApplyButton()->click();
+    f.CancelButton()->click();
+  });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Game.PlayerHandCount, 6);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The Scoreboard window: the game list with its filter, counts, skunk marks,
+// paging and selection, and the round list of the game in progress.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "foundation/settings/option_set.h"
+#include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
+#include "shell/record_windows/record_windows.h"
+#include "shell/record_windows/scoreboard_form.h"
+#include "tests/records/records_support.h"
+
+namespace {
+
+class ScoreboardWindow : public RecordsTest {
+ protected:
+  // Game records: stock size, seed, skill, date, the two scores, back pegs.
+  void Games(const QList<QByteArray>& lines) { touch(GameRecordFile(), lines.join("\r\n") + "\r\n"); }
+  // Opens the window in a mode and hands it to the check.
+  void Open(int mode, const std::function<void(ScoreboardForm&)>& check) {
+    Records.ScoreboardMode = mode;
+    SetRecordWindowDriver([&](QDialog& window) { check(static_cast<ScoreboardForm&>(window)); });
+    ShowScoreboard();
+  }
+};
+
+TEST_F(ScoreboardWindow, TheGameListCountsFiltersAndMarksSkunks) {
+  Options.Skunks = -1;
+  Options.Skunk4 = -1;
+  Records.PlayerName = "Bob";
+  Games({"52,100,2,11000,121,60,110,50", "52,101,13,11001,121,90,100,80", "0,102,5,11002,95,121,90,110",
+         "52,103,5,11003,121,121,100,100"});
+  Open(1, [](ScoreboardForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Duravozo Scoreboard");
+    EXPECT_EQ(form.TitleBar->text(), "Games Won:  Bob  2,  Opponent  2");
+    EXPECT_EQ(form.skunkhead->text(), "Games Scored:  Bob  6,  Opponent  2");
+    const QStringList page = form.PageTexts();
+    ASSERT_EQ(page.size(), 4);
+    EXPECT_TRUE(page[0].startsWith("1.|"));
+    EXPECT_TRUE(page[0].endsWith("|Won|Standard|121|60|+3(D)"));
+    EXPECT_TRUE(page[1].endsWith("|Won|Expert|121|90|+1(S)"));
+    EXPECT_TRUE(page[2].endsWith("|Lost|Master|95|121|"));
+    EXPECT_TRUE(page[3].endsWith("|Tied|Master|121|121|"));
+    EXPECT_EQ(form.PlayerGrand->text(), "458");
+    EXPECT_EQ(form.OpponentGrand->text(), "392");
+    EXPECT_FALSE(form.Command1->isVisible()) << "nothing selected";
+
+    QTest::mouseClick(form.SkillOption[5], Qt::LeftButton);  // Master only
+    ASSERT_EQ(form.PageTexts().size(), 2);
+    EXPECT_TRUE(form.PageTexts()[0].startsWith("3.|")) << "numbered by the line of the file";
+    EXPECT_EQ(form.TitleBar->text(), "Games Won:  Bob  0,  Opponent  2");
+
+    // The row of a game without a stock size is selected but not replicable.
+    const int rowHeight = form.ScoreBox->height() / 14;
+    QTest::mouseClick(form.ScoreBox, Qt::LeftButton, {}, QPoint(10, rowHeight / 2));
+    EXPECT_EQ(form.SelectedGame(), 3);
+    EXPECT_TRUE(form.Command1->isVisible());
+    EXPECT_FALSE(form.Command1->isEnabled());
+    QTest::mouseClick(form.ScoreBox, Qt::LeftButton, {}, QPoint(10, rowHeight * 5 + rowHeight / 2));
+    EXPECT_EQ(form.SelectedGame(), 3) << "a click below the rows changes nothing";
+    QTest::mouseClick(form.SkillOption[1], Qt::LeftButton);  // Novice: none
+    EXPECT_TRUE(form.PageTexts().isEmpty());
+    EXPECT_EQ(form.PlayerGrand->text(), "0");
+    EXPECT_FALSE(form.Command1->isVisible());
+  });
+}
+
+TEST_F(ScoreboardWindow, ManyGamesOpenOnTheLastPage) {
+  struct Case {
+    int games;
+    bool scroller;
+    int first;
+  } cases[] = {{13, false, 1}, {14, true, 1}, {20, true, 7}};
+  for (const Case& c : cases) {
+    QList<QByteArray> lines;
+    for (int g = 0; g < c.games; ++g) lines << "52,100,2,11000,121,60,110,50";
+    Games(lines);
+    Open(1, [&](ScoreboardForm& form) {
+      EXPECT_EQ(form.Scroller->isVisible(), c.scroller) << c.games;
+      EXPECT_TRUE(form.PageTexts().front().startsWith(QString::number(c.first) + ".|")) << c.games;
+      if (c.scroller) {
+        EXPECT_EQ(form.Scroller->maximum(), c.games - 13);
+      }
+    });
+  }
+}
+
+TEST_F(ScoreboardWindow, TheRoundListShowsEveryRoundOfALongGame) {
+  Game.RoundCount = 60;
+  for (int r = 1; r <= 60; ++r) {
+    Records.RoundTable[r][1] = 3;
+    Records.RoundTable[r][2] = 11000;
+    Records.RoundTable[r][3] = r % 3;
+    Records.RoundTable[r][4] = 1;
+  }
+  Open(2, [](ScoreboardForm& form) {
+    EXPECT_EQ(form.TitleBar->text(), "Scores For Current Game");
+    EXPECT_FALSE(form.ScoreSkillFrame->isVisible());
+    EXPECT_EQ(form.Rows().size(), 60u) << "more rounds than the fifty of old";
+    EXPECT_TRUE(form.PageTexts().back().startsWith("60.|"));
+    EXPECT_EQ(form.OpponentGrand->text(), "60");
+  });
+}
+
+// The longest skill name and a three-figure score: a blank stands between
+// them on the page in either layout, where "Champion100" ran together.
+TEST_F(ScoreboardWindow, TheSkillNeverRunsIntoTheScore) {
+  Games({"52,100,4,11000,100,121,90,110"});
+  for (const bool skunks : {true, false}) {
+    SCOPED_TRACE(skunks);
+    Options.Skunks = skunks ? -1 : 0;
+    Open(1, [&](ScoreboardForm& form) {
+      const QImage page = form.ScoreBox->picture.toImage();
+      const QRgb back = page.pixel(page.width() - 1, 1);
+      const int rowHeight = form.ScoreBox->height() / 14;
+      auto inked = [&](int x) {
+        for (int y = 0; y < rowHeight; ++y)
+          if (page.pixel(x, y) != back) return true;
+        return false;
+      };
+      // From the skill's first letter to the score's last figure.
+      const int from = skunks ? 165 : 176, to = skunks ? 235 : 269;
+      int widestGap = 0, gap = 0;
+      bool begun = false;
+      for (int x = from; x < to; ++x) {
+        if (inked(x)) {
+          if (begun) widestGap = std::max(widestGap, gap);
+          begun = true;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      EXPECT_TRUE(begun);
+      EXPECT_GE(widestGap, 3) << "a blank between \"Champion\" and \"100\"";
+    });
+  }
+}
+
+TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {
+  EXPECT_EQ(ScoreSkillName(3), "Expert");
+  EXPECT_EQ(ScoreSkillName(15), "Master");
+  EXPECT_EQ(ScoreSkillName(21), "Novice");
+  EXPECT_EQ(ScoreSkillName(9), "Unknown");
+  Options.Skunk4 = 0;
+  EXPECT_EQ(SkunkMark(121, 60), "+2(D)");
+  EXPECT_EQ(SkunkMark(121, 90), "+1(S)");
+  EXPECT_EQ(SkunkMark(121, 91), "");
+}
+
+}  // namespace

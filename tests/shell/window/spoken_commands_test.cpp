@@ -1,0 +1,323 @@
+// Spoken commands on the table: the grammar of the words heard so far in
+// each situation, commands carried out as the clicks they stand for, spoken
+// answers to the message box and the end-of-round box.
+
+#include "shell/window/spoken_commands.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/pegboard.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
+#include "table/audio/spoken_words.h"
+#include "table/display/display_state.h"
+#include "tests/shell/window/pointer_scene.h"
+
+namespace {
+
+const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kAceClubs = Card(1, 1), kFiveHearts = Card(4, 5),
+               kTenClubs = Card(1, 10), kKingSpades = Card(3, 13), kFourClubs = Card(1, 4), kSixDiamonds = Card(2, 6);
+
+class SpokenCommands : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    ResetListenerState();
+    Options.SpeechRecBeta = -1;
+    SetSpeechObserver([this](int, const QString& text) { spoken << text; });
+  }
+  void TearDown() override {
+    SetSpeechObserver({});
+    ResetListenerState();
+    PointerTest::TearDown();
+  }
+  // The words as the command listener holds them once heard.
+  void Held(const QStringList& words) {
+    Listener.SpokenWordCount = std::int16_t(words.size());
+    for (int i = 0; i < words.size(); ++i) {
+      Listener.SpokenWords[std::size_t(i + 1)] = words[i];
+      Listener.SpokenWordKinds[std::size_t(i + 1)] = WhatTypeIsIt(words[i]);
+    }
+  }
+  // Says the words one after the other and waits until each was taken.
+  void Say(const QStringList& words) {
+    HearWords(words);
+    for (int guard = 0; guard < 2000 && SpokenWordsPending(); ++guard) QTest::qWait(1);
+    ASSERT_FALSE(SpokenWordsPending());
+  }
+  int SayAgains() const { return int(spoken.count("Say Again")); }
+  QStringList spoken;
+};
+
+TEST_F(SpokenCommands, WordSequencesAgainstTheGrammarOfEachSituation) {
+  enum Situation { kThrow, kPlayEmpty, kPlayTen, kPlayOpponentGo, kPlayOneCard, kShow };
+  const struct {
+    Situation where;
+    QStringList words;
+    bool valid;
+    int state;  // 0: not checked
+  } cases[] = {
+      {kThrow, {"Discard", "Ace", "Hearts"}, true, kListenOpen},
+      {kThrow, {"Discard", "Ace", "Hearts", "5", "Clubs"}, true, kListenComplete},
+      {kThrow, {"Ace", "Hearts", "5", "Clubs", "Discard"}, true, kListenComplete},
+      {kThrow, {"Ace", "Hearts", "Clubs", "Discard"}, true, kListenComplete},
+      {kThrow, {"Discard", "Ace", "Hearts", "5", "Clubs", "King", "Spades"}, false, 0},
+      {kThrow, {"Select"}, false, 0},
+      {kThrow, {"Play", "5", "Hearts"}, false, 0},
+      {kPlayEmpty, {"Play", "5", "Hearts"}, true, kListenComplete},
+      {kPlayEmpty, {"Go"}, false, 0},
+      {kPlayEmpty, {"Play", "Ace", "Hearts"}, false, 0},
+      {kPlayTen, {"Declare", "15", "Play", "5", "Hearts"}, true, kListenComplete},
+      {kPlayTen, {"Go", "Go"}, false, 0},
+      {kPlayTen, {"31"}, false, 0},
+      {kPlayOpponentGo, {"Pass"}, true, kListenComplete},
+      {kPlayOneCard, {"Pair"}, false, 0},
+      {kPlayOneCard, {"15"}, false, 0},
+      {kShow, {"Select", "5", "Hearts", "10", "Clubs", "Declare", "15"}, true, kListenComplete},
+      {kShow, {"Declare", "15"}, false, 0},
+      {kShow, {"Select", "5", "Hearts", "Declare", "15"}, false, 0},
+      {kShow, {"Hint"}, true, 0},
+      {kShow, {"Hint", "Clubs"}, false, 0},
+      {kShow, {"Undo"}, false, 0},
+      {kShow, {"15"}, true, kListenComplete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.join(' ').toStdString() + " in situation " + std::to_string(c.where));
+    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+    Game.PlayerCribCount = 0;
+    Game.OpponentSaidGo = false;
+    for (bool& selected : Game.PlayerSelected) selected = false;
+    Game.PlayerSelectedCount = 0;
+    Scoring.DiscardHiliteCount = Scoring.CribHiliteCount = 0;
+    Scoring.StarterHilited = false;
+    switch (c.where) {
+      case kThrow:
+        Throwing();
+        Hand({kAceHearts, kFiveClubs, kAceClubs, kTenClubs, kKingSpades, kFiveHearts});
+        break;
+      case kPlayEmpty:
+        Playing({});
+        Hand({kFiveHearts, kTenClubs});
+        break;
+      case kPlayTen:
+      case kPlayOpponentGo:
+        Playing({kFourClubs, kSixDiamonds});
+        Hand({kFiveHearts, kTenClubs});
+        Game.OpponentSaidGo = c.where == kPlayOpponentGo;
+        break;
+      case kPlayOneCard:
+        Playing({kFourClubs});
+        Hand({kFiveHearts, kTenClubs});
+        break;
+      case kShow:
+        Game.RoundPhase = kPhaseShow;
+        Game.PlayStatus = kStatusShowStep;
+        Game.ShowingCrib = kNobody;
+        Hand({kFiveHearts, kTenClubs, kKingSpades, kAceClubs});
+        Game.Stock[Game.StockIndex] = kFourClubs;
+        break;
+    }
+    Held(c.words);
+    EXPECT_EQ(ValidSoFar(), c.valid);
+    if (c.state) {
+      EXPECT_EQ(Listener.ListenState, c.state);
+    }
+    Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+  }
+}
+
+TEST_F(SpokenCommands, ASpokenDiscardThrowsBothCardsToTheCrib) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Say({"Discard", "Ace", "Hearts", "5", "Clubs"});
+  EXPECT_EQ(Layout.SpeechWordsText, "Discard Ace Hearts 5 Clubs ?") << "complete, waiting for OK";
+  EXPECT_EQ(Game.PlayerCribCount, 0);
+  EXPECT_EQ(Listener.ListenState, kListenComplete);
+  Say({"OK"});
+  EXPECT_EQ(Game.PlayerCribCount, 2);
+  const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
+  EXPECT_EQ(crib, (QSet<int>{kAceHearts / 10, kFiveClubs / 10}));
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  EXPECT_EQ(SayAgains(), 0);
+}
+
+TEST_F(SpokenCommands, ACardPlayedTwiceByVoiceIsRefusedTheSecondTime) {
+  Options.SRConfActNow = 0;  // a complete play is carried out without "OK"
+  Playing({kFourClubs});
+  Hand({kFiveHearts, kTenClubs, kKingSpades});
+  Say({"Play", "5", "Hearts"});
+  ASSERT_EQ(Game.PlayedPile[2] / 10, kFiveHearts / 10);
+  EXPECT_EQ(SayAgains(), 0);
+  // The player's turn again, the five already on the pile.
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayStatus = kStatusPlayerActs;
+  Game.WhoseTurn = kPlayerSide;
+  Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+  const int played = Game.PlayedCount;
+  Say({"Play", "5", "Hearts"});
+  EXPECT_GE(SayAgains(), 1) << "no five and no heart is left in the hand";
+  EXPECT_EQ(Game.PlayedCount, played);
+}
+
+TEST_F(SpokenCommands, GameCommandsStandAloneAndWaitForOkWhenTheGameAsksIt) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Options.SRConfGameNow = -1;
+  Say({"Preferences"});
+  EXPECT_TRUE(preferencePages.isEmpty()) << "waits for OK";
+  EXPECT_EQ(Layout.SpeechWordsText, "Preferences ?");
+  Say({"OK"});
+  EXPECT_EQ(preferencePages, QList<int>{19}) << "the Microphone page";
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  Options.SRConfGameNow = 0;
+  Game.CutForDealState = 1;
+  Say({"Cut"});
+  EXPECT_EQ(Game.CutForDealState, 2) << "carried out at once";
+  EXPECT_EQ(SayAgains(), 0);
+}
+
+TEST_F(SpokenCommands, AShowDeclarationMarksItsCardsAndPegsOnOk) {
+  Game.RoundPhase = kPhaseShow;
+  Game.PlayStatus = kStatusShowStep;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.WhoseTurn = kPlayerSide;
+  Game.ShowingCrib = kNobody;
+  Game.Stock[Game.StockIndex] = kKingSpades;
+  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  const int points = Game.PlayerRoundPoints;
+  Say({"Select", "5", "Hearts", "10", "Clubs", "Declare", "15"});
+  EXPECT_TRUE(Game.PlayerSelected[1] && Game.PlayerSelected[2]) << "the cards are marked as they are named";
+  EXPECT_TRUE(Scoring.PegTotalSet) << "and the claim is set";
+  EXPECT_EQ(Game.PlayerRoundPoints, points);
+  Say({"OK"});
+  EXPECT_EQ(Game.PlayerRoundPoints, points + 2) << "the fifteen is pegged";
+  EXPECT_EQ(SayAgains(), 0);
+}
+
+TEST_F(SpokenCommands, RejectedWordsAreShownAndReplacedAndForgetClearsAll) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Say({"Discard", "Ace", "Hearts", "Pass"});
+  EXPECT_EQ(SayAgains(), 1) << "Pass does not fit";
+  EXPECT_EQ(Listener.AcceptedWordCount, 3);
+  Say({"5", "Clubs"});
+  EXPECT_EQ(Listener.SpokenWordCount, 5) << "the rejected word was replaced";
+  Say({"No"});
+  EXPECT_EQ(Listener.SpokenWordCount, 4);
+  Say({"Forget"});
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  EXPECT_EQ(Listener.ListenState, kListenIncomplete);
+  Say({"OK"});
+  EXPECT_EQ(SayAgains(), 2) << "nothing to confirm";
+  EXPECT_EQ(Game.PlayerCribCount, 0);
+}
+
+TEST_F(SpokenCommands, AMessageBoxIsAnsweredByItsCaptions) {
+  int answer = -1;
+  const struct {
+    QStringList words;
+    bool confirm;
+    int expected;
+  } cases[] = {
+      {{"Yes", "OK"}, true, 1},
+      {{"Yes", "No", "OK"}, true, 1},  // "No" while "Yes" is held is refused
+      {{"No"}, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.join(' ').toStdString());
+    Options.SRConfDialogNow = c.confirm ? -1 : 0;
+    SetMessageResponder([&](const QString&, const QString&) {
+      Say(c.words);
+      return 0;
+    });
+    answer = ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question");
+    EXPECT_EQ(answer, c.expected);
+  }
+  // A box whose only button is "OK" takes it at once.
+  SetMessageResponder([&](const QString&, const QString&) {
+    Say({"OK"});
+    EXPECT_FALSE(Audio.ButtonWordsActive) << "closed";
+    return 0;
+  });
+  ShowMessage("Done.", 1, "OK", "", "", "", 1, "Note");
+}
+
+// A box laid out as the end-of-round box, whose buttons the listener presses.
+class EndRoundLike : public QDialog {
+ public:
+  explicit EndRoundLike(bool undo) {
+    setObjectName("EndRnd");
+    const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
+    const char* captions[] = {"OK", "Replay", "Undo", "Details"};
+    for (int i = 0; i < 4; ++i) {
+      auto* b = new QPushButton(captions[i], this);
+      b->setObjectName(names[i]);
+      connect(b, &QPushButton::clicked, this, [this, i] {
+        pressed = i + 1;
+        if (i != 3) accept();
+      });
+    }
+    findChild<QPushButton*>("Command3")->setVisible(undo);
+  }
+  int pressed = 0;
+};
+
+TEST_F(SpokenCommands, TheEndOfRoundBoxListensForUndoOnlyWhenItOffersIt) {
+  Options.SRConfDialogNow = 0;
+  for (bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "Undo offered" : "no turn to return to");
+    spoken.clear();
+    EndRoundLike box(undo);
+    box.show();
+    ASSERT_TRUE(Audio.RoundWordsActive);
+    EXPECT_EQ(Audio.DialogSpeechWords[2], undo ? "Undo" : "");
+    Say({"Undo"});
+    EXPECT_EQ(box.pressed, undo ? 3 : 0);
+    EXPECT_EQ(SayAgains(), undo ? 0 : 1);
+    if (box.isVisible()) {
+      Say({"Details"});
+      EXPECT_EQ(box.pressed, 4);
+      EXPECT_TRUE(box.isVisible()) << "Details leaves the box open";
+      Say({"OK"});
+      EXPECT_EQ(box.pressed, 1);
+    }
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_FALSE(Audio.RoundWordsActive);
+  }
+}
+
+TEST_F(SpokenCommands, MarkingAClaimKeepsTheBusyFlagsAsTheyWere) {
+  Game.RoundPhase = kPhaseShow;
+  for (bool busy : {false, true}) {
+    Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = busy;
+    Scoring.PegTotalSet = false;
+    HiliteScoreButton(1);
+    EXPECT_TRUE(Scoring.PegTotalSet);
+    EXPECT_EQ(Game.MustWait, busy);
+    EXPECT_EQ(Game.CardActionBusy, busy);
+    EXPECT_EQ(Game.PointerEventBusy, busy);
+  }
+  Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+}
+
+TEST_F(SpokenCommands, WordsHeardWhileAMoveRunsAreDropped) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Game.MustWait = true;
+  Say({"Discard", "Ace", "Hearts"});
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  Game.MustWait = false;
+  Audio.MicrophoneMuted = true;
+  Say({"Discard"});
+  EXPECT_EQ(Listener.SpokenWordCount, 0) << "the microphone is muted";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The main window's start-up run in this process: the speech-recognition
+// guard, the AutoResume default, the resumed game and the second load.
+
+#include "shell/app/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "foundation/settings/registry.h"
+#include "foundation/settings/settings_state.h"
+#include "platform/core/registry_store.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
+#include "shell/window/main_form.h"
+#include "table/audio/audio_state.h"
+#include "table/display/display_state.h"
+#include "tests/shell/window/started_game.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class WindowStart : public StartedGame {
+ protected:
+  static QString Stored(const QString& subkey, const QString& name) {
+    return RegistryRead(subkey, name, "(none)").toString();
+  }
+  void InstallSavedGame(const QByteArray& backup) {
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+    touch(App.UserFilesFolder + "/player.cbs", readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbs"));
+    touch(App.UserFilesFolder + "/player.cbk", backup);
+  }
+
+  static QString Layout2() { return App.InstallFolder + "/Cards/Layouts/Standard2.txt"; }
+  // The start stops at the installation error, which names what is wrong with the layout.
+  void ExpectInstallationError(const QString& reason) {
+    EXPECT_THROW(form->Form_Load(), ProcessEnded);
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages[0],
+              "Duravozo Installation Error|INSTALLATION ERROR\n\nThe card design file is not valid and "
+              "cannot be used:\n" +
+                  Layout2() + "\n" + reason + "\n\nReinstall Duravozo");
+  }
+  static QByteArray Midgame() { return readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"); }
+  static QStringList KeptAside() { return QDir(App.UserFilesFolder).entryList({"player.cbk.*"}, QDir::AllEntries); }
+
+};
+
+TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
+  RegistryWrite("", "CheckSprec", 2);
+  Start();
+  ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(
+      messages[0].startsWith("Speech System Recognition Error|Your previous attempt to run this program "
+                             "unexpectedly stalled\r\nwhile detecting speech recognition capabilities."));
+  EXPECT_TRUE(messages[0].endsWith("detection check via the Admin menu."));
+  EXPECT_EQ(Stored("", "CheckSprec"), "3");
+  EXPECT_FALSE(Audio.SpeechRecAvailable);
+  EXPECT_TRUE(MenuItemVisible("menuspreccheck"));
+  EXPECT_TRUE(MenuItemVisible("sepSpeechTraining"));
+}
+
+TEST_F(WindowStart, AReportedStallStaysSilent) {
+  RegistryWrite("", "CheckSprec", 3);
+  Start();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(Stored("", "CheckSprec"), "3");
+  EXPECT_TRUE(MenuItemVisible("menuspreccheck"));
+}
+
+TEST_F(WindowStart, AutoResumeNeverStoredFollowsTheLastPlayer) {
+  Start();
+  EXPECT_EQ(Stored("Duravozo", "AutoResume"), "0") << "no last player";
+  EXPECT_EQ(Stored("", "RunState"), "2");
+  EXPECT_FALSE(MenuItemVisible("menuspreccheck"));
+
+  // A second load in the same run does nothing.
+  QFile::remove(StartupLogPath());
+  form->Form_Load();
+  EXPECT_FALSE(QFile::exists(StartupLogPath()));
+}
+
+TEST_F(WindowStart, AutoResumeWithALastPlayer) {
+  RegistryWrite("Duravozo", "LastPlayer", "Andy");
+  Start();
+  EXPECT_EQ(Stored("Duravozo", "AutoResume"), "-1");
+}
+
+TEST_F(WindowStart, TheSavedGameIsResumed) {
+  InstallSavedGame(readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"));
+  Start();
+  EXPECT_TRUE(Game.ResumedAtStart);
+  EXPECT_EQ(Game.BackupRestoreResult, 0);
+  EXPECT_FALSE(Game.NewGamePending);
+  EXPECT_EQ(Game.RoundNumber, 5);
+  EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+  EXPECT_EQ(Game.PlayedCount, 4);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
+  InstallSavedGame("not a backup\r\n");
+  Start();
+  EXPECT_FALSE(Game.ResumedAtStart);
+  EXPECT_EQ(Game.BackupRestoreResult, 2);
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk"));
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), QByteArray("not a backup\r\n"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0],
+            "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game has been "
+            "kept, unchanged, as\r\n" +
+                App.UserFilesFolder + "/" + kept.first());
+  EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysSo) {
+  InstallSavedGame(Midgame());
+  // The turn file of the same turn, written after the saved game.
+  QThread::msleep(20);
+  touch(App.AppDataFolder + "/Turn Data/player~g1r5t4.cbt", Midgame());
+  Start();
+  EXPECT_TRUE(Game.ResumedAtStart);
+  EXPECT_EQ(Game.RoundNumber, 5);
+  EXPECT_EQ(Game.PlayedCount, 4);
+  EXPECT_EQ(Layout.StatusText, "The game went on after it was last saved: resumed at Card Play 4 of round 5.");
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbk")) << "of the same round: it stays";
+}
+
+TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysWhere) {
+  InstallSavedGame(Midgame());
+  RegistryWrite("Duravozo", "LastExitOK", 0);  // the last run did not end in order
+  messageAnswer = 2;                           // "Safe"
+  Start();
+  EXPECT_TRUE(Settings.SafeMode);
+  EXPECT_FALSE(Game.ResumedAtStart);
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(kept.first().startsWith("player.cbk.safe-mode-"));
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), Midgame());
+  ASSERT_FALSE(messages.filter("Duravozo Game Kept Aside|").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter("Duravozo Game Kept Aside|").first().contains(App.UserFilesFolder + "/" + kept.first()));
+}
+
+TEST_F(WindowStart, AnEmptyScoreboardIsOfferedForResetAndTheSavedGameIsKept) {
+  InstallSavedGame(Midgame());
+  touch(App.UserFilesFolder + "/player.cbs", "");
+  messageAnswer = 1;  // "Yes", reset
+  Start();
+  ASSERT_GE(messages.size(), 2) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Corrupt Scoreboard File for Player|Do you want to reset this scoreboard?"));
+  EXPECT_TRUE(messages[1].startsWith("Duravozo Backup And Scoreboard Mismatch|Cannot resume game in progress"));
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), Midgame()) << "the saved game is not lost";
+  EXPECT_EQ(QDir(App.UserFilesFolder).entryList({"player.cbs.damaged-*"}, QDir::Files).size(), 1);
+}
+
+TEST_F(WindowStart, ACardBackThatCannotBeReadGivesTheStandardBackWithAMessage) {
+  touch(App.UserFilesFolder + "/myback.png", "not a picture at all");
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  RegistryWrite("Duravozo\\Player", "CardPicture", 7);
+  RegistryWrite("Duravozo\\Player", "CustomCardFile", App.UserFilesFolder + "/myback.png");
+  Start();
+  EXPECT_EQ(Options.CardPicture, 1);
+  ASSERT_FALSE(messages.filter(" Card Back Not Shown|").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter(" Card Back Not Shown|")
+                  .first()
+                  .contains(App.UserFilesFolder +
+                            "/myback.png\r\ncannot be used: it is not a picture that can be shown, or it is damaged."));
+}
+
+TEST_F(WindowStart, AnEmptyCardLayoutIsNamedInTheInstallationError) {
+  touch(Layout2(), "");
+  ExpectInstallationError("The file is empty");
+}
+
+TEST_F(WindowStart, AFolderInACardLayoutsPlaceIsNamedInTheInstallationError) {
+  QFile::remove(Layout2());
+  ASSERT_TRUE(QDir().mkpath(Layout2() + "/inside"));
+  ExpectInstallationError("A folder stands in the file's place");
+}
+
+TEST_F(WindowStart, AMugginsClaimLeftOpenIsOfferedForCancelling) {
+  Scoring.ClaimingMuggins = true;  // as a game saved during the claim restores it
+  messageAnswer = 2;
+  Start();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Processing Muggins|You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?");
+  EXPECT_TRUE(Scoring.ClaimingMuggins) << "No keeps the claim";
+}
+
+}  // namespace

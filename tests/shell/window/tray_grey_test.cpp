@@ -1,0 +1,156 @@
+// Minimising by the player's choice, sleeping where the desktop has no tray,
+// waking, and the grey-out while a linked program starts.
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/grey_out.h"
+#include "shell/app/sleep.h"
+#include "shell/commands/commands_state.h"
+#include "shell/window/main_form.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class TrayAndGrey : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    form = std::make_unique<MainForm>();
+    SetTheMainForm(form.get());
+    form->resize(400, 300);
+    form->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    GoGray(false);
+    SetTheMainForm(nullptr);
+    form.reset();
+    GameTest::TearDown();
+  }
+  std::unique_ptr<MainForm> form;
+};
+
+TEST_F(TrayAndGrey, MinimisingFollowsThePlayersChoice) {
+  // 0 keeps the taskbar button, 2 leaves neither button nor icon; the
+  // offscreen desktop has no tray, so 1 keeps the button too.
+  struct Case {
+    int minState;
+    bool visibleWhenMinimised;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+    if (c.minState == 1 && !QSystemTrayIcon::isSystemTrayAvailable()) continue;
+    SCOPED_TRACE(c.minState);
+    Options.MinState = static_cast<std::int16_t>(c.minState);
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->isVisible(), c.visibleWhenMinimised);
+    RestoreFromTray();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_FALSE(TrayIconShown());
+  }
+}
+
+TEST_F(TrayAndGrey, WithoutATrayTheIconIsNeverShownAndTheWindowStaysReachable) {
+  if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
+  Options.MinState = 1;
+  form->showMinimized();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(TrayIconShown());
+  EXPECT_TRUE(form->isVisible()) << "the taskbar button stays";
+
+  RestoreFromTray();
+  Options.ExitMode = 1;
+  Options.NoRUSure = true;
+  ASSERT_TRUE(SleepExit());
+  ExittoTaskbar();
+  EXPECT_FALSE(TrayIconShown());
+  EXPECT_TRUE(form->isVisible()) << "asleep without an icon it would be unreachable";
+  EXPECT_TRUE(form->isMinimized());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("no notification area"));
+  EXPECT_EQ(Options.MinState, 1) << "the player's choice is put back";
+}
+
+TEST_F(TrayAndGrey, SleepingHiddenWakesOnASecondStartWhereItWas) {
+  Options.ExitMode = 2;
+  Options.NoRUSure = true;
+  App.LastWindowState = 0;
+  ASSERT_TRUE(SleepExit());
+  ExittoTaskbar();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(Options.MinState, 0);
+
+  App.StartupComplete = true;
+  WakeIfAsleep();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isMinimized());
+}
+
+TEST_F(TrayAndGrey, NoToTheSleepQuestionKeepsTheWindowAndClosesNoResults) {
+  Options.ExitMode = 1;
+  Game.ResultsWindowOpen = true;
+  messageAnswer = 2;
+  EXPECT_FALSE(SleepExit());
+  EXPECT_FALSE(Game.ResultsWindowOpen);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TrayAndGrey, GreyOutRestoresWhatItFound) {
+  auto* enabled = new QPushButton("on", form.get());
+  auto* disabled = new QPushButton("off", form.get());
+  disabled->setEnabled(false);
+  auto* running = new QTimer(form.get());
+  auto* stopped = new QTimer(form.get());
+  running->start(100000);
+  const QIcon icon = form->windowIcon();
+
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy);
+    Game.MustWait = busy;
+    Game.CardActionBusy = busy;
+    GoGray(true);
+    GoGray(true);  // a second call changes nothing
+    EXPECT_TRUE(App.GreyedOut);
+    EXPECT_TRUE(Game.MustWait);
+    EXPECT_TRUE(Game.CardActionBusy);
+    EXPECT_FALSE(enabled->isEnabled());
+    EXPECT_FALSE(running->isActive());
+    EXPECT_NE(form->findChild<QWidget*>("GreyOverlay"), nullptr);
+
+    GoGray(false);
+    GoGray(false);
+    EXPECT_FALSE(App.GreyedOut);
+    EXPECT_EQ(Game.MustWait, busy) << "the busy flags come back as found";
+    EXPECT_EQ(Game.CardActionBusy, busy);
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_TRUE(running->isActive());
+    EXPECT_FALSE(stopped->isActive());
+    EXPECT_EQ(form->findChild<QWidget*>("GreyOverlay"), nullptr);
+    EXPECT_EQ(form->windowIcon().cacheKey(), icon.cacheKey());
+  }
+}
+
+TEST_F(TrayAndGrey, SleepingForASwitchGreysUntilTheWindowIsAway) {
+  Options.ExitMode = 1;
+  Options.NoRUSure = true;
+  Commands.SwitchGame = 3;  // no linked program runs here
+  ASSERT_TRUE(SleepExit());
+  EXPECT_TRUE(App.GreyedOut);
+  ExittoTaskbar();
+  EXPECT_FALSE(App.GreyedOut) << "a sleeping game comes back in colour";
+  Commands.SwitchGame = 0;
+}
+
+}  // namespace

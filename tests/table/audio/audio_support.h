@@ -1,0 +1,59 @@
+#pragma once
+// A game with a sound device that nobody hears: every sound goes into a
+// recording sink, and the speech engines are looked for as at start-up.
+
+#include <QProcess>
+#include <QStringList>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/wave_out.h"
+#include "records/records_state.h"
+#include "support/test_support.h"
+#include "table/audio/audio_state.h"
+
+class AudioTest : public GameTest {
+ protected:
+  // scale: how long each sound is held, as a part of its real length.
+  void StartAudio(double scale = 0.0, const QString& folder = {}) {
+    auto sink = std::make_unique<platform::RecordingWaveSink>(scale, 1, folder);
+    sink_ = sink.get();
+    platform::InstallWaveSink(std::move(sink));
+    App.InstallFolder = DURAVOZO_DATA_DIR;
+    App.WaveDevicePresent = true;
+    Options.SoundEnabled = -1;
+    Records.PlayerName = "Andy";
+    CheckEngines();
+  }
+
+  // The sounds heard, without the silence probes.
+  std::vector<platform::RecordingWaveSink::Played> Heard() const {
+    std::vector<platform::RecordingWaveSink::Played> heard;
+    for (const auto& p : sink_->Log())
+      if (p.Label != "memory") heard.push_back(p);
+    return heard;
+  }
+
+  // Waits (pumping events) until the gate is quiet.
+  void Settle() { WaitForQuiet(); }
+
+  platform::RecordingWaveSink* sink_ = nullptr;
+};
+
+// The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
+inline double SoxSeconds(const QString& file) {
+  QProcess soxi;
+  soxi.start("soxi", {"-D", file});
+  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
+  return soxi.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The RMS amplitude of a WAV file as sox measures it (-1 when it cannot).
+inline double SoxRms(const QString& file) {
+  QProcess sox;
+  sox.start("sox", {file, "-n", "stat"});
+  if (!sox.waitForFinished(20000)) return -1;
+  for (const QString& line : QString::fromUtf8(sox.readAllStandardError()).split('\n'))
+    if (line.startsWith("RMS     amplitude:")) return line.section(':', 1).trimmed().toDouble();
+  return -1;
+}

@@ -1,0 +1,83 @@
+// The scoresheet's column heads at every card size: shrunk to fit a narrow
+// sheet, they stay tall enough to read and inside their columns.
+
+#include <QImage>
+
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "records/records_state.h"
+#include "table/display/display_state.h"
+#include "table/scoresheet/scoresheet.h"
+#include "tests/table/display/table_scene.h"
+
+namespace {
+
+// The rows and columns of a picture's band that hold anything but the back colour.
+struct Ink {
+  int top = -1, bottom = -1, left = -1, right = -1;
+  int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink InkIn(const QImage& picture, const QRgb back, int x0, int x1, int y0, int y1) {
+  Ink ink;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (picture.pixel(x, y) == back) continue;
+      if (ink.top < 0) ink.top = y, ink.left = ink.right = x;
+      ink.bottom = y;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+    }
+  return ink;
+}
+
+class ScoresheetHead : public TableTest {};
+
+TEST_F(ScoresheetHead, NamesStayReadableAtEveryCardSize) {
+  const struct {
+    short pitch;
+    QString player;
+    int skill;
+  } cases[] = {{58, "Player", 2},      {72, "Player", 2}, {90, "Player", 2},      {112, "Player", 2},
+               {58, "Bartholomew", 0}, {72, "Jo", 4},     {112, "Bartholomew", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", " << c.player.toStdString());
+    TearDown();
+    SetUp();
+    // From the regular size, as the game changes sizes: the fonts follow the card size.
+    UseCards(72);
+    if (c.pitch != 72) UseCards(c.pitch);
+    Lay(1024, 740);
+    Records.PlayerName = c.player;
+    Options.OpponentSkill = c.skill;
+    Options.ScoresheetNames = Options.ShrinkScoresheetNames = Options.SheetScores = -1;
+    Options.NoPegboard = -1;  // the sheet's body in sight
+    RedrawScoresheet();
+
+    platform::PictureBox* sheet = form->picScoresheet;
+    const QImage picture = sheet->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb back = picture.pixel(picture.width() - 3, picture.height() - 3);
+    const int w = picture.width(), middle = w / 2;
+    // The rules run across the whole sheet: under the game points, under
+    // "Game 1" and under the heads.
+    std::vector<int> rules;
+    for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
+      int filled = 0;
+      for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
+      if (filled == w - 4) rules.push_back(y);
+    }
+    ASSERT_EQ(rules.size(), 3u);
+    const Ink game = InkIn(picture, back, 2, w - 2, rules[0] + 1, rules[1]);
+    const Ink left = InkIn(picture, back, 1, middle, rules[1] + 1, rules[2]);
+    const Ink right = InkIn(picture, back, middle + 1, w - 1, rules[1] + 1, rules[2]);
+    ASSERT_GT(game.Height(), 0);
+    // "Game 1" and the skill's name both stand on capitals without descenders.
+    EXPECT_GE(right.Height(), 0.75 * game.Height()) << "heads " << right.Height() << " px, game " << game.Height();
+    EXPECT_GE(right.Height(), 7);
+    EXPECT_GE(left.Height(), 7);
+    EXPECT_GE(left.left, 1);
+    EXPECT_LE(right.right, w - 2);
+  }
+}
+
+}  // namespace

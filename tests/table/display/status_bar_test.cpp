@@ -1,0 +1,208 @@
+#include "table/display/status_bar.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "platform/desktop/picture_box.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/display/display_state.h"
+#include "table/display/icons_form.h"
+#include "table/display/status_layout.h"
+#include "tests/table/display/table_scene.h"
+
+namespace {
+
+using StatusBarTest = TableTest;
+
+struct ButtonCase {
+  bool noScoreBar, online, hostWaiting, autoStep;
+  short count, onlineButton;
+};
+
+TEST_F(StatusBarTest, TheNumberOfPictureButtons) {
+  const ButtonCase cases[] = {
+      {false, false, false, false, 3, 4},  // the claim buttons take the score buttons
+      {true, false, false, false, 7, 8},   // the score buttons are in the bar
+      {false, false, false, true, 5, 4},   // AutoStep's controls
+      {true, false, false, true, 5, 8},   {false, true, false, false, 4, 4},  // the online button is added
+      {true, true, false, false, 8, 8},   {false, false, true, false, 4, 4},  // waiting as host
+      {true, false, true, true, 8, 8},                                        // online before AutoStep
+  };
+  Lay(800, 572);
+  for (const ButtonCase& c : cases) {
+    Options.NoScoreBar = c.noScoreBar ? -1 : 0;
+    Online.OnlineGame = c.online;
+    Online.HostWaiting = c.hostWaiting;
+    Scoring.AutoPlayLoop = c.autoStep;
+    Scoring.AutoPlayMode = Scoring.TutorialMode = false;
+    SetButtonPositions();
+    EXPECT_EQ(Layout.ButtonCount, c.count) << c.noScoreBar << c.online << c.hostWaiting << c.autoStep;
+    EXPECT_EQ(Layout.OnlineButton, c.onlineButton);
+  }
+  Online.HostWaiting = false;  // the blinking host button's timer stays off
+}
+
+TEST_F(StatusBarTest, BeforeTheWindowHasLoadedTheBarIsNotLaidOut) {
+  Layout.CounterCount = 0;
+  Options.NoScoreBar = -1;
+  Lay(800, 572);
+  EXPECT_EQ(Layout.ButtonCount, 3);
+  EXPECT_EQ(Layout.ButtonRowLeft, 0);
+}
+
+TEST_F(StatusBarTest, TheFieldsFollowTheButtonRow) {
+  Lay(800, 572);
+  const int BS = 21 - 5;
+  EXPECT_EQ(Layout.ButtonSize, BS);
+  EXPECT_EQ(Layout.ButtonRowLeft, int(std::nearbyint((800 - (BS + 3) * 3) / 2.0))) << "centred on the window";
+  EXPECT_EQ(Layout.ButtonRowRight, Layout.ButtonRowLeft + (BS + 3) * 3 - 2);
+  EXPECT_EQ(Layout.StatusFieldLeft, 3 + Layout.SideFieldWidth + 3);
+  EXPECT_EQ(Layout.StatusFieldWidth, Layout.ButtonRowLeft - Layout.StatusFieldLeft - 2);
+  EXPECT_EQ(Layout.PlayerScoreFieldLeft, Layout.ButtonRowRight + Layout.SideFieldWidth + 3);
+  EXPECT_EQ(Layout.OpponentScoreFieldLeft, Layout.PlayerScoreFieldLeft + Layout.ScoreFieldWidth + 3);
+
+  const short wide = Layout.SideFieldWidth, status = Layout.StatusFieldWidth;
+  Options.DealIndicator = 0;
+  SetButtonPositions();
+  EXPECT_LT(Layout.SideFieldWidth, wide) << "no room for the deal marker";
+  EXPECT_GT(Layout.StatusFieldWidth, status);
+}
+
+TEST_F(StatusBarTest, ALargeFontShrinksUntilTheWidestSummaryFits) {
+  Layout.MasterFontSize = 24;
+  Lay(640, 480);
+  const double size = form->picStatusBar->font().pointSizeF();
+  EXPECT_LT(size, 24);
+  const double steps = std::log(size / 24) / std::log(0.8);
+  EXPECT_NEAR(steps, std::round(steps), 1e-6) << "shrunk by factors of 0.8";
+  EXPECT_LE(Layout.ButtonSize / 4.0 + StatusTextWidth("H:F10/S10/P8/F5"), Layout.ScoreFieldWidth);
+  QFont larger = form->picStatusBar->font();
+  larger.setPointSizeF(size / 0.8);
+  EXPECT_GT(Layout.ButtonSize / 4.0 +
+                QFontMetricsF(larger, &form->picStatusBar->Surface()).horizontalAdvance("H:F10/S10/P8/F5"),
+            Layout.ScoreFieldWidth)
+      << "one step larger would not fit";
+}
+
+TEST_F(StatusBarTest, TheSheetTakesTheBarsColourFromItsFirstPicture) {
+  Lay(800, 572);
+  IconsForm* icons = form->Icons;
+  const ButtonBlock block = CurrentButtonBlock();
+  EXPECT_EQ(block.left, 235) << "regular cards";
+  // An art colour of the block: the middle of the stop picture, cell (2, 5).
+  const QPoint art(block.left + 2 * block.pitch + 1 + block.imageSize / 2, 5 * block.pitch + 1 + block.imageSize / 2);
+  const QRgb red = icons->ButtonSheet.pixel(art);
+  ASSERT_NE(red, icons->ButtonSheet.pixel(block.left + 2, 2));
+  const QRgb hugeBackground = icons->ButtonSheet.pixel(2, 2);
+
+  for (const QColor bar : {QColor(10, 20, 30), QColor::fromRgb(red), QColor(200, 210, 220)}) {
+    form->picStatusBar->SetBackColor(bar);
+    ColorButtons();
+    const QImage& sheet = icons->Buttons->Surface();
+    EXPECT_EQ(sheet.pixel(block.left + 2, 2), bar.rgb());
+    EXPECT_EQ(sheet.pixel(block.right, block.bottom), bar.rgb());
+    EXPECT_EQ(sheet.pixel(art), red) << "a picture in the bar's colour of a moment ago keeps its colour";
+    EXPECT_EQ(sheet.pixel(2, 2), hugeBackground) << "the other blocks wait for their card size";
+  }
+}
+
+TEST_F(StatusBarTest, AStatusTextWithTheStartArrowIsNotPaintedAsAField) {
+  Lay(800, 572);
+  ClearStatusBar();
+  const QImage before = form->picStatusBar->Surface().copy();
+  Layout.StatusText = "  <--- Press button to start";
+  DrawButtonDown(kBarStatusField);
+  EXPECT_EQ(form->picStatusBar->Surface(), before);
+  Layout.StatusText = "Play a card.";
+  DrawButtonDown(kBarStatusField);
+  EXPECT_NE(form->picStatusBar->Surface(), before);
+}
+
+TEST_F(StatusBarTest, ALongTextIsCutAtItsEndAndASpokenCommandAtItsStart) {
+  Lay(800, 572);
+  double cut = 0;
+  const QString text = "Select a second card for opponent's crib.";
+  EXPECT_EQ(FitPanelText(text, 1000, 0, cut), text);
+  const QString end = FitPanelText(text, 80, 0, cut);
+  EXPECT_TRUE(end.endsWith("...")) << end.toStdString();
+  EXPECT_TRUE(text.startsWith(end.chopped(3)));
+  EXPECT_LT(StatusTextWidth(end), 80);
+  Layout.SpeechWordsState = 1;
+  const QString start = FitPanelText(text, 80, 0, cut);
+  EXPECT_TRUE(start.startsWith("...")) << start.toStdString();
+  EXPECT_TRUE(text.endsWith(start.mid(3))) << "the newest words stay";
+  EXPECT_GT(cut, 0);
+}
+
+TEST_F(StatusBarTest, TheScoreFieldsShowTheLatestScoreOrTheTotal) {
+  Game.NewGamePending = false;
+  Options.PlayerScoreDetail = Options.OpponentScoreDetail = -1;
+  Scoring.PlayerRecentScore = "7:F2/P2";
+  EXPECT_EQ(ScoreFieldText(18), "7:F2/P2");
+  EXPECT_EQ(ScoreFieldText(17), " ---") << "no pegging yet";
+  Game.NewGamePending = true;
+  EXPECT_EQ(ScoreFieldText(18), "") << "between games";
+  Options.PlayerScoreDetail = 0;
+  Game.PlayerScore = 40;
+  Game.PlayerRoundPoints = 7;
+  EXPECT_EQ(ScoreFieldText(18), " Total: 47");
+}
+
+TEST_F(StatusBarTest, TheDealMarkerStandsOnTheDealersSide) {
+  Lay(800, 572);
+  const QRgb darkGreen = qRgb(0, 128, 0);
+  Game.NewGamePending = false;
+  for (const int round : {1, 2}) {
+    Game.RoundNumber = short(round);
+    ClearStatusBar();
+    DrawButtonDown(kBarRoundField);
+    const bool playerLeads = WhoStartsRound(round) == kPlayerSide;
+    const QImage& bar = form->picStatusBar->Surface();
+    EXPECT_EQ(bar.pixel(Layout.RoundFieldLeft + 2, 5) == darkGreen, playerLeads) << "upper half: the opponent deals";
+    EXPECT_EQ(bar.pixel(Layout.RoundFieldLeft + 2, 12) == darkGreen, !playerLeads) << "lower half: the player deals";
+  }
+}
+
+TEST_F(StatusBarTest, TheStatusLineByCode) {
+  Lay(800, 572);
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_EQ(Layout.StatusText, "Play a card.");
+  Game.OpponentSaidGo = true;
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_EQ(Layout.StatusText, "\"Go\".  Play a card.");
+  EXPECT_EQ(Layout.StatusCode, 5);
+  Options.NoStatus = -1;
+  ShowStatusDisplay(kLineOpponentThinking);
+  EXPECT_EQ(Layout.StatusText, "");
+  EXPECT_EQ(Layout.StatusCode, 0);
+  ShowStatusDisplay(kLinePressToStart);
+  EXPECT_EQ(Layout.StatusText, "  <--- Press button to start") << "the start reminder is always given";
+  Options.NoStatus = 0;
+  Scoring.AutoPlayActive = true;
+  Game.NewGamePending = false;
+  Game.WhoseTurn = kPlayerSide;
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_EQ(Layout.StatusText, "AutoStep: Player's Turn");
+  EXPECT_EQ(Layout.StatusCode, 901);
+}
+
+TEST_F(StatusBarTest, TheStartLabelCoversTheRow) {
+  Lay(800, 572);
+  Game.RoundNumber = 1;
+  ShowStartButton(false);
+  EXPECT_TRUE(Layout.AwaitingStart);
+  EXPECT_TRUE(Layout.DealLabelShown);
+  EXPECT_EQ(Layout.StatusCode, 16);
+  const QRgb green = qRgb(0, 255, 0);
+  EXPECT_EQ(form->picStatusBar->Surface().pixel(Layout.ButtonRowLeft + 2, 6), green);
+  // While it is up, the picture buttons are not drawn.
+  const QImage before = form->picStatusBar->Surface().copy();
+  DrawButtonUp(kBarHelpButton);
+  EXPECT_EQ(form->picStatusBar->Surface(), before);
+}
+
+}  // namespace

@@ -1,9 +1,0 @@
-#include "updater/updater_state.h"
-
-namespace updater {
-
-UpdaterState Upd;
-
-void ResetUpdaterState() { Upd = UpdaterState(); }
-
-}  // namespace updater

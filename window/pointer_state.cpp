@@ -1,5 +1,0 @@
-#include "window/pointer_state.h"
-
-PointerInputState Mouse;
-
-void ResetPointerInputState() { Mouse = PointerInputState{}; }
