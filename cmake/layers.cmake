@@ -16,9 +16,7 @@ if(NOT _layer_rc EQUAL 0)
   message(FATAL_ERROR "tools/check_layers.py --list failed")
 endif()
 # A new or removed source file makes the build read the table again.
-foreach(dir platform settings engine scoring records online display cards audio window commands preferences app)
-  file(GLOB _watch CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-endforeach()
+file(GLOB_RECURSE _watch CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 
 set(DURAVOZO_LAYERS platform_core platform foundation rules records online table shell)
 foreach(layer ${DURAVOZO_LAYERS})
@@ -32,15 +30,14 @@ foreach(line ${_layer_lines})
   string(REPLACE " " ";" _pair "${line}")
   list(GET _pair 0 _layer)
   list(GET _pair 1 _file)
-  # The forum's protocol is a library of its own, shared with the forum server.
-  if(_layer IN_LIST DURAVOZO_LAYERS AND NOT _file MATCHES "^moothall/")
+  if(_layer IN_LIST DURAVOZO_LAYERS)
     list(APPEND _src_${_layer} ${CMAKE_SOURCE_DIR}/${_file})
   endif()
 endforeach()
 
 function(duravozo_layer layer)
   add_library(duravozo_${layer} STATIC ${_src_${layer}})
-  target_include_directories(duravozo_${layer} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(duravozo_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(duravozo_${layer} PUBLIC ${ARGN})
 endfunction()
 
@@ -52,7 +49,7 @@ target_include_directories(duravozo_platform PRIVATE ${POCKETSPHINX_USABLE_INCLU
 duravozo_layer(foundation duravozo_platform_core)
 duravozo_layer(rules duravozo_foundation)
 duravozo_layer(records duravozo_rules)
-duravozo_layer(online duravozo_records forum_protocol Qt6::Network)
+duravozo_layer(online duravozo_records Qt6::Network)
 duravozo_layer(table duravozo_online duravozo_platform Qt6::Widgets Qt6::Svg)
 duravozo_layer(shell duravozo_table)
 
@@ -70,12 +67,15 @@ qt_add_resources(duravozo_shell "icons" PREFIX "/icons" BASE ${CMAKE_SOURCE_DIR}
 # build number's own form (two digits each for year, month and day). It follows
 # SOURCE_DATE_EPOCH when that is set, so that a release build is reproducible.
 string(TIMESTAMP DURAVOZO_BUILD_DATE "%y%m%d" UTC)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/update_advisory.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/shell/app/update_advisory.cpp PROPERTIES
   COMPILE_DEFINITIONS "DURAVOZO_BUILD_DATE=\"${DURAVOZO_BUILD_DATE}\"")
 
-# The whole game, for the programs and the tests.
+# The whole game, for the programs and the tests. What lives outside src/ (the
+# tests, the fuzz targets, the benchmarks) includes its own headers by their
+# path from the top of the tree.
 add_library(duravozo_game INTERFACE)
 target_link_libraries(duravozo_game INTERFACE duravozo_shell)
+target_include_directories(duravozo_game INTERFACE ${CMAKE_SOURCE_DIR})
 
 foreach(layer ${DURAVOZO_LAYERS})
   add_executable(layer_probe_${layer} ${CMAKE_SOURCE_DIR}/tools/layer_probe.cpp)

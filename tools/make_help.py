@@ -424,7 +424,7 @@ PAGE_CONSTANTS = {
 
 def option_boxes():
     """(page, section, caption) of every option box, in the table's order."""
-    with open(os.path.join(ROOT, "preferences", "option_boxes.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "src", "shell", "preferences", "option_boxes.cpp"), encoding="utf-8") as f:
         source = f.read()
     found = []
     for m in re.finditer(r'\{\s*\d+,\s*"((?:[^"\\]|\\.)*)",\s*(kPage\w+),\s*"((?:[^"\\]|\\.)*)"', source):

@@ -47,7 +47,7 @@ TEST_F(UpdaterTest, EveryVisibleButtonOfEveryWindowIsReachedByAClickAtItsCentre)
   EXPECT_TRUE(sweep.Faults().isEmpty()) << sweep.Faults().join("\n").toStdString();
   EXPECT_GE(sweep.ButtonsChecked(), 10);
   QStringList missing;
-  for (const QString& kind : DeclaredWindowKinds({"updater", "platform"}))
+  for (const QString& kind : DeclaredWindowKinds({"src/programs/updater", "src/platform"}))
     if (!sweep.KindsSeen().contains(kind)) missing << kind;
   missing.sort();
   EXPECT_TRUE(missing.isEmpty()) << "windows of the update manager that this test does not open: "

@@ -212,7 +212,7 @@ TEST_F(PrefNegTest, GuestAdjustsUntilThePreferencesAgree) {
 }
 
 // A picture of the window adjusting 593 against a host at 130, for the docs:
-//   DURAVOZO_SHOTS=docs xvfb-run -a build/bin/test_preferences --gtest_filter=*PictureOfTheWindow*
+//   DURAVOZO_SHOTS=docs xvfb-run -a build/bin/test_shell_preferences --gtest_filter=*PictureOfTheWindow*
 TEST_F(PrefNegTest, PictureOfTheWindow) {
   const QString folder = qEnvironmentVariable("DURAVOZO_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "no folder for the picture";

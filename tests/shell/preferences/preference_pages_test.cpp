@@ -544,7 +544,7 @@ TEST_F(PreferencePages, ThePortBoxTakesNumbersOnlyAndABadPortIsRefused) {
 // Pictures of every page for the documentation, taken only when asked for
 // (DURAVOZO_SHOTS names the folder) on a real display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb DURAVOZO_SHOTS=docs
-//   build/bin/test_preferences --gtest_filter=*PicturesOfEveryPage*
+//   build/bin/test_shell_preferences --gtest_filter=*PicturesOfEveryPage*
 TEST_F(PreferencePages, PicturesOfEveryPage) {
   const QString folder = qEnvironmentVariable("DURAVOZO_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "no folder for the pictures";

@@ -69,8 +69,8 @@ const QHash<QString, QString> kNeverShown = {
 };
 
 // The folders of the game's own code (the update manager has its own test).
-const QStringList kGameFolders = {"app",      "audio",       "cards",   "commands", "display",  "engine", "online",
-                                  "platform", "preferences", "records", "scoring",  "settings", "window"};
+const QStringList kGameFolders = {"src/platform", "src/foundation", "src/rules", "src/records",
+                                  "src/online",   "src/table",      "src/shell"};
 
 class EveryWindow : public GameTest {
  protected:
