@@ -9,6 +9,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/pegboard.h"
 
 bool ReceivePeerAction(const QString& message) {
@@ -36,7 +37,7 @@ bool CheckPeerAction() {
   if (code == "EC") {
     const auto parsed = ParsePlayerAction(action);
     const QList<int> parts = parsed ? parsed->numbers : QList<int>{};
-    const int expected = Options.DealCrib ? 1 : 2;
+    const int expected = RulesInForce().oneToCrib ? 1 : 2;
     if (Game.RoundPhase != kPhaseThrow || Game.OpponentCribCount + parts.size() > kCribSlots ||
         parts.size() != expected)
       return refuse("a crib throw the rules do not allow");

@@ -14,6 +14,7 @@
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -336,7 +337,7 @@ QByteArray BackupText() {
 
 std::int16_t BackupIntegCode() {
   const int goal = GetPointsGoal() % 100;
-  return static_cast<std::int16_t>(goal * 100 + GetDealSize() * 10 + (Rules().DealCrib ? 1 : 0));
+  return static_cast<std::int16_t>(goal * 100 + GetDealSize() * 10 + (RulesInForce().oneToCrib ? 1 : 0));
 }
 
 bool WriteBackup(int mode) {

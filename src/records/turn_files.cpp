@@ -13,6 +13,7 @@
 #include "records/records_view.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
 
 bool SavingTurns() {
@@ -22,7 +23,7 @@ bool SavingTurns() {
 
 TurnNumberCode SavedTurnNow() {
   TurnNumberCode turn = TurnNumber();
-  if (turn == kTurnPlayerHand && Options.ShowFirst) turn = kTurnThrow;
+  if (turn == kTurnPlayerHand && RulesInForce().showFirst) turn = kTurnThrow;
   return turn;
 }
 
@@ -43,7 +44,7 @@ QString DescribeTurnNumber(int turn) {
   return Trap<QString>(Loc("Gamectrl:DescribeTurnNumber", turn), QString(), [&]() -> QString {
     if (turn == kTurnCrib) return "Show Crib";
     if (turn == kTurnPlayerHand) return "Show Hand";
-    if (turn == kTurnThrow) return Options.ShowFirst ? "Show Hand" : "Crib Discard";
+    if (turn == kTurnThrow) return RulesInForce().showFirst ? "Show Hand" : "Crib Discard";
     return "Card Play " + QString::number(turn);
   });
 }

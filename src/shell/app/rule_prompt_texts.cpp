@@ -3,16 +3,16 @@
 
 #include "shell/app/rule_prompt_texts.h"
 
-#include "foundation/app/rule_prompts.h"
-#include "shell/app/foundation_shell.h"
-
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/explain_options.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/foundation_shell.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
@@ -20,7 +20,7 @@
 QString PromptText(int code) {
   switch (code) {
     case 10:
-      return Options.DealCrib ? "You may discard only one card." : "You may discard only two cards.";
+      return RulesInForce().oneToCrib ? "You may discard only one card." : "You may discard only two cards.";
     case 21:
       return Game.ShowingCrib == kPlayerSide ? "Claim the points in your crib." : "Claim the points in your hand.";
     case 22:

@@ -12,6 +12,7 @@
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/commands/commands_state.h"
@@ -51,7 +52,7 @@ void ClickmenuGame() {
 
 void CheckGameMenu() {
   TrapVoid(Loc("Menus:CheckGameMenu"), [] {
-    const bool deal = Options.TournamentSequenceCode < 1;
+    const bool deal = RulesInForce().tournamentSequence < 1;
     const bool replicate = Game.GameNumber > 1;
     SetVisible("menuDeal", deal);
     SetVisible("menuReplicate", replicate);

@@ -17,6 +17,7 @@
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "shell/app/entry.h"
 #include "shell/commands/game_commands.h"
@@ -30,7 +31,7 @@
 namespace {
 
 QString EntryOfTurn(int turn) {
-  if (turn == kTurnThrow) return Options.ShowFirst ? "Score Hand" : "Crib Discard";
+  if (turn == kTurnThrow) return RulesInForce().showFirst ? "Score Hand" : "Crib Discard";
   if (turn == kTurnPlayerHand) return "Score Hand";
   if (turn == kTurnCrib) return "Score Crib";
   return "Card Play " + QString::number(turn);
@@ -48,7 +49,7 @@ QStringList SavedTurnEntries() {
 }
 
 int TurnOfEntry(const QString& entry) {
-  if (entry == "Crib Discard" || (entry == "Score Hand" && Options.ShowFirst)) return kTurnThrow;
+  if (entry == "Crib Discard" || (entry == "Score Hand" && RulesInForce().showFirst)) return kTurnThrow;
   if (entry.left(9) == "Card Play") {
     bool ok = false;
     const int turn = entry.mid(10).toInt(&ok);

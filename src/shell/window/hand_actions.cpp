@@ -11,6 +11,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/claim_selection.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/pegboard.h"
@@ -287,7 +288,7 @@ void MouseOnPlayer(int button, double x, double y) {
       if (focus != 0 && Layout.CardsOnTable) {
         PlayerHilite(focus);
       } else if (Game.RoundPhase == kPhaseThrow) {
-        const int limit = (Game.PlayerCribCount == 1 || Options.DealCrib != 0) ? 1 : 2;
+        const int limit = (Game.PlayerCribCount == 1 || RulesInForce().oneToCrib) ? 1 : 2;
         if (!FloatCardVisible() && focus != 0) {
           if (Game.PlayerSelectedCount + 1 <= limit || Game.PlayerSelected[focus]) {
             PlayerHilite(focus);

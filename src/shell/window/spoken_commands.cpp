@@ -18,6 +18,7 @@
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/declarations.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/pegboard.h"
@@ -329,11 +330,12 @@ bool ValidSoFar() {
           ++K;
         a = i;
       } else if (phase == kPhasePlay) {
-        if (w == "Flush" && !(Options.PlayFlush && twoInCount)) return false;
+        if (w == "Flush" && !(RulesInForce().scoring.playFlush && twoInCount)) return false;
         if ((w == "Sequence" || w == "Pair") && !twoInCount) return false;
         if (w == "15" && !(twoInCount && count < 15)) return false;
-        if (w == "25" && !(Options.TwentyFive && twoInCount && count >= 15 && count <= 24)) return false;
-        if (w == "31" && !(twoInCount && count >= 15 && (!Options.TwentyFive || count >= 25))) return false;
+        if (w == "25" && !(RulesInForce().scoring.twentyFive && twoInCount && count >= 15 && count <= 24)) return false;
+        if (w == "31" && !(twoInCount && count >= 15 && (!RulesInForce().scoring.twentyFive || count >= 25)))
+          return false;
       }
     }
     if (phase == kPhaseShow && K == 1 && s.SpokenWordCount > 1) return false;
@@ -352,7 +354,7 @@ bool ValidSoFar() {
       if (w == "Undo" && !((phase == kPhasePlay || phase == kPhaseShow) && SomethingHighlighted())) return false;
       if (w == "Muggins") {
         const bool allowed =
-            (phase == kPhasePlay && Options.PlayMuggins) || (phase == kPhaseShow && Options.SuppressMakeDialogs);
+            (phase == kPhasePlay && RulesInForce().playMuggins) || (phase == kPhaseShow && RulesInForce().showMuggins);
         if (!allowed || muggins) return false;
       }
       if (w == "No Muggins" && !muggins) return false;

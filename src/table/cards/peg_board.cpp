@@ -159,7 +159,7 @@ void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponen
       }
     }
 
-    const bool game31 = Rules().Game31 != 0;
+    const bool game31 = RulesInForce().pointsGoal == 31;
     auto holds = [](const int lap[2], int side, int lane, int hole) {
       for (int k = 0; k < 2; ++k) {
         const PegHole h = PegHoleOf(side, lap[k]);

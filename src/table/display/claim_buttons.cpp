@@ -8,6 +8,7 @@
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/backgrounds.h"
@@ -31,7 +32,7 @@ bool BeforePlay() { return Game.RoundPhase <= kPhaseThrow; }
 // The claims are pegged without a declaration.
 bool AutomaticCount() {
   const bool peerPlaysForUs = Scoring.AutoPlayActive && Online.OnlineGame;
-  if (InPlay() && !Options.PlayFlush) return Options.AutoPegPlay || peerPlaysForUs;
+  if (InPlay() && !RulesInForce().scoring.playFlush) return Options.AutoPegPlay || peerPlaysForUs;
   return AutoPegging() || peerPlaysForUs;
 }
 
@@ -77,10 +78,10 @@ int ClaimButtonCount() {
   if (AutomaticCount())
     count = 1;
   else if (InPlay())
-    count = Options.PlayFlush ? 5 : 4;
+    count = RulesInForce().scoring.playFlush ? 5 : 4;
   else
     count = 5;
-  if ((InPlay() && Options.PlayMuggins) || (InShow() && Options.SuppressMakeDialogs)) ++count;
+  if ((InPlay() && RulesInForce().playMuggins) || (InShow() && RulesInForce().showMuggins)) ++count;
   return count;
 }
 
@@ -107,8 +108,9 @@ void SetScoreButtons(bool force) {
         H = boxHeight / 2 + 1;
       } else {
         W = boxWidth / 2 + 2;
-        H = (InShow() || (InPlay() && (Options.PlayMuggins || Options.PlayFlush))) ? boxHeight / 3 + 1
-                                                                                   : boxHeight / 2 + 1;
+        H = (InShow() || (InPlay() && (RulesInForce().playMuggins || RulesInForce().scoring.playFlush)))
+                ? boxHeight / 3 + 1
+                : boxHeight / 2 + 1;
       }
     }
     // Every claim button takes the same size.
@@ -120,7 +122,7 @@ void SetScoreButtons(bool force) {
     const int count = ClaimButtonCount();
     f->cmdScore[kFocus]->move(count * W + 10 + BoxBorder(), f->cmdScore[kFocus]->y());
     // 5. The buttons move only when their number or the phase changed.
-    const bool withMuggins = (InPlay() && Options.PlayMuggins) || (InShow() && Options.SuppressMakeDialogs);
+    const bool withMuggins = (InPlay() && RulesInForce().playMuggins) || (InShow() && RulesInForce().showMuggins);
     if (count != Layout.LastClaimButtonCount || force || Game.RoundPhase != Layout.LastClaimButtonPhase) {
       box->Refresh();
       for (int k = kMuggins; k <= kFlush; ++k) f->cmdScore[k]->move(-100, f->cmdScore[k]->y());
@@ -137,7 +139,7 @@ void SetScoreButtons(bool force) {
           PlaceButton(f, kFifteen, x, 1);
           PlaceButton(f, kPair, x + W, 1);
           PlaceButton(f, kSeq, x + 2 * W, 1);
-          if (InShow() || (InPlay() && Options.PlayFlush)) {
+          if (InShow() || (InPlay() && RulesInForce().scoring.playFlush)) {
             PlaceButton(f, kFlush, x + 3 * W, 1);
             x += 4 * W;
           } else {
@@ -244,7 +246,7 @@ void RefreshPegButtons() {
     Layout.ForceButtonRedraw = true;
     Layout.ButtonRowRedraw = true;
     for (int n : {3, 4, 5}) DrawButtonUp(n);
-    if (InShow() || (InPlay() && Options.PlayFlush)) {
+    if (InShow() || (InPlay() && RulesInForce().scoring.playFlush)) {
       // The flush button is brought up to date through element 5 as well.
       const std::int16_t keep = Scoring.PairButtonType;
       Scoring.PairButtonType = 10;
@@ -271,7 +273,7 @@ void ApplyClaimRules(int element) {
         const QString label = button->width() >= 55 ? "Muggins" : "Mug.";
         const QString quoted = "\"" + label + "\"";
         const bool callable =
-            Options.PlayMuggins && !Scoring.MugsButtonUndo &&
+            RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
             ((Scoring.ClaimingMuggins && (InPlay() || InShow())) ||
              (InPlay() && (CardsInCount() >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1))));
         const bool ownCardLast = InPlay() && Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
@@ -297,10 +299,10 @@ void ApplyClaimRules(int element) {
         QPushButton* button = f->cmdScore[kFifteen];
         QString caption;
         if (!InPlay() || count < 15 || (Scoring.ClaimingMuggins && count == 15))
-          caption = Options.TwentyFive ? "15/25" : "15";
-        else if (count < 21 && Options.TwentyFive)
+          caption = RulesInForce().scoring.twentyFive ? "15/25" : "15";
+        else if (count < 21 && RulesInForce().scoring.twentyFive)
           caption = "25";
-        else if (count < 25 && Options.TwentyFive)
+        else if (count < 25 && RulesInForce().scoring.twentyFive)
           caption = "25/31";
         else
           caption = "31";

@@ -11,6 +11,7 @@
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/backgrounds.h"
@@ -284,7 +285,7 @@ int GetDiscardX(int n) {
     const double quarter = Layout.CardPitch / 4.0;
     if (!Game.PileByOwner) {
       int x = Round((n - 1) * quarter + margin);
-      if (Options.ShowFirst) x = Round(x - 5.0 * Layout.CardWidth / 4.0);
+      if (RulesInForce().showFirst) x = Round(x - 5.0 * Layout.CardWidth / 4.0);
       return x;
     }
     // Two rows, one per side: the card's place counts the cards of its side before it.

@@ -5,6 +5,7 @@
 #include "foundation/settings/option_set.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
@@ -16,7 +17,7 @@ void SetTableForPhase() {
     if (w) w->setEnabled(on);
   };
   if (Game.RoundPhase == kPhaseShow) {
-    if (!Options.Deal3) Options.OpponentFaceUp = -1;
+    if (RulesInForce().dealSize != 3) Options.OpponentFaceUp = -1;
     int status = 53;
     if (table && deck) {
       const QRect t = table->geometry();

@@ -46,7 +46,7 @@ void ShowStarter(int starter) {
 
     Layout.RoundHeading = MakeRoundHeading(Options.SpeechEngine, Game.GameNumber, Game.RoundNumber);
     const bool opponentFirst = starter == kOpponentSide;
-    const bool threeCards = Rules().Deal3 != 0;
+    const bool threeCards = RulesInForce().dealSize == 3;
     QString remark;
     if (threeCards)
       remark = opponentFirst ? "Opponent scores first." : "You score first.";

@@ -14,6 +14,7 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
@@ -130,7 +131,7 @@ void Button3Cell(int& column, int& row) {
   }
   const bool inPlay = Game.RoundPhase == kPhasePlay, inShow = Game.RoundPhase == kPhaseShow;
   const bool callable =
-      Options.PlayMuggins && !Scoring.MugsButtonUndo &&
+      RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
       ((inPlay && (CountCardsLessOne() + 1 >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1) ||
                    Scoring.ClaimingMuggins)) ||
        (inShow && Scoring.ClaimingMuggins));
@@ -168,7 +169,7 @@ void ScoreField(int element) {
   int kind = kScoreField;
   const SideCode starter = WhoStartsRound(Game.RoundNumber);
   const bool deals = opponent ? starter == kPlayerSide : starter == kOpponentSide;
-  if (deals && !Options.Deal3 && !Layout.CountersBlank && !Game.NewGamePending) {
+  if (deals && RulesInForce().dealSize != 3 && !Layout.CountersBlank && !Game.NewGamePending) {
     r = Round(r * 1.7);
     kind = detail ? kScoreFieldWide : kScoreField;
   }

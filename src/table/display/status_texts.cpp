@@ -5,6 +5,7 @@
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
@@ -40,7 +41,7 @@ QString StatusTextFor(int code) {
       return Game.OpponentSaidGo ? "\"Go\".  Play a card." : "Play a card.";
     case kLineSelectCrib:
     case kLineSelectCribAgain:
-      if (Rules().DealCrib) return "Select a card for " + WhoseCrib() + " crib.";
+      if (RulesInForce().oneToCrib) return "Select a card for " + WhoseCrib() + " crib.";
       if (Game.PlayerCribCount == 1) return "Select a second card for " + WhoseCrib() + " crib.";
       return "Select cards for " + WhoseCrib() + " crib.";
     case kLineDeclareCrib:

@@ -15,6 +15,7 @@
 #include "records/records_state.h"
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/rules.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/declarations.h"
@@ -53,8 +54,8 @@ bool AnySelection() {
 QString ByCount(const char* a, const char* b, const char* c, const char* d) {
   const int count = DiscardPoints();
   if (count < 15) return a;
-  if (count < 21 && Options.TwentyFive) return b;
-  if (count < 25 && Options.TwentyFive) return c;
+  if (count < 21 && RulesInForce().scoring.twentyFive) return b;
+  if (count < 25 && RulesInForce().scoring.twentyFive) return c;
   return d;
 }
 
@@ -128,7 +129,7 @@ QString ButtonDescText(int n) {
       return " Give me a hint! ";
     case 3: {
       if (AnySelection()) return " Clear selections ";
-      const bool muggins = Options.NoScoreBar && Options.PlayMuggins && !Scoring.MugsButtonUndo &&
+      const bool muggins = Options.NoScoreBar && RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
                            ((Scoring.ClaimingMuggins && (play || show)) || (play && CardsInCount() >= 2));
       if (muggins) return Scoring.ClaimingMuggins ? " Conclude Muggins " : " Call Muggins ";
       if (SavingTurns() && Game.PreviousTurnSaved > kNoTurnSaved) return " Undo Last Turn ";
@@ -139,7 +140,7 @@ QString ButtonDescText(int n) {
   }
   if (scoreButtons && n >= 4 && n <= 7) {
     const bool autoPeg = !Scoring.ClaimingMuggins && Options.AutoPegPlay;
-    const bool flushCount = play && Options.PlayFlush && CardsInCount() >= 2;
+    const bool flushCount = play && RulesInForce().scoring.playFlush && CardsInCount() >= 2;
     switch (n) {
       case 4:
         if (Scoring.PegTotalSet)

@@ -7,6 +7,7 @@
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/cards/float_corners.h"
@@ -303,7 +304,7 @@ bool ShowSideExCards(SideCode side) {
   const int cribX = player ? Layout.PlayerCribX : Layout.OpponentCribX;
   const int cribY = player ? Layout.PlayerCribY : Layout.OpponentCribY;
   const int q = Round(Layout.CardPitch / 4.0);
-  const bool dealCrib = Options.DealCrib != 0;
+  const bool dealCrib = RulesInForce().oneToCrib;
   if (Game.ShowingCrib != kNobody || count < 1 || (count == 1 && dealCrib)) return false;
 
   const bool pair = count >= 2 && !dealCrib;

@@ -8,6 +8,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
+#include "rules/engine/rules.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
 #include "table/display/status_bar.h"
@@ -69,8 +70,8 @@ QString BannerCountText(int games) { return SignedNumber(games) + " Game" + (gam
 
 QString ScoremastCaption() {
   QString caption = kMainTitle;
-  if (Options.TournamentSequenceCode > 0)
-    caption += " (Tournament #" + QString::number(Options.TournamentSequenceCode) + ")";
+  if (RulesInForce().tournamentSequence > 0)
+    caption += " (Tournament #" + QString::number(RulesInForce().tournamentSequence) + ")";
   if (Options.TitleBarScores && !Options.SheetScores && !Options.StatusScores)
     caption += " - " + Records.PlayerName + ":" + QString::number(Records.GamesWon) + ", " + OpponentSkillName() + ":" +
                QString::number(Records.GamesLost);
