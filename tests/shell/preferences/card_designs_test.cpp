@@ -5,11 +5,8 @@
 #include "shell/preferences/config_state.h"
 #include "table/cards/cards_state.h"
 #include "tests/support/test_support.h"
-#include "tests/table/cards/card_fixtures.h"
 
 namespace {
-
-using fixtures::WriteFile;
 
 class CardDesignsTest : public GameTest {
  protected:
@@ -18,10 +15,10 @@ class CardDesignsTest : public GameTest {
 };
 
 TEST_F(CardDesignsTest, DesignInBothFoldersIsListedTwice) {
-  WriteFile(Installed("Standard3.txt"), "BackName1 = Blue\r\n");
-  WriteFile(Users("Standard3.txt"), "BackName1 = Mine\r\n");
-  WriteFile(Installed("Parlour3.txt"), "");
-  WriteFile(Installed("Parlour2.txt"), "");
+  touch(Installed("Standard3.txt"), "BackName1 = Blue\r\n");
+  touch(Users("Standard3.txt"), "BackName1 = Mine\r\n");
+  touch(Installed("Parlour3.txt"), "");
+  touch(Installed("Parlour2.txt"), "");
   Options.CardDeckDesign = "Standard *";
   Options.CardBackDesign = "Standard";
   Cards.CardLayout.SheetSizeCode = 3;
@@ -35,9 +32,9 @@ TEST_F(CardDesignsTest, DesignInBothFoldersIsListedTwice) {
 }
 
 TEST_F(CardDesignsTest, SizeComesFromTheLastDigitOfTheName) {
-  WriteFile(Installed("Deck5.txt"), "");
-  WriteFile(Installed("Test12.txt"), "");
-  WriteFile(Installed("notes.txt"), "not a design");
+  touch(Installed("Deck5.txt"), "");
+  touch(Installed("Test12.txt"), "");
+  touch(Installed("notes.txt"), "not a design");
   LoadCardDesignNames();
   ASSERT_EQ(Cards.CardDesigns.size(), 2u);
   EXPECT_EQ(Cards.CardDesigns[0].Name, "Deck");
@@ -55,28 +52,28 @@ TEST_F(CardDesignsTest, SizeComesFromTheLastDigitOfTheName) {
 }
 
 TEST_F(CardDesignsTest, DesignsAreScannedOncePerRun) {
-  WriteFile(Installed("Standard2.txt"), "");
+  touch(Installed("Standard2.txt"), "");
   LoadCardDesignCombo(2);
-  WriteFile(Installed("Later2.txt"), "");
+  touch(Installed("Later2.txt"), "");
   LoadCardDesignCombo(2);
   EXPECT_EQ(Config.cboCardDesign.Items, QStringList({"Standard"}));
 }
 
 TEST_F(CardDesignsTest, BackNamesAreTheSixKeysInFileOrder) {
-  WriteFile(Installed("Backs2.txt"),
-            "' backs\r\n  BackName3 = Third  \r\nBackName1=First\r\nbackname2 = lower\r\nBackName7 = Seventh\r\n"
-            "PipSuitX = 3\r\nBackName3 = Again\r\n");
+  touch(Installed("Backs2.txt"),
+        "' backs\r\n  BackName3 = Third  \r\nBackName1=First\r\nbackname2 = lower\r\nBackName7 = Seventh\r\n"
+        "PipSuitX = 3\r\nBackName3 = Again\r\n");
   Cards.CardLayout.SheetSizeCode = 2;
   LoadCardBackCombo("Backs");
   EXPECT_EQ(Config.Combo1.Items, QStringList({"Third", "First", "Again"}));
   EXPECT_EQ(Config.Combo1.ListIndex, -1);
-  WriteFile(Installed("None2.txt"), "PipSuitX = 3\r\n");
+  touch(Installed("None2.txt"), "PipSuitX = 3\r\n");
   LoadCardBackCombo("None");
   EXPECT_TRUE(Config.Combo1.Items.isEmpty());
 }
 
 TEST_F(CardDesignsTest, LineWithoutEqualsEndsTheBackListWithAMessage) {
-  WriteFile(Users("Mine2.txt"), "BackName1 = One\r\nnonsense\r\nBackName2 = Two\r\n");
+  touch(Users("Mine2.txt"), "BackName1 = One\r\nnonsense\r\nBackName2 = Two\r\n");
   Cards.CardLayout.SheetSizeCode = 2;
   LoadCardBackCombo("Mine *");
   EXPECT_EQ(Config.Combo1.Items, QStringList({"One"}));
