@@ -69,41 +69,35 @@ bool RulesActive() { return true; }
 bool ScoresActive() { return true; }
 
 QStringList RulesLines() {
-  const RuleSet& r = Rules();
+  const GameRules r = RulesInForce();
   QStringList lines;
-  if (r.TwoForSeq && r.TwentyFive && r.ShowFirst && r.Deal3) lines << "Noddy Rules";
-  if (r.Deal5)
-    lines << "5 Card Deal";
-  else if (r.Deal6)
-    lines << "6 Card Deal";
-  else if (r.Deal7)
-    lines << "7 Card Deal";
-  else if (r.Deal3)
-    lines << "3 Card Deal";
-  if (r.DealCrib) lines << "One To Crib";
-  if (r.ShowFirst) lines << "Score First";
-  if (r.Play31) lines << "Play to 31 Pts";
-  if (r.PlayFlush) lines << "Play Flush";
-  if (r.PlayMuggins && r.SuppressMakeDialogs)
+  if (r.scoring.twoForSeq && r.scoring.twentyFive && r.showFirst && r.dealSize == 3) lines << "Noddy Rules";
+  lines << QString::number(r.dealSize) + " Card Deal";
+  if (r.oneToCrib) lines << "One To Crib";
+  if (r.showFirst) lines << "Score First";
+  if (r.playTo31) lines << "Play to 31 Pts";
+  if (r.scoring.playFlush) lines << "Play Flush";
+  if (r.playMuggins && r.showMuggins)
     lines << "Muggins (All)";
-  else if (r.PlayMuggins)
+  else if (r.playMuggins)
     lines << "Muggins (Play)";
-  else if (r.SuppressMakeDialogs)
+  else if (r.showMuggins)
     lines << "Muggins (Show)";
   return lines;
 }
 
 QStringList ScoringLines() {
-  const RuleSet& r = Rules();
+  const GameRules r = RulesInForce();
   QStringList lines;
-  lines << "Game = " + QString::number(GetPointsGoal());
-  if (r.ElderPegs) lines << "Elder Pegs 3";
-  if (r.TwentyFive) lines << "Twenty-Five";
-  if (r.TwoForSeq) lines << "Seq(3) = 2";
-  if (r.RestrictLast) lines << "Restrict Last";
-  if (r.RestrictHeels) lines << "Restrict Heels";
-  if (r.Skunks) lines << "Score Skunks";
-  if (r.Skunk4) lines << "... 4 for double";
+  lines << "Game = " + QString::number(r.pointsGoal);
+  if (r.elderPegs) lines << "Elder Pegs 3";
+  if (r.scoring.twentyFive) lines << "Twenty-Five";
+  if (r.scoring.twoForSeq) lines << "Seq(3) = 2";
+  if (r.restrictLast) lines << "Restrict Last";
+  if (r.restrictHeels) lines << "Restrict Heels";
+  // Skunks are how a game is counted on the scoreboard, not a rule of play.
+  if (Options.Skunks) lines << "Score Skunks";
+  if (Options.Skunk4) lines << "... 4 for double";
   return lines;
 }
 
