@@ -70,9 +70,19 @@ bool ScoresActive() { return true; }
 
 QStringList RulesLines() {
   const GameRules r = RulesInForce();
+  // The deal line names the first deal size flagged, in the flags' own order
+  // (five, six, seven, three), as stored; the other lines are the rules in force.
+  const RuleSet& flags = Rules();
   QStringList lines;
-  if (r.scoring.twoForSeq && r.scoring.twentyFive && r.showFirst && r.dealSize == 3) lines << "Noddy Rules";
-  lines << QString::number(r.dealSize) + " Card Deal";
+  if (r.scoring.twoForSeq && r.scoring.twentyFive && r.showFirst && flags.Deal3) lines << "Noddy Rules";
+  if (flags.Deal5)
+    lines << "5 Card Deal";
+  else if (flags.Deal6)
+    lines << "6 Card Deal";
+  else if (flags.Deal7)
+    lines << "7 Card Deal";
+  else if (flags.Deal3)
+    lines << "3 Card Deal";
   if (r.oneToCrib) lines << "One To Crib";
   if (r.showFirst) lines << "Score First";
   if (r.playTo31) lines << "Play to 31 Pts";
