@@ -54,6 +54,7 @@ void SoundPlay(int kind, int voice, const QString& text) {
   bool started = true;
   try {
     WaitForQuiet();
+    Audio.SoundStarted = text;
     switch (kind) {
       case kSoundEffect:
         Audio.CurrentSoundKind = kSoundEffect;
@@ -94,29 +95,28 @@ void WaitForQuiet() {
     const std::uint32_t start = platform::TickCount();
     for (;;) {
       GoDoEvents();
-      bool finished = true;
-      switch (Audio.CurrentSoundKind) {
-        case kSoundEffect:
-          finished = SilenceExists();
-          break;
-        case kSoundWinSpeech:
-          finished = !Audio.WinSpeechSpeaking;
-          break;
-        case kSoundSapi4:
-          if (Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
-          finished = !Audio.SAPI4Speaking;
-          break;
-        case kSoundSapi5:
-          finished = !Audio.SAPI5Speaking;
-          break;
-        default:
-          break;
-      }
-      if (finished || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs)) break;
+      if (Audio.CurrentSoundKind == kSoundSapi4 && Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
+      if (!SoundInProgress() || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs))
+        break;
       platform::YieldBriefly();
     }
     Audio.CurrentSoundKind = kSoundNone;
   });
+}
+
+bool SoundInProgress() {
+  switch (Audio.CurrentSoundKind) {
+    case kSoundEffect:
+      return !SilenceExists();
+    case kSoundWinSpeech:
+      return Audio.WinSpeechSpeaking;
+    case kSoundSapi4:
+      return Audio.SAPI4Speaking;
+    case kSoundSapi5:
+      return Audio.SAPI5Speaking;
+    default:
+      return false;
+  }
 }
 
 bool SilenceExists() {
@@ -160,6 +160,20 @@ QByteArray PrepareSilence() {
   });
 }
 
+void SoundBeep() {
+  TrapVoid(Loc("Soundproc:SoundBeep"), [] {
+    if (App.SleepStart || SoundIsOff() || !App.WaveDevicePresent || QuietAutoPlay()) return;
+    const bool heldMustWait = Game.MustWait;
+    Game.MustWait = true;
+    WaitForQuiet();
+    // The beep is a sound of the gate: the next sound waits until it has played.
+    Audio.CurrentSoundKind = kSoundEffect;
+    Audio.SoundStarted = kBeepSound;
+    platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
+    Game.MustWait = heldMustWait;
+  });
+}
+
 void SoundBell() {
   TrapVoid(Loc("General:SoundBell"), [] {
     // With a speech engine the game says why instead of ringing.
@@ -169,6 +183,6 @@ void SoundBell() {
     if (!App.WaveDevicePresent)
       platform::CurrentWaveSink().Beep();
     else
-      platform::PlaySound("DefaultSound", platform::SND_ALIAS | platform::SND_ASYNC);
+      platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
   });
 }

@@ -42,11 +42,34 @@ TEST(SpeechGrammarFile, TheInstalledGrammarGivesTheGamesWordsForWholeUtterances)
       {"no thanks", {"No Thanks"}},
       {"forget it", {"Forget"}},
       {"run", {"Sequence"}},
+      {"declare fifteen two", {"Declare", "15"}},
+      {"do it", {"Do It"}},
+      {"next", {"Next >>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Values(WordsHeard(g, c.heard)), c.words) << c.heard;
   // The written form of "okay" is the button's caption.
   EXPECT_EQ(WordsHeard(g, "okay").front().Display, "OK");
   EXPECT_EQ(WordsHeard(g, "yes").front().Display, "yes");
+}
+
+TEST(SpeechGrammarFile, OnlyThePhrasesOfTheWordsInUseAreListenedFor) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  // A box with Yes and No: its captions, "OK" and "Forget", and nothing of the game.
+  const QString box = JsgfFor(g, {"Yes", "No", "OK", "Forget"});
+  for (const char* heard : {"(yes)", "(no)", "(okay)", "(forget)", "(forget it)"})
+    EXPECT_TRUE(box.contains(heard)) << heard;
+  for (const char* silent : {"discard", "start", "deal", "hint", "hearts", "no thanks"})
+    EXPECT_FALSE(box.contains(silent)) << silent;
+  // The play: cards are played, claimed and passed, nothing is discarded or started.
+  const QString play = JsgfFor(g, {"Play", "Declare", "Go", "Ace", "5", "Hearts", "15", "OK"});
+  for (const char* heard : {"(play)", "(go)", "(ace)", "(five)", "(hearts)", "(fifteen)", "(fifteen two)", "(okay)"})
+    EXPECT_TRUE(play.contains(heard)) << heard;
+  for (const char* silent : {"discard", "select", "start", "deal", "done", "clubs", "king", "pair"})
+    EXPECT_FALSE(play.contains(silent)) << silent;
+  // A sequence that needs a word not in use goes with it.
+  EXPECT_FALSE(JsgfFor(g, {"Discard", "OK"}).contains("discard <r_card>"));
+  EXPECT_TRUE(JsgfFor(g, {"Nothing Of The Grammar"}).isEmpty());
 }
 
 TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
@@ -116,6 +139,30 @@ TEST_F(SpokenRecordings, SingleWordsAreDecodedToTheirWords) {
     EXPECT_EQ(Values(WordsHeard(g, heard)), QStringList{c.word}) << c.said << " heard as " << heard.toStdString();
   }
   EXPECT_EQ(recognizer.DecodeWave(dir.filePath("missing.wav")), "");
+}
+
+TEST_F(SpokenRecordings, AWordIsHeardOnlyWhereItMeansSomething) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const QSet<QString> common{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
+  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, common + QSet<QString>{"Play", "Go", "Pass", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("show", JsgfFor(g, common + QSet<QString>{"Select", "Done", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("box", JsgfFor(g, {"OK", "Forget", "Start", "Cancel"})));
+  EXPECT_FALSE(recognizer.UseGrammar("never added"));
+  const QString start = Record("Start"), done = Record("Done");
+  ASSERT_FALSE(start.isEmpty() || done.isEmpty()) << "espeak-ng and sox make the recordings";
+  const auto heard = [&](const char* grammar, const QString& file) {
+    EXPECT_TRUE(recognizer.UseGrammar(grammar));
+    return Values(WordsHeard(g, recognizer.DecodeWave(file)));
+  };
+  EXPECT_EQ(heard("box", start), QStringList{"Start"});
+  EXPECT_EQ(heard("show", done), QStringList{"Done"});
+  EXPECT_FALSE(heard("play", start).contains("Start")) << "a box's word is not heard in the play";
+  EXPECT_FALSE(heard("play", done).contains("Done")) << "nor the show's";
+  EXPECT_FALSE(heard("box", done).contains("Done")) << "nor a game word while a box listens";
 }
 
 class Listening : public AudioTest {
