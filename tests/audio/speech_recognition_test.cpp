@@ -12,6 +12,7 @@
 #include "audio_support.h"
 #include "platform/speech_recognizer.h"
 #include "settings/options_ini.h"
+#include "support/sound_server.h"
 
 namespace {
 
@@ -94,30 +95,9 @@ TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
   }
 }
 
-// Recordings of single words spoken by eSpeak NG, as a microphone would give
-// them: 16 kHz mono with a little silence around and the faint noise floor
-// of a real microphone (sox's repeatable noise). Perfectly silent digital
-// padding throws the recognizer's noise tracking off, which no microphone does.
 class SpokenRecordings : public ::testing::Test {
  protected:
-  static bool Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  }
-  QString Record(const QString& text) {
-    const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
-    const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
-    if (!Run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
-    if (!Run("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", "0.3", "0.3"})) return {};
-    const double seconds = SoxSeconds(clean);
-    if (seconds <= 0) return {};
-    if (!Run("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
-                     "pinknoise", "vol", "0.015"}))
-      return {};
-    if (!Run("sox", {"-R", "-m", clean, noise, "-t", "wavpcm", "-b", "16", out})) return {};
-    return out;
-  }
+  QString Record(const QString& text) { return SpokenRecording(text, dir.path()); }
   QTemporaryDir dir;
 };
 

@@ -10,10 +10,13 @@
 #include <functional>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "platform/event_pump.h"
 #include "platform/media_backend.h"
 #include "platform/music_device.h"
+#include "platform/speech_recognizer.h"
 #include "platform/wave_out.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
@@ -186,6 +189,51 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
       messages[0].startsWith("Background Music|The music file \"tune.mid\" cannot be played.\r\n"
                              "MIDI music cannot be played on this system."))
       << messages[0].toStdString();
+}
+
+// Spoken answers through the microphone: recordings played into the
+// server's microphone, heard by the recognizer as a player's voice.
+class SpeakingIntoTheMicrophone : public ThroughASoundServer {
+ protected:
+  void SetUp() override {
+    ThroughASoundServer::SetUp();
+    if (IsSkipped()) return;
+    if (platform::RecognizerModelFolder().isEmpty()) GTEST_SKIP() << "the US English speech model is not installed";
+    ResetListenerState();
+    Audio.SpeechRecAvailable = true;
+    Options.SpeechRecBeta = -1;
+    InitListen(2);
+    ASSERT_TRUE(Listener.SpeechRecActive);
+    ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
+  }
+  void TearDown() override {
+    ResetSpeechRec();
+    ResetListenerState();
+    ThroughASoundServer::TearDown();
+  }
+  // Says the words into the microphone and waits until they have been taken.
+  bool Say(const QString& text) {
+    const QString file = SpokenRecording(text, root(), 0.6);
+    if (file.isEmpty() || !server_->PlayIntoMicrophone(file)) return false;
+    return WaitUntil([] { return !SpokenWordsPending(); }, 3000);
+  }
+};
+
+TEST_F(SpeakingIntoTheMicrophone, ABoxIsAnsweredAloud) {
+  Options.SRConfDialogNow = -1;  // the button word waits for "OK"
+  QStringList heard;
+  SetMessageResponder([&](const QString&, const QString&) {
+    // The box listens for its own captions only.
+    FollowWordsInUse();
+    EXPECT_TRUE(Say("Yes"));
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, 5000)) << "Yes is held";
+    heard << Listener.SpokenWords[1];
+    EXPECT_TRUE(Say("Okay"));
+    WaitUntil([] { return App.MessageResult != -998; }, 5000);
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+  EXPECT_EQ(heard, QStringList{"Yes"});
 }
 
 }  // namespace

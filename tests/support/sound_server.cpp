@@ -1,5 +1,6 @@
 #include "support/sound_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -136,6 +137,39 @@ SoundServer* SharedSoundServer(QString* why) {
   }();
   if (why) *why = reason;
   return server.get();
+}
+
+namespace {
+
+bool RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+double SoxSeconds(const QString& file) {
+  QProcess soxi;
+  soxi.start("soxi", {"-D", file});
+  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
+  return soxi.readAllStandardOutput().trimmed().toDouble();
+}
+
+QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds) {
+  const QDir dir(folder);
+  const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
+  const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
+  const QString pad = QString::number(silenceSeconds);
+  if (!RunTool("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
+  if (!RunTool("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", pad, pad})) return {};
+  const double seconds = SoxSeconds(clean);
+  if (seconds <= 0) return {};
+  if (!RunTool("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
+                       "pinknoise", "vol", "0.015"}))
+    return {};
+  if (!RunTool("sox", {"-R", "-m", clean, noise, "-t", "wavpcm", "-b", "16", out})) return {};
+  return out;
 }
 
 std::vector<qint16> WaveSamples(const QString& file) {

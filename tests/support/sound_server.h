@@ -47,6 +47,16 @@ class SoundServer {
 // with the program. Null, with the reason, when none can be started.
 SoundServer* SharedSoundServer(QString* why);
 
+// A recording of the words spoken by eSpeak NG, as a microphone would give
+// them: 16 kHz mono with some silence around and the faint noise floor of a
+// real microphone (sox's repeatable noise; perfectly silent digital padding
+// throws the recognizer's noise tracking off, which no microphone does).
+// The WAV file is made in the folder; "" when espeak-ng or sox fails.
+QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds = 0.3);
+
+// The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
+double SoxSeconds(const QString& file);
+
 // The samples of a 16-bit mono WAV file (empty when it is no such file).
 std::vector<qint16> WaveSamples(const QString& file);
 
