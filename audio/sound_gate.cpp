@@ -31,6 +31,14 @@ void PlayEffect(const QString& file) {
   });
 }
 
+// The beep (the bell's sound too) is a sound of the gate: it is heard whole,
+// and the next sound waits until it has played.
+void BeepAtTheGate() {
+  Audio.CurrentSoundKind = kSoundEffect;
+  Audio.SoundStarted = kBeepSound;
+  platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
+}
+
 void AppendLe(QByteArray& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
 }
@@ -166,10 +174,7 @@ void SoundBeep() {
     const bool heldMustWait = Game.MustWait;
     Game.MustWait = true;
     WaitForQuiet();
-    // The beep is a sound of the gate: the next sound waits until it has played.
-    Audio.CurrentSoundKind = kSoundEffect;
-    Audio.SoundStarted = kBeepSound;
-    platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
+    BeepAtTheGate();
     Game.MustWait = heldMustWait;
   });
 }
@@ -180,9 +185,10 @@ void SoundBell() {
     if (Options.SpeechModeType != 0 || Options.NoBell) return;
     WaitForSilence();
     ++Audio.BellsRung;
-    if (!App.WaveDevicePresent)
+    if (!App.WaveDevicePresent) {
       platform::CurrentWaveSink().Beep();
-    else
-      platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
+      return;
+    }
+    BeepAtTheGate();
   });
 }

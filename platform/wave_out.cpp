@@ -96,9 +96,11 @@ class SystemWaveSink : public WaveSink {
   }
   int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
 
+  // The server's default output takes the sound. The desktop's list of
+  // outputs is not asked: it is rebuilt while outputs change state, which
+  // they do as each sound starts and ends, and may be empty for a moment.
   bool Start(const WaveData& wave, const QString&, std::function<void()> done) override {
     Stop();
-    if (QMediaDevices::defaultAudioOutput().isNull()) return false;
     {
       std::lock_guard<std::mutex> guard(lock_);
       jobs_.push_back({++serial_, wave});
