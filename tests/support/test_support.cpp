@@ -252,3 +252,15 @@ std::vector<int> WholePack() {
   for (int k = 0; k < 52; ++k) ids[k] = k + 1;
   return ids;
 }
+
+QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.insert("XDG_DATA_HOME", home + "/.local/share");
+  env.insert("XDG_RUNTIME_DIR", home + "/run");
+  env.insert("QT_QPA_PLATFORM", platform);
+  QDir().mkpath(home + "/run");
+  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return env;
+}
