@@ -17,6 +17,7 @@
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/picture_files.h"
+#include "app/pointer_shapes.h"
 #include "audio/audio_state.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
@@ -32,6 +33,7 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
 #include "platform/event_pump.h"
@@ -66,6 +68,7 @@ void ResetAllState() {
   ResetTipsState();
   ResetDisplayState();
   ResetOnlineState();
+  ClearChatHistory();
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
@@ -131,6 +134,9 @@ void GameTest::TearDown() {
   SetCommFormRunner({});
   CloseCommForm();
   platform::SetTickSource({});
+  // The application's pointer is Qt's, not part of the state reset below:
+  // a game pointer left set would meet the next test.
+  AssignMousePointer(kWholeApplication, kStdDefault);
   ResetAllState();
   dir_.reset();
 }
