@@ -11,12 +11,9 @@
 #include "cards/cards_state.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::ResetState();
   const QString images = App.InstallFolder + "/Cards/Images";
   if (!QFile::exists(images + "/standard-sheet2.png")) {
@@ -26,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const QString path = App.InstallFolder + "/Cards/Layouts/Fuzz2.txt";
   QDir().mkpath(App.InstallFolder + "/Cards/Layouts");
-  fuzz::WriteFile(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  fuzz::WriteFile(path, fuzz::Bytes(data, size));
   Cards.CardLayout.LayoutFilePath = path;
   try {
     GetParameters();
@@ -34,3 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+const fuzz::Target target("card_layout", RunOne);
+
+}  // namespace
