@@ -1,5 +1,6 @@
 // The card layout file of a card design: well formed, or refused with its
-// reason; the picture it names is read with its size limit.
+// reason; the picture it names is read with its size limit; the names of its
+// backs fill the preferences' list of backs.
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "cards/card_designs.h"
 #include "cards/card_layout.h"
 #include "cards/cards_state.h"
 #include "fuzz/fuzz_support.h"
@@ -25,10 +27,9 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
   QDir().mkpath(App.InstallFolder + "/Cards/Layouts");
   fuzz::WriteFile(path, fuzz::Bytes(data, size));
   Cards.CardLayout.LayoutFilePath = path;
-  try {
-    GetParameters();
-  } catch (int) {
-  }
+  fuzz::Run([] { GetParameters(); });
+  Cards.CardLayout.SheetSizeCode = 2;
+  fuzz::Run([] { LoadCardBackCombo("Fuzz"); });
   return 0;
 }
 

@@ -64,6 +64,13 @@ void Start() {
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
   gApp = new QApplication(argc, argv);
+  // The decoders' complaints about every damaged input would fill the logs.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+      std::abort();
+    }
+  });
   InstallLayerServices();
   const QString shm = "/dev/shm";
   gFolder = new QTemporaryDir((QDir(shm).exists() ? shm : QDir::tempPath()) + "/duravozo-fuzz-XXXXXX");

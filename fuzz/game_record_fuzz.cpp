@@ -1,5 +1,5 @@
 // The session's game record file "Duravozo.tmp": read for the previous
-// game's seed, listed in the scoreboard window, copied into the scoreboard
+// game's seed and its winner, listed in the scoreboard window, copied into the scoreboard
 // when it is saved, and added to. Whatever it holds, the scoreboard saved
 // from it is one the next start reads back.
 
@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/gamectrl.h"
 #include "fuzz/fuzz_support.h"
 #include "records/accounting.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "records/scoreboard_form.h"
+#include "settings/option_set.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::Run([] {
     GetPreviousSeed();
     GetPreviousPack();
+    // With the loser starting, the next game's starter comes from the file's last game.
+    Options.LoserStarts = -1;
+    WhoStartsGame(2);
   });
   fuzz::Run([] {
     // The game record window lists the file (the form is made once: its
