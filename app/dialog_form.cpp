@@ -2,9 +2,11 @@
 
 #include "app/app_state.h"
 #include "app/colours.h"
+#include "app/entry.h"
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/pointers.h"
+#include "app/sleep.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
@@ -66,6 +68,7 @@ Dialog* LoadDialog(QWidget* parent) {
       delete gLoaded.data();
   }
   if (!gLoaded) gLoaded = new Dialog(parent);
+  if (gLoaded->parentWidget() != parent) gLoaded->setParent(parent, gLoaded->windowFlags());
   return gLoaded.data();
 }
 
@@ -429,6 +432,34 @@ void Dialog::changeEvent(QEvent* event) {
     activatedSinceShow_ = true;
     Form_Activate();
   }
+  if (event->type() == QEvent::WindowStateChange && !unloaded_) KeepWithMainWindow();
+}
+
+void Dialog::KeepWithMainWindow() {
+  TrapVoid(Loc("Dialog:KeepWithMainWindow"), [this] {
+    MainForm* main = TheMainForm();
+    // Before the game's window is first shown, a box of the start-up stands alone.
+    if (!main || !App.StartupComplete) return;
+    // The desktop lets the player minimise a box: the game goes with it (to
+    // the taskbar or the tray, as the player chose for the game), and a box
+    // brought back on its own brings the game back.
+    const bool mainAway = main->isMinimized() || main->isHidden();
+    if (isMinimized() && !mainAway) {
+      main->showMinimized();
+    } else if (!isMinimized() && mainAway) {
+      RestoreFromTray();
+    }
+  });
+}
+
+void BringBoxBack() {
+  TrapVoid(Loc("Dialog:BringBoxBack"), [] {
+    Dialog* box = CurrentDialog();
+    if (!box || box->Unloaded() || !box->isVisible()) return;
+    if (box->isMinimized()) box->showNormal();
+    box->raise();
+    box->activateWindow();
+  });
 }
 
 void Dialog::showEvent(QShowEvent* event) {

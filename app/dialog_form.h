@@ -93,6 +93,9 @@ class Dialog : public QDialog {
 
  private:
   void Form_Unload();
+  // A box minimised by the desktop takes the game with it; restored on its
+  // own, it brings the game back.
+  void KeepWithMainWindow();
   void PointAtDefaultButton();
   void RunMusicStatus();
 
@@ -107,3 +110,7 @@ class Dialog : public QDialog {
 Dialog* CurrentDialog();
 // The loaded window, loading a fresh one when there is none.
 Dialog* LoadDialog(QWidget* parent);
+// The game's window came back (from the taskbar, the tray or a second
+// start): an open box, minimised by the desktop with it or not, comes back
+// in front of it.
+void BringBoxBack();

@@ -128,7 +128,15 @@ void EmailerForm::Command1_Click() {
       case 3: SendMapiMail(SupportAddress(), "<PLEASE ENTER A SUBJECT HERE>", QString(), QString()); break;
       default: return;
     }
-    if (!App.EmailFailed) accept();
+    if (!App.EmailFailed) {
+      accept();
+      return;
+    }
+    // Return now closes the window: pressed again on "Create eMail" it would
+    // only fail again.
+    command1_->setAutoDefault(false);
+    command2_->setDefault(true);
+    command2_->setFocus();
   });
 }
 

@@ -27,6 +27,7 @@
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"
+#include "commands/player_commands.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
@@ -65,7 +66,9 @@
 #include "records/banners.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/round_details.h"
+#include "records/saved_game.h"
 #include "records/score_log.h"
 #include "records/scoreboard.h"
 #include "records/scoreboard_form.h"
@@ -73,6 +76,7 @@
 #include "records/switch_form.h"
 #include "records/switch_players.h"
 #include "records/turn_files.h"
+#include "window/hand_actions.h"
 #include "window/main_form.h"
 #include "window/pointer_moves.h"
 
@@ -368,6 +372,7 @@ class GameRecordKeeper final : public RecordKeeper {
   void AddScoreEntry(int side, int entry) override { ::AddScoreEntry(side, entry); }
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
+  void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
   void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }
@@ -383,6 +388,10 @@ class GameRecordKeeper final : public RecordKeeper {
   QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
   bool SavingTurns() override { return ::SavingTurns(); }
   TurnNumberCode UndoTurn() override { return ::UndoTurn(); }
+  void ShowReturnToTurn(int mode) override {
+    Records.RestartMode = mode;
+    ::ShowReturnToTurn();
+  }
   std::int16_t& DoubleSkunksLost() override { return Records.DoubleSkunksLost; }
   std::int16_t& DoubleSkunksWon() override { return Records.DoubleSkunksWon; }
   std::int16_t& GamesLost() override { return Records.GamesLost; }
@@ -453,6 +462,12 @@ class GameShellControl final : public ShellControl {
   void AutoMouseToStart() override { ::AutoMouseToStart(); }
   void AutoMouseToStartCard() override { ::AutoMouseToStartCard(); }
   void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
+  void PlayerUndo() override { ::ClickmenuPlayerUndo(); }
+  bool LayChosenCard() override {
+    if (!TheMainForm()) return false;
+    ::MouseOnPlayer(3, 0, 0);
+    return true;
+  }
   bool& MenuBusy() override { return Commands.MenuBusy; }
   int& SwitchGame() override { return Commands.SwitchGame; }
   void EnableMenuItem(const QString& name, bool enabled) override {

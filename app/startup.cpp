@@ -14,6 +14,7 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "platform/picture_box.h"
+#include "records/scoreboard.h"
 
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
@@ -117,8 +118,8 @@ void SettleSwitchScoreboard(CommandLineMarks& marks) {
       marks.CommandLineFile.clear();
       return;
     }
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.close();
+    // A new scoreboard holds the separator: an empty one is a damaged one.
+    NewScoreboard(marks.NextPlayerName);
     marks.CommandLineFile = "newfilecreated";
   });
 }

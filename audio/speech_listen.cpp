@@ -91,11 +91,16 @@ void ReleaseRecognizer() {
   l.pending.clear();
 }
 
-bool LoadGrammarFile(const QString& file) {
+// Loads a grammar file into the recognizer; false, with the reason, when it
+// cannot be used.
+bool LoadGrammarFile(const QString& file, QString& why) {
   Listening& l = L();
   SpeechGrammar grammar = ReadSpeechGrammar(file);
-  QString error;
-  if (!grammar.Valid || !LoadGrammarInto(*l.recognizer, grammar, error)) return false;
+  if (!grammar.Valid) {
+    why = grammar.Error;
+    return false;
+  }
+  if (!LoadGrammarInto(*l.recognizer, grammar, why)) return false;
   l.grammar = std::move(grammar);
   Listener.GrammarInUse = file;
   return true;
@@ -182,19 +187,26 @@ void InitListen(int mode) {
     });
     const QString installed = App.InstallFolder + "/cribgram.xml";
     const QString chosen = GrammarFileToUse();
-    if (!LoadGrammarFile(chosen)) {
-      if (chosen == installed) {
-        // Without a usable installed grammar recognition simply stays off.
-        ReleaseRecognizer();
-        return;
+    QString why;
+    if (!LoadGrammarFile(chosen, why)) {
+      if (chosen != installed) {
+        // A personal grammar that fails is no longer chosen, and the
+        // installed one is used instead; the player learns why, and his
+        // file stays as it is, to be chosen again once it is mended.
+        Options.SRCustGram = 0;
+        IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
+        ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                        "choose it again on the Microphone page of the preferences once it is mended.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
       }
-      // A personal grammar that fails is given up for good, and the
-      // installed one is used instead.
-      Options.SRCustGram = 0;
-      IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
-      if (!LoadGrammarFile(installed)) {
+      if (chosen == installed || !LoadGrammarFile(installed, why)) {
+        // Without a usable installed grammar recognition stays off, and the player is told.
         ReleaseRecognizer();
-        throw ProgramError(5, "The installed speech grammar could not be loaded");
+        ShowMessage("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "Spoken commands are off. Reinstall Duravozo to mend it.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
+        return;
       }
     }
     Listener.SpeechRecActive = true;

@@ -15,6 +15,7 @@
 #include "app/sleep.h"
 #include "commands/commands_state.h"
 #include "commands/help.h"
+#include "commands/toolbar.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/redraw.h"
@@ -74,6 +75,8 @@ void ReloadPreferences(bool fromBackup, const QString& title) {
   }
   SaveOptions();
   if (fromBackup) SetMenuItemVisible("menusaferestore", false);
+  // A safe-mode run hid the tool bar; the preferences read now may want it back.
+  ToolbarFromPreferences();
   AdjustTableLayout();
   Settings.PrefsReloading = false;
   Layout.HoldDisplay = false;

@@ -227,11 +227,12 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      // The peer's game ends the count at once when it lays its last card
-      // after this side's go (it does not wait for a second go): so does this
-      // side, and the player leads the next count.
-      if (Peer().OnlineGame() && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
-          Game.PlayedCount >= Game.CountStart && !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
+      // The opponent's last card after the player's Go ends the count at
+      // once: the player cannot lay a card on it (a Go stands for the whole
+      // count), so there is no second Go to wait for, and the player leads
+      // the next count. The peer's game does the same.
+      if (Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() && Game.PlayedCount >= Game.CountStart &&
+          !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
         RestartDiscard();
         if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       }

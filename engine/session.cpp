@@ -91,15 +91,23 @@ void FinishLoading() {
     if (!Game.ResumedAtStart) Game.StockIndex = 1;
     static const char* const kBackupTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
                                                 " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+    const QString notice =
+        Game.SavedGameNotice.isEmpty() ? QString("Cannot resume game in progress") : Game.SavedGameNotice;
     if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
-      ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1,
-                  QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+    else if (!Game.SavedGameNotice.isEmpty())
+      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
     KillFile(App.UserFilesFolder + "/cbstart.log");
     if (Options.ShowTipOfTheDay == -999) {
       Options.ShowTipOfTheDay = -1;
       IniWrite(Keeper().PlayerName(), "ShowTipOfTheDay", -1, -999);
     }
     if (Game.ResumedAtStart) {
+      // A game that came back from a turn file says so where the player looks.
+      if (!Game.ResumeNote.isEmpty()) {
+        Table().StatusText() = Game.ResumeNote;
+        Table().DrawButtonDown(kBarStatusField);
+      }
       Sound().SpeakOut(0, Sound().GetRandomText(24));
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       ClearMustWait();

@@ -157,6 +157,7 @@ int SwitchForm::SelectedSlot() const { return group_->checkedId(); }
 
 void SwitchForm::GetPlayerNames() {
   TrapVoid(Loc("Scoring:GetPlayerNames"), [&] {
+    DeleteLeftoverWorkCopies();
     const QStringList files = ScoreboardFileNames();
     listedFiles_ = static_cast<int>(files.size());
     int slot = 0;

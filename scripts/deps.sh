@@ -11,6 +11,7 @@ packages=(
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick xdotool
+  openbox trayer x11-utils
 )
 
 missing=()

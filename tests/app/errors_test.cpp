@@ -1,5 +1,11 @@
 #include "app/errors.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "commands/commands_state.h"
@@ -8,9 +14,6 @@
 #include "platform/secrets.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -128,6 +131,31 @@ TEST_F(ErrorReporter, TheMailWindowTextsFollowItsMode) {
   form.Activate();
   EXPECT_EQ(form.windowTitle(), "Create Email To Larkmoor Games");
   EXPECT_TRUE(form.rightText()->text().endsWith("create a new email to \"" + SupportAddress() + "\"."));
+}
+
+TEST_F(ErrorReporter, ReturnOnTheMailWindowEndsItAfterTheMailFailed) {
+  int returns = 0;
+  SetEmailerHandler([&](EmailerForm& form) {
+    // The player presses Return again and again, as on any box.
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (!form.isVisible()) return;
+      if (returns == 6) {
+        form.reject();
+        return;
+      }
+      ++returns;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && form.isAncestorOf(focus) ? focus : &form, Qt::Key_Return);
+    });
+    presser.start(10);
+    form.exec();
+  });
+  // The off-screen desktop has no mail program: every mail fails.
+  ShowEmailer(2);
+  if (!messages.filter("Email Created|").isEmpty()) GTEST_SKIP() << "this desktop composes mail";
+  EXPECT_EQ(messages.filter("Email Creation Failure|").size(), 1) << "Return first asks for the mail";
+  EXPECT_EQ(returns, 2) << "the second Return closes the window";
 }
 
 TEST(Locations, ArgumentsAreJoinedInParentheses) {

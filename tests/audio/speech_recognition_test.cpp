@@ -178,16 +178,21 @@ TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   EXPECT_FALSE(Audio.SpeechRecAvailable) << "without its grammar recognition is not offered";
 }
 
-TEST_F(Listening, ACorruptPersonalGrammarFallsBackToTheInstalledOneForGood) {
+TEST_F(Listening, ACorruptPersonalGrammarIsToldAndKeptAndTheInstalledOneIsUsed) {
   Audio.SpeechRecAvailable = true;
   Options.SpeechRecBeta = -1;
   Options.SRCustGram = -1;
-  touch(personal(), "<GRAMMAR><RULE NAME=\"broken\"");
+  const QByteArray broken = "<GRAMMAR><RULE NAME=\"broken\"";
+  touch(personal(), broken);
   InitListen(2);
   EXPECT_TRUE(Listener.SpeechRecActive);
   EXPECT_EQ(Listener.GrammarInUse, installed());
+  ASSERT_EQ(messages.filter("Speech Recognition|Your speech grammar").size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(
+      messages.filter("Speech Recognition|Your speech grammar").first().contains(personal() + "\r\ncannot be used: "));
   EXPECT_EQ(Options.SRCustGram, 0);
   EXPECT_EQ(IniReadLong("Ann", "SRCustGram", 99), 0) << "stored at once";
+  EXPECT_EQ(readAll(personal()), broken) << "left as it was";
 
   // A sound personal grammar is used while it is chosen.
   ResetSpeechRec();
@@ -202,6 +207,19 @@ TEST_F(Listening, ACorruptPersonalGrammarFallsBackToTheInstalledOneForGood) {
   InitListen(2);
   EXPECT_EQ(Listener.GrammarInUse, installed());
   EXPECT_EQ(Options.SRCustGram, -1);
+}
+
+TEST_F(Listening, ADamagedInstalledGrammarTurnsRecognitionOffAndSaysWhy) {
+  Audio.SpeechRecAvailable = true;
+  Options.SpeechRecBeta = -1;
+  touch(installed(), "<GRAMMAR><RULE NAME=\"open\" TOPLEVEL=\"ACTIVE\">deal</RULE>");
+  InitListen(2);
+  EXPECT_FALSE(Listener.SpeechRecActive);
+  ASSERT_EQ(messages.filter("Speech Recognition|The installed speech grammar").size(), 1)
+      << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter("Speech Recognition|The installed speech grammar")
+                  .first()
+                  .contains(installed() + "\r\ncannot be used: "));
 }
 
 TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {

@@ -170,7 +170,7 @@ TEST_F(MenuState, FourteenPlayersListTwelve) {
 }
 
 TEST_F(MenuState, ChoosingAPlayerNamesHimForTheChange) {
-  touch(App.UserFilesFolder + "/anna.cbs");
+  touch(App.UserFilesFolder + "/anna.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   SetPlayerMenu();
   Choose("menuplayname(1)");
   EXPECT_EQ(Game.NextPlayerName, "Anna");

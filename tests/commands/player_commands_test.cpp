@@ -5,6 +5,7 @@
 
 #include "commands/player_commands.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "app/app_state.h"
@@ -251,7 +252,7 @@ TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswe
   EXPECT_EQ(Records.PlayerName, "Fred");
 }
 
-TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKept) {
+TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKeptAside) {
   LayTable();
   Options.NoRUSure = -1;
   Options.AutoRestore = -1;
@@ -267,7 +268,9 @@ TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKept) {
   SwitchTo("Fred");
   EXPECT_EQ(TakeMessages().filter("Duravozo Backup And Preferences Mismatch|Cannot resume game in progress").size(),
             1);
-  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  // Kept aside, where the next game cannot write over it, and the player told where.
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  EXPECT_EQ(QDir(App.UserFilesFolder).entryList({"fred.cbk.not-resumed-*"}, QDir::Files).size(), 1);
   EXPECT_TRUE(Game.NewGamePending);
 }
 
