@@ -114,7 +114,9 @@ TEST_F(PreferencesReread, RestoreAfterASafeModeStartShowsTheToolBarAndTheMuteBut
 }
 
 TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName) {
-  for (const char* file : {"/ann.cbs", "/bob.cbs", "/carl.cbs"}) touch(App.UserFilesFolder + file);
+  // Three players, each with the scoreboard a new player starts with.
+  for (const char* file : {"/ann.cbs", "/bob.cbs", "/carl.cbs"})
+    touch(App.UserFilesFolder + file, "-1,-1,-1,-1,-1,-1,0,0\r\n");
   RegistryWrite("Duravozo", "LastPlayer", "Ann");
   RegistryWrite("Duravozo", "AutoResume", -1);
   RegistryWrite("Duravozo\\Bob", "EnableToolbar", 0);
