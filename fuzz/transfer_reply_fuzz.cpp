@@ -48,7 +48,7 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
 
   fuzz::Require(GetRemoteFileSize("updater6.con") >= 0, "a size is never negative");
   if (const auto directory = FetchAreaFile("updater6.con", kDirectoryLimit))
-    fuzz::Require(directory->size() <= kDirectoryLimit, "the directory is read up to its limit");
+    fuzz::Require(directory->body.size() <= kDirectoryLimit, "the directory is read up to its limit");
 
   ItemRow& row = Upd.Items[1];
   row.ItemName = "Duravozo Extras";
