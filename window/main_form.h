@@ -82,6 +82,7 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -159,8 +160,8 @@ TEST(GameProcess, AFailedStartLeavesItsLogAndTheStartingState) {
       [&] { return run.LogLines().contains("Main Loaded") || run.Process().state() == QProcess::NotRunning; }));
   QThread::msleep(500);
   const QStringList lines = run.LogLines();
-  EXPECT_EQ(lines,
-            (QStringList{"Build 71208", "Windows Vista", "Getting System Details", "Checking Fonts", "Main Loaded"}))
+  EXPECT_EQ(lines, (QStringList{"Build 71208", "System " + QSysInfo::prettyProductName(), "Getting System Details",
+                                "Checking Fonts", "Main Loaded"}))
       << "nothing after the installation check";
   EXPECT_EQ(GameRun::Stored("", "RunState"), "1");
 }
