@@ -46,6 +46,7 @@
 #include "preferences/config_state.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
 #include "settings/option_set.h"
@@ -64,6 +65,8 @@ void ResetAllState() {
   ResetStatusPointerState();
   ResetSuperSlideState();
   ResetScoringState();
+  // The notes the commentary has shown, as a fresh start finds them.
+  Commentary() = CommentaryNotes{};
   ResetCommandsState();
   ResetTipsState();
   ResetDisplayState();
