@@ -12,6 +12,7 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "commands/menu_state.h"
@@ -281,6 +282,7 @@ void ChangePlayers(int mode) {
     CloseSplash();
     Layout.HoldDisplay = false;
     if (Options.SpeechModeType > 0) SpeakOut(1, GetRandomText(2));
+    SayListening();
     if (!resumed) {
       RedrawDisplay();
       if (!Options.AutoStart) AutoMouseToStart();
