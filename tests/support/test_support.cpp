@@ -17,6 +17,7 @@
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/settings_state.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
 #include "platform/core/event_pump.h"
@@ -27,9 +28,11 @@
 #include "platform/desktop/system_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/emailer_form.h"
 #include "shell/app/picture_files.h"
+#include "shell/app/pointer_shapes.h"
 #include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/tips.h"
@@ -62,10 +65,13 @@ void ResetAllState() {
   ResetStatusPointerState();
   ResetSuperSlideState();
   ResetScoringState();
+  // The notes the commentary has shown, as a fresh start finds them.
+  Commentary() = CommentaryNotes{};
   ResetCommandsState();
   ResetTipsState();
   ResetDisplayState();
   ResetOnlineState();
+  ClearChatHistory();
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
@@ -131,6 +137,9 @@ void GameTest::TearDown() {
   SetCommFormRunner({});
   CloseCommForm();
   platform::SetTickSource({});
+  // The application's pointer is Qt's, not part of the state reset below:
+  // a game pointer left set would meet the next test.
+  AssignMousePointer(kWholeApplication, kStdDefault);
   ResetAllState();
   dir_.reset();
 }
@@ -251,4 +260,16 @@ std::vector<int> WholePack() {
   std::vector<int> ids(52);
   for (int k = 0; k < 52; ++k) ids[k] = k + 1;
   return ids;
+}
+
+QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.insert("XDG_DATA_HOME", home + "/.local/share");
+  env.insert("XDG_RUNTIME_DIR", home + "/run");
+  env.insert("QT_QPA_PLATFORM", platform);
+  QDir().mkpath(home + "/run");
+  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return env;
 }

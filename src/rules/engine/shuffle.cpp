@@ -6,12 +6,14 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
 #include "platform/core/deal_random.h"
 #include "platform/core/event_pump.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_outbox.h"
+#include "rules/engine/sound_out.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -101,6 +103,10 @@ double FreshSeed(std::uint64_t scale) {
 
 void Shuffle(bool redisplay) {
   TrapVoid(Loc("Gamectrl:Shuffle", redisplay), [&] {
+    // The shuffle is heard whole, after whatever sounded before it and
+    // before anything after it.
+    WaitForSilence();
+    Sound().PlaySoundEffect(Options.SoundShuffle, false, true);
     WaitForSilence();
     Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     if (!FixDealSeed()) return;

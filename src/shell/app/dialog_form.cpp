@@ -266,13 +266,17 @@ void Dialog::Form_Activate() {
       }
       App.MessageSpeakText.clear();
 
-      // The box's buttons take the spoken words; the end-of-round window's are kept for later.
-      if (Audio.RoundWordsActive) {
-        App.ButtonWordsSaved = true;
-        App.SavedButtonWords = Audio.DialogSpeechWords;
-        Audio.RoundWordsActive = false;
-      } else {
-        App.ButtonWordsSaved = false;
+      // The box's buttons take the spoken words; the end-of-round window's are
+      // kept for later. They are kept once for each showing: a box made active
+      // again (as a desktop may do) must not forget them, or the end-of-round
+      // window would go deaf once the box has closed.
+      if (!wordsKept_) {
+        wordsKept_ = true;
+        App.ButtonWordsSaved = Audio.RoundWordsActive;
+        if (Audio.RoundWordsActive) {
+          App.SavedButtonWords = Audio.DialogSpeechWords;
+          Audio.RoundWordsActive = false;
+        }
       }
       ResetSpeechActions();
       for (int i = 0; i < 4; ++i) {
@@ -408,6 +412,8 @@ void Dialog::Form_Unload() {
       Audio.RoundWordsActive = false;
       Audio.ButtonWordsActive = false;
     }
+    App.ButtonWordsSaved = false;
+    wordsKept_ = false;
   } catch (...) {
   }
   try {

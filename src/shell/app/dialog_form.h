@@ -99,6 +99,7 @@ class Dialog : public QDialog {
 
   int activationPointer_ = 0;
   bool activatedSinceShow_ = false;
+  bool wordsKept_ = false;  // this showing has taken the spoken words over
   bool unloaded_ = false;
   bool closing_ = false;
   std::int32_t labelBack_;  // the first label's background colour

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "foundation/app/programs.h"
+#include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
 #include "online/peer_link.h"
@@ -121,12 +122,27 @@ class EndRoundBox : public QDialog {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, role] {
-      if (!choose_(role)) return;
-      choice = role;
-      accept();
-    });
+    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
     return b;
+  }
+
+  // A click and a spoken answer press the same button. OK and Details stop
+  // a remark in progress when the player chose that speech stops when he
+  // acts; after Details the pointer is put back on OK for the next answer;
+  // Replay (offline, once confirmed) and Undo move the pointer as after any
+  // closed box.
+  void Press(int role) {
+    if (role == kEndRoundOk || role == kEndRoundDetails) ShutSpeechUp();
+    if (!choose_(role)) {
+      if (role == kEndRoundDetails && Options.AutoDialog && isVisible()) {
+        const QPushButton* ok = findChild<QPushButton*>("Command1");
+        QCursor::setPos(ok->mapToGlobal(ok->rect().center()));
+      }
+      return;
+    }
+    if ((role == kEndRoundReplay && !Online.OnlineGame) || role == kEndRoundUndo) CheckMousePosition();
+    choice = role;
+    accept();
   }
   std::function<bool(int)> choose_;
 };
@@ -373,6 +389,7 @@ class GameRecordKeeper final : public RecordKeeper {
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
   void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
+  void SaveGameForNextSession() override { ::SaveGameForNextSession(); }
   void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }

@@ -34,6 +34,7 @@
 #include "shell/window/pointer_moves.h"
 #include "shell/window/pointer_state.h"
 #include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
 #include "table/cards/flying_card.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_blit.h"
@@ -281,6 +282,7 @@ void ChangePlayers(int mode) {
     CloseSplash();
     Layout.HoldDisplay = false;
     if (Options.SpeechModeType > 0) SpeakOut(1, GetRandomText(2));
+    SayListening();
     if (!resumed) {
       RedrawDisplay();
       if (!Options.AutoStart) AutoMouseToStart();

@@ -48,6 +48,7 @@
 #include "shell/record_windows/switch_players.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
 #include "table/cards/card_size.h"
 #include "table/cards/card_strip.h"
 #include "table/cards/cards_state.h"
@@ -173,6 +174,9 @@ void ShowLinkedPrograms() {
 
 }  // namespace
 
+// The greetings of a start: the host's welcome (or the welcome sound),
+// the host saying that he listens, and the opponent's; a start by a linked
+// program greets the switch instead.
 void GreetThePlayer() {
   const bool speech = Options.SpeechModeType > 0;
   if (!App.StartedBySwitch) {
@@ -181,6 +185,7 @@ void GreetThePlayer() {
     else
       PlaySoundEffect(Options.SoundWelcome, false, false);
   }
+  SayListening();
   if (!speech) return;
   if (!App.StartedBySwitch)
     SpeakOut(1, GetRandomText(2));

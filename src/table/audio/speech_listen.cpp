@@ -1,6 +1,8 @@
 #include "table/audio/speech_listen.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSet>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -42,7 +44,15 @@ struct Listening {
   int ticking = 0;
   bool Free() const { return armed == 0 && (ticking == 0 || Audio.ButtonWordsActive); }
   bool trialStart = false;  // the start-up's trial: the microphone is left alone
+  // The grammars made for the sets of words in use (the words joined), and
+  // the set the recognizer listens for now.
+  QMap<QString, QString> grammarNames;
+  QString wordsInUse;
+  QTimer* follow = nullptr;
 };
+
+// How often the words in use are looked at while listening.
+constexpr int kFollowWordsMs = 150;
 Listening& L() {
   static Listening listening;
   return listening;
@@ -86,6 +96,9 @@ void WordTaken() {
 
 void ReleaseRecognizer() {
   Listening& l = L();
+  if (l.follow) l.follow->stop();
+  l.grammarNames.clear();
+  l.wordsInUse.clear();
   l.recognizer.reset();
   l.grammar = SpeechGrammar{};
   l.pending.clear();
@@ -210,6 +223,15 @@ void InitListen(int mode) {
       }
     }
     Listener.SpeechRecActive = true;
+    // Each word is listened for only where it means something: a box's
+    // captions while it is up, the game's commands of the phase otherwise.
+    if (!l.follow) {
+      l.follow = new QTimer(QCoreApplication::instance());
+      l.follow->setInterval(kFollowWordsMs);
+      QObject::connect(l.follow, &QTimer::timeout, [] { FollowWordsInUse(); });
+    }
+    FollowWordsInUse();
+    l.follow->start();
     // The microphone's thread is ended with the program, before the objects it uses go.
     static bool stopsWithProgram = false;
     if (!stopsWithProgram && QCoreApplication::instance()) {
@@ -291,6 +313,33 @@ void HearWords(const QStringList& words) {
 bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
 
 platform::SpeechRecognizer* ActiveRecognizer() { return L().recognizer.get(); }
+
+void FollowWordsInUse() {
+  TrapVoid(Loc("Icons:FollowWordsInUse"), [] {
+    Listening& l = L();
+    if (!l.recognizer || !l.grammar.Valid) return;
+    QStringList words = Taker().WordsInUse();
+    words.sort();
+    words.removeDuplicates();
+    const QString key = words.join('|');
+    if (key == l.wordsInUse) return;
+    l.wordsInUse = key;
+    QString name = words.isEmpty() ? QString("commands") : l.grammarNames.value(key);
+    if (name.isEmpty()) {
+      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()));
+      // Words of which the grammar has no phrase leave the grammar in use as it is.
+      if (jsgf.isEmpty()) return;
+      name = "words" + QString::number(l.grammarNames.size() + 1);
+      if (!l.recognizer->AddGrammar(name, jsgf)) return;
+      l.grammarNames.insert(key, name);
+    }
+    l.recognizer->UseGrammar(name);
+  });
+}
+
+void SayListening() {
+  if (Listener.SpeechRecActive) SpeakOut(0, "I am listening.");
+}
 
 void MainListenTrigger_Timer() {
   TickBegins();

@@ -27,6 +27,7 @@
 #include "shell/record_windows/restart_form.h"
 #include "shell/record_windows/switch_players.h"
 #include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "tests/shell/commands/commands_support.h"
 
@@ -270,6 +271,27 @@ TEST_F(SwitchingPlayers, EachPlayerComesBackToHisOwnGameAndPreferences) {
   EXPECT_EQ(Options.OpponentSkill, 4);
   EXPECT_EQ(HandNow(), freds);
   EXPECT_TRUE(messages.filter("Cannot resume").isEmpty()) << messages.join(";").toStdString();
+}
+
+TEST_F(SwitchingPlayers, ThePlayerWhoTakesTheTableHearsThatTheGameListens) {
+  QStringList spoken;
+  SetSpeechObserver([&](int voice, const QString& text) { spoken << QString::number(voice) + ":" + text; });
+  QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml", App.InstallFolder + "/cribgram.xml");
+  Audio.SpeechRecAvailable = true;
+  Options.AutoRestore = -1;
+  IniWrite("Fred", "SpeechRecBeta", -1, 99);
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  SwitchTo("Fred");
+  EXPECT_TRUE(Listener.SpeechRecActive) << "Fred speaks his commands";
+  EXPECT_TRUE(spoken.contains("0:I am listening.")) << spoken.join("; ").toStdString();
+  spoken.clear();
+  ResetSpeechRec();
+  SwitchTo("Anna");
+  EXPECT_FALSE(spoken.contains("0:I am listening.")) << "Anna does not";
+  SetSpeechObserver({});
 }
 
 TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {

@@ -459,6 +459,19 @@ TEST_F(PreferencePages, MusicClearUnticksEnableSoApplyStopsTheMusicQuietly) {
   EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
+TEST_F(PreferencePages, TickingMusicWithoutAFileAsksForOneAndClearsTheBox) {
+  Options.MusicEnabled = 0;
+  Options.Music.clear();
+  OpenAt(kPageMusic, [&](ConfigForm& f) {
+    QCheckBox* enable = f.Box(kBoxMusicEnabled);
+    QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+    EXPECT_FALSE(enable->isChecked()) << "the box is cleared again";
+    EXPECT_FALSE(f.ApplyButton()->isEnabled());
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{"Cannot Enable Music|Select music file before enabling music."});
+}
+
 TEST_F(PreferencePages, PersonalSpeechFilesAreMadeOpenedAndResetByTheValidPlayersName) {
   OpenedFiles desktop;
   QDesktopServices::setUrlHandler("file", &desktop, "open");

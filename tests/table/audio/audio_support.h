@@ -9,6 +9,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
+#include "support/sound_server.h"
 #include "support/test_support.h"
 #include "table/audio/audio_state.h"
 
@@ -39,14 +40,6 @@ class AudioTest : public GameTest {
 
   platform::RecordingWaveSink* sink_ = nullptr;
 };
-
-// The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
-inline double SoxSeconds(const QString& file) {
-  QProcess soxi;
-  soxi.start("soxi", {"-D", file});
-  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
-  return soxi.readAllStandardOutput().trimmed().toDouble();
-}
 
 // The RMS amplitude of a WAV file as sox measures it (-1 when it cannot).
 inline double SoxRms(const QString& file) {

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "audio_support.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/desktop/speech_recognizer.h"
+#include "support/sound_server.h"
 #include "table/audio/speech_grammar.h"
 #include "table/audio/speech_listen.h"
 
@@ -42,11 +44,34 @@ TEST(SpeechGrammarFile, TheInstalledGrammarGivesTheGamesWordsForWholeUtterances)
       {"no thanks", {"No Thanks"}},
       {"forget it", {"Forget"}},
       {"run", {"Sequence"}},
+      {"declare fifteen two", {"Declare", "15"}},
+      {"do it", {"Do It"}},
+      {"next", {"Next >>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Values(WordsHeard(g, c.heard)), c.words) << c.heard;
   // The written form of "okay" is the button's caption.
   EXPECT_EQ(WordsHeard(g, "okay").front().Display, "OK");
   EXPECT_EQ(WordsHeard(g, "yes").front().Display, "yes");
+}
+
+TEST(SpeechGrammarFile, OnlyThePhrasesOfTheWordsInUseAreListenedFor) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  // A box with Yes and No: its captions, "OK" and "Forget", and nothing of the game.
+  const QString box = JsgfFor(g, {"Yes", "No", "OK", "Forget"});
+  for (const char* heard : {"(yes)", "(no)", "(okay)", "(forget)", "(forget it)"})
+    EXPECT_TRUE(box.contains(heard)) << heard;
+  for (const char* silent : {"discard", "start", "deal", "hint", "hearts", "no thanks"})
+    EXPECT_FALSE(box.contains(silent)) << silent;
+  // The play: cards are played, claimed and passed, nothing is discarded or started.
+  const QString play = JsgfFor(g, {"Play", "Declare", "Go", "Ace", "5", "Hearts", "15", "OK"});
+  for (const char* heard : {"(play)", "(go)", "(ace)", "(five)", "(hearts)", "(fifteen)", "(fifteen two)", "(okay)"})
+    EXPECT_TRUE(play.contains(heard)) << heard;
+  for (const char* silent : {"discard", "select", "start", "deal", "done", "clubs", "king", "pair"})
+    EXPECT_FALSE(play.contains(silent)) << silent;
+  // A sequence that needs a word not in use goes with it.
+  EXPECT_FALSE(JsgfFor(g, {"Discard", "OK"}).contains("discard <r_card>"));
+  EXPECT_TRUE(JsgfFor(g, {"Nothing Of The Grammar"}).isEmpty());
 }
 
 TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
@@ -71,30 +96,38 @@ TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
   }
 }
 
-// Recordings of single words spoken by eSpeak NG, as a microphone would give
-// them: 16 kHz mono with a little silence around and the faint noise floor
-// of a real microphone (sox's repeatable noise). Perfectly silent digital
-// padding throws the recognizer's noise tracking off, which no microphone does.
+TEST(SpeechGrammarFile, AFileFarBeyondAGrammarsSizeOrNestingIsRefusedUnread) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("cribgram.xml");
+  const auto grammarFile = [&](const QByteArray& text) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    return ReadSpeechGrammar(path);
+  };
+  // A well-formed grammar padded past a megabyte with a comment.
+  const QByteArray rule = "<RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P VAL=\"OK\">okay</P></RULE>";
+  SpeechGrammar g = grammarFile("<GRAMMAR>" + rule + "<!--" + QByteArray(1100 * 1024, 'x') + "--></GRAMMAR>");
+  EXPECT_FALSE(g.Valid);
+  EXPECT_EQ(g.Error, "the file is far too large for a grammar");
+  // Optional parts nested a hundred thousand deep, in well under a megabyte:
+  // reading them once overran the stack.
+  const int depth = 100000;
+  g = grammarFile("<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\">" + QByteArray("<O>").repeated(depth) + "okay" +
+                  QByteArray("</O>").repeated(depth) + "</RULE></GRAMMAR>");
+  EXPECT_FALSE(g.Valid);
+  EXPECT_EQ(g.Error, "the phrases are nested too deeply");
+  // The installed grammar's own nesting is well inside the limit.
+  EXPECT_TRUE(grammarFile("<GRAMMAR>" + rule + "<RULE NAME=\"b\" TOPLEVEL=\"ACTIVE\">" +
+                          QByteArray("<O>").repeated(30) + "okay" + QByteArray("</O>").repeated(30) +
+                          "</RULE></GRAMMAR>")
+                  .Valid);
+}
+
 class SpokenRecordings : public ::testing::Test {
  protected:
-  static bool Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  }
-  QString Record(const QString& text) {
-    const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
-    const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
-    if (!Run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
-    if (!Run("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", "0.3", "0.3"})) return {};
-    const double seconds = SoxSeconds(clean);
-    if (seconds <= 0) return {};
-    if (!Run("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
-                     "pinknoise", "vol", "0.015"}))
-      return {};
-    if (!Run("sox", {"-R", "-m", clean, noise, "-t", "wavpcm", "-b", "16", out})) return {};
-    return out;
-  }
+  QString Record(const QString& text) { return SpokenRecording(text, dir.path()); }
   QTemporaryDir dir;
 };
 
@@ -116,6 +149,30 @@ TEST_F(SpokenRecordings, SingleWordsAreDecodedToTheirWords) {
     EXPECT_EQ(Values(WordsHeard(g, heard)), QStringList{c.word}) << c.said << " heard as " << heard.toStdString();
   }
   EXPECT_EQ(recognizer.DecodeWave(dir.filePath("missing.wav")), "");
+}
+
+TEST_F(SpokenRecordings, AWordIsHeardOnlyWhereItMeansSomething) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const QSet<QString> common{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
+  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, common + QSet<QString>{"Play", "Go", "Pass", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("show", JsgfFor(g, common + QSet<QString>{"Select", "Done", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("box", JsgfFor(g, {"OK", "Forget", "Start", "Cancel"})));
+  EXPECT_FALSE(recognizer.UseGrammar("never added"));
+  const QString start = Record("Start"), done = Record("Done");
+  ASSERT_FALSE(start.isEmpty() || done.isEmpty()) << "espeak-ng and sox make the recordings";
+  const auto heard = [&](const char* grammar, const QString& file) {
+    EXPECT_TRUE(recognizer.UseGrammar(grammar));
+    return Values(WordsHeard(g, recognizer.DecodeWave(file)));
+  };
+  EXPECT_EQ(heard("box", start), QStringList{"Start"});
+  EXPECT_EQ(heard("show", done), QStringList{"Done"});
+  EXPECT_FALSE(heard("play", start).contains("Start")) << "a box's word is not heard in the play";
+  EXPECT_FALSE(heard("play", done).contains("Done")) << "nor the show's";
+  EXPECT_FALSE(heard("box", done).contains("Done")) << "nor a game word while a box listens";
 }
 
 class Listening : public AudioTest {
