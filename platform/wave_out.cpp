@@ -78,7 +78,7 @@ namespace {
 // while another is still ending waits its turn on the sound thread.
 class SystemWaveSink : public WaveSink {
  public:
-  SystemWaveSink() : player_([this] { Run(); }) {
+  SystemWaveSink() {
     ChooseMediaBackend();
     overdue_.setSingleShot(true);
     QObject::connect(&overdue_, &QTimer::timeout, [this] { Finish(); });
@@ -92,7 +92,7 @@ class SystemWaveSink : public WaveSink {
       stopSerial_ = serial_;
     }
     wake_.notify_all();
-    player_.join();
+    if (player_.joinable()) player_.join();
   }
   int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
 
@@ -105,6 +105,8 @@ class SystemWaveSink : public WaveSink {
       std::lock_guard<std::mutex> guard(lock_);
       jobs_.push_back({++serial_, wave});
     }
+    // The sound thread is started by the first sound, not before.
+    if (!player_.joinable()) player_ = std::thread([this] { Run(); });
     wake_.notify_all();
     playing_ = true;
     done_ = std::move(done);
@@ -233,7 +235,7 @@ class SystemWaveSink : public WaveSink {
   int serial_ = 0;      // the sound started last
   int stopSerial_ = 0;  // sounds up to this one are cut short
   bool quit_ = false;
-  std::thread player_;  // last: it starts once everything it uses is there
+  std::thread player_;  // started by the first sound
 };
 
 std::unique_ptr<WaveSink>& Sink() {
