@@ -1,12 +1,11 @@
 #include "platform/wave_out.h"
 
+#include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
@@ -65,6 +64,47 @@ WaveData BeepWave() {
   return wave;
 }
 
+int SoundServerOutputCount() {
+  // A connection of its own, driven here until the answer is in: no thread
+  // of the sound system's is started for the question.
+  pa_mainloop* loop = pa_mainloop_new();
+  if (!loop) return 0;
+  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Duravozo");
+  int outputs = 0;
+  bool answered = false;
+  if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    pa_operation* asking = nullptr;
+    struct Count {
+      int* outputs;
+      bool* answered;
+    } count{&outputs, &answered};
+    // Bounded: a server that stops answering ends the question.
+    for (int turn = 0; turn < 2000 && !answered; ++turn) {
+      const pa_context_state_t state = pa_context_get_state(context);
+      if (!PA_CONTEXT_IS_GOOD(state)) break;
+      if (state == PA_CONTEXT_READY && !asking) {
+        asking = pa_context_get_sink_info_list(
+            context,
+            [](pa_context*, const pa_sink_info* sink, int last, void* data) {
+              auto* c = static_cast<Count*>(data);
+              if (last)
+                *c->answered = true;
+              else if (sink)
+                ++*c->outputs;
+            },
+            &count);
+        if (!asking) break;
+      }
+      if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
+    }
+    if (asking) pa_operation_unref(asking);
+    pa_context_disconnect(context);
+  }
+  if (context) pa_context_unref(context);
+  pa_mainloop_free(loop);
+  return answered ? outputs : 0;
+}
+
 namespace {
 
 // Plays through the desktop's sound server. A thread of its own writes each
@@ -94,7 +134,7 @@ class SystemWaveSink : public WaveSink {
     wake_.notify_all();
     if (player_.joinable()) player_.join();
   }
-  int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
+  int DeviceCount() override { return SoundServerOutputCount(); }
 
   // The server's default output takes the sound. The desktop's list of
   // outputs is not asked: it is rebuilt while outputs change state, which
