@@ -1,5 +1,17 @@
 #include "app/dialog_form.h"
 
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/colours.h"
 #include "app/entry.h"
@@ -14,6 +26,7 @@
 #include "display/status_bar.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
+#include "platform/window_title.h"
 #include "preferences/file_selector.h"
 #include "records/records_state.h"
 #include "records/scoreboard_form.h"
@@ -22,18 +35,6 @@
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
 #include "window/main_form.h"
-
-#include <QCloseEvent>
-#include <QCursor>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QPushButton>
-#include <QStyle>
-#include <QTimer>
-#include <cmath>
 
 namespace {
 
@@ -209,19 +210,9 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
     Command1[i]->setVisible(layout.showButton[i]);
     Command1[i]->setEnabled(true);
   }
-  // The window manager cuts a title that is wider than the box: the box
-  // takes the width its title needs in the desktop's title font, with room
-  // for the frame's buttons, its contents centred.
-  const int titleWidth =
-      QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title) + kTitleFrameAllowance;
-  int width = layout.width;
-  if (titleWidth > width) {
-    const int shift = (titleWidth - width) / 2;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      child->move(child->pos() + QPoint(shift, 0));
-    width = titleWidth;
-  }
-  setFixedSize(width, layout.clientHeight);
+  // The controls were just placed afresh: no earlier widening is in them.
+  setProperty("titleShift", 0);
+  platform::FitTitle(this, layout.width, layout.clientHeight);
 }
 
 void Dialog::PointAtDefaultButton() {

@@ -38,8 +38,6 @@ struct DialogLayout {
 // Height in pixels of a classic caption bar and dialog frame, which the box's
 // height rule includes and the window manager here draws outside the window.
 inline constexpr int kCaptionAllowance = 26;
-// The frame's icon and buttons beside the title, in pixels.
-inline constexpr int kTitleFrameAllowance = 110;
 
 // The two parts of a text: all of it when it has at most 1024 characters,
 // else split at its last line feed within the first 1024 (a carriage return

@@ -389,6 +389,7 @@ class GameRecordKeeper final : public RecordKeeper {
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
   void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
+  void SaveGameForNextSession() override { ::SaveGameForNextSession(); }
   void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSysInfo>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -141,7 +142,8 @@ void GetSysDetails() {
   });
 }
 
-QString WindowsVersion() { return "Vista"; }
+// The name of the system the game runs on, as the system itself gives it.
+QString WindowsVersion() { return QSysInfo::prettyProductName(); }
 
 QString GetWindowsDir() { return "/usr/share/"; }
 

@@ -407,6 +407,7 @@ void ExecuteOpponentSequence() {
   TrapVoid(Loc("Oppnent:ExecuteOpponentSequence"), [] {
     RecoverOpponentScenario();
     if (Game.ScenarioStepCount < 1) return;
+    DescribeScenarioTrackOnPanel(Scoring.ScenarioTrackCount > 4 ? kTrackPause : kTrackKeep);
     if (RunStopped()) return;
     const ScoreItem& step = Game.ScenarioSteps[1];
     Game.OppPlayIndex = 0;
@@ -419,6 +420,7 @@ void ExecuteOpponentSequence() {
     if (Game.OppPlayIndex != 0) {
       Table().HideGo();
       OpponentPlayCard();
+      DescribeScenarioTrackOnPanel(kTrackKeep);
       return;
     }
     Game.OpponentSaidGo = true;
@@ -433,6 +435,7 @@ void ExecuteOpponentSequence() {
       Table().ShowGo(kOpponentSide);
       Sound().SpeakOut(1, "Go");
       AddScenarioTrack(kOpponentSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
       return;
     }
     if (Game.CountStart > Game.PlayedCount) {
@@ -440,6 +443,7 @@ void ExecuteOpponentSequence() {
       return;
     }
     AddScenarioTrack(kOpponentSide, 103, -1);
+    DescribeScenarioTrackOnPanel(kTrackPause);
     if (RulesInForce().playTo31) {
       Scoring.PlayerPeggedAhead = false;
       EndRound(false);
@@ -460,6 +464,7 @@ void OpponentPlayCard() {
     Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kOpponentTag);
     const TurnMark mark;
     AddScenarioTrack(kOpponentSide, 103, card);
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     Game.OpponentHand[index] = kEmptySlot;
     ++Game.OpponentCardsUsed;
     Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
@@ -474,6 +479,7 @@ void OpponentPlayCard() {
     Table().HideFloatCard();
     EnsurePlayPhase();
     if (RunStopped()) return;
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     RetotalPegScores();
     Table().DrawButtonDown(kBarCountField);
     const int count = DiscardPoints();

@@ -331,6 +331,7 @@ void PlayerDiscard() {
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
     Table().HideFloatCard();
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
   });
 }
@@ -423,6 +424,7 @@ void PlayerPassing() {
     if (Game.OpponentGoAt != Game.PlayedCount) {
       Table().HideGo();
       AddScenarioTrack(kPlayerSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
     }
     Table().ClearPlayerHilites();
     Table().ClearDiscardHilites();

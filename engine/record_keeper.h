@@ -50,6 +50,9 @@ class RecordKeeper {
   // As a deal begins, the scoreboard on disk takes the rounds finished since it was written, so
   // that a session ended by a crash resumes where it was.
   virtual void KeepScoreboardWithThePlay() {}
+  // At an orderly end with AutoRestore: the game in progress is saved first and the scoreboard
+  // second, so that a save that fails leaves the scoreboard fitting the turn files.
+  virtual void SaveGameForNextSession() {}
   virtual void ResetScoreboard(ScoreboardResetMode) {}
   virtual void SaveScoreboard(int) {}
   virtual bool ScoreSaveOutDated() { return {}; }

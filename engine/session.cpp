@@ -142,8 +142,10 @@ void EndSession(SessionEnd mode) {
     EnableStatusBar(false);
     const bool selfPlaying = Scoring.AutoPlayActive;
     const bool offline = !Peer().OnlineGame();
+    // With AutoRestore the scoreboard is written at the end, after the game in progress.
+    const bool keepsForNextSession = Options.AutoRestore && !selfPlaying && mode != kEndAfterRefusedReset;
     if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != kEndAfterRefusedReset && offline &&
-        (Shell().SwitchGame() == -1 || Options.AutoRestore))
+        Shell().SwitchGame() == -1 && !Options.AutoRestore)
       Keeper().SaveScoreboard(1);
     Game.ResultsWindowOpen = true;
     bool forgotten = false;
@@ -208,7 +210,9 @@ void EndSession(SessionEnd mode) {
     // Before start-up has restored the saved game, the file is the only copy
     // of it: an end then (a damaged scoreboard's "No") leaves it alone.
     if (offline && !forgotten && !App.PlayerFilesPending) {
-      if (Options.AutoRestore && !Game.NewGamePending)
+      if (keepsForNextSession)
+        Keeper().SaveGameForNextSession();
+      else if (Options.AutoRestore && !Game.NewGamePending)
         Keeper().WriteBackup(1);
       else
         KillFile(App.UserFilesFolder + "/" + Keeper().PlayerName().toLower() + ".cbk");

@@ -86,6 +86,7 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void changeEvent(QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.

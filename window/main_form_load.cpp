@@ -205,7 +205,7 @@ void MainForm::Form_Load() {
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);
-    Logit("Windows " + WindowsVersion());
+    Logit("System " + WindowsVersion());
 
     Logit("Getting System Details");
     GetSysDetails();

@@ -244,6 +244,8 @@ void CommForm::Setup(int mode) {
       Request->setGeometry(256, 18, Request->width(), Request->height());
       Request->show();
       StopDiscon->move(256, 53);
+      // The window is kept between loads: a caption of an earlier mode ("Hide") must not stay.
+      StopDiscon->setText("Cancel");
       for (QWidget* w : {static_cast<QWidget*>(hostlab), static_cast<QWidget*>(HostingIP)}) w->show();
       hostlab->move(hostlab->x(), 23);
       HostingIP->move(HostingIP->x(), 21);

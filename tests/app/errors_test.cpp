@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -41,7 +42,7 @@ TEST_F(ErrorReporter, AFailureDuringStartUpEndsTheProgramAfterTheMailWindow) {
   ASSERT_EQ(systemBoxes.size(), 1);
   EXPECT_TRUE(systemBoxes[0].startsWith("Unexpected Program Error|IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE "
                                         "FOLLOWING:\r\n\r\n"));
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe is unable to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" is unable to continue."));
   EXPECT_TRUE(systemBoxes[0].contains("error will be displayed.  Unfortunately "));
   EXPECT_EQ(mailWindows, 1);
   EXPECT_EQ(mailTitle, "Program Error Notification - Email Larkmoor Games");
@@ -54,7 +55,7 @@ TEST_F(ErrorReporter, AfterStartUpTheFirstFailureGoesOnAndTheSecondEndsInOrder) 
   App.ContinueMode = true;
   EXPECT_EQ(Failing(5), -7) << "the failing procedure returns its default result";
   ASSERT_EQ(systemBoxes.size(), 1);
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe will attempt to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" will attempt to continue."));
   EXPECT_EQ(App.ErrorState, 1);
 
   Records.PlayerName = "Andy";
@@ -97,10 +98,10 @@ TEST_F(ErrorReporter, TheClipboardHoldsTheMailTextAndNoHeader) {
   EXPECT_EQ(lines[0], "To: " + SupportAddress());
   EXPECT_TRUE(lines[1].startsWith("Subject: Unexpected Program Error - "));
   EXPECT_EQ(lines[2], "");
-  EXPECT_TRUE(lines[3].startsWith("Windows Version: "));
+  EXPECT_EQ(lines[3], "System: " + QSysInfo::prettyProductName());
   EXPECT_EQ(lines[4], "User Files: " + App.UserFilesFolder);
   EXPECT_EQ(lines[5], "App Data: " + App.AppDataFolder);
-  EXPECT_TRUE(lines[6].startsWith("Program: ") && lines[6].endsWith(".exe"));
+  EXPECT_TRUE(lines[6].startsWith("Program: ") && !lines[6].endsWith(".exe"));
   EXPECT_EQ(lines[7], "Version: 2008 (71208)");
   EXPECT_EQ(lines[8], "Location: General:Sample (3, abc)");
   EXPECT_TRUE(lines[9].startsWith("Line: "));

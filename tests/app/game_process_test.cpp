@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -54,14 +56,7 @@ constexpr int kStartLimitMs = 20000;
 class GameRun {
  public:
   GameRun() {
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("HOME", home_.path());
-    env_.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
-    env_.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
-    env_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
-    env_.insert("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(home_.path() + "/run");
-    QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env_ = GameHomeEnvironment(home_.path(), "offscreen");
     platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
     // The game has run on this computer before: no first-run welcome waits for an answer.
     RegistryWrite("Duravozo", "FirstRun", 0);
@@ -159,8 +154,8 @@ TEST(GameProcess, AFailedStartLeavesItsLogAndTheStartingState) {
       [&] { return run.LogLines().contains("Main Loaded") || run.Process().state() == QProcess::NotRunning; }));
   QThread::msleep(500);
   const QStringList lines = run.LogLines();
-  EXPECT_EQ(lines,
-            (QStringList{"Build 71208", "Windows Vista", "Getting System Details", "Checking Fonts", "Main Loaded"}))
+  EXPECT_EQ(lines, (QStringList{"Build 71208", "System " + QSysInfo::prettyProductName(), "Getting System Details",
+                                "Checking Fonts", "Main Loaded"}))
       << "nothing after the installation check";
   EXPECT_EQ(GameRun::Stored("", "RunState"), "1");
 }
@@ -485,8 +480,14 @@ class Kills : public GameTest {
     Records.PlayerName = "Player";
     ReadScoreboard(1);
     EXPECT_EQ(ReadBackup(1), kBackupRestored) << "the saved game is readable";
+    // A kill in the middle of a save can leave that save's unfinished
+    // temporary copy ("player.cbk.Ab12Cd"), which nothing reads; no other
+    // file of the player may stand beside the two.
+    static const QRegularExpression unfinishedSave(R"(^player\.cb[sk]\.[A-Za-z0-9]{6}$)");
     for (const QString& name : QDir(run.UserFiles()).entryList(QDir::Files))
-      EXPECT_FALSE(name.startsWith("player.cb") && name != "player.cbs" && name != "player.cbk") << name.toStdString();
+      EXPECT_FALSE(name.startsWith("player.cb") && name != "player.cbs" && name != "player.cbk" &&
+                   !unfinishedSave.match(name).hasMatch())
+          << name.toStdString();
     store.setFile(run.StoreFile());
   }
 };

@@ -298,7 +298,7 @@ TEST_F(MenuState, ItemsWithoutABusyTestActWhileBusy) {
   for (const char* shown : {"menuoldinstall", "menuspeechtrain"}) SetMenuItemVisible(shown, true);
   Commands.MenuBusy = true;
   const int bells = Audio.BellsRung;
-  // Each of these reaches its command, which tells that it is not built yet.
+  // Each of these reaches its command, which answers with a box.
   for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menuoldinstall"}) {
     SCOPED_TRACE(item);
     Choose(item);

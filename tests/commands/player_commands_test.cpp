@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 
 #include "app/app_state.h"
 #include "app/message_box.h"
@@ -16,9 +18,11 @@
 #include "commands/game_commands.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
+#include "platform/window_title.h"
 #include "records/player_files.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/scoreboard.h"
 #include "records/switch_players.h"
 #include "scoring/scoring_state.h"
@@ -181,6 +185,35 @@ TEST_F(PlayerCommands, PlayerItemsOpenThePlayerWindowForTheirOffer) {
     Choose(c.item);
     EXPECT_EQ(recordWindows, QStringList{c.caption}) << c.item;
   }
+}
+
+// A narrow window is as wide as its title needs in the desktop's title font,
+// with room for the frame's buttons, so that the window manager cuts nothing
+// ("Duravozo... er Name", "Retur... 2 To..."); its contents move to the middle.
+TEST_F(PlayerCommands, NarrowWindowsAreWideEnoughForTheirTitles) {
+  QStringList cut;
+  int centred = 0;
+  SetRecordWindowDriver([&](QDialog& window) {
+    const int title =
+        QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(window.windowTitle());
+    if (window.width() < title + platform::kTitleFrameAllowance) cut << window.windowTitle();
+    // The leftmost control keeps its distance from the left edge to the right.
+    int left = window.width(), right = 0;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      left = std::min(left, child->x());
+      right = std::max(right, child->x() + child->width());
+    }
+    centred += std::abs(left - (window.width() - right)) <= left;
+    recordWindows << window.windowTitle();
+  });
+  Choose("menuchangename");
+  Game.RoundNumber = 2;
+  Records.RestartMode = 1;
+  ShowReturnToTurn();
+  EXPECT_EQ(recordWindows, QStringList({"Duravozo - Change Player Name", "Return Round 2 To..."}));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+  EXPECT_EQ(centred, 2);
 }
 
 }  // namespace

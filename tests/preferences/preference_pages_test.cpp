@@ -140,7 +140,7 @@ TEST_F(PreferencePages, EachColourTargetShowsItsSwitchNoteAndExtraButton) {
     EXPECT_EQ(w.Label2->text(), "To see cards clearly, use a light color.  (Black indicates inverted highlighting.)");
     EXPECT_TRUE(f.ApplyButton()->isEnabled());
     w.optColor[3]->click();
-    EXPECT_EQ(w.Command1->text(), "Windows");
+    EXPECT_EQ(w.Command1->text(), "Desktop");
     EXPECT_TRUE(w.Command1->isVisible());
     w.Option1[1]->click();
     EXPECT_FALSE(w.Command1->isVisible()) << "not while Text is chosen";

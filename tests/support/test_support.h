@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -94,3 +95,8 @@ class LoopbackPeer {
   std::unique_ptr<QTcpSocket> socket_;
   QByteArray received_;
 };
+
+// The environment of a game program run on a HOME of its own: its settings,
+// data and runtime folders below that HOME, on the given Qt platform
+// ("offscreen", or "xcb" on a virtual X server). Makes the runtime folder.
+QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform);

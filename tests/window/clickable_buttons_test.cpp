@@ -258,6 +258,8 @@ TEST_F(EveryWindow, EveryVisibleButtonIsReachedByAClickAtItsCentre) {
   ShowSplash();
   CloseSplash();
   ShowHelp("1022");
+  // The game's own reader of a text file, where the desktop has none.
+  ASSERT_TRUE(ShowTextFile(touch(root() + "/readcrib.txt", "Version 2008\r\n")));
   CustomizeToolbar();
   ShowEmailer(3);
   ShowScoreboard();
