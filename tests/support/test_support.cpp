@@ -190,6 +190,7 @@ LoopbackPeer::LoopbackPeer() {
     probe.listen(QHostAddress::LocalHost, 0);
     port = probe.serverPort();
   }
+  port_ = port;
   IPListen(port);
   socket_ = std::make_unique<QTcpSocket>();
   QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
@@ -225,6 +226,11 @@ QByteArray LoopbackPeer::Received() {
 }
 
 void LoopbackPeer::ClearReceived() { received_.clear(); }
+
+bool LoopbackPeer::Closed() {
+  QCoreApplication::processEvents();
+  return socket_->state() != QAbstractSocket::ConnectedState;
+}
 
 void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->write(bytes);

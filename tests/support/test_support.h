@@ -81,6 +81,10 @@ class LoopbackPeer {
   // Pumps events for up to ms (real time) or until done() holds; returns done().
   bool PumpUntil(const std::function<bool()>& done, int ms = 5000) { return PumpFor(done, ms); }
   static bool PumpFor(const std::function<bool()>& done, int ms = 5000);
+  // The port the link listened on for this peer.
+  int Port() const { return port_; }
+  // The link has closed this peer's connection.
+  bool Closed();
   // Every byte the link has sent so far.
   QByteArray Received();
   void ClearReceived();
@@ -93,4 +97,5 @@ class LoopbackPeer {
  private:
   std::unique_ptr<QTcpSocket> socket_;
   QByteArray received_;
+  int port_ = 0;
 };
