@@ -194,7 +194,10 @@ bool OnFirstDeal(const QString& data) {
 }
 
 void OnAcknowledge(const QString& data) {
-  if (data == "DEAL") Online.DealAcknowledged = true;
+  // Only the guest's readiness for the first deal ends the host's wait for it
+  // (its acknowledgement of the host's acceptance comes just after the deal's seed).
+  if (data != "DEAL") return;
+  Online.DealAcknowledged = true;
   if (FirstDealBoxOpen()) {
     CloseMessageBox();
     Online.FirstDealSettled = true;

@@ -245,3 +245,43 @@ TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) {
   EXPECT_EQ(DealBytes(), before);
   EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
 }
+
+// The guest acknowledges the host's acceptance right after the host has sent
+// the deal's seed: that is no readiness to deal. The host's "Awaiting
+// Confirmation" stays up until the guest's player is ready.
+TEST_F(SessionPutBack, TheHostDealsOnlyWhenTheGuestIsReady) {
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = peer->Port();
+  answers["Duravozo - Guest Acceptance"] = 3;
+  bool seedCame = false, toldEarly = false, dealt = false;
+  peer->onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+    if (chunk.contains("DF=")) seedCame = true;
+    // The host has dealt and waits for the guest's throw: the test ends here.
+    if (chunk.contains("MA=TRUE") && !dealt) {
+      dealt = Game.PlayerHandCount == 6;
+      peer->Send("~M8/1%EX=OK\r\n");
+    }
+  };
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (title == "Awaiting Confirmation") {
+      // The box stands while the guest acknowledges the acceptance.
+      EXPECT_TRUE(seedCame);
+      peer->Send("~M8/AK=OK");
+      LoopbackPeer::PumpFor([] { return false; }, 300);
+      toldEarly = !messages.filter("ready for you to deal").isEmpty();
+      peer->Send("~M8/AK=DEAL");
+      LoopbackPeer::PumpFor([&] { return !messages.filter("ready for you to deal").isEmpty(); });
+      return 0;
+    }
+    return answers.value(title, 0);
+  });
+  peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+  EXPECT_TRUE(dealt);
+  EXPECT_FALSE(toldEarly) << messages.join(" / ").toStdString();
+  EXPECT_EQ(messages.filter("The opponent is ready for you to deal.").size(), 1) << messages.join(" / ").toStdString();
+}
