@@ -246,6 +246,63 @@ TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) {
   EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
 }
 
+// The window closed (by the player, or by the desktop asking the program to
+// end) in the middle of an online round: as with Exit, the peer is told and
+// the offline game is the one saved.
+TEST_F(SessionPutBack, ClosingTheWindowDuringASessionTellsThePeerAndSavesTheOfflineGame) {
+  GameInPlay();
+  const QString saved = GameBackupPath(1);
+  WriteBackup(1);
+  const QByteArray game = readAll(saved);
+  KillFile(saved);
+  before = DealBytes();
+  ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+  bool cancel = false;
+  form->Form_QueryUnload(cancel, kCloseByUser);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received().contains("EX=OK"); })) << peer->Received().toStdString();
+  EXPECT_EQ(readAll(saved), game);
+  EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+}
+
+// The guest breaks the protocol while the host waits for its readiness: the
+// "Awaiting Confirmation" box closes, and the player is told why the session
+// ended.
+TEST_F(SessionPutBack, AFaultOfTheGuestDuringAwaitingConfirmationClosesItAndIsTold) {
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 1;
+  Online.HostWaiting = true;
+  Online.ListenPort = peer->Port();
+  answers["Duravozo - Guest Acceptance"] = 3;
+  peer->onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+  };
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (title == "Awaiting Confirmation") {
+      peer->Send("~M8/O1=x");
+      LoopbackPeer::PumpFor([] { return Online.LinkLost; });
+      return 0;
+    }
+    return answers.value(title, 0);
+  });
+  peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+  // Told once the box is gone (a box cannot open over another).
+  auto at = [&](const QString& start) {
+    for (int i = 0; i < messages.size(); ++i)
+      if (messages[i].startsWith(start)) return i;
+    return -1;
+  };
+  const int asked = at("Awaiting Confirmation|");
+  const int told = at("Duravozo - Offline|Your opponent's program sent a message that is not well formed");
+  EXPECT_GE(asked, 0) << messages.join(" / ").toStdString();
+  EXPECT_GT(told, asked) << messages.join(" / ").toStdString();
+  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_FALSE(OfflineGameKept());
+  EXPECT_EQ(Game.PlayerHandCount, 0) << "nothing was dealt";
+}
+
 // The guest acknowledges the host's acceptance right after the host has sent
 // the deal's seed: that is no readiness to deal. The host's "Awaiting
 // Confirmation" stays up until the guest's player is ready.
