@@ -71,9 +71,9 @@ bool OnPrefs(const QString& data) {
     } else {
       // The player's answer may take long: the host's next messages may come meanwhile.
       CompleteInputProcessing();
-      const int serial = Online.LinkSerial;
+      const LinkMark mark;
       OnlineSession().AgreeGuestPrefs();
-      if (!LinkStands(serial)) return true;
+      if (mark.Ended()) return true;
       if (Online.GuestAgreement == -1) {
         IPSend("FS", "OK");
         IPClose();
@@ -169,11 +169,11 @@ bool OnFirstDeal(const QString& data) {
   const QString text = "Connection confirmed.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"\r\n\r\n";
   // The first deal waits for the host's later messages and the player's moves.
   CompleteInputProcessing();
-  const int serial = Online.LinkSerial;
+  const LinkMark mark;
   const int answer = Options.OnlineMinDialog ? 2
                                              : AskUntilAnswered(text + "Your opponent is ready to deal.", "Disconnect",
                                                                 "OK", "", 2, "Duravozo - Online");
-  if (!LinkStands(serial)) return true;  // the end of the link has been told
+  if (mark.Ended()) return true;  // the end of the link has been told
   if (!Online.OnlineGame) {
     if (answer == 1)
       ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");

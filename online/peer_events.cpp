@@ -99,8 +99,7 @@ void Winsock_Close() {
       return;
     }
     if (Online.DropReason == 1) Online.LinkLossAnnounced = true;  // this side is leaving
-    IPLinkEnded("Your opponent has disconnected.\r\n\r\nYou are no longer online.", "Your opponent has disconnected.",
-                true);
+    IPLinkDroppedByThem("EX");
   });
 }
 

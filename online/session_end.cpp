@@ -166,10 +166,19 @@ void AfterMessageBox() {
   TrapVoid(Loc("Commcode:AfterMessageBox"), [] {
     Online.QuestionOpen = false;
     const bool tearDown = Online.DropReason == 2 && Online.LinkLost;
-    const QString text = Online.PendingNotice, speech = Online.PendingSpeech, title = Online.PendingTitle;
+    QString text = Online.PendingNotice, speech = Online.PendingSpeech, title = Online.PendingTitle;
     Online.PendingNotice.clear();
     Online.PendingSpeech.clear();
-    if (tearDown) Online.DropReason = -998;
+    if (tearDown) {
+      Online.DropReason = -998;
+      // A loss that was found while the box was up (and not told yet).
+      if (text.isEmpty() && !Online.LinkLossAnnounced) {
+        text = kDisconnectedText;
+        speech = "Your opponent has disconnected.";
+        title = "Duravozo - Offline";
+        Online.LinkLossAnnounced = true;
+      }
+    }
     if (!text.isEmpty()) {
       if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
       ShowMessage(text, 2, "OK", "", "", "", 1, title);
@@ -193,14 +202,18 @@ void TurnGuestAway(const QString& notice) {
 
 int AskAboutLink(const QString& text, const QString& caption1, const QString& caption2, const QString& caption3,
                  const QString& caption4, int defaultButton, const QString& title) {
-  const int serial = Online.LinkSerial;
+  const LinkMark mark;
   if (App.MessageBoxOpen) return 0;  // another box is up: no question now
   Online.QuestionOpen = true;
   const int answer = ShowMessage(text, 2, caption1, caption2, caption3, caption4, defaultButton, title);
   Online.QuestionOpen = false;
-  return LinkStands(serial) ? answer : 0;
+  return mark.Ended() ? 0 : answer;
 }
 
 bool LinkStands(int serial) {
   return serial == Online.LinkSerial && !Online.LinkLost && PeerSocketStateNow() == kSocketConnected;
 }
+
+LinkMark::LinkMark() : serial(Online.LinkSerial), stood(LinkStands(Online.LinkSerial)) {}
+
+bool LinkMark::Ended() const { return stood && !LinkStands(serial); }

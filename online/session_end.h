@@ -38,6 +38,15 @@ int AskAboutLink(const QString& text, const QString& caption1, const QString& ca
                  const QString& caption4, int defaultButton, const QString& title);
 // Whether the link of serial (Online.LinkSerial when it was noted) still stands.
 bool LinkStands(int serial);
+// The link as it stood when a question about it was asked.
+struct LinkMark {
+  LinkMark();
+  // The link that stood then has ended since (a question asked with no link
+  // has none to lose).
+  bool Ended() const;
+  int serial;
+  bool stood;
+};
 // The most a guest in the meeting may keep a waiting host without a whole
 // message; a link of any level is given up after as long without an answer.
 inline constexpr int kSilentPeerLimitMs = 60000;

@@ -21,23 +21,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 steps=$(realpath -m "${3:-$work/steps}")
 mkdir -p "$steps"
-# A HOME where the game has run before and resumes the player "Player" in a
-# 1024 x 768 window without the tip of the day; the further arguments are
-# the player's online values.
-game_home() {
-  local dir=$1 line
-  shift
-  mkdir -p "$dir/.config/Larkmoor Games" "$dir/run"
-  chmod 700 "$dir/run"
-  {
-    printf '%s\n' '[Software\Larkmoor Games\Duravozo]' '"FirstRun"="0"' '"LastPlayer"="Player"' \
-      '"PublicAddressPage"="http://127.0.0.1:9/ip.html"' '' '[Software\Larkmoor Games\Duravozo\Player]' \
-      '"Resolution"="768"' '"ShowTipOfTheDay"="0"' '"AutoRestore"="-1"'
-    for line in "$@"; do printf '%s\n' "$line"; done
-  } > "$dir/.config/Larkmoor Games/registry.txt"
-}
-game_home "$work/host" '"OnlineName"="Hank"' '"OnlineIPPort"="54713"'
-game_home "$work/guest" '"OnlineName"="Gina"' '"OnlineIPPort"="54713"' '"OnlineDirectHost"="127.0.0.1"'
+source "$top/tools/game_home.sh"
+# Both keep a game in progress at their end (AutoRestore).
+game_home "$work/host" '"AutoRestore"="-1"' '"OnlineName"="Hank"' '"OnlineIPPort"="54713"'
+game_home "$work/guest" '"AutoRestore"="-1"' '"OnlineName"="Gina"' '"OnlineIPPort"="54713"' \
+  '"OnlineDirectHost"="127.0.0.1"'
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 2048x768x24" bash -c '
   set -u

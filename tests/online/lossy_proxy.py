@@ -42,35 +42,13 @@ class Proxy:
             at += n
             await asyncio.sleep(self.rng.uniform(0, 0.003))
 
-    async def pump_bursts(self, reader, writer):
-        """Gathers what comes within a moment and writes it cut anywhere."""
+    async def pump(self, reader, writer):
+        """Forwards one way until the sender closes, then closes the other end."""
         try:
-            while True:
-                chunk = await reader.read(4096)
-                if not chunk:
-                    break
-                ended = False
-                try:
-                    while True:
-                        more = await asyncio.wait_for(reader.read(4096), 0.004)
-                        if not more:
-                            ended = True
-                            break
-                        chunk += more
-                except asyncio.TimeoutError:
-                    pass
-                if chunk.count(b"~M8") > 1:
-                    self.bursts += 1
-                at = 0
-                while at < len(chunk):
-                    n = self.rng.randint(1, len(chunk) - at)
-                    writer.write(chunk[at:at + n])
-                    if n < len(chunk) - at:
-                        self.split += 1
-                    at += n
-                await writer.drain()
-                if ended:
-                    break
+            if self.burst:
+                await self.pump_bursts(reader, writer)
+            else:
+                await self.pump_lossy(reader, writer)
         except (ConnectionError, asyncio.IncompleteReadError):
             pass
         finally:
@@ -79,45 +57,64 @@ class Proxy:
             except Exception:
                 pass
 
-    async def pump(self, reader, writer):
-        if self.burst:
-            await self.pump_bursts(reader, writer)
-            return
+    async def pump_bursts(self, reader, writer):
+        """Gathers what comes within a moment and writes it cut anywhere."""
+        while True:
+            chunk = await reader.read(4096)
+            if not chunk:
+                return
+            ended = False
+            try:
+                while True:
+                    more = await asyncio.wait_for(reader.read(4096), 0.004)
+                    if not more:
+                        ended = True
+                        break
+                    chunk += more
+            except asyncio.TimeoutError:
+                pass
+            if chunk.count(b"~M8") > 1:
+                self.bursts += 1
+            at = 0
+            while at < len(chunk):
+                n = self.rng.randint(1, len(chunk) - at)
+                writer.write(chunk[at:at + n])
+                if n < len(chunk) - at:
+                    self.split += 1
+                at += n
+            await writer.drain()
+            if ended:
+                return
+
+    async def pump_lossy(self, reader, writer):
+        """Loses, repeats and splits the messages of the moves."""
         held = b""
-        try:
-            while True:
-                chunk = await reader.read(4096)
-                if not chunk:
-                    break
-                held += chunk
-                if not self.armed and b"%OR=" not in held:
-                    # The meeting goes through untouched.
-                    writer.write(held)
-                    await writer.drain()
-                    held = b""
-                    continue
-                self.armed = True
-                while b"\r\n" in held:
-                    end = held.index(b"\r\n") + 2
-                    frame, held = held[:end], held[end:]
-                    code = frame[6:8] if frame[5:6] == b"%" else b""
-                    if code in LOSSY and self.rng.random() < self.rate:
-                        self.dropped += 1
-                        continue
-                    await self.write_in_pieces(writer, frame)
-                    if code in LOSSY and self.rng.random() < self.rate:
-                        self.repeated += 1
-                        await self.write_in_pieces(writer, frame)
-            if held:
+        while True:
+            chunk = await reader.read(4096)
+            if not chunk:
+                break
+            held += chunk
+            if not self.armed and b"%OR=" not in held:
+                # The meeting goes through untouched.
                 writer.write(held)
                 await writer.drain()
-        except (ConnectionError, asyncio.IncompleteReadError):
-            pass
-        finally:
-            try:
-                writer.close()
-            except Exception:
-                pass
+                held = b""
+                continue
+            self.armed = True
+            while b"\r\n" in held:
+                end = held.index(b"\r\n") + 2
+                frame, held = held[:end], held[end:]
+                code = frame[6:8] if frame[5:6] == b"%" else b""
+                if code in LOSSY and self.rng.random() < self.rate:
+                    self.dropped += 1
+                    continue
+                await self.write_in_pieces(writer, frame)
+                if code in LOSSY and self.rng.random() < self.rate:
+                    self.repeated += 1
+                    await self.write_in_pieces(writer, frame)
+        if held:
+            writer.write(held)
+            await writer.drain()
 
     async def serve(self, reader, writer):
         up_reader, up_writer = await asyncio.open_connection("127.0.0.1", self.target)

@@ -45,19 +45,6 @@ class PeerClaims : public GameTest {
     Online.ProtocolLevel = 3;
     Online.MessageTerminator = "\r\n";
   }
-  static void Hands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent) {
-    Game.PlayerHandCount = Game.OpponentHandCount = 0;
-    for (CardCode c : player) Game.PlayerHand[++Game.PlayerHandCount] = c;
-    for (CardCode c : opponent) Game.OpponentHand[++Game.OpponentHandCount] = c;
-    Game.PlayerLiveCards = Game.PlayerHandCount;
-    Game.OpponentLiveCards = Game.OpponentHandCount;
-    Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
-  }
-  static void Pile(std::initializer_list<CardCode> cards) {
-    Game.PlayedCount = 0;
-    for (CardCode c : cards) Game.PlayedPile[++Game.PlayedCount] = c;
-    Game.CountStart = 1;
-  }
   // The peer's claim and action, sent in one burst when this side waits for it.
   void PeerAnswers(const QByteArray& claim, const QByteArray& action) {
     peer->onData = [this, claim, action](const QByteArray& chunk) {
@@ -104,8 +91,9 @@ TEST_F(PeerClaims, ClaimsInThePlayAreScoredFromTheirCards) {
     InGame();
     Game.RoundPhase = kPhasePlay;
     Game.RoundStarter = kPlayerSide;
-    Hands({MakeCard(4, 2)}, {king, MakeCard(4, 9)});
-    Pile({static_cast<CardCode>(c.onPile + 2)});
+    LayHands({MakeCard(4, 2)}, {king, MakeCard(4, 9)});
+    LayPile({static_cast<CardCode>(c.onPile + 2)});
+    Game.CountStart = 1;
     ResetScoringState();
     Records.RoundScoreLogCount = 0;
     Game.OpponentScore = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
@@ -153,7 +141,7 @@ TEST_F(PeerClaims, ClaimsInTheShowAreScoredFromTheirCards) {
     messages.clear();
     InGame();
     Game.RoundPhase = kPhaseShow;
-    Hands({MakeCard(2, 6), MakeCard(2, 7), MakeCard(2, 8), MakeCard(3, 12)}, {ace, two, three, four});
+    LayHands({MakeCard(2, 6), MakeCard(2, 7), MakeCard(2, 8), MakeCard(3, 12)}, {ace, two, three, four});
     Game.StockIndex = 9;
     Game.ShowHandOwner = kOpponentSide;
     Game.ShowingCrib = kNobody;

@@ -237,6 +237,20 @@ void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->flush();
 }
 
+void LayHands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent) {
+  Game.PlayerHandCount = Game.OpponentHandCount = 0;
+  for (CardCode c : player) Game.PlayerHand[++Game.PlayerHandCount] = c;
+  for (CardCode c : opponent) Game.OpponentHand[++Game.OpponentHandCount] = c;
+  Game.PlayerLiveCards = Game.PlayerHandCount;
+  Game.OpponentLiveCards = Game.OpponentHandCount;
+  Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
+}
+
+void LayPile(std::initializer_list<CardCode> cards) {
+  Game.PlayedCount = 0;
+  for (CardCode c : cards) Game.PlayedPile[++Game.PlayedCount] = c;
+}
+
 std::vector<int> PackInPlay() {
   std::vector<int> ids;
   auto add = [&](const CardCode* places, int first, int last) {

@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
+
+#include "engine/game_types.h"
 
 // Thrown in place of ending the process, so that a test can watch for it.
 struct ProcessEnded {
@@ -62,6 +65,11 @@ class MainForm;
 // Lays a table of w × h on the window with the game's own cards at the
 // regular size (pitch 72) and the status bar's buttons.
 void LayStandardTable(MainForm& form, int w, int h);
+
+// Gives each side the cards as its whole hand, none of them used yet.
+void LayHands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent);
+// Lays the cards on the pile, oldest first.
+void LayPile(std::initializer_list<CardCode> cards);
 
 // Resets every subsystem's program-wide state.
 void ResetAllState();
