@@ -55,6 +55,7 @@ struct AppState {
 
   bool StartupComplete = false;  // the main window has finished its start-up
   bool SleepStart = false;       // started with "/S": asleep in the tray, without music
+  bool MusicStoppedForSleep = false;  // the sleep stopped the music: the next wake starts it afresh
   bool StartedBySwitch = false;  // a linked program of the suite started this copy
   int SprecCheckState = 0;       // "CheckSprec" as found at start: 2 the last check stalled, 3 reported
   bool MainUnloading = false;    // the main window has been asked to close

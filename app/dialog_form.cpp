@@ -1,26 +1,5 @@
 #include "app/dialog_form.h"
 
-#include "app/app_state.h"
-#include "app/colours.h"
-#include "app/errors.h"
-#include "app/helpers.h"
-#include "app/pointers.h"
-#include "app/waits.h"
-#include "audio/audio_state.h"
-#include "commands/commands_state.h"
-#include "display/display_state.h"
-#include "display/status_bar.h"
-#include "engine/game_state.h"
-#include "online/online_state.h"
-#include "preferences/file_selector.h"
-#include "records/records_state.h"
-#include "records/scoreboard_form.h"
-#include "scoring/scoring_state.h"
-#include "settings/option_set.h"
-#include "settings/options_ini.h"
-#include "settings/settings_state.h"
-#include "window/main_form.h"
-
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontDatabase>
@@ -32,6 +11,30 @@
 #include <QStyle>
 #include <QTimer>
 #include <cmath>
+
+#include "app/app_state.h"
+#include "app/colours.h"
+#include "app/entry.h"
+#include "app/errors.h"
+#include "app/helpers.h"
+#include "app/pointers.h"
+#include "app/sleep.h"
+#include "app/waits.h"
+#include "audio/audio_state.h"
+#include "commands/commands_state.h"
+#include "display/display_state.h"
+#include "display/status_bar.h"
+#include "engine/game_state.h"
+#include "online/online_state.h"
+#include "platform/window_title.h"
+#include "preferences/file_selector.h"
+#include "records/records_state.h"
+#include "records/scoreboard_form.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "settings/options_ini.h"
+#include "settings/settings_state.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -66,6 +69,7 @@ Dialog* LoadDialog(QWidget* parent) {
       delete gLoaded.data();
   }
   if (!gLoaded) gLoaded = new Dialog(parent);
+  if (gLoaded->parentWidget() != parent) gLoaded->setParent(parent, gLoaded->windowFlags());
   return gLoaded.data();
 }
 
@@ -206,19 +210,9 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
     Command1[i]->setVisible(layout.showButton[i]);
     Command1[i]->setEnabled(true);
   }
-  // The window manager cuts a title that is wider than the box: the box
-  // takes the width its title needs in the desktop's title font, with room
-  // for the frame's buttons, its contents centred.
-  const int titleWidth =
-      QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title) + kTitleFrameAllowance;
-  int width = layout.width;
-  if (titleWidth > width) {
-    const int shift = (titleWidth - width) / 2;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      child->move(child->pos() + QPoint(shift, 0));
-    width = titleWidth;
-  }
-  setFixedSize(width, layout.clientHeight);
+  // The controls were just placed afresh: no earlier widening is in them.
+  setProperty("titleShift", 0);
+  platform::FitTitle(this, layout.width, layout.clientHeight);
 }
 
 void Dialog::PointAtDefaultButton() {
@@ -272,13 +266,17 @@ void Dialog::Form_Activate() {
       }
       App.MessageSpeakText.clear();
 
-      // The box's buttons take the spoken words; the end-of-round window's are kept for later.
-      if (Audio.RoundWordsActive) {
-        App.ButtonWordsSaved = true;
-        App.SavedButtonWords = Audio.DialogSpeechWords;
-        Audio.RoundWordsActive = false;
-      } else {
-        App.ButtonWordsSaved = false;
+      // The box's buttons take the spoken words; the end-of-round window's are
+      // kept for later. They are kept once for each showing: a box made active
+      // again (as a desktop may do) must not forget them, or the end-of-round
+      // window would go deaf once the box has closed.
+      if (!wordsKept_) {
+        wordsKept_ = true;
+        App.ButtonWordsSaved = Audio.RoundWordsActive;
+        if (Audio.RoundWordsActive) {
+          App.SavedButtonWords = Audio.DialogSpeechWords;
+          Audio.RoundWordsActive = false;
+        }
       }
       ResetSpeechActions();
       for (int i = 0; i < 4; ++i) {
@@ -414,6 +412,8 @@ void Dialog::Form_Unload() {
       Audio.RoundWordsActive = false;
       Audio.ButtonWordsActive = false;
     }
+    App.ButtonWordsSaved = false;
+    wordsKept_ = false;
   } catch (...) {
   }
   try {
@@ -429,6 +429,34 @@ void Dialog::changeEvent(QEvent* event) {
     activatedSinceShow_ = true;
     Form_Activate();
   }
+  if (event->type() == QEvent::WindowStateChange && !unloaded_) KeepWithMainWindow();
+}
+
+void Dialog::KeepWithMainWindow() {
+  TrapVoid(Loc("Dialog:KeepWithMainWindow"), [this] {
+    MainForm* main = TheMainForm();
+    // Before the game's window is first shown, a box of the start-up stands alone.
+    if (!main || !App.StartupComplete) return;
+    // The desktop lets the player minimise a box: the game goes with it (to
+    // the taskbar or the tray, as the player chose for the game), and a box
+    // brought back on its own brings the game back.
+    const bool mainAway = main->isMinimized() || main->isHidden();
+    if (isMinimized() && !mainAway) {
+      main->showMinimized();
+    } else if (!isMinimized() && mainAway) {
+      RestoreFromTray();
+    }
+  });
+}
+
+void BringBoxBack() {
+  TrapVoid(Loc("Dialog:BringBoxBack"), [] {
+    Dialog* box = CurrentDialog();
+    if (!box || box->Unloaded() || !box->isVisible()) return;
+    if (box->isMinimized()) box->showNormal();
+    box->raise();
+    box->activateWindow();
+  });
 }
 
 void Dialog::showEvent(QShowEvent* event) {

@@ -38,8 +38,6 @@ struct DialogLayout {
 // Height in pixels of a classic caption bar and dialog frame, which the box's
 // height rule includes and the window manager here draws outside the window.
 inline constexpr int kCaptionAllowance = 26;
-// The frame's icon and buttons beside the title, in pixels.
-inline constexpr int kTitleFrameAllowance = 110;
 
 // The two parts of a text: all of it when it has at most 1024 characters,
 // else split at its last line feed within the first 1024 (a carriage return
@@ -93,11 +91,15 @@ class Dialog : public QDialog {
 
  private:
   void Form_Unload();
+  // A box minimised by the desktop takes the game with it; restored on its
+  // own, it brings the game back.
+  void KeepWithMainWindow();
   void PointAtDefaultButton();
   void RunMusicStatus();
 
   int activationPointer_ = 0;
   bool activatedSinceShow_ = false;
+  bool wordsKept_ = false;  // this showing has taken the spoken words over
   bool unloaded_ = false;
   bool closing_ = false;
   std::int32_t labelBack_;  // the first label's background colour
@@ -107,3 +109,7 @@ class Dialog : public QDialog {
 Dialog* CurrentDialog();
 // The loaded window, loading a fresh one when there is none.
 Dialog* LoadDialog(QWidget* parent);
+// The game's window came back (from the taskbar, the tray or a second
+// start): an open box, minimised by the desktop with it or not, comes back
+// in front of it.
+void BringBoxBack();

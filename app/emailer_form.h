@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +23,9 @@ class EmailerForm : public QDialog {
 
  private:
   void Command1_Click();
+  void FitTexts();
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
   QLabel* label2_ = nullptr;
   QLabel* label3_ = nullptr;
   QPushButton* command1_ = nullptr;

@@ -12,7 +12,8 @@ void SetMutex();
 // Releases the lock; later calls do nothing.
 void CloseMutex();
 bool HoldsMutex();
-// Brings the main window forward (restored from the tray or the task bar).
+// Brings the main window forward (restored from the tray or the task bar);
+// a copy that has not finished starting is left as it is.
 void WakeIfAsleep();
 // Another program (the update manager) asked the game to close: it ends in order.
 void CloseForUpdate();

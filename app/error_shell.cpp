@@ -8,7 +8,6 @@ class QuietErrorShell : public ErrorShell {
   void CriticalBox(const QString&, const QString&) override {}
   void SetClipboardText(const QString&) override {}
   void ShowEmailer(int) override {}
-  QString WindowsVersion() override { return QString(); }
   bool ScreenSize(int*, int*) override { return false; }
   void AfterContinuedError() override {}
 };

@@ -15,8 +15,6 @@ class ErrorShell {
   virtual void CriticalBox(const QString& text, const QString& title) = 0;
   virtual void SetClipboardText(const QString& text) = 0;
   virtual void ShowEmailer(int mode) = 0;
-  // The system's name as the report gives it.
-  virtual QString WindowsVersion() = 0;
   // The primary screen's size; false when there is no screen.
   virtual bool ScreenSize(int* width, int* height) = 0;
   // After a report the game goes on: a restart under way is cleared (the

@@ -38,10 +38,10 @@ QString SupportAddress() { return "support@larkmoor-games.example"; }
 
 QString ReportLines(int number, const QString& description, const QString& location, int line) {
   QStringList lines;
-  lines << "Windows Version: " + ErrorDesk().WindowsVersion() + " (" + QSysInfo::prettyProductName() + ")";
+  lines << "System: " + QSysInfo::prettyProductName();
   lines << "User Files: " + App.UserFilesFolder;
   lines << "App Data: " + App.AppDataFolder;
-  lines << "Program: " + ProgramBaseName() + ".exe";
+  lines << "Program: " + ProgramBaseName();
   lines << QString("Version: %1 (%2)").arg(kVersionNumber, kBuildNumber);
   lines << "Location: " + location;
   lines << "Line: " + QString::number(line);
@@ -60,7 +60,7 @@ void WriteDiagnosticFile() {
   QString text;
   QTextStream out(&text);
   out << "Duravozo diagnostic file" << kCrLf;
-  out << "Windows Version: " << ErrorDesk().WindowsVersion() << " (" << QSysInfo::prettyProductName() << ")" << kCrLf;
+  out << "System: " << QSysInfo::prettyProductName() << kCrLf;
   int width = 0, height = 0;
   if (ErrorDesk().ScreenSize(&width, &height))
     out << "Screen Resolution: " << width << " x " << height << kCrLf;
@@ -139,9 +139,9 @@ void ReportProgramError(int number, const QString& description, const QString& r
   QString box = QString("IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE FOLLOWING:") + kCrLf + kCrLf + lines + kCrLf +
                 kCrLf + "When you press \"OK\", details of how to notify Larkmoor Games of this" + kCrLf;
   if (App.ContinueMode)
-    box += "error will be displayed, after which " + ProgramBaseName() + ".exe will attempt to continue.";
+    box += "error will be displayed, after which " + ProgramBaseName() + " will attempt to continue.";
   else
-    box += "error will be displayed.  Unfortunately " + ProgramBaseName() + ".exe is unable to continue.";
+    box += "error will be displayed.  Unfortunately " + ProgramBaseName() + " is unable to continue.";
 
   App.DiagnosticFile = App.UserFilesFolder + "/lkrdiag.txt";
   Quietly([] { DumpWriter() ? DumpWriter()() : WriteDiagnosticFile(); });

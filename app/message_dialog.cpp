@@ -86,6 +86,14 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
   box->move(left, top);
 }
 
+// The window a box belongs to: a dialog open over the game (the preferences,
+// the player window), else the game's window; none while the game's window
+// is gone or closing.
+QWidget* BoxOwner(MainForm* main) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  return main && main->isEnabled() ? main : nullptr;
+}
+
 // A headless run answers the box as a spoken command would.
 void RespondWithoutUser(Dialog* box, const QString& text, const QString& title) {
   box->Form_Activate();
@@ -132,7 +140,13 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
     App.MessageDefault = defaultButton;
     App.MessageResult = -998;
 
-    Dialog* box = LoadDialog(main && main->isEnabled() ? main : nullptr);
+    QWidget* owner = BoxOwner(main);
+    Dialog* box = LoadDialog(owner);
+    // The box stays with its window, for the desktop too (it comes back with
+    // it from the taskbar or the tray), and holds only that window and the
+    // ones under it: the tray icon, a window of its own, still brings back a
+    // game minimised together with its box.
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box->InUse = true;
     box->setFont(font);
     const bool tutorialStep = icon == 0 && caption3 == "Next >>" && Scoring.TutorialMode;

@@ -20,10 +20,13 @@ namespace {
 void PicfileToFloat(const QString& file, int width, int height, bool crop) {
   TrapVoid(Loc("General:PicfileToFloat", file, width, height, crop), [&] {
     const int m = width / 15;
-    if (!FileExists(file)) return;
     QImage temp;
-    // A picture the user names is read with a size limit.
-    if (!platform::ReadPictureFile(file, temp, 8192, 8192)) throw ProgramError(481, "Invalid picture");
+    // A picture the user names is read with a size limit; one that cannot be
+    // read leaves no picture, which the callers tell apart and say so.
+    if (!platform::ReadPictureFile(file, temp, platform::kUserPictureLimit, platform::kUserPictureLimit)) {
+      Cards.FloatCard = QImage();
+      return;
+    }
     const int srcW = temp.width(), srcH = temp.height();
     QImage& fc = Cards.FloatCard;
     fc = platform::BlankPicture(width, height, ToQColor(Options.DialogBackColor));

@@ -11,6 +11,7 @@ class QuietControl : public ProgramControl {
   void ResetMousePointer() override {}
   QWidget* LinkedProgActive() override { return nullptr; }
   bool OpenDocument(const QUrl&) override { return false; }
+  bool ShowTextFile(const QString&) override { return false; }
   void ShelledProcessEnded() override {}
   void WaitforLinkedProgram() override {}
 };

@@ -19,6 +19,8 @@ class ProgramControl {
   virtual QWidget* LinkedProgActive() = 0;
   // Opens a document or address with the desktop's program for it.
   virtual bool OpenDocument(const QUrl& url) = 0;
+  // Shows a text file in the game's own viewer; false when there is none.
+  virtual bool ShowTextFile(const QString& file) = 0;
   // A program the game started has ended (the forum's state follows it).
   virtual void ShelledProcessEnded() = 0;
   virtual void WaitforLinkedProgram() = 0;

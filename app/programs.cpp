@@ -41,9 +41,11 @@ int LaunchFile(const QString& file) {
 
 bool LaunchText(const QString& file) {
   try {
+    // A file that is not there cannot be opened at all: the caller says so.
+    if (!QFileInfo(file).isFile()) return false;
     if (!CanRunFile(file).isEmpty()) {
       LaunchFile(file);
-    } else {
+    } else if (!Control().ShowTextFile(file)) {
       ShowMessage("Cannot locate associated reader for txt files.", 2, "OK", "", "", "", 1,
                   "Duravozo - Cannot Display TXT File");
     }

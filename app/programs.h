@@ -20,7 +20,9 @@ inline constexpr int kStillActive = 259;
 QString CanRunFile(const QString& file);
 // Opens the file with its program; above 32 on success, 2 or 31 on failure.
 int LaunchFile(const QString& file);
-// Opens a text file, or tells the player that no reader was found.
+// Opens a text file with the desktop's reader, else in the game's own viewer,
+// else tells the player that no reader was found; false when the file is not
+// there.
 bool LaunchText(const QString& file);
 // Starts a program; with wait it returns the program's exit code once it has
 // ended (-1 when it could not start or ran past waitLimitMs), else 259 while

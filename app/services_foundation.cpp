@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "commands/help.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/mail.h"
@@ -55,6 +56,7 @@ class GameControl : public ProgramControl {
   void ResetMousePointer() override { game_shell::ResetMousePointer(); }
   QWidget* LinkedProgActive() override { return game_shell::LinkedProgActive(); }
   bool OpenDocument(const QUrl& url) override { return game_shell::OpenDocument(url); }
+  bool ShowTextFile(const QString& file) override { return ::ShowTextFile(file); }
   void ShelledProcessEnded() override { game_shell::ShelledProcessEnded(); }
   void WaitforLinkedProgram() override { game_shell::WaitforLinkedProgram(); }
 };
@@ -67,7 +69,6 @@ class GameErrorShell : public ErrorShell {
   }
   void SetClipboardText(const QString& text) override { platform::SetClipboardText(text); }
   void ShowEmailer(int mode) override { game_shell::ShowEmailer(mode); }
-  QString WindowsVersion() override { return ::WindowsVersion(); }
   bool ScreenSize(int* width, int* height) override {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;

@@ -46,6 +46,7 @@ class GameRecordsView final : public RecordsView {
   void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
   void SoundBell() override { ::SoundBell(); }
   void SpeakOut(int voice, const QString& text) override { ::SpeakOut(voice, text); }
+  void Logit(const QString& text) override { ::Logit(text); }
   short GoShowing() override { return Layout.GoShowing; }
   void SetGoShowing(short side) override { Layout.GoShowing = side; }
   bool HoldDisplay() override { return Layout.HoldDisplay; }

@@ -28,6 +28,7 @@
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "commands/help.h"
+#include "commands/player_commands.h"
 #include "commands/tips.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
@@ -66,7 +67,9 @@
 #include "records/banners.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/round_details.h"
+#include "records/saved_game.h"
 #include "records/score_log.h"
 #include "records/scoreboard.h"
 #include "records/scoreboard_form.h"
@@ -74,6 +77,8 @@
 #include "records/switch_form.h"
 #include "records/switch_players.h"
 #include "records/turn_files.h"
+#include "settings/option_set.h"
+#include "window/hand_actions.h"
 #include "window/main_form.h"
 #include "window/pointer_moves.h"
 
@@ -118,12 +123,27 @@ class EndRoundBox : public QDialog {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, role] {
-      if (!choose_(role)) return;
-      choice = role;
-      accept();
-    });
+    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
     return b;
+  }
+
+  // A click and a spoken answer press the same button. OK and Details stop
+  // a remark in progress when the player chose that speech stops when he
+  // acts; after Details the pointer is put back on OK for the next answer;
+  // Replay (offline, once confirmed) and Undo move the pointer as after any
+  // closed box.
+  void Press(int role) {
+    if (role == kEndRoundOk || role == kEndRoundDetails) ShutSpeechUp();
+    if (!choose_(role)) {
+      if (role == kEndRoundDetails && Options.AutoDialog && isVisible()) {
+        const QPushButton* ok = findChild<QPushButton*>("Command1");
+        QCursor::setPos(ok->mapToGlobal(ok->rect().center()));
+      }
+      return;
+    }
+    if ((role == kEndRoundReplay && !Online.OnlineGame) || role == kEndRoundUndo) CheckMousePosition();
+    choice = role;
+    accept();
   }
   std::function<bool(int)> choose_;
 };
@@ -369,6 +389,8 @@ class GameRecordKeeper final : public RecordKeeper {
   void AddScoreEntry(int side, int entry) override { ::AddScoreEntry(side, entry); }
   void ReadScoreboard(int mode) override { ::ReadScoreboard(mode); }
   void ResetRoundScores() override { ::ResetRoundScores(); }
+  void KeepScoreboardWithThePlay() override { ::KeepScoreboardWithThePlay(); }
+  void SaveGameForNextSession() override { ::SaveGameForNextSession(); }
   void ResetScoreboard(ScoreboardResetMode mode) override { ::ResetScoreboard(mode); }
   void SaveScoreboard(int mode) override { ::SaveScoreboard(mode); }
   bool ScoreSaveOutDated() override { return ::ScoreSaveOutDated(); }
@@ -384,6 +406,10 @@ class GameRecordKeeper final : public RecordKeeper {
   QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
   bool SavingTurns() override { return ::SavingTurns(); }
   TurnNumberCode UndoTurn() override { return ::UndoTurn(); }
+  void ShowReturnToTurn(int mode) override {
+    Records.RestartMode = mode;
+    ::ShowReturnToTurn();
+  }
   std::int16_t& DoubleSkunksLost() override { return Records.DoubleSkunksLost; }
   std::int16_t& DoubleSkunksWon() override { return Records.DoubleSkunksWon; }
   std::int16_t& GamesLost() override { return Records.GamesLost; }
@@ -454,6 +480,12 @@ class GameShellControl final : public ShellControl {
   void AutoMouseToStart() override { ::AutoMouseToStart(); }
   void AutoMouseToStartCard() override { ::AutoMouseToStartCard(); }
   void MouseInhibit(bool inhibit) override { ::MouseInhibit(inhibit); }
+  void PlayerUndo() override { ::ClickmenuPlayerUndo(); }
+  bool LayChosenCard() override {
+    if (!TheMainForm()) return false;
+    ::MouseOnPlayer(3, 0, 0);
+    return true;
+  }
   bool& MenuBusy() override { return Commands.MenuBusy; }
   int& SwitchGame() override { return Commands.SwitchGame; }
   void EnableMenuItem(const QString& name, bool enabled) override {

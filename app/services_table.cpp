@@ -45,6 +45,7 @@ class GameShellView final : public ShellView {
   }
 
   void CloseSplash() override { ::CloseSplash(); }
+  void Logit(const QString& text) override { ::Logit(text); }
   void StartMenusEnabled(bool enabled) override { ::StartMenusEnabled(enabled); }
   int ToolBarLeftOffset() override { return ::ToolBarLeftOffset(); }
   int ToolBarTopOffset() override { return ::ToolBarTopOffset(); }

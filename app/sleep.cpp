@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/colours.h"
+#include "app/dialog_form.h"
 #include "app/entry.h"
 #include "app/errors.h"
 #include "app/grey_out.h"
@@ -19,6 +20,7 @@
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -31,6 +33,19 @@ bool gTrayIconShown = false;
 // ResizeCheck hid a visible tool bar when the window went to the tray.
 bool gToolbarHiddenForTray = false;
 bool gRestoringFromTray = false;
+
+// Music stopped for a sleep plays again from the beginning, and the first
+// wake of a "/S" start, which never started it, starts it; music the player
+// paused stays paused.
+void StartMusicAfterSleep(bool sleepStartWake) {
+  const bool firstStart = sleepStartWake && Options.MusicEnabled;
+  if (!App.MusicStoppedForSleep && !firstStart) return;
+  App.MusicStoppedForSleep = false;
+  if (firstStart && Options.MusicPlayMethod >= 3)
+    SwitchMusic(3);
+  else
+    StartMusic(Options.Music);
+}
 
 void SetTrayTip(const QString& suffix) {
   if (QSystemTrayIcon* tray = TrayIcon()) tray->setToolTip(QString(kProgramName) + suffix);
@@ -73,7 +88,11 @@ bool SleepExit() {
     }
     if (Options.ExitMode != 1) DeleteTrayIcon();
     if (!sleeps) return false;
-    PauseMusic();
+    // A sleep ends the track, playing or paused; the wake starts the music anew.
+    if (!Audio.CurrentMusicFile.isEmpty()) {
+      StopMusic();
+      App.MusicStoppedForSleep = true;
+    }
     if (Commands.SwitchGame > 0 && !LinkedProgActive()) GoGray(true);
     return true;
   });
@@ -84,13 +103,7 @@ void ExittoTaskbar() {
     const std::int16_t keptMinState = Options.MinState;
     const bool withIcon = Options.ExitMode == 1 || App.SleepStart;
     Options.MinState = withIcon ? 1 : 2;
-    if (!Online.OnlineGame && Options.AutoRestore && !Scoring.AutoPlayActive) {
-      SaveScoreboard(1);
-      if (!Game.NewGamePending)
-        WriteBackup(1);
-      else if (!PlayerNameRefused())
-        KillFile(GameBackupPath(1));
-    }
+    if (!Online.OnlineGame && Options.AutoRestore && !Scoring.AutoPlayActive) SaveGameForNextSession();
     MainForm* form = TheMainForm();
     if (!form) {
       Options.MinState = keptMinState;
@@ -124,19 +137,23 @@ void RestoreFromTray() {
         form->showNormal();
     }
     ResizeCheck();
-    // A "/S" start slept beyond the screen's edge: it wakes where the player
-    // keeps the window.
-    if (App.SleepStart) {
-      App.SleepStart = false;
-      form->PlaceAtSavedPosition();
-    }
+    StartMusicAfterSleep(App.SleepStart);
     SetTrayTip("");
     form->raise();
     form->activateWindow();
-    // The tool bar shown again gets the player's arrangement back.
-    if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) RecoverBar();
-    if (MusicIsPaused()) ResumeMusic();
+    BringBoxBack();
     ResetMousePointer();
+    // The first wake of a "/S" start: the window comes from beyond the
+    // screen's edge to where the player keeps it, and the player is greeted.
+    if (App.SleepStart) {
+      App.SleepStart = false;
+      form->PlaceAtSavedPosition();
+      RecoverBar();
+      GreetThePlayer();
+    } else if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) {
+      // The tool bar shown again gets the player's arrangement back.
+      RecoverBar();
+    }
   });
   gRestoringFromTray = false;
 }
@@ -166,6 +183,7 @@ void ResizeCheck() {
     if (gToolbarHiddenForTray && bar) bar->show();
     gToolbarHiddenForTray = false;
     DeleteTrayIcon();
-    if (MusicIsPaused()) ResumeMusic();
+    BringBoxBack();
+    StartMusicAfterSleep(false);
   });
 }

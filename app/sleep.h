@@ -4,8 +4,9 @@
 
 // True when closing is to become sleeping: by the ExitMode preference or a
 // "/S" start. Asks "Are You Sure?" unless the player turned the question off,
-// the exit was confirmed already or this is a "/S" start; false on No. Greys
-// the window while a switch waits for a linked program not running yet.
+// the exit was confirmed already or this is a "/S" start; false on No. Stops
+// the music, and greys the window while a switch waits for a linked program
+// not running yet.
 bool SleepExit();
 // Puts the program to sleep: offline with AutoRestore and no automatic play
 // it saves the scoreboard and the game backup (or deletes the backup when no
@@ -14,14 +15,16 @@ bool SleepExit();
 // desktop has no tray it says so and stays minimised) or without (ExitMode 2).
 // The window gets its colours back.
 void ExittoTaskbar();
-// Brings the sleeping or minimised window back: on the screen (where the
-// player keeps it, after a "/S" start), the tray icon gone, the pointer and
-// the paused music back.
+// Brings the sleeping or minimised window back: the tray icon gone, the
+// pointer back and the music stopped for the sleep started afresh. The first
+// wake of a "/S" start also puts the window where the player keeps it,
+// starts the music and greets the player.
 void RestoreFromTray();
 // After a resize of the main window. Minimised, the MinState preference
 // decides: 0 keeps the taskbar button, 1 goes to the tray icon (the tool bar
 // hidden meanwhile), 2 hides the window. Back from minimised or asleep, the
-// icon goes, the tool bar hidden for the tray returns, paused music plays on.
+// icon goes, the tool bar hidden for the tray returns and music stopped for
+// the sleep starts afresh; music the player paused stays paused.
 void ResizeCheck();
 // The tray icon is really shown (a desktop without a tray never shows it).
 bool TrayIconShown();

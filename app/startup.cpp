@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSysInfo>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -14,6 +15,7 @@
 #include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "platform/picture_box.h"
+#include "records/scoreboard.h"
 
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
@@ -117,8 +119,8 @@ void SettleSwitchScoreboard(CommandLineMarks& marks) {
       marks.CommandLineFile.clear();
       return;
     }
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.close();
+    // A new scoreboard holds the separator: an empty one is a damaged one.
+    NewScoreboard(marks.NextPlayerName);
     marks.CommandLineFile = "newfilecreated";
   });
 }
@@ -140,7 +142,8 @@ void GetSysDetails() {
   });
 }
 
-QString WindowsVersion() { return "Vista"; }
+// The name of the system the game runs on, as the system itself gives it.
+QString WindowsVersion() { return QSysInfo::prettyProductName(); }
 
 QString GetWindowsDir() { return "/usr/share/"; }
 

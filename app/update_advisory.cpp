@@ -38,7 +38,10 @@ std::int32_t DateCodeOfBuildNumber(const QString& build) {
 }
 
 std::int32_t DateCodeOfBuild() {
-  return Trap<std::int32_t>(Loc("General:DateCodeOfBuild"), 0, [] { return DateCodeOfBuildNumber(kBuildNumber); });
+  // The build number names the version, not the day this copy was built;
+  // the build records its own day, from which the release is counted.
+  return Trap<std::int32_t>(Loc("General:DateCodeOfBuild"), 0,
+                            [] { return DateCodeOfBuildNumber(DURAVOZO_BUILD_DATE); });
 }
 
 bool CheckUpdateAdvisory() { return CheckUpdateAdvisoryOn(DateCode()); }

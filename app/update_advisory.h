@@ -6,10 +6,10 @@
 #include <QString>
 #include <cstdint>
 
-// The day the running version was built (from its build number "71208": one
-// year digit, two month digits, two day digits) as a day count since
-// 1 January 1994.
+// The day the running program was built, as a day count since 1 January 1994.
 std::int32_t DateCodeOfBuild();
+// The day a build number names ("71208": one year digit, two month digits,
+// two day digits; six characters: two digits each).
 std::int32_t DateCodeOfBuildNumber(const QString& build);
 
 // Asks, when more than 120 days have passed since the last advisory (or since

@@ -8,6 +8,7 @@
 // eSpeak NG and played through the game's wave output.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,7 @@ struct AudioState {
   QByteArray ProbeImage;        // the silent wave image of the silence probe
   std::int16_t ProbeState = 0;  // 0 not built, 1 ready, 2 unusable
   int BellsRung = 0;            // bells rung this run (the self-play transcript counts them)
+  QString SoundStarted;         // the file or text of the sound started last at the gate
 
   // The tool bar's mute switches: off at start, never saved. Spoken commands
   // are ignored, music is paused, nothing is spoken, no effect is played.
@@ -89,6 +91,7 @@ struct AudioState {
   // The work copy in which speech settings and defaults are built.
   SpeechSettings SpeechScratch;
   bool SpeechPageFilling = false;
+  QStringList VoicesFailed;  // the voices (engine:name) the player was told cannot speak
 
   // ---- Phrase book ----
   std::array<std::int16_t, 67> LastWording{};
@@ -115,6 +118,8 @@ struct AudioState {
   std::int32_t MusicPausePos = -999;
   QString MusicLastPick;  // the track last chosen in cycle or random play
   QString MusicProblem;   // why the last music file could not be played ("" when it played)
+  QString MusicProblemTold;   // the file whose problem the player was last told of
+  bool MusicTesting = false;  // a test play of the preferences, which says its own problems
 };
 
 extern AudioState Audio;
@@ -131,12 +136,19 @@ void PlaySoundEffect(const QString& file, bool bell, bool wait);
 void SoundPlay(int kind, int voice, const QString& text);
 // Processes events until the sound or speech in progress has ended (bounded).
 void WaitForQuiet();
+// True while the sound started last at the gate is still heard (no event is handled).
+bool SoundInProgress();
 // True when no wave sound of the game is playing.
 bool SilenceExists();
 // The 60-byte silent wave image of the silence probe.
 QByteArray PrepareSilence();
 // Rings the bell once, unless a speech engine is in use or the bell is off.
 void SoundBell();
+// The system's beep, the sound of the bell, as a sound of the gate.
+inline const QString kBeepSound = "DefaultSound";
+// Beeps once after the sound in progress, whatever the speech settings: the
+// answer to a spoken word that was not taken, when the player asked for it.
+void SoundBeep();
 
 // ---- The speakers ----
 void InitMuteCheck();
@@ -227,7 +239,9 @@ void ResumeMusic();
 void SwitchMusic(int mode);
 // The current track's position in milliseconds (-1 when the device cannot answer).
 std::int32_t MusicPlayed();
-// Plays a music file from its beginning when music is on.
+// Plays a music file from its beginning when music is on. A file that
+// cannot be played leaves the music off and is said once a run, plainly,
+// unless a test play tells it itself.
 void StartMusic(const QString& file);
 // Stops the music that plays.
 void StopMusic();

@@ -11,6 +11,7 @@
 
 #include "app/errors.h"
 #include "app/helpers.h"
+#include "app/message_box.h"
 #include "app/pointers.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
@@ -44,6 +45,16 @@ QString FirstFile(const QString& folder, const QString& pattern) {
 }
 
 platform::MusicDevice& Device() { return platform::CurrentMusicDevice(); }
+
+// The player hears silence where he expects music: he is told once for each
+// file that cannot be played, and the game goes on without music.
+void TellMusicProblem(const QString& file) {
+  if (Audio.MusicTesting || Audio.MusicProblemTold == file) return;
+  Audio.MusicProblemTold = file;
+  ShowMessage("The music file \"" + QFileInfo(file).fileName() + "\" cannot be played.\r\n" + Audio.MusicProblem +
+                  "\r\n\r\nThe game goes on without music.",
+              1, "OK", "", "", "", 1, "Background Music");
+}
 
 }  // namespace
 
@@ -90,8 +101,8 @@ void StartMusic(const QString& file) {
         TheShellView().ShowMusicItems(true);
         Audio.MusicProblem.clear();
       } else {
-        // Said where the music's state is shown, in the device's own words.
         Audio.MusicProblem = result;
+        TellMusicProblem(file);
       }
       SetMousePointer(kPointerNormal);
     }
@@ -138,7 +149,9 @@ void MusicTimer_Timer() {
       MusicTimer().stop();
       return;
     }
-    const std::int32_t remaining = Audio.MusicLength - MusicPlayed();
+    // A track may end a little short of the length it reported: the
+    // player's word that it ended counts, not the clock.
+    const std::int32_t remaining = Device().Ended() ? 0 : Audio.MusicLength - MusicPlayed();
     if (remaining > 1) {
       if (remaining < kLongestTick) MusicTimer().setInterval(remaining);
       return;

@@ -31,6 +31,14 @@ void PlayEffect(const QString& file) {
   });
 }
 
+// The beep (the bell's sound too) is a sound of the gate: it is heard whole,
+// and the next sound waits until it has played.
+void BeepAtTheGate() {
+  Audio.CurrentSoundKind = kSoundEffect;
+  Audio.SoundStarted = kBeepSound;
+  platform::PlaySound(kBeepSound.toUtf8(), platform::SND_ALIAS | platform::SND_ASYNC);
+}
+
 void AppendLe(QByteArray& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
 }
@@ -54,6 +62,7 @@ void SoundPlay(int kind, int voice, const QString& text) {
   bool started = true;
   try {
     WaitForQuiet();
+    Audio.SoundStarted = text;
     switch (kind) {
       case kSoundEffect:
         Audio.CurrentSoundKind = kSoundEffect;
@@ -94,29 +103,28 @@ void WaitForQuiet() {
     const std::uint32_t start = platform::TickCount();
     for (;;) {
       GoDoEvents();
-      bool finished = true;
-      switch (Audio.CurrentSoundKind) {
-        case kSoundEffect:
-          finished = SilenceExists();
-          break;
-        case kSoundWinSpeech:
-          finished = !Audio.WinSpeechSpeaking;
-          break;
-        case kSoundSapi4:
-          if (Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
-          finished = !Audio.SAPI4Speaking;
-          break;
-        case kSoundSapi5:
-          finished = !Audio.SAPI5Speaking;
-          break;
-        default:
-          break;
-      }
-      if (finished || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs)) break;
+      if (Audio.CurrentSoundKind == kSoundSapi4 && Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
+      if (!SoundInProgress() || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs))
+        break;
       platform::YieldBriefly();
     }
     Audio.CurrentSoundKind = kSoundNone;
   });
+}
+
+bool SoundInProgress() {
+  switch (Audio.CurrentSoundKind) {
+    case kSoundEffect:
+      return !SilenceExists();
+    case kSoundWinSpeech:
+      return Audio.WinSpeechSpeaking;
+    case kSoundSapi4:
+      return Audio.SAPI4Speaking;
+    case kSoundSapi5:
+      return Audio.SAPI5Speaking;
+    default:
+      return false;
+  }
 }
 
 bool SilenceExists() {
@@ -160,15 +168,27 @@ QByteArray PrepareSilence() {
   });
 }
 
+void SoundBeep() {
+  TrapVoid(Loc("Soundproc:SoundBeep"), [] {
+    if (App.SleepStart || SoundIsOff() || !App.WaveDevicePresent || QuietAutoPlay()) return;
+    const bool heldMustWait = Game.MustWait;
+    Game.MustWait = true;
+    WaitForQuiet();
+    BeepAtTheGate();
+    Game.MustWait = heldMustWait;
+  });
+}
+
 void SoundBell() {
   TrapVoid(Loc("General:SoundBell"), [] {
     // With a speech engine the game says why instead of ringing.
     if (Options.SpeechModeType != 0 || Options.NoBell) return;
     WaitForSilence();
     ++Audio.BellsRung;
-    if (!App.WaveDevicePresent)
+    if (!App.WaveDevicePresent) {
       platform::CurrentWaveSink().Beep();
-    else
-      platform::PlaySound("DefaultSound", platform::SND_ALIAS | platform::SND_ASYNC);
+      return;
+    }
+    BeepAtTheGate();
   });
 }

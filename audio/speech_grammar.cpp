@@ -31,6 +31,8 @@ const QRegularExpression& SoundForm() {
   return form;
 }
 
+QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words);
+
 class Reader {
  public:
   explicit Reader(const QByteArray& text) : xml_(text) {}
@@ -47,9 +49,9 @@ class Reader {
         if (!NameForm().match(name).hasMatch()) Fault("a rule has no usable NAME");
         if (rules_.contains(name)) Fault("the rule " + name + " is given twice");
         const bool active = xml_.attributes().value("TOPLEVEL").compare(QLatin1String("ACTIVE")) == 0;
-        const QString body = Sequence();
-        if (body.isEmpty()) Fault("the rule " + name + " is empty");
-        rules_.insert(name, body);
+        GrammarPart body = Sequence();
+        if (body.parts.empty()) Fault("the rule " + name + " is empty");
+        rules_.insert(name, std::move(body));
         if (active) top.append(name);
       } else {
         Fault("unexpected element " + xml_.name().toString());
@@ -60,12 +62,9 @@ class Reader {
     for (const QString& ref : std::as_const(refs_))
       if (!rules_.contains(ref)) Fault("the rule " + ref + " is not defined");
 
-    g.Jsgf = "#JSGF V1.0;\ngrammar duravozo;\npublic <utterance> = ";
-    QStringList alternatives;
-    for (const QString& name : top) alternatives.append("<r_" + name + ">");
-    g.Jsgf += alternatives.join(" | ") + ";\n";
-    for (auto rule = rules_.cbegin(); rule != rules_.cend(); ++rule)
-      g.Jsgf += "<r_" + rule.key() + "> = " + rule.value() + ";\n";
+    g.Rules = std::move(rules_);
+    g.TopRules = top;
+    g.Jsgf = WriteJsgf(g, std::nullopt);
     g.Words = QStringList(words_.begin(), words_.end());
     g.Words.sort();
     g.Phrases = std::move(phrases_);
@@ -107,24 +106,23 @@ class Reader {
     }
   }
 
-  // The JSGF of the children of the current element, in order.
-  QString Sequence() {
-    QStringList parts;
+  // The children of the current element, in order.
+  GrammarPart Sequence() {
+    GrammarPart sequence;
     while (!xml_.atEnd()) {
       const auto token = xml_.readNext();
       if (token == QXmlStreamReader::EndElement) break;
       if (token == QXmlStreamReader::Characters) {
         if (xml_.isWhitespace()) continue;
-        parts.append(SpokenWords(xml_.text().toString()).join(' '));
+        sequence.parts.push_back({GrammarPart::Words, SpokenWords(xml_.text().toString()).join(' '), {}, {}});
       } else if (token == QXmlStreamReader::StartElement) {
-        const QString part = Element();
-        if (!part.isEmpty()) parts.append(part);
+        sequence.parts.push_back(Element());
       }
     }
-    return parts.join(' ');
+    return sequence;
   }
 
-  QString Element() {
+  GrammarPart Element() {
     const auto name = xml_.name();
     if (name == QLatin1String("P")) {
       const auto attributes = xml_.attributes();
@@ -135,45 +133,121 @@ class Reader {
         if (phrase.Value.isEmpty() || phrase.Spoken.isEmpty()) Fault("a phrase with a value says nothing");
         phrase.Display =
             attributes.hasAttribute("DISP") ? attributes.value("DISP").toString() : phrase.Spoken.join(' ');
-        const QString text = phrase.Spoken.join(' ');
+        GrammarPart part{GrammarPart::Phrase, phrase.Spoken.join(' '), phrase.Value, {}};
         phrases_.push_back(std::move(phrase));
-        return "(" + text + ")";
+        return part;
       }
-      const QString body = Sequence();
-      return body.isEmpty() ? QString() : "(" + body + ")";
+      return Sequence();
     }
     if (name == QLatin1String("O")) {
-      const QString body = Sequence();
-      return body.isEmpty() ? QString() : "[" + body + "]";
+      GrammarPart optional = Sequence();
+      optional.kind = GrammarPart::Optional;
+      return optional;
     }
     if (name == QLatin1String("L")) {
-      QStringList choices;
-      while (NextElement()) {
-        const QString choice = Element();
-        if (!choice.isEmpty()) choices.append(choice);
-      }
-      if (choices.isEmpty()) Fault("a choice offers nothing");
-      return "(" + choices.join(" | ") + ")";
+      GrammarPart choice{GrammarPart::Choice, {}, {}, {}};
+      while (NextElement()) choice.parts.push_back(Element());
+      if (choice.parts.empty()) Fault("a choice offers nothing");
+      return choice;
     }
     if (name == QLatin1String("RULEREF")) {
       const QString ref = xml_.attributes().value("NAME").toString();
       if (!NameForm().match(ref).hasMatch()) Fault("a RULEREF names no rule");
       refs_.insert(ref);
       xml_.skipCurrentElement();
-      return "<r_" + ref + ">";
+      return {GrammarPart::RuleRef, ref, {}, {}};
     }
     Fault("unexpected element " + name.toString());
   }
 
   QXmlStreamReader xml_;
-  QMap<QString, QString> rules_;
+  QMap<QString, GrammarPart> rules_;
   QSet<QString> refs_;
   QSet<QString> words_;
   QMap<QString, QString> sounds_;
   std::vector<SpokenPhrase> phrases_;
 };
 
+// Writes the grammar as JSGF, keeping only the phrases of the words given
+// (all of them without a set). A part renders as nothing when it must be
+// left out, and as "" when it says nothing but may stay.
+class JsgfWriter {
+ public:
+  JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words)
+      : grammar_(grammar), words_(words) {}
+
+  QString Write() {
+    QStringList alternatives;
+    for (const QString& name : grammar_.TopRules)
+      if (const std::optional<QString> rule = Rule(name); rule && !rule->isEmpty())
+        alternatives.append("<r_" + name + ">");
+    if (alternatives.isEmpty()) return {};
+    QString jsgf = "#JSGF V1.0;\ngrammar duravozo;\npublic <utterance> = " + alternatives.join(" | ") + ";\n";
+    for (auto rule = written_.cbegin(); rule != written_.cend(); ++rule)
+      if (rule.value() && !rule.value()->isEmpty()) jsgf += "<r_" + rule.key() + "> = " + *rule.value() + ";\n";
+    return jsgf;
+  }
+
+ private:
+  std::optional<QString> Rule(const QString& name) {
+    if (const auto known = written_.constFind(name); known != written_.cend()) return *known;
+    written_.insert(name, std::nullopt);  // a rule that refers to itself is left out
+    const std::optional<QString> body = Part(grammar_.Rules.value(name));
+    written_.insert(name, body);
+    return body;
+  }
+
+  std::optional<QString> Part(const GrammarPart& part) {
+    switch (part.kind) {
+      case GrammarPart::Words:
+        return part.text;
+      case GrammarPart::Phrase:
+        if (words_ && !words_->contains(part.value)) return std::nullopt;
+        return "(" + part.text + ")";
+      case GrammarPart::RuleRef: {
+        const std::optional<QString> rule = Rule(part.text);
+        if (!rule) return std::nullopt;
+        return rule->isEmpty() ? QString() : "<r_" + part.text + ">";
+      }
+      case GrammarPart::Choice: {
+        QStringList choices;
+        for (const GrammarPart& choice : part.parts)
+          if (const std::optional<QString> text = Part(choice); text && !text->isEmpty()) choices.append(*text);
+        if (choices.isEmpty()) return std::nullopt;
+        return "(" + choices.join(" | ") + ")";
+      }
+      case GrammarPart::Sequence:
+      case GrammarPart::Optional: {
+        QStringList items;
+        bool whole = true;
+        for (const GrammarPart& item : part.parts) {
+          const std::optional<QString> text = Part(item);
+          if (!text)
+            whole = false;
+          else if (!text->isEmpty())
+            items.append(*text);
+        }
+        if (part.kind == GrammarPart::Optional)
+          return whole && !items.isEmpty() ? "[" + items.join(' ') + "]" : QString();
+        if (!whole) return std::nullopt;
+        return items.isEmpty() ? QString() : "(" + items.join(' ') + ")";
+      }
+    }
+    return std::nullopt;
+  }
+
+  const SpeechGrammar& grammar_;
+  const std::optional<QSet<QString>>& words_;
+  QMap<QString, std::optional<QString>> written_;
+};
+
+QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words) {
+  return JsgfWriter(grammar, words).Write();
+}
+
 }  // namespace
+
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words) { return WriteJsgf(grammar, words); }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {
   try {

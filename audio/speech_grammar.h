@@ -7,8 +7,10 @@
 // which the listener then takes one at a time.
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct SpokenPhrase {
@@ -22,10 +24,22 @@ struct HeardWord {
   QString Display;
 };
 
+// A part of a rule, as the file gives it: spoken words, a phrase that gives
+// the game a word, a sequence, an optional part, a choice, another rule.
+struct GrammarPart {
+  enum Kind { Words, Phrase, Sequence, Optional, Choice, RuleRef };
+  Kind kind = Sequence;
+  QString text;   // Words and Phrase: the spoken words; RuleRef: the rule's name
+  QString value;  // Phrase: the word the game takes
+  std::vector<GrammarPart> parts;
+};
+
 struct SpeechGrammar {
   bool Valid = false;
   QString Error;                     // why the file could not be read
-  QString Jsgf;                      // the grammar for the recognizer
+  QString Jsgf;                      // the grammar for the recognizer, every word of it
+  QMap<QString, GrammarPart> Rules;  // each rule's body
+  QStringList TopRules;              // the rules that may be said on their own
   QStringList Words;                 // every word the grammar uses, lower case, sorted
   QMap<QString, QString> OwnSounds;  // pronunciations the file itself gives
   std::vector<SpokenPhrase> Phrases;
@@ -35,6 +49,11 @@ struct SpeechGrammar {
 // that is not a well-formed grammar.
 SpeechGrammar ReadSpeechGrammar(const QString& file);
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
+
+// The grammar for the recognizer with only the phrases whose word is one of
+// the words given: a sequence that needs a phrase left out goes with it, and
+// so does a choice with nothing left. "" when nothing at all is left.
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words);
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

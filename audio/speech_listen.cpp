@@ -1,6 +1,8 @@
 #include "audio/speech_listen.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSet>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -42,7 +44,15 @@ struct Listening {
   int ticking = 0;
   bool Free() const { return armed == 0 && (ticking == 0 || Audio.ButtonWordsActive); }
   bool trialStart = false;  // the start-up's trial: the microphone is left alone
+  // The grammars made for the sets of words in use (the words joined), and
+  // the set the recognizer listens for now.
+  QMap<QString, QString> grammarNames;
+  QString wordsInUse;
+  QTimer* follow = nullptr;
 };
+
+// How often the words in use are looked at while listening.
+constexpr int kFollowWordsMs = 150;
 Listening& L() {
   static Listening listening;
   return listening;
@@ -86,16 +96,24 @@ void WordTaken() {
 
 void ReleaseRecognizer() {
   Listening& l = L();
+  if (l.follow) l.follow->stop();
+  l.grammarNames.clear();
+  l.wordsInUse.clear();
   l.recognizer.reset();
   l.grammar = SpeechGrammar{};
   l.pending.clear();
 }
 
-bool LoadGrammarFile(const QString& file) {
+// Loads a grammar file into the recognizer; false, with the reason, when it
+// cannot be used.
+bool LoadGrammarFile(const QString& file, QString& why) {
   Listening& l = L();
   SpeechGrammar grammar = ReadSpeechGrammar(file);
-  QString error;
-  if (!grammar.Valid || !LoadGrammarInto(*l.recognizer, grammar, error)) return false;
+  if (!grammar.Valid) {
+    why = grammar.Error;
+    return false;
+  }
+  if (!LoadGrammarInto(*l.recognizer, grammar, why)) return false;
   l.grammar = std::move(grammar);
   Listener.GrammarInUse = file;
   return true;
@@ -182,22 +200,38 @@ void InitListen(int mode) {
     });
     const QString installed = App.InstallFolder + "/cribgram.xml";
     const QString chosen = GrammarFileToUse();
-    if (!LoadGrammarFile(chosen)) {
-      if (chosen == installed) {
-        // Without a usable installed grammar recognition simply stays off.
-        ReleaseRecognizer();
-        return;
+    QString why;
+    if (!LoadGrammarFile(chosen, why)) {
+      if (chosen != installed) {
+        // A personal grammar that fails is no longer chosen, and the
+        // installed one is used instead; the player learns why, and his
+        // file stays as it is, to be chosen again once it is mended.
+        Options.SRCustGram = 0;
+        IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
+        ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                        "choose it again on the Microphone page of the preferences once it is mended.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
       }
-      // A personal grammar that fails is given up for good, and the
-      // installed one is used instead.
-      Options.SRCustGram = 0;
-      IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
-      if (!LoadGrammarFile(installed)) {
+      if (chosen == installed || !LoadGrammarFile(installed, why)) {
+        // Without a usable installed grammar recognition stays off, and the player is told.
         ReleaseRecognizer();
-        throw ProgramError(5, "The installed speech grammar could not be loaded");
+        ShowMessage("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                        "Spoken commands are off. Reinstall Duravozo to mend it.",
+                    1, "OK", "", "", "", 1, "Speech Recognition");
+        return;
       }
     }
     Listener.SpeechRecActive = true;
+    // Each word is listened for only where it means something: a box's
+    // captions while it is up, the game's commands of the phase otherwise.
+    if (!l.follow) {
+      l.follow = new QTimer(QCoreApplication::instance());
+      l.follow->setInterval(kFollowWordsMs);
+      QObject::connect(l.follow, &QTimer::timeout, [] { FollowWordsInUse(); });
+    }
+    FollowWordsInUse();
+    l.follow->start();
     // The microphone's thread is ended with the program, before the objects it uses go.
     static bool stopsWithProgram = false;
     if (!stopsWithProgram && QCoreApplication::instance()) {
@@ -279,6 +313,33 @@ void HearWords(const QStringList& words) {
 bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
 
 platform::SpeechRecognizer* ActiveRecognizer() { return L().recognizer.get(); }
+
+void FollowWordsInUse() {
+  TrapVoid(Loc("Icons:FollowWordsInUse"), [] {
+    Listening& l = L();
+    if (!l.recognizer || !l.grammar.Valid) return;
+    QStringList words = Taker().WordsInUse();
+    words.sort();
+    words.removeDuplicates();
+    const QString key = words.join('|');
+    if (key == l.wordsInUse) return;
+    l.wordsInUse = key;
+    QString name = words.isEmpty() ? QString("commands") : l.grammarNames.value(key);
+    if (name.isEmpty()) {
+      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()));
+      // Words of which the grammar has no phrase leave the grammar in use as it is.
+      if (jsgf.isEmpty()) return;
+      name = "words" + QString::number(l.grammarNames.size() + 1);
+      if (!l.recognizer->AddGrammar(name, jsgf)) return;
+      l.grammarNames.insert(key, name);
+    }
+    l.recognizer->UseGrammar(name);
+  });
+}
+
+void SayListening() {
+  if (Listener.SpeechRecActive) SpeakOut(0, "I am listening.");
+}
 
 void MainListenTrigger_Timer() {
   TickBegins();

@@ -73,6 +73,10 @@ class SpokenWordTaker {
   virtual void ProcessDialog() {}
   // Shows or hides the training entry of the Admin menu.
   virtual void ShowTrainingMenu(bool) {}
+  // The words that mean something now (the game's words, as the grammar's
+  // phrases give them); only their phrases are listened for. Empty: every
+  // word of the grammar.
+  virtual QStringList WordsInUse() { return {}; }
 };
 void InstallSpokenWordTaker(SpokenWordTaker* taker);
 
@@ -102,6 +106,13 @@ void HearWords(const QStringList& words);
 bool SpokenWordsPending();
 // The recognizer in use while listening (null otherwise).
 platform::SpeechRecognizer* ActiveRecognizer();
+// Listens from the next utterance on for the words that mean something now
+// (the listener does so by itself, a few times a second).
+void FollowWordsInUse();
+
+// The host tells the player that his words are heard, when recognition listens
+// (at the start and when another player takes the table).
+void SayListening();
 
 // The ticks of the three one-shot timers.
 void MainListenTrigger_Timer();

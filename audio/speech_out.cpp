@@ -2,11 +2,14 @@
 // speaking calls, their start steps inside the sound gate, the end notices
 // that clear the speaking flags, and cutting speech short.
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 #include "app/app_state.h"
 #include "app/errors.h"
+#include "app/message_box.h"
 #include "audio/audio_state.h"
 #include "audio/engine_starts.h"
 #include "audio/speech_voices.h"
@@ -25,6 +28,22 @@ SpeechObserver& Observer() {
 bool QuietAutoPlay() { return Scoring.AutoPlayActive && Scoring.AutoPlayQuietly; }
 
 bool IsVoice(int voice) { return voice == 0 || voice == 1; }
+
+// A voice that cannot speak would leave the player's remarks unheard
+// without a word: he is told once a run for each voice, after the gate has
+// moved on, so that he can choose another.
+bool VoiceFailed(int voice) {
+  const QString name = SpeechCurrent().VoiceName[std::size_t(voice)];
+  const QString key = QString::number(Options.SpeechEngine) + ":" + name;
+  if (Audio.VoicesFailed.contains(key)) return false;
+  Audio.VoicesFailed.append(key);
+  const QString text = QString(
+                           "The %1 voice \"%2\" cannot speak on this system.\r\n\r\n"
+                           "Choose another voice on the Speech page of the preferences.")
+                           .arg(voice == 0 ? "host" : "opponent", name);
+  QTimer::singleShot(0, qApp, [text] { ShowMessage(text, 1, "OK", "", "", "", 1, "Speech"); });
+  return false;
+}
 
 // The end notice of WinSpeech.
 void VScroll1_Change() {
@@ -117,7 +136,7 @@ bool StartWinSpeech(int voice, const QString& text) {
   ws::SetCBMsgParam(VScroll1_Change);
   Audio.CurrentSoundKind = kSoundWinSpeech;
   Audio.WinSpeechSpeaking = true;
-  if (ws::Speak(Audio.WinSpeechHandle, text) != 0) return false;
+  if (ws::Speak(Audio.WinSpeechHandle, text) != 0) return VoiceFailed(voice);
   return true;
 }
 
@@ -125,16 +144,19 @@ bool StartSapi4(int voice, const QString& text) {
   if (!IsVoice(voice)) return false;
   const SpeechSettings s = SpeechCurrent();
   const int number = s.VoiceNum[voice];
-  // A voice that was never set says nothing.
-  if (number < 0 || number > 100 || number >= int(Audio.MS4VoiceModes.size())) return false;
+  // A voice that was never set says nothing; one that is no longer listed is said to fail.
+  if (number < 0) return false;
+  if (number > 100 || number >= int(Audio.MS4VoiceModes.size())) return VoiceFailed(voice);
   ConnectDirectSS();
   platform::DirectSS& control = platform::DirectSS::Instance();
   const int mode = Audio.MS4VoiceModes[number] + 1;
   if (control.CurrentMode() != mode) control.SetCurrentMode(mode);
   Audio.CurrentSoundKind = kSoundSapi4;
   Audio.SAPI4Speaking = true;
-  control.Speak(
-      QString("\\vol=%1\\\\pit=%2\\\\spd=%3\\").arg(s.Vol[voice] * 10).arg(s.Pitch[voice]).arg(s.Speed[voice]) + text);
+  if (!control.Speak(
+          QString("\\vol=%1\\\\pit=%2\\\\spd=%3\\").arg(s.Vol[voice] * 10).arg(s.Pitch[voice]).arg(s.Speed[voice]) +
+          text))
+    return VoiceFailed(voice);
   return true;
 }
 
@@ -145,15 +167,18 @@ bool StartSapi5(int voice, const QString& text) {
   const SpeechSettings s = SpeechCurrent();
   const std::vector<platform::VoiceToken> tokens = platform::SpVoice::GetVoices();
   const int number = s.VoiceNum[voice];
-  if (number < 0 || number >= int(tokens.size())) return false;
+  if (number < 0) return false;
+  if (number >= int(tokens.size())) return VoiceFailed(voice);
   t->SetVoice(tokens[size_t(number)]);
   t->Rate = s.Speed[voice];
   t->Volume = s.Vol[voice];
   Audio.CurrentSoundKind = kSoundSapi5;
   Audio.SAPI5Speaking = true;
   // The pitch element is closed, so that the remark is well-formed markup.
-  t->Speak(QString("<pitch absmiddle=\"%1\">").arg(s.Pitch[voice]) + text + "</pitch>",
-           platform::SpVoice::SVSFlagsAsync | platform::SpVoice::SVSFPurgeBeforeSpeak | platform::SpVoice::SVSFIsXML);
+  if (!t->Speak(
+          QString("<pitch absmiddle=\"%1\">").arg(s.Pitch[voice]) + text + "</pitch>",
+          platform::SpVoice::SVSFlagsAsync | platform::SpVoice::SVSFPurgeBeforeSpeak | platform::SpVoice::SVSFIsXML))
+    return VoiceFailed(voice);
   return true;
 }
 

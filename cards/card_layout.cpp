@@ -106,8 +106,15 @@ bool IsPlainFileName(const QString& name) {
 }
 
 QString InvalidDesignText(const QString& path, int line, const QString& reason) {
-  return "The card design file is not valid and cannot be used:" + QString("\n") + path + "\n" +
-         QString("Line %1: %2").arg(line).arg(reason);
+  // A fault of the whole file has no line.
+  const QString where =
+      line > 0 ? QString("Line %1: %2").arg(line).arg(reason) : reason.left(1).toUpper() + reason.mid(1);
+  return "The card design file is not valid and cannot be used:" + QString("\n") + path + "\n" + where;
+}
+
+void TellDesignTrouble(const QString& text, int icon, const QString& title) {
+  Cards.DesignTrouble = text;
+  if (!Cards.HoldDesignTrouble) ShowMessage(text, icon, "OK", "", "", "", 1, title);
 }
 
 bool GetParameters() {
@@ -127,14 +134,24 @@ bool GetParameters() {
     L.ImageFolder = keepFolder;
     L.SizeName = keepSizeName;
 
+    // A folder in the file's place, an empty file or one that cannot be
+    // opened is no layout: the reason is told, not a failure of the program.
+    const QFileInfo info(L.LayoutFilePath);
     QFile f(L.LayoutFilePath);
-    if (!f.open(QIODevice::ReadOnly)) throw ProgramError(53, "File not found: " + L.LayoutFilePath);
-    // Layout files are small; a huge one is not a layout file.
-    if (f.size() > 256 * 1024) {
-      ShowMessage(InvalidDesignText(L.LayoutFilePath, 0, "the file is too large"), 1, "OK", "", "", "", 1,
-                  "Invalid Card Design");
+    QString unusable;
+    if (info.exists() && !info.isFile())
+      unusable = "a folder stands in the file's place";
+    else if (info.exists() && !f.open(QIODevice::ReadOnly))
+      unusable = "the file cannot be opened (" + f.errorString().toLower() + ")";
+    else if (info.exists() && info.size() == 0)
+      unusable = "the file is empty";
+    else if (info.size() > 256 * 1024)  // layout files are small; a huge one is not a layout file
+      unusable = "the file is too large";
+    if (!unusable.isEmpty()) {
+      TellDesignTrouble(InvalidDesignText(L.LayoutFilePath, 0, unusable), 1, "Invalid Card Design");
       return false;
     }
+    if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) throw ProgramError(53, "File not found: " + L.LayoutFilePath);
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
     f.close();
     int lineNo = 0;
@@ -178,7 +195,7 @@ bool GetParameters() {
           QImage sheet;
           const bool plain = IsPlainFileName(L.ImageSource) && IsPlainFileName(file);
           if (!plain || !FileExists(L.ImageFolder + "/" + file)) {
-            ShowMessage("Image File not found!", 1, "OK", "", "", "", 1, "Cannot Find Image File");
+            TellDesignTrouble("Image File not found!", 1, "Cannot Find Image File");
             L.LayoutFilePath.clear();
             L.ImageSource.clear();
             L.ImageFolder.clear();
@@ -188,7 +205,7 @@ bool GetParameters() {
           if (read) Cards.Picture2 = sheet;
           const short code = read ? SheetSizeFor(sheet.width(), sheet.height()) : 0;
           if (code == 0) {
-            ShowMessage("Image File dimensions are invalid!", 1, "OK", "", "", "", 1, kProgramName);
+            TellDesignTrouble("Image File dimensions are invalid!", 1, kProgramName);
             return false;
           }
           L.SheetSizeCode = code;
@@ -234,8 +251,7 @@ bool GetParameters() {
     } catch (const Malformed& bad) {
       // A layout file may come from the user's own folder: a bad one makes
       // the design unusable, not the program.
-      ShowMessage(InvalidDesignText(L.LayoutFilePath, lineNo, bad.reason), 1, "OK", "", "", "", 1,
-                  "Invalid Card Design");
+      TellDesignTrouble(InvalidDesignText(L.LayoutFilePath, lineNo, bad.reason), 1, "Invalid Card Design");
       return false;
     }
     L.SheetWidth = short(Cards.Picture2.isNull() ? 0 : Cards.Picture2.width());

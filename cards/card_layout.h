@@ -37,3 +37,6 @@ void LoadImageFile();
 
 // The text of the box that reports a malformed layout file.
 QString InvalidDesignText(const QString& path, int line, const QString& reason);
+// Tells why a card design cannot be used: in a box, unless the caller holds
+// the reason (Cards.HoldDesignTrouble) to tell it in its own words.
+void TellDesignTrouble(const QString& text, int icon, const QString& title);

@@ -1,5 +1,6 @@
 #include "cards/card_strip.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 #include "app/app_state.h"
@@ -56,8 +57,7 @@ bool DesignUsable(const QString& path, short n) {
     // A sheet that is missing, or made for another card size, would fill the
     // strip with misplaced pieces.
     ok = false;
-    ShowMessage("The card design has no image sheet for this card size:\n" + path, 1, "OK", "", "", "", 1,
-                " Cannot Change Card Size");
+    TellDesignTrouble("The card design has no image sheet for this card size:\n" + path, 1, " Cannot Change Card Size");
   }
   Cards.CardLayout = keepLayout;
   Cards.Picture2 = keepSheet;
@@ -80,10 +80,11 @@ bool LoadCards(short& pitch) {
     }
     const QString design = FaceDesignName();
     const QString path = LayoutFilePath(design, n);
-    if (!FileExists(path)) {
+    // Something else in the file's place is told by the layout reader.
+    if (!FileExists(path) && !QFileInfo::exists(path)) {
       TheShellView().CloseSplash();
       SoundBell();
-      ShowMessage("Cannot find file: " + path, 3, "OK", "", "", "", 1, " Cannot Change Card Size");
+      TellDesignTrouble("Cannot find file: " + path, 3, " Cannot Change Card Size");
       return false;
     }
     if (SeparateBackDesign() || path != Cards.LoadedLayoutPath || Cards.RebuildingDesign) {
@@ -224,6 +225,22 @@ void ApplyAltCardbacks() {
 void LoadCustomCard() {
   try {
     TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    if (Cards.FloatCard.isNull()) {
+      // Only staged, not in use: nothing to fall back from.
+      if (Options.CardPicture <= 6) return;
+      // The game goes on with the standard back; the player learns why.
+      const QString why = platform::PictureFileTrouble(Options.CustomCardFile, platform::kUserPictureLimit,
+                                                       platform::kUserPictureLimit);
+      Options.CardPicture = 1;
+      TheShellView().CloseSplash();
+      TheShellView().Logit("Card Back Not Shown");
+      ShowMessage("The picture chosen for the card backs\r\n" + Options.CustomCardFile +
+                      "\r\ncannot be used: " + (why.isEmpty() ? QString("it cannot be read") : why) + ".\r\n\r\n" +
+                      "The standard card back is shown instead. You may choose\r\n" +
+                      "another picture on the Card Back page of the preferences.",
+                  1, "OK", "", "", "", 1, " Card Back Not Shown");
+      return;
+    }
     if (Cards.FloatCard.width() < Layout.CardPitch || Cards.FloatCard.height() < Layout.CardHeight) {
       // The copy below takes the card and its gap column.
       QImage sized = platform::BlankPicture(Layout.CardPitch, Layout.CardHeight);

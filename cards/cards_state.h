@@ -64,6 +64,10 @@ struct CardsState {
   bool DesignComplete = true;
   bool RebuildingDesign = false;
   bool StartupCardCheck = false;
+  // Why a card design could not be used, last told; while held, it is kept
+  // for the caller to tell instead of shown in a box of its own.
+  QString DesignTrouble;
+  bool HoldDesignTrouble = false;
   short AltBacksPending = -1;
 
   // The turn of the flying card: how many cards lie side by side in it and

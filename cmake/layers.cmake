@@ -47,7 +47,7 @@ endfunction()
 # Qt Core only below the table: the rules and what they stand on draw nothing.
 duravozo_layer(platform_core Qt6::Core)
 duravozo_layer(platform duravozo_platform_core Qt6::Widgets Qt6::Network Qt6::Multimedia)
-target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA ${POCKETSPHINX_LINK_LIBRARIES})
+target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA PkgConfig::PULSE ${POCKETSPHINX_LINK_LIBRARIES})
 target_include_directories(duravozo_platform PRIVATE ${POCKETSPHINX_USABLE_INCLUDE_DIRS})
 duravozo_layer(foundation duravozo_platform_core)
 duravozo_layer(rules duravozo_foundation)
@@ -56,13 +56,22 @@ duravozo_layer(online duravozo_records forum_protocol Qt6::Network)
 duravozo_layer(table duravozo_online duravozo_platform Qt6::Widgets Qt6::Svg)
 duravozo_layer(shell duravozo_table)
 
-# The pointers and the message box's icon are built into the program, so a
-# missing data file can never leave the game without them.
+# The pointers, the message box's icon and the game's own icon are built into
+# the program, so a missing data file can never leave the game without them.
 file(GLOB DURAVOZO_CURSOR_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Cursors/*.png)
 qt_add_resources(duravozo_shell "cursors" PREFIX "/cursors" BASE ${CMAKE_SOURCE_DIR}/assets/Cursors
   FILES ${DURAVOZO_CURSOR_PICTURES})
 qt_add_resources(duravozo_shell "pictures" PREFIX "/pictures" BASE ${CMAKE_SOURCE_DIR}/assets/Pictures
   FILES ${CMAKE_SOURCE_DIR}/assets/Pictures/boxicon.png)
+file(GLOB DURAVOZO_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Icons/duravozo-*.png)
+qt_add_resources(duravozo_shell "icons" PREFIX "/icons" BASE ${CMAKE_SOURCE_DIR}/assets/Icons FILES ${DURAVOZO_ICONS})
+
+# The day of the build, which the outdated-version advisory counts from, in the
+# build number's own form (two digits each for year, month and day). It follows
+# SOURCE_DATE_EPOCH when that is set, so that a release build is reproducible.
+string(TIMESTAMP DURAVOZO_BUILD_DATE "%y%m%d" UTC)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/update_advisory.cpp PROPERTIES
+  COMPILE_DEFINITIONS "DURAVOZO_BUILD_DATE=\"${DURAVOZO_BUILD_DATE}\"")
 
 # The whole game, for the programs and the tests.
 add_library(duravozo_game INTERFACE)

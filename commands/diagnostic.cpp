@@ -41,7 +41,7 @@ void WriteDiagnosticDump() {
       // Each engine as the start-up found it, so the dump tells which one the
       // game could speak through.
       const auto engine = [](int k) { return YesOrNo(Audio.SpeechEngineAvailable[k] ? -1 : 0); };
-      text << "Windows " << WindowsVersion() << kCrLf;
+      text << "System: " << WindowsVersion() << kCrLf;
       text << "Resolution: " << screen.width() << "x" << screen.height() << kCrLf;
       text << "Sound: " << YesOrNo(App.WaveDevicePresent ? -1 : 0) << kCrLf;
       text << "MIDI: " << YesOrNo(App.MidiDevicePresent ? -1 : 0) << kCrLf;

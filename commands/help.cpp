@@ -1,15 +1,20 @@
 #include "commands/help.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include "app/app_state.h"
 #include "app/entry.h"
@@ -113,8 +118,40 @@ class HelpForm : public QWidget {
 
 QPointer<HelpForm> gHelp;
 
+// A plain text document of the data folder, read-only, in a window of its own.
+class TextViewer : public QWidget {
+ public:
+  TextViewer(QWidget* owner, const QString& file, const QString& text) : QWidget(owner, Qt::Window) {
+    setObjectName("TextViewer");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString(kProgramName) + " - " + QFileInfo(file).fileName());
+    auto* page = new QPlainTextEdit(this);
+    page->setObjectName("TextPage");
+    page->setReadOnly(true);
+    page->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    page->setPlainText(text);
+    auto* close = new QPushButton("Close", this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(640, 420);
+  }
+};
+
+// Help asked for from an open box (its Help button, a preferences page)
+// belongs to that box: a window of the box's own is stacked above it and is
+// not shut out while the box waits for its answer.
 HelpForm* OpenHelpWindow() {
-  if (!gHelp) gHelp = new HelpForm(TheMainForm());
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = TheMainForm();
+  if (!gHelp) {
+    gHelp = new HelpForm(owner);
+  } else if (gHelp->parentWidget() != owner) {
+    const QRect place = gHelp->geometry();
+    gHelp->setParent(owner, Qt::Window);
+    gHelp->setGeometry(place);
+  }
   gHelp->show();
   gHelp->raise();
   gHelp->activateWindow();
@@ -124,11 +161,11 @@ HelpForm* OpenHelpWindow() {
 // Starts the maker's download program for a file, by its path with an argument list.
 void Retrieve(const QString& file) { RunProgWait(App.AppDataFolder + "/retriever", {"+" + file}, false); }
 
+// The help pages are part of the game's data; only a download can bring
+// missing pages back (the help window needs nothing else of the system).
 void MissingHelpOffer() {
   const QString text = QString("Your system is not configured to use ") + kProgramName + "'s HTML-based help system." +
-                       kCrLf + kCrLf + "Either:" + kCrLf +
-                       "        1. Update Microsoft Internet Explorer to version 4.1 or later" + kCrLf + "or" + kCrLf +
-                       "        2. Download " + kProgramName + ".hlp from the Larkmoor Games website.";
+                       kCrLf + kCrLf + "Download " + kProgramName + ".hlp from the Larkmoor Games website.";
   // Closing the box without a choice fetches nothing.
   if (ShowMessage(text, 1, "Get It Now", "Cancel", "", "", 2, QString(kProgramName) + " - No Help Facility") == 1)
     Retrieve(QString(kProgramName) + ".hlp");
@@ -170,6 +207,20 @@ void ShowHelp(int topic) { ShowHelp(QString::number(topic)); }
 
 QWidget* HelpWindow() { return gHelp; }
 
+bool ShowTextFile(const QString& file) {
+  return Trap<bool>(Loc("Helpasst:ShowTextFile", file), false, [&] {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(f.read(1024 * 1024));
+    text.replace("\r\n", "\n");
+    auto* viewer = new TextViewer(TheMainForm(), file, text);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+  });
+}
+
 void ClickmenuHelpTopics() {
   TrapVoid(Loc("Menus:ClickmenuHelpTopics"), [] {
     if (CommandRefused()) return;
@@ -199,9 +250,9 @@ void ClickMenuUserGuide() {
       LaunchFile(guide);
       return;
     }
-    ShowMessage(QString("You need the Adobe Acrobat Reader to view or print the user guide.") + kCrLf + kCrLf +
-                    "It is obtainable from https://get.adobe.com/reader/",
-                2, "OK", "", "", "", 1, QString(kProgramName) + " - Acrobat Is Not Installed");
+    ShowMessage(QString("You need a PDF viewer to view or print the user guide.") + kCrLf + kCrLf +
+                    "Your system's software manager installs one (for example Evince or Okular).",
+                2, "OK", "", "", "", 1, QString(kProgramName) + " - No PDF Viewer Is Installed");
   });
 }
 

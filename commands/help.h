@@ -21,6 +21,10 @@ QString HelpPageFor(const QString& topic);
 // The help window while it is open, else nullptr.
 QWidget* HelpWindow();
 
+// Shows a text file (the revision history, the read-me file) in a window of
+// the game's own; false when it cannot be read.
+bool ShowTextFile(const QString& file);
+
 // The Help menu's commands.
 void ClickmenuHelpTopics();
 void clickmenuHelpContents();

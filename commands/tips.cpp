@@ -6,16 +6,18 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTextStream>
+#include <QStringDecoder>
 
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "app/errors.h"
+#include "app/message_box.h"
 #include "app/waits.h"
 #include "commands/commands_state.h"
 #include "commands/help.h"
@@ -164,22 +166,64 @@ class TipForm : public QDialog {
 
 }  // namespace
 
+namespace {
+
+// A tip's flags are a few letters; random bytes before a colon are none.
+bool TipFlags(const QString& flags) {
+  if (flags.isEmpty() || flags.size() > 8) return false;
+  for (const QChar c : flags)
+    if (c.unicode() > 127 || !c.isLetter()) return false;
+  return true;
+}
+
+// A line that can be shown: no control characters but tabs.
+bool ShowableText(const QString& text) {
+  for (const QChar c : text)
+    if ((c.unicode() < 0x20 && c != '\t') || c.unicode() == 0x7f || c.category() == QChar::Other_NotAssigned)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void LoadTips() {
   TrapVoid(Loc("Helpasst:LoadTips"), [] {
     Tips.TipText.clear();
-    QFile f(App.InstallFolder + "/LKRTips.txt");
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      QTextStream in(&f);
-      while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0) continue;  // no flags: not a tip for this game
-        const QString flags = line.left(colon);
-        if (!flags.contains('Z') && !flags.contains('H')) continue;
-        QString text = line.mid(colon + 1);
-        const qsizetype gn = text.indexOf("<gn>");
-        if (gn >= 0) text.replace(gn, 4, kProgramName);
-        Tips.TipText.push_back(text);
+    Tips.Trouble.clear();
+    const QString path = App.InstallFolder + "/LKRTips.txt";
+    QFile f(path);
+    // The tips file is a short text; anything far larger is not one.
+    constexpr qint64 kTipsFileLimit = 1024 * 1024;
+    if (!f.open(QIODevice::ReadOnly)) {
+      // Without a tips file there is no tip; one that is there and cannot be read is told.
+      if (QFileInfo::exists(path))
+        Tips.Trouble = "The tips file\r\n" + path + "\r\ncannot be read (" + f.errorString().toLower() + ").";
+    } else {
+      const QByteArray bytes = f.read(kTipsFileLimit + 1);
+      QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      const QString text = decode(bytes);
+      if (bytes.size() > kTipsFileLimit || bytes.contains('\0') || decode.hasError()) {
+        Tips.Trouble = "The tips file\r\n" + path + "\r\nis damaged: it is not a text of tips.";
+      } else {
+        int damaged = 0;
+        for (QString line : text.split('\n')) {
+          if (line.endsWith('\r')) line.chop(1);
+          const qsizetype colon = line.indexOf(':');
+          if (colon < 0) continue;  // no flags: not a tip for this game
+          const QString flags = line.left(colon);
+          QString tip = line.mid(colon + 1);
+          if (!TipFlags(flags) || !ShowableText(line)) {
+            ++damaged;
+            continue;
+          }
+          if (!flags.contains('Z') && !flags.contains('H')) continue;
+          if (tip.trimmed().isEmpty()) continue;
+          const qsizetype gn = tip.indexOf("<gn>");
+          if (gn >= 0) tip.replace(gn, 4, kProgramName);
+          Tips.TipText.push_back(tip);
+        }
+        if (Tips.TipText.isEmpty() && damaged > 0)
+          Tips.Trouble = "The tips file\r\n" + path + "\r\nholds no tip that can be shown: it is damaged.";
       }
     }
     Tips.TipShown = QList<int>(Tips.TipText.size(), 0);
@@ -228,8 +272,15 @@ void DisplayTip() {
   TrapVoid(Loc("Helpasst:DisplayTip"), [] {
     if (Online.OnlineGame || Scoring.AutoPlayActive) return;
     if (!Tips.TipsLoaded) LoadTips();
-    // Without a tip there is nothing to show.
-    if (!nexttip()) return;
+    // Without a tip there is nothing to show: the player learns why, once.
+    if (!nexttip()) {
+      if (!Tips.Trouble.isEmpty() && !Tips.TroubleTold) {
+        Tips.TroubleTold = true;
+        ShowMessage(Tips.Trouble + "\r\n\r\nNo tip of the day can be shown.", 1, "OK", "", "", "", 1,
+                    QString(kProgramName) + " - Tip Of The Day");
+      }
+      return;
+    }
     TipForm form(TheMainForm());
     gTipForm = &form;
     form.Place();

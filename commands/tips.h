@@ -17,6 +17,8 @@ struct TipsState {
   int TipIndex = 0;     // the tip on show, from 1
   int TipHelpContext = 0;
   QString ShownText;  // the text on show, without its help prefix
+  QString Trouble;    // why the tips file gave no tips ("" when it did, or has not been read)
+  bool TroubleTold = false;
 };
 extern TipsState Tips;
 void ResetTipsState();
@@ -24,7 +26,9 @@ void ResetTipsState();
 // Shows the dialog with the next tip (not during an online game or AutoPlay).
 void DisplayTip();
 void clickmenuShowTips();
-// Reads the tips file; a missing file keeps no tip.
+// Reads the tips file; a file that is missing, cannot be read or is not a
+// text of tips keeps no tip (the last two are told when a tip is asked
+// for), and a line that is not a tip's text is skipped.
 void LoadTips();
 // Chooses the next tip; false when there is none.
 bool nexttip();

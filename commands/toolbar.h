@@ -65,6 +65,11 @@ void CheckMuteButtons();
 // Docks the bar by LeftToolbar, makes it flat and shows it.
 void ShowToolbar();
 void FlattenToolbar();
+// After a player's preferences were read afresh (a change of player, a reset
+// or a restore): with EnableToolbar the bar is built in the player's set,
+// shown, arranged as the player left it, and its mute buttons follow the
+// sound, music and speech in use; without it the bar is hidden.
+void ToolbarFromPreferences();
 // Docks the bar again after LeftToolbar changed.
 void MoveToolBarPosition();
 // The customise dialog, then the player's arrangement is saved.

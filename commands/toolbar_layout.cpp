@@ -299,6 +299,24 @@ void CheckToolBarDisplay() {
   });
 }
 
+void ToolbarFromPreferences() {
+  TrapVoid(Loc("Toolbar:ToolbarFromPreferences"), [] {
+    QToolBar* bar = TheToolbar();
+    if (!bar) return;
+    if (!Options.EnableToolbar) {
+      bar->hide();
+      return;
+    }
+    LoadToolbarButtons();
+    ShowToolbar();
+    Layout.ToolbarShown = true;
+    RecoverBar();
+    // The arrangement just put back decides which separator follows the mute buttons.
+    CheckSoundButts();
+    CheckMuteButtons();
+  });
+}
+
 void SaveBar() {
   TrapVoid(Loc("Toolbar:SaveBar"), [] {
     if (ToolbarRestoring) return;

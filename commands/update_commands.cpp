@@ -15,6 +15,7 @@
 #include "app/sleep.h"
 #include "commands/commands_state.h"
 #include "commands/help.h"
+#include "commands/toolbar.h"
 #include "display/backgrounds.h"
 #include "display/display_state.h"
 #include "display/redraw.h"
@@ -74,6 +75,8 @@ void ReloadPreferences(bool fromBackup, const QString& title) {
   }
   SaveOptions();
   if (fromBackup) SetMenuItemVisible("menusaferestore", false);
+  // A safe-mode run hid the tool bar; the preferences read now may want it back.
+  ToolbarFromPreferences();
   AdjustTableLayout();
   Settings.PrefsReloading = false;
   Layout.HoldDisplay = false;
@@ -126,9 +129,9 @@ void clickmenuOldInstalls() {
     const int n = DownloadAdmin(1);
     const QString text = "There are " + QString::number(n) + " old installation files in your Larkmoor Games\r\n" +
                          "download filefolder.  They occupy approximately " + size + ".\r\n\r\n" +
-                         "You may show them in Explorer or just delete them all.\r\n" +
+                         "You may show them in the file manager or just delete them all.\r\n" +
                          "(There is no need to keep them unless you want a backup.)\r\n\r\n" +
-                         "If choose to show them in Explorer, you might want to press\r\n" +
+                         "If you choose to show them in the file manager, you might want to press\r\n" +
                          "the \"Help\" button first for an explanation of what the files are.";
     switch (ShowMessage(text, 5, "Help", "Show", "Delete All", "Cancel", 2, "Online Update Install Files")) {
       case 1:

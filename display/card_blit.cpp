@@ -35,72 +35,10 @@ inline quint32 Apply(std::uint8_t index, quint32 s, quint32 d) {
   return (r & 0x00FFFFFFu) | 0xFF000000u;
 }
 
-void SetBlack(QImage& dest, int x, int y) {
-  if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height()) return;
-  reinterpret_cast<quint32*>(dest.scanLine(y))[x] = 0xFF000000u;
-}
-
-// The tint cell of the strip (column 13 of row 5) filled with the highlight colour.
-void FillTintCell() {
-  QImage& strip = Cards.CardImages;
-  if (strip.isNull()) return;
-  const quint32 tint = TheShellView().ToQColor(HiliteColorInUse()).rgb() | 0xFF000000u;
-  const int x0 = 12 * Layout.CardPitch, y0 = 4 * Layout.CardHeight;
-  const int x1 = std::min(strip.width(), x0 + Layout.CardPitch), y1 = std::min(strip.height(), y0 + Layout.CardHeight);
-  for (int y = std::max(0, y0); y < y1; ++y) {
-    quint32* line = reinterpret_cast<quint32*>(strip.scanLine(y));
-    for (int x = std::max(0, x0); x < x1; ++x) line[x] = tint;
-  }
-}
-
-void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop) {
-  const QImage& strip = Cards.CardImages;
-  const int CW = Layout.CardWidth, CH = Layout.CardHeight;
-  const int tintX = 12 * Layout.CardPitch, tintY = 4 * Layout.CardHeight;
-
-  // 1. The effective operation; a tinted card is first laid in the tint
-  //    colour and then ANDed with the card, so white takes the tint and black stays black.
-  bool tinted = false;
-  std::int32_t op = rop;
-  if (rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0)) {
-    tinted = true;
-    op = kSrcAnd;
-    FillTintCell();
-  }
-
-  // 2. Rounded only at a card's full width, and on the flying card only when asked.
-  const bool rounded = TrueCornersInUse() && w == CW && (!floatCard || Layout.ForceFloatCorners);
-
-  if (!rounded) {
-    // 3. Square.
-    if (tinted) RasterBlt(dest, x, y, w, h, strip, tintX, tintY, kSrcCopy);
-    RasterBlt(dest, x, y, w, h, strip, srcX, srcY, op);
-    return;
-  }
-
-  // 4. Rounded: three pixels of every corner keep what lies beneath, and
-  //    the diagonal pixel next to them is black in every look.
-  if (tinted) {
-    const int ty = tintY + 3;
-    RasterBlt(dest, x + 1, y + 1, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
-    RasterBlt(dest, x, y + 2, CW, CH - 4, strip, tintX, ty, kSrcCopy);
-    RasterBlt(dest, x + 1, y + CH - 2, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
-  }
-  RasterBlt(dest, x + 2, y, CW - 4, 1, strip, srcX + 2, srcY, op);
-  RasterBlt(dest, x + 1, y + 1, CW - 2, 1, strip, srcX + 1, srcY + 1, op);
-  RasterBlt(dest, x, y + 2, CW, CH - 4, strip, srcX, srcY + 2, op);
-  SetBlack(dest, x + 1, y + 1);
-  SetBlack(dest, x + CW - 2, y + 1);
-  if (h <= CH - 3) return;
-  RasterBlt(dest, x + 1, y + CH - 2, CW - 2, 1, strip, srcX + 1, srcY + CH - 2, op);
-  RasterBlt(dest, x + 2, y + CH - 1, CW - 4, 1, strip, srcX + 2, srcY + CH - 1, op);
-  SetBlack(dest, x + 1, y + CH - 2);
-  SetBlack(dest, x + CW - 2, y + CH - 2);
-}
-
-}  // namespace
-
-void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop) {
+// One block transfer between two pictures, clipped to both: each destination
+// pixel becomes combine(source pixel, destination pixel).
+template <class Combine>
+void Transfer(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, Combine combine) {
   if (w <= 0 || h <= 0 || src.isNull() || dest.isNull()) return;
   if (!UsablePixels(dest)) dest = dest.convertToFormat(QImage::Format_RGB32);
   // A copy within one picture reads from a snapshot, as a block transfer does.
@@ -137,15 +75,100 @@ void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int 
   cw = std::min({cw, dest.width() - dx, read->width() - sx});
   ch = std::min({ch, dest.height() - dy, read->height() - sy});
   if (cw <= 0 || ch <= 0) return;
-  const auto index = static_cast<std::uint8_t>((static_cast<std::uint32_t>(rop) >> 16) & 0xFFu);
   for (int j = 0; j < ch; ++j) {
     const quint32* s = reinterpret_cast<const quint32*>(read->constScanLine(sy + j)) + sx;
     quint32* d = reinterpret_cast<quint32*>(dest.scanLine(dy + j)) + dx;
-    if (index == 0xCC) {
-      for (int i = 0; i < cw; ++i) d[i] = s[i] | 0xFF000000u;
-    } else {
-      for (int i = 0; i < cw; ++i) d[i] = Apply(index, s[i], d[i]);
-    }
+    for (int i = 0; i < cw; ++i) d[i] = combine(s[i], d[i]);
+  }
+}
+
+// A card pixel over the tint colour already laid beneath it: the white paper
+// takes the tint, black stays black, and coloured ink keeps its colour at the
+// tint's brightness, so that red pips stay red on any tint (an AND with a
+// green tint would turn them black).
+quint32 TintPixel(quint32 card, quint32 tint) {
+  const int paper = std::min({qRed(card), qGreen(card), qBlue(card)});  // 255 white, 0 ink
+  const int light = (299 * qRed(tint) + 587 * qGreen(tint) + 114 * qBlue(tint)) / 1000;
+  auto channel = [&](int c, int t) { return c * (paper * t + (255 - paper) * light) / (255 * 255); };
+  return qRgb(channel(qRed(card), qRed(tint)), channel(qGreen(card), qGreen(tint)), channel(qBlue(card), qBlue(tint)));
+}
+
+void TintBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY) {
+  Transfer(dest, x, y, w, h, src, srcX, srcY, TintPixel);
+}
+
+void SetBlack(QImage& dest, int x, int y) {
+  if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height()) return;
+  reinterpret_cast<quint32*>(dest.scanLine(y))[x] = 0xFF000000u;
+}
+
+// The tint cell of the strip (column 13 of row 5) filled with the highlight colour.
+void FillTintCell() {
+  QImage& strip = Cards.CardImages;
+  if (strip.isNull()) return;
+  const quint32 tint = TheShellView().ToQColor(HiliteColorInUse()).rgb() | 0xFF000000u;
+  const int x0 = 12 * Layout.CardPitch, y0 = 4 * Layout.CardHeight;
+  const int x1 = std::min(strip.width(), x0 + Layout.CardPitch), y1 = std::min(strip.height(), y0 + Layout.CardHeight);
+  for (int y = std::max(0, y0); y < y1; ++y) {
+    quint32* line = reinterpret_cast<quint32*>(strip.scanLine(y));
+    for (int x = std::max(0, x0); x < x1; ++x) line[x] = tint;
+  }
+}
+
+void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop) {
+  const QImage& strip = Cards.CardImages;
+  const int CW = Layout.CardWidth, CH = Layout.CardHeight;
+  const int tintX = 12 * Layout.CardPitch, tintY = 4 * Layout.CardHeight;
+
+  // 1. The effective operation; a tinted card is first laid in the tint
+  //    colour and the card is then combined with it (TintPixel).
+  const bool tinted = rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0);
+  if (tinted) FillTintCell();
+  auto card = [&](int dx, int dy, int dw, int dh, int sx, int sy) {
+    if (tinted)
+      TintBlt(dest, dx, dy, dw, dh, strip, sx, sy);
+    else
+      RasterBlt(dest, dx, dy, dw, dh, strip, sx, sy, rop);
+  };
+
+  // 2. Rounded only at a card's full width, and on the flying card only when asked.
+  const bool rounded = TrueCornersInUse() && w == CW && (!floatCard || Layout.ForceFloatCorners);
+
+  if (!rounded) {
+    // 3. Square.
+    if (tinted) RasterBlt(dest, x, y, w, h, strip, tintX, tintY, kSrcCopy);
+    card(x, y, w, h, srcX, srcY);
+    return;
+  }
+
+  // 4. Rounded: three pixels of every corner keep what lies beneath, and
+  //    the diagonal pixel next to them is black in every look.
+  if (tinted) {
+    const int ty = tintY + 3;
+    RasterBlt(dest, x + 1, y + 1, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
+    RasterBlt(dest, x, y + 2, CW, CH - 4, strip, tintX, ty, kSrcCopy);
+    RasterBlt(dest, x + 1, y + CH - 2, CW - 2, 1, strip, tintX + 1, ty, kSrcCopy);
+  }
+  card(x + 2, y, CW - 4, 1, srcX + 2, srcY);
+  card(x + 1, y + 1, CW - 2, 1, srcX + 1, srcY + 1);
+  card(x, y + 2, CW, CH - 4, srcX, srcY + 2);
+  SetBlack(dest, x + 1, y + 1);
+  SetBlack(dest, x + CW - 2, y + 1);
+  if (h <= CH - 3) return;
+  card(x + 1, y + CH - 2, CW - 2, 1, srcX + 1, srcY + CH - 2);
+  card(x + 2, y + CH - 1, CW - 4, 1, srcX + 2, srcY + CH - 1);
+  SetBlack(dest, x + 1, y + CH - 2);
+  SetBlack(dest, x + CW - 2, y + CH - 2);
+}
+
+}  // namespace
+
+void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop) {
+  const auto index = static_cast<std::uint8_t>((static_cast<std::uint32_t>(rop) >> 16) & 0xFFu);
+  if (index == 0xCC) {
+    Transfer(dest, x, y, w, h, src, srcX, srcY, [](quint32 s, quint32) { return s | 0xFF000000u; });
+  } else {
+    Transfer(dest, x, y, w, h, src, srcX, srcY, [index](quint32 s, quint32 d) { return Apply(index, s, d); });
   }
 }
 

@@ -84,6 +84,8 @@ int ClaimButtonCount() {
   return count;
 }
 
+bool ClaimButtonsDue() { return !Options.NoScoreBar && ((InPlay() && Game.PlayedCount > 0) || InShow()); }
+
 void SetScoreButtons(bool force) {
   TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
     TableSurfaces* f = TheShellView().Surfaces();

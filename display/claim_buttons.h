@@ -16,3 +16,7 @@ void RefreshPegButtons();
 void ApplyClaimRules(int element);
 // The number of claim buttons the box shows now.
 int ClaimButtonCount();
+// Whether the box belongs on the table: the claim buttons take the place of
+// the status bar's, and the play has begun (a card is on the pile) or the
+// show is on. Out of the play and the show it holds no button.
+bool ClaimButtonsDue();

@@ -71,8 +71,7 @@ void RedrawDisplay() {
         f->DiscardArea->hide();
         ShowCardsOnTable(true, kRedrawCardsView);
       }
-      if (((Game.PlayedCount > 0 && Game.RoundPhase == kPhasePlay) || Game.RoundPhase == kPhaseShow) &&
-          !Options.NoScoreBar) {
+      if (ClaimButtonsDue()) {
         SetScoreButtons(true);
         f->picScoreButts->show();
       } else {

@@ -9,6 +9,7 @@
 #include "engine/game_state.h"
 #include "engine/rules.h"
 #include "online/online_state.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 
@@ -38,7 +39,10 @@ void ShowStarter(int starter) {
   TrapVoid(Loc("Gameplay:ShowStarter", starter), [&] {
     if (Online.DropPending != 0 || App.SleepStart) return;
     // The tutorial's own notes come first; it may have been stopped meanwhile.
-    if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
+    if (Scoring.TutorialMode) {
+      DescribeScenarioTrack(kTrackKeep);
+      if (!Scoring.AutoPlayLoop) return;
+    }
 
     Layout.RoundHeading = MakeRoundHeading(Options.SpeechEngine, Game.GameNumber, Game.RoundNumber);
     const bool opponentFirst = starter == kOpponentSide;

@@ -1,6 +1,7 @@
 #include "display/rules_panel.h"
 
 #include <QFont>
+#include <algorithm>
 
 #include "app/errors.h"
 #include "display/display_state.h"
@@ -34,6 +35,25 @@ void PrintHeading(platform::PictureBox* panel, const QString& text) {
   panel->CurrentX = (panel->width() - TextWidth(panel, text)) / 2;
   PrintText(panel, text, true);
   SetUnderline(panel, false);
+}
+
+// The option lines' size: 0.8 of the headings', and smaller still where the
+// longest line of both sections would not fit inside the panel's frame (the
+// largest card size gives the scoresheet, and so the panel, a large font).
+double LineSize(platform::PictureBox* panel, double headingSize) {
+  const QStringList lines = RulesLines() + ScoringLines();
+  const double room = panel->width() - 2 * kLineLeft - 2;
+  const double kept = panel->font().pointSizeF();
+  double size = headingSize * kLineScale;
+  for (;;) {
+    SetFontSize(panel, size);
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, TextWidth(panel, line));
+    if (widest <= room || size <= 4) break;
+    size -= 0.5;
+  }
+  SetFontSize(panel, kept);
+  return size;
 }
 
 void PrintLines(platform::PictureBox* panel, const QStringList& lines) {
@@ -97,7 +117,7 @@ void ShowRules() {
       TheShellView().Effect3D(panel, true, true);  // sunken, cleared, print position at the top
       PrintHeading(panel, "Rules");
       const double size = panel->font().pointSizeF();
-      SetFontSize(panel, size * kLineScale);
+      SetFontSize(panel, LineSize(panel, size));
       PrintLines(panel, RulesLines());
       panel->show();
       Layout.RulesPanelShowsScoring = false;
@@ -123,7 +143,7 @@ void ShowScorePanel() {
     panel->CurrentY += 5;
     PrintHeading(panel, "Scoring");
     const double size = panel->font().pointSizeF();
-    SetFontSize(panel, size * kLineScale);
+    SetFontSize(panel, LineSize(panel, size));
     PrintLines(panel, ScoringLines());
     panel->show();
     Layout.RulesPanelShowsScoring = true;

@@ -75,8 +75,9 @@ class ShellView {
   virtual QSize ButtonSheetSize() { return {}; }
   virtual void PicfileToFloat(const QString& /*file*/, int /*width*/, int /*height*/, bool /*crop*/) {}
 
-  // The splash, the menus and the tool bar.
+  // The splash, the start-up log, the menus and the tool bar.
   virtual void CloseSplash() {}
+  virtual void Logit(const QString& /*text*/) {}
   virtual void StartMenusEnabled(bool /*enabled*/) {}
   virtual int ToolBarLeftOffset() { return 0; }
   virtual int ToolBarTopOffset() { return 0; }

@@ -13,7 +13,6 @@
 #include "display/status_bar.h"
 #include "display/status_tips.h"
 #include "display/table_cards.h"
-#include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/interim_muggins.h"
 #include "engine/round_flow.h"
@@ -249,7 +248,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
             ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
             return done();
           }
-          if (Game.CountRestartPending) RestartDiscard();
+          if (!EndCountPutOff()) return done();
           CancelMuggins();
           Layout.PlainButtonRedraw = true;
           DrawButtonUp(kBarUndoButton);

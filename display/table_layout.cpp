@@ -45,12 +45,13 @@ void SetHeight(QWidget* w, double height) { w->resize(w->width(), CheckedSize(he
 WindowMeasures CurrentWindowMeasures() {
   WindowMeasures m;
   if (TableSurfaces* form = TheShellView().Surfaces()) {
-    // A hidden window's client surface follows a new size of the window only
-    // when the window's layout runs again, which is as it is shown. Run it
-    // now, so that a size switch made before the window shows lays the table
-    // out for the new size and not for the last one.
-    if (QLayout* layout = form->Window->layout(); layout && !form->Window->isVisible()) {
-      layout->invalidate();
+    // The client surface follows a new size of the window, or a menu bar
+    // grown with a larger font, only when the window's layout runs again,
+    // which it does later (or, for a hidden window, as it is shown). Run it
+    // now, so that the table is laid out for the client surface as it will
+    // be and not as it was: the status bar would lie partly below the window.
+    if (QLayout* layout = form->Window->layout()) {
+      if (!form->Window->isVisible()) layout->invalidate();
       layout->activate();
     }
     m.W = form->Client->width();

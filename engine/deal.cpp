@@ -192,9 +192,10 @@ void CutStarter() {
     CardSound();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     const SideCode dealer = playerStarts ? kOpponentSide : kPlayerSide;
-    AddScenarioTrack(dealer, 100, 0);
-    Scoring.PegScenarioBase = 0;
     const CardCode starter = Game.Stock[Game.StockIndex];
+    // The commentary names the starter's suit, so the cut is recorded with the card.
+    AddScenarioTrack(dealer, 100, starter);
+    Scoring.PegScenarioBase = 0;
     if (starter / 10 - 13 * ((starter / 10 - 1) / 13) == 11) {
       Scoring.PegScenarioCount = 1;
       ScoreItem& item = Scoring.PegScenario[1];

@@ -138,6 +138,8 @@ struct GameState : DealState {
   // The session's start and end.
   bool ResumedAtStart = false;           // a saved game was resumed at start-up
   std::int16_t BackupRestoreResult = 0;  // why a saved game could not be resumed (1..4)
+  QString SavedGameNotice;               // what start-up did with a saved game it did not resume
+  QString ResumeNote;                    // the status line after a resume from a turn file
   QString CommandLineFile;               // "newfilecreated" when the command line made a scoreboard
   QString NextPlayerName;                // the player named on the command line
   int WelcomeChoice = 0;                 // the answer to the first-run welcome (2 the tutorial)

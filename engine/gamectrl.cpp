@@ -128,7 +128,11 @@ SideCode WhoStartsGame(int game) {
 SideCode WhoStartsRound(int round) {
   return Trap<SideCode>(Loc("Gamectrl:WhoStartsRound", round), kNobody, [&]() -> SideCode {
     const bool odd = round % 2 != 0;
-    if (Game.GameNumber == 1 && !Peer().OnlineGame() && Scoring.AutoPlayActive) {
+    // AutoPlay's own first game (and the tutorial's fresh game) starts with
+    // the player's side; AutoStep plays the player's own game, whose dealer
+    // must not change when AutoStep starts or stops in the middle of a round.
+    const bool ownGame = Scoring.AutoPlayMode || Scoring.TutorialMode;
+    if (Game.GameNumber == 1 && !Peer().OnlineGame() && Scoring.AutoPlayActive && ownGame) {
       Game.GameStarter = kOpponentSide;
       return odd ? kPlayerSide : kOpponentSide;
     }

@@ -16,17 +16,15 @@
 
 namespace {
 
-bool SelfPlayStopped() {
-  return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
-}
-
 bool OwnedByOpponent(int slot) { return slot >= 1 && Card::Of(Game.PlayedPile[slot]).ByOpponent(); }
 
 }  // namespace
 
 void OfferInterimMuggins() {
   TrapVoid(Loc("Oppnent:OfferInterimMuggins"), [] {
-    if (SelfPlayStopped()) return;
+    // The computer playing the player's side never asks the player: a run
+    // that stops at a question is no self-play.
+    if (Scoring.AutoPlayActive) return;
     if (!RulesInForce().playMuggins || Game.CountStart > Game.PlayedCount - 1) return;
     if (!OwnedByOpponent(Game.PlayedCount) || !OwnedByOpponent(Game.PlayedCount - 1)) return;
     if (TurnNumber() == Scoring.OpponentRecentTurn) return;
@@ -49,6 +47,8 @@ void ConcludeInterimMuggins(int game, int round, int phase) {
     Scoring.ClaimingMuggins = false;
     Scoring.PlayMugginsOpen = false;
     FinishMuggins();
+    // A count that ended during the claim ends now, before the play goes on.
+    if (!EndCountPutOff()) return;
     auto moved = [&] { return Game.GameNumber != game || Game.RoundNumber != round || Game.RoundPhase != phase; };
     for (int guard = 0; guard < kHandSlots * 2; ++guard) {
       if (!(Game.OpponentLiveCards > 0 && Game.RoundPhase != kPhaseShow && !Game.OpponentSaidGo && Game.PlayerSaidGo))

@@ -227,11 +227,12 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      // The peer's game ends the count at once when it lays its last card
-      // after this side's go (it does not wait for a second go): so does this
-      // side, and the player leads the next count.
-      if (Peer().OnlineGame() && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
-          Game.PlayedCount >= Game.CountStart && !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
+      // The opponent's last card after the player's Go ends the count at
+      // once: the player cannot lay a card on it (a Go stands for the whole
+      // count), so there is no second Go to wait for, and the player leads
+      // the next count. The peer's game does the same.
+      if (Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() && Game.PlayedCount >= Game.CountStart &&
+          !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
         RestartDiscard();
         if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       }
@@ -406,6 +407,7 @@ void ExecuteOpponentSequence() {
   TrapVoid(Loc("Oppnent:ExecuteOpponentSequence"), [] {
     RecoverOpponentScenario();
     if (Game.ScenarioStepCount < 1) return;
+    DescribeScenarioTrackOnPanel(Scoring.ScenarioTrackCount > 4 ? kTrackPause : kTrackKeep);
     if (RunStopped()) return;
     const ScoreItem& step = Game.ScenarioSteps[1];
     Game.OppPlayIndex = 0;
@@ -418,6 +420,7 @@ void ExecuteOpponentSequence() {
     if (Game.OppPlayIndex != 0) {
       Table().HideGo();
       OpponentPlayCard();
+      DescribeScenarioTrackOnPanel(kTrackKeep);
       return;
     }
     Game.OpponentSaidGo = true;
@@ -432,6 +435,7 @@ void ExecuteOpponentSequence() {
       Table().ShowGo(kOpponentSide);
       Sound().SpeakOut(1, "Go");
       AddScenarioTrack(kOpponentSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
       return;
     }
     if (Game.CountStart > Game.PlayedCount) {
@@ -439,6 +443,7 @@ void ExecuteOpponentSequence() {
       return;
     }
     AddScenarioTrack(kOpponentSide, 103, -1);
+    DescribeScenarioTrackOnPanel(kTrackPause);
     if (RulesInForce().playTo31) {
       Scoring.PlayerPeggedAhead = false;
       EndRound(false);
@@ -459,6 +464,7 @@ void OpponentPlayCard() {
     Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kOpponentTag);
     const TurnMark mark;
     AddScenarioTrack(kOpponentSide, 103, card);
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     Game.OpponentHand[index] = kEmptySlot;
     ++Game.OpponentCardsUsed;
     Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
@@ -473,6 +479,7 @@ void OpponentPlayCard() {
     Table().HideFloatCard();
     EnsurePlayPhase();
     if (RunStopped()) return;
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     RetotalPegScores();
     Table().DrawButtonDown(kBarCountField);
     const int count = DiscardPoints();

@@ -221,8 +221,8 @@ void ExchangePlayerCards() {
   });
 }
 
-void AutoCard() {
-  TrapVoid(Loc("Playr:AutoCard"), [] {
+void AutoCard(CardChooser chooser) {
+  TrapVoid(Loc("Playr:AutoCard"), [&] {
     const int focus = Game.PlayerFocusCard;
     if (focus < 1 || focus > kHandSlots || Game.PlayerHand[focus] == kEmptySlot) return;
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() + PointsOf(Game.PlayerHand[focus]) > 31) {
@@ -235,7 +235,12 @@ void AutoCard() {
       if (Game.PlayerCribCount + Game.PlayerSelectedCount <= kCribSlots) ExchangePlayerCards();
     } else if (Game.RoundPhase == kPhasePlay) {
       Game.PlayerMovingCard = static_cast<std::int16_t>(focus);
-      PlayerDiscard();
+      // A card the player chose by a double click or a spoken command
+      // carries his set claims, as a dragged one does. A planned move is
+      // laid at once: its points were prepared with the plan, and the
+      // computer playing for the player asks him nothing.
+      const bool planned = chooser == CardChooser::kPlannedMove || Scoring.AutoPlayActive;
+      if (planned || !Shell().LayChosenCard()) PlayerDiscard();
     }
     GoDoEvents();
     Game.AutoCardBusy = false;
@@ -326,6 +331,7 @@ void PlayerDiscard() {
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
     Table().HideFloatCard();
+    DescribeScenarioTrackOnPanel(kTrackKeep);
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
   });
 }
@@ -418,6 +424,7 @@ void PlayerPassing() {
     if (Game.OpponentGoAt != Game.PlayedCount) {
       Table().HideGo();
       AddScenarioTrack(kPlayerSide, 103, -1);
+      DescribeScenarioTrackOnPanel(kTrackPause);
     }
     Table().ClearPlayerHilites();
     Table().ClearDiscardHilites();

@@ -15,8 +15,13 @@ void RemovePlayer(int position);
 void ClearPlayerFreeze(bool all);
 void PutPlayerExchanges();
 void ExchangePlayerCards();
+// Who chose the card that AutoCard acts on.
+enum class CardChooser {
+  kPlayer,       // a double click or a spoken command: the hand's checks of the claims apply
+  kPlannedMove,  // the hint's or the self-play's planned move, whose points are prepared with it
+};
 // The card at PlayerFocusCard by phase: selected and thrown, or laid.
-void AutoCard();
+void AutoCard(CardChooser chooser = CardChooser::kPlayer);
 // Lays the card at PlayerFocusCard on the pile.
 void PlayerDiscard();
 void CompletePlayerPlay(int game, int round, int turn);

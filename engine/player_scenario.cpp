@@ -50,7 +50,7 @@ void DoPlayerScenario() {
       Table().SuperSlideInit(Table().PlayerSpreadLeft() + (slot - 1) * Table().PlayerCardStep(),
                              static_cast<short>(slot), 0, false);
       // As a click on the card that lays it: the move's own checks apply.
-      AutoCard();
+      AutoCard(CardChooser::kPlannedMove);
     } else {
       // The plan names hand slots; a slot already thrown or out of the hand is passed over.
       const int cards = step.NumCards < 1 ? 0 : step.NumCards > 8 ? 8 : step.NumCards;

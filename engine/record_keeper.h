@@ -47,6 +47,12 @@ class RecordKeeper {
   virtual void AddScoreEntry(int side, int entry);
   virtual void ReadScoreboard(int) {}
   virtual void ResetRoundScores() {}
+  // As a deal begins, the scoreboard on disk takes the rounds finished since it was written, so
+  // that a session ended by a crash resumes where it was.
+  virtual void KeepScoreboardWithThePlay() {}
+  // At an orderly end with AutoRestore: the game in progress is saved first and the scoreboard
+  // second, so that a save that fails leaves the scoreboard fitting the turn files.
+  virtual void SaveGameForNextSession() {}
   virtual void ResetScoreboard(ScoreboardResetMode) {}
   virtual void SaveScoreboard(int) {}
   virtual bool ScoreSaveOutDated() { return {}; }
@@ -60,6 +66,8 @@ class RecordKeeper {
   virtual QString DescribeTurnNumber(int) { return {}; }
   virtual bool SavingTurns() { return {}; }
   virtual TurnNumberCode UndoTurn() { return kNoTurnSaved; }
+  // The Return To Turn window; mode 1 offers a turn of this round.
+  virtual void ShowReturnToTurn(int) {}
 
   // Keeps a copy of the records and puts it back (an undo that fails leaves them as they were).
   virtual void KeepRecordsCopy() {}

@@ -235,6 +235,8 @@ void NewDeal() {
     Table().DrawButtonDown(kBarOpponentScore);
     Table().DrawButtonDown(kBarPlayerScore);
     Table().HideGo();
+    // Before the last round's turn files go.
+    Keeper().KeepScoreboardWithThePlay();
     Keeper().CleanupTurnBackups();
     Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
     if (Game.RoundNumber == 1)

@@ -91,15 +91,23 @@ void FinishLoading() {
     if (!Game.ResumedAtStart) Game.StockIndex = 1;
     static const char* const kBackupTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
                                                 " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+    const QString notice =
+        Game.SavedGameNotice.isEmpty() ? QString("Cannot resume game in progress") : Game.SavedGameNotice;
     if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
-      ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1,
-                  QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+    else if (!Game.SavedGameNotice.isEmpty())
+      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
     KillFile(App.UserFilesFolder + "/cbstart.log");
     if (Options.ShowTipOfTheDay == -999) {
       Options.ShowTipOfTheDay = -1;
       IniWrite(Keeper().PlayerName(), "ShowTipOfTheDay", -1, -999);
     }
     if (Game.ResumedAtStart) {
+      // A game that came back from a turn file says so where the player looks.
+      if (!Game.ResumeNote.isEmpty()) {
+        Table().StatusText() = Game.ResumeNote;
+        Table().DrawButtonDown(kBarStatusField);
+      }
       Sound().SpeakOut(0, Sound().GetRandomText(24));
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       ClearMustWait();
@@ -138,8 +146,10 @@ void EndSession(SessionEnd mode) {
     Peer().LeaveSessionForExit();
     const bool selfPlaying = Scoring.AutoPlayActive;
     const bool offline = !Peer().OnlineGame();
+    // With AutoRestore the scoreboard is written at the end, after the game in progress.
+    const bool keepsForNextSession = Options.AutoRestore && !selfPlaying && mode != kEndAfterRefusedReset;
     if (Keeper().ScoreSaveOutDated() && !selfPlaying && mode != kEndAfterRefusedReset && offline &&
-        (Shell().SwitchGame() == -1 || Options.AutoRestore))
+        Shell().SwitchGame() == -1 && !Options.AutoRestore)
       Keeper().SaveScoreboard(1);
     Game.ResultsWindowOpen = true;
     bool forgotten = false;
@@ -203,7 +213,9 @@ void EndSession(SessionEnd mode) {
     // Before start-up has restored the saved game, the file is the only copy
     // of it: an end then (a damaged scoreboard's "No") leaves it alone.
     if (offline && !forgotten && !App.PlayerFilesPending) {
-      if (Options.AutoRestore && !Game.NewGamePending)
+      if (keepsForNextSession)
+        Keeper().SaveGameForNextSession();
+      else if (Options.AutoRestore && !Game.NewGamePending)
         Keeper().WriteBackup(1);
       else
         KillFile(App.UserFilesFolder + "/" + Keeper().PlayerName().toLower() + ".cbk");

@@ -29,6 +29,12 @@ class ShellControl {
   virtual void AutoMouseToStart() {}
   virtual void AutoMouseToStartCard() {}
   virtual void MouseInhibit(bool) {}
+  // The Player menu's Undo: the player's selection in progress is let go.
+  virtual void PlayerUndo() {}
+  // The card chosen for the play (PlayerMovingCard) goes through the hand's
+  // own handling of a chosen card, with its checks of the player's claims;
+  // false when there is no hand to do it, and the caller lays the card.
+  virtual bool LayChosenCard() { return false; }
   // Enables or disables one menu command by its name.
   virtual void EnableMenuItem(const QString&, bool) {}
   // Puts the pointer on the status bar (x and y in the bar's pixels) while the window is shown.

@@ -10,9 +10,11 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/peer_outbox.h"
+#include "engine/sound_out.h"
 #include "platform/deal_random.h"
 #include "platform/event_pump.h"
 #include "scoring/scoring_state.h"
+#include "settings/option_set.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ double FreshSeed(std::uint64_t scale) {
 
 void Shuffle(bool redisplay) {
   TrapVoid(Loc("Gamectrl:Shuffle", redisplay), [&] {
+    // The shuffle is heard whole, after whatever sounded before it and
+    // before anything after it.
+    WaitForSilence();
+    Sound().PlaySoundEffect(Options.SoundShuffle, false, true);
     WaitForSilence();
     Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     if (!FixDealSeed()) return;

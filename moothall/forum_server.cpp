@@ -107,7 +107,12 @@ void ForumServer::StartNextCommand() {
   QMetaObject::invokeMethod(
       ftpContext_,
       [this, command] {
-        const CommandResult result = RunCommand(command);
+        // A reply that tells the game about a long step goes out before the step.
+        const auto replyNow = [this](const QString& text) {
+          QMetaObject::invokeMethod(
+              this, [this, text] { ServReply(text); }, Qt::QueuedConnection);
+        };
+        const CommandResult result = RunCommand(command, replyNow);
         QMetaObject::invokeMethod(
             this, [this, result] { CommandFinished(result); }, Qt::QueuedConnection);
       },
@@ -115,7 +120,7 @@ void ForumServer::StartNextCommand() {
 }
 
 // Runs on the FTP thread.
-CommandResult ForumServer::RunCommand(const Command& command) {
+CommandResult ForumServer::RunCommand(const Command& command, const std::function<void(const QString&)>& replyNow) {
   CommandResult out;
   const QString& code = command.code;
   const QString& name = command.argument;
@@ -125,7 +130,8 @@ CommandResult ForumServer::RunCommand(const Command& command) {
   };
   if (code == QLatin1String(kOpen)) {
     if (!ftp_.OpenSession()) return fail();
-    out.replies << kServerConnecting;
+    // The login takes seconds: the game says that it is connecting meanwhile.
+    replyNow(kServerConnecting);
     // A refused login gets no further reply: the game gives up waiting.
     if (ftp_.Connect(ParseForumLocation(name), extensions_) == FtpOutcome::Done) out.replies << kAccessGranted;
   } else if (code == QLatin1String(kConn)) {

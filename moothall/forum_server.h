@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "moothall/forum_protocol.h"
 #include "moothall/ftp_directory.h"
@@ -41,7 +42,9 @@ class ForumServer : public QObject {
   void ServReply(const QString& text);
   void Flush();
   void StartNextCommand();
-  CommandResult RunCommand(const Command& command);
+  // Runs on the FTP thread; replyNow queues a reply at once, before the
+  // command's work has ended.
+  CommandResult RunCommand(const Command& command, const std::function<void(const QString&)>& replyNow);
   void CommandFinished(const CommandResult& result);
   void Shut();
   void SendNow(const QString& text);

@@ -13,8 +13,11 @@ namespace {
 // reply, so a stalled site is reported by the server, not guessed by the game.
 constexpr long kConnectTimeoutSeconds = 20;
 constexpr long kOperationTimeoutSeconds = 40;
-// A listing larger than this is not a forum directory.
-constexpr qsizetype kMaxListingBytes = 1 << 20;
+// A folder that any forum user can fill is read as a stream and only its
+// host entries are kept (see HostListingReader); past this many bytes the
+// rest of a listing is left unread, so that a flooded folder costs bounded
+// time as well as bounded memory.
+constexpr qsizetype kMaxListingBytes = qsizetype(64) << 20;
 
 // Host names and dotted addresses only: nothing that could change the URL.
 bool IsPlainHostName(const QString& host) {
@@ -43,11 +46,21 @@ FtpOutcome OutcomeOf(CURLcode code) {
   }
 }
 
-size_t CollectListing(char* data, size_t size, size_t count, void* target) {
-  auto* out = static_cast<QByteArray*>(target);
+struct ListingSink {
+  HostListingReader reader;
+  qsizetype bytes = 0;
+  bool cutShort = false;  // the transfer was broken off at kMaxListingBytes
+};
+
+size_t ReadListing(char* data, size_t size, size_t count, void* target) {
+  auto* sink = static_cast<ListingSink*>(target);
   const size_t bytes = size * count;
-  if (out->size() + qsizetype(bytes) > kMaxListingBytes) return 0;  // breaks the transfer off
-  out->append(data, qsizetype(bytes));
+  if (sink->bytes + qsizetype(bytes) > kMaxListingBytes) {
+    sink->cutShort = true;
+    return 0;  // breaks the transfer off
+  }
+  sink->bytes += qsizetype(bytes);
+  sink->reader.Feed(data, qsizetype(bytes));
   return bytes;
 }
 
@@ -178,27 +191,24 @@ FtpOutcome FtpDirectory::ListHosts(QStringList* names) {
   names->clear();
   if (!connected_) return FtpOutcome::Failed;
   if (!inForum_) return FtpOutcome::Done;
-  QByteArray listing;
-  const FtpOutcome outcome = Perform(FolderUrl(), [&listing](void* curl) {
+  ListingSink sink{HostListingReader(extensions_.host)};
+  const FtpOutcome outcome = Perform(FolderUrl(), [&sink](void* curl) {
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_WRITEFUNCTION, CollectListing);
-    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_WRITEDATA, &listing);
+    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_WRITEFUNCTION, ReadListing);
+    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_WRITEDATA, &sink);
   });
   // Some servers refuse to list an empty folder; that is no failure of the site.
   if (outcome == FtpOutcome::Refused) return FtpOutcome::Done;
-  if (outcome != FtpOutcome::Done) return outcome;
-  for (QByteArray line : listing.split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
-    const QString name = QString::fromUtf8(line);
-    if (name.endsWith(extensions_.host) && IsHostEntryName(name)) names->append(name);
-  }
+  // A listing broken off at its bound still gives the entries read so far.
+  if (outcome != FtpOutcome::Done && !sink.cutShort) return outcome;
+  *names = sink.reader.Finish();
   return FtpOutcome::Done;
 }
 
 FtpOutcome FtpDirectory::AddHost(const QString& name) {
   if (!connected_) return FtpOutcome::Failed;
   if (!inForum_ || !name.endsWith(extensions_.host) || !IsHostEntryName(name)) return FtpOutcome::Refused;
-  UploadSource source{HostEntryContent(name)};
+  UploadSource source{HostEntryUpload(name)};
   return Perform(FileUrl(name), [&source](void* curl) {
     CURL* c = static_cast<CURL*>(curl);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);

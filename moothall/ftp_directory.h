@@ -47,10 +47,13 @@ class FtpDirectory {
   FtpOutcome EnterForumFolder();
   bool InForumFolder() const { return inForum_; }
 
-  // The waiting hosts' entry names in the forum folder, in the server's
-  // order; names that are not well-formed entries are left out.
+  // The waiting hosts' entry names in the forum folder, read as the listing
+  // streams in: names that are not well-formed waiting entries are left out,
+  // and at most HostListingReader::kMaxListedEntries are kept, those with a
+  // publishable address first, each part in the server's order.
   FtpOutcome ListHosts(QStringList* names);
-  // Uploads a new entry (its one line, from memory, in ASCII mode).
+  // Uploads a new entry (its one line, from memory, in ASCII mode, so that
+  // the server stores it with its own line end).
   FtpOutcome AddHost(const QString& name);
   // Renames an entry to its reserved form and back.
   FtpOutcome Rename(const QString& from, const QString& to);

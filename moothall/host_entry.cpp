@@ -24,10 +24,6 @@ bool IsAddressGroups(const QStringList& groups) {
   return true;
 }
 
-bool IsReachableAddress(const QString& dotted) {
-  return IsDottedAddress(dotted) && dotted != "0.0.0.0" && dotted != "255.255.255.255";
-}
-
 }  // namespace
 
 std::optional<EntryExtensions> GameCodeExtensions(const QString& gameCode) {
@@ -55,6 +51,10 @@ bool IsFtpLocation(const QString& location) { return location.startsWith("ftp.")
 
 bool IsDottedAddress(const QString& text) { return IsAddressGroups(text.split('.')); }
 
+bool IsPublishableAddress(const QString& dotted) {
+  return IsDottedAddress(dotted) && !dotted.startsWith("127.") && dotted != "0.0.0.0" && dotted != "255.255.255.255";
+}
+
 bool IsValidOnlineName(const QString& name) {
   if (name.isEmpty() || name.size() > kMaxOnlineNameLength) return false;
   if (name.contains("..") || name.front().isSpace() || name.back().isSpace()) return false;
@@ -65,7 +65,7 @@ bool IsValidOnlineName(const QString& name) {
 }
 
 std::optional<QString> ComposeHostEntry(const QString& address, int port, const QString& onlineName) {
-  if (!IsReachableAddress(address) || port < 1 || port > 65535 || !IsValidOnlineName(onlineName)) return std::nullopt;
+  if (!IsPublishableAddress(address) || port < 1 || port > 65535 || !IsValidOnlineName(onlineName)) return std::nullopt;
   QString out = address;
   out.replace('.', 'd');
   out += "c" + QString::number(port) + "X" + onlineName + kHostExtension;
@@ -108,6 +108,50 @@ QString WaitingEntryName(const QString& name) {
   return name.left(std::max<qsizetype>(0, name.size() - 4)) + kHostExtension;
 }
 
-QByteArray HostEntryContent(const QString& name) { return "\"FN=" + name.toUtf8() + "\"\r\n"; }
+QByteArray HostEntryLine(const QString& name) { return "\"FN=" + name.toUtf8() + "\""; }
+QByteArray HostEntryContent(const QString& name) { return HostEntryLine(name) + "\r\n"; }
+QByteArray HostEntryUpload(const QString& name) { return HostEntryLine(name) + "\n"; }
+
+void HostListingReader::Feed(const char* data, qsizetype size) {
+  for (qsizetype i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\n') {
+      if (!skipping_) TakeLine();
+      line_.clear();
+      skipping_ = false;
+    } else if (!skipping_) {
+      if (line_.size() >= kMaxLineBytes) {
+        skipping_ = true;
+        line_.clear();
+      } else {
+        line_.append(c);
+      }
+    }
+  }
+}
+
+void HostListingReader::TakeLine() {
+  if (line_.endsWith('\r')) line_.chop(1);
+  // Most of a crowded folder is other files: only names with the host
+  // extension are decoded and parsed.
+  if (line_.endsWith(extension_)) Take(QString::fromUtf8(line_));
+}
+
+void HostListingReader::Take(const QString& name) {
+  if (!name.endsWith(QString::fromUtf8(extension_))) return;
+  const auto entry = ParseHostEntry(name);
+  if (!entry || entry->reserved) return;
+  QStringList& list = IsPublishableAddress(entry->address) ? reachable_ : unreachable_;
+  if (list.size() < kMaxListedEntries) list.append(name);
+}
+
+QStringList HostListingReader::Finish() {
+  if (!skipping_ && !line_.isEmpty()) TakeLine();
+  line_.clear();
+  skipping_ = false;
+  QStringList out = reachable_ + unreachable_;
+  if (out.size() > kMaxListedEntries) out.resize(kMaxListedEntries);
+  return out;
+}
 
 }  // namespace forum

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace forum {
@@ -44,6 +45,9 @@ bool IsFtpLocation(const QString& location);
 
 // True for a dotted IPv4 address of four numbers from 0 to 255.
 bool IsDottedAddress(const QString& text);
+// True for a dotted address that another computer could reach this one at:
+// not this computer's own loopback (127.x.x.x), nor 0.0.0.0 or 255.255.255.255.
+bool IsPublishableAddress(const QString& dotted);
 
 // An online name that can stand in an entry name: 1 to 40 printable
 // characters, none of / \ : * ? " < > |, and no "..".
@@ -57,9 +61,8 @@ struct HostEntry {
   bool reserved = false;  // ".cbp"
 };
 
-// The entry name of a waiting host; nullopt when the address is not a
-// dotted IPv4 address that can be reached (not 0.0.0.0 nor 255.255.255.255),
-// the port is out of range or the name is not a valid online name.
+// The entry name of a waiting host; nullopt when the address is not
+// publishable, the port is out of range or the name is not a valid online name.
 std::optional<QString> ComposeHostEntry(const QString& address, int port, const QString& onlineName);
 
 // The parts of an entry name in either form, or nullopt when the name does
@@ -72,7 +75,41 @@ QString ReservedEntryName(const QString& name);
 // The name with its last four characters replaced by ".cbh".
 QString WaitingEntryName(const QString& name);
 
-// The one line an entry file holds: "FN=" and the name in double quotes, CR LF.
+// The one line an entry file holds: "FN=" and the name in double quotes,
+// without its line end.
+QByteArray HostEntryLine(const QString& name);
+// The entry file as the game writes it into a folder forum: the line and CR LF.
 QByteArray HostEntryContent(const QString& name);
+// The entry file as it is uploaded to an FTP forum: the line and LF. The
+// upload is an ASCII transfer, which turns LF into the server's own line end.
+QByteArray HostEntryUpload(const QString& name);
+
+// Reads a folder listing (one name a line, LF or CR LF) as it streams in and
+// keeps only the names of waiting hosts, within fixed bounds whatever the
+// folder holds: lines longer than any entry name are skipped unread, and at
+// most kMaxListedEntries names are kept, those with a publishable address
+// first, in the order the listing gives them.
+class HostListingReader {
+ public:
+  static constexpr int kMaxListedEntries = 100;
+  // The longest line looked at; an entry name is far shorter.
+  static constexpr int kMaxLineBytes = 512;
+
+  explicit HostListingReader(const QString& hostExtension) : extension_(hostExtension.toUtf8()) {}
+  // The listing's bytes as they arrive.
+  void Feed(const char* data, qsizetype size);
+  // One name of a folder read by other means.
+  void Take(const QString& name);
+  // The kept names, once the listing has ended.
+  QStringList Finish();
+
+ private:
+  void TakeLine();
+  QByteArray extension_;
+  QByteArray line_;
+  bool skipping_ = false;  // inside a line longer than kMaxLineBytes
+  QStringList reachable_;
+  QStringList unreachable_;
+};
 
 }  // namespace forum

@@ -21,6 +21,7 @@ AddressState Addresses;
 void ResetAddressState() {
   Addresses = AddressState{};
   SetLanProbe({});
+  SetLocalAddressProbe({});
 }
 
 namespace {
@@ -37,6 +38,11 @@ std::function<bool()>& LanProbe() {
   return probe;
 }
 
+std::function<QString()>& LocalAddressProbe() {
+  static std::function<QString()> probe;
+  return probe;
+}
+
 bool AnyNetworkInterface() {
   for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
     const auto flags = face.flags();
@@ -47,6 +53,28 @@ bool AnyNetworkInterface() {
       if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) return true;
   }
   return false;
+}
+
+// The kernel's routing table; a few lines on any desktop.
+constexpr const char* kRouteTable = "/proc/net/route";
+constexpr qint64 kMaxRouteTableBytes = 256 * 1024;
+constexpr unsigned kRouteUp = 0x1;
+
+bool IsLinkLocal(const QString& dotted) { return dotted.startsWith("169.254."); }
+
+// An address that can go into this side's host entry.
+bool UsableLocal(const QString& dotted) { return forum::IsPublishableAddress(dotted) && !IsLinkLocal(dotted); }
+
+QString FirstUsableAddress(const QNetworkInterface& face) {
+  const auto flags = face.flags();
+  if (!face.isValid() || !flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+    return QString();
+  for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+    if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+    const QString dotted = entry.ip().toString();
+    if (UsableLocal(dotted)) return dotted;
+  }
+  return QString();
 }
 
 bool IsSeparator(QChar c) { return c == ':' || c == 'c' || c == 'X' || c == 'Y' || c == 'Z'; }
@@ -111,6 +139,50 @@ QString WS_AddrToIP(const QString& name) {
                        [&] { return WS_GetAscIP(WS_GetHostByNameAlias(name)); });
 }
 
+QString DefaultRouteInterface(const QByteArray& routeTable) {
+  QString best;
+  qlonglong bestMetric = -1;
+  const QList<QByteArray> lines = routeTable.split('\n');
+  // The first line names the columns.
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QList<QByteArray> f = lines[i].simplified().split(' ');
+    // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+    if (f.size() < 8 || f[1] != "00000000" || f[7] != "00000000") continue;
+    bool flagsOk = false, metricOk = false;
+    const unsigned flags = f[3].toUInt(&flagsOk, 16);
+    const qlonglong metric = f[6].toLongLong(&metricOk);
+    if (!flagsOk || !metricOk || !(flags & kRouteUp) || f[0].isEmpty()) continue;
+    if (bestMetric < 0 || metric < bestMetric) {
+      best = QString::fromLatin1(f[0]);
+      bestMetric = metric;
+    }
+  }
+  return best;
+}
+
+QString LocalNetworkAddress() {
+  return Trap<QString>(Loc("Commcode:LocalNetworkAddress"), QString(), [] {
+    if (LocalAddressProbe()) return LocalAddressProbe()();
+    QFile routes(kRouteTable);
+    if (routes.open(QIODevice::ReadOnly)) {
+      const QString face = DefaultRouteInterface(routes.read(kMaxRouteTableBytes));
+      if (!face.isEmpty()) {
+        const QString dotted = FirstUsableAddress(QNetworkInterface::interfaceFromName(face));
+        if (!dotted.isEmpty()) return dotted;
+      }
+    }
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+      if (!face.flags().testFlag(QNetworkInterface::IsRunning)) continue;
+      const QString dotted = FirstUsableAddress(face);
+      if (!dotted.isEmpty()) return dotted;
+    }
+    const QString named = WS_AddrToIP(WS_GetLocalHostName());
+    return UsableLocal(named) ? named : QString();
+  });
+}
+
+void SetLocalAddressProbe(std::function<QString()> probe) { LocalAddressProbe() = std::move(probe); }
+
 bool ViaLAN() {
   return Trap<bool>(Loc("Getpublicip:ViaLAN"), false, [] { return LanProbe() ? LanProbe()() : AnyNetworkInterface(); });
 }
@@ -124,7 +196,7 @@ void GetIPAddresses() {
       Addresses.PublicAddressTime = now;
       Addresses.PublicAddress.clear();
     }
-    Addresses.LocalAddress = WS_AddrToIP(WS_GetLocalHostName());
+    Addresses.LocalAddress = LocalNetworkAddress();
     if (Addresses.PublicAddress.isEmpty()) Addresses.PublicAddress = ViaLAN() ? GetPublicIP() : QString("X");
     Addresses.PublicIsLocal = Addresses.LocalAddress == Addresses.PublicAddress || Addresses.PublicAddress == "X";
     Addresses.PublishedAddress = Addresses.PublicIsLocal ? Addresses.LocalAddress : Addresses.PublicAddress;
@@ -139,7 +211,8 @@ QString PublicAddressFromPage(const QByteArray& page) {
   const qsizetype close = open < 0 ? -1 : text.indexOf('\'', open + 1);
   if (close < 0) return "X";
   const QString address = text.mid(open + 1, close - open - 1).trimmed();
-  return forum::IsDottedAddress(address) ? address : QString("X");
+  // A page that names a loopback or no address names nothing this side could publish.
+  return forum::IsPublishableAddress(address) ? address : QString("X");
 }
 
 QString PublicAddressPage() {

@@ -10,6 +10,8 @@
 #include <functional>
 
 struct AddressState {
+  // The address other computers reach this one at (see LocalNetworkAddress);
+  // "" when it has none.
   QString LocalAddress;
   // "X" when not found or not on a LAN, "" when due for a refresh.
   QString PublicAddress;
@@ -44,6 +46,19 @@ QString WS_GetAscIP(std::uint32_t address);
 // WS_GetAscIP(WS_GetHostByNameAlias(name)).
 QString WS_AddrToIP(const QString& name);
 
+// The interface that carries the default route in a routing table in the
+// form of /proc/net/route (the one of lowest metric when there are several);
+// "" when there is none.
+QString DefaultRouteInterface(const QByteArray& routeTable);
+// This computer's address on the network: that of the interface carrying the
+// default route, else the first IPv4 address of an interface that is up,
+// else that of the host name, each only when it is publishable and not
+// link-local (169.254.x.x); "" when there is none. Debian resolves the host
+// name to a loopback address, so the name is the last resort.
+QString LocalNetworkAddress();
+// Tests stand in for the computer's interfaces with a probe of their own.
+void SetLocalAddressProbe(std::function<QString()> probe);
+
 // True when the computer reaches the network through an interface other
 // than the loopback one. Tests replace the probe.
 bool ViaLAN();
@@ -57,7 +72,7 @@ QString GetPublicIP();
 // Stores the document at the address in the file; true when it was stored.
 bool DownloadFile(const QString& url, const QString& file);
 // The address a public-address page names after "var ip =", between
-// apostrophes; "X" when there is none or it is no dotted IPv4 address.
+// apostrophes; "X" when there is none or it is no publishable IPv4 address.
 QString PublicAddressFromPage(const QByteArray& page);
 // The address of the public-address page (a setting of the program key).
 QString PublicAddressPage();

@@ -98,16 +98,23 @@ bool FTPAddHost() {
     ForumView& view = TheForumView();
     Forum.OwnHostEntry.clear();
     GetIPAddresses();
-    // An address that could not be found (255.255.255.255) is never published.
-    const auto name = forum::ComposeHostEntry(Addresses.PublishedAddress, Forum.HostPort, Options.OnlineName);
+    // Only an address that another computer could reach is ever published:
+    // never this computer's loopback, nor one that could not be found.
+    const QString& address = Addresses.PublishedAddress;
+    const auto name = forum::ComposeHostEntry(address, Forum.HostPort, Options.OnlineName);
     if (!name) {
-      if (forum::IsValidOnlineName(Options.OnlineName))
-        view.ShowBox("Bad IP address format!", QString());
-      else
+      if (!forum::IsValidOnlineName(Options.OnlineName))
         view.ShowBox(
             "Your Online Name cannot be used in a host entry.\r\n\r\n"
             "Please choose another one on the Online page of the preferences.",
             "Online Name");
+      else if (address.isEmpty() || forum::IsDottedAddress(address))
+        view.ShowBox(
+            "This computer has no network address that other players could reach.\r\n\r\n"
+            "Please connect it to a network and try again.",
+            "Connection Failure");
+      else
+        view.ShowBox("Bad IP address format!", QString());
       return false;
     }
     Forum.OwnHostEntry = *name;

@@ -117,7 +117,11 @@ Fetch FetchFromFolder() {
   const QDir dir(Forum.ActiveForumLocation);
   const QStringList names =
       dir.entryList({QString("*") + forum::kHostExtension}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
-  for (const QString& name : names) HostListAdd(name);
+  // The same choice as the forum server makes of an FTP listing: hosts that
+  // can be reached come before those whose address is this computer's own.
+  forum::HostListingReader reader(forum::kHostExtension);
+  for (const QString& name : names) reader.Take(name);
+  for (const QString& name : reader.Finish()) HostListAdd(name);
   if (Hosts.HostCount == -1) Hosts.HostCount = 0;
   return {};
 }

@@ -54,6 +54,10 @@ std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
   return voices;
 }
 
+bool EspeakVoiceUsable(const QString& voice) {
+  return EspeakReady() && !gRendering && espeak_SetVoiceByName(voice.toUtf8().constData()) == EE_OK;
+}
+
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request) {
   if (!EspeakReady() || gRendering) return std::nullopt;
   if (espeak_SetVoiceByName(request.Voice.toUtf8().constData()) != EE_OK) return std::nullopt;

@@ -33,6 +33,8 @@ struct EspeakRequest {
 bool EspeakReady();
 // The voices of the languages given (their language code begins with one of them).
 std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix);
+// True when eSpeak accepts the voice (with its variant, "gmw/en+m3").
+bool EspeakVoiceUsable(const QString& voice);
 // The samples of the spoken text; nothing when the library or the voice fails.
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request);
 

@@ -1,12 +1,14 @@
 #include "platform/folders.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -40,6 +42,21 @@ bool MakeFolder(const QString& path) {
   if (path.isEmpty()) return false;
   QDir().mkpath(path);
   return QFileInfo(path).isDir();
+}
+
+QString AsideName(const QString& path, const QString& tag) {
+  const QString base = path + "." + tag + "-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+  QString aside = base;
+  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    aside = base + "-" + QString::number(n);
+  return aside;
+}
+
+QString SetAside(const QString& path, const QString& tag) {
+  const QString aside = AsideName(path, tag);
+  // A plain rename: it moves a folder standing in a file's place as well.
+  if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return QString();
+  return aside;
 }
 
 }  // namespace platform

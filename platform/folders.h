@@ -20,5 +20,12 @@ QString DataFolder();
 QString RuntimeFolder();
 // Creates a folder with the parents it needs; true when it exists afterwards.
 bool MakeFolder(const QString& path);
+// A name beside a file that nothing has yet: "<path>.<tag>-<date>-<time>",
+// with a number added when that name is taken.
+QString AsideName(const QString& path, const QString& tag);
+// Moves a file (or whatever stands at the path) aside to such a name in its
+// own folder, so that nothing is lost when the path is needed again. The new
+// path, or "" when it could not be moved.
+QString SetAside(const QString& path, const QString& tag);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 #pragma once
 // The one music device of the game: open a file, play a range of it, pause,
-// stop, close, and ask the position and length, in milliseconds. Each
-// command answers "Success" or the device's own error text. Qt Multimedia
-// plays on a desktop (MIDI only where its back end decodes MIDI); tests
-// install a device of their own.
+// stop, close, and ask the position and length, in milliseconds, and
+// whether the track has ended. Each command answers "Success" or a plain
+// sentence saying why it failed. Qt Multimedia plays on a desktop with the
+// back end the install provides (MIDI only where that back end decodes
+// MIDI); tests install a device of their own.
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,9 @@ class MusicDevice {
   // -1 when the device cannot answer.
   virtual std::int32_t Position() = 0;
   virtual std::int32_t Length() = 0;
+  // True once the player has said that the open track played to its end (or
+  // broke off): a track may end a little before the length it reported.
+  virtual bool Ended() { return false; }
 };
 
 // Installs the music device; nullptr puts back the system's.

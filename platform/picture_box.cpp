@@ -1,5 +1,7 @@
 #include "platform/picture_box.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QResizeEvent>
@@ -80,6 +82,24 @@ bool ReadPictureFile(const QString& path, QImage& out, int maxWidth, int maxHeig
   if (!reader.read(&img) || img.size() != size) return false;
   out = img.convertToFormat(QImage::Format_RGB32);
   return true;
+}
+
+QString PictureFileTrouble(const QString& path, int maxWidth, int maxHeight) {
+  const QFileInfo info(path);
+  if (!info.exists()) return "the file is not there";
+  if (!info.isFile()) return "a folder stands in its place";
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "the file cannot be opened (" + file.errorString().toLower() + ")";
+  if (info.size() == 0) return "the file is empty";
+  file.close();
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  if (!size.isValid()) return "it is not a picture that can be shown, or it is damaged";
+  if (size.width() > maxWidth || size.height() > maxHeight)
+    return QString("the picture is larger than %1 by %2 points").arg(maxWidth).arg(maxHeight);
+  QImage img;
+  if (!reader.read(&img) || img.size() != size) return "the picture is damaged";
+  return QString();
 }
 
 }  // namespace platform

@@ -57,8 +57,14 @@ class PictureBox : public QWidget {
 // A picture of the given size in the format every work picture uses.
 QImage BlankPicture(int width, int height, const QColor& fill = Qt::white);
 
+// The largest picture a user may name (a card back, a table's background),
+// in points each way.
+inline constexpr int kUserPictureLimit = 8192;
 // Reads a picture file into an RGB32 picture, refusing files whose pictures
 // are larger than maxWidth x maxHeight; false when it cannot be read.
 bool ReadPictureFile(const QString& path, QImage& out, int maxWidth = 4096, int maxHeight = 4096);
+// Why such a picture file cannot be read, in words for the player ("the
+// file is empty", "the picture is damaged" …); "" when it can.
+QString PictureFileTrouble(const QString& path, int maxWidth = 4096, int maxHeight = 4096);
 
 }  // namespace platform

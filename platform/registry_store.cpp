@@ -17,11 +17,19 @@
 #include <QUrl>
 #include <cerrno>
 
+#include "platform/folders.h"
+
 namespace platform {
 
 namespace {
 
 const char kHeader[] = "; Larkmoor Games settings store: [key path] then \"value name\"=\"text\"";
+// Stores written since the end line was added begin with this header and
+// hold the end line: one without it was cut short. Older stores, with the
+// header above, are read as they are.
+const char kWholeHeader[] =
+    "; Larkmoor Games settings store, whole up to its end line: [key path] then \"value name\"=\"text\"";
+const char kEndLine[] = "; end of settings";
 
 QString DefaultStoreFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -88,6 +96,7 @@ void RegistryStore::setFile(const QString& path) {
   loadedStamp_ = -1;
   loadedSize_ = -1;
   clearTrouble();
+  readBlocked_ = false;
   writeFailures_ = 0;
 }
 
@@ -168,25 +177,27 @@ void RegistryStore::unlock() {
 }
 
 QString RegistryStore::setAside(Trouble why) {
-  // A name no earlier copy has: the time, and a number when that is taken.
-  const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-  QString aside = path_ + ".damaged-" + stamp;
-  for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-    aside = path_ + ".damaged-" + stamp + "-" + QString::number(n);
-  if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0) aside.clear();
+  const QString aside = platform::SetAside(path_, "damaged");
   trouble_ = why;
   troubleFile_ = aside;
   return aside;
 }
 
 bool RegistryStore::readable(const QByteArray& bytes) {
-  // Our own writer makes UTF-8 text without control characters other than
-  // line ends; anything else is not a store that was ever written whole.
+  // Our own writer never leaves a store empty, and makes UTF-8 text without
+  // control characters other than line ends; anything else is not a store
+  // that was ever written whole.
+  if (bytes.isEmpty()) return false;
   for (char c : bytes)
     if (c == '\0') return false;
   QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decode(bytes);
   if (decode.hasError()) return false;
+  // A store cut short: within its header, or before its end line.
+  const QString first = text.section('\n', 0, 0).remove('\r');
+  for (const char* header : {kHeader, kWholeHeader})
+    if (first != header && QString(header).startsWith(first) && !first.isEmpty()) return false;
+  if (first == kWholeHeader && !text.contains(QString("\n") + kEndLine)) return false;
   // Some line must be a key or a comment: random bytes that happen to be
   // text have neither.
   for (const QString& raw : text.split('\n')) {
@@ -226,7 +237,18 @@ void RegistryStore::reloadIfChanged() {
   if (stamp == loadedStamp_ && st.st_size == loadedSize_) return;
 
   QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) return;  // keep what we had
+  if (!f.open(QIODevice::ReadOnly)) {
+    // The store is there but cannot be read (its permissions): it is not
+    // damaged, so it is left as it is, and nothing is written over it.
+    if (!readBlocked_) {
+      readBlocked_ = true;
+      trouble_ = Trouble::CannotRead;
+      troubleFile_ = path_;
+      troubleReason_ = f.errorString().toLower();
+    }
+    return;  // keep what we had
+  }
+  readBlocked_ = false;
   const QByteArray bytes = f.read(kSizeLimit + 1);
   f.close();
   if (bytes.size() > kSizeLimit || !readable(bytes)) {
@@ -286,12 +308,13 @@ void RegistryStore::reloadIfChanged() {
 }
 
 bool RegistryStore::save() {
-  QString text = QString(kHeader) + "\n";
+  QString text = QString(kWholeHeader) + "\n";
   for (const auto& [folded, key] : keys_) {
     text += "\n[" + QString::fromUtf8(QUrl::toPercentEncoding(key.path, " \\!$&'()*+,;=:@/-._~")) + "]\n";
     for (const auto& [fname, nv] : key.values)
       text += "\"" + escape(nv.first) + "\"=\"" + escape(nv.second) + "\"\n";
   }
+  text += QString("\n") + kEndLine + "\n";
   QSaveFile f(path_);
   if (!f.open(QIODevice::WriteOnly)) return noteWriteFailure();
   f.write(text.toUtf8());
@@ -313,6 +336,11 @@ bool RegistryStore::noteWriteFailure() {
 bool RegistryStore::mutate(const std::function<bool()>& change) {
   if (!lock()) return noteWriteFailure();
   reloadIfChanged();
+  if (readBlocked_) {
+    // Writing now would replace the settings that could not be read.
+    unlock();
+    return false;
+  }
   bool ok = change();
   if (ok) {
     if (batchDepth_ > 0)

@@ -38,16 +38,23 @@ class RegistryStore {
   QStringList subkeys(const QString& key);  // direct children, by name
   QList<QPair<QString, QString>> values(const QString& key);
 
-  // What start-up found wrong with the store's file, if anything. The file
-  // is then kept aside under a new name (troubleFile) and the store starts
-  // empty, as on a first run.
-  enum class Trouble { None, Unreadable, TooLarge, NotAFile };
+  // What start-up found wrong with the store's file, if anything. A damaged
+  // file (Unreadable: not a store written whole, empty or cut short; too
+  // large; not a file) is kept aside under a new name (troubleFile) and the
+  // store starts empty, as on a first run. A file that cannot be read
+  // (CannotRead, for troubleReason) is left where it is, and the store
+  // writes nothing over it while it stays so.
+  enum class Trouble { None, Unreadable, TooLarge, NotAFile, CannotRead };
   Trouble trouble() const { return trouble_; }
   QString troubleFile() const { return troubleFile_; }
+  QString troubleReason() const { return troubleReason_; }
   void clearTrouble() {
     trouble_ = Trouble::None;
     troubleFile_.clear();
+    troubleReason_.clear();
   }
+  // True while the store's file is there but cannot be read.
+  bool readBlocked() const { return readBlocked_; }
   // Writes that failed since the store was opened (the file or its folder
   // cannot be written).
   int writeFailures() const { return writeFailures_; }
@@ -97,6 +104,8 @@ class RegistryStore {
   int lockDepth_ = 0;
   Trouble trouble_ = Trouble::None;
   QString troubleFile_;
+  QString troubleReason_;
+  bool readBlocked_ = false;
   int writeFailures_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <mutex>
 
+#include "platform/media_backend.h"
 #include "platform/wave_out.h"
 
 extern "C" {
@@ -23,6 +24,7 @@ namespace platform {
 namespace {
 
 constexpr int kSampleRate = 16000;
+constexpr const char* kLoadedGrammar = "commands";
 
 QString ModelRoot() {
   const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
@@ -62,7 +64,10 @@ QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
   return text;
 }
 
-bool MicrophonePresent() { return !QMediaDevices::defaultAudioInput().isNull(); }
+bool MicrophonePresent() {
+  ChooseMediaBackend();
+  return !QMediaDevices::defaultAudioInput().isNull();
+}
 
 struct SpeechRecognizer::Impl {
   std::mutex lock;  // the decoder is shared by the worker and the callers' own decoding
@@ -77,6 +82,16 @@ struct SpeechRecognizer::Impl {
   bool listening = false;
   bool utteranceOpen = false;
   bool inSpeech = false;
+  // The grammars added, the one in use and the one the next utterance takes.
+  QSet<QString> grammars;
+  QString current = kLoadedGrammar;
+  QString wanted = kLoadedGrammar;
+
+  // Switches to the wanted grammar between utterances (the lock is held).
+  void TakeWantedGrammar() {
+    if (wanted == current || utteranceOpen) return;
+    if (ps_set_search(decoder, wanted.toUtf8().constData()) == 0) current = wanted;
+  }
 
   void Free() {
     if (decoder) ps_free(decoder);
@@ -95,7 +110,14 @@ struct SpeechRecognizer::Impl {
   QString Feed(const QByteArray& samples) {
     std::lock_guard<std::mutex> guard(lock);
     if (!decoder || samples.size() < 2) return {};
+    // Silence heard under a grammar that is no longer wanted is dropped, so
+    // that the next words are heard with the words that mean something now.
+    if (utteranceOpen && !inSpeech && wanted != current) {
+      ps_end_utt(decoder);
+      utteranceOpen = false;
+    }
     if (!utteranceOpen) {
+      TakeWantedGrammar();
       if (ps_start_utt(decoder) < 0) return {};
       utteranceOpen = true;
       inSpeech = false;
@@ -126,6 +148,8 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   impl_->Free();
   impl_->utteranceOpen = false;
   impl_->error.clear();
+  impl_->grammars.clear();
+  impl_->current = impl_->wanted = kLoadedGrammar;
   const QString model = RecognizerModelFolder();
   if (model.isEmpty()) {
     impl_->error = "the speech model is not installed";
@@ -154,12 +178,32 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   const QByteArray grammar = jsgf.toUtf8();
-  if (ps_set_jsgf_string(impl_->decoder, "commands", grammar.constData()) != 0 ||
-      ps_set_search(impl_->decoder, "commands") != 0) {
+  if (ps_set_jsgf_string(impl_->decoder, kLoadedGrammar, grammar.constData()) != 0 ||
+      ps_set_search(impl_->decoder, kLoadedGrammar) != 0) {
     impl_->Free();
     impl_->error = "the grammar could not be loaded";
     return false;
   }
+  impl_->grammars.insert(kLoadedGrammar);
+  return true;
+}
+
+bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  if (!impl_->decoder || name.isEmpty()) return false;
+  if (impl_->grammars.contains(name)) return true;
+  // A name is never given a second grammar: the decoder would free the
+  // search it replaces even while it is the one in use.
+  if (ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0) return false;
+  impl_->grammars.insert(name);
+  return true;
+}
+
+bool SpeechRecognizer::UseGrammar(const QString& name) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  if (!impl_->grammars.contains(name)) return false;
+  impl_->wanted = name;
+  impl_->TakeWantedGrammar();
   return true;
 }
 
@@ -170,6 +214,7 @@ QString SpeechRecognizer::ErrorText() const { return impl_->error; }
 QString SpeechRecognizer::DecodeSamples(const QByteArray& samples) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (!impl_->decoder || samples.size() < 2 || impl_->utteranceOpen) return {};
+  impl_->TakeWantedGrammar();
   if (ps_start_utt(impl_->decoder) < 0) return {};
   ps_process_raw(impl_->decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
                  TRUE);
@@ -188,6 +233,7 @@ QString SpeechRecognizer::DecodeWave(const QString& file) {
 bool SpeechRecognizer::StartListening() {
   if (impl_->listening) return true;
   if (!Loaded()) return false;
+  ChooseMediaBackend();
   const QAudioDevice device = QMediaDevices::defaultAudioInput();
   if (device.isNull()) return false;
   QAudioFormat format;

@@ -41,6 +41,14 @@ class SpeechRecognizer : public QObject {
   bool Loaded() const;
   QString ErrorText() const;
 
+  // Another grammar over the same dictionary, kept under a name; a name
+  // already added keeps its grammar. False when the grammar is refused.
+  bool AddGrammar(const QString& name, const QString& jsgf);
+  // The grammar that the next utterance is heard with (the one given to
+  // Load is named "commands"); an utterance under way keeps its own.
+  // False for a name that was never added.
+  bool UseGrammar(const QString& name);
+
   // Decodes a whole recording, a RIFF WAVE of 16-bit mono samples at 16 kHz,
   // and returns its words in lower case, one blank apart; "" when nothing in
   // the grammar was heard or the file is no such recording.

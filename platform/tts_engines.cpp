@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/espeak_synth.h"
 #include "platform/wave_out.h"
@@ -34,8 +35,9 @@ std::optional<QMap<QString, QString>> ReadPairs(const QString& path) {
 
 // Renders the text and plays it. Started and ended are called as events of
 // the UI thread; ended always follows, also when nothing could be played.
-// Active is true from the start until the end.
-void Utter(const QString& ssml, const EspeakRequest& request, const QString& label, bool* active, int* serial,
+// Active is true from the start until the end. False when the voice could
+// not render the text (a sound device that refuses it is no fault of the voice).
+bool Utter(const QString& ssml, const EspeakRequest& request, const QString& label, bool* active, int* serial,
            std::function<void()> started, std::function<void()> ended) {
   const int mine = ++*serial;
   *active = true;
@@ -53,6 +55,7 @@ void Utter(const QString& ssml, const EspeakRequest& request, const QString& lab
                        });
   if (started) QTimer::singleShot(0, qApp, started);
   if (!playing) QTimer::singleShot(0, qApp, finish);
+  return wave.has_value();
 }
 
 // Stops what this engine is saying, and nothing that another sound plays.
@@ -159,10 +162,10 @@ int Speak(int handle, const QString& text) {
   r.Rate = 80 + s.tempo * 170 / 255;
   r.Pitch = s.pitch * 100 / 255;
   r.Volume = std::min(200, s.volume * 100 / GetVolume());
-  Utter(PlainSsml(said), r, "WinSpeech", &s.active, &s.serial, nullptr, [] {
+  const bool rendered = Utter(PlainSsml(said), r, "WinSpeech", &s.active, &s.serial, nullptr, [] {
     if (auto notice = WS().notice) notice();
   });
-  return 0;
+  return rendered ? 0 : -1;
 }
 
 void PurgeAll() {
@@ -199,7 +202,7 @@ int DirectSS::Volume() const { return kDirectSSVolumeMax; }
 int DirectSS::MaxVolume() const { return kDirectSSVolumeMax; }
 int DirectSS::MinVolume() const { return 0; }
 
-void DirectSS::Speak(const QString& tagged) {
+bool DirectSS::Speak(const QString& tagged) {
   int volume = kDirectSSVolumeMax, pitch = Pitch(), speed = Speed();
   const QString ssml = DirectSSToSsml(tagged, &volume, &pitch, &speed);
   EspeakRequest r;
@@ -209,7 +212,7 @@ void DirectSS::Speak(const QString& tagged) {
   r.Volume = std::clamp(volume * 100 / kDirectSSVolumeMax, 0, 200);
   speaking_ = true;
   const int mine = ++serial_;
-  Utter(
+  return Utter(
       ssml, r, "DirectSS", &DSS().active, &DSS().serial, [this] { emit AudioStart(0, 0); },
       [this, mine] {
         if (mine == serial_) speaking_ = false;
@@ -259,18 +262,23 @@ QString DirectSSToSsml(const QString& tagged, int* volume, int* pitch, int* spee
 // ---------------- SpVoice ----------------
 
 std::vector<VoiceToken> SpVoice::GetVoices() {
+  // eSpeak selects a voice by its identifier ("gmw/en"); the language code
+  // of a voice ("en-gb") does not always select it. Only voices that eSpeak
+  // accepts are offered.
   std::vector<VoiceToken> tokens;
   for (const EspeakVoice& v : EspeakVoices("en")) {
-    tokens.push_back({v.Name + " Male", v.Language + "+m3"});
-    tokens.push_back({v.Name + " Female", v.Language + "+f3"});
+    for (const auto& [gender, variant] : {std::pair{" Male", "+m3"}, std::pair{" Female", "+f3"}}) {
+      const QString voice = v.Identifier + variant;
+      if (EspeakVoiceUsable(voice)) tokens.push_back({v.Name + gender, voice});
+    }
     if (tokens.size() >= 40) break;
   }
   return tokens;
 }
 
-void SpVoice::Speak(const QString& text, int flags) {
+bool SpVoice::Speak(const QString& text, int flags) {
   if (flags & SVSFPurgeBeforeSpeak) Silence(&speaking_, &serial_);
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) return true;
   int pitch = -1;
   const QString ssml = (flags & SVSFIsXML) ? SapiXmlToSsml(text, &pitch) : PlainSsml(text);
   EspeakRequest r;
@@ -278,7 +286,7 @@ void SpVoice::Speak(const QString& text, int flags) {
   r.Rate = int(std::lround(175.0 * std::pow(3.0, std::clamp(Rate, -10, 10) / 10.0)));
   r.Volume = std::clamp(Volume, 0, 100);
   if (pitch >= 0) r.Pitch = pitch;
-  Utter(
+  return Utter(
       ssml, r, "SpVoice " + voice_.Description, &speaking_, &serial_, [this] { emit StartStream(1, 0); },
       [this] { emit EndStream(1, 0); });
 }

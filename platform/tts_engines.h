@@ -34,7 +34,7 @@ void SetVolume(int volume);
 // empty function cancels it.
 void SetCBMsgParam(std::function<void()> notice);
 // Speaks the text; an empty text cuts speech in progress short. 0 when the
-// speech was started.
+// speech was started, -1 when the voice could not speak it.
 int Speak(int handle, const QString& text);
 // Drops speech in progress and closes the voice.
 void PurgeAll();
@@ -59,7 +59,8 @@ class DirectSS : public QObject {
   int Volume() const;
   int MaxVolume() const;
   int MinVolume() const;
-  void Speak(const QString& tagged);
+  // False when the mode's voice could not speak the text.
+  bool Speak(const QString& tagged);
   void StopSpeaking();
   bool Speaking() const { return speaking_; }
 
@@ -90,7 +91,9 @@ class SpVoice : public QObject {
   const VoiceToken& Voice() const { return voice_; }
   int Rate = 0;      // -10..10
   int Volume = 100;  // 0..100
-  void Speak(const QString& text, int flags);
+  // False when the voice could not speak the text (an empty text, which
+  // only purges, always succeeds).
+  bool Speak(const QString& text, int flags);
 
  signals:
   void StartStream(int stream, int position);

@@ -1,18 +1,23 @@
 #include "platform/wave_out.h"
 
+#include <pulse/simple.h>
+
 #include <QApplication>
 #include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/event_pump.h"
+#include "platform/media_backend.h"
 
 namespace platform {
 
@@ -21,6 +26,12 @@ namespace {
 // Sound files larger than this are not effects; they are refused unread.
 constexpr qint64 kLargestWaveFile = 32 * 1024 * 1024;
 constexpr int kShortestHeardMs = 5;
+// How long past its length a sound that the server never finishes may hold
+// the game; the server's buffer; the pieces a sound is written in (a sound
+// cut short stops at the next piece).
+constexpr int kOverdueMs = 3000;
+constexpr pa_usec_t kBufferUs = 100'000;
+constexpr pa_usec_t kChunkUs = 20'000;
 
 std::uint32_t Le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 std::uint16_t Le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -36,64 +47,193 @@ void PutLe16(QByteArray& b, std::uint16_t v) {
   b.append(c, 2);
 }
 
-// Plays through the desktop's default audio output.
+}  // namespace
+
+// A short soft tone, faded in and out so that it does not click.
+WaveData BeepWave() {
+  constexpr int kRate = 22050, kLengthMs = 150, kFadeMs = 15;
+  constexpr double kHz = 880.0, kLevel = 0.35 * 32767;
+  WaveData wave;
+  wave.SampleRate = kRate;
+  const int count = kRate * kLengthMs / 1000, fade = kRate * kFadeMs / 1000;
+  wave.Samples.resize(count * 2);
+  for (int i = 0; i < count; ++i) {
+    const double envelope = std::min({1.0, double(i) / fade, double(count - 1 - i) / fade});
+    const auto sample = qint16(std::lround(kLevel * envelope * std::sin(2 * M_PI * kHz * i / kRate)));
+    qToLittleEndian<qint16>(sample, wave.Samples.data() + 2 * i);
+  }
+  return wave;
+}
+
+namespace {
+
+// Plays through the desktop's sound server. A thread of its own writes each
+// sound to the server and waits until the server has played its last sample:
+// only then is the sound over. The game's waits pump the events of the
+// user-interface thread in loops of their own, which starve an audio output
+// fed from that thread's timers (its sounds stall or lose their tails), and
+// tearing such an output down runs the game's pending events in the middle
+// of it. Here no game event ever runs inside a sound's end: the end comes to
+// the user-interface thread as an event of its own, and a sound started
+// while another is still ending waits its turn on the sound thread.
 class SystemWaveSink : public WaveSink {
  public:
-  ~SystemWaveSink() override { Stop(); }
+  SystemWaveSink() : player_([this] { Run(); }) {
+    ChooseMediaBackend();
+    overdue_.setSingleShot(true);
+    QObject::connect(&overdue_, &QTimer::timeout, [this] { Finish(); });
+  }
+  ~SystemWaveSink() override {
+    done_ = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      quit_ = true;
+      jobs_.clear();
+      stopSerial_ = serial_;
+    }
+    wake_.notify_all();
+    player_.join();
+  }
   int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
 
+  // The server's default output takes the sound. The desktop's list of
+  // outputs is not asked: it is rebuilt while outputs change state, which
+  // they do as each sound starts and ends, and may be empty for a moment.
   bool Start(const WaveData& wave, const QString&, std::function<void()> done) override {
     Stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    QAudioFormat format;
-    format.setSampleRate(wave.SampleRate);
-    format.setChannelCount(wave.Channels);
-    format.setSampleFormat(wave.BitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    buffer_ = std::make_unique<QBuffer>();
-    buffer_->setData(wave.Samples);
-    buffer_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    done_ = std::move(done);
-    const int serial = ++serial_;
-    QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this, serial](QAudio::State state) {
-      if (state == QAudio::IdleState || state == QAudio::StoppedState) {
-        // The sink is deleted outside its own signal, and only when it is still this sound's.
-        QTimer::singleShot(0, qApp, [this, serial] {
-          if (serial == serial_) Finish();
-        });
-      }
-    });
-    sink_->start(buffer_.get());
-    if (sink_->error() != QAudio::NoError) {
-      sink_.reset();
-      buffer_.reset();
-      done_ = nullptr;
-      return false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      jobs_.push_back({++serial_, wave});
     }
+    wake_.notify_all();
+    playing_ = true;
+    done_ = std::move(done);
+    // A server that never plays the sound out holds the game no longer than this.
+    overdue_.start(int(wave.DurationMs() + kOverdueMs));
     return true;
   }
 
+  // Cuts the sound short: it is over for the game at once, and the sound
+  // thread drops what the server still holds of it.
   void Stop() override {
-    if (sink_) sink_->stop();
+    if (!playing_) return;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stopSerial_ = serial_;
+    }
     Finish();
   }
 
-  bool Playing() const override { return sink_ != nullptr; }
-  void Beep() override { QApplication::beep(); }
+  bool Playing() const override { return playing_; }
+  // The desktop's own beep is often silent or missing: the beep is a short
+  // tone of our own through the same output, where there is one.
+  void Beep() override {
+    if (!Start(BeepWave(), "beep", {})) QApplication::beep();
+  }
 
  private:
+  struct Job {
+    int serial;
+    WaveData wave;
+  };
+
   void Finish() {
-    if (!sink_) return;
-    sink_->disconnect();
-    sink_.reset();
-    buffer_.reset();
+    overdue_.stop();
+    if (!playing_) return;
+    playing_ = false;
     if (auto done = std::exchange(done_, nullptr)) done();
   }
-  std::unique_ptr<QBuffer> buffer_;
-  std::unique_ptr<QAudioSink> sink_;
+
+  // On the user-interface thread: the sound thread has played the sound out.
+  void Ended(int serial) {
+    if (serial == serial_) Finish();
+  }
+
+  bool Stopped(int serial) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return quit_ || stopSerial_ >= serial;
+  }
+
+  // The sound thread.
+  void Run() {
+    PulseOutput output;
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock<std::mutex> guard(lock_);
+        wake_.wait(guard, [this] { return quit_ || !jobs_.empty(); });
+        if (quit_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      output.Play(job.wave, [&] { return Stopped(job.serial); });
+      QMetaObject::invokeMethod(
+          &context_, [this, serial = job.serial] { Ended(serial); }, Qt::QueuedConnection);
+    }
+  }
+
+  // One stream to the sound server, kept while sounds of its format follow.
+  class PulseOutput {
+   public:
+    ~PulseOutput() { Close(); }
+    void Play(const WaveData& wave, const std::function<bool()>& stopped) {
+      if (!Open(wave)) return;
+      const qsizetype chunk = std::max<qsizetype>(2, qsizetype(pa_usec_to_bytes(kChunkUs, &spec_)) & ~qsizetype(1));
+      int error = 0;
+      for (qsizetype at = 0; at < wave.Samples.size(); at += chunk) {
+        if (stopped()) {
+          pa_simple_flush(stream_, &error);
+          return;
+        }
+        const size_t n = size_t(std::min(chunk, wave.Samples.size() - at));
+        if (pa_simple_write(stream_, wave.Samples.constData() + at, n, &error) < 0) {
+          Close();
+          return;
+        }
+      }
+      // The sound is over when the server has played its last sample.
+      if (pa_simple_drain(stream_, &error) < 0) Close();
+    }
+
+   private:
+    bool Open(const WaveData& wave) {
+      pa_sample_spec spec;
+      spec.format = wave.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+      spec.rate = std::uint32_t(wave.SampleRate);
+      spec.channels = std::uint8_t(wave.Channels);
+      if (stream_ && pa_sample_spec_equal(&spec, &spec_)) return true;
+      Close();
+      spec_ = spec;
+      pa_buffer_attr attr;
+      attr.maxlength = std::uint32_t(-1);
+      attr.tlength = std::uint32_t(pa_usec_to_bytes(kBufferUs, &spec_));
+      attr.prebuf = std::uint32_t(-1);
+      attr.minreq = std::uint32_t(-1);
+      attr.fragsize = std::uint32_t(-1);
+      int error = 0;
+      stream_ =
+          pa_simple_new(nullptr, "Duravozo", PA_STREAM_PLAYBACK, nullptr, "Sound", &spec_, nullptr, &attr, &error);
+      return stream_ != nullptr;
+    }
+    void Close() {
+      if (stream_) pa_simple_free(stream_);
+      stream_ = nullptr;
+    }
+    pa_simple* stream_ = nullptr;
+    pa_sample_spec spec_{};
+  };
+
+  QObject context_;  // the sound thread's notices are events of this object's thread
+  QTimer overdue_;
   std::function<void()> done_;
-  int serial_ = 0;
+  bool playing_ = false;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  int serial_ = 0;      // the sound started last
+  int stopSerial_ = 0;  // sounds up to this one are cut short
+  bool quit_ = false;
+  std::thread player_;  // last: it starts once everything it uses is there
 };
 
 std::unique_ptr<WaveSink>& Sink() {
@@ -184,6 +324,11 @@ bool RecordingWaveSink::Start(const WaveData& wave, const QString& label, std::f
   const int serial = ++serial_;
   QTimer::singleShot(int(p.DurationMs * scale_), qApp, [this, serial] { Finish(serial, false); });
   return true;
+}
+
+void RecordingWaveSink::Beep() {
+  ++beeps_;
+  if (devices_ > 0) Start(BeepWave(), "beep", {});
 }
 
 void RecordingWaveSink::Stop() {

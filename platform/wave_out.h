@@ -37,6 +37,8 @@ struct WaveData {
 std::optional<WaveData> ParseWave(const QByteArray& image);
 // A complete RIFF WAVE file image of the samples.
 QByteArray WaveImage(const WaveData& wave);
+// The beep: a short soft tone.
+WaveData BeepWave();
 
 // Where sounds are heard. Done is called once, on the UI thread, when the
 // sound has played out or was stopped.
@@ -71,7 +73,8 @@ class RecordingWaveSink : public WaveSink {
   bool Start(const WaveData& wave, const QString& label, std::function<void()> done) override;
   void Stop() override;
   bool Playing() const override { return playing_; }
-  void Beep() override { ++beeps_; }
+  // A beep is a sound of its own, "beep" in the log, where there is a device.
+  void Beep() override;
   const std::vector<Played>& Log() const { return log_; }
   int Beeps() const { return beeps_; }
 

@@ -328,7 +328,9 @@ void RefreshCustomBack() {
 
 void RefreshScoreButtons(MainForm* f) {
   SetScoreButtons(true);
-  f->picScoreButts->setVisible(!Options.NoScoreBar);
+  // Shown during the discard the box would stay out of sight, holding no
+  // button, and the opponent's first card would not bring it up.
+  f->picScoreButts->setVisible(ClaimButtonsDue());
   if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
     const int bottom = f->Table->y() + f->Table->height();
     const int top = (Options.NoScoreBar || Options.RightScoreBar)
@@ -455,9 +457,22 @@ void ApplyConfigRefresh() {
       if (Changed(box)) BoxRequests(box, r);
     CompareOthers(r);
     gLast = r;
+    // Totals drawn half-way through the refresh would show values of neither
+    // the old nor the new preferences: they stay blank (the counters' blank
+    // state, which a counter reset inside the refresh also ends) until it has
+    // finished, and are drawn then.
+    Layout.CountersBlank = true;
     CarryOut(r);
     for (int i = 0; i < kSoundCount; ++i) Options.*kSoundPrefs[i] = Config.WorkSounds[i];
     Options.QuickDisplayNow = Options.QuickDisplay;
+    // Sound, music, speech or the microphone switched on or off show or hide their mute buttons.
+    if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) {
+      CheckSoundButts();
+      CheckOnlineButtons();
+      CheckMuteButtons();
+    }
+    Layout.CountersBlank = false;
+    for (const int field : {kBarOpponentScore, kBarPlayerScore}) DrawButtonDown(field);
     Options.CurrentRuleMask = OnlinePrefsEncode();
   });
 }

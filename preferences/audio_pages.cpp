@@ -155,7 +155,9 @@ void PlayTestSound(const QString& file) {
 void PlayTestMusic(const QString& file) {
   const Flag16 enabled = Options.MusicEnabled;
   Options.MusicEnabled = -1;
+  Audio.MusicTesting = true;
   StartMusic(file);
+  Audio.MusicTesting = false;
   Options.MusicEnabled = enabled;
   // The device's own words say why the file could not be played.
   if (!Audio.MusicProblem.isEmpty() && !Config.MusicNoticeShown) {

@@ -60,9 +60,9 @@ void CheckHiliteCommand() {
 }
 
 void CheckScoreCommand() {
-  Config.ExtraCaption = "Windows";
+  Config.ExtraCaption = "Desktop";
   if (Config.Option1 == 0 && Config.WorkColors[kScoresheet].Back != kButtonFace) {
-    Config.ColorNote = "Click \"Windows\" for the Windows default background color.";
+    Config.ColorNote = "Click \"Desktop\" for the desktop's default background color.";
     Config.ExtraVisible = true;
   } else {
     Config.ColorNote.clear();

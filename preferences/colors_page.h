@@ -18,7 +18,7 @@ void RedisplayTableColors();
 void optColor_Click(int index);
 void Option1_Click(int index);  // 0 "Back", 1 "Text"
 void Command2_Click();          // "New Color"
-void Command1_Click();          // "Black" or "Windows"
+void Command1_Click();          // "Black" or "Desktop"
 void Command8_Click();          // "Start Over"
 void Command10_Click();         // "Defaults"
 void Preview_Click();

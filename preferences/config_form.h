@@ -5,9 +5,9 @@
 // values of its controls live in Config (config_state.h), and the window
 // shows them and hands the player's changes to the click handling.
 //
-// Pages whose own controls are not built yet show their option boxes in
-// their frames; Frame() gives a page's frame by caption (made when missing),
-// so that a page's own controls go in beside its boxes.
+// Each page lays its option boxes out in its frames; Frame() gives a page's
+// frame by caption (made when missing), so that a page's own controls (lists,
+// sliders, pictures, buttons) go in beside its boxes.
 
 #include <QDialog>
 #include <QString>

@@ -27,7 +27,7 @@ struct PageWidgets {
   QLabel* Label2 = nullptr;                // the note
   std::array<QRadioButton*, 2> Option1{};  // 0 "Back", 1 "Text"
   QPushButton* Command2 = nullptr;         // "New Color"
-  QPushButton* Command1 = nullptr;         // "Black" / "Windows"
+  QPushButton* Command1 = nullptr;         // "Black" / "Desktop"
   QPushButton* Preview = nullptr;
   QPushButton* Command8 = nullptr;   // "Start Over"
   QPushButton* Command10 = nullptr;  // "Defaults"

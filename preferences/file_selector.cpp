@@ -313,7 +313,7 @@ void SelectorForm::GetSelectorPic() {
     Cards.FloatCard = QImage();
     // A file that is no picture leaves the preview empty, without a word.
     QImage probe;
-    if (!platform::ReadPictureFile(file, probe, 8192, 8192)) {
+    if (!platform::ReadPictureFile(file, probe, platform::kUserPictureLimit, platform::kUserPictureLimit)) {
       Label3_->clear();
       Picture1_->Picture = QImage();
       Picture1_->update();

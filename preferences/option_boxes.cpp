@@ -56,7 +56,7 @@ constexpr OptionBoxInfo kBoxes[kBoxCount] = {
     {47, "Suppress Peg Board animation", kPageAnimation, "Animation Control", "NoPegAnimation", &OptionSet::NoPegAnimation, BoxCopy::Plain},
     {48, "In the title bar", kPageScreen, "Alternative Game Scores Display Location", "TitleBarScores", &OptionSet::TitleBarScores, BoxCopy::Plain},
     {49, "In the status bar (and suppress status messages)", kPageScreen, "Alternative Game Scores Display Location", "StatusScores", &OptionSet::StatusScores, BoxCopy::Plain},
-    {50, "Use Windows mouse pointers", kPageMouse, "MousePointers", "StandardPointers", &OptionSet::StandardPointers, BoxCopy::Plain},
+    {50, "Use the desktop's mouse pointers", kPageMouse, "MousePointers", "StandardPointers", &OptionSet::StandardPointers, BoxCopy::Plain},
     {51, "Top of the scoresheet", kPageScreen, "Alternative Game Scores Display Location", "SheetScores", &OptionSet::SheetScores, BoxCopy::Plain},
     {52, "Deal cards silently", kPageDealing, "Quicker Deal", "QuietDeal", &OptionSet::QuietDeal, BoxCopy::Plain},
     {53, "Constant travel time (distance independent)", kPageAnimation, "Card && Peg Board Animation Speed", "ConstantSpeed", &OptionSet::ConstantSpeed, BoxCopy::Plain},

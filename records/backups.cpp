@@ -339,8 +339,9 @@ std::int16_t BackupIntegCode() {
   return static_cast<std::int16_t>(goal * 100 + GetDealSize() * 10 + (Rules().DealCrib ? 1 : 0));
 }
 
-void WriteBackup(int mode) {
-  TrapVoid(Loc("Backups:WriteBackup", mode), [&] {
+bool WriteBackup(int mode) {
+  // False only when a failure was reported: a save with nothing to write went well.
+  return Trap<bool>(Loc("Backups:WriteBackup", mode), false, [&] {
     if (mode < 1 || mode > 5) throw ProgramError(5, "Invalid procedure call or argument");
     if (mode != 5) {
       // The hands are saved without their used slots; the table keeps them so.
@@ -353,13 +354,13 @@ void WriteBackup(int mode) {
       const QByteArray text =
           "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbk ==========\"" + kCrLf + BackupText();
       AppendToFile(App.DiagnosticFile, platform::MaskSecrets(QString::fromUtf8(text)).toUtf8());
-      return;
+      return true;
     }
-    if (PlayerNameRefused()) return;
+    if (PlayerNameRefused()) return true;
     QString path;
     if (mode == 5) {
       PlayerFileStem();  // a name that cannot be a file name moves no marker
-      if (!TakeTurnSave(turn)) return;
+      if (!TakeTurnSave(turn)) return true;
       QDir().mkpath(TurnDataFolder());
       path = TurnFilePath(Game.GameNumber, Game.RoundNumber, turn);
     } else {
@@ -370,10 +371,20 @@ void WriteBackup(int mode) {
       TheRecordsView().DrawButtonUp(kBarUndoButton);
       TheRecordsView().RepaintStatusBar();
     }
+    return true;
   });
 }
 
-std::int16_t ReadBackup(int mode) {
+namespace {
+
+// How a backup is read: the game scores read must be the live ones, which
+// the scoreboard gave; the game takes the file over, or it is only checked.
+struct ReadHow {
+  bool sameScores = false;
+  bool takeOver = true;
+};
+
+std::int16_t ReadBackupChecked(int mode, ReadHow how) {
   try {
     const QString path =
         mode == 5 ? TurnFilePath(Game.GameNumber, Game.RoundNumber, Records.ReturnTurn) : GameBackupPath(mode);
@@ -382,12 +393,16 @@ std::int16_t ReadBackup(int mode) {
     SideCode goShowing = 0;
     ForEachSavedField(in, SavedPlaces{Game, Records, Scoring, version, integCode, goShowing});
     in.Require(in.AtEnd(), kBackupUnreadable);
+    in.Require(!how.sameScores || (in.ValueFor(Game.PlayerScore) == Game.PlayerScore &&
+                                   in.ValueFor(Game.OpponentScore) == Game.OpponentScore),
+               kBackupOtherGame);
     in.Require(!(in.ValueFor(Game.RoundPhase) == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
     const bool nothingDealt = in.ValueFor(Game.PlayerHandCount) + in.ValueFor(Game.OpponentHandCount) +
                                       in.ValueFor(Game.PlayedCount) <=
                                   1 &&
                               in.ValueFor(Game.StockIndex) < 1;
     in.Require(!nothingDealt, kBackupOtherRules);
+    if (!how.takeOver) return kBackupRestored;
 
     // The whole file is good: the game takes it over. Slots past a count keep what they held.
     TheRecordsView().ClearPlayerHilites();
@@ -418,3 +433,14 @@ std::int16_t ReadBackup(int mode) {
     return kBackupUnreadable;
   }
 }
+
+}  // namespace
+
+std::int16_t ReadBackup(int mode) { return ReadBackupChecked(mode, {}); }
+
+std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn) {
+  Records.ReturnTurn = turn;
+  return ReadBackupChecked(5, {.sameScores = true});
+}
+
+std::int16_t CheckSavedGame() { return ReadBackupChecked(1, {.takeOver = false}); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/game_types.h"
+
 inline constexpr std::int16_t kBackupVersion = 5;
 
 // The results of ReadBackup.
@@ -22,10 +24,17 @@ enum BackupResult : std::int16_t {
 std::int16_t BackupIntegCode();
 // Writes the backup of a mode: 1 the player's saved game, 2 appended to the
 // diagnostic file, 3 the self-play copy, 4 the online session's copy, 5 the
-// turn file of this moment (when the turn-saving rule asks for one).
-void WriteBackup(int mode);
+// turn file of this moment (when the turn-saving rule asks for one). False
+// when the file could not be written (the failure has been reported).
+bool WriteBackup(int mode);
 // Reads the backup of a mode (5: the turn file of ReturnTurn) and puts the
 // table into the restored phase. Nothing of the game changes unless the
 // whole file is read and fits the game: any result but 0 leaves the live
 // state as it was.
 std::int16_t ReadBackup(int mode);
+// Reads the turn file of a turn of the present game and round as ReadBackup
+// does, but only one whose game scores are those the scoreboard gives: a
+// turn file left by another game of the same number is refused (3).
+std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
+// What ReadBackup(1) would return for the player's saved game, changing nothing.
+std::int16_t CheckSavedGame();

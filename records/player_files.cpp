@@ -9,7 +9,10 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
+#include "app/message_box.h"
+#include "platform/folders.h"
 #include "records/records_state.h"
+#include "records/records_view.h"
 
 namespace {
 
@@ -64,6 +67,17 @@ void SavePlayerFile(const QString& path, const QByteArray& bytes) {
   }
   if (RenameHook()) RenameHook()(path);
   if (!file.commit()) throw ProgramError(75, "Path/File access error");
+}
+
+void ClearWorkFileWay(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.isFile()) return;
+  const QString aside = platform::SetAside(path, "in-the-way");
+  if (aside.isEmpty()) return;  // the write that follows reports what it meets
+  TheRecordsView().Logit("Work File Set Aside");
+  ShowMessage(QString("A folder stood where Duravozo keeps its work file") + "\r\n" + path + "\r\n\r\n" +
+                  "It has been moved aside, unchanged, as\r\n" + aside,
+              1, "OK", "", "", "", 1, "Work File Set Aside");
 }
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {

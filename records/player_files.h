@@ -38,6 +38,10 @@ QString TurnFilePath(int game, int round, int turn);
 // it over the old one; the old file is untouched unless the new one is
 // complete. A failure (Path/File access error) when it cannot.
 void SavePlayerFile(const QString& path, const QByteArray& bytes);
+// A folder (or anything but a file) standing where a work file of the
+// session is written is moved aside and the player told where, so that the
+// work file can be written again.
+void ClearWorkFileWay(const QString& path);
 // Appends to a file (the diagnostic file), creating it when missing.
 void AppendToFile(const QString& path, const QByteArray& bytes);
 // Reads a whole file; a failure (File not found) when it cannot be read and

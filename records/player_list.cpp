@@ -7,6 +7,9 @@
 #include "app/app_state.h"
 #include "app/errors.h"
 #include "app/helpers.h"
+#include "records/records_view.h"
+#include "records/scoreboard.h"
+#include "scoring/scoring_state.h"
 
 namespace {
 
@@ -31,6 +34,22 @@ QStringList ScoreboardFileNames() {
       players << file;
     }
     return players;
+  });
+}
+
+void DeleteLeftoverWorkCopies() {
+  TrapVoid(Loc("Scoring:DeleteLeftoverWorkCopies"), [] {
+    // The copies of a self-play or online session under way are in use.
+    if (Scoring.AutoPlayActive || TheRecordsView().OnlineGame()) return;
+    const QDir folder(App.AppDataFolder);
+    static const char* const kCopies[] = {".cbsoff", ".cbstmp", ".cbkoff", ".cbktmp"};
+    QStringList patterns;
+    for (const char* extension : kCopies) patterns << QString("*") + extension;
+    for (const QString& file : folder.entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name)) {
+      const QString stem = file.left(file.lastIndexOf('.'));
+      if (stem != stem.toLower() || !UsableName(stem)) continue;  // not a copy this program writes
+      for (const char* extension : kCopies) KillFile(folder.filePath(stem + extension));
+    }
   });
 }
 
@@ -71,7 +90,11 @@ bool AddPlayerFile(const QString& name) {
     if (!UsableName(name) || PlayerExists(name)) return false;
     QFile file(UserFile(name.toLower(), ".cbs"));
     // NewOnly: a file that appeared meanwhile is never overwritten.
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    file.close();
+    // Never left empty: an empty scoreboard is a damaged one.
+    NewScoreboard(name);
+    return true;
   });
 }
 

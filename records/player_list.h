@@ -14,6 +14,10 @@ inline constexpr int kMaxPlayers = 12;
 // valid player name in lower case (the files this program writes); work
 // copies and foreign files are not players.
 QStringList ScoreboardFileNames();
+// Deletes the work copies that self-play and online sessions leave in the
+// App Data folder ("<name>.cbsoff", ".cbstmp", ".cbkoff", ".cbktmp") when a
+// session ended without putting them back; not while such a session runs.
+void DeleteLeftoverWorkCopies();
 // "fred.cbs" gives "Fred": the first letter in upper case, the rest as it is.
 QString DisplayNameOf(const QString& fileName);
 // The display names of the first twelve scoreboard files.
@@ -28,8 +32,9 @@ enum class NameCheck { Ok, TooLong, Empty, HasSpace, Invalid, InUse };
 // lower case ("fRED" becomes "Fred").
 NameCheck CheckNewPlayerName(const QString& typed, QString* stored);
 
-// Creates the new player's empty scoreboard; false when the name is refused
-// or a file of that name exists already (it is left as it was).
+// Creates the new player's scoreboard, holding the separator alone; false
+// when the name is refused or a file of that name exists already (it is left
+// as it was).
 bool AddPlayerFile(const QString& name);
 // Moves the scoreboard and the game backup of one player to another name.
 // Nothing moves unless the scoreboard moves: when the backup cannot follow,

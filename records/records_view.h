@@ -38,6 +38,8 @@ class RecordsView {
   virtual void MouseInhibit(bool /*inhibit*/) {}
   virtual void SoundBell() {}
   virtual void SpeakOut(int /*voice*/, const QString& /*text*/) {}
+  // A line of the start-up log.
+  virtual void Logit(const QString& /*text*/) {}
   // The table's values a backup keeps and a scoreboard looks at.
   virtual short GoShowing() { return 0; }
   virtual void SetGoShowing(short /*side*/) {}

@@ -16,6 +16,7 @@
 #include "engine/gamectrl.h"
 #include "engine/shuffle.h"
 #include "platform/picture_box.h"
+#include "platform/window_title.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/record_windows.h"
@@ -118,6 +119,7 @@ RestartForm::RestartForm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   setFixedSize(2925 / 15, 1530 / 15);
+  platform::KeepTitleWhole(this);
   Combo1 = new QComboBox(this);
   Combo1->setObjectName("Combo1");
   PlaceInTwips(Combo1, 660, 300, 1755, 345);

@@ -12,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/session.h"
+#include "platform/folders.h"
 #include "platform/process_end.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -174,18 +175,24 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   TheRecordsView().RedrawScoresheet();
 }
 
-// The scoreboard cannot be read: reset it on an explicit "Yes"; otherwise
-// the session ends and the file stays as it is, to be offered again. When
-// the file was the online session's offline copy, that copy is the one
-// reset: the player's own scoreboard was not the file that failed.
-void CorruptScoreboard(int mode) {
+// The scoreboard is damaged: reset it on an explicit "Yes", keeping the
+// damaged file aside under a new name; otherwise the session ends and the
+// file stays as it is, to be offered again. When the file was the online
+// session's offline copy, that copy is the one reset: the player's own
+// scoreboard was not the file that failed.
+void CorruptScoreboard(int mode, const QString& path) {
   TheRecordsView().CloseSplash();
   TheRecordsView().SoundBell();
+  TheRecordsView().Logit("Corrupt Scoreboard");
+  const QString aside = platform::AsideName(path, "damaged");
+  const bool present = QFileInfo::exists(path);
+  QString text =
+      QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)";
+  if (present) text += QString("\n\n") + "A reset keeps the damaged file as\n" + aside;
   // No default button: closing the box is no answer, so it cannot reset.
-  const int answer = ShowMessage(
-      QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)", 1, "Yes",
-      "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
+  const int answer = ShowMessage(text, 1, "Yes", "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
   if (answer == 1) {
+    if (present) QFile::rename(path, aside);
     if (mode == 4)
       SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
     else
@@ -195,6 +202,50 @@ void CorruptScoreboard(int mode) {
   }
   EndSession(kEndAfterRefusedReset);
   if (App.ShutdownComplete) platform::EndProcessNow(0);
+}
+
+// Something that is not a file (a folder) stands where a scoreboard is
+// written: it goes aside, and the player is told where. False when it
+// cannot be moved.
+bool SetScoreboardFolderAside(const QString& path, const QString& player) {
+  const QString aside = platform::SetAside(path, "not-a-scoreboard");
+  if (aside.isEmpty()) return false;
+  TheRecordsView().CloseSplash();
+  TheRecordsView().Logit("Scoreboard Set Aside");
+  ShowMessage(QString("The scoreboard of ") + player + " is not a file: a folder stands in its place," + "\r\n" + path +
+                  "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside + "\r\n\r\n" +
+                  "A new scoreboard has been started.",
+              1, "OK", "", "", "", 1, "Scoreboard Set Aside for " + player);
+  return true;
+}
+
+// The scoreboard read is not a file: it goes aside and the player starts a
+// new scoreboard. False when it cannot be moved.
+bool ScoreboardNotAFile(int mode, const QString& path) {
+  if (!SetScoreboardFolderAside(path, Records.PlayerName)) return false;
+  if (mode == 4)
+    SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
+  else
+    NewScoreboard(Records.PlayerName);
+  ResetScoreboard(kResetWithCounters);
+  return true;
+}
+
+// The scoreboard is there but cannot be read (its permissions, the disk): it
+// is not damaged, so nothing is offered that would replace it. Retry reads
+// it again; Exit ends the session and the file stays as it is.
+bool ScoreboardUnreadable(const QString& path, const QString& why) {
+  TheRecordsView().CloseSplash();
+  TheRecordsView().SoundBell();
+  TheRecordsView().Logit("Scoreboard Cannot Be Read");
+  const int answer = ShowMessage(
+      QString("The scoreboard file") + "\r\n" + path + "\r\n" + "cannot be read: " + why + "." + "\r\n\r\n" +
+          "It has not been changed. Make it readable, then choose \"Retry\";" + "\r\n" + "\"Exit\" ends Duravozo.",
+      1, "Retry", "Exit", "", "", 0, "Scoreboard Cannot Be Read for " + Records.PlayerName);
+  if (answer == 1) return true;
+  EndSession(kEndAfterRefusedReset);
+  if (App.ShutdownComplete) platform::EndProcessNow(0);
+  return false;
 }
 
 }  // namespace
@@ -221,39 +272,81 @@ QByteArray GameRecordLine(const GameRecord& g) {
 void LoadPlayerScoreboard() {
   TrapVoid(Loc("Scoring:LoadPlayerScoreboard"), [] {
     ResetScoreboard(kResetWithCounters);
+    // A new player's scoreboard starts with the separator. An empty file is
+    // not new: a scoreboard is never written empty, so it is damaged, and
+    // the reader asks before anything replaces it.
     const QString path = ScoreboardPath(Records.PlayerName);
-    if (!QFileInfo::exists(path)) SavePlayerFile(path, {});
-    if (QFileInfo(path).size() == 0) NewScoreboard(Records.PlayerName);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) NewScoreboard(Records.PlayerName);
     ReadScoreboard(1);
     IniWrite(kAppName, "LastPlayer", Records.PlayerName, "@");
   });
 }
 
 void NewScoreboard(const QString& name) {
-  TrapVoid(Loc("Scoring:NewScoreboard", name), [&] { SavePlayerFile(ScoreboardPath(name), kSeparatorLine); });
+  TrapVoid(Loc("Scoring:NewScoreboard", name), [&] {
+    const QString path = ScoreboardPath(name);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) SetScoreboardFolderAside(path, name);
+    SavePlayerFile(path, kSeparatorLine);
+  });
 }
 
 void ReadScoreboard(int mode) {
-  bool corrupt = false;
-  TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
-    Records.ClearGameTallies();
-    Game.RoundsWon = Game.RoundsLost = 0;
-    Records.GamesOnFile = Records.RoundsOnFile = 0;
-    SavePlayerFile(GameRecordPath(), {});
+  // Why the file was not read: it is damaged, is not a file, or cannot be read.
+  enum class Trouble { None, Damaged, NotAFile, Unreadable };
+  // A scoreboard made readable meanwhile is read on a retry.
+  constexpr int kRetries = 20;
+  for (int attempt = 0; attempt <= kRetries; ++attempt) {
+    Trouble trouble = Trouble::None;
+    QString path, why;
+    TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
+      Records.ClearGameTallies();
+      Game.RoundsWon = Game.RoundsLost = 0;
+      Records.GamesOnFile = Records.RoundsOnFile = 0;
+      ClearWorkFileWay(GameRecordPath());
+      SavePlayerFile(GameRecordPath(), {});
 
-    ScoreboardImage image;
-    try {
-      const QString path = mode == 4 ? OfflineScoreboardPath() : ScoreboardPath(Records.PlayerName);
-      image = ParseScoreboard(ReadWholeFile(path, kScoreboardSizeLimit), Game.GameNumber, Game.RoundNumber,
-                              Game.PlayerScore, Game.OpponentScore);
-    } catch (const ProgramError&) {
-      corrupt = true;
-      return;
-    }
-    Records.ScoreboardChanged = false;
-    ApplyScoreboard(image);
-  });
-  if (corrupt) TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] { CorruptScoreboard(mode); });
+      path = mode == 4 ? OfflineScoreboardPath() : ScoreboardPath(Records.PlayerName);
+      const QFileInfo info(path);
+      if (info.exists() && !info.isFile()) {
+        trouble = Trouble::NotAFile;
+        return;
+      }
+      QFile file(path);
+      if (info.exists() && !file.open(QIODevice::ReadOnly)) {
+        trouble = Trouble::Unreadable;
+        why = file.errorString().toLower();
+        return;
+      }
+      ScoreboardImage image;
+      try {
+        image = ParseScoreboard(ReadWholeFile(path, kScoreboardSizeLimit), Game.GameNumber, Game.RoundNumber,
+                                Game.PlayerScore, Game.OpponentScore);
+      } catch (const ProgramError&) {
+        trouble = Trouble::Damaged;
+        return;
+      }
+      Records.ScoreboardChanged = false;
+      ApplyScoreboard(image);
+    });
+    bool again = false;
+    TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
+      switch (trouble) {
+        case Trouble::None:
+          break;
+        case Trouble::NotAFile:
+          if (!ScoreboardNotAFile(mode, path)) again = ScoreboardUnreadable(path, "a folder stands in its place");
+          break;
+        case Trouble::Unreadable:
+          again = ScoreboardUnreadable(path, why);
+          break;
+        case Trouble::Damaged:
+          CorruptScoreboard(mode, path);
+          break;
+      }
+    });
+    if (!again) return;
+  }
 }
 
 void SaveScoreboard(int mode) {
@@ -285,7 +378,9 @@ void SaveScoreboard(int mode) {
       }
     }
     out += Line({"-1", "-1", "-1", "-1", "-1", Game.GameStarter == kPlayerSide ? "-1" : "-2", "0", "0"});
-    const int rounds = Game.RoundCount;
+    // Once the game in progress has its record (its end-of-game box is
+    // up), its rounds belong to that record: the next game has none yet.
+    const int rounds = games >= Game.GameNumber ? 0 : Game.RoundCount;
     if (rounds < 0 || rounds > kRoundTableRows) throw ProgramError(9, "Subscript out of range");
     for (int r = 1; r <= rounds; ++r) {
       const auto& row = Records.RoundTable[r];
@@ -365,7 +460,10 @@ void WriteGameRec(int playerScore, int opponentScore) {
 }
 
 void KillTempFile() {
-  TrapVoid(Loc("Scoring:KillTempFile"), [] { KillFile(GameRecordPath()); });
+  TrapVoid(Loc("Scoring:KillTempFile"), [] {
+    ClearWorkFileWay(GameRecordPath());
+    KillFile(GameRecordPath());
+  });
 }
 
 std::int32_t DateCodeOf(const QDate& date) { return static_cast<std::int32_t>(DateCodeEpoch().daysTo(date)); }

@@ -1,6 +1,7 @@
 #include "records/scoreboard_form.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/app_state.h"
@@ -52,8 +54,27 @@ void DrawText(QPainter& p, const QString& text, int place, bool right, int basel
 }
 
 QFont ControlFont() { return QFont("DejaVu Sans", 8); }
-// The rows and their headings: narrow enough for the columns' places.
-QFont RowFont() { return QFont("DejaVu Sans", 7); }
+
+// Where the skill column starts and the player's points end, in the narrower
+// (skunk) layout.
+constexpr int kSkunkSkillLeft = 165;
+constexpr int kSkunkPlayerRight = 235;
+
+// The rows and their headings: narrow enough for the columns' places. The
+// longest skill name and a three-figure score keep a blank between them, so
+// that "Champion" never runs into its "100".
+QFont RowFont() {
+  QFont font("DejaVu Sans", 7);
+  font.setBold(false);  // not the window's own bold font
+  const auto fits = [&font] {
+    const QFontMetrics m(font);
+    int widest = 0;
+    for (const char* name : SkillNames) widest = std::max(widest, m.horizontalAdvance(name));
+    return kSkunkSkillLeft + widest + m.horizontalAdvance(" 000") <= kSkunkPlayerRight;
+  };
+  while (!fits() && font.pointSizeF() > 5) font.setPointSizeF(font.pointSizeF() - 0.25);
+  return font;
+}
 
 }  // namespace
 
@@ -284,7 +305,7 @@ void ScoreboardForm::LoadScores(bool first) {
       DrawText(p, mode_ == 1 ? "Game" : "Round", 45, true, base);
       DrawText(p, "Date", 105, true, base);
       DrawText(p, "Result", 122, false, base);
-      DrawText(p, "Skill", skunk ? 165 : 176, false, base);
+      DrawText(p, "Skill", skunk ? kSkunkSkillLeft : 176, false, base);
       DrawText(p, "Player", skunk ? 240 : 280, true, base);
       DrawText(p, "Opponent", skunk ? 300 : 340, true, base);
       if (skunk) DrawText(p, "Skunks", 348, true, base);
@@ -333,8 +354,8 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
       DrawText(p, QString::number(r.number) + ".", 45, true, base);
       DrawText(p, DateText(r.date), 105, true, base);
       DrawText(p, result, 122, false, base);
-      DrawText(p, ScoreSkillName(r.skill), skunk ? 165 : 176, false, base);
-      DrawText(p, QString::number(r.player), skunk ? 235 : 269, true, base);
+      DrawText(p, ScoreSkillName(r.skill), skunk ? kSkunkSkillLeft : 176, false, base);
+      DrawText(p, QString::number(r.player), skunk ? kSkunkPlayerRight : 269, true, base);
       DrawText(p, QString::number(r.opponent), skunk ? 295 : 325, true, base);
       if (skunk && !mark.isEmpty()) DrawText(p, mark, 342, true, base);
       QStringList cells = {QString::number(r.number) + ".", DateText(r.date),          result,

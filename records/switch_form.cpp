@@ -15,6 +15,7 @@
 #include "app/pointers.h"
 #include "audio/audio_state.h"
 #include "engine/game_state.h"
+#include "platform/window_title.h"
 #include "records/player_list.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
@@ -121,6 +122,7 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
   connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
   setFixedSize(width_ / 15, 4560 / 15);
+  platform::KeepTitleWhole(this);
 
   // Form_Load: the rename layout; the spoken prompt.
   TrapVoid(Loc("Switch:Form_Load"), [&] {
@@ -157,6 +159,7 @@ int SwitchForm::SelectedSlot() const { return group_->checkedId(); }
 
 void SwitchForm::GetPlayerNames() {
   TrapVoid(Loc("Scoring:GetPlayerNames"), [&] {
+    DeleteLeftoverWorkCopies();
     const QStringList files = ScoreboardFileNames();
     listedFiles_ = static_cast<int>(files.size());
     int slot = 0;

@@ -12,9 +12,11 @@
 #include "app/rule_prompts.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "cards/flying_card.h"
 #include "commands/commands_state.h"
 #include "commands/menu_state.h"
+#include "commands/toolbar.h"
 #include "display/backgrounds.h"
 #include "display/card_blit.h"
 #include "display/display_state.h"
@@ -33,6 +35,7 @@
 #include "records/player_files.h"
 #include "records/player_list.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "records/scoresheet.h"
 #include "records/switch_form.h"
@@ -62,14 +65,16 @@ bool AskSaveScoreboard() {
   return ShowMessage(text, 2, "Yes", "No", "", "", 1, "Change Players") == 1;
 }
 
-// The outgoing player's game: kept in his backup while AutoRestore keeps
-// games and one is in progress, otherwise his backup goes.
-void SettleOutgoingGame(bool answeredNo) {
-  if (!ValidPlayerName(Records.PlayerName)) return;
-  if (Options.AutoRestore && !answeredNo && !Game.NewGamePending)
-    WriteBackup(1);
-  else
-    KillFile(BackupOf(Records.PlayerName));
+// The outgoing player's scoreboard and game. With AutoRestore both are saved
+// without a question, the game first; otherwise the question decides the
+// scoreboard (asked only when it lags, unless always), and the game goes.
+void SettleOutgoingPlayer(bool askAlways = false) {
+  if (Options.AutoRestore) {
+    SaveGameForNextSession();
+    return;
+  }
+  if ((askAlways || ScoreSaveOutDated()) && AskSaveScoreboard()) SaveScoreboard(1);
+  if (ValidPlayerName(Records.PlayerName)) KillFile(BackupOf(Records.PlayerName));
 }
 
 // Sets the flag for one SwitchPlayers call, however it ends.
@@ -100,15 +105,16 @@ void ShowWaitingTable() {
   if (f) f->DeckBox->show();
 }
 
-// Resumes the saved game of the incoming player; true when it is back.
+// Resumes the saved game of the incoming player; true when it is back. A
+// saved game that cannot be resumed is kept aside, and the player told where.
 bool ResumeSavedGame(int mode) {
   const QString backup = BackupOf(Records.PlayerName);
-  if (!Options.AutoRestore || !FileExists(backup)) {
+  if (!Options.AutoRestore) {
     KillFile(backup);
     return false;
   }
-  const std::int16_t result = ReadBackup(1);
-  if (result == kBackupRestored) {
+  const SavedGameResume outcome = ResumeNewestSave();
+  if (outcome.resumed) {
     AdjustTableLayout();
     Layout.HoldDisplay = false;
     Game.NewGamePending = false;
@@ -119,18 +125,15 @@ bool ResumeSavedGame(int mode) {
     StartMenusEnabled(true);
     if (MainForm* f = TheMainForm()) f->DeckBox->show();
     Layout.ResizeBusy = true;
-    return true;
   }
-  static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
-                                        " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
-  const bool known = result >= 1 && result <= 4;
-  ShowMessage("Cannot resume game in progress", 1, "OK", "", "", "", 1,
-              QString(kAppName) + (known ? kTitles[result - 1] : " Backup Not Resumed"));
-  // A backup that is unreadable or of another game goes; one refused for
-  // another reason (the rules have changed since) is kept, so that it can
-  // still be resumed once the rules are back.
-  if (result >= 1 && result <= 3) KillFile(backup);
-  return false;
+  if (outcome.result != kBackupRestored) {
+    static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
+                                          " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+    const bool known = outcome.result >= 1 && outcome.result <= 4;
+    ShowMessage(SavedGameNotResumedText(outcome), 1, "OK", "", "", "", 1,
+                QString(kAppName) + (known ? kTitles[outcome.result - 1] : " Backup Not Resumed"));
+  }
+  return outcome.resumed;
 }
 
 // AutoPlay hands the table over (2) and takes it back (3).
@@ -211,16 +214,7 @@ void SwitchPlayers(int mode) {
       }
       SetMousePointer(kPointerWait);
       const QString incoming = listed[slot];
-      if (mode == kSwitchOffer) {
-        bool answeredNo = false;
-        if (ScoreSaveOutDated()) {
-          if (Options.AutoRestore || AskSaveScoreboard())
-            SaveScoreboard(1);
-          else
-            answeredNo = true;
-        }
-        SettleOutgoingGame(answeredNo);
-      }
+      if (mode == kSwitchOffer) SettleOutgoingPlayer();
       Records.PlayerName = incoming;
     }
     Layout.TableEffectLoaded = Layout.MatEffectLoaded = Layout.PegBoardEffectLoaded = false;
@@ -242,9 +236,7 @@ void ChangePlayers(int mode) {
     QString incoming;
     if (mode == 100) {
       if (!ValidPlayerName(Game.NextPlayerName) || !PlayerExists(Game.NextPlayerName)) return;
-      const bool yes = Options.AutoRestore || AskSaveScoreboard();
-      if (yes) SaveScoreboard(1);
-      SettleOutgoingGame(!yes);
+      SettleOutgoingPlayer(true);
       Records.PlayerName = Game.NextPlayerName;
       LoadPlayerScoreboard();
       incoming = Records.PlayerName;
@@ -269,12 +261,16 @@ void ChangePlayers(int mode) {
     // A different person takes the table: goodbye, then his preferences.
     SpeakOut(1, GetRandomText(12));
     Records.PlayerName = incoming;
-    if (mode == 100) SetPlayerMenu();
+    // The selector listed the players while the outgoing one was still at
+    // the table: the menu's "Change Name" item must name the incoming one.
+    SetPlayerMenu();
     ClearDisplay(kClearWholeWindow);
     WaitForSilence();
     Layout.HoldDisplay = true;
     ReadOptions();
-    CheckToolBarDisplay();
+    ToolbarFromPreferences();
+    // The incoming player's tool bar may take or give back room.
+    AdjustTableLayout();
     Game.PlayerHandCount = Game.PlayerLiveCards = Game.OpponentHandCount = Game.OpponentLiveCards = 0;
 
     const bool resumed = ResumeSavedGame(mode);
@@ -286,6 +282,7 @@ void ChangePlayers(int mode) {
     CloseSplash();
     Layout.HoldDisplay = false;
     if (Options.SpeechModeType > 0) SpeakOut(1, GetRandomText(2));
+    SayListening();
     if (!resumed) {
       RedrawDisplay();
       if (!Options.AutoStart) AutoMouseToStart();

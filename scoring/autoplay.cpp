@@ -172,12 +172,20 @@ bool Halting() { return Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused;
 
 // AutoStep's "As Was": the game from before the run. The copy is deleted
 // only once it has been read back, so a failed read loses nothing.
+// No game was in progress before the run: the run's deal is left behind,
+// its pegs with it, and the table waits for a deal.
+void LeaveTableWaitingForDeal() {
+  ClearInGameVariables();
+  Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.NewGamePending = true;
+  Game.RoundPhase = kPhaseDeal;
+}
+
 void RestoreAutoStepCopy() {
   const QString copy = Keeper().GameBackupPath(3);
   if (run.newGamePending) {
-    // No game was in progress: the table goes back to waiting for a deal.
-    ClearInGameVariables();
-    Game.NewGamePending = true;
+    LeaveTableWaitingForDeal();
     KillFile(copy);
     return;
   }
@@ -195,10 +203,7 @@ void RestoreAutoStepCopy() {
 // deal when none was in progress.
 void RestoreTutorialBackup() {
   if (run.newGamePending) {
-    // The tutorial's deal is left behind as well: the table waits for a deal.
-    ClearInGameVariables();
-    Game.NewGamePending = true;
-    Game.RoundPhase = kPhaseDeal;
+    LeaveTableWaitingForDeal();
     return;
   }
   Keeper().ReadBackup(1);

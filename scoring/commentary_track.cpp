@@ -246,6 +246,10 @@ QString ScenarioCommentary() {
   return lines.join(kLineBreak);
 }
 
+void DescribeScenarioTrackOnPanel(int mode) {
+  if (PanelUp()) DescribeScenarioTrack(mode);
+}
+
 void DescribeScenarioTrack(int mode) {
   TrapVoid(Loc("Tutorial:DescribeScenarioTrack", mode), [mode] {
     if (Scoring.ScenarioTrackCount <= 0 || !Scoring.AutoPlayLoop || App.AutoPlayStopping) return;

@@ -47,6 +47,9 @@ enum ScenarioTrackMode : int {
   kTrackPause = 1,  // pause on the panel until Stop or Next >>
   kTrackKeep = 44,  // keep the entries, so that the panel shows all since the last pause
 };
+// The flow's describe points that only the tutorial panel has: a single card
+// laid, a go said. Nothing while the panel is down.
+void DescribeScenarioTrackOnPanel(int mode);
 // The sentence for entry 1..25 of the list, after its subject.
 QString DescribeScenType(int entry);
 // The commentary of the pending entries, one line each.

@@ -3,13 +3,14 @@
 #include "app/errors.h"
 #include "app/rule_prompts.h"
 #include "engine/carddisp.h"
-#include "engine/count_end.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
 #include "engine/interim_muggins.h"
 #include "engine/peer_outbox.h"
 #include "engine/player_moves.h"
 #include "engine/player_scenario.h"
+#include "engine/record_keeper.h"
+#include "engine/shell_control.h"
 #include "engine/show.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
@@ -149,13 +150,34 @@ void ProcessGoButton() {
   });
 }
 
+namespace {
+
+// The press ends with the pointer where the player goes on: during a claim
+// on the starter (in the show) or the pile, else on the hand.
+void MovePointerAfterMugsButton() {
+  if (!Scoring.ClaimingMuggins)
+    Shell().AutoMouseToPlayer();
+  else if (Game.RoundPhase == kPhaseShow)
+    Shell().AutoMouseToStartCard();
+  else
+    Shell().AutoMouseToDiscards();
+}
+
+}  // namespace
+
 void ProcessMugsButton(int mouseButton) {
   TrapVoid(Loc("Mouseact:ProcessMugsButton", mouseButton), [&] {
     const int game = Game.GameNumber, round = Game.RoundNumber, phase = Game.RoundPhase;
+    if (Options.NoScoreBar) Table().ButtonHilite(-99, kBarUndoButton);
     RefreshStatusBar();
-    if (Scoring.AutoPlayActive) return;
+    if (Scoring.AutoPlayActive) {
+      MovePointerAfterMugsButton();
+      return;
+    }
     if (Scoring.DiscardHiliteCount || Scoring.CribHiliteCount || Game.PlayerSelectedCount || Scoring.StarterHilited) {
-      ClearDeclares();
+      // A selection in progress is let go, as the Player menu's Undo does.
+      Shell().PlayerUndo();
+      MovePointerAfterMugsButton();
       return;
     }
     const bool claimOpen = Scoring.ClaimingMuggins;
@@ -164,34 +186,38 @@ void ProcessMugsButton(int mouseButton) {
         RulesInForce().playMuggins && Game.RoundPhase > kPhaseThrow &&
         (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
     if (qualifies && mouseButton == 2) {
+      // The right button switches the button between Muggins and Undo.
       if (Scoring.MugsButtonUndo)
         Scoring.MugsButtonUndo = false;
       else if (!claimOpen)
         Scoring.MugsButtonUndo = true;
-      return;
-    }
-    if (qualifies && !Scoring.MugsButtonUndo) {
-      if (claimOpen) {
-        Scoring.ClaimingMuggins = false;
-        if (Game.CountRestartPending) RestartDiscard();
-        if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);
-        if (!Scoring.ClaimingMuggins) Sound().SpeakOut(0, "You are no longer claiming Muggins.");
-        Table().RefreshPegButtons();
-      } else {
-        Scoring.ClaimingMuggins = true;
-        Scoring.MugsButtonUndo = false;
-        Sound().SpeakOut(0, "You are claiming Muggins.");
-        if (Game.CountStart == Game.PlayedCount + 1 && Game.CountStart > 0 && Game.PreviousCountStart > 0) {
-          // The claim looks at the count just ended; the new count starts when it closes.
-          Game.CountStart = Game.PreviousCountStart;
-          Game.CountRestartPending = true;
-          Table().ShowDiscard();
-        }
-        Table().RefreshPegButtons();
-        Table().ShowStatusDisplay(kLinePlayACard);
+      Table().ButtonHilite(-99, kBarUndoButton);
+    } else if (qualifies && !Scoring.MugsButtonUndo && claimOpen) {
+      // The claim is withdrawn, with all that it held up.
+      Scoring.ClaimingMuggins = false;
+      if (Game.CountRestartPending && !EndCountPutOff()) return;
+      if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);
+      const bool moved = Game.GameNumber != game || Game.RoundNumber != round || Game.RoundPhase != phase;
+      if (!Scoring.ClaimingMuggins && !moved) CancelMuggins();
+      Table().RefreshPegButtons();
+    } else if (qualifies && !Scoring.MugsButtonUndo) {
+      Scoring.ClaimingMuggins = true;
+      Scoring.MugsButtonUndo = false;
+      Sound().SpeakOut(0, "You are claiming Muggins.");
+      if (Game.CountStart == Game.PlayedCount + 1 && Game.CountStart > 0 && Game.PreviousCountStart > 0) {
+        // The claim looks at the count just ended; the new count starts when it closes.
+        Game.CountStart = Game.PreviousCountStart;
+        Game.CountRestartPending = true;
+        Table().ShowDiscard();
       }
+      Table().RefreshPegButtons();
+      Table().DrawButtonDown(kBarCountField);
+      Table().ShowStatusDisplay(kLinePlayACard);
+    } else if (Game.PreviousTurnSaved > kNoTurnSaved) {
+      // The button's other role: Undo, back to a turn of this round.
+      Keeper().ShowReturnToTurn(1);
     }
-    // The return to a saved turn (the button's Undo role) is the Player menu's.
+    MovePointerAfterMugsButton();
   });
 }
 

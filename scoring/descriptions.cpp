@@ -8,7 +8,6 @@
 #include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "engine/gamectrl.h"
-#include "engine/interim_muggins.h"
 #include "engine/peer_outbox.h"
 #include "engine/record_keeper.h"
 #include "engine/round_end.h"
@@ -335,8 +334,10 @@ void DescribePegScenario(int who) {
         Sound().SpeakOut(0, "You are no longer claiming Muggins.");
         if (Peer().OnlineGame()) Peer().TransmitMugginsData();
         Table().RefreshPegButtons();
-        if (Scoring.PlayMugginsOpen) {
-          ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
+        if (play) {
+          // A count end put off for the claim, the end of the play after a
+          // claim on its last card, or the opponent's interrupted run.
+          ResumePlayAfterClaim();
           if (moved()) return;
         } else if (show) {
           if (!Game.OpponentShowDone)

@@ -1,6 +1,7 @@
 #include "scoring/muggins.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/app_state.h"
@@ -18,6 +19,7 @@
 #include "engine/show.h"
 #include "engine/sound_out.h"
 #include "engine/table_view.h"
+#include "engine/turn_guard.h"
 #include "scoring/claim_selection.h"
 #include "scoring/commentary_track.h"
 #include "scoring/descriptions.h"
@@ -243,21 +245,31 @@ void ClaimShowMuggins() {
   });
 }
 
+namespace {
+
+// The marks of a claim, all but the player's hand's: the pile, the crib, the
+// starter and the opponent's hand.
+void ClearClaimMarks() {
+  if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
+  if (Scoring.CribHiliteCount > 0) {
+    ClearCribHilites();
+    Table().ShowCrib(true);
+  }
+  if (Scoring.StarterHilited) {
+    Scoring.StarterHilited = false;
+    Table().ShowDeckFace();
+  }
+  if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+}
+
+}  // namespace
+
 void FinishMuggins() {
   TrapVoid(Loc("Pegboard:FinishMuggins"), [] {
     if (Peer().OnlineGame()) Peer().TransmitMugginsData();
     Scoring.ClaimingMuggins = false;
     Table().RefreshPegButtons();
-    if (Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
-    if (Scoring.CribHiliteCount > 0) {
-      ClearCribHilites();
-      Table().ShowCrib(true);
-    }
-    if (Scoring.StarterHilited) {
-      Scoring.StarterHilited = false;
-      Table().ShowDeckFace();
-    }
-    if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+    ClearClaimMarks();
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
       Table().ButtonRowRedraw() = true;
       Table().DrawButtonUp(kBarTotalButton);
@@ -277,20 +289,69 @@ void CancelMuggins() {
       DoFirstHandPoints();
       return;
     }
-    if (Game.CountRestartPending) RestartDiscard();
     if (Game.RoundPhase == kPhaseShow) {
+      if (!EndCountPutOff()) return;
       CloseShowClaim();
-    } else if (Scoring.MugginsEndsRound) {
-      Scoring.ClaimingMuggins = false;
+    } else {
+      ResumePlayAfterClaim();
+    }
+  });
+}
+
+bool EndCountPutOff() {
+  if (!Game.CountRestartPending) return true;
+  const TurnMark mark;
+  // The claim is over, so the count's end is no longer put off; the claim's
+  // items, pegged already, must not be pegged again with the go.
+  Scoring.ClaimingMuggins = false;
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  ClearPegScores();
+  RestartDiscard();
+  return !mark.RoundChanged();
+}
+
+void ResumePlayAfterClaim() {
+  TrapVoid(Loc("Pegboard:ResumePlayAfterClaim"), [] {
+    const int game = Game.GameNumber, round = Game.RoundNumber, phase = Game.RoundPhase;
+    Scoring.ClaimingMuggins = false;
+    if (!EndCountPutOff()) return;
+    if (Scoring.MugginsEndsRound) {
       Table().RefreshPegButtons();
       Scoring.MugginsEndsRound = false;
       EndRound(false);
+    } else if (Scoring.PlayMugginsOpen) {
+      ConcludeInterimMuggins(game, round, phase);
     } else {
       FinishMuggins();
       Table().ShowStatusDisplay(kLinePlayACard);
     }
   });
 }
+
+namespace {
+
+// Ends the player's claim that nothing more is to be added to: the show's
+// count is marked done and the show goes on; the play goes on with whatever
+// the claim held up.
+void EndClaim(const std::function<bool()>& guardFails) {
+  if (Scoring.EndOfPlayMuggins) {
+    Scoring.ClaimingMuggins = false;
+    Table().RefreshPegButtons();
+    DoFirstHandPoints();
+  } else if (Game.RoundPhase == kPhaseShow) {
+    if (guardFails() || !EndCountPutOff()) return;
+    FinishMuggins();
+    if (Game.ShowingCrib == kNobody)
+      Game.OpponentShowDone = true;
+    else
+      Game.CribCounted = true;
+    DoNextHandPoints();
+  } else {
+    ResumePlayAfterClaim();
+  }
+}
+
+}  // namespace
 
 void ScoreMuggins(ScoreFilter filter) {
   TrapVoid(Loc("Pegboard:ScoreMuggins", static_cast<int>(filter)), [&] {
@@ -330,16 +391,8 @@ void ScoreMuggins(ScoreFilter filter) {
         App.DialogPlacement = 0;
         asked = true;
       }
-      if (Game.RoundPhase != kPhaseShow && Scoring.DiscardHiliteCount > 0) Table().ClearDiscardHilites();
-      if (Game.ShowingCrib != kNobody && Scoring.CribHiliteCount > 0) {
-        ClearCribHilites();
-        Table().ShowCrib(true);
-      }
-      if (Scoring.StarterHilited) {
-        Scoring.StarterHilited = false;
-        Table().ShowDeckFace();
-      }
-      if (Game.OpponentSelectedCount > 0) Table().ClearOpponentHilites();
+      // Checked or refused, the marked cards are let go.
+      ClearClaimMarks();
     }
     Table().ButtonRowRedraw() = true;
     Table().DrawButtonUp(kBarUndoButton);
@@ -355,50 +408,26 @@ void ScoreMuggins(ScoreFilter filter) {
     }
     if (answer == 2) {
       Sound().SpeakOut(0, "You are no longer claiming muggins.");
-      if (Scoring.PlayMugginsOpen) {
-        ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
-        return;
-      }
-    }
-    if (Game.CountRestartPending) {
-      RestartDiscard();
-      if (guardFails()) return;
-    } else if (answer == 2 && Scoring.EndOfPlayMuggins) {
-      Scoring.ClaimingMuggins = false;
-      Table().RefreshPegButtons();
-      DoFirstHandPoints();
+      EndClaim(guardFails);
       return;
     }
-    if (Scoring.PegScenarioCount > Scoring.PegScenarioBase) {
-      PegPlayerPoints();
-      Scoring.MugginsToSend = true;
-      DescribePegScenario(kPlayerSide);
-      if (guardFails()) return;
-      if (!Scoring.ClaimingMuggins || Scoring.MugginsContinues) {
-        Table().ShowStatusDisplay(kLinePlayACard);
-        Scoring.MugginsContinues = false;
-        if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
-        return;
-      }
-    }
-    if (Scoring.MugginsEndsRound) {
-      Scoring.ClaimingMuggins = false;
-      Table().RefreshPegButtons();
-      Scoring.MugginsEndsRound = false;
-      EndRound(false);
-    } else if (Game.RoundPhase == kPhaseShow) {
-      if (guardFails()) return;
-      FinishMuggins();
-      if (Game.ShowingCrib == kNobody)
-        Game.OpponentShowDone = true;
-      else
-        Game.CribCounted = true;
-      DoNextHandPoints();
-    } else {
-      FinishMuggins();
-      Table().RefreshPegButtons();
+    // A valid claim: pegged, confirmed, and kept open on "More".
+    PegPlayerPoints();
+    Scoring.MugginsToSend = true;
+    DescribePegScenario(kPlayerSide);
+    if (guardFails()) return;
+    if (Scoring.MugginsContinues) {
       Table().ShowStatusDisplay(kLinePlayACard);
+      Scoring.MugginsContinues = false;
+      return;
     }
+    if (!Scoring.ClaimingMuggins) {
+      // "Done": the confirmation has ended the claim and moved the game on.
+      if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
+      return;
+    }
+    // The confirmation did not ask (the claim won the game, or it was skipped).
+    EndClaim(guardFails);
   });
 }
 
@@ -409,5 +438,7 @@ void CloseShowClaim() {
     Game.OpponentShowDone = true;
   Scoring.ClaimingMuggins = false;
   Table().RefreshPegButtons();
+  // The cards marked for the claim are let go before the show goes on.
+  ClearClaimMarks();
   DoNextHandPoints();
 }

@@ -29,3 +29,10 @@ bool ValidPeerMuggins();
 bool TakePeerPeggings();
 // Marks the count under claim as done, ends the claim and moves the show on.
 void CloseShowClaim();
+// Once the player's claim is over: the end of a count that was put off for
+// it is done now. False when that ended the round or the game.
+bool EndCountPutOff();
+// Ends the player's claim in the play and lets the play go on from where the
+// claim held it: the count put off ends, a claim on the play's last card
+// ends the play, and an opponent's run of cards after the player's Go goes on.
+void ResumePlayAfterClaim();

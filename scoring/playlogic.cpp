@@ -101,6 +101,9 @@ class ScoringRun {
 };
 
 void ScoringRun::Run() {
+  // The verdict's overlap belongs to this run: a run found by an earlier
+  // look at the cards must not word the refusal of a pair or a fifteen.
+  Scoring.SequenceOverlap = false;
   SetUp();
   N_ = Scoring.PegTestCount;
   // The card set has room for ten cards: a larger set is refused whole.

@@ -57,7 +57,7 @@ struct ScoringState {
   bool ClaimAccepted = false;
   std::int16_t ClaimRepeats = 0;
   std::int16_t UnusedCardCount = 0;
-  bool SequenceOverlap = false;  // cleared only by the caller
+  bool SequenceOverlap = false;  // a claimed run only overlaps a scored one
 
   std::int16_t SkillInForce = 5;  // the skill of the decisions now made, 0..5
   bool HintAnalysing = false;     // the hint runs its own analysis

@@ -133,7 +133,10 @@ short CurrentCardSize() {
 void LoadCardSize(short size) {
   TrapVoid(Loc("Options:LoadCardSize", size), [&] {
     short pitch = PitchOfCardSize(size);
-    if (pitch != 0) LoadCards(pitch);
+    // The size chosen in the preferences is the player's own: a window made
+    // smaller and then larger again brings the cards back to it, never beyond.
+    if (pitch != 0 && LoadCards(pitch) && !Options.AutoSizePerWindow && !Options.AutoSizeLargest)
+      Layout.PreferredCardPitch = pitch;
   });
 }
 

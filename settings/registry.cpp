@@ -62,9 +62,10 @@ void RegistryWrite(const QString& subkey, const QString& name, const QVariant& v
 }
 
 void ReportStoreNotWritten() {
-  // Once a run: every later write would fail the same way.
+  // Once a run: every later write would fail the same way. A store that
+  // cannot be read has been told of at start, with why nothing is saved.
   static bool told = false;
-  if (told) return;
+  if (told || platform::RegistryStore::instance().readBlocked()) return;
   told = true;
   const QString file = platform::RegistryStore::instance().file();
   Host().Logit("Settings Not Saved");
@@ -80,7 +81,17 @@ void ReportStoreTrouble() {
   const auto trouble = store.trouble();
   if (trouble == platform::RegistryStore::Trouble::None) return;
   const QString aside = store.troubleFile();
+  const QString reason = store.troubleReason();
   store.clearTrouble();
+  if (trouble == platform::RegistryStore::Trouble::CannotRead) {
+    Host().Logit("Settings Cannot Be Read");
+    ShowMessage(QString("Your settings file\r\n") + aside + "\r\ncannot be read (" + reason + ").\r\n\r\n" +
+                    "It has been left as it is. " + kProgramName + " starts with its standard settings,\r\n" +
+                    "and changes made in this session are not kept. Make the file\r\n" +
+                    "readable again before the next start to have your settings back.",
+                1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Cannot Be Read");
+    return;
+  }
   Host().Logit("Settings Set Aside");
   QString why;
   switch (trouble) {
@@ -92,7 +103,7 @@ void ReportStoreTrouble() {
       why = "Something that is not a settings file stood in the place of your settings.";
       break;
     default:
-      why = "Your settings file is damaged and could not be read.";
+      why = "Your settings file is damaged (empty, cut short or not a settings file),\r\nso it could not be read.";
       break;
   }
   const QString kept =

@@ -52,6 +52,7 @@ missed.</p>
 <li>{link("Game_menu.html", "Game")}, {link("Online_menu.html", "Online")}, {link("Player_menu.html", "Player")},
 {link("Preferences_menu.html", "Preferences")}, {link("View_menu.html", "View")}, {link("Assist_menu.html", "Assist")},
 {link("Explore_menu.html", "Explore")}, {link("Admin_menu.html", "Admin")} and {link("Help_menu.html", "Help")}.</li>
+<li>The {link("Popup_menu.html", "pop-up menu")} of the table, and {link("Tray_sleep.html", "minimising, the tray and sleeping")}.</li>
 </ul>
 <h3>Preferences</h3>
 <p>{link("Preferences.html", "The preferences window")} has a page for each part of the game; each page has a help
@@ -159,6 +160,14 @@ page("Muggins.html", "Muggins", f"""
 <p>With AutoPeg on (Player preferences) your points are pegged for you. With it off you declare them
 yourself with the claim buttons on the status bar: one button for each kind of combination. A declaration
 that is wrong is refused with a message.</p>
+<ul>
+<li><b>In the play</b> a claim is set <b>before</b> the card is laid: press the buttons of what the card
+will make (15 also for 31, Pair, Seq., Flush), then lay the card by dragging, double-clicking or
+right-clicking it. The pressed buttons stay down until the card is laid; the points are pegged with it.
+A card laid with no button pressed claims nothing. Press Go when you cannot lay a card.</li>
+<li><b>In the show</b> select the cards of one combination and press the button of its kind; press Go
+when your count is complete.</li>
+</ul>
 <p>With the Muggins rule, points that a player overlooks may be claimed by the other side: after each
 count the <b>Muggins</b> button lets you claim what the computer missed, and the computer claims what you
 missed. The computer opponent overlooks combinations as often as its skill level says
@@ -169,15 +178,22 @@ page("Playing_with_the_mouse.html", "Playing with the mouse", f"""
 <ul>
 <li>Drag a card from your hand to the crib or to the table to throw or play it; drag it along the hand to
 put it in another place.</li>
+<li>Click the cards to throw and then click the mat to throw them to the crib.</li>
 <li>Double-click a card to throw it to the crib or play it.</li>
+<li>In the play, right-click a card of your hand to play it. With "Play protect (confirm from popup menu)"
+on (Player preferences), the right click opens the {link("Popup_menu.html", "pop-up menu")} instead,
+whose first item plays the card.</li>
+<li>To claim points in the play yourself, press the claim buttons (15, Pair, Seq., Flush) <b>before</b>
+you lay the card that makes them; see {link("Muggins.html", "Muggins")}.</li>
 <li>Click the pack to cut it when you are asked to.</li>
 <li>Click the pegboard or the scoresheet to see the details of the round; right-click the scoresheet or
 the rules panel to open the preferences at the Scoring or Rules page.</li>
-<li>Right-click a hand, the pack, the table or the window for the pop-up menu.</li>
+<li>Right-click the opponent's hand, the pack, the table or the window for the
+{link("Popup_menu.html", "pop-up menu")}.</li>
 <li>Press F1 on a highlighted menu item for its help.</li>
 </ul>
 <p>The {link("2018.html", "Mouse preferences")} can move the pointer for you and change the pointers.</p>
-""", ["drag and drop", "double click", "pop-up menu", "F1"])
+""", ["drag and drop", "double click", "right click", "pop-up menu", "F1"])
 
 page("Tool_bar.html", "The tool bar", f"""
 <p>The tool bar gives one-click access to the commands you use most. It shows the short set of buttons,
@@ -251,6 +267,9 @@ MENUS = [
         ("Start New Game", "Starts a new game with a fresh shuffle."),
         ("Replicate Previous Game", "Plays the previous game's deals again as this game."),
         ("Linked programs", "Switch to another card game of the suite, when installed."),
+        ("Terminate", "Shown while closing the window puts the game to sleep (Game preferences): ends the "
+                      "program for good; Exit then reads \"Exit (Sleep)\". See "
+                      + link("Tray_sleep.html", "Minimising, the tray and sleeping") + "."),
         ("Exit", "Ends the game (the game in progress is kept for the next start)."),
     ]),
     ("Online_menu.html", "The Online menu", None, [
@@ -301,12 +320,31 @@ MENUS = [
         ("Old Install Files", "Lists and deletes old downloaded files (see " + link("4805.html", "Old install files") + ")."),
         ("Create Diagnostic File", "Writes a file that helps Larkmoor Games find a problem on your computer."),
         ("Create Preferences Backup", "Saves all your preferences to a file."),
+        ("Speech Recognition Training", "Shown while spoken commands can be used. The speech recognizer of "
+                                        "this version needs no training of its own; the item says so."),
+        ("Reinstate Speech Recognition Check", "Shown after a start that stopped in the check for speech "
+                                               "recognition, which later starts then skip: it lets the next "
+                                               "start check again."),
+    ]),
+    ("Popup_menu.html", "The pop-up menu", None, [
+        ("Play (a card)", "Shown over a card of your hand while \"Play protect (confirm from popup menu)\" is on "
+                          "(Player preferences): plays that card."),
+        ("Preferences...", "Opens the preferences window at the page you used last."),
+        ("Music Status", "Shown while music plays: what is playing."),
+        ("Explain Options / Suggest Hint", "As in the " + link("Assist_menu.html", "Assist menu") + "."),
+        ("Add/Switch Player...", "Adds, removes or chooses players."),
+        ("Change Skill", "Chooses the skill of the computer opponent, from Carefree to Master (see "
+                         + link("2013.html", "Opponent preferences") + ")."),
+        ("Points Details / Round Scores / Game Scores", "As in the " + link("View_menu.html", "View menu") + "."),
+        ("Help", "Opens these pages."),
+        ("Exit", "Ends the game, as in the " + link("Game_menu.html", "Game menu") + "."),
     ]),
     ("Help_menu.html", "The Help menu", "1024", [
         ("Tip Of The Day", "Shows a tip about the game."),
         ("Help Contents / Help Index", "Opens these pages."),
         ("User Guide", "Opens the printable user guide."),
-        ("Revision History / ReadMe File", "Open the program's notes."),
+        ("Revision History / ReadMe File", "Open the program's notes, in the desktop's text reader or in a "
+                                           "window of the game's own."),
         ("Larkmoor Home Page / Send Email", "Visit or write to Larkmoor Games."),
         ("About " + GAME, "Shows the version (see " + link("1016.html", "About") + ")."),
     ]),
@@ -316,6 +354,31 @@ for file, title, context, items in MENUS:
     rows = "\n".join(f"<tr><td><b>{html.escape(name)}</b></td><td>{text}</td></tr>" for name, text in items)
     page(file, title, f'<table border="1" cellpadding="3">\n{rows}\n</table>\n<p>{link("Introduction.html", "Contents")}</p>',
          [title.replace("The ", "")])
+
+page("Tray_sleep.html", "Minimising, the tray and sleeping", f"""
+<p>The {link("2010.html", "Game preferences")} decide what minimising and closing the window do.</p>
+<h3>Minimising</h3>
+<ul>
+<li><b>To Taskbar (Normal)</b>: the window keeps its button on the desktop's task bar, as other programs
+do.</li>
+<li><b>As Tray Icon</b>: it goes to the tray (the notification area) as an icon instead; click the icon to
+bring the game back. The tool bar is hidden while the game is in the tray.</li>
+<li><b>To Background (Sleep)</b>: it goes away without a button or an icon; start {GAME} again to bring it
+back.</li>
+</ul>
+<h3>Sleeping</h3>
+<p>Under "On Exit ...", <b>Sleep as Tray Icon</b> and <b>Background Sleep</b> make closing the window put
+the game to sleep instead of ending it: your scoreboard and the game in progress are saved, the music stops
+and the window goes to the tray, or out of sight. Starting {GAME}
+again, or clicking its tray icon, wakes it with your game as you left it. While the game may sleep, the
+Game menu has Terminate, which ends the program for good.</p>
+<h3>The tray menu</h3>
+<table border="1" cellpadding="3">
+<tr><td><b>Restore</b></td><td>Brings the window back.</td></tr>
+<tr><td><b>Terminate</b></td><td>Ends the program, also while it sleeps; the scoreboard is saved without a
+question.</td></tr>
+</table>
+""", ["tray", "minimise", "sleep", "terminate", "restore"])
 
 page("1034.html", "AutoPlay", f"""
 <p>AutoPlay lets the computer play your side at its AutoPlay skill level, round after round, until you

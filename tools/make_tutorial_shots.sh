@@ -9,11 +9,7 @@
 set -euo pipefail
 game=$1
 out=$2
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/run" && chmod 700 "$home/run"
-unset QT_QPA_PLATFORM
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
+. "$(dirname "$0")/fresh_home.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   game=$0; out=$1
   # The game window as it shows on the screen, with any box over it.

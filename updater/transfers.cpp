@@ -27,7 +27,12 @@ namespace updater {
 namespace {
 
 std::function<bool()> gConnectionProbe;
+bool gIgnoreWatcher = false;
 int gStallLimitMs = 30000;
+// Without a network watcher the download area is asked, at most this often,
+// and its answer may take this long.
+constexpr int kAreaProbeKeepMs = 2000;
+constexpr int kAreaProbeLimitMs = 5000;
 
 // The transfer link: one request at a time.
 QPointer<QNetworkAccessManager> gLink;
@@ -38,12 +43,14 @@ QNetworkAccessManager* Link() {
   return gLink;
 }
 
+bool AreaAnswers();
+
 bool SystemReportsConnection() {
   if (gConnectionProbe) return gConnectionProbe();
   // Where the system can tell, only a known offline state counts as not
-  // connected: a computer without a network watcher is taken as connected.
+  // connected; a computer without a network watcher asks the area itself.
   static const bool loaded = QNetworkInformation::loadDefaultBackend();
-  if (!loaded || !QNetworkInformation::instance()) return true;
+  if (gIgnoreWatcher || !loaded || !QNetworkInformation::instance()) return AreaAnswers();
   return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
@@ -116,6 +123,32 @@ void DropReply(const QPointer<QNetworkReply>& reply) {
   if (gReply == reply) gReply = nullptr;
 }
 
+// Asks the download area whether it can be reached: a HEAD request for the
+// version directory, answered with any HTTP status. The answer is kept for a
+// few seconds, and a question asked during the request gets the last one.
+bool AreaAnswers() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  if (Upd.AreaAsking || (Upd.AreaAskedMs >= 0 && clock.elapsed() - Upd.AreaAskedMs < kAreaProbeKeepMs))
+    return Upd.AreaAnswered;
+  // Without an area there is nobody to ask: "Start" then finds no area and says so.
+  const QUrl url = AreaUrl("updater6.con");
+  if (!url.isValid()) return true;
+  Upd.AreaAsking = true;
+  QNetworkRequest request = AreaRequest(url);
+  request.setTransferTimeout(kAreaProbeLimitMs);
+  const QPointer<QNetworkReply> reply = Link()->head(request);
+  QElapsedTimer waited;
+  waited.start();
+  while (reply && !reply->isFinished() && !Upd.Ended && waited.elapsed() <= kAreaProbeLimitMs) PumpEvents(20);
+  Upd.AreaAnswered =
+      reply && reply->isFinished() && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+  DropReply(reply);
+  Upd.AreaAskedMs = clock.elapsed();
+  Upd.AreaAsking = false;
+  return Upd.AreaAnswered;
+}
+
 struct Download {
   int row = 0;
   platform::FileCheck check;
@@ -165,6 +198,7 @@ void ShowTransferProgress() {
 }  // namespace
 
 void SetConnectionProbe(std::function<bool()> probe) { gConnectionProbe = std::move(probe); }
+void IgnoreNetworkWatcher(bool ignore) { gIgnoreWatcher = ignore; }
 void SetStallLimit(int ms) { gStallLimitMs = ms; }
 
 void CheckInternetState() { Upd.Connected = SystemReportsConnection(); }
@@ -231,7 +265,7 @@ qint64 GetRemoteFileSize(const QString& path) {
   return std::max<qint64>(size, 0);
 }
 
-std::optional<QByteArray> FetchAreaFile(const QString& path, qint64 maxBytes) {
+std::optional<AreaReply> FetchAreaFile(const QString& path, qint64 maxBytes) {
   const QUrl url = AreaUrl(path);
   if (!url.isValid()) return std::nullopt;
   WaitForTransfer();
@@ -245,10 +279,12 @@ std::optional<QByteArray> FetchAreaFile(const QString& path, qint64 maxBytes) {
   });
   const bool finished = WaitForReply(reply, [&] { return !tooLong; });
   if (finished) data += reply->read(std::max<qint64>(0, maxBytes - data.size()));
-  const bool ok = finished && ReplySucceeded(reply);
+  // An error page is an answer too: only a reply without any HTTP status is none.
+  const bool answered = finished && !tooLong && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+  const bool succeeded = answered && ReplySucceeded(reply);
   DropReply(reply);
-  if (!ok) return std::nullopt;
-  return data;
+  if (!answered) return std::nullopt;
+  return AreaReply{succeeded, data};
 }
 
 void SetDownloadNames(int row) {
@@ -440,8 +476,11 @@ void AbortTransfer(bool stop) {
 }
 
 void WatchConnection() {
+  // Only a size query or a download has a connection to lose; an idle
+  // window does not ask the area over and over.
+  if (!Upd.SizeQueryBusy && !Upd.TransferRunning) return;
   CheckInternetState();
-  if ((Upd.SizeQueryBusy || Upd.TransferRunning) && !Upd.Connected) {
+  if (!Upd.Connected) {
     Upd.TransferFailure = kFailConnection;
     Upd.SizeQueryBusy = false;
     AbortTransfer(true);

@@ -14,10 +14,14 @@
 
 namespace updater {
 
-// The connection state: Connected is true unless the system reports that it
-// is offline. Tests replace the question.
+// The connection state. Where the system has a network watcher, Connected
+// is true unless it reports that the computer is offline; without one (no
+// NetworkManager) the download area itself is asked: Connected is true when
+// a HEAD request for the version directory gets any HTTP answer. Tests
+// replace the question, or take the part of a computer without a watcher.
 void CheckInternetState();
 void SetConnectionProbe(std::function<bool()> probe);
+void IgnoreNetworkWatcher(bool ignore);
 
 // Makes sure the download area is set and the computer connected; returns
 // when it is (or the program ends).
@@ -34,9 +38,16 @@ QUrl AreaUrl(const QString& path);
 // The size of a file of the download area from a HEAD request; 0 when the
 // server gives no size (or no success).
 qint64 GetRemoteFileSize(const QString& path);
-// A small file of the download area, at most maxBytes of it; nullopt when it
-// could not be had.
-std::optional<QByteArray> FetchAreaFile(const QString& path, qint64 maxBytes);
+// What the download area answered for a small file: whether it gave the
+// file (a success status) and the body it sent, at most maxBytes of it (an
+// error page when it did not give the file).
+struct AreaReply {
+  bool succeeded = false;
+  QByteArray body;
+};
+// nullopt when no HTTP answer came (no connection, no such host, a body
+// longer than maxBytes, or a path outside the area).
+std::optional<AreaReply> FetchAreaFile(const QString& path, qint64 maxBytes);
 
 // The source path below the download area and the local file of a row.
 void SetDownloadNames(int row);

@@ -63,6 +63,12 @@ struct UpdaterState {
   int TransferFailure = kFailUser;
   QString TransferFile;
   qint64 BytesReceived = 0;
+  // Without a network watcher the download area answers the connection
+  // question: its last answer, and when it came (monotonic milliseconds, -1
+  // before the first).
+  bool AreaAnswered = false;
+  qint64 AreaAskedMs = -1;
+  bool AreaAsking = false;
 
   // The update-manager record's check values: the new update manager is its
   // main file, the installer module its alternative file.

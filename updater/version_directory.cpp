@@ -177,12 +177,16 @@ DirectoryOutcome ReadDirectoryText(const QByteArray& text, const QString& thisGa
 void ReadVersionDirectory() {
   SetStatusLine("Retrieving version directory (this may take a few moments)...");
   PumpEvents(0);
-  const std::optional<QByteArray> text = FetchAreaFile("updater6.con", kDirectoryLimit);
+  const std::optional<AreaReply> reply = FetchAreaFile("updater6.con", kDirectoryLimit);
   if (Upd.Ended) return;
   ItemTable items;
-  const DirectoryOutcome outcome =
-      text ? ReadDirectoryText(*text, Upd.ThisGameName, SpeechItemCode(Upd.WindowsKind), items)
-           : DirectoryOutcome::NotFound;
+  DirectoryOutcome outcome = DirectoryOutcome::NotFound;
+  if (reply && reply->succeeded)
+    outcome = ReadDirectoryText(reply->body, Upd.ThisGameName, SpeechItemCode(Upd.WindowsKind), items);
+  else if (reply && !reply->body.isEmpty())
+    // The area sent a page of its own in place of the directory (its
+    // first field is not "Live"): it is closed. An empty answer is none.
+    outcome = DirectoryOutcome::Closed;
   if (outcome == DirectoryOutcome::Closed) {
     AreaFailure("Download Area Closed", "The Larkmoor Games download area is being updated.");
     return;

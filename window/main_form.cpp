@@ -1,7 +1,10 @@
 #include "window/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -26,6 +29,7 @@
 #include "audio/audio_state.h"
 #include "cards/flying_card.h"
 #include "commands/commands_state.h"
+#include "display/cards_on_table.h"
 #include "display/display_state.h"
 #include "display/icons_form.h"
 #include "display/redraw.h"
@@ -54,6 +58,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   Window = this;
   setWindowTitle(kMainTitle);
   setObjectName("MainForm");
+  // The game's own icon for its window, its boxes and the tray.
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QString(":/icons/duravozo-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
+  setWindowIcon(icon);
   CreateSurfaces();
   CreateMenus(this);
   // No least size of the toolkit's: a resize below the game's least size is
@@ -310,6 +319,15 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  // Esc puts the pack laid out for doctoring the hand away again.
+  if (event->key() == Qt::Key_Escape && Layout.CardsOnTable) {
+    ShowCardsOnTable(false, kOpenCardsView);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {

@@ -15,6 +15,11 @@
 
 class QTimer;
 
+// The greetings of a start, or of the first wake after a "/S" start: the
+// host's welcome (or the welcome sound) and the opponent's; a start by a
+// linked program greets the switch instead.
+void GreetThePlayer();
+
 // The names of the skill levels 0..5.
 inline constexpr std::array<const char*, 6> SkillNames = {"Carefree", "Novice",   "Standard",
                                                           "Expert",   "Champion", "Master"};
@@ -77,6 +82,7 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.

@@ -36,6 +36,7 @@
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -156,10 +157,11 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
   // Before start-up has read the player's files, the files on disk are the
   // only good copy: the end leaves them as they are.
   const bool playerFilesSettled = !App.PlayerFilesPending;
+  // With AutoRestore the game and the scoreboard are saved without asking.
+  const bool keepForNextSession =
+      playerFilesSettled && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore;
   Step([&] {
-    if (playerFilesSettled && ScoreSaveOutDated() && !Online.OnlineGame && !Scoring.AutoPlayActive &&
-        Options.AutoRestore)
-      SaveScoreboard(1);
+    if (keepForNextSession) SaveGameForNextSession();
   });
   Step(StopMusic);
 
@@ -175,25 +177,9 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       answer = ShowMessage(text, 2, "Yes", "No", "", "", 1, QString("Exit ") + kProgramName);
       if (answer == 1) SaveScoreboard(1);
     });
-    if (answer != 2 && playerFilesSettled) {
-      Step([] {
-        if (!Scoring.AutoPlayActive && Options.AutoRestore && !Game.NewGamePending)
-          WriteBackup(1);
-        else
-          KillFile(BackupFileOfPlayer());
-      });
-    }
+    // Without AutoRestore there is no game to resume at the next start.
+    if (answer != 2 && playerFilesSettled && !keepForNextSession) Step([] { KillFile(BackupFileOfPlayer()); });
     Step([] { SpeakOut(1, GetRandomText(12)); });
-  } else if (playerFilesSettled && !Online.OnlineGame && !Scoring.AutoPlayActive && Options.AutoRestore) {
-    // Any other end has saved the scoreboard silently above: the game in
-    // progress must go with it, or the next start finds a backup of an
-    // earlier round that no longer fits the scoreboard, and the game is lost.
-    Step([] {
-      if (!Game.NewGamePending)
-        WriteBackup(1);
-      else
-        KillFile(BackupFileOfPlayer());
-    });
   }
 
   Step([] {

@@ -20,6 +20,7 @@
 #include "app/update_advisory.h"
 #include "app/waits.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
 #include "commands/commands_state.h"
@@ -48,6 +49,7 @@
 #include "records/backups.h"
 #include "records/banners.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "records/scoresheet.h"
 #include "records/switch_players.h"
 #include "records/turn_files.h"
@@ -129,29 +131,34 @@ void GuardedSpeechRecCheck() {
   IniWrite("", "CheckSprec", 1, 99);
 }
 
-// Restores the game in progress from the player's backup when AutoRestore
-// is on; otherwise (or when it cannot be restored) the backup goes.
+// Restores the game in progress when AutoRestore is on: from the saved game,
+// or from a newer turn file when the last session ended without its saves.
+// A saved game that cannot be resumed is kept aside; safe mode resumes
+// nothing and keeps the game aside too.
 void RestoreGameInProgress() {
   const QString backup = App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk";
-  if (Options.AutoRestore && !Settings.SafeMode && FileExists(backup)) {
-    Game.ResumedAtStart = true;
+  if (Options.AutoRestore && Settings.SafeMode) {
+    Game.SavedGameNotice = SafeModeKeptText(KeepGameAsideForSafeMode());
+  } else if (Options.AutoRestore) {
     SetSplashText("Restoring game in progress...");
-    Game.BackupRestoreResult = ReadBackup(1);
-    if (Game.BackupRestoreResult == kBackupRestored) {
+    const SavedGameResume outcome = ResumeNewestSave();
+    Game.BackupRestoreResult = outcome.result;
+    Game.SavedGameNotice = outcome.result != kBackupRestored ? SavedGameNotResumedText(outcome) : QString();
+    Game.ResumeNote = outcome.turn != kNoTurnSaved ? ResumedFromTurnLine(outcome.turn) : QString();
+    if (outcome.resumed) {
+      Game.ResumedAtStart = true;
       Game.NewGamePending = false;
       StartMenusEnabled(true);
       SetPlayStatus(Game.PlayStatus);
       Layout.ResizeBusy = true;
       if (SavingTurns()) WriteBackup(5);
-    } else {
-      Game.ResumedAtStart = false;
-      KillFile(backup);
+      return;
     }
-    return;
   }
   Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
   Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
-  KillFile(backup);
+  // Without AutoRestore no game is resumed: the player chose so.
+  if (!Options.AutoRestore) KillFile(backup);
 }
 
 // The Game menu offers a switch to each linked program of the suite that is
@@ -165,8 +172,11 @@ void ShowLinkedPrograms() {
   }
 }
 
-// The greetings of a start: the host's welcome (or the welcome sound), and
-// the opponent's; a start by a linked program greets the switch instead.
+}  // namespace
+
+// The greetings of a start: the host's welcome (or the welcome sound),
+// the host saying that he listens, and the opponent's; a start by a linked
+// program greets the switch instead.
 void GreetThePlayer() {
   const bool speech = Options.SpeechModeType > 0;
   if (!App.StartedBySwitch) {
@@ -175,6 +185,7 @@ void GreetThePlayer() {
     else
       PlaySoundEffect(Options.SoundWelcome, false, false);
   }
+  SayListening();
   if (!speech) return;
   if (!App.StartedBySwitch)
     SpeakOut(1, GetRandomText(2));
@@ -183,8 +194,6 @@ void GreetThePlayer() {
   else
     SpeakOut(1, GetRandomText(22));
 }
-
-}  // namespace
 
 void MainForm::Form_Load() {
   TrapVoid(Loc("Duravozo:Form_Load"), [this] {
@@ -196,7 +205,7 @@ void MainForm::Form_Load() {
 
     KillFile(StartupLogPath());
     Logit(QString("Build ") + kBuildNumber);
-    Logit("Windows " + WindowsVersion());
+    Logit("System " + WindowsVersion());
 
     Logit("Getting System Details");
     GetSysDetails();
@@ -294,14 +303,19 @@ void MainForm::Form_Load() {
     Logit("Loading Card Images");
     SetSplashText("Checking installation integrity...");
     Cards.StartupCardCheck = true;
+    // A design that cannot be used is told once, in the installation error.
+    Cards.HoldDesignTrouble = true;
+    Cards.DesignTrouble.clear();
     short pitch = 72;
     const bool cardsLoaded = LoadCards(pitch);
     Cards.StartupCardCheck = false;
+    Cards.HoldDesignTrouble = false;
     if (!cardsLoaded) {
       CloseSplash();
       SetMousePointer(kPointerNormal);
-      ShowMessage(QString("INSTALLATION ERROR\n\nCannot find card images\n\nReinstall ") + kProgramName, 1, "OK", "",
-                  "", "", 1, QString(kProgramName) + " Installation Error");
+      const QString why = Cards.DesignTrouble.isEmpty() ? QString("Cannot find card images") : Cards.DesignTrouble;
+      ShowMessage(QString("INSTALLATION ERROR\n\n") + why + "\n\nReinstall " + kProgramName, 1, "OK", "", "", "", 1,
+                  QString(kProgramName) + " Installation Error");
       platform::EndProcessNow(1);
     }
     CheckCardBounds(CardSizeCode(72), CardSizeCode(72));

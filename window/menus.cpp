@@ -98,21 +98,42 @@ QPointer<QSystemTrayIcon> gTray;
 // The window whose menus the lookups search: the one built last.
 QPointer<MainForm> gMenuForm;
 
+const char* const kHelpPage = "HelpPage";
+
+// Each menu's own help page, by name ("Online menu" is "Online_menu.html").
+struct MenuPage {
+  const char* menu;
+  const char* page;
+};
+const MenuPage kMenuPages[] = {
+    {"menuGame", "Game menu"},        {"menuOnline", "Online menu"}, {"menuPlayer", "Player menu"},
+    {"menuEdit", "Preferences menu"}, {"menuView", "View menu"},     {"menuAssistant", "Assist menu"},
+    {"menuexplore", "Explore menu"},  {"menuadmin", "Admin menu"},   {"menuHelp", "Help menu"},
+    {"menupopup", "Popup menu"},      {"mPopupSys", "Tray sleep"},
+};
+
+// The help topic of a highlighted item: its own number, else its menu's
+// number, else its menu's page.
+QString HelpTopicFor(const QAction* item, const QAction* menu) {
+  if (const int topic = HelpTopicOf(item)) return QString::number(topic);
+  if (const int topic = HelpTopicOf(menu)) return QString::number(topic);
+  return menu ? menu->property(kHelpPage).toString() : QString();
+}
+
 // F1 over a highlighted item or menu opens help at its topic; an item without
-// a topic opens its menu's topic, and without that the help contents.
+// a topic opens its menu's topic or page, and without either the help contents.
 class HelpKeyFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
-    int topic = 0;
+    QString topic;
     if (auto* menu = qobject_cast<QMenu*>(watched)) {
-      topic = HelpTopicOf(menu->activeAction());
-      if (topic == 0) topic = HelpTopicOf(menu->menuAction());
+      topic = HelpTopicFor(menu->activeAction(), menu->menuAction());
     } else if (auto* bar = qobject_cast<QMenuBar*>(watched)) {
-      topic = HelpTopicOf(bar->activeAction());
+      topic = HelpTopicFor(bar->activeAction(), bar->activeAction());
     }
-    ShowHelp(topic);
+    ShowHelp(topic.isEmpty() ? QString("Introduction") : topic);
     return true;
   }
 };
@@ -123,6 +144,8 @@ QMenu* AddMenu(MainForm* form, QMenuBar* bar, const char* name, const char* capt
   menu->setObjectName(name);
   menu->menuAction()->setObjectName(name);
   menu->menuAction()->setProperty(kHelpTopic, topic);
+  for (const MenuPage& page : kMenuPages)
+    if (qstrcmp(page.menu, name) == 0) menu->menuAction()->setProperty(kHelpPage, QString(page.page));
   menu->installEventFilter(helpKeys);
   if (dropDown) QObject::connect(menu, &QMenu::aboutToShow, menu, dropDown);
   for (const Item& item : items) {

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
 #include "app/app_state.h"
 #include "app/entry.h"
@@ -112,25 +111,62 @@ QStringList OnlineLog::Texts() const {
   return out;
 }
 
+int OnlineLog::TextLeft(const Line& line) const {
+  // Texts start 10 pixels in; a prefixed text starts at the log's column.
+  if (line.prefix.isEmpty()) return 10;
+  QFont f = font();
+  f.setBold(line.bold);
+  return std::max(10 + QFontMetrics(f).horizontalAdvance(line.prefix), column_);
+}
+
+QStringList OnlineLog::Rows(const Line& line) const {
+  QFont f = font();
+  f.setBold(line.bold);
+  const QFontMetrics metrics(f);
+  const int room = std::max(1, width() - TextLeft(line) - 4);
+  QStringList rows;
+  QString row;
+  for (const QString& word : line.text.split(' ')) {
+    const QString longer = row.isEmpty() ? word : row + ' ' + word;
+    if (!row.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+      rows << row;
+      row = word;
+    } else {
+      row = longer;
+    }
+  }
+  rows << row;
+  return rows;
+}
+
+int OnlineLog::LineAt(int y) const {
+  const int h = LineHeight();
+  int top = 0;
+  for (qsizetype i = 0; i < lines_.size(); ++i) {
+    top += h * int(Rows(lines_[i]).size());
+    if (y < top) return int(i);
+  }
+  // Below the text the rows go on, one line each.
+  return int(lines_.size()) + (y - top) / h;
+}
+
 void OnlineLog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int h = LineHeight();
   int top = 0;
   for (const Line& line : lines_) {
-    if (line.bar) painter.fillRect(0, top, width(), h, kLightGreen);
+    const QStringList rows = Rows(line);
+    if (line.bar) painter.fillRect(0, top, width(), h * int(rows.size()), kLightGreen);
     QFont f = font();
     f.setBold(line.bold);
     painter.setFont(f);
     painter.setPen(line.colour);
-    const int baseline = top + QFontMetrics(f).ascent();
-    // Texts start 10 pixels in; a prefixed text starts at the log's column.
-    int left = 10;
-    if (!line.prefix.isEmpty()) {
-      painter.drawText(left, baseline, line.prefix);
-      left = std::max(left + QFontMetrics(f).horizontalAdvance(line.prefix), column_);
+    const int ascent = QFontMetrics(f).ascent();
+    if (!line.prefix.isEmpty()) painter.drawText(10, top + ascent, line.prefix);
+    for (const QString& row : rows) {
+      painter.drawText(TextLeft(line), top + ascent, row);
+      top += h;
     }
-    painter.drawText(left, baseline, line.text);
-    top += h;
   }
 }
 
@@ -189,6 +225,11 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
   ButtButton->setFont(plain);
   BeHost = Button(ChatStream, "BeHost", "Be A Host", Px(5040), Px(1080));
   BeHost->setFont(plain);
+  // "Connect" and "Cancel" stand on the window over the frame's right-hand
+  // part in the forum's layout: they are stacked above the frame, which was
+  // made after them, so that a click there reaches them.
+  Request->raise();
+  StopDiscon->raise();
 
   connect(BeHost, &QPushButton::clicked, this, [this] { BeHost_Click(); });
   connect(Request, &QPushButton::clicked, this, [this] { Request_Click(); });
@@ -213,7 +254,8 @@ void CommForm::Setup(int mode) {
       Request->setGeometry(256, 18, Request->width(), Request->height());
       Request->show();
       StopDiscon->move(256, 53);
-      StopDiscon->setText("Cancel");  // the window may have been the conversation before
+      // The window is kept between loads: a caption of an earlier mode ("Hide") must not stay.
+      StopDiscon->setText("Cancel");
       for (QWidget* w : {static_cast<QWidget*>(hostlab), static_cast<QWidget*>(HostingIP)}) w->show();
       hostlab->move(hostlab->x(), 23);
       HostingIP->move(HostingIP->x(), 21);
@@ -386,6 +428,9 @@ void CommForm::ButtButton_Click() {
   TrapVoid(Loc("Commform:ButtButton_Click"), [this] {
     if (mode_ == kForumMode) {
       FTPGetHostList(false);
+      // A fetch that failed has said why in the log, and a cancelled one
+      // has closed the window: only a fetched list is shown.
+      if (Hosts.HostCount < 0 || !open_) return;
       HostListDisplay();
       PointAt(Hosts.HostCount >= 1 ? static_cast<QWidget*>(Request) : BeHost);
       return;
@@ -448,9 +493,9 @@ void CommForm::StopDiscon_Click() {
 void CommForm::ConverseHist_MouseUp(int y) {
   TrapVoid(Loc("Commform:ConverseHist_MouseUp", y), [&] {
     if (Hosts.HostCount < 1 || mode_ != kForumMode) return;
+    // Row 0 is the heading; row n the line of slot n (a long line takes more than one row of the log).
     int row = 0;
-    if (Request->isVisible() && Request->text() == "Connect")
-      row = int(std::nearbyint(double(y)) / std::nearbyint(double(ConverseHist->LineHeight())));
+    if (Request->isVisible() && Request->text() == "Connect") row = ConverseHist->LineAt(y);
     if (row <= 0) return;
     HostListSelectRow(row);
     Request->setEnabled(Hosts.SelectedHost != 0);

@@ -18,7 +18,8 @@ class QPushButton;
 enum OnlineWindowModes { kDirectGuestMode = 1, kForumMode = 2, kConversationMode = 3 };
 
 // The message log: lines of text, each with its colour, weight and an
-// optional bar behind it; the rows are one text line high.
+// optional bar behind it; the rows are one text line high, and a line wider
+// than the log goes on in the rows below it, broken between words.
 class OnlineLog : public QWidget {
   Q_OBJECT
  public:
@@ -37,6 +38,9 @@ class OnlineLog : public QWidget {
   void SetColour(const QColor& colour) { colour_ = colour; }
   void SetColumn(int column) { column_ = column; }
   int LineHeight() const;
+  // The line drawn at a height of the log; below the last line the rows
+  // count on as if each held a line.
+  int LineAt(int y) const;
   const QList<Line>& Lines() const { return lines_; }
   QStringList Texts() const;
 
@@ -48,6 +52,9 @@ class OnlineLog : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Where the text of a line starts, and its text cut into the rows it takes.
+  int TextLeft(const Line& line) const;
+  QStringList Rows(const Line& line) const;
   QList<Line> lines_;
   QColor colour_;
   int column_ = 0;

@@ -43,6 +43,8 @@
 
 namespace {
 
+const QString kSayAgain = "Say Again";
+
 ListenerState& S() { return Listener; }
 QString Word(int i) { return Listener.SpokenWords[std::size_t(i)]; }
 int Kind(int i) { return Listener.SpokenWordKinds[std::size_t(i)]; }
@@ -113,6 +115,7 @@ class ShellWordTaker : public SpokenWordTaker {
     SetMenuItemVisible("sepSpeechTraining", visible);
     SetMenuItemVisible("menuspeechtrain", visible);
   }
+  QStringList WordsInUse() override { return SpokenWordsInUse(); }
 };
 
 // Presses button i (0..3) of the box that listens.
@@ -169,6 +172,61 @@ void DeclareClaim(const QString& claim, bool press) {
 bool IsClaim(const QString& w) { return WhatTypeIsIt(w) == kWordClaim; }
 
 }  // namespace
+
+QStringList SpokenWordsInUse() {
+  return Trap<QStringList>(Loc("Speechrec:SpokenWordsInUse"), QStringList(), [] {
+    // A box takes its captions, "OK" to confirm one and "Forget" to drop it.
+    if (Audio.ButtonWordsActive) {
+      QStringList words{"OK", "Forget"};
+      for (const QString& caption : Audio.DialogSpeechWords)
+        if (!caption.isEmpty()) words << caption;
+      return words;
+    }
+    static const QStringList cards{"Ace", "2",    "3",     "4",    "5",     "6",        "7",      "8",      "9",
+                                   "10",  "Jack", "Queen", "King", "Clubs", "Diamonds", "Spades", "Hearts", "Stock"};
+    QStringList words{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
+    if (Game.CutForDealState == 1) words << "Cut";
+    const bool claiming = Scoring.ClaimingMuggins;
+    switch (Game.RoundPhase) {
+      case kPhaseThrow:
+        words << "Discard" << cards;
+        break;
+      case kPhasePlay:
+        words << "Play"
+              << "Declare"
+              << "Go"
+              << "Pass"
+              << "Undo" << cards << "15"
+              << "31"
+              << "Pair"
+              << "Sequence";
+        if (Options.TwentyFive) words << "25";
+        if (Options.PlayFlush) words << "Flush";
+        if (claiming)
+          words << "Select"
+                << "No Muggins";
+        else if (Options.PlayMuggins)
+          words << "Muggins";
+        break;
+      case kPhaseShow:
+        words << "Select"
+              << "Declare"
+              << "Done"
+              << "Undo" << cards << "15"
+              << "Pair"
+              << "Sequence"
+              << "Flush";
+        if (claiming)
+          words << "No Muggins";
+        else if (Options.SuppressMakeDialogs)
+          words << "Muggins";
+        break;
+      default:
+        break;
+    }
+    return words;
+  });
+}
 
 void InstallSpeechCommandServices() {
   static ShellWordTaker taker;
@@ -659,7 +717,21 @@ int CountDialogButtons() {
 }
 
 void SayAgain() {
-  TrapVoid(Loc("Speechrec:SayAgain"), [] { SpeakOut(0, "Say Again"); });
+  TrapVoid(Loc("Speechrec:SayAgain"), [] {
+    // At most one answer to a refused word waits or sounds at a time: words
+    // refused meanwhile (background noise is heard as words too) add none.
+    static bool waiting = false;
+    const bool sounding = (Audio.SoundStarted == kSayAgain || Audio.SoundStarted == kBeepSound) && SoundInProgress();
+    if (waiting || sounding) return;
+    waiting = true;
+    struct Leave {
+      ~Leave() { waiting = false; }
+    } leave;
+    // The player chose on the Microphone page whether he hears a beep, the
+    // spoken words, both or neither.
+    if (Options.SRBeep) SoundBeep();
+    if (Options.SRSayAgain) SpeakOut(0, kSayAgain);
+  });
 }
 
 void ProcessDialog() {

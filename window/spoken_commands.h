@@ -7,9 +7,13 @@
 // buttons' captions.
 
 #include <QString>
+#include <QStringList>
 
 // Installs the game's taker of spoken words.
 void InstallSpeechCommandServices();
+// The words that mean something in the game's situation now: the open box's
+// captions, or the commands, cards and claims of the phase.
+QStringList SpokenWordsInUse();
 
 // ---- The command listener ----
 void ProcessWord();

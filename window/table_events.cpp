@@ -133,9 +133,12 @@ void DiscardArea_MouseDown(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:DiscardArea_MouseDown", button, shift, x, y), [&] {
     ResetSpeechActions();
     if (RightWhileFloating(button)) return;
-    if (Game.RoundPhase != kPhasePlay || Game.MustWait) return;
+    // The pile's place covers most of the table: in the discard a click
+    // there is the table click that throws the selected cards, so its press
+    // is marked too.
+    if ((Game.RoundPhase != kPhasePlay && Game.RoundPhase != kPhaseThrow) || Game.MustWait) return;
     Mouse.MouseDownPending = true;
-    GetSelectedDiscard(x, y);
+    if (Game.RoundPhase == kPhasePlay) GetSelectedDiscard(x, y);
   });
 }
 

@@ -1,5 +1,12 @@
 #include "app/errors.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTest>
+#include <QTimer>
+
 #include "app/app_state.h"
 #include "app/emailer_form.h"
 #include "commands/commands_state.h"
@@ -8,9 +15,6 @@
 #include "platform/secrets.h"
 #include "records/records_state.h"
 #include "tests/support/test_support.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -38,7 +42,7 @@ TEST_F(ErrorReporter, AFailureDuringStartUpEndsTheProgramAfterTheMailWindow) {
   ASSERT_EQ(systemBoxes.size(), 1);
   EXPECT_TRUE(systemBoxes[0].startsWith("Unexpected Program Error|IMPORTANT: PLEASE INFORM LARKMOOR GAMES OF THE "
                                         "FOLLOWING:\r\n\r\n"));
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe is unable to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" is unable to continue."));
   EXPECT_TRUE(systemBoxes[0].contains("error will be displayed.  Unfortunately "));
   EXPECT_EQ(mailWindows, 1);
   EXPECT_EQ(mailTitle, "Program Error Notification - Email Larkmoor Games");
@@ -51,7 +55,7 @@ TEST_F(ErrorReporter, AfterStartUpTheFirstFailureGoesOnAndTheSecondEndsInOrder) 
   App.ContinueMode = true;
   EXPECT_EQ(Failing(5), -7) << "the failing procedure returns its default result";
   ASSERT_EQ(systemBoxes.size(), 1);
-  EXPECT_TRUE(systemBoxes[0].endsWith(".exe will attempt to continue."));
+  EXPECT_TRUE(systemBoxes[0].endsWith(" will attempt to continue."));
   EXPECT_EQ(App.ErrorState, 1);
 
   Records.PlayerName = "Andy";
@@ -94,10 +98,10 @@ TEST_F(ErrorReporter, TheClipboardHoldsTheMailTextAndNoHeader) {
   EXPECT_EQ(lines[0], "To: " + SupportAddress());
   EXPECT_TRUE(lines[1].startsWith("Subject: Unexpected Program Error - "));
   EXPECT_EQ(lines[2], "");
-  EXPECT_TRUE(lines[3].startsWith("Windows Version: "));
+  EXPECT_EQ(lines[3], "System: " + QSysInfo::prettyProductName());
   EXPECT_EQ(lines[4], "User Files: " + App.UserFilesFolder);
   EXPECT_EQ(lines[5], "App Data: " + App.AppDataFolder);
-  EXPECT_TRUE(lines[6].startsWith("Program: ") && lines[6].endsWith(".exe"));
+  EXPECT_TRUE(lines[6].startsWith("Program: ") && !lines[6].endsWith(".exe"));
   EXPECT_EQ(lines[7], "Version: 2008 (71208)");
   EXPECT_EQ(lines[8], "Location: General:Sample (3, abc)");
   EXPECT_TRUE(lines[9].startsWith("Line: "));
@@ -128,6 +132,31 @@ TEST_F(ErrorReporter, TheMailWindowTextsFollowItsMode) {
   form.Activate();
   EXPECT_EQ(form.windowTitle(), "Create Email To Larkmoor Games");
   EXPECT_TRUE(form.rightText()->text().endsWith("create a new email to \"" + SupportAddress() + "\"."));
+}
+
+TEST_F(ErrorReporter, ReturnOnTheMailWindowEndsItAfterTheMailFailed) {
+  int returns = 0;
+  SetEmailerHandler([&](EmailerForm& form) {
+    // The player presses Return again and again, as on any box.
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (!form.isVisible()) return;
+      if (returns == 6) {
+        form.reject();
+        return;
+      }
+      ++returns;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && form.isAncestorOf(focus) ? focus : &form, Qt::Key_Return);
+    });
+    presser.start(10);
+    form.exec();
+  });
+  // The off-screen desktop has no mail program: every mail fails.
+  ShowEmailer(2);
+  if (!messages.filter("Email Created|").isEmpty()) GTEST_SKIP() << "this desktop composes mail";
+  EXPECT_EQ(messages.filter("Email Creation Failure|").size(), 1) << "Return first asks for the mail";
+  EXPECT_EQ(returns, 2) << "the second Return closes the window";
 }
 
 TEST(Locations, ArgumentsAreJoinedInParentheses) {

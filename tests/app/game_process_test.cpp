@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -15,21 +17,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "app/app_state.h"
+#include "app/entry.h"
+#include "display/display_state.h"
+#include "display/status_pointer.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/status_codes.h"
+#include "platform/picture_box.h"
 #include "platform/registry_store.h"
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
+#include "scoring/pegboard.h"
 #include "settings/registry.h"
 #include "tests/support/test_support.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -68,6 +84,19 @@ class GameRun {
   bool Start(const QStringList& args = {}) {
     process_.setProcessEnvironment(env_);
     process_.start(QString(DURAVOZO_BIN_DIR) + "/duravozo", args);
+    return process_.waitForStarted(5000);
+  }
+  // Starts the program as a user who is not root, so that a file's
+  // permissions hold for it (they do not for root): the HOME becomes that
+  // user's. False when that cannot be done here.
+  bool StartAsPlainUser() {
+    if (::geteuid() != 0) return Start();
+    const QString setpriv = "/usr/bin/setpriv";
+    if (!QFileInfo(setpriv).isExecutable()) return false;
+    if (QProcess::execute("/bin/chown", {"-R", "65534:65534", home_.path()}) != 0) return false;
+    process_.setProcessEnvironment(env_);
+    process_.start(setpriv,
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QString(DURAVOZO_BIN_DIR) + "/duravozo"});
     return process_.waitForStarted(5000);
   }
   QProcess& Process() { return process_; }
@@ -131,8 +160,8 @@ TEST(GameProcess, AFailedStartLeavesItsLogAndTheStartingState) {
       [&] { return run.LogLines().contains("Main Loaded") || run.Process().state() == QProcess::NotRunning; }));
   QThread::msleep(500);
   const QStringList lines = run.LogLines();
-  EXPECT_EQ(lines,
-            (QStringList{"Build 71208", "Windows Vista", "Getting System Details", "Checking Fonts", "Main Loaded"}))
+  EXPECT_EQ(lines, (QStringList{"Build 71208", "System " + QSysInfo::prettyProductName(), "Getting System Details",
+                                "Checking Fonts", "Main Loaded"}))
       << "nothing after the installation check";
   EXPECT_EQ(GameRun::Stored("", "RunState"), "1");
 }
@@ -243,15 +272,17 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 constexpr int kSignalledEndMs = 6000;
 
 TEST(GameProcess, AnEndSignalDuringAStartUpBoxEndsTheGameAndLeavesTheSavedGame) {
-  enum class Box { CorruptScoreboard, InstallationError, DamagedSettings };
-  for (Box box : {Box::CorruptScoreboard, Box::InstallationError, Box::DamagedSettings}) {
+  enum class Box { CorruptScoreboard, EmptyScoreboard, InstallationError, DamagedSettings };
+  for (Box box : {Box::CorruptScoreboard, Box::EmptyScoreboard, Box::InstallationError, Box::DamagedSettings}) {
     SCOPED_TRACE(int(box));
     GameRun run;
     run.PlaceMidGame();
     QString waitFor = "Initializing Player";
-    if (box == Box::CorruptScoreboard) {
+    if (box == Box::CorruptScoreboard || box == Box::EmptyScoreboard) {
+      // An empty scoreboard is as damaged as a cut one: the player is asked.
       QFile cbs(run.UserFiles() + "/player.cbs");
-      ASSERT_TRUE(cbs.resize(10));
+      ASSERT_TRUE(cbs.resize(box == Box::EmptyScoreboard ? 0 : 10));
+      waitFor = "Corrupt Scoreboard";
     } else if (box == Box::InstallationError) {
       const QString data = run.Home() + "/broken-install";
       QDir().mkpath(data);
@@ -294,18 +325,31 @@ TEST(GameProcess, ASaveThatFailsDuringAnEndBySignalIsReportedInTheDiagnosticFile
 TEST(GameProcess, ASettingsFileThatCannotBeReadIsKeptAsideAndTheGameStartsAfresh) {
   struct Case {
     const char* what;
-    QByteArray bytes;  // empty: a folder in the file's place
+    QByteArray bytes;  // null: a folder in the file's place
   };
   QByteArray random(4096, '\0');
   for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
   QByteArray huge = "; Larkmoor Games settings store\n[Software\\Larkmoor Games\\Duravozo]\n";
   huge += QByteArray(5 * 1024 * 1024, 'x');
-  const Case cases[] = {{"random bytes", random}, {"a folder", {}}, {"far too large", huge}};
+  // Cut short: our own store, ending before its last line.
+  QByteArray whole;
+  {
+    GameRun donor;
+    RegistryWrite("Duravozo\\Player", "SoundEnabled", 0);
+    RegistryWrite("Duravozo\\Player", "QuickDeal", -1);
+    whole = Bytes(donor.StoreFile());
+  }
+  const Case cases[] = {{"random bytes", random},
+                        {"a folder", {}},
+                        {"far too large", huge},
+                        {"empty", QByteArray("", 0)},
+                        {"cut short", whole.left(whole.size() * 2 / 3)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameRun run;
     QFile::remove(run.StoreFile());
-    if (c.bytes.isEmpty())
+    const bool folder = c.bytes.isNull();
+    if (folder)
       ASSERT_TRUE(QDir().mkpath(run.StoreFile() + "/inside"));
     else
       WriteBytes(run.StoreFile(), c.bytes);
@@ -315,7 +359,7 @@ TEST(GameProcess, ASettingsFileThatCannotBeReadIsKeptAsideAndTheGameStartsAfresh
         QDir(QFileInfo(run.StoreFile()).absolutePath()).entryList({"registry.txt.damaged-*"}, QDir::AllEntries);
     ASSERT_EQ(aside.size(), 1);
     const QString kept = QFileInfo(run.StoreFile()).absolutePath() + "/" + aside.first();
-    if (c.bytes.isEmpty())
+    if (folder)
       EXPECT_TRUE(QFileInfo(kept + "/inside").isDir());
     else
       EXPECT_EQ(Bytes(kept), c.bytes) << "kept whole, under a new name";
@@ -476,6 +520,432 @@ TEST_F(Kills, KillsAtRandomMomentsLeaveEveryPlayerFileWhole) {
     if (HasFatalFailure()) return;
   }
   std::printf("%d kills, every player file whole\n", kills);
+}
+
+}  // namespace
+
+namespace {
+
+// The kills during play. The player is this test program started again as a
+// child: it runs the game's own start (the same Main as the program) over the
+// HOME the test prepared and plays as a player would, clicking the cards where
+// they are drawn and answering the boxes with Return, and it notes in a log
+// each turn it comes to. The test kills it at a random moment, starts the
+// real program on the files it left, ends that in order and reads where the
+// game stood: at the turn in progress or the one before it.
+constexpr const char* kPlayHome = "DURAVOZO_PLAY_HOME";
+constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
+// "end-of-round": the player stops at the end-of-round box and notes it.
+constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
+
+// Where a game stands, in play order: game, round, and the turn (the deal
+// before anything is saved -1, the discard 0, the cards of the play, the show).
+struct Standing {
+  int game = 0, round = 0, turn = -1;
+  bool operator<(const Standing& o) const { return std::tie(game, round, turn) < std::tie(o.game, o.round, o.turn); }
+  std::string Text() const { return QString("game %1 round %2 turn %3").arg(game).arg(round).arg(turn).toStdString(); }
+};
+
+int TurnOrder(int turn) { return turn >= kTurnOpponentHand ? kTurnOpponentHand : turn; }
+
+void Note(QFile& log, const QString& line) {
+  log.write((line + "\n").toUtf8());
+  log.flush();
+}
+
+// The player: boxes are answered; the deal is started, crib cards thrown,
+// cards laid and Go said by clicks. A click may run on for long (the
+// opponent's reply, its waits and boxes, the next deal waiting for its
+// label); the player goes on acting meanwhile, as a person does, whenever
+// the game waits for him.
+class Player {
+ public:
+  explicit Player(QFile& log, bool stopAtEndOfRound) : log_(log), stopAtEndOfRound_(stopAtEndOfRound) {}
+  // Every moment a new timer: one that is still running its last act (which
+  // waits in a loop of the game) would not fire again.
+  void Tick() {
+    QTimer::singleShot(20, [this] { Tick(); });
+    AnswerBox();
+    Click();
+  }
+
+ private:
+  // A box that is up is answered as by Return.
+  void AnswerBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
+      if (!stopped_) Note(log_, "BOX " + box->windowTitle());
+      stopped_ = true;
+      return;
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  void Click() {
+    if (QApplication::activeModalWidget()) return;
+    MainForm* form = TheMainForm();
+    if (!form || !form->isVisible() || Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy) return;
+    Act(*form);
+  }
+  void Act(MainForm& form) {
+    if (Layout.AwaitingStart) {
+      ClickStatus(form, kBarStartLabel);
+      return;
+    }
+    const bool throwing = Game.PlayStatus == kStatusPlayerThrows && Game.RoundPhase == kPhaseThrow;
+    const bool playing = Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay;
+    if (!throwing && !playing) return;
+    NoteTurn();
+    const int count = DiscardPoints();
+    for (int slot = 1; slot <= Game.PlayerHandCount; ++slot) {
+      const CardCode card = Game.PlayerHand[slot];
+      if (card == kEmptySlot || card == 0) continue;
+      if (playing && count + PointsOf(card) > 31) continue;
+      DoubleClick(form, slot);
+      return;
+    }
+    if (playing) SayGo(form);
+  }
+  // Go is a button of the status bar, or of the claim buttons' box beside the pile.
+  static void SayGo(MainForm& form) {
+    auto* claimGo = form.findChild<QAbstractButton*>("cmdScore4");
+    if (claimGo && claimGo->isVisible())
+      QTest::mouseClick(claimGo, Qt::LeftButton);
+    else
+      ClickStatus(form, kBarGoButton);
+  }
+  void NoteTurn() {
+    const QString turn = QString("TURN %1 %2 %3").arg(Game.GameNumber).arg(Game.RoundNumber).arg(TurnNumber());
+    if (turn == lastTurn_) return;
+    lastTurn_ = turn;
+    Note(log_, turn);
+  }
+  static void DoubleClick(MainForm& form, int slot) {
+    const QPoint p(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+                   Layout.CardHeight / 2);
+    QTest::mousePress(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(form.PlayerArea, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
+  }
+  static void ClickStatus(MainForm& form, int element) {
+    const int y = form.picStatusBar->height() / 2;
+    for (int x = 0; x < form.picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == element) {
+        QTest::mouseClick(form.picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+        return;
+      }
+  }
+  QFile& log_;
+  bool stopAtEndOfRound_;
+  bool stopped_ = false;
+  QString lastTurn_;
+};
+
+TEST(KillsChild, PlaysUntilKilled) {
+  const QString home = qEnvironmentVariable(kPlayHome);
+  if (home.isEmpty()) GTEST_SKIP() << "started by the kill tests";
+  qputenv("HOME", home.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
+  platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
+  QFile log(qEnvironmentVariable(kPlayLog));
+  ASSERT_TRUE(log.open(QIODevice::Append));
+  ASSERT_TRUE(Main());
+  Note(log, "STARTED");
+  Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
+  player.Tick();
+  // Bounded: the test kills the player long before this.
+  QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
+  QCoreApplication::exec();
+  ADD_FAILURE() << "the player was not killed";
+}
+
+// Plays the game of a HOME in a child until the test ends it.
+class PlayerRun {
+ public:
+  PlayerRun(GameRun& run, const QString& stop = {}) : log_(run.Home() + "/play.log") {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kPlayHome, run.Home());
+    env.insert(kPlayLog, log_);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!stop.isEmpty()) env.insert(kPlayStop, stop);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillsChild.PlaysUntilKilled"});
+  }
+  ~PlayerRun() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  QStringList Lines() const {
+    QFile f(log_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+  }
+  // The turns noted, in order.
+  QList<Standing> Turns() const {
+    QList<Standing> turns;
+    for (const QString& line : Lines()) {
+      const QStringList parts = line.split(' ');
+      if (parts.size() == 4 && parts[0] == "TURN")
+        turns << Standing{parts[1].toInt(), parts[2].toInt(), TurnOrder(parts[3].toInt())};
+    }
+    return turns;
+  }
+  bool WaitFor(const std::function<bool()>& condition, int limitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < limitMs && process_.state() != QProcess::NotRunning) {
+      if (condition()) return true;
+      QThread::msleep(20);
+    }
+    return condition();
+  }
+  QProcess& Process() { return process_; }
+
+ private:
+  QString log_;
+  QProcess process_;
+};
+
+// The player's preferences for quick play: no animation, sound or speech,
+// the points pegged for him, turn files kept.
+void QuickPlayer() {
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{{"NoAnimation", -1},
+                                                                                      {"QuickDeal", -1},
+                                                                                      {"AutoPegPlay", -1},
+                                                                                      {"AutoPegShow", -1},
+                                                                                      {"SpeechModeType", 0},
+                                                                                      {"SoundEnabled", 0},
+                                                                                      {"ShowTipOfTheDay", 0},
+                                                                                      {"MusicEnabled", 0},
+                                                                                      {"OppPlayDetail", 0},
+                                                                                      {"OppShowDetail", 0}})
+    RegistryWrite("Duravozo\\Player", name, value);
+}
+
+// Where the files of a HOME have the game, as the next start finds them: the
+// saved game when there is one, otherwise the deal of the scoreboard's round.
+Standing StandingOnDisk(GameRun& run, const QString& testRoot) {
+  ResetAllState();
+  App.UserFilesFolder = run.UserFiles();
+  App.AppDataFolder = testRoot + "/appdata";
+  Records.PlayerName = "Player";
+  ReadScoreboard(1);
+  Standing at{Game.GameNumber, Game.RoundNumber, -1};
+  if (QFile::exists(run.UserFiles() + "/player.cbk") && ReadBackup(1) == kBackupRestored)
+    at.turn = TurnOrder(TurnNumber());
+  return at;
+}
+
+// A killed copy leaves its running state behind, and the next start would
+// offer safe mode: the game, not that offer, is under test here.
+void ForgetTheKilledRun() {
+  RegistryWrite("", "RunState", 1);
+  RegistryWrite("Duravozo", "LastExitOK", -1);
+}
+
+// The real program starts on the files, resumes the game and ends in order,
+// which saves it: it must stand at the last turn noted or the one before.
+void ExpectResumedAtTheTurnOrTheOneBefore(GameRun& run, const QString& testRoot, const QList<Standing>& noted) {
+  ASSERT_FALSE(noted.isEmpty());
+  ForgetTheKilledRun();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  auto& store = platform::RegistryStore::instance();
+  store.setFile(testRoot + "/config/registry.txt");
+  const Standing resumed = StandingOnDisk(run, testRoot);
+  store.setFile(run.StoreFile());
+  const Standing before = noted.size() >= 2 ? noted[noted.size() - 2] : noted.last();
+  EXPECT_FALSE(resumed < before) << "resumed at " << resumed.Text() << ", the turns noted ended with " << before.Text()
+                                 << " and " << noted.last().Text();
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Kills, KillsDuringPlayResumeAtTheTurnInProgressOrTheOneBefore) {
+  const int kills =
+      qEnvironmentVariableIntValue("DURAVOZO_KILLS") > 0 ? qEnvironmentVariableIntValue("DURAVOZO_KILLS") : 2;
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+  int seen = 0;
+  for (int kill = 1; kill <= kills; ++kill) {
+    SCOPED_TRACE(kill);
+    ForgetTheKilledRun();
+    QFile::remove(run.Home() + "/play.log");
+    PlayerRun player(run);
+    // Some turns into the game, then at any moment.
+    const int turns = 1 + std::rand() % 6;
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= turns; }, 60000))
+        << player.Lines().join(" | ").toStdString();
+    QThread::usleep(static_cast<unsigned long>(std::rand() % 1500000));
+    ::kill(static_cast<pid_t>(player.Process().processId()), SIGKILL);
+    player.Process().waitForFinished(5000);
+    const QList<Standing> noted = player.Turns();
+    seen += int(noted.size());
+    ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
+    if (HasFatalFailure() || HasFailure()) return;
+  }
+  std::printf("%d kills during play (%d turns played), every game resumed where it was\n", kills, seen);
+}
+
+}  // namespace
+
+namespace {
+
+// The saved game cannot be written at the end (a folder stands in its
+// place): the end leaves the scoreboard as it was, so that the turn files
+// still fit it, and the next start resumes the turn in progress.
+TEST_F(Kills, AnEndWhoseSavedGameCannotBeWrittenResumesFromTheTurnFiles) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  ForgetTheKilledRun();
+  PlayerRun player(run);
+  ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 3; }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  QFile::remove(saved);
+  ASSERT_TRUE(QDir().mkpath(saved + "/in-the-way"));
+  const QByteArray scoreboard = Bytes(run.UserFiles() + "/player.cbs");
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+  const QList<Standing> noted = player.Turns();
+  EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbs"), scoreboard) << "the scoreboard still fits the turn files";
+  EXPECT_TRUE(Bytes(run.UserFiles() + "/lkrdiag.txt").contains("WriteBackup")) << "the failed save is reported";
+
+  // The folder goes; the next start resumes where the game was.
+  ASSERT_TRUE(QDir(saved).removeRecursively());
+  ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
+  EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
+}
+
+// The end-of-round box is up when another program ends the game: the round
+// is over and recorded, so the next start deals the next round, without a
+// word of a mismatch.
+TEST_F(Kills, AnEndDuringTheEndOfRoundBoxStartsTheNextRoundWithoutAMismatch) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  ForgetTheKilledRun();
+  PlayerRun player(run, "end-of-round");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().join(" ").contains("BOX End Of Round"); }, 90000))
+      << player.Lines().join(" | ").toStdString();
+  const int round = player.Turns().last().round;
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+  EXPECT_FALSE(QFile::exists(run.UserFiles() + "/player.cbk")) << "no game is left half-way to resume";
+  EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round) << "the round is recorded";
+
+  ForgetTheKilledRun();
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
+  EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round);
+}
+
+}  // namespace
+
+namespace {
+
+// Each start-up message names the real problem, and the file it is about is
+// kept: moved aside when it stands in the way, left alone when it only
+// cannot be read.
+TEST(GameProcess, AFolderInTheScoreboardsPlaceIsMovedAsideAndTheGameGoesOn) {
+  struct Case {
+    const char* what;
+    QString file;  // below the User Files (u) or App Data (a) folder
+    const char* logged;
+  };
+  for (const Case& c : {Case{"the scoreboard", "u/player.cbs", "Scoreboard Set Aside"},
+                        Case{"the game record work file", "a/Duravozo.tmp", "Work File Set Aside"}}) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString path =
+        (c.file.startsWith("u/") ? run.UserFiles() : run.Home() + "/.local/share/Larkmoor Games") + "/" + c.file.mid(2);
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the box tells what happened and waits";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({QFileInfo(path).fileName() + ".*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(QFileInfo(path).absolutePath() + "/" + aside.first() + "/inside").isDir()) << "kept whole";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  }
+}
+
+TEST(GameProcess, AScoreboardOrSettingsThatCannotBeReadAreLeftAsTheyAre) {
+  struct Case {
+    const char* what;
+    bool scoreboard;  // else the settings file
+    const char* logged;
+  };
+  for (const Case& c : {Case{"the scoreboard", true, "Scoreboard Cannot Be Read"},
+                        Case{"the settings", false, "Settings Cannot Be Read"}}) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString file = c.scoreboard ? run.UserFiles() + "/player.cbs" : run.StoreFile();
+    const QByteArray before = Bytes(file);
+    const QByteArray backup = Bytes(run.UserFiles() + "/player.cbk");
+    // His own file, which he cannot read.
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+    if (!run.StartAsPlainUser()) GTEST_SKIP() << "no way to start the game as a user for whom permissions hold";
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains(c.logged); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Bytes(file), before) << "not reset, not replaced";
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), backup) << "the saved game is left alone";
+    EXPECT_FALSE(run.LogLines().contains("Settings Not Saved"));
+  }
+}
+
+TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTheGame) {
+  QByteArray random(3000, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  const QByteArray good = Bytes(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"truncated", good.left(good.size() / 3)}, {"empty", QByteArray("", 0)}, {"random", random}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun run;
+    run.PlaceMidGame();
+    const QString back = run.UserFiles() + "/myback.png";
+    WriteBytes(back, c.bytes);
+    RegistryWrite("Duravozo\\Player", "CardPicture", 7);
+    RegistryWrite("Duravozo\\Player", "CustomCardFile", back);
+    const QByteArray saved = Bytes(run.UserFiles() + "/player.cbk");
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Card Back Not Shown"); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(300);
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the start goes on after the message";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt")) << "no program error";
+    ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+    EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+    EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), saved);
+    EXPECT_EQ(Bytes(back), c.bytes);
+  }
 }
 
 }  // namespace

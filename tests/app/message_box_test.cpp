@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "app/dialog_form.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "commands/help.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
@@ -396,6 +398,38 @@ TEST_F(MessageBoxTest, HelpOpensItsTopicInTheTutorialAndAnswersElsewhere) {
                         "Help", "", "", 1, "Problem"),
             2);
   EXPECT_EQ(Commands.HelpTopicShown, 0);
+}
+
+// Help asked for from a box that waits for its answer comes up above the box
+// and takes the player's clicks (through the window system, which shuts out
+// windows that a modal box blocks).
+TEST_F(MessageBoxTest, HelpFromABoxCanBeReadAndUsedWhileTheBoxWaits) {
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  CheckCanDoHTMLHelp();
+  Scoring.TutorialMode = true;
+  bool ownedByTheBox = false, answered = false;
+  QString pageAfterClick;
+  WithRealBox(
+      [&](Dialog* box) {
+        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        QWidget* help = HelpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        ownedByTheBox = help->parentWidget() == box;
+        auto* contents = help->findChild<QListWidget*>("lstContents");
+        QListWidgetItem* scoring = contents->findItems("Scoring", Qt::MatchExactly).value(0);
+        ASSERT_NE(scoring, nullptr);
+        const QPoint at = contents->viewport()->mapTo(help, contents->visualItemRect(scoring).center());
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+        pageAfterClick = Commands.HelpPageShown;
+        delete help;
+        QTest::mouseClick(box->Command1[2], Qt::LeftButton);
+        answered = true;
+      },
+      "Watch.", 0, "Help", "", "Next >>", "", 3, " Tutorial");
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(ownedByTheBox) << "the help window stands above the box that asked for it";
+  EXPECT_EQ(pageAfterClick, "Scoring.html") << "the help window took the click while the box waited";
 }
 
 TEST_F(MessageBoxTest, ShiftOnTheThirdButtonOfATutorialBoxRunsAhead) {

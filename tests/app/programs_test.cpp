@@ -1,10 +1,13 @@
 #include "app/programs.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QProcess>
+
 #include "app/app_state.h"
+#include "app/program_control.h"
 #include "online/online_state.h"
 #include "tests/support/test_support.h"
-
-#include <QProcess>
 
 namespace {
 
@@ -45,15 +48,36 @@ TEST_F(Programs, EndShelledProcessEndsItsOwnChildAndClearsTheForumFlags) {
   delete child;
 }
 
-TEST_F(Programs, ATextFileWithoutAReaderIsTold) {
+TEST_F(Programs, ATextFileWithoutADesktopReaderOpensInTheGamesOwnViewer) {
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", "");  // no desktop tools can be found
-  EXPECT_EQ(CanRunFile(touch(root() + "/readcrib.txt", "x")), "");
-  EXPECT_TRUE(LaunchText(root() + "/readcrib.txt"));
+  const QString file = touch(root() + "/readcrib.txt", "Version 2008\r\n- the first change\r\n");
+  EXPECT_EQ(CanRunFile(file), "");
+  EXPECT_TRUE(LaunchText(file));
   qputenv("PATH", path);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  QWidget* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "TextViewer" && w->isVisible()) viewer = w;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->findChild<QPlainTextEdit*>()->toPlainText(), "Version 2008\n- the first change\n");
+  delete viewer;
+  // A file that is not there cannot be opened: its caller says so.
+  EXPECT_FALSE(LaunchText(root() + "/missing.txt"));
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(LaunchFile(root() + "/missing.txt"), kShellFileNotFound);
+}
+
+TEST_F(Programs, WithNoViewerAtAllThePlayerIsTold) {
+  ProgramControl& game = Control();
+  InstallProgramControl(nullptr);  // as before the game's window services are installed
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", "");
+  EXPECT_TRUE(LaunchText(touch(root() + "/readcrib.txt", "x")));
+  qputenv("PATH", path);
+  InstallProgramControl(&game);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], "Duravozo - Cannot Display TXT File|Cannot locate associated reader for txt files.");
-  EXPECT_EQ(LaunchFile(root() + "/missing.txt"), kShellFileNotFound);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 
 #include "app/app_state.h"
 #include "app/entry.h"
@@ -76,7 +77,7 @@ TEST_F(StartUp, SystemFactsGiveTwipsAtTheScreensResolution) {
   GetSysDetails();
   EXPECT_GT(App.TwipsPerPixelX, 0);
   EXPECT_FLOAT_EQ(App.TwipScaleX, App.TwipsPerPixelX / 15.0f);
-  EXPECT_EQ(WindowsVersion(), "Vista");
+  EXPECT_EQ(WindowsVersion(), QSysInfo::prettyProductName());
   EXPECT_TRUE(GetWindowsDir().endsWith('/'));
 }
 
@@ -87,8 +88,8 @@ TEST_F(StartUp, AFailedStartLeavesTheLogWithItsFirstLines) {
   EXPECT_TRUE(App.ShutdownComplete);
   const QStringList lines = LogLines();
   ASSERT_GE(lines.size(), 5);
-  EXPECT_EQ(lines.mid(0, 5),
-            (QStringList{"Build 71208", "Windows Vista", "Getting System Details", "Checking Fonts", "Main Loaded"}));
+  EXPECT_EQ(lines.mid(0, 5), (QStringList{"Build 71208", "System " + QSysInfo::prettyProductName(),
+                                          "Getting System Details", "Checking Fonts", "Main Loaded"}));
 }
 
 TEST_F(StartUp, ASuccessfulStartLeavesNoLogAndWritesTheStartValues) {
@@ -108,7 +109,7 @@ TEST_F(StartUp, ASuccessfulStartLeavesNoLogAndWritesTheStartValues) {
   EXPECT_TRUE(App.ContinueMode);
   // Every step in its order, up to the point where the window is shown.
   EXPECT_EQ(LogLines(), (QStringList{"Build 71208",
-                                     "Windows Vista",
+                                     "System " + QSysInfo::prettyProductName(),
                                      "Getting System Details",
                                      "Checking Fonts",
                                      "Main Loaded",

@@ -16,13 +16,27 @@ namespace {
 
 using UpdateAdvisory = GameTest;
 
-constexpr std::int32_t kBuildDay = 5089;  // 8 December 2007
+// The day this program was built.
+const std::int32_t kBuildDay = DateCodeOfBuild();
 
-TEST_F(UpdateAdvisory, TheBuildNumberIsTheBuildDate) {
-  EXPECT_EQ(DateCodeOfBuild(), kBuildDay);
-  EXPECT_EQ(DateCodeOfBuildNumber("071208"), kBuildDay) << "six characters: two digits each";
+TEST_F(UpdateAdvisory, ABuildNumberNamesItsDay) {
+  EXPECT_EQ(DateCodeOfBuildNumber("71208"), 5089) << "8 December 2007";
+  EXPECT_EQ(DateCodeOfBuildNumber("071208"), 5089) << "six characters: two digits each";
   EXPECT_EQ(DateCodeOfBuildNumber("940101"), 0);
   EXPECT_EQ(DateCodeOfBuildNumber("291231"), DateCodeOf(QDate(2029, 12, 31))) << "years below 30 are 2000s";
+}
+
+TEST_F(UpdateAdvisory, AFreshBuildIsNotCalledOutdatedAtItsFirstStart) {
+  // The advisory counts from the day this copy was built, not from the day
+  // its version number names.
+  EXPECT_GT(kBuildDay, DateCodeOf(QDate(2020, 1, 1)));
+  EXPECT_LE(kBuildDay, DateCode());
+  // An earlier version's advisory, shown long ago: the first start of this
+  // build asks nothing and counts from its own day.
+  RegistryWrite("", "LastUpdateAdvisory", 5089);
+  EXPECT_FALSE(CheckUpdateAdvisory());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_EQ(IniReadLong("", "LastUpdateAdvisory", 0), kBuildDay);
 }
 
 TEST_F(UpdateAdvisory, AskedOnlyMoreThan120DaysAfterTheLastOne) {

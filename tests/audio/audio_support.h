@@ -10,6 +10,7 @@
 #include "platform/wave_out.h"
 #include "records/records_state.h"
 #include "settings/option_set.h"
+#include "support/sound_server.h"
 #include "support/test_support.h"
 
 class AudioTest : public GameTest {
@@ -39,14 +40,6 @@ class AudioTest : public GameTest {
 
   platform::RecordingWaveSink* sink_ = nullptr;
 };
-
-// The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
-inline double SoxSeconds(const QString& file) {
-  QProcess soxi;
-  soxi.start("soxi", {"-D", file});
-  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
-  return soxi.readAllStandardOutput().trimmed().toDouble();
-}
 
 // The RMS amplitude of a WAV file as sox measures it (-1 when it cannot).
 inline double SoxRms(const QString& file) {

@@ -148,11 +148,35 @@ TEST_F(Music, MusicOffOpensNothing) {
   EXPECT_FALSE(Audio.MusicMuted);
 }
 
-TEST_F(Music, AFileThatCannotBePlayedSaysWhyAndKeepsThePlayingTrack) {
+TEST_F(Music, AFileThatCannotBePlayedSaysWhyOnceAndKeepsThePlayingTrack) {
   StartMusic(Options.Music);
   StartMusic(File("gone.mid"));
   EXPECT_EQ(Audio.CurrentMusicFile, File("b.mid"));
   EXPECT_FALSE(Audio.MusicProblem.isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0],
+            "Background Music|The music file \"gone.mid\" cannot be played.\r\nThe specified file cannot be found."
+            "\r\n\r\nThe game goes on without music.");
+  StartMusic(File("gone.mid"));
+  EXPECT_EQ(messages.size(), 1) << "said once";
+  // A test play of the preferences says it in its own box.
+  Audio.MusicTesting = true;
+  StartMusic(File("lost.mid"));
+  Audio.MusicTesting = false;
+  EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Music, ATrackThatEndsShortOfItsLengthStillMovesOn) {
+  device_->length = 3000;
+  Options.MusicPlayMethod = 2;
+  StartMusic(Options.Music);
+  // The player stops 100 ms before the length it gave and says the track ended.
+  device_->position = 2900;
+  MusicTimer_Timer();
+  EXPECT_EQ(Audio.CurrentMusicFile, File("b.mid")) << "not yet over";
+  device_->ended = true;
+  MusicTimer_Timer();
+  EXPECT_EQ(Audio.CurrentMusicFile, File("c.mid"));
 }
 
 TEST_F(Music, SingleModeStopsAtTheEnd) {

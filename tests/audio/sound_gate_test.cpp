@@ -4,6 +4,7 @@
 #include "audio/mute_check.h"
 #include "audio_support.h"
 #include "engine/game_state.h"
+#include "engine/shuffle.h"
 #include "scoring/scoring_state.h"
 #include "support/audio_fakes.h"
 
@@ -150,6 +151,23 @@ TEST_F(SoundGate, AWaitForQuietWithNothingPlayingReturnsAtOnce) {
   Audio.CurrentSoundKind = kSoundNone;
   WaitForQuiet();
   EXPECT_EQ(Audio.CurrentSoundKind, kSoundNone);
+}
+
+TEST_F(SoundGate, TheShuffleIsHeardWholeAfterTheSoundBeforeIt) {
+  auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
+  sink_ = sink.get();
+  platform::InstallWaveSink(std::move(sink));
+  Options.SoundShuffle = Effect("shuffle.wav");
+  Game.SavedSeed = 12345;
+  Game.RoundNumber = 1;
+  SpeakOut(0, "My deal");
+  Shuffle(false);
+  const auto heard = Heard();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(heard[1].Label.endsWith("/Sounds/shuffle.wav")) << heard[1].Label.toStdString();
+  EXPECT_GE(heard[1].StartMs, heard[0].EndMs) << "after the remark";
+  EXPECT_NE(heard[1].EndMs, 0u) << "played to its end before the cards are dealt";
+  EXPECT_FALSE(heard[1].Stopped);
 }
 
 }  // namespace

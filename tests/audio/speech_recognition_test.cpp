@@ -12,6 +12,7 @@
 #include "audio_support.h"
 #include "platform/speech_recognizer.h"
 #include "settings/options_ini.h"
+#include "support/sound_server.h"
 
 namespace {
 
@@ -42,11 +43,34 @@ TEST(SpeechGrammarFile, TheInstalledGrammarGivesTheGamesWordsForWholeUtterances)
       {"no thanks", {"No Thanks"}},
       {"forget it", {"Forget"}},
       {"run", {"Sequence"}},
+      {"declare fifteen two", {"Declare", "15"}},
+      {"do it", {"Do It"}},
+      {"next", {"Next >>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Values(WordsHeard(g, c.heard)), c.words) << c.heard;
   // The written form of "okay" is the button's caption.
   EXPECT_EQ(WordsHeard(g, "okay").front().Display, "OK");
   EXPECT_EQ(WordsHeard(g, "yes").front().Display, "yes");
+}
+
+TEST(SpeechGrammarFile, OnlyThePhrasesOfTheWordsInUseAreListenedFor) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  // A box with Yes and No: its captions, "OK" and "Forget", and nothing of the game.
+  const QString box = JsgfFor(g, {"Yes", "No", "OK", "Forget"});
+  for (const char* heard : {"(yes)", "(no)", "(okay)", "(forget)", "(forget it)"})
+    EXPECT_TRUE(box.contains(heard)) << heard;
+  for (const char* silent : {"discard", "start", "deal", "hint", "hearts", "no thanks"})
+    EXPECT_FALSE(box.contains(silent)) << silent;
+  // The play: cards are played, claimed and passed, nothing is discarded or started.
+  const QString play = JsgfFor(g, {"Play", "Declare", "Go", "Ace", "5", "Hearts", "15", "OK"});
+  for (const char* heard : {"(play)", "(go)", "(ace)", "(five)", "(hearts)", "(fifteen)", "(fifteen two)", "(okay)"})
+    EXPECT_TRUE(play.contains(heard)) << heard;
+  for (const char* silent : {"discard", "select", "start", "deal", "done", "clubs", "king", "pair"})
+    EXPECT_FALSE(play.contains(silent)) << silent;
+  // A sequence that needs a word not in use goes with it.
+  EXPECT_FALSE(JsgfFor(g, {"Discard", "OK"}).contains("discard <r_card>"));
+  EXPECT_TRUE(JsgfFor(g, {"Nothing Of The Grammar"}).isEmpty());
 }
 
 TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
@@ -71,30 +95,9 @@ TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
   }
 }
 
-// Recordings of single words spoken by eSpeak NG, as a microphone would give
-// them: 16 kHz mono with a little silence around and the faint noise floor
-// of a real microphone (sox's repeatable noise). Perfectly silent digital
-// padding throws the recognizer's noise tracking off, which no microphone does.
 class SpokenRecordings : public ::testing::Test {
  protected:
-  static bool Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  }
-  QString Record(const QString& text) {
-    const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
-    const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
-    if (!Run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
-    if (!Run("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", "0.3", "0.3"})) return {};
-    const double seconds = SoxSeconds(clean);
-    if (seconds <= 0) return {};
-    if (!Run("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
-                     "pinknoise", "vol", "0.015"}))
-      return {};
-    if (!Run("sox", {"-R", "-m", clean, noise, "-t", "wavpcm", "-b", "16", out})) return {};
-    return out;
-  }
+  QString Record(const QString& text) { return SpokenRecording(text, dir.path()); }
   QTemporaryDir dir;
 };
 
@@ -116,6 +119,30 @@ TEST_F(SpokenRecordings, SingleWordsAreDecodedToTheirWords) {
     EXPECT_EQ(Values(WordsHeard(g, heard)), QStringList{c.word}) << c.said << " heard as " << heard.toStdString();
   }
   EXPECT_EQ(recognizer.DecodeWave(dir.filePath("missing.wav")), "");
+}
+
+TEST_F(SpokenRecordings, AWordIsHeardOnlyWhereItMeansSomething) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const QSet<QString> common{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
+  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, common + QSet<QString>{"Play", "Go", "Pass", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("show", JsgfFor(g, common + QSet<QString>{"Select", "Done", "5", "Hearts"})));
+  ASSERT_TRUE(recognizer.AddGrammar("box", JsgfFor(g, {"OK", "Forget", "Start", "Cancel"})));
+  EXPECT_FALSE(recognizer.UseGrammar("never added"));
+  const QString start = Record("Start"), done = Record("Done");
+  ASSERT_FALSE(start.isEmpty() || done.isEmpty()) << "espeak-ng and sox make the recordings";
+  const auto heard = [&](const char* grammar, const QString& file) {
+    EXPECT_TRUE(recognizer.UseGrammar(grammar));
+    return Values(WordsHeard(g, recognizer.DecodeWave(file)));
+  };
+  EXPECT_EQ(heard("box", start), QStringList{"Start"});
+  EXPECT_EQ(heard("show", done), QStringList{"Done"});
+  EXPECT_FALSE(heard("play", start).contains("Start")) << "a box's word is not heard in the play";
+  EXPECT_FALSE(heard("play", done).contains("Done")) << "nor the show's";
+  EXPECT_FALSE(heard("box", done).contains("Done")) << "nor a game word while a box listens";
 }
 
 class Listening : public AudioTest {
@@ -148,16 +175,21 @@ TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   EXPECT_FALSE(Audio.SpeechRecAvailable) << "without its grammar recognition is not offered";
 }
 
-TEST_F(Listening, ACorruptPersonalGrammarFallsBackToTheInstalledOneForGood) {
+TEST_F(Listening, ACorruptPersonalGrammarIsToldAndKeptAndTheInstalledOneIsUsed) {
   Audio.SpeechRecAvailable = true;
   Options.SpeechRecBeta = -1;
   Options.SRCustGram = -1;
-  touch(personal(), "<GRAMMAR><RULE NAME=\"broken\"");
+  const QByteArray broken = "<GRAMMAR><RULE NAME=\"broken\"";
+  touch(personal(), broken);
   InitListen(2);
   EXPECT_TRUE(Listener.SpeechRecActive);
   EXPECT_EQ(Listener.GrammarInUse, installed());
+  ASSERT_EQ(messages.filter("Speech Recognition|Your speech grammar").size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(
+      messages.filter("Speech Recognition|Your speech grammar").first().contains(personal() + "\r\ncannot be used: "));
   EXPECT_EQ(Options.SRCustGram, 0);
   EXPECT_EQ(IniReadLong("Ann", "SRCustGram", 99), 0) << "stored at once";
+  EXPECT_EQ(readAll(personal()), broken) << "left as it was";
 
   // A sound personal grammar is used while it is chosen.
   ResetSpeechRec();
@@ -172,6 +204,19 @@ TEST_F(Listening, ACorruptPersonalGrammarFallsBackToTheInstalledOneForGood) {
   InitListen(2);
   EXPECT_EQ(Listener.GrammarInUse, installed());
   EXPECT_EQ(Options.SRCustGram, -1);
+}
+
+TEST_F(Listening, ADamagedInstalledGrammarTurnsRecognitionOffAndSaysWhy) {
+  Audio.SpeechRecAvailable = true;
+  Options.SpeechRecBeta = -1;
+  touch(installed(), "<GRAMMAR><RULE NAME=\"open\" TOPLEVEL=\"ACTIVE\">deal</RULE>");
+  InitListen(2);
+  EXPECT_FALSE(Listener.SpeechRecActive);
+  ASSERT_EQ(messages.filter("Speech Recognition|The installed speech grammar").size(), 1)
+      << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter("Speech Recognition|The installed speech grammar")
+                  .first()
+                  .contains(installed() + "\r\ncannot be used: "));
 }
 
 TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {

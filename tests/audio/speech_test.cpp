@@ -1,7 +1,10 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "audio_support.h"
+#include "engine/game_state.h"
+#include "platform/espeak_synth.h"
 #include "platform/tts_engines.h"
 #include "settings/options_ini.h"
 #include "settings/settings_state.h"
@@ -250,6 +253,41 @@ TEST_F(SpeechSettingsTest, OutsideTextIsEscapedForTheEngineInUse) {
   EXPECT_EQ(SpeechEscaped("a\\vol=0\\b"), "a vol=0 b");
   Options.SpeechEngine = kEngineWinSpeech;
   EXPECT_EQ(SpeechEscaped("Ann & <Bob>"), "Ann & <Bob>");
+}
+
+TEST(SpeechVoices, EveryVoiceOfTheVoiceObjectsSpeaks) {
+  const std::vector<platform::VoiceToken> tokens = platform::SpVoice::GetVoices();
+  ASSERT_GE(tokens.size(), 2u);
+  QStringList names;
+  for (const platform::VoiceToken& token : tokens) {
+    names << token.Description;
+    platform::EspeakRequest request;
+    request.Voice = token.Voice;
+    const std::optional<platform::WaveData> wave = platform::EspeakRender("Fifteen two and a pair is four", request);
+    ASSERT_TRUE(wave) << token.Description.toStdString() << " (" << token.Voice.toStdString() << ") says nothing";
+    EXPECT_GT(wave->DurationMs(), 500) << token.Description.toStdString();
+  }
+  // The voices of Great Britain, once mute, are offered and speak.
+  EXPECT_TRUE(names.contains("English (Great Britain) Male"));
+  EXPECT_TRUE(names.contains("English (Great Britain) Female"));
+}
+
+TEST_F(SpeechSettingsTest, AVoiceThatCannotSpeakIsSaidOnceARun) {
+  ReadSpeechRegistry();
+  SpeechSettings s = SpeechCurrent();
+  ASSERT_EQ(s.SpeechEngine, kEngineSapi5);
+  s.VoiceNum[1] = 999;  // a voice no longer installed
+  s.VoiceName[1] = "Gone Voice";
+  SetSpeechCurrent(s);
+  SpeakOut(1, "Muggins");
+  SpeakOut(1, "Your crib");
+  SpeakOut(0, "My deal");
+  Settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages, QStringList{"Speech|The opponent voice \"Gone Voice\" cannot speak on this system.\r\n\r\n"
+                                  "Choose another voice on the Speech page of the preferences."});
+  ASSERT_EQ(Heard().size(), 1u) << "the host still speaks";
+  EXPECT_FALSE(Game.MustWait);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include "commands/diagnostic.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
 
 #include "app/app_state.h"
+#include "app/emailer_form.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
 #include "display/display_state.h"
@@ -40,7 +45,7 @@ TEST_F(Diagnostic, TheMenusDumpHoldsItsSectionsInOrderAndOffersTheMail) {
   Choose("menudiag");
   const QStringList lines = Lines();
   ASSERT_GT(lines.size(), 12);
-  const QStringList starts = {"Windows ",
+  const QStringList starts = {"System: " + QSysInfo::prettyProductName(),
                               "Resolution: ",
                               "Sound: ",
                               "MIDI: ",
@@ -120,6 +125,32 @@ TEST_F(Diagnostic, SilentDumpsAreWrittenEvenWhileBusyAndTellAFailedStart) {
   App.DiagnosticFile = App.UserFilesFolder + "/cribdiag.txt";
   ClickmenuDiag(false);
   EXPECT_FALSE(QFile::exists(App.DiagnosticFile));
+}
+
+// The mail window that follows the dump shows all of its texts: the file's
+// whole name to attach, and the instructions above the buttons, in the
+// desktop's font, however long the user's folders make the name.
+TEST_F(Diagnostic, TheMailWindowShowsTheWholeNameOfTheFileToAttach) {
+  App.UserFilesFolder = root() + "/home/someone/Documents/Larkmoor Games/Duravozo";
+  QDir().mkpath(App.UserFilesFolder);
+  systemBoxAnswer = 0;  // Yes
+  QStringList cut;
+  QString right;
+  SetEmailerHandler([&](EmailerForm& form) {
+    form.show();
+    right = form.rightText()->text();
+    for (QLabel* text : {form.leftText(), form.rightText()}) {
+      if (text->heightForWidth(text->width()) > text->height()) cut << text->text().left(40);
+      const QPushButton* button = text == form.leftText() ? form.createButton() : form.closeButton();
+      if (text->geometry().bottom() >= button->y()) cut << "under its button: " + text->text().left(40);
+      const QRect inWindow(text->mapTo(&form, QPoint(0, 0)), text->size());
+      if (!form.rect().contains(inWindow)) cut << "outside the window: " + text->text().left(40);
+    }
+  });
+  Choose("menudiag");
+  SetEmailerHandler([](EmailerForm&) {});
+  EXPECT_TRUE(right.endsWith("\"" + App.UserFilesFolder + "/cribdiag.txt\"")) << right.toStdString();
+  EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
 }
 
 }  // namespace

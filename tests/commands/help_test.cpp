@@ -7,13 +7,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "app/app_state.h"
+#include "app/emailer_form.h"
 #include "commands/commands_state.h"
+#include "commands/update_commands.h"
 #include "tests/commands/commands_support.h"
 
 namespace {
@@ -88,27 +93,117 @@ TEST_F(Help, FOneOnEachMenuOpensItsTopic) {
     const char* page;
   } cases[] = {{"menuGame", nullptr, "Game_menu.html"},
                {"menuGame", "menuRestartgame", "Game_menu.html"},
+               {"menuOnline", nullptr, "Online_menu.html"},
+               {"menuOnline", "menuonlinedirecthost", "Online_menu.html"},
+               {"menuPlayer", nullptr, "Player_menu.html"},
+               {"menuPlayer", "menuchangename", "Player_menu.html"},
                {"menuPlayer", "menuPlayerChange", "Player_menu.html"},
+               {"menuEdit", "menupref(3)", "Preferences_menu.html"},
+               {"menuView", nullptr, "View_menu.html"},
+               {"menuView", "menuRefreshDisplay", "View_menu.html"},
                {"menuView", "menuLeague", "View_menu.html"},
+               {"menuAssistant", "menututorial", "Assist_menu.html"},
                {"menuAssistant", "menuAssist", "Assist_menu.html"},
                {"menuAssistant", "menuAutoPlay", "1034.html"},
+               {"menuexplore", "menudoctorhand", "Explore_menu.html"},
+               {"menuadmin", nullptr, "Admin_menu.html"},
+               {"menuadmin", "menudiag", "Admin_menu.html"},
                {"menuHelp", nullptr, "Help_menu.html"},
-               {"menuHelp", "MenuAbout", "1016.html"}};
+               {"menuHelp", "MenuAbout", "1016.html"},
+               {"menupopup", "menuPopChangeSkill", "Popup_menu.html"},
+               {"mPopupSys", "mPopExit", "Tray_sleep.html"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menu) + "/" + (c.item ? c.item : "-"));
+    Commands.HelpPageShown.clear();
     QMenu* menu = MenuOf(c.menu);
+    // The menu drops down, the item is highlighted and the player presses F1.
+    menu->popup(form->mapToGlobal(QPoint(40, 40)));
     menu->setActiveAction(c.item ? MenuItem(c.item) : nullptr);
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(menu, &f1);
+    QTest::keyClick(menu, Qt::Key_F1);
+    menu->hide();
     EXPECT_EQ(Commands.HelpPageShown, c.page);
     ASSERT_TRUE(HelpWindow());
     EXPECT_TRUE(HelpWindow()->isVisible());
   }
   // Every menu's page says what its items do.
-  for (const char* page :
-       {"Game_menu.html", "Online_menu.html", "Player_menu.html", "Preferences_menu.html", "View_menu.html",
-        "Assist_menu.html", "Explore_menu.html", "Admin_menu.html", "Help_menu.html"})
+  for (const char* page : {"Game_menu.html", "Online_menu.html", "Player_menu.html", "Preferences_menu.html",
+                           "View_menu.html", "Assist_menu.html", "Explore_menu.html", "Admin_menu.html",
+                           "Help_menu.html", "Popup_menu.html", "Tray_sleep.html"})
     EXPECT_TRUE(Read(Folder() + "/" + page).contains("<table")) << page;
+}
+
+// What the player looks up: each item the help once left out, and how a play
+// is claimed and a card laid with the mouse.
+TEST_F(Help, ThePagesDescribeEveryItemAndTheMouseAsTheGameWorks) {
+  struct Case {
+    const char* page;
+    const char* says;
+  } cases[] = {
+      {"Game_menu.html", "<b>Terminate</b>"},
+      {"Tray_sleep.html", "<b>Restore</b>"},
+      {"Tray_sleep.html", "<b>Terminate</b>"},
+      {"Tray_sleep.html", "As Tray Icon"},
+      {"Tray_sleep.html", "Sleep as Tray Icon"},
+      {"Admin_menu.html", "<b>Speech Recognition Training</b>"},
+      {"Admin_menu.html", "<b>Reinstate Speech Recognition Check</b>"},
+      {"Popup_menu.html", "<b>Change Skill</b>"},
+      {"Muggins.html", "a claim is set <b>before</b> the card is laid"},
+      {"Playing_with_the_mouse.html", "right-click a card of your hand to play it"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Read(Folder() + "/" + c.page).contains(c.says)) << c.page << ": " << c.says;
+  EXPECT_FALSE(Read(Folder() + "/Playing_with_the_mouse.html").contains("Right-click a hand"))
+      << "a right click on the hand plays the card, it opens no menu";
+}
+
+// The pages speak of this system: no Windows programs or file kinds.
+TEST_F(Help, NoPageNamesAWindowsProgram) {
+  const QRegularExpression windowsWords("Windows|Explorer|Acrobat|Outlook|MAPI|\\.exe\\b|registry editor");
+  for (const QString& file : QDir(Folder()).entryList({"*.html", "*.txt"}, QDir::Files)) {
+    const QString text = Read(Folder() + "/" + file);
+    EXPECT_FALSE(text.contains(windowsWords))
+        << file.toStdString() << ": " << windowsWords.match(text).captured().toStdString();
+  }
+}
+
+// What the boxes and windows of the Help and Admin menus tell a player on
+// this system: the desktop's PDF viewer, file manager and mail program, not
+// Windows programs.
+TEST_F(Help, TheBoxesSpeakOfTheDesktopNotOfWindowsPrograms) {
+  const QRegularExpression windowsWords("Windows|Explorer|Acrobat|Adobe|Outlook|MAPI|\\.exe\\b");
+  QStringList seen;
+  // The user guide with no program for PDF files.
+  touch(App.AppDataFolder + "/duravozo.pdf", "%PDF-1.4");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", "");
+  Choose("menuuserguide");
+  qputenv("PATH", path);
+  // The help pages missing.
+  App.InstallFolder = root() + "/install";
+  CheckCanDoHTMLHelp();
+  Choose("menuHelpContents");
+  // The old install files of the Admin menu.
+  touch(App.AppDataFolder + "/Downloads/cbupd71209.exe", "x");
+  DownloadAdmin(1);
+  messageAnswer = 4;
+  Choose("menuoldinstall");
+  seen << TakeMessages();
+  ASSERT_EQ(seen.size(), 3) << seen.join("\n").toStdString();
+  EXPECT_TRUE(seen[0].startsWith("Duravozo - No PDF Viewer Is Installed|You need a PDF viewer"))
+      << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].contains("Download Duravozo.hlp from the Larkmoor Games website.")) << seen[1].toStdString();
+  EXPECT_TRUE(seen[2].contains("in the file manager")) << seen[2].toStdString();
+  // The mail window, in each of its modes.
+  App.DiagnosticFile = App.UserFilesFolder + "/cribdiag.txt";
+  for (int mode : {1, 2, 3}) {
+    App.EmailMode = mode;
+    EmailerForm mail;
+    mail.Activate();
+    QStringList texts{mail.windowTitle()};
+    for (const QLabel* label : mail.findChildren<QLabel*>()) texts << label->text();
+    for (const QGroupBox* frame : mail.findChildren<QGroupBox*>()) texts << frame->title();
+    seen << texts.join("\n");
+  }
+  for (const QString& text : seen) EXPECT_FALSE(text.contains(windowsWords)) << text.toStdString();
 }
 
 TEST_F(Help, TopicsByNameAndByNumber) {

@@ -170,7 +170,7 @@ TEST_F(MenuState, FourteenPlayersListTwelve) {
 }
 
 TEST_F(MenuState, ChoosingAPlayerNamesHimForTheChange) {
-  touch(App.UserFilesFolder + "/anna.cbs");
+  touch(App.UserFilesFolder + "/anna.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
   SetPlayerMenu();
   Choose("menuplayname(1)");
   EXPECT_EQ(Game.NextPlayerName, "Anna");
@@ -298,7 +298,7 @@ TEST_F(MenuState, ItemsWithoutABusyTestActWhileBusy) {
   for (const char* shown : {"menuoldinstall", "menuspeechtrain"}) SetMenuItemVisible(shown, true);
   Commands.MenuBusy = true;
   const int bells = Audio.BellsRung;
-  // Each of these reaches its command, which tells that it is not built yet.
+  // Each of these reaches its command, which answers with a box.
   for (const char* item : {"menuScoreTurns", "menuonlinestatus", "menuoldinstall"}) {
     SCOPED_TRACE(item);
     Choose(item);

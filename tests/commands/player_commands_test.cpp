@@ -5,18 +5,24 @@
 
 #include "commands/player_commands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "audio/audio_state.h"
+#include "audio/speech_listen.h"
 #include "commands/commands_state.h"
 #include "commands/game_commands.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
+#include "platform/window_title.h"
 #include "records/player_files.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
+#include "records/restart_form.h"
 #include "records/scoreboard.h"
 #include "records/switch_players.h"
 #include "scoring/scoring_state.h"
@@ -181,6 +187,35 @@ TEST_F(PlayerCommands, PlayerItemsOpenThePlayerWindowForTheirOffer) {
   }
 }
 
+// A narrow window is as wide as its title needs in the desktop's title font,
+// with room for the frame's buttons, so that the window manager cuts nothing
+// ("Duravozo... er Name", "Retur... 2 To..."); its contents move to the middle.
+TEST_F(PlayerCommands, NarrowWindowsAreWideEnoughForTheirTitles) {
+  QStringList cut;
+  int centred = 0;
+  SetRecordWindowDriver([&](QDialog& window) {
+    const int title =
+        QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(window.windowTitle());
+    if (window.width() < title + platform::kTitleFrameAllowance) cut << window.windowTitle();
+    // The leftmost control keeps its distance from the left edge to the right.
+    int left = window.width(), right = 0;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisible()) continue;
+      left = std::min(left, child->x());
+      right = std::max(right, child->x() + child->width());
+    }
+    centred += std::abs(left - (window.width() - right)) <= left;
+    recordWindows << window.windowTitle();
+  });
+  Choose("menuchangename");
+  Game.RoundNumber = 2;
+  Records.RestartMode = 1;
+  ShowReturnToTurn();
+  EXPECT_EQ(recordWindows, QStringList({"Duravozo - Change Player Name", "Return Round 2 To..."}));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+  EXPECT_EQ(centred, 2);
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +273,27 @@ TEST_F(SwitchingPlayers, EachPlayerComesBackToHisOwnGameAndPreferences) {
   EXPECT_TRUE(messages.filter("Cannot resume").isEmpty()) << messages.join(";").toStdString();
 }
 
+TEST_F(SwitchingPlayers, ThePlayerWhoTakesTheTableHearsThatTheGameListens) {
+  QStringList spoken;
+  SetSpeechObserver([&](int voice, const QString& text) { spoken << QString::number(voice) + ":" + text; });
+  QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml", App.InstallFolder + "/cribgram.xml");
+  Audio.SpeechRecAvailable = true;
+  Options.AutoRestore = -1;
+  IniWrite("Fred", "SpeechRecBeta", -1, 99);
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  SwitchTo("Fred");
+  EXPECT_TRUE(Listener.SpeechRecActive) << "Fred speaks his commands";
+  EXPECT_TRUE(spoken.contains("0:I am listening.")) << spoken.join("; ").toStdString();
+  spoken.clear();
+  ResetSpeechRec();
+  SwitchTo("Anna");
+  EXPECT_FALSE(spoken.contains("0:I am listening.")) << "Anna does not";
+  SetSpeechObserver({});
+}
+
 TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {
   Options.AutoRestore = 0;
   touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
@@ -251,7 +307,7 @@ TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswe
   EXPECT_EQ(Records.PlayerName, "Fred");
 }
 
-TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKept) {
+TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKeptAside) {
   LayTable();
   Options.NoRUSure = -1;
   Options.AutoRestore = -1;
@@ -267,7 +323,9 @@ TEST_F(SwitchingPlayers, AGameSavedUnderOtherRulesIsToldAndKept) {
   SwitchTo("Fred");
   EXPECT_EQ(TakeMessages().filter("Duravozo Backup And Preferences Mismatch|Cannot resume game in progress").size(),
             1);
-  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  // Kept aside, where the next game cannot write over it, and the player told where.
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/fred.cbk"));
+  EXPECT_EQ(QDir(App.UserFilesFolder).entryList({"fred.cbk.not-resumed-*"}, QDir::Files).size(), 1);
   EXPECT_TRUE(Game.NewGamePending);
 }
 

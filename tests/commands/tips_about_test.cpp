@@ -93,6 +93,41 @@ TEST_F(TipOfTheDay, WithoutATipsFileNothingShows) {
   EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST_F(TipOfTheDay, ADamagedTipsFileShowsNoTipAndSaysSoOnce) {
+  QByteArray random(4000, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  random.replace(100, 3, "ZH:");  // what a tip's flags look like, among the noise
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* told;
+  } cases[] = {
+      {"random bytes", random, "is damaged: it is not a text of tips."},
+      {"control characters and flags that are no letters", "Z\x01:\x07\x1b[31mred\r\n%$Z:junk\r\n",
+       "holds no tip that can be shown: it is damaged."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTipsState();
+    shown.clear();
+    messages.clear();
+    Tips(c.bytes);
+    DisplayTip();
+    clickmenuShowTips();
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(messages.size(), 1) << "told once a run";
+    EXPECT_TRUE(messages[0].startsWith("Duravozo - Tip Of The Day|The tips file\r\n" + App.InstallFolder +
+                                       "/LKRTips.txt\r\n" + c.told));
+  }
+  // Good tips among damaged lines still show, and nothing is said.
+  ResetTipsState();
+  messages.clear();
+  Tips("ZH:A good tip.\r\nZ\x01:\x07junk\r\n");
+  DisplayTip();
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(TipOfTheDay, NoTipDuringAnOnlineGameOrAutoPlay) {
   Tips(kFixture);
   Online.OnlineGame = true;

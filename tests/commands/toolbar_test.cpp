@@ -300,7 +300,9 @@ TEST_F(Toolbar, OnlineAndStartStatesFollowTheirTables) {
 }
 
 TEST_F(Toolbar, DockingDecidesTheRoomItTakes) {
-  form->Client->resize(800, 560);
+  form->resize(800, 600);
+  QCoreApplication::processEvents();
+  const int side = form->Client->height();  // the client area under the menu bar
   ShowToolbar();
   EXPECT_EQ(ToolBarTopOffset(), kToolbarDepth);
   EXPECT_EQ(ToolBarLeftOffset(), 0);
@@ -309,7 +311,7 @@ TEST_F(Toolbar, DockingDecidesTheRoomItTakes) {
   MoveToolBarPosition();
   EXPECT_EQ(ToolBarTopOffset(), 0);
   EXPECT_EQ(ToolBarLeftOffset(), kToolbarDepth);
-  EXPECT_EQ(TheToolbar()->geometry(), QRect(0, 0, kToolbarDepth, 560));
+  EXPECT_EQ(TheToolbar()->geometry(), QRect(0, 0, kToolbarDepth, side));
   form->Client->resize(800, 500);
   EXPECT_EQ(TheToolbar()->height(), 500) << "the bar keeps the length of its side";
   TheToolbar()->hide();

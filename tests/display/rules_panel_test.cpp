@@ -93,6 +93,31 @@ TEST_F(RulesPanelTest, RedrawLeavesNothingOfAnEarlierRuleSet) {
   EXPECT_EQ(Panel()->Surface(), standard);
 }
 
+// At every card size the longest option line stays inside the panel's
+// frame, where the largest size cut "Muggins (Show)" to "Muggins (Shov".
+TEST_F(RulesPanelTest, EveryLineFitsInsideThePanelAtEveryCardSize) {
+  struct Case {
+    short pitch;
+    int width, height;
+  } cases[] = {{58, 640, 480}, {72, 800, 600}, {90, 1024, 768}, {112, 1280, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    Options = OptionSet{};
+    UseCards(c.pitch);
+    Lay(c.width, c.height);
+    Options.SuppressMakeDialogs = -1;  // "Muggins (Show)"
+    Options.RestrictHeels = Options.Skunk4 = Options.Skunks = -1;
+    ShowRules();
+    const QImage& pic = Panel()->Surface();
+    const QRgb back = Panel()->BackColor().rgb();
+    // The two columns just inside the frame's right edge hold no text.
+    int inked = 0;
+    for (int y = 2; y < pic.height() - 2; ++y)
+      for (int x = pic.width() - 4; x < pic.width() - 2; ++x) inked += pic.pixel(x, y) != back;
+    EXPECT_EQ(inked, 0) << "a line runs into the frame";
+  }
+}
+
 TEST_F(RulesPanelTest, HiddenWhenTurnedOff) {
   ShowRules();
   Options.NoRulesPanel = -1;

@@ -173,13 +173,26 @@ TEST_F(RoundState, TheLoserOfThePreviousRoundStarts) {
 }
 
 TEST_F(RoundState, AutoPlaysFirstGameStartsWithThePlayer) {
-  Scoring.AutoPlayActive = true;
+  Scoring.AutoPlayActive = Scoring.AutoPlayMode = true;
   Game.GameStarter = kPlayerSide;
   EXPECT_EQ(WhoStartsRound(1), kPlayerSide);
   EXPECT_EQ(Game.GameStarter, kOpponentSide);
   EXPECT_EQ(WhoStartsRound(2), kOpponentSide);
   Scoring.AutoPlayActive = false;  // AutoPlay stopped: the rounds alternate from the starter it left
   EXPECT_EQ(WhoStartsRound(3), kOpponentSide);
+}
+
+TEST_F(RoundState, AutoStepKeepsTheDealersOfThePlayersOwnGame) {
+  Scoring.AutoPlayActive = true;
+  Scoring.AutoPlayMode = Scoring.TutorialMode = false;
+  for (const SideCode starter : {kPlayerSide, kOpponentSide}) {
+    Game.GameStarter = starter;
+    const SideCode other = starter == kPlayerSide ? kOpponentSide : kPlayerSide;
+    EXPECT_EQ(WhoStartsRound(1), starter);
+    EXPECT_EQ(WhoStartsRound(2), other);
+    EXPECT_EQ(WhoStartsRound(3), starter);
+    EXPECT_EQ(Game.GameStarter, starter);
+  }
 }
 
 TEST_F(RoundState, ClearInGameVariablesClearsTheRoundsFlags) {

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
 
 #include "app/app_state.h"
 #include "platform/event_pump.h"
@@ -43,6 +45,8 @@ TEST(PublicAddressPage, NamesTheAddressBetweenApostrophesAfterTheMarker) {
       {"<html>no address here</html>", "X"},
       {"var ip = '<script>alert(1)</script>'", "X"},
       {"var ip = '999.1.1.1'", "X"},
+      {"var ip = '127.0.0.1'", "X"},
+      {"var ip = '0.0.0.0'", "X"},
       {"", "X"},
   };
   for (const auto& [page, address] : cases) EXPECT_EQ(PublicAddressFromPage(page), address) << page.toStdString();
@@ -71,7 +75,7 @@ TEST_F(PublicAddress, IsKeptForThreeMinutesAndTheLocalOneIsPublishedWithoutIt) {
   EXPECT_EQ(Addresses.PublicAddress, "203.0.113.9");
   EXPECT_FALSE(Addresses.PublicIsLocal);
   EXPECT_EQ(Addresses.PublishedAddress, "203.0.113.9");
-  EXPECT_EQ(Addresses.LocalAddress, WS_AddrToIP(WS_GetLocalHostName()));
+  EXPECT_EQ(Addresses.LocalAddress, LocalNetworkAddress());
 
   Serve("var ip = '198.51.100.1';");
   clock += kPublicAddressKeepMs;
@@ -96,6 +100,40 @@ TEST_F(PublicAddress, IsKeptForThreeMinutesAndTheLocalOneIsPublishedWithoutIt) {
   EXPECT_EQ(Addresses.PublicAddress, "X");
   EXPECT_TRUE(Addresses.PublicIsLocal);
   EXPECT_EQ(Addresses.PublishedAddress, Addresses.LocalAddress);
+}
+
+TEST(LocalAddresses, TheDefaultRouteIsFoundInTheRoutingTable) {
+  const QByteArray head = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+  const std::pair<QByteArray, QString> cases[] = {
+      {head + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+              "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
+       "eth0"},
+      {head + "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+              "enp3s0\t00000000\t0100000A\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       "enp3s0"},
+      {head + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", ""},
+      {head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", ""},
+      {head + "eth0\t00000000\n", ""},
+      {head, ""},
+      {"", ""},
+  };
+  for (const auto& [table, face] : cases) EXPECT_EQ(DefaultRouteInterface(table), face) << table.toStdString();
+}
+
+// Debian names this computer's host name 127.0.1.1 (or 127.0.0.1): the local
+// address comes from the network interfaces instead, and never names this
+// computer's loopback.
+TEST(LocalAddresses, AreTheNetworksAddressNeverTheLoopback) {
+  const QString local = LocalNetworkAddress();
+  QStringList usable;
+  for (const QHostAddress& address : QNetworkInterface::allAddresses())
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback() && !address.isLinkLocal())
+      usable << address.toString();
+  if (usable.isEmpty()) {
+    EXPECT_EQ(local, "") << "a computer off every network has nothing to publish";
+  } else {
+    EXPECT_TRUE(usable.contains(local)) << local.toStdString() << " is not among " << usable.join(' ').toStdString();
+  }
 }
 
 TEST(LocalAddresses, ComeFromNamesOrDottedTextAndAFailedLookupReadsAllOnes) {

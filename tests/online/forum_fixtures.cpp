@@ -52,13 +52,13 @@ bool ChildServer::Start(const QStringList& arguments, const QString& portPattern
   process_->start();
   if (!process_->waitForStarted(5000)) return false;
   const QRegularExpression re(portPattern);
-  QByteArray said;
+  said_.clear();
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 10000) {
     process_->waitForReadyRead(200);
-    said += process_->readAllStandardOutput();
-    const auto match = re.match(QString::fromUtf8(said));
+    said_ += process_->readAllStandardOutput();
+    const auto match = re.match(QString::fromUtf8(said_));
     if (match.hasMatch()) {
       port_ = match.captured(1).toInt();
       return true;
@@ -66,6 +66,14 @@ bool ChildServer::Start(const QStringList& arguments, const QString& portPattern
     if (process_->state() == QProcess::NotRunning) break;
   }
   return false;
+}
+
+QByteArray ChildServer::Output() {
+  if (process_) {
+    process_->waitForReadyRead(0);
+    said_ += process_->readAllStandardOutput();
+  }
+  return said_;
 }
 
 void ChildServer::Stop() {
@@ -81,9 +89,11 @@ FtpSite::FtpSite(const QString& root, const QString& user, const QString& passwo
   QDir().mkpath(forum());
 }
 
-bool FtpSite::Start() {
+bool FtpSite::Start(double greetingDelaySeconds) {
   const QString script = QString(DURAVOZO_SOURCE_DIR) + "/tests/online/ftp_server.py";
-  if (!server_.Start({script, "--root", root_, "--user", user_, "--password", password_}, "PORT (\\d+)")) return false;
+  QStringList arguments = {script, "--root", root_, "--user", user_, "--password", password_};
+  arguments << "--greeting-delay" << QString::number(greetingDelaySeconds);
+  if (!server_.Start(arguments, "PORT (\\d+)")) return false;
   qputenv(kFtpConnectToVariable, QString("127.0.0.1:%1").arg(port()).toUtf8());
   return true;
 }
@@ -119,9 +129,9 @@ void ForumTest::TearDown() {
   GameTest::TearDown();
 }
 
-void ForumTest::StartFtpSite() {
+void ForumTest::StartFtpSite(double greetingDelaySeconds) {
   site = std::make_unique<FtpSite>(root() + "/ftp", "player", "s3cret-word");
-  ASSERT_TRUE(site->Start()) << "the FTP server (python3-pyftpdlib) did not start";
+  ASSERT_TRUE(site->Start(greetingDelaySeconds)) << "the FTP server (python3-pyftpdlib) did not start";
 }
 
 bool ForumTest::OpenLink() { return LocalIPOpen() && Online.MoothallRunning && LocalIPConnected(); }

@@ -33,9 +33,12 @@ class ChildServer {
   bool Start(const QStringList& arguments, const QString& portPattern);
   void Stop();
   int port() const { return port_; }
+  // Everything the server has printed so far.
+  QByteArray Output();
 
  private:
   std::unique_ptr<QProcess> process_;
+  QByteArray said_;
   int port_ = 0;
 };
 
@@ -44,7 +47,8 @@ class ChildServer {
 class FtpSite {
  public:
   FtpSite(const QString& root, const QString& user, const QString& password);
-  bool Start();
+  // Starts the server; a slow site greets each new connection only after the delay.
+  bool Start(double greetingDelaySeconds = 0);
   void Stop() { server_.Stop(); }
   int port() const { return server_.port(); }
   QString root() const { return root_; }
@@ -55,6 +59,8 @@ class FtpSite {
   // The names of the files in the forum folder, sorted.
   QStringList ForumFiles() const;
   void Put(const QString& name) const;
+  // How many logins the server has let in so far.
+  int Logins() { return int(server_.Output().count("LOGIN ")); }
 
  private:
   QString root_;
@@ -88,7 +94,7 @@ class ForumTest : public GameTest {
   void TearDown() override;
   // Starts the FTP site (account "player" / "s3cret-word") and sends the
   // forum server's FTP connections to it.
-  void StartFtpSite();
+  void StartFtpSite(double greetingDelaySeconds = 0);
   // Opens the link to a newly started forum server; false when it did not link back.
   bool OpenLink();
   // Sends one message over the link and returns the reply, or "<none>"

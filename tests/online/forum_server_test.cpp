@@ -113,9 +113,9 @@ TEST_F(ForumServer, AWholeSessionAnswersEveryCommandInOrder) {
   EXPECT_EQ(Exchange("ADDH" + kNew), "DONE");
   QFile added(site->forum() + "/" + kNew);
   ASSERT_TRUE(added.open(QIODevice::ReadOnly));
-  QByteArray content = added.readAll();
-  EXPECT_TRUE(content.endsWith('\n')) << "one line, with the line end the server keeps";
-  EXPECT_EQ(content.trimmed(), "\"FN=" + kNew.toUtf8() + "\"");
+  // The ASCII upload gives the line this Unix server's own line end: LF
+  // alone, never a CR the server would keep.
+  EXPECT_EQ(added.readAll(), "\"FN=" + kNew.toUtf8() + "\"\n");
   added.close();
 
   EXPECT_EQ(Exchange("RESV" + kNew), "DONE");
@@ -159,6 +159,43 @@ TEST_F(ForumServer, EachReplyWaitsForTheGamesNextMessage) {
   // "SHUT" in the middle of the listing is carried out at once.
   EXPECT_EQ(Exchange("SHUT"), "ACK");
   EXPECT_GE(WaitForServerEnd(3000), 0);
+}
+
+// "Connecting to server" is what the player reads during the login: the
+// server says so before the login, which a slow site makes last seconds.
+TEST_F(ForumServer, SERVComesBeforeTheLoginAndACCSAfterIt) {
+  StartFtpSite(3.0);
+  ASSERT_TRUE(OpenLink());
+  EXPECT_EQ(Exchange("OPEN" + site->Location()), "ICON");
+  EXPECT_EQ(Exchange("ACK"), "SERV");
+  EXPECT_EQ(site->Logins(), 0) << "SERV came only once the login had ended";
+  EXPECT_EQ(Exchange("ACK", 20000), "ACCS");
+  EXPECT_EQ(site->Logins(), 1);
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
+  EXPECT_GE(WaitForServerEnd(3000), 0);
+}
+
+// A folder that anyone filled with tens of thousands of files (a listing of
+// well over a megabyte) still lists its hosts, and a host whose entry names
+// a loopback address comes after the others.
+TEST_F(ForumServer, AFloodedForumFolderStillListsItsHosts) {
+  StartFtpSite();
+  const QString junk = "a-file-that-is-not-a-host-entry-at-all-number-%1.dat";
+  for (int i = 0; i < 40000; ++i) QFile(site->forum() + "/" + junk.arg(i)).open(QIODevice::WriteOnly);
+  const QString loopback = "127d0d0d1c54001XLoop.cbh";
+  for (const QString& name : {loopback, kAnne, kBob}) site->Put(name);
+  ASSERT_TRUE(OpenLink());
+  for (const QString& message : {"OPEN" + site->Location(), QString("ACK"), QString("ACK"), QString("CONN")})
+    Exchange(message, 20000);
+  EXPECT_EQ(Exchange("ACK", 20000), "RETR");
+  QStringList listed{Exchange("LIST", 30000)};
+  while (listed.size() < 10 && listed.last() != "<end filelist>" && listed.last() != "<none>")
+    listed << Exchange("ACK", 10000);
+  ASSERT_EQ(listed.size(), 4) << listed.join(" / ").toStdString();
+  EXPECT_EQ(QSet<QString>(listed.begin(), listed.begin() + 2), QSet<QString>({kAnne, kBob}));
+  EXPECT_EQ(listed[2], loopback) << "an entry naming a loopback address is listed last";
+  EXPECT_EQ(listed[3], "<end filelist>");
+  EXPECT_EQ(Exchange("SHUT"), "ACK");
 }
 
 TEST_F(ForumServer, ARefusedLoginGetsNoReplyAfterSERVAndTheServerWaitsForSHUT) {

@@ -1,7 +1,7 @@
 """A throw-away FTP server for the forum tests: one account, one folder,
 on 127.0.0.1 at a port the system chooses. It prints "PORT <n>" once it
-listens and stops when its standard input closes, so it never outlives the
-test that started it."""
+listens and "LOGIN <user>" whenever a login succeeds, and stops when its
+standard input closes, so it never outlives the test that started it."""
 
 import argparse
 import os
@@ -18,11 +18,24 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--greeting-delay", type=float, default=0.0,
+                        help="seconds before each new connection is greeted, as a slow site would")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmw")
-    handler = FTPHandler
+
+    class Handler(FTPHandler):
+        def on_login(self, username):
+            print("LOGIN", username, flush=True)
+
+        def handle(self):
+            if args.greeting_delay > 0:
+                self.ioloop.call_later(args.greeting_delay, FTPHandler.handle, self)
+            else:
+                FTPHandler.handle(self)
+
+    handler = Handler
     handler.authorizer = authorizer
     handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), handler)

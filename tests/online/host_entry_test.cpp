@@ -24,7 +24,10 @@ TEST(HostEntryNames, AreComposedFromAddressPortAndNameOrRefused) {
       {"10.0.0.5", 54001, "Name Withheld", "10d0d0d5c54001XName Withheld.cbh"},
       {"10.0.0.5", 1, "Xavier", "10d0d0d5c1XXavier.cbh"},
       {"10.0.0.5", 54001, "Zoë", "10d0d0d5c54001XZoë.cbh"},
-      // A failed lookup, an empty or malformed address: nothing is published.
+      // This computer's loopback, a failed lookup, an empty or malformed
+      // address: nothing that another computer could not reach is published.
+      {"127.0.0.1", 54001, "Anne", ""},
+      {"127.0.1.1", 54001, "Anne", ""},
       {"255.255.255.255", 54001, "Anne", ""},
       {"0.0.0.0", 54001, "Anne", ""},
       {"", 54001, "Anne", ""},
@@ -57,6 +60,50 @@ TEST(HostEntryNames, AreComposedFromAddressPortAndNameOrRefused) {
   EXPECT_EQ(forum::ReservedEntryName("192d0d2d15c54001XAnne.cbh"), "192d0d2d15c54001XAnne.cbp");
   EXPECT_EQ(forum::WaitingEntryName("192d0d2d15c54001XAnne.cbp"), "192d0d2d15c54001XAnne.cbh");
   EXPECT_EQ(forum::HostEntryContent("192d0d2d15c54001XAnne.cbh"), "\"FN=192d0d2d15c54001XAnne.cbh\"\r\n");
+  EXPECT_EQ(forum::HostEntryUpload("192d0d2d15c54001XAnne.cbh"), "\"FN=192d0d2d15c54001XAnne.cbh\"\n")
+      << "the upload's ASCII transfer makes the server's own line end of LF";
+}
+
+// A listing read as it streams in keeps the waiting hosts only, however the
+// lines are cut into pieces and whatever else the folder holds.
+TEST(HostListings, KeepOnlyWaitingHostsWithinTheirBounds) {
+  const QByteArray anne = "192d0d2d15c54001XAnne.cbh";
+  const QByteArray loop = "127d0d0d1c54001XLoop.cbh";
+  struct Case {
+    const char* what;
+    QByteArray listing;
+    QStringList kept;
+  };
+  const QByteArray longLine = QByteArray(600, 'x') + anne;
+  const Case cases[] = {
+      {"LF and CR LF line ends, with no end after the last line",
+       anne + "\r\nnotes.txt\n" + "10d0d0d5c1XBo.cbh",
+       {QString(anne), "10d0d0d5c1XBo.cbh"}},
+      {"reserved, malformed and foreign names are left out",
+       "203d0d113d5c54001XCy.cbp\n1d2d3c5.cbh\nx.cbh\n1d2d3d4c5XEvil\r.cbh\n" + anne + "\n",
+       {QString(anne)}},
+      {"a loopback entry comes after the others", loop + "\n" + anne + "\n", {QString(anne), QString(loop)}},
+      {"a line longer than any entry name is skipped whole", longLine + "\n" + anne + "\n", {QString(anne)}},
+  };
+  for (const Case& c : cases) {
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), c.listing.size()}) {
+      forum::HostListingReader reader(forum::kHostExtension);
+      for (qsizetype at = 0; at < c.listing.size(); at += piece)
+        reader.Feed(c.listing.constData() + at, std::min(piece, c.listing.size() - at));
+      EXPECT_EQ(reader.Finish(), c.kept) << c.what << ", in pieces of " << piece;
+    }
+  }
+
+  // However many entries there are, a fixed number is kept, reachable ones first.
+  forum::HostListingReader reader(forum::kHostExtension);
+  QByteArray many;
+  for (int i = 0; i < 300; ++i) many += "127d0d0d1c" + QByteArray::number(i + 1) + "XLoop.cbh\n";
+  for (int i = 0; i < 300; ++i) many += "10d0d0d5c" + QByteArray::number(i + 1) + "XHost.cbh\n";
+  reader.Feed(many.constData(), many.size());
+  const QStringList kept = reader.Finish();
+  ASSERT_EQ(kept.size(), forum::HostListingReader::kMaxListedEntries);
+  EXPECT_EQ(kept.first(), "10d0d0d5c1XHost.cbh");
+  EXPECT_TRUE(kept.filter("127d").isEmpty());
 }
 
 struct ParseCase {

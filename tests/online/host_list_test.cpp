@@ -132,10 +132,20 @@ TEST_F(ForumClient, PublishingIsRefusedForABadAddressOrNameAndReportedWhenTheSit
   FTPGetHostList(false);
   EXPECT_EQ(Hosts.HostCount, 0);
 
-  PublishAsDana();
-  Addresses.PublicAddress = "255.255.255.255";  // what a failed lookup reads as
-  EXPECT_FALSE(FTPAddHost());
-  EXPECT_EQ(view.boxes, QStringList({"|Bad IP address format!"}));
+  // This computer's loopback, or no address at all, is never published.
+  const QString noAddress =
+      "Connection Failure|This computer has no network address that other players could reach.\r\n\r\n"
+      "Please connect it to a network and try again.";
+  for (const QString address : {"127.0.1.1", "255.255.255.255", ""}) {
+    PublishAsDana();
+    Addresses.PublicAddress = address;
+    SetLocalAddressProbe([address] { return address; });
+    view.boxes.clear();
+    EXPECT_FALSE(FTPAddHost()) << address.toStdString();
+    EXPECT_EQ(view.boxes, QStringList({noAddress})) << address.toStdString();
+    EXPECT_TRUE(Forum.OwnHostEntry.isEmpty());
+  }
+  SetLocalAddressProbe({});
 
   PublishAsDana();
   Options.OnlineName = "../Dana";
@@ -190,14 +200,17 @@ TEST_F(ForumClient, FailuresOfTheSiteEndTheFetchWithAClearLine) {
 TEST_F(ForumClient, AFolderForumIsHandledByTheGameItself) {
   const QString folder = root() + "/share/forum";
   QDir().mkpath(folder);
-  for (const QString& name : {kAnne, kBob, kCy, QString("192d0d2d15c54001Anne.cbh"),
-                              QString("192d0d2q15c54001XBob.cbh"), QString("readme.txt")})
+  for (const QString& name :
+       {QString("127d0d0d1c54001XLoop.cbh"), kAnne, kBob, kCy, QString("192d0d2d15c54001Anne.cbh"),
+        QString("192d0d2q15c54001XBob.cbh"), QString("readme.txt")})
     touch(folder + "/" + name);
   UseForum(folder);
 
   FTPGetHostList(false);
   EXPECT_EQ(view.log, QStringList({"Retrieving waiting hosts..."}));
-  EXPECT_EQ(ListedNames(), QStringList({"Anne", "Bob Smith"})) << "names off the grammar are dropped";
+  EXPECT_EQ(ListedNames(), QStringList({"Anne", "Bob Smith", "Loop"})) << "names off the grammar are dropped";
+  EXPECT_EQ(Hosts.HostList[3].Name, "Loop") << "an entry naming a loopback address comes last";
+  EXPECT_NE(Hosts.SelectedHost, 3);
   EXPECT_EQ(ForumLink.MoothallTask, nullptr) << "no forum server for a folder";
 
   PublishAsDana();

@@ -1,15 +1,19 @@
-// The online window in its three modes, driven as the player would: the
-// direct join's address and port, the forum's host list chosen from and
-// joined, Cancel, Withdraw and Hide, the chat; and two game processes that
-// meet through the forum on a real FTP site and start a game.
+// The online window in its three modes, driven as the player would, with
+// the mouse where the controls are drawn: the direct join's address and
+// port, the forum's host list chosen from and joined, Cancel, Withdraw and
+// Hide, the chat; and two game processes that meet through the forum on a
+// real FTP site and start a game.
 
 #include "window/online_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHostAddress>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 #include "app/message_box.h"
 #include "commands/online_commands.h"
 #include "engine/game_state.h"
+#include "moothall/host_entry.h"
 #include "online/addresses.h"
 #include "online/chat.h"
 #include "online/forum_client.h"
@@ -34,6 +39,7 @@
 #include "records/records_state.h"
 #include "settings/option_set.h"
 #include "tests/online/forum_fixtures.h"
+#include "tests/support/clickable_buttons.h"
 
 namespace {
 
@@ -78,8 +84,34 @@ class OnlineWindow : public ForumTest {
     Options.PrivateServer = folder;
     return folder;
   }
+  // This computer's IPv4 addresses on its networks (no loopback, no link-local).
+  static QStringList NetworkAddresses() {
+    QStringList out;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+      if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) out << a.toString();
+    return out;
+  }
+  // The one entry name in the list, when it is Hank's entry at one of this
+  // computer's network addresses and the host's port; "" otherwise.
+  static QString OwnEntryAmong(const QStringList& names) {
+    const auto entry = names.size() == 1 ? forum::ParseHostEntry(names[0]) : std::nullopt;
+    if (!entry || entry->name != "Hank" || entry->port != Forum.HostPort ||
+        !NetworkAddresses().contains(entry->address))
+      return QString();
+    return names[0];
+  }
   QHash<QString, int> answers;
 };
+
+// Some text of the log is drawn in its last pixels on the right: a line cut at the log's edge.
+bool TextReachesTheRightEdge(OnlineLog& log) {
+  const QImage image = log.grab().toImage();
+  const QRgb background = log.palette().color(QPalette::Window).rgb();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = image.width() - 3; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) return true;
+  return false;
+}
 
 // A control is shown in the window as laid out for its mode.
 bool Shows(const CommForm& form, QWidget* w) { return w->isVisibleTo(const_cast<CommForm*>(&form)); }
@@ -176,14 +208,14 @@ TEST_F(OnlineWindow, ForumListIsChosenFromAndJoinsTheChosenHost) {
     ClickRow(form, bob);
     ASSERT_TRUE(form.Request->isEnabled());
 
-    form.Request->click();
+    ClickWhereDrawn(form.Request);
     EXPECT_EQ(messages, QStringList({"Connection Timed Out|\"Bob\" did not respond."}));
     EXPECT_EQ(Online.JoiningMode, 0);
     EXPECT_TRUE(form.isVisible()) << "the window stays with the list fetched again";
     EXPECT_EQ(Hosts.HostCount, 2);
     EXPECT_EQ(form.ConverseHist->Texts().size(), 3);
 
-    form.StopDiscon->click();
+    ClickWhereDrawn(form.StopDiscon);
   });
   EXPECT_EQ(LoadedCommForm(), nullptr);
   EXPECT_TRUE(Hosts.ForumCancelled);
@@ -213,6 +245,27 @@ TEST_F(OnlineWindow, ClosingTheForumWindowEndsTheForumServer) {
   EXPECT_EQ(site->ForumFiles(), QStringList({kAnne, kCy})) << "nobody's entry is touched";
 }
 
+// A Refresh that fails says what failed, and the line stays: the list is
+// not shown over it.
+TEST_F(OnlineWindow, AFailedRefreshSaysWhatFailed) {
+  StartFtpSite();
+  site->Put(kAnne);
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.HostCount, 1);
+    ASSERT_TRUE(Shows(form, form.ButtButton));
+    site->Stop();
+    ClickWhereDrawn(form.ButtButton);
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Error returned from the Forum Server, please try later."}));
+    EXPECT_FALSE(form.Request->isEnabled());
+    EXPECT_TRUE(form.StopDiscon->isEnabled()) << "the window can still be left";
+    ClickWhereDrawn(form.StopDiscon);
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr);
+}
+
 // An empty forum: no Connect; "Be A Host" publishes this side, the list
 // then shows it as its own with "Hide" and "Withdraw"; Withdraw removes the
 // entry and stops listening; "Hide" leaves the window while the host waits.
@@ -220,30 +273,32 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
   const QString folder = FolderForum();
   Forum.HostPort = FreePortPair();
   ASSERT_GT(Forum.HostPort, 0);
-  Addresses.PublicAddress = "127.0.0.1";
-  Addresses.PublicAddressTime = std::max<std::uint32_t>(1, platform::TickCount());
-  const QString own = "127d0d0d1c" + QString::number(Forum.HostPort) + "XHank.cbh";
+  if (NetworkAddresses().isEmpty()) GTEST_SKIP() << "this computer has no network address that a host could publish";
+  QString own;
   Run(ClickOnlineFind, [&](CommForm& form) {
     EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"There are no hosts waiting online."}));
     EXPECT_FALSE(Shows(form, form.Request));
     ASSERT_TRUE(form.BeHost->isEnabled());
 
-    form.BeHost->click();
+    ClickWhereDrawn(form.BeHost);
     EXPECT_TRUE(Online.HostWaiting);
     EXPECT_EQ(PeerSocketStateNow(), kSocketListening);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({own}));
+    // The host name of a Debian computer reads 127.0.1.1: the entry names its network address instead.
+    own = OwnEntryAmong(QDir(folder).entryList(QDir::Files));
+    ASSERT_FALSE(own.isEmpty()) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_EQ(
         form.ConverseHist->Texts(),
         QStringList({"Host status prepared.", "Press \"Hide\" to continue playing offline while you wait for a guest.",
                      "Hank ( - Self )"}));
     EXPECT_EQ(form.BeHost->text(), "Hide");
     EXPECT_EQ(form.StopDiscon->text(), "Withdraw");
+    EXPECT_FALSE(TextReachesTheRightEdge(*form.ConverseHist)) << "the long line goes on below, broken between words";
     EXPECT_FALSE(Shows(form, form.Request));
     EXPECT_FALSE(Shows(form, form.ButtButton));
     ClickRow(form, 2);
     EXPECT_EQ(Hosts.SelectedHost, 0) << "the own entry is never chosen";
 
-    form.StopDiscon->click();
+    ClickWhereDrawn(form.StopDiscon);
     EXPECT_FALSE(Online.HostWaiting);
     EXPECT_EQ(PeerSocketStateNow(), kSocketClosed) << "a withdrawn host listens no more";
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
@@ -251,9 +306,9 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
     EXPECT_EQ(form.BeHost->text(), "Be A Host");
     EXPECT_EQ(form.StopDiscon->text(), "Cancel");
 
-    form.BeHost->click();
+    ClickWhereDrawn(form.BeHost);
     ASSERT_TRUE(Online.HostWaiting);
-    form.BeHost->click();  // "Hide"
+    ClickWhereDrawn(form.BeHost);  // "Hide"
     EXPECT_FALSE(form.isVisible());
   });
   EXPECT_EQ(LoadedCommForm(), nullptr);
@@ -287,7 +342,7 @@ TEST_F(OnlineWindow, ConversationShowsTheChatAndHides) {
     QTest::keyClick(form.ConverseOut, Qt::Key_Return);
     EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Guest: \"hello host\"", "Not sent: \"hi there\""}));
     EXPECT_TRUE(form.ConverseOut->text().isEmpty());
-    form.StopDiscon->click();
+    ClickWhereDrawn(form.StopDiscon);
     EXPECT_FALSE(form.isVisible());
   });
   ASSERT_NE(LoadedCommForm(), nullptr) << "Hide keeps the window loaded";
@@ -310,7 +365,7 @@ TEST_F(OnlineWindow, ForumGuest) {
     ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
     EXPECT_EQ(Hosts.HostList[1].Name, "Hank");
     ASSERT_EQ(Hosts.SelectedHost, 1);
-    form.Request->click();
+    ClickWhereDrawn(form.Request);
   });
   ASSERT_EQ(PeerSocketStateNow(), kSocketConnected) << messages.join(" / ").toStdString();
   EXPECT_NE(LoadedCommForm(), nullptr) << "the window is hidden, not unloaded, once the host is reached";
@@ -335,20 +390,18 @@ TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
   Options.PrivateServer = site->Location();
   Forum.HostPort = FreePortPair();
   ASSERT_GT(Forum.HostPort, 0);
-  Addresses.PublicAddress = "127.0.0.1";
-  Addresses.PublicAddressTime = std::max<std::uint32_t>(1, platform::TickCount());
+  if (NetworkAddresses().isEmpty()) GTEST_SKIP() << "this computer has no network address that a host could publish";
   answers["Duravozo - Guest Acceptance"] = 3;
   answers["Duravozo - Online"] = 1;  // the guest is ready: "OK"
   Run(ClickOnlineFind, [&](CommForm& form) {
     ASSERT_EQ(Hosts.HostCount, 0);
-    form.BeHost->click();
+    ClickWhereDrawn(form.BeHost);
     ASSERT_EQ(form.BeHost->text(), "Hide") << messages.join(" / ").toStdString();
-    form.BeHost->click();
+    ClickWhereDrawn(form.BeHost);
   });
   ASSERT_TRUE(Online.HostWaiting);
   ASSERT_TRUE(Online.MoothallRunning) << "a waiting host keeps its forum session";
-  const QString own = "127d0d0d1c" + QString::number(Forum.HostPort) + "XHank.cbh";
-  ASSERT_EQ(site->ForumFiles(), QStringList({own}));
+  ASSERT_FALSE(OwnEntryAmong(site->ForumFiles()).isEmpty()) << site->ForumFiles().join(' ').toStdString();
 
   QProcess guest;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -11,6 +11,17 @@ namespace {
 
 class RegistryStoreTest : public ::testing::Test {
  protected:
+  // A store as this program writes it, with a few values.
+  QByteArray WrittenStore() {
+    const QString other = dir.path() + "/whole/registry.txt";
+    store().setFile(other);
+    store().writeValue("Software\\Maker\\Andy", "RunState", "2");
+    store().writeValue("Software\\Maker\\Andy", "LastPlayer", "Andy");
+    QFile f(other);
+    f.open(QIODevice::ReadOnly);
+    store().setFile(file);
+    return f.readAll();
+  }
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     file = dir.path() + "/store/registry.txt";
@@ -118,6 +129,9 @@ TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
       {"not UTF-8", "[K]\n\"A\"=\"\xff\xfe\"\n", Trouble::Unreadable},
       {"text without a key", "lorem ipsum\ndolor\n", Trouble::Unreadable},
       {"past the size limit", "[K]\n" + QByteArray(platform::RegistryStore::kSizeLimit, ';'), Trouble::TooLarge},
+      {"empty", QByteArray("", 0), Trouble::Unreadable},
+      {"cut short before its end line", WrittenStore().left(WrittenStore().size() - 10), Trouble::Unreadable},
+      {"cut within its header", WrittenStore().left(20), Trouble::Unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +151,22 @@ TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(store().writeValue("K", "A", "2"));
     EXPECT_EQ(store().readValue("K", "A"), QString("2"));
   }
+}
+
+TEST_F(RegistryStoreTest, AStoreWrittenBeforeTheEndLineStillReads) {
+  QDir().mkpath(dir.path() + "/store");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("; Larkmoor Games settings store: [key path] then \"value name\"=\"text\"\n\n[K]\n\"A\"=\"1\"\n");
+  f.close();
+  store().setFile(file);
+  EXPECT_EQ(store().readValue("K", "A"), QString("1"));
+  EXPECT_EQ(store().trouble(), platform::RegistryStore::Trouble::None);
+  // Written again, it holds the end line.
+  ASSERT_TRUE(store().writeValue("K", "B", "2"));
+  QFile again(file);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(again.readAll().endsWith("\n; end of settings\n"));
 }
 
 TEST_F(RegistryStoreTest, AFolderInTheFilesPlaceIsMovedAside) {

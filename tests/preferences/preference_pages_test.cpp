@@ -140,7 +140,7 @@ TEST_F(PreferencePages, EachColourTargetShowsItsSwitchNoteAndExtraButton) {
     EXPECT_EQ(w.Label2->text(), "To see cards clearly, use a light color.  (Black indicates inverted highlighting.)");
     EXPECT_TRUE(f.ApplyButton()->isEnabled());
     w.optColor[3]->click();
-    EXPECT_EQ(w.Command1->text(), "Windows");
+    EXPECT_EQ(w.Command1->text(), "Desktop");
     EXPECT_TRUE(w.Command1->isVisible());
     w.Option1[1]->click();
     EXPECT_FALSE(w.Command1->isVisible()) << "not while Text is chosen";
@@ -457,6 +457,19 @@ TEST_F(PreferencePages, MusicClearUnticksEnableSoApplyStopsTheMusicQuietly) {
   EXPECT_TRUE(Options.Music.isEmpty());
   EXPECT_EQ(Options.MusicPlayMethod, 1);
   EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(PreferencePages, TickingMusicWithoutAFileAsksForOneAndClearsTheBox) {
+  Options.MusicEnabled = 0;
+  Options.Music.clear();
+  OpenAt(kPageMusic, [&](ConfigForm& f) {
+    QCheckBox* enable = f.Box(kBoxMusicEnabled);
+    QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+    EXPECT_FALSE(enable->isChecked()) << "the box is cleared again";
+    EXPECT_FALSE(f.ApplyButton()->isEnabled());
+    f.CancelButton()->click();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList{"Cannot Enable Music|Select music file before enabling music."});
 }
 
 TEST_F(PreferencePages, PersonalSpeechFilesAreMadeOpenedAndResetByTheValidPlayersName) {

@@ -81,6 +81,32 @@ TEST_F(Players, TheListHasTwelveSlotsInNameOrderAndOnlyPlayersFiles) {
   EXPECT_TRUE(Records.SwitchCancelled);
 }
 
+TEST_F(Players, WorkCopiesLeftByAnEndedSessionGoWhenThePlayerWindowListsThePlayers) {
+  Place({"ann.cbs", "player.cbs"});
+  const QStringList copies = {"ann.cbsoff", "ann.cbstmp", "ann.cbkoff", "ann.cbktmp", "bob.cbkoff"};
+  const QString foreign = App.AppDataFolder + "/Notes.cbkoff";  // no copy this program writes
+  SetRecordWindowDriver(
+      [](QDialog& window) { QTest::mouseClick(static_cast<SwitchForm&>(window).cmdCancel, Qt::LeftButton); });
+  for (const bool selfPlaying : {true, false}) {
+    SCOPED_TRACE(selfPlaying);
+    for (const QString& copy : copies) touch(App.AppDataFolder + "/" + copy, "copy");
+    touch(foreign, "kept");
+    // A self-play session's copies are in use while it runs.
+    Scoring.AutoPlayActive = selfPlaying;
+    SwitchPlayers(3);
+    Scoring.AutoPlayActive = false;
+    for (const QString& copy : copies)
+      EXPECT_EQ(QFile::exists(App.AppDataFolder + "/" + copy), selfPlaying) << copy.toStdString();
+    EXPECT_TRUE(QFile::exists(foreign));
+  }
+}
+
+TEST_F(Players, ANewPlayersScoreboardHoldsTheSeparatorNeverNothing) {
+  ASSERT_TRUE(AddPlayerFile("Zoe"));
+  EXPECT_EQ(readAll(UserFile("zoe.cbs")), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
+  EXPECT_FALSE(AddPlayerFile("Zoe")) << "an existing file stays as it is";
+}
+
 TEST_F(Players, TypedNamesAreCheckedInOrder) {
   Place({"fred.cbs"});
   struct Case {

@@ -1,5 +1,6 @@
 #include "records/scoreboard.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "engine/game_state.h"
@@ -67,11 +68,6 @@ TEST_F(Scoreboard, ANewPlayerGetsTheSeparatorAlone) {
   EXPECT_EQ(Records.GamesWon + Records.GamesLost + Records.GamesOnFile + Records.RoundsOnFile, 0);
   EXPECT_EQ(IniReadString(kAppName, "LastPlayer", ""), "Bob");
   EXPECT_TRUE(messages.isEmpty());
-
-  // A file of 0 bytes is a new player's too.
-  PlaceScoreboard({});
-  LoadPlayerScoreboard();
-  EXPECT_EQ(readAll(ScoreboardFile()), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
 }
 
 TEST_F(Scoreboard, TheSeparatorIsKnownByItsFifthAndSixthValues) {
@@ -113,9 +109,13 @@ TEST_P(CorruptScoreboards, AreOfferedForResetAndResetOnlyOnYes) {
   messageAnswer = 1;
   Load();
   ASSERT_EQ(messages.size(), 1);
+  const QStringList kept = QDir(App.UserFilesFolder).entryList({"bob.cbs.damaged-*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1) << "the damaged file is kept, not overwritten";
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), GetParam().bytes);
   EXPECT_EQ(messages[0],
             "Corrupt Scoreboard File for Bob|Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit "
-            "Duravozo)");
+            "Duravozo)\n\nA reset keeps the damaged file as\n" +
+                App.UserFilesFolder + "/" + kept.first());
   EXPECT_EQ(readAll(ScoreboardFile()), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
   EXPECT_EQ(Game.GameNumber, 1);
   EXPECT_EQ(Game.RoundNumber, 1);
@@ -140,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(
       name.replace(' ', '_');
       return name.toStdString();
     });
+
+TEST_F(Scoreboard, AnEmptyScoreboardIsDamagedWhenThePlayerIsLoadedButAMissingOneIsNew) {
+  PlaceScoreboard("");
+  messageAnswer = 2;  // "No": the session ends, the file stays
+  EXPECT_THROW(LoadPlayerScoreboard(), ProcessEnded);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(ScoreboardFile()));
+  EXPECT_EQ(QFileInfo(ScoreboardFile()).size(), 0);
+
+  QFile::remove(ScoreboardFile());
+  messages.clear();
+  App.ShutdownComplete = App.ShuttingDown = false;
+  Records.PlayerName = "Bob";
+  LoadPlayerScoreboard();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(readAll(ScoreboardFile()), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
+}
 
 TEST_F(Scoreboard, EightyRoundsStillRead) {
   PlaceScoreboard(RoundLines(80));

@@ -107,6 +107,41 @@ TEST_F(ScoreboardWindow, TheRoundListShowsEveryRoundOfALongGame) {
   });
 }
 
+// The longest skill name and a three-figure score: a blank stands between
+// them on the page in either layout, where "Champion100" ran together.
+TEST_F(ScoreboardWindow, TheSkillNeverRunsIntoTheScore) {
+  Games({"52,100,4,11000,100,121,90,110"});
+  for (const bool skunks : {true, false}) {
+    SCOPED_TRACE(skunks);
+    Options.Skunks = skunks ? -1 : 0;
+    Open(1, [&](ScoreboardForm& form) {
+      const QImage page = form.ScoreBox->picture.toImage();
+      const QRgb back = page.pixel(page.width() - 1, 1);
+      const int rowHeight = form.ScoreBox->height() / 14;
+      auto inked = [&](int x) {
+        for (int y = 0; y < rowHeight; ++y)
+          if (page.pixel(x, y) != back) return true;
+        return false;
+      };
+      // From the skill's first letter to the score's last figure.
+      const int from = skunks ? 165 : 176, to = skunks ? 235 : 269;
+      int widestGap = 0, gap = 0;
+      bool begun = false;
+      for (int x = from; x < to; ++x) {
+        if (inked(x)) {
+          if (begun) widestGap = std::max(widestGap, gap);
+          begun = true;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      EXPECT_TRUE(begun);
+      EXPECT_GE(widestGap, 3) << "a blank between \"Champion\" and \"100\"";
+    });
+  }
+}
+
 TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {
   EXPECT_EQ(ScoreSkillName(3), "Expert");
   EXPECT_EQ(ScoreSkillName(15), "Master");

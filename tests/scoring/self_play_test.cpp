@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QTimer>
 #include <map>
+#include <random>
 
 #include "app/app_state.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
+#include "app/waits.h"
 #include "display/display_state.h"
 #include "display/status_tips.h"
 #include "engine/game_state.h"
@@ -22,14 +24,15 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
+#include "records/switch_form.h"
 #include "scoring/autoplay.h"
 #include "scoring/commentary_track.h"
+#include "scoring/hint.h"
 #include "scoring/pegging.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "tests/scoring/card_notation.h"
 #include "tests/support/test_support.h"
-#include "records/switch_form.h"
 
 namespace {
 
@@ -222,6 +225,107 @@ TEST_F(SelfPlayTest, AutoStepHaltsBeforeEachMoveUntilNext) {
   EXPECT_EQ(movesBeyondNexts, 0);
   EXPECT_FALSE(Scoring.AutoPlayActive);
   EXPECT_TRUE(messages.last().startsWith("Duravozo AutoStep|Finished.  Resume your game."));
+}
+
+TEST_F(SelfPlayTest, AutoPlayNeverAsksThePlayerToClaimMuggins) {
+  // Muggins in the play, the computer at Carefree: it often pegs nothing for
+  // a card laid after another of its own while the player's side has said Go.
+  Options.PlayMuggins = -1;
+  Options.OpponentSkill = 0;
+  SetAutoPlayerChooser([] { return AutoPlayerChoice{0, true, true}; });
+  StopAfterAGame();
+  Scoring.AutoPlayMode = true;
+  EnactAutoPlay(true);
+  ASSERT_EQ(gamesEnded, 1);
+  EXPECT_TRUE(messages.filter("Muggins").isEmpty()) << messages.join("\n").toStdString();
+}
+
+// The player's own game is played on in turns by AutoStep, AutoPlay (which
+// sets the game aside and brings it back) and the player's own moves (the
+// hint's "Do It"), switched at random points. Every deal of the game is held
+// against the rules: the dealer alternates, the other side leads the play and
+// counts first, and the dealer counts the crib.
+TEST_F(SelfPlayTest, TheDealerFollowsTheRulesWhileAutoPlayAndAutoStepAreSwitchedAtRandom) {
+  Options.LoserStarts = 0;
+  SetAutoPlayerChooser([] { return AutoPlayerChoice{5, true, true}; });
+  // The next deal of the player's own game waits for the start button.
+  QTimer starter;
+  QObject::connect(&starter, &QTimer::timeout, [] {
+    if (Layout.AwaitingStart && !Scoring.AutoPlayActive) ClickButtonToStart();
+  });
+  starter.start(5);
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    ResetGameState();
+    ResetScoringState();
+    Layout.AwaitingStart = false;
+    std::mt19937 pick(seed);
+    int untilStop = 0, dealer = kNobody, lastDealer = kNobody, lastRound = 0, counts = 0;
+    bool led = false, gameOver = false;
+    QStringList faults;
+    const auto fault = [&](const QString& what) { faults << QString("round %1: %2").arg(Game.RoundNumber).arg(what); };
+    SetScenarioTrackObserver([&](int side, int code, int value) {
+      if (Scoring.AutoPlayActive && untilStop > 0 && --untilStop == 0) EnactAutoPlay(false);
+      if (Scoring.AutoPlayActive && Scoring.AutoPlayMode) return;  // AutoPlay's own games
+      switch (code) {
+        case 101:  // the deal, by the dealer
+          dealer = side;
+          led = false;
+          counts = 0;
+          if (lastRound == Game.RoundNumber - 1 && dealer == lastDealer) fault("the same dealer twice in a row");
+          lastDealer = dealer;
+          lastRound = Game.RoundNumber;
+          break;
+        case 103:  // a card of the play
+          if (value > 0 && !led) {
+            led = true;
+            if (side == dealer) fault("the dealer led");
+          }
+          break;
+        case 110:  // a hand counted in the show
+          if ((++counts == 1) != (side != dealer)) fault("the hands counted in the wrong order");
+          break;
+        case 111:  // the crib counted
+          if (side != dealer) fault("the crib counted for the side that did not deal");
+          break;
+        case 122:
+        case 123:
+          gameOver = true;
+          break;
+        default:
+          break;
+      }
+    });
+    DealAGame();
+    for (int leg = 0; leg < 40 && !gameOver && Game.RoundNumber <= 4; ++leg) {
+      switch (pick() % 3) {
+        case 0:  // AutoStep, kept "As Is"
+          untilStop = 1 + int(pick() % 30);
+          closingAnswer = 2;
+          WriteBackup(3);
+          Scoring.AutoPlayMode = Scoring.TutorialMode = false;
+          EnactAutoPlay(true);
+          break;
+        case 1:  // AutoPlay, with the game set aside meanwhile
+          untilStop = 1 + int(pick() % 60);
+          Scoring.AutoPlayMode = true;
+          Scoring.TutorialMode = false;
+          EnactAutoPlay(true);
+          break;
+        default:  // the player's own moves
+          for (int k = 1 + int(pick() % 4); k > 0 && !gameOver; --k) {
+            DoHint(kHintShown);
+            GoDoEvents();
+          }
+          break;
+      }
+      untilStop = 0;
+      ASSERT_FALSE(Scoring.AutoPlayActive);
+    }
+    SetScenarioTrackObserver({});
+    EXPECT_GE(lastRound, 3) << "the game went on to a third deal";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+  }
 }
 
 TEST_F(SelfPlayTest, APlannedThrowAndAPlannedCardAreCarriedOut) {

@@ -10,6 +10,7 @@ QString FakeMusicDevice::Open(const QString& f) {
   open = true;
   file = f;
   position = 0;
+  ended = false;
   return platform::kMciSuccess;
 }
 

@@ -21,12 +21,14 @@ class FakeMusicDevice : public platform::MusicDevice {
   QString Close() override;
   std::int32_t Position() override { return open ? position : -1; }
   std::int32_t Length() override { return open ? length : -1; }
+  bool Ended() override { return open && ended; }
 
   int devices = 1;
   std::int32_t length = 180000;
   std::int32_t position = 0;
   bool open = false;
   bool playing = false;
+  bool ended = false;  // the player said the track is over
   QStringList played;  // the files whose play began, in order
   QString file;
 };

@@ -8,6 +8,7 @@
 
 AreaServer::AreaServer() : server_(new QTcpServer(this)) {
   server_->listen(QHostAddress::LocalHost, 0);
+  port_ = server_->serverPort();
   connect(server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
       socket->setParent(this);
@@ -28,7 +29,14 @@ AreaServer::AreaServer() : server_(new QTcpServer(this)) {
 
 AreaServer::~AreaServer() = default;
 
-quint16 AreaServer::port() const { return server_->serverPort(); }
+quint16 AreaServer::port() const { return port_; }
+
+void AreaServer::setListening(bool listening) {
+  if (!listening)
+    server_->close();
+  else if (!server_->isListening())
+    server_->listen(QHostAddress::LocalHost, port_);
+}
 QString AreaServer::areaUrl() const { return QString("http://127.0.0.1:%1/area").arg(port()); }
 
 ServedFile& AreaServer::serve(const QString& path, const QByteArray& body) {
@@ -57,6 +65,13 @@ void AreaServer::answer(QTcpSocket* socket, const QByteArray& request) {
     return;
   }
   const ServedFile file = files_[path];
+  if (file.status != 200) {
+    send("HTTP/1.1 " + QByteArray::number(file.status) +
+         " Error\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(file.body.size()) +
+         "\r\nConnection: close\r\n\r\n" + (method == "HEAD" ? QByteArray() : file.body));
+    socket->disconnectFromHost();
+    return;
+  }
   const qint64 announced = file.mode == ServedFile::Short && method == "GET" ? file.cutAt : file.body.size();
   QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
   if (!(method == "HEAD" && file.headWithoutSize)) head += "Content-Length: " + QByteArray::number(announced) + "\r\n";

@@ -27,6 +27,8 @@ struct ServedFile {
   int pieceBytes = 4096;
   int pieceMs = 20;
   bool headWithoutSize = false;
+  // Another status than 200 sends the body as that status's page, whole.
+  int status = 200;
 };
 
 class AreaServer : public QObject {
@@ -35,6 +37,9 @@ class AreaServer : public QObject {
   AreaServer();
   ~AreaServer() override;
   quint16 port() const;
+  // Stops taking connections on the port (as an area that cannot be
+  // reached), or takes them again on the same port.
+  void setListening(bool listening);
   // The address of the download area ("http://127.0.0.1:<port>/area").
   QString areaUrl() const;
   // Serves body at /area/<path>.
@@ -47,6 +52,7 @@ class AreaServer : public QObject {
  private:
   void answer(QTcpSocket* socket, const QByteArray& request);
   QTcpServer* server_;
+  quint16 port_ = 0;
   QHash<QString, ServedFile> files_;
 };
 

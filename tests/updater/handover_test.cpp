@@ -19,6 +19,7 @@
 #include "tests/updater/updater_fixture.h"
 #include "updater/helpers.h"
 #include "updater/install_handover.h"
+#include "updater/transfers.h"
 #include "updater/updater_state.h"
 
 using namespace updater;
@@ -149,23 +150,32 @@ TEST_F(UpdaterTest, TheAreasFailuresEndTheProgramWithTheirBox) {
   struct Case {
     const char* what;
     QByteArray directory;
-    bool serve;
+    int status;
+    QString areaUrl;
     QString box;
   };
+  const QString closed =
+      "Download Area Closed|The Larkmoor Games download area is being updated.\r\n\r\nPlease try again later.";
+  const QString notFound =
+      "Download Area Not Found|Could not access the Larkmoor Games download area.\r\n\r\nPlease try again later.";
+  // The area at a port where nobody listens.
+  AreaServer gone;
+  gone.setListening(false);
   const QList<Case> cases = {
-      {"closed", "Closed\r\n", true,
-       "Download Area Closed|The Larkmoor Games download area is being updated.\r\n\r\nPlease try again later."},
-      {"missing", "", false,
-       "Download Area Not Found|Could not access the Larkmoor Games download area.\r\n\r\nPlease try again later."},
+      {"another first field", "Closed\r\n", 200, area.areaUrl(), closed},
+      // The server's own page in place of the directory: its first field is not "Live".
+      {"an error page", "<html><body><h1>Not Found</h1></body></html>", 404, area.areaUrl(), closed},
+      {"an error page of the server's", "<html><body>Service Unavailable</body></html>", 503, area.areaUrl(), closed},
+      {"an empty directory", "", 200, area.areaUrl(), notFound},
+      {"an error without a page", "", 404, area.areaUrl(), notFound},
+      {"no answer at all", "Live\r\n", 200, gone.areaUrl(), notFound},
   };
   for (const Case& c : cases) {
     ResetUpdaterState();
     window.reset();
     boxes.clear();
-    if (c.serve)
-      area.serve("updater6.con", c.directory);
-    else
-      area.remove("updater6.con");
+    area.serve("updater6.con", c.directory).status = c.status;
+    RegWriteValue(kUpdaterKey, "DownloadArea", c.areaUrl);
     ASSERT_TRUE(Open());
     ClickMain();
     EXPECT_EQ(boxes, QStringList{c.box}) << c.what;
@@ -226,6 +236,38 @@ TEST_F(UpdaterTest, OfflineTheConnectButtonWaitsForTheConnectionAndGoesOn) {
   EXPECT_EQ(waiting, "Initiating Internet connection...");
   EXPECT_EQ(window->cmdMain->text(), "Start");
   EXPECT_EQ(StatusLine(), "Ready.  Select items to retrieve.") << "the check runs without a second click";
+}
+
+// Without a network watcher (a computer without NetworkManager) the download
+// area itself tells whether the computer is connected: while the area
+// cannot be reached the window offers "Connect", and "Connect" goes on by
+// itself once the area answers.
+TEST_F(UpdaterTest, WithoutANetworkWatcherTheAreaItselfTellsTheConnection) {
+  SetConnectionProbe({});
+  IgnoreNetworkWatcher(true);
+  ServeStandardArea();
+  area.setListening(false);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(StatusLine(), "Not connected to Internet");
+  EXPECT_EQ(window->cmdMain->text(), "Connect");
+  EXPECT_TRUE(window->cmdMain->isVisible());
+  QString waiting;
+  WhenDuringWork([this] { return StatusLine() == "Initiating Internet connection..."; },
+                 [&, this] {
+                   waiting = StatusLine();
+                   area.setListening(true);
+                 });
+  ClickMain();
+  EXPECT_EQ(waiting, "Initiating Internet connection...");
+  EXPECT_EQ(StatusLine(), "Ready.  Select items to retrieve.") << "the check runs once the area answers";
+  EXPECT_TRUE(area.requests.contains("HEAD /area/updater6.con")) << area.requests.join(", ").toStdString();
+
+  // An area that answers at the start offers "Start" at once.
+  window.reset();
+  ResetUpdaterState();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(StatusLine(), "Internet connection open");
+  EXPECT_EQ(window->cmdMain->text(), "Start");
 }
 
 TEST_F(UpdaterTest, ClosingTheWindowDeletesTheWorkFileAndEnds) {

@@ -1,5 +1,6 @@
 #include "tests/updater/updater_fixture.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include "platform/registry_store.h"
 #include "platform/system_box.h"
+#include "support/clickable_buttons.h"
 #include "updater/helpers.h"
 #include "updater/transfers.h"
 #include "updater/updater_state.h"
@@ -31,6 +33,11 @@ bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
 }
 
 void UpdaterTest::SetUp() {
+  // A test before may have ended the program (QCoreApplication::exit), which
+  // makes every later modal loop return at once until the application's own
+  // loop has run: it runs for a moment here.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+  QCoreApplication::exec();
   dir_ = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir_->isValid());
   ResetUpdaterState();
@@ -75,6 +82,7 @@ void UpdaterTest::SetUp() {
 void UpdaterTest::TearDown() {
   window.reset();
   SetConnectionProbe({});
+  IgnoreNetworkWatcher(false);
   platform::SetSystemBoxResponder({});
   PumpUntil([] { return false; }, 50);
 }
@@ -113,10 +121,12 @@ bool UpdaterTest::Open(const QString& commandLine) {
   return QTest::qWaitForWindowExposed(window.get());
 }
 
-void UpdaterTest::ClickMain() { QTest::mouseClick(window->cmdMain, Qt::LeftButton); }
+void UpdaterTest::ClickMain() { ClickWhereDrawn(window->cmdMain); }
 
 void UpdaterTest::ClickBox(int row) {
-  QTest::mouseClick(window->Check1[row], Qt::LeftButton, {}, QPoint(6, window->Check1[row]->height() / 2));
+  // On the box itself, at the left of its caption, through the window as a player's click.
+  QCheckBox* box = window->Check1[row];
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, box->mapTo(window.get(), QPoint(6, box->height() / 2)));
 }
 
 void UpdaterTest::ListStandardArea() {

@@ -3,12 +3,15 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
 #include "app/app_state.h"
 #include "app/entry.h"
+#include "commands/game_commands.h"
 #include "engine/game_state.h"
 #include "online/online_state.h"
 #include "platform/registry_store.h"
@@ -181,6 +184,36 @@ TEST_F(WindowClose, EveryEndKeepsTheGameInProgressWithTheScoreboard) {
     EXPECT_FALSE(Close(mode));
     EXPECT_TRUE(QFile::exists(ScoreboardPath("Andy")));
     EXPECT_TRUE(QFile::exists(Backup())) << "the game goes with the scoreboard";
+  }
+}
+
+// Game > Exit ends as the close does: with AutoRestore the game in progress is
+// saved first, and when it cannot be, the scoreboard stays as the turn files
+// of the round know it.
+TEST_F(WindowClose, ExitFromTheGameMenuSavesTheGameFirstAsTheCloseDoes) {
+  App.ContinueMode = true;  // the failed save is reported and the end goes on
+  for (const bool saveFails : {false, true}) {
+    SCOPED_TRACE(saveFails ? "the saved game cannot be written" : "both are written");
+    const QString userFiles = App.UserFilesFolder, appData = App.AppDataFolder;
+    ResetAllState();
+    App.UserFilesFolder = userFiles;
+    App.AppDataFolder = appData;
+    App.ContinueMode = true;
+    Records.PlayerName = "Andy";
+    Options.AutoRestore = -1;
+    Options.NoRUSure = -1;
+    Game.NewGamePending = false;
+    Game.RoundNumber = 3;  // two rounds on no file yet: the scoreboard lags
+    QDir(Backup()).removeRecursively();
+    QFile::remove(Backup());
+    QFile::remove(ScoreboardPath("Andy"));
+    if (saveFails) {
+      ASSERT_TRUE(QDir().mkpath(Backup() + "/in-the-way"));
+    }
+    EXPECT_THROW(clickmenuQuit(), ProcessEnded) << "the program ends";
+    EXPECT_EQ(QFileInfo(Backup()).isFile(), !saveFails);
+    EXPECT_EQ(QFile::exists(ScoreboardPath("Andy")), !saveFails) << "the scoreboard goes only with the game";
+    EXPECT_EQ(ExitMark(), "-1");
   }
 }
 

@@ -126,6 +126,16 @@ TEST_F(DoctorHand, AClickOnTheHandAwayFromItsCardsPutsThePackAway) {
   EXPECT_EQ(Game.PlayerCribCount, 0);
 }
 
+TEST_F(DoctorHand, EscapePutsThePackAway) {
+  Deal();
+  MenuItem("menudoctorhand")->trigger();
+  ASSERT_TRUE(Layout.CardsOnTable);
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Layout.CardsOnTable);
+  EXPECT_TRUE(MenuItem("menuGame")->isEnabled());
+  EXPECT_EQ(PackInPlay(), WholePack());
+}
+
 TEST_F(DoctorHand, ADoubleClickInTheOpenPackThrowsNothing) {
   Deal();
   ShowCardsOnTable(true, kOpenCardsView);

@@ -66,6 +66,7 @@ TEST_F(WindowResize, ASleepStartWaitsBeyondTheScreenAndWakesOnIt) {
   EXPECT_GT(form->frameGeometry().left(), screenRight) << "out of sight";
 
   form->hide();
+  App.StartupComplete = true;
   WakeIfAsleep();  // a second start
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(App.SleepStart);

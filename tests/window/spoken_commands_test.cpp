@@ -16,6 +16,7 @@
 #include "audio/spoken_words.h"
 #include "display/display_state.h"
 #include "engine/game_state.h"
+#include "platform/wave_out.h"
 #include "scoring/pegboard.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
@@ -32,6 +33,7 @@ class SpokenCommands : public PointerTest {
     PointerTest::SetUp();
     ResetListenerState();
     Options.SpeechRecBeta = -1;
+    Options.SRSayAgain = -1;  // a refused word is answered by a spoken "Say Again"
     SetSpeechObserver([this](int, const QString& text) { spoken << text; });
   }
   void TearDown() override {
@@ -318,6 +320,58 @@ TEST_F(SpokenCommands, WordsHeardWhileAMoveRunsAreDropped) {
   Audio.MicrophoneMuted = true;
   Say({"Discard"});
   EXPECT_EQ(Listener.SpokenWordCount, 0) << "the microphone is muted";
+}
+
+TEST_F(SpokenCommands, RefusedWordsGetAtMostOneAnswerAtATimeAsThePlayerChose) {
+  // A speaker that holds each sound for its length, and the speech engines.
+  auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
+  platform::RecordingWaveSink* speaker = sink.get();
+  platform::InstallWaveSink(std::move(sink));
+  App.WaveDevicePresent = true;
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  CheckEngines();
+  ReadSpeechRegistry();
+  ASSERT_GT(Options.SpeechModeType, 0);
+  const struct {
+    Flag16 sayAgain, beep;
+    int spokenAnswers, beeps;
+  } cases[] = {{-1, 0, 1, 0}, {0, -1, 0, 1}, {-1, -1, 1, 1}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Say Again " << c.sayAgain << ", beep " << c.beep);
+    WaitForQuiet();
+    Options.SRSayAgain = c.sayAgain;
+    Options.SRBeep = c.beep;
+    spoken.clear();
+    const int beepsBefore = speaker->Beeps();
+    // Background noise heard as a burst of words that mean nothing now.
+    Throwing();
+    Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+    Say({"Pass", "Go", "Pass", "Done", "Go", "Pass", "Go", "Done"});
+    EXPECT_EQ(SayAgains(), c.spokenAnswers);
+    EXPECT_EQ(speaker->Beeps() - beepsBefore, c.beeps);
+    Say({"Forget"});
+  }
+  WaitForQuiet();
+}
+
+TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
+  const auto check = [](const char* situation, const QStringList& in, const QStringList& out) {
+    const QStringList words = SpokenWordsInUse();
+    for (const QString& w : in) EXPECT_TRUE(words.contains(w)) << situation << ": " << w.toStdString();
+    for (const QString& w : out) EXPECT_FALSE(words.contains(w)) << situation << ": " << w.toStdString();
+  };
+  Throwing();
+  check("the throw", {"Discard", "Ace", "Hearts", "OK", "Forget", "Hint"}, {"Play", "Go", "Done", "Start", "Deal"});
+  Playing({kFiveHearts});
+  check("the play", {"Play", "Go", "Pass", "Declare", "15", "Pair", "King"}, {"Discard", "Done", "Start", "Deal"});
+  Game.RoundPhase = kPhaseShow;
+  check("the show", {"Select", "Declare", "Done", "Sequence"}, {"Discard", "Play", "Go", "Start"});
+  SetMessageResponder([&](const QString&, const QString&) {
+    EXPECT_EQ(SpokenWordsInUse(), (QStringList{"OK", "Forget", "Yes", "No"})) << "a box: its captions";
+    return 2;
+  });
+  ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, "Question");
+  check("the box closed", {"Done"}, {"Yes"});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class SpokenRound : public PointerTest {
     PointerTest::SetUp();
     ResetListenerState();
     Options.SpeechRecBeta = -1;
+    Options.SRSayAgain = -1;  // a refused word would be answered aloud, and counted
     SetSpeechObserver([this](int, const QString& text) {
       if (text == "Say Again") ++sayAgains;
     });

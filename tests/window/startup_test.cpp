@@ -4,47 +4,30 @@
 #include "app/startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include "app/app_state.h"
 #include "app/entry.h"
 #include "audio/audio_state.h"
 #include "commands/commands_state.h"
+#include "display/display_state.h"
 #include "engine/game_state.h"
 #include "platform/registry_store.h"
 #include "scoring/scoring_state.h"
 #include "settings/option_set.h"
 #include "settings/registry.h"
+#include "settings/settings_state.h"
 #include "tests/support/test_support.h"
+#include "tests/window/started_game.h"
 #include "window/main_form.h"
 
 namespace {
 
-class WindowStart : public GameTest {
+class WindowStart : public StartedGame {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    CopyTree(QString(DURAVOZO_DATA_DIR), App.InstallFolder);
-    touch(ForumServerProgram(), "#!");
-    QFile::setPermissions(ForumServerProgram(), QFile::ReadOwner | QFile::ExeOwner);
-    RegistryWrite("Duravozo", "FirstRun", 0);
-    form = std::make_unique<MainForm>();
-    SetTheMainForm(form.get());
-  }
-  void TearDown() override {
-    SetTheMainForm(nullptr);
-    form.reset();
-    GameTest::TearDown();
-  }
-  // Loads the window and lets the first tick finish the start (bounded).
-  void Start() {
-    form->Form_Load();
-    QElapsedTimer t;
-    t.start();
-    while (!App.StartupComplete && t.elapsed() < 5000) QCoreApplication::processEvents();
-    ASSERT_TRUE(App.StartupComplete);
-  }
   static QString Stored(const QString& subkey, const QString& name) {
     return RegistryRead(subkey, name, "(none)").toString();
   }
@@ -54,7 +37,19 @@ class WindowStart : public GameTest {
     touch(App.UserFilesFolder + "/player.cbk", backup);
   }
 
-  std::unique_ptr<MainForm> form;
+  static QString Layout2() { return App.InstallFolder + "/Cards/Layouts/Standard2.txt"; }
+  // The start stops at the installation error, which names what is wrong with the layout.
+  void ExpectInstallationError(const QString& reason) {
+    EXPECT_THROW(form->Form_Load(), ProcessEnded);
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages[0],
+              "Duravozo Installation Error|INSTALLATION ERROR\n\nThe card design file is not valid and "
+              "cannot be used:\n" +
+                  Layout2() + "\n" + reason + "\n\nReinstall Duravozo");
+  }
+  static QByteArray Midgame() { return readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"); }
+  static QStringList KeptAside() { return QDir(App.UserFilesFolder).entryList({"player.cbk.*"}, QDir::AllEntries); }
+
 };
 
 TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
@@ -109,14 +104,90 @@ TEST_F(WindowStart, TheSavedGameIsResumed) {
   EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(WindowStart, AnUnreadableSavedGameIsDroppedAndPlayWaitsForTheStart) {
+TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
   InstallSavedGame("not a backup\r\n");
   Start();
   EXPECT_FALSE(Game.ResumedAtStart);
   EXPECT_EQ(Game.BackupRestoreResult, 2);
   EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk"));
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), QByteArray("not a backup\r\n"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0],
+            "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game has been "
+            "kept, unchanged, as\r\n" +
+                App.UserFilesFolder + "/" + kept.first());
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysSo) {
+  InstallSavedGame(Midgame());
+  // The turn file of the same turn, written after the saved game.
+  QThread::msleep(20);
+  touch(App.AppDataFolder + "/Turn Data/player~g1r5t4.cbt", Midgame());
+  Start();
+  EXPECT_TRUE(Game.ResumedAtStart);
+  EXPECT_EQ(Game.RoundNumber, 5);
+  EXPECT_EQ(Game.PlayedCount, 4);
+  EXPECT_EQ(Layout.StatusText, "The game went on after it was last saved: resumed at Card Play 4 of round 5.");
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbk")) << "of the same round: it stays";
+}
+
+TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysWhere) {
+  InstallSavedGame(Midgame());
+  RegistryWrite("Duravozo", "LastExitOK", 0);  // the last run did not end in order
+  messageAnswer = 2;                           // "Safe"
+  Start();
+  EXPECT_TRUE(Settings.SafeMode);
+  EXPECT_FALSE(Game.ResumedAtStart);
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(kept.first().startsWith("player.cbk.safe-mode-"));
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), Midgame());
+  ASSERT_FALSE(messages.filter("Duravozo Game Kept Aside|").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter("Duravozo Game Kept Aside|").first().contains(App.UserFilesFolder + "/" + kept.first()));
+}
+
+TEST_F(WindowStart, AnEmptyScoreboardIsOfferedForResetAndTheSavedGameIsKept) {
+  InstallSavedGame(Midgame());
+  touch(App.UserFilesFolder + "/player.cbs", "");
+  messageAnswer = 1;  // "Yes", reset
+  Start();
+  ASSERT_GE(messages.size(), 2) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Corrupt Scoreboard File for Player|Do you want to reset this scoreboard?"));
+  EXPECT_TRUE(messages[1].startsWith("Duravozo Backup And Scoreboard Mismatch|Cannot resume game in progress"));
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), Midgame()) << "the saved game is not lost";
+  EXPECT_EQ(QDir(App.UserFilesFolder).entryList({"player.cbs.damaged-*"}, QDir::Files).size(), 1);
+}
+
+TEST_F(WindowStart, ACardBackThatCannotBeReadGivesTheStandardBackWithAMessage) {
+  touch(App.UserFilesFolder + "/myback.png", "not a picture at all");
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  RegistryWrite("Duravozo\\Player", "CardPicture", 7);
+  RegistryWrite("Duravozo\\Player", "CustomCardFile", App.UserFilesFolder + "/myback.png");
+  Start();
+  EXPECT_EQ(Options.CardPicture, 1);
+  ASSERT_FALSE(messages.filter(" Card Back Not Shown|").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter(" Card Back Not Shown|")
+                  .first()
+                  .contains(App.UserFilesFolder +
+                            "/myback.png\r\ncannot be used: it is not a picture that can be shown, or it is damaged."));
+}
+
+TEST_F(WindowStart, AnEmptyCardLayoutIsNamedInTheInstallationError) {
+  touch(Layout2(), "");
+  ExpectInstallationError("The file is empty");
+}
+
+TEST_F(WindowStart, AFolderInACardLayoutsPlaceIsNamedInTheInstallationError) {
+  QFile::remove(Layout2());
+  ASSERT_TRUE(QDir().mkpath(Layout2() + "/inside"));
+  ExpectInstallationError("A folder stands in the file's place");
 }
 
 TEST_F(WindowStart, AMugginsClaimLeftOpenIsOfferedForCancelling) {

@@ -147,6 +147,20 @@ TEST_F(TableMouse, AClickOnTheTableThrowsTheSelectedCards) {
   EXPECT_TRUE(Layout.StatusText.startsWith("Select a second card for")) << Layout.StatusText.toStdString();
 }
 
+TEST_F(TableMouse, AClickWhereThePileLiesThrowsTheSelectedCardsInTheDiscard) {
+  Throwing();
+  Game.RoundNumber = 2;
+  Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
+  // The middle of the table, where the pile's place lies over it.
+  const QPoint middle(form->Table->width() / 2, form->Table->height() / 2);
+  QWidget* under = form->Table->childAt(middle);
+  ASSERT_EQ(under, form->DiscardArea);
+  Click(SlotPoint(2));
+  ClickOn(under, under->mapFrom(form->Table, middle));
+  EXPECT_EQ(Game.PlayerCribCount, 1);
+  EXPECT_EQ(Game.PlayerCribCards[1], Card(1, 2));
+}
+
 TEST_F(TableMouse, AClickReachesTheTableInTheCardsOnTableView) {
   Throwing();
   Hand({Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});

@@ -90,6 +90,7 @@ TEST_F(TrayAndGrey, SleepingHiddenWakesOnASecondStartWhereItWas) {
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(Options.MinState, 0);
 
+  App.StartupComplete = true;
   WakeIfAsleep();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->isVisible());

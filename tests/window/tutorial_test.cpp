@@ -1,14 +1,17 @@
 // The tutorial with its panel under the status bar: a run through a whole
-// round with its commentary, the panel's place by the screen's height and
+// game with its commentary, the panel's place by the screen's height and
 // what its take-down gives back, and the panel's buttons.
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/app_state.h"
+#include "app/colours.h"
 #include "app/entry.h"
 #include "app/message_box.h"
 #include "commands/commands_state.h"
@@ -16,6 +19,7 @@
 #include "display/table_layout.h"
 #include "display/tutorial_panel.h"
 #include "display/window_size.h"
+#include "engine/carddisp.h"
 #include "engine/game_state.h"
 #include "platform/picture_box.h"
 #include "records/records_state.h"
@@ -28,6 +32,7 @@
 #include "settings/settings_state.h"
 #include "tests/support/test_support.h"
 #include "window/main_form.h"
+#include "window/menus.h"
 
 namespace {
 
@@ -58,6 +63,40 @@ class Tutorial : public GameTest {
     for (int i = 0; i < 3; ++i) QTest::qWait(10);
   }
   QPushButton* Next() const { return form->Command1[2]; }
+  // The start button is up and the game's seed fixed, as the tutorial finds a
+  // table with no game in progress.
+  static void StartButtonUp() {
+    Layout.AwaitingStart = true;
+    Game.NewGamePending = true;
+    Game.GameNumber = Game.RoundNumber = 1;
+    Game.SavedSeed = 4711;
+  }
+  // Runs the tutorial as the user does: at each pause stopHere reads the
+  // panel and says whether to press Stop there rather than Next >>.
+  void RunTutorial(const std::function<bool()>& stopHere) {
+    QTimer reader;
+    reader.setInterval(1);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      if (!Next()->isEnabled() || !Next()->isVisible() || !Commentary().PanelButtonsLive) return;
+      QTest::mouseClick(stopHere() ? form->Command1[1] : Next(), Qt::LeftButton);
+    });
+    reader.start();
+    Scoring.AutoPlayMode = false;
+    Scoring.TutorialMode = true;
+    EnactAutoPlay(true);
+    reader.stop();
+  }
+  // The highest row of the pegboard that shows one of the opponent's pegs (the
+  // player's are white, as the board may be), as a share of the board's height
+  // (1 when none shows). The start holes lie below the lanes, at its foot.
+  double TopPeg() const {
+    const QImage board = form->Pegboard->Surface();
+    const QRgb peg = ToQColor(Options.OpponentPegColor).rgb();
+    for (int y = 0; y < board.height(); ++y)
+      for (int x = 0; x < board.width(); ++x)
+        if (board.pixel(x, y) == peg) return double(y) / board.height();
+    return 1;
+  }
 
   std::unique_ptr<MainForm> form;
 };
@@ -68,7 +107,21 @@ struct Pause {
   bool blue;
 };
 
-TEST_F(Tutorial, ARoundOfTheTutorialIsDescribedInThePanel) {
+// One step of a run as the test saw it: an entry the game recorded, with the
+// panel's commentary at that moment, or a pause of the panel.
+struct Step {
+  int side = 0, code = 0, value = 0;
+  QString panel;
+  int pause = -1;  // the pause's number, for a pause
+};
+
+// The suits by the card codes' order, as the commentary names them.
+QString SuitName(int card) {
+  const char* names[] = {"Clubs", "Diamonds", "Spades", "Hearts"};
+  return names[((card / 10) - 1) / 13];
+}
+
+TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
   // A stored preference of the player's own that the tutorial's standard rules set aside.
   Options.DealCrib = -1;
   Options.Deal5 = -1;
@@ -78,39 +131,35 @@ TEST_F(Tutorial, ARoundOfTheTutorialIsDescribedInThePanel) {
   ReadOptions();
   ASSERT_TRUE(Options.DealCrib);
   QuickPlay();
-  // The start button is up; the game's seed is fixed.
-  Layout.AwaitingStart = true;
-  Game.NewGamePending = true;
-  Game.GameNumber = Game.RoundNumber = 1;
-  Game.SavedSeed = 4711;
+  StartButtonUp();
   const int outerHeight = MainOuterSize().height();
 
   QList<Pause> pauses;
-  bool roundEnded = false;
+  std::vector<Step> steps;
+  bool gameEnded = false;
   bool standardRules = false;
   int bandHeight = 0;
-  SetScenarioTrackObserver([&](int, int code, int) {
-    if (code == 120 || code == 121) roundEnded = true;
+  const QLabel* commentary = form->Label1[0];
+  SetScenarioTrackObserver([&](int side, int code, int value) {
+    if (code == 100) {
+      EXPECT_EQ(value, Game.Stock[Game.StockIndex]) << "the cut is recorded with its starter";
+    }
+    if (code == 122 || code == 123) gameEnded = true;
+    steps.push_back({side, code, value, commentary->text()});
   });
-  // The user reads each pause and presses Next >>; after the end of the round, Stop.
-  QTimer reader;
-  reader.setInterval(1);
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (!Next()->isEnabled() || !Next()->isVisible() || !Commentary().PanelButtonsLive) return;
+  // The user reads each pause and presses Next >>; after the end of the game, Stop.
+  RunTutorial([&] {
     if (pauses.isEmpty()) {
       standardRules = !Options.DealCrib && !Options.Deal5 && Options.Deal6;
       bandHeight = form->picUnderbar->height();
     }
     const QLabel* notes = form->Label1[1];
-    pauses << Pause{form->Label1[0]->text(), notes->text(),
+    pauses << Pause{commentary->text(), notes->text(),
                     notes->palette().color(QPalette::WindowText) == QColor(Qt::blue)};
-    QTest::mouseClick(roundEnded ? form->Command1[1] : Next(), Qt::LeftButton);
+    steps.push_back({0, 0, 0, commentary->text(), int(pauses.size()) - 1});
+    return gameEnded;
   });
-  reader.start();
-  Scoring.AutoPlayMode = false;
-  Scoring.TutorialMode = true;
-  EnactAutoPlay(true);
-  reader.stop();
+  SetScenarioTrackObserver({});
 
   // The boxes: the opening box and the overview before the panel, the closing box after it.
   ASSERT_GE(messages.size(), 3);
@@ -118,36 +167,62 @@ TEST_F(Tutorial, ARoundOfTheTutorialIsDescribedInThePanel) {
   EXPECT_TRUE(messages[0].contains("NOTE: Your Deal/Rule/Scoring preferences will be")) << "the player's rules differ";
   EXPECT_TRUE(messages[1].startsWith(" Tutorial|Before we start, let's review the basics"));
   EXPECT_EQ(messages.last(), " Tutorial|Finished.  Resume your game.");
-  EXPECT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
-
+  EXPECT_EQ(messages.filter("PLEASE INFORM").size(), 0) << messages.join("\n").toStdString();
   EXPECT_TRUE(standardRules);
   EXPECT_EQ(bandHeight, kUnderbarHeight);
+  ASSERT_TRUE(gameEnded) << "the tutorial played its game to the end";
 
-  // The commentary, pause by pause.
-  const Pause expected[] = {
+  // The first round, pause by pause, as the script describes its deal.
+  // The deal with this seed: the opponent deals; the player lays the Jack of
+  // Clubs, the Eight of Diamonds, the Five of Clubs and the Five of Spades, the
+  // opponent the Queen of Hearts, the Ten of Clubs, the Ten of Diamonds and the
+  // King of Hearts; the starter is the Five of Hearts. Every rule note is new
+  // in a first round, so each pause names the notes of its own lines; a pause
+  // with none shows the notes on the window instead, in blue, three at a time
+  // after the panel's introduction.
+  const QString opNotes1 =
+      "The main window represents the table with a centered mat.\nThe stock and the players' cards are shown on the "
+      "table.\nThe Crib discards are on the left of the mat, and cards are played to the center of the mat.";
+  const QString opNotes2 =
+      "The panel on the right of the window is the pegboard/scoresheet.\nThe top of the scoresheet will show the "
+      "completed round totals.\nThe pegs are advanced to keep score.";
+  const QString opNotes3 =
+      "You use the mouse to play each card.\nTo select the cards to discard to the crib, click on each with the left "
+      "mouse button and then click on the mat.\nTo play a card, you click on it with the right mouse button.";
+  const Pause firstRound[] = {
+      // Both shares are in the crib: the second throw pauses.
       {"The opponent dealt.\nYou discarded two cards to the crib\nThe opponent discarded two cards to the crib",
        "Each player discards two cards to form the \"Crib\".\nThe non-dealer always discards first.", false},
-      {"The stock is cut, the starter suit is Clubs.",
+      // The cut.
+      {"The stock is cut, the starter suit is Hearts.",
        "The upturned card on the stock is the \"Starter\".\n...if it is a Jack, the dealer scores \"Two for His "
        "Heels\".\nThe Starter is used after the hands have been played to form scoring combinations with other cards.",
        false},
+      // At 28 the opponent cannot play: its go pauses.
       {"You played the Jack of Clubs\nThe opponent played the Queen of Hearts\nYou played the Eight of Diamonds\nThe "
-       "opponent is unable to play\nYou scored \"One for Go\".",
+       "opponent is unable to play",
        "Play alternates until a limit of thirty-one points is reached.\nWhen a player cannot play a card, the call is "
-       "\"Go\".\nThe other player may then play another card (or cards) if they are able.\nThe last player to play "
-       "before the thirty-one point limit scores one point.",
+       "\"Go\".\nThe other player may then play another card (or cards) if they are able.",
        false},
-      {"The played cards have been set aside",
-       "When neither player is able to play, the play restarts from zero points.", false},
+      // The player, out of play too, pegs the go; the new count pauses.
+      {"You scored \"One for Go\".\nThe played cards have been set aside",
+       "The last player to play before the thirty-one point limit scores one point.\nWhen neither player is able to "
+       "play, the play restarts from zero points.",
+       false},
+      // Five entries wait when the opponent is to play again.
       {"The opponent played the Ten of Clubs\nYou played the Five of Clubs\n... and scored 2 points for reaching "
        "exactly 15.\nThe opponent played the Ten of Diamonds\nYou played the Five of Spades",
        "A total of fifteen face points scores two points.", false},
-      {"The opponent is unable to play\nYou scored \"One for Go\".\nThe played cards have been set aside",
+      // At 30 the opponent's go; no rule note is new: the panel's introduction.
+      {"The opponent is unable to play",
        "NOTE: When there are no pending rule notes for the play on the left, this panel will show notes (in blue) "
        "regarding the Duravozo user interface.",
        true},
+      {"You scored \"One for Go\".\nThe played cards have been set aside", opNotes1, true},
+      // The last card ends the play; the show begins with a pause.
       {"The opponent played the King of Hearts\n... and scored \"One for Last\".",
        "The player of the last card scores one point.", false},
+      // Each count of the show.
       {"You are scoring for the points in hand.\n... and scored 8 points for combinations of 15.\n... and scored 6 "
        "points for a Pair Royal.",
        "The non-dealer is first to score for points in hand.\nA Pair scores two points.\nA Pair Royal (three cards of "
@@ -155,33 +230,106 @@ TEST_F(Tutorial, ARoundOfTheTutorialIsDescribedInThePanel) {
        false},
       {"The opponent is scoring for the points in hand.\n... and scored 8 points for combinations of 15.\n... and "
        "scored 2 points for a Pair.",
-       "The main window represents the table with a centered mat.\nThe stock and the players' cards are shown on the "
-       "table.\nThe Crib discards are on the left of the mat, and cards are played to the center of the mat.",
-       true},
+       opNotes2, true},
       {"The opponent is scoring for the points in the Crib.\n... and scored 4 points for combinations of 15.",
        "The dealer scores the points in the Crib.", false},
-      {"You won the round",
-       "The panel on the right of the window is the pegboard/scoresheet.\nThe top of the scoresheet will show the "
-       "completed round totals.\nThe pegs are advanced to keep score.",
-       true},
+      // The end of the round.
+      {"You won the round", opNotes3, true},
   };
-  ASSERT_EQ(pauses.size(), int(std::size(expected)));
-  for (size_t k = 0; k < std::size(expected); ++k) {
+  ASSERT_GE(pauses.size(), int(std::size(firstRound)));
+  for (size_t k = 0; k < std::size(firstRound); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(pauses[k].commentary, expected[k].commentary);
-    EXPECT_EQ(pauses[k].notes, expected[k].notes);
-    EXPECT_EQ(pauses[k].blue, expected[k].blue);
+    EXPECT_EQ(pauses[k].commentary, firstRound[k].commentary);
+    EXPECT_EQ(pauses[k].notes, firstRound[k].notes);
+    EXPECT_EQ(pauses[k].blue, firstRound[k].blue);
   }
+
+  // The whole game. Each pause shows every entry recorded since the pause
+  // before, one line each, and never more than five: a sixth entry first
+  // pauses on the five and then opens the next stretch. A go, a new count, a
+  // count of the show and the end of a round or of the game each end their
+  // pause, and the cut names its starter's suit.
+  int pending = 0;
+  int lastCode = 0, lastValue = 0;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const Step& step = steps[k];
+    if (step.pause < 0) {
+      ++pending;
+      lastCode = step.code;
+      lastValue = step.value;
+      continue;
+    }
+    SCOPED_TRACE("pause " + std::to_string(step.pause));
+    const Pause& pause = pauses[step.pause];
+    const QStringList lines = pause.commentary.split('\n');
+    const bool overflow = pending > 5;
+    EXPECT_EQ(lines.size(), overflow ? 5 : pending) << pause.commentary.toStdString();
+    const bool scriptPause = lines.size() == 5 || lastCode == 102 || lastCode == 100 || lastCode == 202 ||
+                             (lastCode == 103 && lastValue < 1) || lastCode == 104 || lastCode == 110 ||
+                             lastCode == 111 || lastCode >= 200 || lastCode == 120 || lastCode == 121 ||
+                             lastCode == 122 || lastCode == 123;
+    EXPECT_TRUE(scriptPause) << lastCode << " " << pause.commentary.toStdString();
+    if (!overflow && lastCode == 100) {
+      EXPECT_TRUE(pause.commentary.endsWith("the starter suit is " + SuitName(lastValue) + "."))
+          << pause.commentary.toStdString();
+    }
+    pending = overflow ? pending - 5 : 0;
+  }
+  // Between pauses the panel follows the game: the deal shows once the round
+  // starts, and every card laid shows by the time the game records its next
+  // step (a card's own points aside), without waiting for a pause.
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const Step& step = steps[k];
+    if (step.pause >= 0 || !(step.code == 101 || (step.code == 103 && step.value >= 1))) continue;
+    for (size_t j = k + 1; j < steps.size() && steps[j].pause < 0; ++j) {
+      if (steps[j].code >= 200 && steps[j].side == step.side) continue;
+      const QString line = step.code == 101 ? QString("dealt.") : "played the " + DescribeCard(step.value);
+      EXPECT_TRUE(steps[j].panel.contains(line)) << line.toStdString() << " not on the panel at the next step";
+      break;
+    }
+  }
+  // A go of either side pauses the tutorial with that go as the last line.
+  for (const QString who : {"You are unable to play", "The opponent is unable to play"}) {
+    const auto endsOnGo = std::count_if(pauses.begin(), pauses.end(), [&](const Pause& p) {
+      return p.commentary.endsWith(who) || p.commentary.endsWith("\n" + who);
+    });
+    EXPECT_GT(endsOnGo, 0) << who.toStdString();
+  }
+  EXPECT_TRUE(pauses.last().commentary.contains("won the game")) << pauses.last().commentary.toStdString();
 
   // The run is over: no panel; the player's own preferences are read again,
   // which gives back their rules and their window size.
-  EXPECT_TRUE(roundEnded);
   EXPECT_FALSE(Scoring.TutorialMode);
   EXPECT_EQ(Scoring.TutorialUnderbar, 0);
   EXPECT_FALSE(form->picUnderbar->isVisible());
   EXPECT_EQ(MainOuterSize().height(), outerHeight);
   EXPECT_TRUE(Options.DealCrib);
   EXPECT_TRUE(Game.NewGamePending);
+}
+
+TEST_F(Tutorial, StoppedAfterARoundTheTutorialLeavesNoPegsOnTheBoard) {
+  StartButtonUp();
+  MenuItem("menuRefreshDisplay")->trigger();
+  const double startHoles = TopPeg();
+  ASSERT_LT(startHoles, 1) << "the pegs wait in their start holes";
+  // The user reads the first round and stops at its end.
+  bool roundEnded = false;
+  double pegsAtTheStop = 1;
+  SetScenarioTrackObserver([&](int, int code, int) { roundEnded = roundEnded || code == 120 || code == 121; });
+  RunTutorial([&] {
+    if (roundEnded) pegsAtTheStop = TopPeg();
+    return roundEnded;
+  });
+  SetScenarioTrackObserver({});
+  ASSERT_TRUE(roundEnded);
+  EXPECT_LT(pegsAtTheStop, startHoles) << "the round's points were pegged along the board";
+  // No game was in progress before: every peg is back in its start hole (the
+  // board may have grown with the window), and Refresh Display keeps them there.
+  EXPECT_NEAR(TopPeg(), startHoles, 0.02);
+  MenuItem("menuRefreshDisplay")->trigger();
+  EXPECT_NEAR(TopPeg(), startHoles, 0.02);
+  for (const int peg : {Game.PlayerFrontPeg, Game.PlayerBackPeg, Game.OpponentFrontPeg, Game.OpponentBackPeg})
+    EXPECT_EQ(peg, 0);
 }
 
 TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {
@@ -277,21 +425,8 @@ TEST_F(Tutorial, ThePanelsButtonsEndThePauseStopOrRunAhead) {
 }
 
 TEST_F(Tutorial, StoppedAtItsFirstPauseTheTutorialLeavesTheTableWaitingForADeal) {
-  Layout.AwaitingStart = true;
-  Game.NewGamePending = true;
-  Game.GameNumber = Game.RoundNumber = 1;
-  Game.SavedSeed = 4711;
-  QTimer reader;
-  reader.setInterval(1);
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (Next()->isEnabled() && Next()->isVisible() && Commentary().PanelButtonsLive)
-      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
-  });
-  reader.start();
-  Scoring.AutoPlayMode = false;
-  Scoring.TutorialMode = true;
-  EnactAutoPlay(true);
-  reader.stop();
+  StartButtonUp();
+  RunTutorial([] { return true; });
   EXPECT_EQ(messages.filter("PLEASE INFORM").size(), 0) << messages.join("\n").toStdString();
   EXPECT_EQ(messages.last(), " Tutorial|Finished.  Resume your game.");
   EXPECT_EQ(Game.RoundPhase, kPhaseDeal);

@@ -4,7 +4,7 @@
 on 127.0.0.1 at a free port, slowly (so that a download can be seen in
 progress). Writes the area's address into the file named on the command line.
 
-    python3 serve_area.py ADDRESS_FILE [bytes per second]
+    python3 serve_area.py ADDRESS_FILE [bytes per second] [port]
 """
 import hashlib
 import http.server
@@ -88,7 +88,8 @@ class Area(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Area)
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Area)
     with open(sys.argv[1], "w") as f:
         f.write("http://127.0.0.1:%d/area" % server.server_address[1])
     server.serve_forever()

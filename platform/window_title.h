@@ -1,0 +1,22 @@
+#pragma once
+// Fixed-size windows and their titles: the window manager cuts a title that
+// is wider than its window, so a narrow box takes the width its title needs.
+
+class QWidget;
+
+namespace platform {
+
+// Gives a fixed-size window the size width x height, or more width when its
+// title needs it in the desktop's title font with room for the frame's icon
+// and buttons; the contents are then centred in the wider window. A second
+// call moves the contents only by the difference.
+void FitTitle(QWidget* window, int width, int height);
+
+// The same each time the window is shown or its title changes, from the size
+// the window was given itself.
+void KeepTitleWhole(QWidget* window);
+
+// The frame's icon and buttons beside the title, in pixels.
+inline constexpr int kTitleFrameAllowance = 110;
+
+}  // namespace platform

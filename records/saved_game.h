@@ -1,0 +1,55 @@
+#pragma once
+// The game in progress across sessions. Three kinds of file carry it: the
+// saved game ("<name>.cbk"), written when the program ends in order; the
+// turn files of the round, written as the player comes to act; and the
+// scoreboard, which holds the finished rounds. While a game is played with
+// AutoRestore on, the scoreboard on disk takes each finished round before the
+// next deal, so that at every moment the files on disk fit together: the
+// next start resumes the newest state that fits the scoreboard, however the
+// last session ended. A saved game that cannot be resumed is kept aside
+// under a new name, never deleted.
+
+#include <QString>
+#include <cstdint>
+
+#include "engine/game_types.h"
+
+// What became of the player's saved game when a session began.
+struct SavedGameResume {
+  bool resumed = false;                // the game in progress is back on the table
+  TurnNumberCode turn = kNoTurnSaved;  // the turn file it came back from (none: the saved game)
+  std::int16_t result = 0;             // why the saved game could not be resumed (ReadBackup's result, 0 none)
+  QString keptAs;                      // where that saved game was kept ("" when it was not moved)
+};
+
+// Resumes the player's game in progress from the newest of the saved game
+// and the turn files of the round that fit the scoreboard just read. A saved
+// game that does not fit is set aside; nothing is deleted.
+SavedGameResume ResumeNewestSave();
+// The status bar's line after a game came back from a turn file.
+QString ResumedFromTurnLine(TurnNumberCode turn);
+// The text of the box that tells why the saved game was not resumed and
+// where it was kept.
+QString SavedGameNotResumedText(const SavedGameResume& outcome);
+// Safe mode resumes no game: the newest state of the game in progress is
+// kept aside in the User Files folder. Its new path ("" when there was
+// nothing to keep or it could not be kept).
+QString KeepGameAsideForSafeMode();
+// What the player is told of a game kept aside by safe mode ("" for none).
+QString SafeModeKeptText(const QString& keptAs);
+
+// Called as a deal begins, before the turn files of the last round go: with
+// AutoRestore on (and not in self-play or online), the scoreboard on disk
+// takes the rounds and games finished since it was last written, and a
+// saved game of an earlier round goes, as the scoreboard now passes it.
+void KeepScoreboardWithThePlay();
+// True while the round in progress has ended and is recorded, and its
+// end-of-round or end-of-game box is up: the scoreboard holds the round, and
+// there is no game left to resume until the next deal.
+bool RoundRecordedBeforeDeal();
+// The saves of an end of the program with AutoRestore on: a game in progress
+// goes to the saved game first and the scoreboard after it, and a saved game
+// that could not be written leaves the scoreboard as it was, so that the
+// files on disk always fit together. Without a game to resume, the saved
+// game goes and the scoreboard keeps what was played.
+void SaveGameForNextSession();

@@ -1,0 +1,179 @@
+#include "tests/desktop/desktop_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <QVariant>
+
+#include "platform/registry_store.h"
+#include "settings/registry.h"
+
+namespace {
+
+constexpr int kStartLimitMs = 20000;
+
+void End(std::unique_ptr<QProcess>& process) {
+  if (!process || process->state() == QProcess::NotRunning) return;
+  process->terminate();
+  if (!process->waitForFinished(3000)) {
+    process->kill();
+    process->waitForFinished(3000);
+  }
+}
+
+QString Missing(const QStringList& programs) {
+  for (const QString& program : programs)
+    if (QStandardPaths::findExecutable(program).isEmpty()) return program + " is not installed";
+  return {};
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession() {
+  reason_ = Missing({"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"});
+  if (!reason_.isEmpty()) return;
+  // The server picks a free display and writes its number on its output.
+  xserver_ = std::make_unique<QProcess>();
+  xserver_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  QString number;
+  WaitFor([&] {
+    xserver_->waitForReadyRead(100);
+    number += QString::fromLatin1(xserver_->readAllStandardOutput());
+    return number.contains('\n') || xserver_->state() == QProcess::NotRunning;
+  });
+  if (!number.contains('\n')) {
+    reason_ = "the virtual X server did not start";
+    return;
+  }
+  display_ = ":" + number.trimmed();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  windowManager_ = std::make_unique<QProcess>();
+  windowManager_->setProcessEnvironment(env);
+  windowManager_->start("openbox", {"--sm-disable"});
+  if (!WaitFor([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty(); })) {
+    reason_ = "the window manager did not start";
+    return;
+  }
+  // A tray of one row at the top right corner of the screen.
+  tray_ = std::make_unique<QProcess>();
+  tray_->setProcessEnvironment(env);
+  tray_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height",
+                          "24", "--SetDockType", "true"});
+  if (!WaitFor([&] { return Run("xwininfo", {"-root", "-tree"}).contains("\"panel\": (\"panel\" \"trayer\")"); }))
+    reason_ = "the notification area did not start";
+}
+
+DesktopSession::~DesktopSession() {
+  End(tray_);
+  End(windowManager_);
+  End(xserver_);
+}
+
+QString DesktopSession::Run(const QString& program, const QStringList& args) const {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  tool.setProcessEnvironment(env);
+  tool.start(program, args);
+  if (!tool.waitForFinished(5000)) {
+    tool.kill();
+    tool.waitForFinished(1000);
+    return {};
+  }
+  return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QStringList DesktopSession::ShownWindows(const QString& title) const {
+  return Run("xdotool", {"search", "--onlyvisible", "--name", QRegularExpression::escape(title)})
+      .split('\n', Qt::SkipEmptyParts);
+}
+
+QString DesktopSession::Property(const QString& window, const QString& name) const {
+  const QStringList target = window == "-root" ? QStringList{"-root"} : QStringList{"-id", window};
+  const QString text = Run("xprop", target + QStringList{name});
+  return text.contains("not found") || text.contains("no such atom") ? QString() : text;
+}
+
+void DesktopSession::Shot(const QString& path) const { Run("import", {"-window", "root", path}); }
+
+void DesktopSession::ClickAt(int x, int y) const {
+  Run("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"});
+}
+
+bool DesktopSession::TrayIconCentre(int& x, int& y) const {
+  // The icon is the game's own small window embedded in the tray's panel:
+  // `0x... "duravozo": ("duravozo" "duravozo")  22x22+0+0  +1001+1`.
+  static const QRegularExpression line(
+      R"re(0x[0-9a-f]+ "[^"]*": \("duravozo" "[^"]*"\)\s+(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+))re",
+      QRegularExpression::CaseInsensitiveOption);
+  auto matches = line.globalMatch(Run("xwininfo", {"-root", "-tree"}));
+  while (matches.hasNext()) {
+    const QRegularExpressionMatch m = matches.next();
+    const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+    if (w > 48 || h > 48) continue;  // a window of the game, not the icon
+    x = m.captured(3).toInt() + w / 2;
+    y = m.captured(4).toInt() + h / 2;
+    return true;
+  }
+  return false;
+}
+
+bool DesktopSession::WaitFor(const std::function<bool()>& condition, int limitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < limitMs) {
+    if (condition()) return true;
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+  }
+  return condition();
+}
+
+DesktopGame::DesktopGame(const DesktopSession& desktop) {
+  env_ = QProcessEnvironment::systemEnvironment();
+  env_.insert("HOME", home_.path());
+  env_.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+  env_.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
+  env_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
+  env_.insert("QT_QPA_PLATFORM", "xcb");
+  env_.insert("DISPLAY", desktop.Display());
+  QDir().mkpath(home_.path() + "/run");
+  QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
+  // The game has run here before: no first-run welcome and no tip of the day wait for an answer.
+  Store("Duravozo", "FirstRun", 0);
+  Store("Duravozo\\Player", "ShowTipOfTheDay", 0);
+}
+
+DesktopGame::~DesktopGame() {
+  if (first_.state() == QProcess::NotRunning) return;
+  first_.kill();
+  first_.waitForFinished(3000);
+}
+
+void DesktopGame::Store(const QString& subkey, const QString& name, const QVariant& value) const {
+  RegistryWrite(subkey, name, value);
+}
+
+QString DesktopGame::Stored(const QString& subkey, const QString& name) const {
+  return RegistryRead(subkey, name, "(none)").toString();
+}
+
+bool DesktopGame::Start(QProcess& process, const QStringList& args) const {
+  process.setProcessEnvironment(env_);
+  process.start(QString(DURAVOZO_BIN_DIR) + "/duravozo", args);
+  return process.waitForStarted(5000);
+}
+
+bool DesktopGame::Running() {
+  return DesktopSession::WaitFor(
+             [this] { return Stored("", "RunState") == "2" || first_.state() == QProcess::NotRunning; },
+             kStartLimitMs) &&
+         first_.state() == QProcess::Running;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A real desktop for the tests that need a window manager: a virtual X
+// server (Xvfb), the Openbox window manager and a notification area
+// (trayer), each started by the test and ended with it, and the game started
+// on it as a process of its own. The test acts on the windows as the player
+// does, through the window manager (xdotool), and reads what is on the
+// screen from the X server (xdotool, xprop).
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class DesktopSession {
+ public:
+  // Starts the X server, the window manager and the tray; Ready() tells
+  // whether all three run, Reason() why not.
+  DesktopSession();
+  ~DesktopSession();
+  bool Ready() const { return reason_.isEmpty(); }
+  QString Reason() const { return reason_; }
+  QString Display() const { return display_; }
+
+  // Runs an X tool on this desktop and returns what it printed (trimmed).
+  QString Run(const QString& program, const QStringList& args) const;
+  // The windows whose title contains the text and that are shown on the screen.
+  QStringList ShownWindows(const QString& title) const;
+  // A window's property as xprop prints it ("" when it has none).
+  QString Property(const QString& window, const QString& name) const;
+  // The whole screen as a picture.
+  void Shot(const QString& path) const;
+  // Clicks at a point of the screen with the left button.
+  void ClickAt(int x, int y) const;
+  // The middle of the tray icon, found in the notification area.
+  bool TrayIconCentre(int& x, int& y) const;
+
+  // Waits (bounded) until the condition holds, letting the test's own events run.
+  static bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000);
+
+ private:
+  QString reason_;
+  QString display_;
+  std::unique_ptr<QProcess> xserver_, windowManager_, tray_;
+};
+
+// One computer's worth of user files, settings and a copy of the game
+// started on a desktop: the game sees a throw-away HOME and the settings the
+// test wrote before the start.
+class DesktopGame {
+ public:
+  explicit DesktopGame(const DesktopSession& desktop);
+  ~DesktopGame();
+  // Writes a value of the game's settings store before the start.
+  void Store(const QString& subkey, const QString& name, const QVariant& value) const;
+  QString Stored(const QString& subkey, const QString& name) const;
+  // Starts a copy of the game (the first, or a second start); false when it did not start.
+  bool Start(QProcess& process, const QStringList& args = {}) const;
+  QProcess& First() { return first_; }
+  // Waits until the first copy has finished starting.
+  bool Running();
+
+ private:
+  QTemporaryDir home_;
+  QProcessEnvironment env_;
+  QProcess first_;
+};

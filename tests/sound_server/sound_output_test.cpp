@@ -1,0 +1,239 @@
+// Sound, music and speech played through a real sound server: a PulseAudio
+// server of the test's own whose speakers are recorded. Skipped, saying so,
+// where no server can be started.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "audio/speech_listen.h"
+#include "platform/event_pump.h"
+#include "platform/media_backend.h"
+#include "platform/music_device.h"
+#include "platform/speech_recognizer.h"
+#include "platform/wave_out.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "support/sound_server.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+
+QString Effect(const char* name) { return QString(DURAVOZO_DATA_DIR) + "/Sounds/" + name; }
+
+// Pumps events until the condition holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int limitMs) {
+  const std::uint32_t start = platform::TickCount();
+  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(5);
+  return done();
+}
+
+class ThroughASoundServer : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    QString why;
+    server_ = SharedSoundServer(&why);
+    if (!server_) GTEST_SKIP() << "no sound server could be started: " << why.toStdString();
+    // The desktop's own output and music player, as the game has them.
+    platform::InstallWaveSink(nullptr);
+    platform::InstallMusicDevice(nullptr);
+    App.InstallFolder = DURAVOZO_DATA_DIR;
+    App.WaveDevicePresent = platform::WaveOutDeviceCount() > 0;
+    ASSERT_TRUE(App.WaveDevicePresent) << "the server's speakers are an output";
+    Options.SoundEnabled = -1;
+    Records.PlayerName = "Andy";
+  }
+
+  // What the speakers played while the function ran.
+  std::vector<qint16> Recorded(const std::function<void()>& play) {
+    const QString file = root() + "/speakers.wav";
+    EXPECT_TRUE(server_->StartRecording(file));
+    play();
+    WaitForQuiet();
+    server_->StopRecording();
+    return WaveSamples(file);
+  }
+
+  SoundServer* server_ = nullptr;
+};
+
+TEST_F(ThroughASoundServer, EveryEffectIsHeardWholeWithItsTail) {
+  const QStringList names = QDir(QString(DURAVOZO_DATA_DIR) + "/Sounds").entryList({"*.wav"}, QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  double expected = 0;
+  for (const QString& name : names) expected += Energy(WaveSamples(Effect(name.toUtf8().constData())));
+  const std::vector<qint16> heard = Recorded([&] {
+    for (const QString& name : names) PlaySoundEffect(Effect(name.toUtf8().constData()), false, false);
+  });
+  ASSERT_FALSE(heard.empty()) << "the speakers were recorded";
+  // Played at full volume without resampling, the recording holds every
+  // effect's samples: its energy is theirs. A lost tail or a lost effect
+  // takes its share away.
+  EXPECT_NEAR(Energy(heard) / expected, 1.0, 0.05);
+}
+
+TEST_F(ThroughASoundServer, EveryCardSoundIsPresentOneAfterTheOther) {
+  constexpr int kCards = 24;
+  const std::vector<qint16> card = WaveSamples(Effect("card.wav"));
+  const std::vector<qint16> heard = Recorded([&] {
+    for (int i = 0; i < kCards; ++i) PlaySoundEffect(Effect("card.wav"), false, false);
+  });
+  EXPECT_NEAR(Energy(heard) / (kCards * Energy(card)), 1.0, 0.05);
+  // Each sound starts only once the one before it has played out, so none overlaps the next.
+  EXPECT_EQ(SoundingStretches(heard, kRate, 0.05, 0).size(), std::size_t(kCards));
+}
+
+TEST_F(ThroughASoundServer, ASoundStartedAsTheLastOneEndsWaitsItsTurnAndNothingBreaks) {
+  // The end of each sound starts the next, inside the end's notice and from
+  // an event right after it; others are cut short by a newer one.
+  const std::vector<qint16> card = WaveSamples(Effect("card.wav"));
+  platform::WaveData wave;
+  wave.SampleRate = kRate;
+  wave.Samples = QByteArray(reinterpret_cast<const char*>(card.data()), int(card.size() * 2));
+  constexpr int kChained = 40;
+  int started = 0, ended = 0;
+  std::function<void()> next = [&] {
+    ++ended;
+    if (started >= kChained) return;
+    ++started;
+    if (started % 2)
+      platform::PlayWave(wave, "chained", next);
+    else
+      QTimer::singleShot(0, [&] { platform::PlayWave(wave, "posted", next); });
+  };
+  const std::vector<qint16> heard = Recorded([&] {
+    ++started;
+    platform::PlayWave(wave, "first", next);
+    WaitUntil([&] { return ended >= kChained; }, 20000);
+    // Sounds cut short by the next one, as a remark cut short by the player.
+    for (int i = 0; i < 20; ++i) {
+      platform::PlayWave(wave, "cut", {});
+      QTest::qWait(i % 3);
+    }
+    WaitUntil([] { return !platform::WaveIsPlaying(); }, 5000);
+  });
+  EXPECT_EQ(ended, kChained) << "every chained sound ended";
+  EXPECT_GE(Energy(heard), 0.95 * kChained * Energy(card)) << "and was heard whole";
+}
+
+TEST_F(ThroughASoundServer, TheBeepIsHeard) {
+  const std::vector<qint16> heard = Recorded([] { SoundBeep(); });
+  EXPECT_EQ(SoundingStretches(heard, kRate, 0.1, 20).size(), 1u);
+}
+
+// Music through the back end the install provides.
+class MusicThroughASoundServer : public ThroughASoundServer {
+ protected:
+  void SetUp() override {
+    ThroughASoundServer::SetUp();
+    if (IsSkipped()) return;
+    folder_ = root() + "/music";
+    QDir().mkpath(folder_);
+  }
+  // A short MP3 made by sox; "" when this sox cannot write MP3.
+  QString Mp3(const QString& name, double seconds, int hz) {
+    const QString file = folder_ + "/" + name;
+    QProcess sox;
+    sox.start("sox", {"-n", "-r", "44100", "-c", "2", file, "synth", QString::number(seconds), "sine",
+                      QString::number(hz), "vol", "0.3"});
+    return sox.waitForFinished(20000) && sox.exitCode() == 0 && QFile::exists(file) ? file : QString();
+  }
+  QString folder_;
+};
+
+TEST_F(MusicThroughASoundServer, TheInstallsOwnBackEndIsChosen) {
+  EXPECT_EQ(platform::ChooseMediaBackend(), "ffmpeg") << "Qt's FFmpeg back end comes with Qt Multimedia";
+}
+
+TEST_F(MusicThroughASoundServer, TrackAfterTrackPlaysThroughTheFolder) {
+  const QString first = Mp3("a.mp3", 1.2, 440), second = Mp3("b.mp3", 1.2, 660);
+  if (first.isEmpty() || second.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  Options.MusicEnabled = -1;
+  Options.Music = first;
+  Options.MusicPlayMethod = 2;
+  StartMusic(first);
+  ASSERT_EQ(Audio.CurrentMusicFile, first) << Audio.MusicProblem.toStdString();
+  EXPECT_TRUE(messages.isEmpty());
+  // The player's word that the track ended moves the music on, wherever the clock stands.
+  EXPECT_TRUE(WaitUntil([&] { return Audio.CurrentMusicFile == second; }, 8000));
+  EXPECT_TRUE(WaitUntil([&] { return Audio.CurrentMusicFile == first; }, 8000)) << "and round again";
+  StopMusic();
+}
+
+TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTheGameGoesOn) {
+  // A well-formed MIDI file with one note: the FFmpeg back end has no MIDI synthesiser.
+  const QByteArray midi = QByteArray::fromHex(
+      "4d546864000000060000000100604d54726b0000000c"
+      "00903c4060803c4000ff2f00");
+  const QString file = folder_ + "/tune.mid";
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(midi);
+  out.close();
+  Options.MusicEnabled = -1;
+  Options.Music = file;
+  StartMusic(file);
+  StartMusic(file);
+  EXPECT_TRUE(Audio.CurrentMusicFile.isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(
+      messages[0].startsWith("Background Music|The music file \"tune.mid\" cannot be played.\r\n"
+                             "MIDI music cannot be played on this system."))
+      << messages[0].toStdString();
+}
+
+// Spoken answers through the microphone: recordings played into the
+// server's microphone, heard by the recognizer as a player's voice.
+class SpeakingIntoTheMicrophone : public ThroughASoundServer {
+ protected:
+  void SetUp() override {
+    ThroughASoundServer::SetUp();
+    if (IsSkipped()) return;
+    if (platform::RecognizerModelFolder().isEmpty()) GTEST_SKIP() << "the US English speech model is not installed";
+    ResetListenerState();
+    Audio.SpeechRecAvailable = true;
+    Options.SpeechRecBeta = -1;
+    InitListen(2);
+    ASSERT_TRUE(Listener.SpeechRecActive);
+    ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
+  }
+  void TearDown() override {
+    ResetSpeechRec();
+    ResetListenerState();
+    ThroughASoundServer::TearDown();
+  }
+  // Says the words into the microphone and waits until they have been taken.
+  bool Say(const QString& text) {
+    const QString file = SpokenRecording(text, root(), 0.6);
+    if (file.isEmpty() || !server_->PlayIntoMicrophone(file)) return false;
+    return WaitUntil([] { return !SpokenWordsPending(); }, 3000);
+  }
+};
+
+TEST_F(SpeakingIntoTheMicrophone, ABoxIsAnsweredAloud) {
+  Options.SRConfDialogNow = -1;  // the button word waits for "OK"
+  QStringList heard;
+  SetMessageResponder([&](const QString&, const QString&) {
+    // The box listens for its own captions only.
+    FollowWordsInUse();
+    EXPECT_TRUE(Say("Yes"));
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, 5000)) << "Yes is held";
+    heard << Listener.SpokenWords[1];
+    EXPECT_TRUE(Say("Okay"));
+    WaitUntil([] { return App.MessageResult != -998; }, 5000);
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+  EXPECT_EQ(heard, QStringList{"Yes"});
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "support/sound_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/wave_out.h"
+
+namespace {
+
+constexpr int kSpeakerRate = 22050;
+constexpr int kMicrophoneRate = 16000;
+
+}  // namespace
+
+SoundServer::~SoundServer() {
+  StopRecording();
+  if (daemon_) {
+    daemon_->terminate();
+    if (!daemon_->waitForFinished(5000)) daemon_->kill();
+    daemon_->waitForFinished(2000);
+  }
+}
+
+QString SoundServer::Tool(const char* name) { return QStandardPaths::findExecutable(name); }
+
+bool SoundServer::Run(const QString& program, const QStringList& args, int timeoutMs) {
+  QProcess p;
+  p.setProcessEnvironment(daemon_ ? daemon_->processEnvironment() : QProcessEnvironment::systemEnvironment());
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(program, args);
+  return p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool SoundServer::Start() {
+  const QString pulseaudio = Tool("pulseaudio"), pactl = Tool("pactl");
+  if (pulseaudio.isEmpty() || pactl.isEmpty() || Tool("parec").isEmpty() || Tool("paplay").isEmpty()) {
+    why_ = "PulseAudio (pulseaudio, pulseaudio-utils) is not installed";
+    return false;
+  }
+  if (!dir_.isValid()) {
+    why_ = "no temporary folder for the sound server";
+    return false;
+  }
+  const QString socket = dir_.filePath("native");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", dir_.path());
+  env.insert("XDG_RUNTIME_DIR", dir_.path());
+  env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+  env.insert("PULSE_SERVER", "unix:" + socket);
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
+  daemon_ = std::make_unique<QProcess>();
+  daemon_->setProcessEnvironment(env);
+  // Its log goes to a file: a pipe that nobody reads would fill and stall the server.
+  daemon_->setStandardOutputFile(dir_.filePath("pulseaudio.log"));
+  daemon_->setStandardErrorFile(dir_.filePath("pulseaudio.log"), QIODevice::Append);
+  // No configuration files, no D-Bus, never exits while idle; the modules
+  // it needs are named here. The speakers take the game's sample format.
+  daemon_->start(
+      pulseaudio,
+      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--use-pid-file=no", "--log-target=stderr",
+       "--log-level=warning", "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
+       // Without rewinds: a sink that rewinds to mix a new sound in
+       // sooner has already handed the overwritten part to its monitor,
+       // so the recording would lose the start of each sound.
+       QString("module-null-sink sink_name=speakers format=s16le channels=1 rate=%1 norewinds=1").arg(kSpeakerRate),
+       "-L", QString("module-null-sink sink_name=microphone_in format=s16le channels=1 rate=%1").arg(kMicrophoneRate),
+       "-L", "module-remap-source source_name=microphone master=microphone_in.monitor"});
+  if (!daemon_->waitForStarted(5000)) {
+    why_ = "pulseaudio could not be started";
+    daemon_.reset();
+    return false;
+  }
+  bool up = false;
+  for (int i = 0; i < 100 && !up && daemon_->state() == QProcess::Running; ++i) {
+    QThread::msleep(50);
+    up = QFileInfo::exists(socket) && Run(pactl, {"info"}, 3000);
+  }
+  if (!up || !Run(pactl, {"set-default-sink", "speakers"}) || !Run(pactl, {"set-default-source", "microphone"})) {
+    QFile log(dir_.filePath("pulseaudio.log"));
+    why_ = "pulseaudio did not come up: " +
+           (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).left(400) : QString());
+    daemon_->kill();
+    daemon_->waitForFinished(2000);
+    daemon_.reset();
+    return false;
+  }
+  qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+  return true;
+}
+
+bool SoundServer::StartRecording(const QString& file) {
+  if (!daemon_) return false;
+  StopRecording();
+  recorder_ = std::make_unique<QProcess>();
+  recorder_->setProcessEnvironment(daemon_->processEnvironment());
+  recorder_->setStandardOutputFile(QProcess::nullDevice());
+  recorder_->setStandardErrorFile(QProcess::nullDevice());
+  recorder_->start(Tool("parec"), {"--device=speakers.monitor", "--rate=" + QString::number(kSpeakerRate),
+                                   "--channels=1", "--format=s16le", "--latency-msec=20", "--file-format=wav", file});
+  if (!recorder_->waitForStarted(5000)) return false;
+  // The recording has begun once its stream is connected.
+  QThread::msleep(300);
+  return recorder_->state() == QProcess::Running;
+}
+
+void SoundServer::StopRecording() {
+  if (!recorder_) return;
+  // The last sound reaches the recording a little after it was played.
+  QThread::msleep(300);
+  recorder_->terminate();
+  if (!recorder_->waitForFinished(5000)) recorder_->kill();
+  recorder_->waitForFinished(2000);
+  recorder_.reset();
+}
+
+bool SoundServer::PlayIntoMicrophone(const QString& file) {
+  return daemon_ && Run(Tool("paplay"), {"--device=microphone_in", file}, 30000);
+}
+
+SoundServer* SharedSoundServer(QString* why) {
+  static QString reason;
+  static std::unique_ptr<SoundServer> server = [] {
+    auto s = std::make_unique<SoundServer>();
+    if (!s->Start()) {
+      reason = s->Why();
+      s.reset();
+    }
+    return s;
+  }();
+  if (why) *why = reason;
+  return server.get();
+}
+
+namespace {
+
+bool RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+double SoxSeconds(const QString& file) {
+  QProcess soxi;
+  soxi.start("soxi", {"-D", file});
+  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
+  return soxi.readAllStandardOutput().trimmed().toDouble();
+}
+
+QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds) {
+  const QDir dir(folder);
+  const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
+  const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
+  const QString pad = QString::number(silenceSeconds);
+  if (!RunTool("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
+  if (!RunTool("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", pad, pad})) return {};
+  const double seconds = SoxSeconds(clean);
+  if (seconds <= 0) return {};
+  if (!RunTool("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
+                       "pinknoise", "vol", "0.015"}))
+    return {};
+  if (!RunTool("sox", {"-R", "-m", clean, noise, "-t", "wavpcm", "-b", "16", out})) return {};
+  return out;
+}
+
+std::vector<qint16> WaveSamples(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  const std::optional<platform::WaveData> wave = platform::ParseWave(in.readAll());
+  if (!wave || wave->Channels != 1 || wave->BitsPerSample != 16) return {};
+  std::vector<qint16> samples(std::size_t(wave->Samples.size() / 2));
+  std::memcpy(samples.data(), wave->Samples.constData(), samples.size() * 2);
+  return samples;
+}
+
+std::vector<Stretch> SoundingStretches(const std::vector<qint16>& samples, int rate, double level, int joinMs) {
+  const int window = std::max(1, rate / 200);
+  const int join = rate * joinMs / 1000;
+  std::vector<Stretch> out;
+  for (int at = 0; at + window <= int(samples.size()); at += window) {
+    int peak = 0;
+    for (int i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(samples[std::size_t(i)])));
+    if (peak < level * 32767) continue;
+    if (!out.empty() && at - out.back().end <= join)
+      out.back().end = at + window;
+    else
+      out.push_back({at, at + window});
+  }
+  return out;
+}
+
+double Energy(const std::vector<qint16>& samples, int from, int to) {
+  if (to < 0 || to > int(samples.size())) to = int(samples.size());
+  double sum = 0;
+  for (int i = std::max(0, from); i < to; ++i) {
+    const double x = samples[std::size_t(i)] / 32768.0;
+    sum += x * x;
+  }
+  return sum;
+}

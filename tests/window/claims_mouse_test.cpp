@@ -1,0 +1,377 @@
+// The player's claims under the mouse: the Muggins button (on the claim
+// buttons' box and on the status bar) withdraws a claim with all it held up,
+// stands for Undo when it calls no muggins, lets a selection go and moves the
+// pointer; the opponent's score field withdraws a claim the same way; a claim
+// set before a double click is scored with the card; the refusal of a claim
+// names the claim that failed; the count closes after the opponent's last
+// card on the player's Go; and the claim buttons come up after a rule change
+// made during the discard.
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "app/app_state.h"
+#include "app/rule_prompts.h"
+#include "display/claim_buttons.h"
+#include "display/display_state.h"
+#include "display/hands.h"
+#include "display/status_layout.h"
+#include "display/status_pointer.h"
+#include "engine/carddisp.h"
+#include "engine/game_state.h"
+#include "engine/gamectrl.h"
+#include "engine/opponent.h"
+#include "engine/round_end.h"
+#include "online/online_state.h"
+#include "platform/picture_box.h"
+#include "preferences/config_form.h"
+#include "preferences/config_state.h"
+#include "preferences/option_boxes.h"
+#include "scoring/pegboard.h"
+#include "scoring/scoring_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+
+namespace {
+
+enum PanelButton { kMugginsButton = 0, kPairButton = 2, kGoButton = 4 };
+
+class ClaimsMouse : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    Options.PlayMuggins = -1;
+    Options.SuppressMakeDialogs = -1;
+    Options.AutoPegPlay = 0;
+    Options.AutoPegShow = 0;
+    Options.NoPegAnimation = -1;
+    Game.PointsGoal = 121;
+  }
+  void TearDown() override {
+    SetRoundStepWatcher({});
+    PointerTest::TearDown();
+  }
+  // The round's next steps are noted instead of taken.
+  void WatchRoundSteps() {
+    RoundFlowCalls.clear();
+    SetRoundStepWatcher([](const QString& step) {
+      RoundFlowCalls << step;
+      return true;
+    });
+  }
+  // The claim buttons where the player declares: the box on the table, or
+  // (bar) the status bar's buttons.
+  void ClaimButtonsOn(bool bar) {
+    Options.NoScoreBar = bar ? -1 : 0;
+    SetButtonPositions();
+    if (bar) {
+      form->picScoreButts->hide();
+    } else {
+      form->picScoreButts->show();
+      SetScoreButtons(true);
+    }
+    RefreshPegButtons();
+  }
+  // A press of the Muggins button where it is drawn.
+  bool PressMuggins(bool bar) {
+    if (bar) return ClickStatus(kBarUndoButton);
+    QPushButton* button = form->cmdScore[kMugginsButton];
+    if (!button->isVisible() || !button->isEnabled()) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(1);
+    return true;
+  }
+  void ClickPanel(int index) {
+    ASSERT_TRUE(form->cmdScore[index]->isVisible());
+    ASSERT_TRUE(form->cmdScore[index]->isEnabled()) << index;
+    QTest::mouseClick(form->cmdScore[index], Qt::LeftButton);
+    QTest::qWait(1);
+  }
+  // The pile of these cards, the newest last; odd positions the opponent's.
+  void Pile(const std::vector<CardCode>& cards) {
+    Playing({});
+    Game.PlayedCount = static_cast<std::int16_t>(cards.size());
+    for (size_t k = 0; k < cards.size(); ++k)
+      Game.PlayedPile[k + 1] = static_cast<CardCode>(cards[k] + (k % 2 == 0 ? 1 : 2));
+  }
+  void OpponentHolds(const std::vector<CardCode>& cards) {
+    Game.OpponentHandCount = static_cast<std::int16_t>(cards.size());
+    for (size_t k = 0; k < cards.size(); ++k) Game.OpponentHand[k + 1] = cards[k];
+    Game.OpponentLiveCards = Game.OpponentHandCount;
+    Game.OpponentCardsUsed = 0;
+  }
+  // A release in the hand's double-click order, as the desktop reports it.
+  void DoubleClick(QPoint p) {
+    Press(p);
+    Release(p);
+    QTest::mouseDClick(form->PlayerArea, Qt::LeftButton, {}, p);
+    Release(p);
+    QTest::qWait(1);
+  }
+};
+
+// ---- The Muggins button withdraws a claim, with all that it held up ----
+
+struct OpenClaim {
+  const char* where;
+  std::function<void()> open;
+  std::function<void()> check;
+};
+
+TEST_F(ClaimsMouse, TheMugginsButtonWithdrawsAClaimWithAllThatItHeldUp) {
+  const OpenClaim claims[] = {
+      {"the computer's hand in the show",
+       [] {
+         Game.RoundPhase = kPhaseShow;
+         Game.ShowHandOwner = kOpponentSide;
+         Game.ShowingCrib = kNobody;
+         // Two of the computer's cards were marked for the claim.
+         Game.OpponentHandCount = 4;
+         Game.OpponentSelected[2] = Game.OpponentSelected[3] = true;
+         Game.OpponentSelectedCount = 2;
+       },
+       [] {
+         EXPECT_TRUE(Game.OpponentShowDone) << "the count is done";
+         EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints")) << "the show goes on";
+         EXPECT_EQ(Game.OpponentSelectedCount, 0) << "the claim's marks are let go";
+       }},
+      {"the computer's crib in the show",
+       [] {
+         Game.RoundPhase = kPhaseShow;
+         Game.ShowHandOwner = kNobody;
+         Game.ShowingCrib = kOpponentSide;
+       },
+       [] {
+         EXPECT_TRUE(Game.CribCounted);
+         EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints"));
+       }},
+      {"the play's last card",
+       [this] {
+         Pile({Card(1, 9), Card(2, 9), Card(3, 4)});
+         Game.PlayerLiveCards = Game.OpponentLiveCards = 0;
+         Scoring.MugginsEndsRound = true;
+       },
+       [] {
+         EXPECT_TRUE(RoundFlowCalls.contains("EndRound(0)")) << "the play ends";
+         EXPECT_FALSE(Scoring.MugginsEndsRound);
+       }},
+      {"a count just ended",
+       [this] {
+         // 10 J Q: 30 and a go; the claim put the ended count back in front.
+         Pile({Card(1, 10), Card(2, 11), Card(3, 12)});
+         Game.PlayerLiveCards = Game.OpponentLiveCards = 2;
+         Game.CountStart = Game.PreviousCountStart = 1;
+         Game.CountRestartPending = true;
+         Game.WhoseTurn = kPlayerSide;
+       },
+       [] {
+         EXPECT_EQ(Game.CountStart, 4) << "the new count starts after the ended one";
+         EXPECT_FALSE(Game.CountRestartPending);
+         EXPECT_FALSE(Scoring.PlayMugginsOpen) << "the play does not wait for the withdrawn claim";
+       }},
+  };
+  for (const bool bar : {false, true}) {
+    for (const OpenClaim& c : claims) {
+      SCOPED_TRACE(std::string(c.where) + (bar ? ", status bar" : ", claim box"));
+      WatchRoundSteps();
+      ClearInGameVariables();
+      Game.PlayedCount = 0;
+      c.open();
+      Scoring.ClaimingMuggins = true;
+      ClaimButtonsOn(bar);
+      ASSERT_TRUE(PressMuggins(bar));
+      EXPECT_FALSE(Scoring.ClaimingMuggins);
+      c.check();
+    }
+  }
+}
+
+TEST_F(ClaimsMouse, TheOpponentsScoreFieldWithdrawsAClaimAsTheButtonDoes) {
+  WatchRoundSteps();
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = kOpponentSide;
+  Game.ShowingCrib = kNobody;
+  Scoring.ClaimingMuggins = true;
+  ClaimButtonsOn(false);
+  messageAnswer = 1;  // "Yes": the claim is withdrawn
+  ASSERT_TRUE(ClickStatus(19));
+  EXPECT_TRUE(messages.filter("Processing Muggins|").size() == 1) << messages.join("\n").toStdString();
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(Game.OpponentShowDone);
+  EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints"));
+}
+
+TEST_F(ClaimsMouse, AWithdrawalOnlineIsSentToThePeer) {
+  LoopbackPeer peer;
+  // The peer acknowledges each action, as the other game does.
+  peer.onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("~M8/OR=")) peer.Send("~M8/AK=OK");
+  };
+  Online.OnlineGame = true;
+  Online.PeerWaiting = true;
+  // The claim pegged a pair of the count ("More" kept it open).
+  Pile({Card(1, 7), Card(2, 7)});
+  Game.PlayerLiveCards = Game.OpponentLiveCards = 3;
+  Scoring.ClaimingMuggins = true;
+  Scoring.MugginsToSend = true;
+  ClaimButtonsOn(false);
+  ASSERT_TRUE(PressMuggins(false));
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(peer.PumpUntil([&] { return peer.Received().contains("OR=MU"); }, 3000)) << peer.Received().toStdString();
+}
+
+// ---- The button's other roles ----
+
+TEST_F(ClaimsMouse, APressThatCallsNoMugginsIsUndoToATurnOfThisRound) {
+  Game.RoundNumber = 2;
+  Pile({Card(1, 5)});  // one card: no count worth a claim
+  Game.PreviousTurnSaved = 1;
+  ClaimButtonsOn(true);
+  ASSERT_TRUE(ClickStatus(kBarUndoButton));
+  EXPECT_EQ(recordWindows.size(), 1);
+  EXPECT_TRUE(recordWindows.value(0).startsWith("Return Round 2")) << recordWindows.value(0).toStdString();
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+
+  // With a count worth a claim the press calls muggins; switched by the right
+  // button, it stands for Undo again.
+  recordWindows.clear();
+  Pile({Card(1, 5), Card(2, 5)});
+  ASSERT_TRUE(ClickStatus(kBarUndoButton));
+  EXPECT_TRUE(Scoring.ClaimingMuggins);
+  ASSERT_TRUE(PressMuggins(true));
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  const int y = form->picStatusBar->height() / 2;
+  int x = 0;
+  while (x < form->picStatusBar->width() && WhereMouseOnStatus(x, y) != kBarUndoButton) ++x;
+  QTest::mouseClick(form->picStatusBar, Qt::RightButton, {}, QPoint(x + 4, y));
+  EXPECT_TRUE(Scoring.MugsButtonUndo);
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  ASSERT_TRUE(ClickStatus(kBarUndoButton));
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_EQ(recordWindows.size(), 1) << "Undo";
+}
+
+TEST_F(ClaimsMouse, WithASelectionThePressLetsItGo) {
+  Pile({Card(1, 5), Card(2, 5)});
+  Hand({Card(3, 5), Card(4, 9)});
+  Scoring.DiscardHilites[2] = true;
+  Scoring.DiscardHiliteCount = 1;
+  Game.PlayerSelected[1] = true;
+  Game.PlayerSelectedCount = 1;
+  ClaimButtonsOn(true);
+  ASSERT_TRUE(ClickStatus(kBarUndoButton));
+  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+  EXPECT_EQ(Game.PlayerSelectedCount, 0);
+  EXPECT_FALSE(Scoring.ClaimingMuggins) << "no claim is opened by letting a selection go";
+}
+
+TEST_F(ClaimsMouse, ThePressMovesThePointerToWhereThePlayerGoesOn) {
+  Options.AutoMouse = -1;
+  Hand({Card(4, 5), Card(4, 9)});
+  Game.PlayerLastTouched = 1;
+  Pile({Card(1, 5), Card(2, 5), Card(3, 5)});
+  ClaimButtonsOn(false);
+  const auto inside = [](QWidget* w) { return w->rect().contains(w->mapFromGlobal(QCursor::pos())); };
+  QCursor::setPos(form->mapToGlobal(QPoint(2, 2)));
+  ASSERT_TRUE(PressMuggins(false));
+  ASSERT_TRUE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(inside(form->Table)) << "on the pile, to mark the claim's cards";
+  EXPECT_FALSE(inside(form->PlayerArea));
+  ASSERT_TRUE(PressMuggins(false));
+  ASSERT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(inside(form->PlayerArea)) << "back on the hand";
+}
+
+// ---- Play claims laid with the card ----
+
+TEST_F(ClaimsMouse, APairSetBeforeADoubleClickIsScoredWithTheCard) {
+  // The computer led the two of diamonds; the player sets Pair and
+  // double-clicks the two of spades.
+  Pile({Card(2, 2)});
+  Hand({Card(3, 2), Card(4, 13)});
+  OpponentHolds({});
+  Options.NoAutoCard = 0;
+  ClaimButtonsOn(false);
+  ClickPanel(kPairButton);
+  ASSERT_TRUE(Scoring.PegPairSet);
+  DoubleClick(SlotPoint(1));
+  EXPECT_EQ(Game.PlayedCount, 2);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2) << "the pair claimed";
+  EXPECT_EQ(Game.OpponentRoundPoints, 0) << "nothing left for muggins";
+  EXPECT_FALSE(Scoring.PegPairSet);
+}
+
+TEST_F(ClaimsMouse, ARefusedClaimNamesTheClaimThatFailed) {
+  // Pair set, and the card laid makes no pair; an earlier look at the cards
+  // had found a run overlapping a scored one.
+  Pile({Card(2, 2)});
+  Hand({Card(3, 9), Card(4, 13)});
+  OpponentHolds({Card(1, 1)});
+  ClaimButtonsOn(false);
+  ClickPanel(kPairButton);
+  Scoring.SequenceOverlap = true;
+  Drag(1, TableLeftPoint());
+  EXPECT_EQ(Game.PlayedCount, 1) << "the card stays in the hand";
+  EXPECT_EQ((Layout.StatusOverride + Prompts().join("|")).toStdString(), "Combination is not valid.");
+}
+
+TEST_F(ClaimsMouse, TheOpponentsLastCardOnThePlayersGoClosesTheCount) {
+  // 10 K 2 make 22; the player's 10 and jack cannot go, the computer's
+  // last card, a 6, makes 28.
+  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
+  Hand({Card(4, 10), Card(1, 11)});
+  OpponentHolds({Card(4, 6)});
+  Game.RoundStarter = kOpponentSide;
+  Options.OpponentSkill = 5;
+  ClaimButtonsOn(false);
+  ClickPanel(kGoButton);
+  EXPECT_EQ(Game.PlayedCount, 4);
+  EXPECT_EQ(DiscardPoints(), 0) << "the count of 28 is closed";
+  EXPECT_EQ(Game.CountStart, 5);
+  EXPECT_EQ(Game.OpponentRoundPoints, 1) << "one for the go";
+  EXPECT_EQ(Game.PlayStatus, kStatusPlayerActs) << "the player leads the next count";
+  EXPECT_FALSE(Game.PlayerSaidGo);
+}
+
+// ---- The claim buttons after a rule change in the discard ----
+
+TEST_F(ClaimsMouse, TheClaimButtonsComeUpAfterARuleChangeDuringTheDiscard) {
+  Throwing();
+  Hand({Card(1, 2), Card(2, 5), Card(3, 9), Card(4, 13)});
+  form->picScoreButts->hide();  // a new deal takes the box off the table
+  // Rule Preferences: "Score Flush during Play" ticked, then OK.
+  Config.PrefPanel = kPageRules;
+  Config.PrefPanelNode = kPrefPanelNodes[kPageRules];
+  SetConfigDriver([](ConfigForm& f) {
+    QCheckBox* flush = f.Box(kBoxPlayFlush);
+    ASSERT_TRUE(flush->isVisible());
+    QTest::mouseClick(flush, Qt::LeftButton, {}, QPoint(6, flush->height() / 2));
+    ASSERT_TRUE(flush->isChecked());
+    QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+  });
+  ShowConfigWindow();
+  SetConfigDriver({});
+  ASSERT_NE(Options.PlayFlush, 0);
+  EXPECT_FALSE(form->picScoreButts->isVisible()) << "no claim can be made in the discard";
+
+  // The computer leads the play.
+  Playing({});
+  Game.RoundStarter = kOpponentSide;
+  OpponentHolds({Card(1, 6), Card(2, 12), Card(3, 13), Card(4, 1)});
+  Game.WhoseTurn = kOpponentSide;
+  Game.OpponentTask = kTaskPlay;
+  SetPlayStatus(kStatusOpponentActs);
+  OpponentsTurn();
+  ASSERT_EQ(Game.PlayedCount, 1);
+  QPushButton* go = form->cmdScore[kGoButton];
+  ASSERT_TRUE(form->picScoreButts->isVisible());
+  const QRect box(form->picScoreButts->mapTo(form->Client, QPoint(0, 0)), form->picScoreButts->size());
+  EXPECT_TRUE(form->Table->geometry().contains(box)) << "the box stands on the table";
+  EXPECT_TRUE(go->isVisible() && go->isEnabled());
+  EXPECT_TRUE(form->picScoreButts->rect().contains(go->geometry())) << "its buttons inside it";
+}
+
+}  // namespace

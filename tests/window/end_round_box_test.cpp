@@ -1,0 +1,170 @@
+// The end-of-round box clicked where its buttons are drawn: OK and Details
+// stop a remark when the player chose that speech stops when he acts,
+// Details puts the pointer back on OK, Replay and Undo move the pointer as
+// after any closed box; and, answered by voice, the box keeps listening
+// after its Details box has come and gone.
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/dialog_form.h"
+#include "app/entry.h"
+#include "app/message_box.h"
+#include "audio/audio_state.h"
+#include "audio/speech_listen.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
+#include "engine/record_keeper.h"
+#include "engine/round_end.h"
+#include "engine/shell_control.h"
+#include "platform/wave_out.h"
+#include "records/records_state.h"
+#include "settings/option_set.h"
+#include "tests/window/pointer_scene.h"
+#include "window/main_form.h"
+
+namespace {
+
+class EndRoundBoxTest : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    // A speaker that holds each remark for its length.
+    auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
+    sink_ = sink.get();
+    platform::InstallWaveSink(std::move(sink));
+    App.WaveDevicePresent = true;
+    App.InstallFolder = DURAVOZO_DATA_DIR;
+    Records.PlayerName = "Andy";
+    CheckEngines();
+    ReadSpeechRegistry();
+    Game.RoundNumber = 3;
+  }
+
+  // Shows the box as the end of a round does, runs the step while it is up,
+  // and returns the choice that closed it.
+  int WithTheBox(const std::function<void(QDialog&)>& step) {
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EndRnd" && w->isVisible()) {
+          auto* box = static_cast<QDialog*>(w);
+          step(*box);
+          // A step that leaves the box open closes it with OK.
+          if (box->isVisible()) QTest::mouseClick(Button(*box, "Command1"), Qt::LeftButton);
+          return;
+        }
+      ADD_FAILURE() << "the box was not shown";
+    });
+    return Shell().ShowEndRoundBox("End Of Round  3", "You lead (10 vs. 8)", true, "Replay", [this](int role) {
+      chosen << role;
+      if (role == kEndRoundDetails) {
+        Keeper().ShowRoundDetails();
+        return false;
+      }
+      return role != kEndRoundReplay || ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, "Restart Round 3") == 1;
+    });
+  }
+  static QPushButton* Button(QDialog& box, const char* name) { return box.findChild<QPushButton*>(name); }
+  static QPoint Centre(QPushButton* b) { return b->mapToGlobal(b->rect().center()); }
+
+  platform::RecordingWaveSink* sink_ = nullptr;
+  QList<int> chosen;
+};
+
+TEST_F(EndRoundBoxTest, OkAndDetailsStopARemarkWhenThePlayerAskedIt) {
+  for (const char* button : {"Command1", "Command4"}) {
+    for (const Flag16 interrupt : {Flag16(0), Flag16(-1)}) {
+      SCOPED_TRACE(std::string(button) + (interrupt ? " with" : " without") + " Stop when interrupted");
+      Options.SpeechInterrupt = interrupt;
+      bool speakingBefore = false, speakingAfter = false;
+      WithTheBox([&](QDialog& box) {
+        SpeakOut(0, "You won the round by seven points and the game goes on to the next deal.");
+        speakingBefore = platform::WaveIsPlaying();
+        QTest::mouseClick(Button(box, button), Qt::LeftButton);
+        speakingAfter = platform::WaveIsPlaying();
+      });
+      EXPECT_TRUE(speakingBefore);
+      EXPECT_EQ(speakingAfter, !interrupt);
+      WaitForQuiet();
+    }
+  }
+}
+
+TEST_F(EndRoundBoxTest, DetailsPutsThePointerBackOnOkWithAutoDialog) {
+  for (const Flag16 autoDialog : {Flag16(-1), Flag16(0)}) {
+    Options.AutoDialog = autoDialog;
+    QPoint ok, after;
+    WithTheBox([&](QDialog& box) {
+      ok = Centre(Button(box, "Command1"));
+      QCursor::setPos(Centre(Button(box, "Command4")));
+      QTest::mouseClick(Button(box, "Command4"), Qt::LeftButton);
+      after = QCursor::pos();
+    });
+    EXPECT_TRUE(messages.last().startsWith("Points Scored In Round 3|")) << "the round's points were shown";
+    if (autoDialog)
+      EXPECT_EQ(after, ok);
+    else
+      EXPECT_NE(after, ok) << "the pointer stays where the player left it";
+  }
+}
+
+TEST_F(EndRoundBoxTest, ReplayAndUndoMoveThePointerAsAfterAnyClosedBox) {
+  MainForm* form = TheMainForm();
+  ASSERT_TRUE(form);
+  Layout.AwaitingStart = true;  // the pointer's place after a closed box is then the start button
+  messageAnswer = 1;            // "Yes" to the replay's question
+  for (const char* button : {"Command2", "Command3"}) {
+    SCOPED_TRACE(button);
+    const QPoint away = form->mapToGlobal(QPoint(2, 2));
+    QPoint after;
+    const int choice = WithTheBox([&](QDialog& box) {
+      QCursor::setPos(away);
+      QTest::mouseClick(Button(box, button), Qt::LeftButton);
+      after = QCursor::pos();
+    });
+    EXPECT_EQ(choice, std::string(button) == "Command2" ? kEndRoundReplay : kEndRoundUndo);
+    EXPECT_NE(after, away) << "the pointer was put in its place";
+  }
+}
+
+// Says the words one after the other and waits until each was taken.
+void Say(const QStringList& words) {
+  HearWords(words);
+  for (int guard = 0; guard < 3000 && SpokenWordsPending(); ++guard) QTest::qWait(1);
+}
+
+TEST_F(EndRoundBoxTest, AnsweredByVoiceTheBoxKeepsListeningAfterItsDetails) {
+  ResetListenerState();
+  Options.SpeechRecBeta = -1;
+  Options.SRConfDialogNow = -1;  // each answer waits for a spoken "OK"
+  bool closedByVoice = false;
+  int detailsShown = 0;
+  const int choice = WithTheBox([&](QDialog& box) {
+    // The Details box is answered by voice too, and is made active twice on
+    // its way, as a desktop may do when windows change places.
+    SetMessageResponder([&](const QString&, const QString& title) {
+      if (!title.startsWith("Points Scored In Round")) return 0;
+      ++detailsShown;
+      CurrentDialog()->Form_Activate();
+      Say({"OK"});
+      return 0;
+    });
+    Say({"Details", "OK"});
+    EXPECT_EQ(detailsShown, 1);
+    EXPECT_TRUE(box.isVisible()) << "Details leaves the box open";
+    EXPECT_TRUE(Audio.RoundWordsActive) << "and its words are listened for again";
+    Say({"OK", "OK"});
+    closedByVoice = !box.isVisible();
+  });
+  EXPECT_TRUE(closedByVoice);
+  EXPECT_EQ(choice, kEndRoundOk);
+  EXPECT_EQ(chosen, (QList<int>{kEndRoundDetails, kEndRoundOk}));
+  ResetListenerState();
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The preferences read afresh or changed while the game runs, as the player
+// meets it: Reset Default Preferences and Restore Pre-"Safe Mode" Preferences
+// after a safe-mode start, a change of player in the Add/Remove Player
+// window, and Apply in the preferences window, each bringing the tool bar,
+// its mute buttons, the status bar and the Player menu in line with the
+// preferences now in force.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "commands/toolbar.h"
+#include "display/display_state.h"
+#include "engine/game_state.h"
+#include "platform/picture_box.h"
+#include "platform/wave_out.h"
+#include "preferences/config_form.h"
+#include "preferences/option_boxes.h"
+#include "records/record_windows.h"
+#include "records/records_state.h"
+#include "records/switch_form.h"
+#include "settings/option_set.h"
+#include "settings/registry.h"
+#include "tests/window/started_game.h"
+
+namespace {
+
+class PreferencesReread : public StartedGame {
+ protected:
+  // A start after a run that did not end in order, answered with "Safe".
+  void StartInSafeMode() {
+    RegistryWrite("Duravozo", "LastExitOK", 0);
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return title.contains("Abnormal Termination") ? 2 : 1;  // "Safe"; "OK" and "Yes" after it
+    });
+    Start();
+  }
+  // The backup of the preferences as the last normal run left it: the full
+  // tool bar and music playing.
+  void PreSafePreferences() {
+    const QString backup = "Duravozo\\Player-PreSafe";
+    RegistryWrite(backup, "EnableToolbar", -1);
+    RegistryWrite(backup, "FullToolbar", -1);
+    RegistryWrite(backup, "MusicEnabled", 11);
+    RegistryWrite(backup, "Music", touch(root() + "/music/theme.mid", "MThd"));
+  }
+  static bool ButtonShown(const QString& key) {
+    const QAction* button = ToolbarButton(key);
+    return button && button->isVisible();
+  }
+  // The bar at the top of the window with the table below it.
+  void ExpectToolbarShownAboveTheTable() const {
+    QToolBar* bar = TheToolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_GE(form->Table->y(), bar->height()) << "the table makes room for the bar";
+  }
+  // Waits (bounded) until the round's cards are dealt.
+  static bool DealtWithin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && (Layout.AwaitingStart || Game.RoundPhase < kPhaseThrow))
+      QCoreApplication::processEvents();
+    return !Layout.AwaitingStart && Game.RoundPhase >= kPhaseThrow;
+  }
+  // Chooses a player in the Add/Remove Player window with the mouse.
+  void SwitchTo(const QString& player) {
+    SetRecordWindowDriver([player](QDialog& window) {
+      auto& switchForm = static_cast<SwitchForm&>(window);
+      for (QRadioButton* option : switchForm.Option1)
+        if (option->isVisible() && option->text() == player)
+          QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+      QTest::mouseClick(switchForm.cmdOK, Qt::LeftButton);
+    });
+    ClickMenuItem("menuPlayer", "menuPlayerChange");
+  }
+};
+
+TEST_F(PreferencesReread, ResetAfterASafeModeStartShowsTheToolBarOfTheDefaults) {
+  StartInSafeMode();
+  ASSERT_FALSE(TheToolbar()->isVisible()) << "safe mode hides the tool bar";
+
+  ClickMenuItem("menuEdit", "menuregreset");
+  EXPECT_TRUE(messages.last().startsWith("Set Default Preferences for Player|Are you sure?"));
+  ExpectToolbarShownAboveTheTable();
+  EXPECT_EQ(ToolbarEntries().size(), 29) << "the short set of the defaults";
+}
+
+TEST_F(PreferencesReread, RestoreAfterASafeModeStartShowsTheToolBarAndTheMuteButtonsOfTheBackup) {
+  PreSafePreferences();
+  StartInSafeMode();
+  ASSERT_FALSE(TheToolbar()->isVisible());
+  ASSERT_FALSE(Options.MusicEnabled) << "safe mode plays no music";
+
+  ClickMenuItem("menuEdit", "menusaferestore");
+  EXPECT_TRUE(messages.last().startsWith("Recover Preferences for Player|Are you sure?"));
+  ExpectToolbarShownAboveTheTable();
+  EXPECT_EQ(ToolbarEntries().size(), 62) << "the full set the player had";
+  EXPECT_TRUE(Options.MusicEnabled);
+  EXPECT_TRUE(ButtonShown("Music")) << "music plays again: its mute button shows";
+  EXPECT_FALSE(ButtonPressed(ToolbarButton("Music")));
+}
+
+TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName) {
+  // Three players, each with the scoreboard a new player starts with.
+  for (const char* file : {"/ann.cbs", "/bob.cbs", "/carl.cbs"})
+    touch(App.UserFilesFolder + file, "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  RegistryWrite("Duravozo", "LastPlayer", "Ann");
+  RegistryWrite("Duravozo", "AutoResume", -1);
+  RegistryWrite("Duravozo\\Bob", "EnableToolbar", 0);
+  RegistryWrite("Duravozo\\Carl", "FullToolbar", -1);
+  Start();
+  ASSERT_EQ(Records.PlayerName, "Ann");
+  ASSERT_TRUE(TheToolbar()->isVisible());
+  ASSERT_EQ(ShownCaption("menuPlayer", "menuchangename"), "Change Name for \"Ann\"");
+
+  struct Case {
+    const char* player;
+    bool toolbar;
+    int entries;
+  } cases[] = {{"Bob", false, 29}, {"Carl", true, 62}, {"Ann", true, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    SwitchTo(c.player);
+    ASSERT_EQ(Records.PlayerName, c.player);
+    EXPECT_EQ(ShownCaption("menuPlayer", "menuchangename"), QString("Change Name for \"%1\"").arg(c.player));
+    EXPECT_EQ(TheToolbar()->isVisible(), c.toolbar);
+    if (!c.toolbar) continue;
+    ExpectToolbarShownAboveTheTable();
+    EXPECT_EQ(ToolbarEntries().size(), c.entries);
+  }
+}
+
+TEST_F(PreferencesReread, ApplyShowsOrHidesTheMuteButtonsAndRedrawsTheTotals) {
+  // A sound device and a music file: sound effects and music are on.
+  platform::InstallWaveSink(std::make_unique<platform::RecordingWaveSink>(0.0, 1));
+  RegistryWrite("Duravozo\\Player", "MusicEnabled", 11);
+  RegistryWrite("Duravozo\\Player", "Music", touch(root() + "/music/theme.mid", "MThd"));
+  Start();
+  QuickPlay();
+  ASSERT_TRUE(ButtonShown("Music") && ButtonShown("Sound"));
+
+  // The player deals with a click on the status bar's "Deal".
+  const int e = Layout.ButtonCount > 5 ? 9 : 5;
+  const int dealLeft = Layout.ButtonRowLeft, dealRight = dealLeft + (Layout.ButtonSize + 3) * Layout.ButtonCount - e;
+  QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {},
+                    QPoint((dealLeft + dealRight) / 2, form->picStatusBar->height() / 2));
+  ASSERT_TRUE(DealtWithin(5000));
+  // The text of the player's total, right of the dealer's dot.
+  const QRect totals(Layout.PlayerScoreFieldLeft + Layout.ButtonSize, 0, Layout.ScoreFieldWidth - Layout.ButtonSize,
+                     form->picStatusBar->height());
+  const QImage before = form->picStatusBar->Surface().copy(totals);
+
+  struct Case {
+    const char* page;  // the page's item in the Preferences menu
+    int box;
+    const char* button;
+  } cases[] = {{"menupref(9)", kBoxMusicEnabled, "Music"},
+               {"menupref(17)", kBoxSoundEnabled, "Sound"},
+               {"menupref(0)", kBoxNoPegAnimation, ""}};  // the counters are redrawn
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    SetConfigDriver([&](ConfigForm& f) {
+      QCheckBox* box = f.Box(c.box);
+      ASSERT_TRUE(box->isVisible());
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      QTest::mouseClick(f.ApplyButton(), Qt::LeftButton);
+      // What the window shows beside the still open preferences.
+      if (*c.button) {
+        EXPECT_FALSE(ButtonShown(c.button)) << "switched off: its mute button goes at once";
+      }
+      EXPECT_EQ(form->picStatusBar->Surface().copy(totals), before) << "the totals are drawn, not left blank";
+      EXPECT_TRUE(form->picScoresheet->isVisible()) << "the scoresheet stays";
+    });
+    ClickMenuItem("menuEdit", c.page);
+  }
+}
+
+TEST_F(PreferencesReread, CardsKeepTheSizeChosenInThePreferencesWhenTheWindowShrinksAndGrows) {
+  // "Do not change sizes" with regular cards.
+  RegistryWrite("Duravozo\\Player", "CardSize", 2);
+  RegistryWrite("Duravozo\\Player", "Resolution", 600);
+  Start();
+  ASSERT_EQ(Layout.CardPitch, 72);
+  // Small cards chosen in the Screen preferences, with the keyboard in the card-size list.
+  bool chosen = false;
+  SetConfigDriver([&](ConfigForm& f) {
+    QComboBox* sizes = f.CardSizeList();
+    ASSERT_EQ(sizes->currentText(), "Standard");
+    sizes->setFocus();
+    QTest::keyClick(sizes, Qt::Key_Up);
+    ASSERT_EQ(sizes->currentText(), "Small");
+    QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+    chosen = true;
+  });
+  ClickMenuItem("menuEdit", "menupref(16)");
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(Layout.CardPitch, 58);
+
+  // The window made small and large again: the cards keep the size chosen,
+  // they do not go back to the one before it.
+  const QSize normal = form->size();
+  for (const QSize size : {QSize(600, 420), normal}) {
+    form->resize(size);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Layout.CardPitch, 58);
+}
+
+TEST_F(PreferencesReread, AMaximisedWindowKeepsItsStatusBarWholeAndGrowsTheCards) {
+  // "AutoSize to largest possible" with regular cards in a small window.
+  RegistryWrite("Duravozo\\Player", "CardSize", 22);
+  RegistryWrite("Duravozo\\Player", "Resolution", 480);
+  Start();
+  ASSERT_EQ(Layout.CardPitch, 72);
+
+  form->showMaximized();  // the window manager's maximise button
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) QCoreApplication::processEvents();
+  EXPECT_GT(Layout.CardPitch, 72) << "the cards grow with the table";
+  // The bar reaches two blank rows beyond the window's edge, as it always
+  // does; its fields lie above that edge.
+  EXPECT_EQ(form->picStatusBar->geometry().bottom(), form->Client->height() + 1)
+      << "the status bar ends where the window does";
+}
+
+}  // namespace
