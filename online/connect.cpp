@@ -150,6 +150,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     Addresses.PeerPort = 0;
     Connection.RemoteAddress = IPDecodeFiledAddress(address);
     if (Connection.RemoteAddress.isEmpty()) Connection.RemoteAddress = address.trimmed();
+    Connection.RemoteAddress = HostReachedAt(Connection.RemoteAddress);
     if (Addresses.PeerPort > 0) Connection.RemotePort = Addresses.PeerPort;
 
     if (Connection.RemoteAddress != "127.0.0.1" && WS_GetHostByNameAlias(Connection.RemoteAddress) == kNoAddress) {
