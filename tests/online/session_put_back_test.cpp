@@ -111,6 +111,16 @@ class SessionPutBack : public GameTest {
     return out;
   }
 
+  // This side waits as host, its guest comes through the loopback peer, and
+  // the player accepts the guest.
+  void WaitAsHostForAGuest() {
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = 1;
+    Online.HostWaiting = true;
+    Online.ListenPort = peer->Port();
+    answers["Duravozo - Guest Acceptance"] = 3;
+  }
+
   // The session up to round 1 dealt. As the guest: the host's acceptance
   // and its deal come in one burst, as a peer sends them. As the host: the
   // guest's opening (offering the level without waits for answers), then its
@@ -269,11 +279,7 @@ TEST_F(SessionPutBack, ClosingTheWindowDuringASessionTellsThePeerAndSavesTheOffl
 // "Awaiting Confirmation" box closes, and the player is told why the session
 // ended.
 TEST_F(SessionPutBack, AFaultOfTheGuestDuringAwaitingConfirmationClosesItAndIsTold) {
-  peer = std::make_unique<LoopbackPeer>();
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = peer->Port();
-  answers["Duravozo - Guest Acceptance"] = 3;
+  WaitAsHostForAGuest();
   peer->onData = [&](const QByteArray& chunk) {
     if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
   };
@@ -307,11 +313,7 @@ TEST_F(SessionPutBack, AFaultOfTheGuestDuringAwaitingConfirmationClosesItAndIsTo
 // the deal's seed: that is no readiness to deal. The host's "Awaiting
 // Confirmation" stays up until the guest's player is ready.
 TEST_F(SessionPutBack, TheHostDealsOnlyWhenTheGuestIsReady) {
-  peer = std::make_unique<LoopbackPeer>();
-  Online.OnlineRole = 1;
-  Online.HostWaiting = true;
-  Online.ListenPort = peer->Port();
-  answers["Duravozo - Guest Acceptance"] = 3;
+  WaitAsHostForAGuest();
   bool seedCame = false, toldEarly = false, dealt = false;
   peer->onData = [&](const QByteArray& chunk) {
     if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
