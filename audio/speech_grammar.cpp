@@ -31,6 +31,12 @@ const QRegularExpression& SoundForm() {
   return form;
 }
 
+// A grammar is a few kilobytes of phrases; a file far beyond that, or one
+// nested deeper than any grammar needs, is not one (and reading it whole, or
+// following its nesting, would cost memory and stack without end).
+constexpr qint64 kLargestGrammar = 1024 * 1024;
+constexpr int kDeepestNesting = 32;
+
 QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words);
 
 class Reader {
@@ -123,6 +129,13 @@ class Reader {
   }
 
   GrammarPart Element() {
+    struct Level {
+      explicit Level(int& depth) : depth_(depth) {
+        if (++depth_ > kDeepestNesting) Fault("the phrases are nested too deeply");
+      }
+      ~Level() { --depth_; }
+      int& depth_;
+    } level(depth_);
     const auto name = xml_.name();
     if (name == QLatin1String("P")) {
       const auto attributes = xml_.attributes();
@@ -161,6 +174,7 @@ class Reader {
   }
 
   QXmlStreamReader xml_;
+  int depth_ = 0;
   QMap<QString, GrammarPart> rules_;
   QSet<QString> refs_;
   QSet<QString> words_;
@@ -251,6 +265,7 @@ QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words) { retu
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {
   try {
+    if (text.size() > kLargestGrammar) Fault("the file is far too large for a grammar");
     return Reader(text).Read();
   } catch (const GrammarFault& fault) {
     SpeechGrammar g;
@@ -266,7 +281,8 @@ SpeechGrammar ReadSpeechGrammar(const QString& file) {
     g.Error = "the file cannot be read";
     return g;
   }
-  return ParseSpeechGrammar(in.readAll());
+  // One byte past the limit is enough to tell a file too large.
+  return ParseSpeechGrammar(in.read(kLargestGrammar + 1));
 }
 
 std::vector<HeardWord> WordsHeard(const SpeechGrammar& grammar, const QString& heard) {

@@ -45,8 +45,9 @@ struct SpeechGrammar {
   std::vector<SpokenPhrase> Phrases;
 };
 
-// Reads a grammar file; Valid is false (with Error) for a missing file or one
-// that is not a well-formed grammar.
+// Reads a grammar file; Valid is false (with Error) for a missing file, one
+// that is not a well-formed grammar, or one far larger (over a megabyte) or
+// more deeply nested (over 32 levels) than a grammar is.
 SpeechGrammar ReadSpeechGrammar(const QString& file);
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 

@@ -41,8 +41,16 @@ QString PageName(const QString& topic) {
   return name + ".html";
 }
 
-// Lines "a|b" of a file of the help folder, in order.
-QList<QPair<QString, QString>> PairsOf(const QString& file) {
+// A page the index files may name: a file of the help folder itself, so
+// that no line of them opens a file elsewhere (or a device that never ends).
+bool IsHelpPageName(const QString& page) {
+  return !page.isEmpty() && !page.startsWith('.') && !page.contains('/') && !page.contains('\\');
+}
+
+// Lines "a|b" of a file of the help folder, in order; pagePart (0 or 1) is
+// the side that names a page, and a line whose page is no plain file name
+// of the folder is left out.
+QList<QPair<QString, QString>> PairsOf(const QString& file, int pagePart) {
   QList<QPair<QString, QString>> pairs;
   QFile f(HelpFolder() + "/" + file);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return pairs;
@@ -50,13 +58,15 @@ QList<QPair<QString, QString>> PairsOf(const QString& file) {
   while (!in.atEnd()) {
     const QString line = in.readLine();
     const qsizetype bar = line.indexOf('|');
-    if (bar > 0) pairs.push_back({line.left(bar).trimmed(), line.mid(bar + 1).trimmed()});
+    if (bar <= 0) continue;
+    const QPair<QString, QString> pair{line.left(bar).trimmed(), line.mid(bar + 1).trimmed()};
+    if (IsHelpPageName(pagePart == 0 ? pair.first : pair.second)) pairs.push_back(pair);
   }
   return pairs;
 }
 
 QString ContextPage(long long context) {
-  for (const auto& [id, page] : PairsOf("contexts.txt"))
+  for (const auto& [id, page] : PairsOf("contexts.txt", 1))
     if (id == QString::number(context)) return page;
   return {};
 }
@@ -86,8 +96,8 @@ class HelpForm : public QWidget {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
-    for (const auto& [page, title] : PairsOf("contents.txt")) Add(contents_, title, page);
-    auto keywords = PairsOf("index.txt");
+    for (const auto& [page, title] : PairsOf("contents.txt", 0)) Add(contents_, title, page);
+    auto keywords = PairsOf("index.txt", 1);
     std::sort(keywords.begin(), keywords.end(),
               [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     for (const auto& [keyword, page] : keywords) Add(index_, keyword, page);

@@ -10,14 +10,11 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::ResetState();
-  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QByteArray bytes = fuzz::Bytes(data, size);
   fuzz::SessionFromBackup(bytes);
   fuzz::WriteFile(GameBackupPath(1), bytes);
   try {
@@ -26,3 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+const fuzz::Target target("backup", RunOne);
+
+}  // namespace

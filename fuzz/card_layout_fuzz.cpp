@@ -1,5 +1,6 @@
 // The card layout file of a card design: well formed, or refused with its
-// reason; the picture it names is read with its size limit.
+// reason; the picture it names is read with its size limit; the names of its
+// backs fill the preferences' list of backs.
 
 #include <QDir>
 #include <QFile>
@@ -7,16 +8,14 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "cards/card_designs.h"
 #include "cards/card_layout.h"
 #include "cards/cards_state.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::ResetState();
   const QString images = App.InstallFolder + "/Cards/Images";
   if (!QFile::exists(images + "/standard-sheet2.png")) {
@@ -26,11 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const QString path = App.InstallFolder + "/Cards/Layouts/Fuzz2.txt";
   QDir().mkpath(App.InstallFolder + "/Cards/Layouts");
-  fuzz::WriteFile(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  fuzz::WriteFile(path, fuzz::Bytes(data, size));
   Cards.CardLayout.LayoutFilePath = path;
-  try {
-    GetParameters();
-  } catch (int) {
-  }
+  fuzz::Run([] { GetParameters(); });
+  Cards.CardLayout.SheetSizeCode = 2;
+  fuzz::Run([] { LoadCardBackCombo("Fuzz"); });
   return 0;
 }
+
+const fuzz::Target target("card_layout", RunOne);
+
+}  // namespace

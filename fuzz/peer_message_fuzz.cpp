@@ -1,13 +1,12 @@
-// The messages of the peer as the receiving side reads them: the held input
-// with its repeats stripped and cut into messages, each message read into a
-// checked frame, and the data of each code read by its own checked reader.
-// No socket is opened: the readers are fed directly.
+// One message of the peer as the receiving side reads it: read into a
+// checked frame, and the data of its code read by its own checked reader.
+// The stream the messages come in, as the link's reader cuts it, has its
+// own target (peer_stream).
 
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
 #include "online/online_state.h"
@@ -17,21 +16,17 @@
 
 namespace {
 
-// A reader that breaks its own promise is a finding.
-void Require(bool ok) {
-  if (!ok) std::abort();
-}
-
 void CheckPlain(const QString& text, int max) {
-  Require(text.size() <= max);
-  for (const QChar c : text) Require(c.isPrint());
+  fuzz::Require(text.size() <= max, "a peer's text is cut to its length");
+  for (const QChar c : text) fuzz::Require(c.isPrint(), "a peer's text is plain");
 }
 
 // The data of one message, as the dispatcher reads it for its code.
 void ReadData(const PeerFrame& f) {
   const QString& d = f.data;
   if (f.code == "DF" || f.code == "DN" || f.code == "Rs") {
-    if (const auto seed = ParseSeed(d)) Require(*seed >= 1 && *seed < 9007199254740992.0);
+    if (const auto seed = ParseSeed(d))
+      fuzz::Require(*seed >= 1 && *seed < 9007199254740992.0, "a seed is within its range");
   } else if (f.code == "PF") {
     ParsePrefsData(d);
   } else if (f.code == "HC" || f.code == "OK") {
@@ -40,50 +35,40 @@ void ReadData(const PeerFrame& f) {
       CheckPlain(id->name, 1024);
     }
   } else if (f.code == "OR") {
-    if (const auto action = ParsePlayerAction(d)) Require(!action->numbers.isEmpty());
+    if (const auto action = ParsePlayerAction(d))
+      fuzz::Require(!action->numbers.isEmpty(), "an action carries its numbers");
   } else if (f.code == "PG") {
     Online.PeerScores = d;
     HoldOnlineOppPeggings();
   } else if (f.code == "CV") {
     CheckPlain(PlainPeerText(UnescapeChat(d), 200), 200);
-    Require(UnescapeChat(EscapeChat(d)) == d);
+    fuzz::Require(UnescapeChat(EscapeChat(d)) == d, "chat text is escaped and back the same");
   }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::ResetState();
   Online.ProtocolLevel = 4;
   Online.MessageTerminator = "\r\n";
-  const QByteArray marker = "~M8";
-  QByteArray held = IPDupStrip(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  // Cut as the reader cuts: at a line end or at the next marker, the last
-  // message taken whole as when the input has gone quiet.
-  while (held.startsWith(marker)) {
-    const int next = held.indexOf(marker, 3);
-    const int t = held.indexOf("\r\n");
-    int end = held.size(), used = held.size();
-    if (t >= 0 && (next < 0 || t < next)) {
-      end = t;
-      used = t + 2;
-    } else if (next >= 0) {
-      end = used = next;
-    }
-    const QByteArray text = held.left(end);
-    held.remove(0, used);
-    PeerFrame f;
-    if (!ParsePeerFrame(text, f)) break;
-    Require(f.code.size() == 2 && f.data.size() <= kMaxPeerDataChars);
-    Require(!f.numbered || (f.digit >= 0 && f.digit <= 9));
-    // A numbered message read back is the very text that came.
-    if (f.numbered) Require(FrameMessage(f.code, f.digit, f.data) == text + "\r\n");
-    ReadData(f);
-  }
+  const QByteArray text = fuzz::Bytes(data, size);
+  PeerFrame f;
+  if (!ParsePeerFrame(text, f)) return 0;
+  fuzz::Require(f.code.size() == 2 && f.data.size() <= kMaxPeerDataChars, "a frame has its code and its data");
+  fuzz::Require(!f.numbered || (f.digit >= 0 && f.digit <= 9), "a digit is one digit");
+  // A numbered message read back is the very text that came.
+  if (f.numbered)
+    fuzz::Require(FrameMessage(f.code, f.digit, f.data) == text + "\r\n", "a numbered message reads back as it came");
+  ReadData(f);
+  // A message repeated whole is taken once.
+  const QByteArray whole = text + "\r\n";
+  fuzz::Require(IPDupStrip(whole + whole) == whole, "a message repeated whole is taken once");
   return 0;
 }
+
+const fuzz::Target target("peer_message", RunOne);
+
+}  // namespace

@@ -4,22 +4,22 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/picture_box.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
+namespace {
+
+int RunOne(const std::uint8_t* data, std::size_t size) {
+  const QString path = fuzz::WorkFolder() + "/picture";
+  fuzz::WriteFile(path, fuzz::Bytes(data, size));
+  QImage picture;
+  if (platform::ReadPictureFile(path, picture, 1024, 1024))
+    fuzz::Require(!picture.isNull() && picture.width() <= 1024 && picture.height() <= 1024,
+                  "a picture read is within the limit");
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QString path = fuzz::WorkFolder() + "/picture";
-  fuzz::WriteFile(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  QImage picture;
-  if (platform::ReadPictureFile(path, picture, 1024, 1024) &&
-      (picture.width() > 1024 || picture.height() > 1024 || picture.isNull()))
-    std::abort();
-  return 0;
-}
+const fuzz::Target target("picture", RunOne);
+
+}  // namespace

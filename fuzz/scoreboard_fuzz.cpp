@@ -6,13 +6,14 @@
 #include "fuzz/fuzz_support.h"
 #include "records/scoreboard.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
+namespace {
+
+int RunOne(const std::uint8_t* data, std::size_t size) {
+  fuzz::ResetState();
+  CheckScoreboardBytes(fuzz::Bytes(data, size));
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::ResetState();
-  CheckScoreboardBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  return 0;
-}
+const fuzz::Target target("scoreboard", RunOne);
+
+}  // namespace

@@ -7,19 +7,19 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/registry_store.h"
+#include "platform/secrets.h"
 #include "settings/registry.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
+  // A run starts knowing no secret: what one input's store held is no part of the next.
+  platform::ForgetSecrets();
   const QString folder = fuzz::WorkFolder() + "/store";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
   const QString file = folder + "/registry.txt";
-  fuzz::WriteFile(file, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  fuzz::WriteFile(file, fuzz::Bytes(data, size));
   auto& store = platform::RegistryStore::instance();
   store.setFile(file);
   store.readValue("Software\\Larkmoor Games\\Duravozo", "LastPlayer");
@@ -28,3 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.writeValue("Software\\Larkmoor Games\\Duravozo", "LastExitOK", "-1");
   return 0;
 }
+
+const fuzz::Target target("settings_store", RunOne);
+
+}  // namespace

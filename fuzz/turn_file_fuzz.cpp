@@ -11,14 +11,11 @@
 #include "records/records_state.h"
 #include "records/turn_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Start();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::ResetState();
-  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QByteArray bytes = fuzz::Bytes(data, size);
   int game = 0, round = 0, turn = 0;
   ParseTurnFileName(QString::fromUtf8(bytes.left(256)), &game, &round, &turn);
   fuzz::SessionFromBackup(bytes);
@@ -30,3 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+const fuzz::Target target("turn_file", RunOne);
+
+}  // namespace

@@ -19,12 +19,13 @@ void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEve
 
 std::uint32_t TickCount() {
   if (Source()) return Source()();
-  static QElapsedTimer timer = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return static_cast<std::uint32_t>(timer.elapsed());
+  // The system's monotonic clock, counted from the system's start like a tick
+  // count, not from the program's: a reading early in a run is not 0, which
+  // the callers keep for "not yet" (a round trip not started, an address
+  // never read).
+  QElapsedTimer now;
+  now.start();
+  return static_cast<std::uint32_t>(now.msecsSinceReference());
 }
 
 void SetTickSource(std::function<std::uint32_t()> source) { Source() = std::move(source); }

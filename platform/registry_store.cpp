@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/folders.h"
@@ -249,7 +250,9 @@ void RegistryStore::reloadIfChanged() {
     return;  // keep what we had
   }
   readBlocked_ = false;
-  const QByteArray bytes = f.read(kSizeLimit + 1);
+  // Up to the file's own size (a byte past the limit tells one too large):
+  // a buffer of the whole limit for every reading would cost more than the reading.
+  const QByteArray bytes = f.read(std::min(f.size(), kSizeLimit) + 1);
   f.close();
   if (bytes.size() > kSizeLimit || !readable(bytes)) {
     // Taking it for a first run would replace it at the next write: it is
@@ -259,7 +262,7 @@ void RegistryStore::reloadIfChanged() {
       bool stillDamaged = false;
       QFile again(path_);
       if (again.open(QIODevice::ReadOnly)) {
-        const QByteArray now = again.read(kSizeLimit + 1);
+        const QByteArray now = again.read(std::min(again.size(), kSizeLimit) + 1);
         again.close();
         stillDamaged = now.size() > kSizeLimit || !readable(now);
         if (stillDamaged) setAside(now.size() > kSizeLimit ? Trouble::TooLarge : Trouble::Unreadable);

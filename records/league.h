@@ -22,8 +22,9 @@ struct LeagueRow {
   QString Name;
   int Won = 0;
   int Lost = 0;  // lost and tied
-  std::int32_t For = 0;
-  std::int32_t Against = 0;
+  // Totals of up to a file's worth of games, so wider than a game's points.
+  std::int64_t For = 0;
+  std::int64_t Against = 0;
   int Average = 0;  // points for per game, halves to the even number
 };
 // The players of the first twelve scoreboard files, best average first;

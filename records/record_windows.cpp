@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <exception>
+#include <memory>
 
 #include "app/entry.h"
 #include "scoring/scoring_state.h"
@@ -43,15 +45,25 @@ int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton) {
       if (button && button->isVisible()) QCursor::setPos(button->mapToGlobal(button->rect().center()));
     });
   }
+  // A failure of the driver cannot pass through the modal loop (Qt's event
+  // handling is not exception-safe): it closes the window and is raised again
+  // once the loop has returned.
+  const auto failure = std::make_shared<std::exception_ptr>();
   if (Driver()) {
     QPointer<QDialog> self(&window);
-    QTimer::singleShot(0, &window, [self] {
+    QTimer::singleShot(0, &window, [self, failure] {
       if (!self) return;
-      Driver()(*self);
+      try {
+        Driver()(*self);
+      } catch (...) {
+        *failure = std::current_exception();
+      }
       // A window that keeps itself open on Cancel is closed all the same.
       if (self && self->isVisible()) self->reject();
       if (self && self->isVisible()) self->done(QDialog::Rejected);
     });
   }
-  return window.exec();
+  const int result = window.exec();
+  if (*failure) std::rethrow_exception(*failure);
+  return result;
 }

@@ -10,8 +10,9 @@
 class QAbstractButton;
 
 // Runs inside the window's modal loop once it is shown; the window is
-// closed afterwards when the driver left it open. An empty function
-// restores the user.
+// closed afterwards when the driver left it open, and what the driver threw
+// is thrown again by RunRecordWindow once the loop has ended. An empty
+// function restores the user.
 using RecordWindowDriver = std::function<void(QDialog& window)>;
 void SetRecordWindowDriver(RecordWindowDriver driver);
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,14 +56,7 @@ constexpr int kStartLimitMs = 20000;
 class GameRun {
  public:
   GameRun() {
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("HOME", home_.path());
-    env_.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
-    env_.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
-    env_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
-    env_.insert("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(home_.path() + "/run");
-    QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env_ = GameHomeEnvironment(home_.path(), "offscreen");
     platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
     // The game has run on this computer before: no first-run welcome waits for an answer.
     RegistryWrite("Duravozo", "FirstRun", 0);
@@ -486,8 +480,14 @@ class Kills : public GameTest {
     Records.PlayerName = "Player";
     ReadScoreboard(1);
     EXPECT_EQ(ReadBackup(1), kBackupRestored) << "the saved game is readable";
+    // A kill in the middle of a save can leave that save's unfinished
+    // temporary copy ("player.cbk.Ab12Cd"), which nothing reads; no other
+    // file of the player may stand beside the two.
+    static const QRegularExpression unfinishedSave(R"(^player\.cb[sk]\.[A-Za-z0-9]{6}$)");
     for (const QString& name : QDir(run.UserFiles()).entryList(QDir::Files))
-      EXPECT_FALSE(name.startsWith("player.cb") && name != "player.cbs" && name != "player.cbk") << name.toStdString();
+      EXPECT_FALSE(name.startsWith("player.cb") && name != "player.cbs" && name != "player.cbk" &&
+                   !unfinishedSave.match(name).hasMatch())
+          << name.toStdString();
     store.setFile(run.StoreFile());
   }
 };

@@ -17,10 +17,6 @@ class PointerTest : public GameTest {
     GameTest::SetUp();
     App.ContinueMode = true;
   }
-  void TearDown() override {
-    AssignMousePointer(kWholeApplication, kStdDefault);
-    GameTest::TearDown();
-  }
   static Qt::CursorShape ApplicationShape() {
     const QCursor* c = QGuiApplication::overrideCursor();
     return c ? c->shape() : Qt::ArrowCursor;

@@ -13,6 +13,7 @@
 
 #include "platform/registry_store.h"
 #include "settings/registry.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ class SecondStart : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(home.isValid());
-    env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    QDir().mkpath(home.path() + "/run");
-    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env = GameHomeEnvironment(home.path(), "offscreen");
     // The game has run here before: no first-run welcome waits for an answer.
     platform::RegistryStore::instance().setFile(home.path() + "/.config/Larkmoor Games/registry.txt");
     RegistryWrite("Duravozo", "FirstRun", 0);

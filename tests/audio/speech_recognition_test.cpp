@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "audio/speech_grammar.h"
 #include "audio/speech_listen.h"
@@ -93,6 +94,35 @@ TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
       EXPECT_EQ(g.Error, c.why);
     }
   }
+}
+
+TEST(SpeechGrammarFile, AFileFarBeyondAGrammarsSizeOrNestingIsRefusedUnread) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("cribgram.xml");
+  const auto grammarFile = [&](const QByteArray& text) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    return ReadSpeechGrammar(path);
+  };
+  // A well-formed grammar padded past a megabyte with a comment.
+  const QByteArray rule = "<RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P VAL=\"OK\">okay</P></RULE>";
+  SpeechGrammar g = grammarFile("<GRAMMAR>" + rule + "<!--" + QByteArray(1100 * 1024, 'x') + "--></GRAMMAR>");
+  EXPECT_FALSE(g.Valid);
+  EXPECT_EQ(g.Error, "the file is far too large for a grammar");
+  // Optional parts nested a hundred thousand deep, in well under a megabyte:
+  // reading them once overran the stack.
+  const int depth = 100000;
+  g = grammarFile("<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\">" + QByteArray("<O>").repeated(depth) + "okay" +
+                  QByteArray("</O>").repeated(depth) + "</RULE></GRAMMAR>");
+  EXPECT_FALSE(g.Valid);
+  EXPECT_EQ(g.Error, "the phrases are nested too deeply");
+  // The installed grammar's own nesting is well inside the limit.
+  EXPECT_TRUE(grammarFile("<GRAMMAR>" + rule + "<RULE NAME=\"b\" TOPLEVEL=\"ACTIVE\">" +
+                          QByteArray("<O>").repeated(30) + "okay" + QByteArray("</O>").repeated(30) +
+                          "</RULE></GRAMMAR>")
+                  .Valid);
 }
 
 class SpokenRecordings : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -231,6 +232,31 @@ TEST_F(Help, TheIndexOpensAtTheIntroductionAndContentsAtThePage) {
   // A context the pages do not know opens the introduction rather than nothing.
   ShowHelp(9999);
   EXPECT_EQ(Commands.HelpPageShown, "Introduction.html");
+}
+
+TEST_F(Help, IndexFilesThatNamePagesOutsideTheHelpFolderOpenNothingThere) {
+  App.InstallFolder = root() + "/install";
+  const QString help = App.InstallFolder + "/Help/";
+  touch(help + "Introduction.html", "<p>Welcome</p>");
+  touch(help + "Inside.html", "<p>Inside</p>");
+  touch(help + "sub/Deeper.html", "<p>Deeper</p>");
+  touch(App.InstallFolder + "/secret.html", "<p>Not help</p>");
+  touch(help + "contents.txt", "Inside.html|Inside\n../secret.html|Secret\nsub/Deeper.html|Deeper\n");
+  touch(help + "index.txt", "Inside|Inside.html\nSecret|../secret.html\nDevice|/dev/zero\nHidden|.hidden.html\n");
+  touch(help + "contexts.txt", "2005|../secret.html\n2006|Inside.html\n2007|" + root().toUtf8() + "/x.html\n");
+  CheckCanDoHTMLHelp();
+
+  EXPECT_EQ(HelpPageFor("2005"), "");
+  EXPECT_EQ(HelpPageFor("2006"), "Inside.html");
+  EXPECT_EQ(HelpPageFor("2007"), "");
+  ShowHelp(2005);
+  EXPECT_EQ(Commands.HelpPageShown, "Introduction.html") << "a context whose page is elsewhere opens the introduction";
+  for (const char* list : {"lstContents", "lstIndex"}) {
+    auto* items = HelpWindow()->findChild<QListWidget*>(list);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->count(), 1) << list;
+    EXPECT_EQ(items->item(0)->text(), "Inside") << list;
+  }
 }
 
 TEST_F(Help, WithoutThePagesTheOfferFetchesNothingUnlessAsked) {

@@ -11,6 +11,7 @@
 
 #include "platform/registry_store.h"
 #include "settings/registry.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -136,15 +137,8 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, int limitMs
 }
 
 DesktopGame::DesktopGame(const DesktopSession& desktop) {
-  env_ = QProcessEnvironment::systemEnvironment();
-  env_.insert("HOME", home_.path());
-  env_.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
-  env_.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
-  env_.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
-  env_.insert("QT_QPA_PLATFORM", "xcb");
+  env_ = GameHomeEnvironment(home_.path(), "xcb");
   env_.insert("DISPLAY", desktop.Display());
-  QDir().mkpath(home_.path() + "/run");
-  QFile::setPermissions(home_.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
   // The game has run here before: no first-run welcome and no tip of the day wait for an answer.
   Store("Duravozo", "FirstRun", 0);

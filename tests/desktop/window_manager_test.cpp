@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QThread>
 
 #include "app/app_state.h"
 #include "tests/desktop/desktop_session.h"
@@ -65,6 +66,13 @@ class OnADesktop : public ::testing::Test {
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle) && !Shown(title); }));
     int x = 0, y = 0;
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return desktop->TrayIconCentre(x, y); })) << "the game's tray icon";
+    // The tray lays a new icon out in steps (a busy machine shows them):
+    // the player clicks the icon where it has come to rest.
+    ASSERT_TRUE(DesktopSession::WaitFor([&] {
+      const int lastX = x, lastY = y;
+      QThread::msleep(300);
+      return desktop->TrayIconCentre(x, y) && x == lastX && y == lastY;
+    })) << "the tray icon comes to rest";
 
     if (wake == Wake::TrayIcon)
       desktop->ClickAt(x, y);

@@ -143,6 +143,24 @@ TEST_F(OnlineWindow, DirectGuestTakesAnAddressAndPortAndEscCancels) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
 }
 
+// The window is kept between loads: the direct join after a conversation
+// shows its own "Cancel", not the conversation's "Hide".
+TEST_F(OnlineWindow, TheDirectJoinAfterAConversationHasItsOwnCancel) {
+  Online.OnlineGame = true;
+  Online.OnlineRole = 1;
+  Run(ClickOnlineChat, [&](CommForm& form) {
+    EXPECT_EQ(form.StopDiscon->text(), "Hide");
+    form.StopDiscon->click();
+  });
+  CloseCommForm();
+  ResetOnlineState();
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+    EXPECT_EQ(form.Mode(), kDirectGuestMode);
+    EXPECT_EQ(form.StopDiscon->text(), "Cancel");
+    QTest::keyClick(&form, Qt::Key_Escape);
+  });
+}
+
 // The typed host is the one joined: nobody listens there, so the player is
 // told that it does not respond, and "OK" closes the window.
 TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {

@@ -67,6 +67,17 @@ TEST_F(League, PlayersAreRankedByAverageWithTiesByFileNumberText) {
   EXPECT_EQ(order, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 12, 11, 10, 1}));
 }
 
+TEST_F(League, TotalsOfAFullFileOfHighScoresAreNotWrappedAround) {
+  // Seventy thousand games of 32767 points each side: more than a 32-bit total holds.
+  Board("ann.cbs", QByteArray("32767,32767\r\n").repeated(70000) + "-1,-2\r\n");
+  const std::vector<LeagueRow> rows = ComputeLeague();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Lost, 70000);
+  EXPECT_EQ(rows[0].For, 70000LL * 32767);
+  EXPECT_EQ(rows[0].Against, 70000LL * 32767);
+  EXPECT_EQ(rows[0].Average, 32767);
+}
+
 TEST_F(League, MoreThanTwelveFilesFillTwelveRows) {
   for (char c = 'a'; c <= 'n'; ++c) Board(QString(c) + "p.cbs", "121,100\r\n-1,-1\r\n");
   EXPECT_EQ(ComputeLeague().size(), 12u);

@@ -97,17 +97,20 @@ class AdapterEquivalence : public ScoringTest {
     SetStarter(starter);
     Game.RoundPhase = Coin(5) ? kPhaseThrow : kPhaseShow;
     const int who = Next(3);  // the computer's hand, its crib, the player's claim
+    // A crib holds what each side threw into it, at most kCribSlots cards each.
+    const bool crib = who == 1 && Game.RoundPhase == kPhaseShow;
+    const int held = crib ? std::min(hand, 2 * kCribSlots) : hand;
     Game.ShowingCrib = kNobody;
     Game.ShowHandOwner = kOpponentSide;
     Game.OpponentHandCount = 0;
     Game.PlayerHandCount = 0;
     Game.OpponentCribCount = 0;
     Game.PlayerCribCount = 0;
-    if (who == 1 && Game.RoundPhase == kPhaseShow) {
+    if (crib) {
       Game.ShowingCrib = Coin() ? kOpponentSide : kPlayerSide;
       Game.ShowHandOwner = kNobody;
-      for (int k = 0; k < hand; ++k) {
-        if (k < hand / 2)
+      for (int k = 0; k < held; ++k) {
+        if (k < held / 2)
           Game.OpponentCribCards[++Game.OpponentCribCount] = cards[k];
         else
           Game.PlayerCribCards[++Game.PlayerCribCount] = cards[k];
@@ -122,7 +125,7 @@ class AdapterEquivalence : public ScoringTest {
     // The whole set with the starter last, or a claim of some of its cards.
     Scoring.PegTestCount = 0;
     const bool claim = who == 2 && Coin();
-    for (int k = 0; k < hand; ++k)
+    for (int k = 0; k < held; ++k)
       if (!claim || Coin(3) != 0) Scoring.PegTest[++Scoring.PegTestCount] = static_cast<CardCode>(cards[k] + 1);
     if (!claim || Coin()) Scoring.PegTest[++Scoring.PegTestCount] = starter;
     LogEarlierItems(TurnNumber());

@@ -17,6 +17,7 @@
 #include "app/errors.h"
 #include "app/message_box.h"
 #include "app/picture_files.h"
+#include "app/pointer_shapes.h"
 #include "audio/audio_state.h"
 #include "cards/card_strip.h"
 #include "cards/cards_state.h"
@@ -32,6 +33,7 @@
 #include "display/table_layout.h"
 #include "display/table_services.h"
 #include "engine/game_state.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
 #include "platform/event_pump.h"
@@ -44,6 +46,7 @@
 #include "preferences/config_state.h"
 #include "records/record_windows.h"
 #include "records/records_state.h"
+#include "scoring/commentary_track.h"
 #include "scoring/scoring_state.h"
 #include "settings/card_size.h"
 #include "settings/option_set.h"
@@ -62,10 +65,13 @@ void ResetAllState() {
   ResetStatusPointerState();
   ResetSuperSlideState();
   ResetScoringState();
+  // The notes the commentary has shown, as a fresh start finds them.
+  Commentary() = CommentaryNotes{};
   ResetCommandsState();
   ResetTipsState();
   ResetDisplayState();
   ResetOnlineState();
+  ClearChatHistory();
   ResetAudioState();
   ResetRecordsState();
   ResetSettingsState();
@@ -131,6 +137,9 @@ void GameTest::TearDown() {
   SetCommFormRunner({});
   CloseCommForm();
   platform::SetTickSource({});
+  // The application's pointer is Qt's, not part of the state reset below:
+  // a game pointer left set would meet the next test.
+  AssignMousePointer(kWholeApplication, kStdDefault);
   ResetAllState();
   dir_.reset();
 }
@@ -271,4 +280,16 @@ std::vector<int> WholePack() {
   std::vector<int> ids(52);
   for (int k = 0; k < 52; ++k) ids[k] = k + 1;
   return ids;
+}
+
+QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.insert("XDG_DATA_HOME", home + "/.local/share");
+  env.insert("XDG_RUNTIME_DIR", home + "/run");
+  env.insert("QT_QPA_PLATFORM", platform);
+  QDir().mkpath(home + "/run");
+  QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return env;
 }

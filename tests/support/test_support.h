@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -107,3 +108,8 @@ class LoopbackPeer {
   QByteArray received_;
   int port_ = 0;
 };
+
+// The environment of a game program run on a HOME of its own: its settings,
+// data and runtime folders below that HOME, on the given Qt platform
+// ("offscreen", or "xcb" on a virtual X server). Makes the runtime folder.
+QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform);
