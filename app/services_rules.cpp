@@ -15,6 +15,7 @@
 #include "app/entry.h"
 #include "app/grey_out.h"
 #include "app/layer_services.h"
+#include "app/offline_game.h"
 #include "app/programs.h"
 #include "audio/audio_state.h"
 #include "cards/deck_moves.h"
@@ -441,7 +442,7 @@ class GamePeerOutbox final : public PeerOutbox {
   void IPWaitAMoment(int mode, int ms) override { ::IPWaitAMoment(mode, ms); }
   int PeerSocketStateNow() override { return ::PeerSocketStateNow(); }
   bool CheckPeerAction() override { return ::CheckPeerAction(); }
-  void IPLinkDisconnect(bool showMessage) override { ::IPLinkDisconnect(showMessage); }
+  void LeaveSessionForExit() override { ::LeaveSessionForExit(); }
   bool& AwaitingReply() override { return Online.AwaitingReply; }
   bool& DropMessage() override { return Online.DropMessage; }
   int& DropPending() override { return Online.DropPending; }

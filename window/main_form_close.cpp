@@ -20,6 +20,7 @@
 #include "app/errors.h"
 #include "app/helpers.h"
 #include "app/message_box.h"
+#include "app/offline_game.h"
 #include "app/pointer_shapes.h"
 #include "app/sleep.h"
 #include "app/waits.h"
@@ -145,6 +146,8 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
     FTPClose();
     GoDoEvents();
   });
+  // The peer is told, and the offline game comes back to be saved below.
+  Step(LeaveSessionForExit);
 
   if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode)) {
     Step(KeepSetAsideGame);
