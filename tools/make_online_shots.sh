@@ -19,21 +19,7 @@ mkdir -p "$out"
 home=$(mktemp -d)
 ftp=
 trap '[ -n "$ftp" ] && kill "$ftp" 2>/dev/null; rm -rf "$home"' EXIT
-# A HOME where the game has run before, resumes the player "Player" with a
-# 1024 x 768 window and no tip of the day, and reads no public-address page;
-# the further arguments are the player's online values.
-game_home() {
-  local dir=$1 line
-  shift
-  mkdir -p "$dir/.config/Larkmoor Games" "$dir/run"
-  chmod 700 "$dir/run"
-  {
-    printf '%s\n' '[Software\Larkmoor Games\Duravozo]' '"FirstRun"="0"' '"LastPlayer"="Player"' \
-      '"PublicAddressPage"="http://127.0.0.1:9/ip.html"' '' '[Software\Larkmoor Games\Duravozo\Player]' \
-      '"Resolution"="768"' '"ShowTipOfTheDay"="0"'
-    for line in "$@"; do printf '%s\n' "$line"; done
-  } > "$dir/.config/Larkmoor Games/registry.txt"
-}
+source "$top/tools/game_home.sh"
 # The FTP site: the account's folder holds the forum folder "forum".
 mkdir -p "$home/site/forum"
 for entry in "192d0d2d15c54001XAnne.cbh" "198d51d100d7c54001XBob Smith.cbh" "203d0d113d5c54001XCy.cbh" \

@@ -22,6 +22,7 @@ void ResetAddressState() {
   Addresses = AddressState{};
   SetLanProbe({});
   SetLocalAddressProbe({});
+  SetHostRouteProbe({});
 }
 
 namespace {
@@ -40,6 +41,11 @@ std::function<bool()>& LanProbe() {
 
 std::function<QString()>& LocalAddressProbe() {
   static std::function<QString()> probe;
+  return probe;
+}
+
+std::function<QString(const QString&)>& HostRouteProbe() {
+  static std::function<QString(const QString&)> probe;
   return probe;
 }
 
@@ -188,6 +194,10 @@ bool ViaLAN() {
 }
 
 void SetLanProbe(std::function<bool()> probe) { LanProbe() = std::move(probe); }
+
+QString HostReachedAt(const QString& address) { return HostRouteProbe() ? HostRouteProbe()(address) : address; }
+
+void SetHostRouteProbe(std::function<QString(const QString&)> probe) { HostRouteProbe() = std::move(probe); }
 
 void GetIPAddresses() {
   TrapVoid(Loc("Getpublicip:GetIPAddresses"), [] {

@@ -64,6 +64,12 @@ void SetLocalAddressProbe(std::function<QString()> probe);
 bool ViaLAN();
 void SetLanProbe(std::function<bool()> probe);
 
+// The address a guest connects to for a host's address: the address itself.
+// Tests that play two games on one computer route the network address the
+// host published (see SetLocalAddressProbe) to the loopback with a probe.
+QString HostReachedAt(const QString& address);
+void SetHostRouteProbe(std::function<QString(const QString&)> probe);
+
 // Refreshes the four address values; the public page is read at most once
 // per kPublicAddressKeepMs.
 void GetIPAddresses();

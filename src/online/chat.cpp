@@ -2,6 +2,7 @@
 
 #include "foundation/app/errors.h"
 #include "online/online_state.h"
+#include "online/peer_dispatch.h"
 #include "online/peer_socket.h"
 
 namespace {
@@ -19,7 +20,10 @@ void ChatUpdate(int kind, const QString& text) {
 
 void ClearChatHistory() { history.clear(); }
 
-bool SendChatLine(const QString& text) {
+QString ChatLineText(const QString& text) { return PlainPeerText(text, kMaxChatChars); }
+
+bool SendChatLine(const QString& typed) {
+  const QString text = ChatLineText(typed);
   if (text.isEmpty()) return false;
   // IPSend answers true when the link is down and nothing went out: only a
   // live link counts as sent.

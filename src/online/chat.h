@@ -7,6 +7,8 @@
 #include <QStringList>
 
 inline constexpr int kChatLines = 12;
+// The longest chat line: the receiving game shows no more of one.
+inline constexpr int kMaxChatChars = 240;
 
 enum ChatKind { kChatSent = 1, kChatReceived = 2, kChatNotSent = 3 };
 
@@ -20,8 +22,13 @@ const QList<ChatLine>& ChatHistory();
 // Appends a line; the oldest goes when there would be more than kChatLines.
 void ChatUpdate(int kind, const QString& text);
 void ClearChatHistory();
-// Sends a typed line as it is ("" sends nothing). The line joins the
-// history either way, marked as not sent when it did not leave.
+// A chat line as it may travel: printable characters only (a tab, a line
+// end and every other control character go), at most kMaxChatChars. The
+// chat box keeps what is typed or pasted to this, and every line is sent so.
+QString ChatLineText(const QString& text);
+// Sends a typed line, as ChatLineText makes it (nothing left sends
+// nothing). The line joins the history either way, marked as not sent when
+// it did not leave.
 bool SendChatLine(const QString& text);
 // One log line per chat line: "Sent: ", "Not sent: " or the partner's
 // "Host: "/"Guest: ", then the text in double quotes.

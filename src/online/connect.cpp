@@ -1,6 +1,8 @@
 #include "online/connect.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QUdpSocket>
 
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -21,6 +23,10 @@ ConnectState Connection;
 void ResetConnectState() { Connection = ConnectState{}; }
 
 namespace {
+
+// The port and time of the probe for a way to the host.
+constexpr quint16 kRouteProbePort = 9;  // discard: never written to
+constexpr int kRouteProbeMs = 2000;
 
 bool IsPortNumber(const QString& text, int& port) {
   bool ok = false;
@@ -59,6 +65,18 @@ void AbandonJoin() {
 }
 
 }  // namespace
+
+bool InternetAttemptConnect(const QString& address) {
+  return Trap<bool>(Loc("Commcode:InternetAttemptConnect", address), true, [&] {
+    const std::uint32_t ip = WS_GetHostByNameAlias(address);
+    if (ip == kNoAddress) return false;
+    // Connecting a datagram socket sends nothing: it only asks the system
+    // for a way to the address, which it has not when the computer is offline.
+    QUdpSocket probe;
+    probe.connectToHost(QHostAddress(quint32(ip)), kRouteProbePort);
+    return probe.waitForConnected(kRouteProbeMs) && probe.state() == QAbstractSocket::ConnectedState;
+  });
+}
 
 void ConnectAsHost() {
   TrapVoid(Loc("Commcode:ConnectAsHost"), [] {
@@ -132,6 +150,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     Addresses.PeerPort = 0;
     Connection.RemoteAddress = IPDecodeFiledAddress(address);
     if (Connection.RemoteAddress.isEmpty()) Connection.RemoteAddress = address.trimmed();
+    Connection.RemoteAddress = HostReachedAt(Connection.RemoteAddress);
     if (Addresses.PeerPort > 0) Connection.RemotePort = Addresses.PeerPort;
 
     if (Connection.RemoteAddress != "127.0.0.1" && WS_GetHostByNameAlias(Connection.RemoteAddress) == kNoAddress) {
@@ -140,6 +159,14 @@ void ConnectAsGuest(const QString& address, const QString& port) {
       // Another player's entry is theirs to remove: the list is only fetched again.
       log.ClearLog();
       if (Online.JoiningMode >= 2) FTPGetHostList(true);
+      return;
+    }
+    // Beyond this computer, a host is reached only over a network.
+    const bool local = Connection.RemoteAddress == "localhost" || Connection.RemoteAddress == "127.0.0.1";
+    if (!local && !InternetAttemptConnect(Connection.RemoteAddress)) {
+      if (Online.JoiningMode == 1) hooks.CloseOnlineWindow();
+      SetMousePointer(kPointerNormal);
+      ShowMessage("Cannot connect to the Internet.", 2, "OK", "", "", "", 1, "Connection Failure");
       return;
     }
     // Both ends of the link must be real ports: the guest's own end is the

@@ -51,11 +51,13 @@ bool AwaitGuestAcknowledgement() {
     Online.FirstDealSettled = true;
   } else if (!Online.DealAcknowledged) {
     Online.FirstDealSettled = false;
-    const int answer = ShowMessage(kAwaitingConfirmationText, 2, "Disconnect", "", "", "", 0, "Awaiting Confirmation");
+    const int serial = Online.LinkSerial;
+    // The box closes when the guest answers, leaves or breaks the protocol.
+    const int answer = AskAboutLink(kAwaitingConfirmationText, "Disconnect", "", "", "", 0, "Awaiting Confirmation");
     // A box that could not be shown (another one is open) is no answer:
     // the acknowledgement is then awaited without it.
     while (answer == 0 && !Online.FirstDealSettled && !Online.DealAcknowledged && Online.OnlineGame &&
-           !Online.LinkLost && PeerSocketStateNow() == kSocketConnected && !App.ShuttingDown) {
+           LinkStands(serial) && !App.ShuttingDown) {
       GoDoEvents();
       platform::YieldBriefly();
     }
@@ -74,6 +76,7 @@ bool AwaitGuestAcknowledgement() {
 void DoFirstOnlineDeal() {
   TrapVoid(Loc("Commcode:DoFirstOnlineDeal"), [] {
     OnlineSessionHooks& hooks = OnlineSession();
+    Online.FirstDealMade = true;
     hooks.SetOfflineGameAside();
     OnlinePrefsDecode(Online.AgreedPrefs);
     if (!Online.OnlineGame) return;
@@ -85,10 +88,11 @@ void DoFirstOnlineDeal() {
     Shuffle(false);
     if (host) {
       Online.DealAcknowledged = false;
-      if (IPSend("DF", QString::number(Game.SavedSeed, 'f', 0)) && !AwaitGuestAcknowledgement())
-        IPLinkPrepareDrop(true);
+      const bool acknowledged = IPSend("DF", QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
+      // The player chose to disconnect (a link that ended has been told and torn down).
+      if (!acknowledged && Online.OnlineGame && !Online.LinkLost) IPLinkPrepareDrop(true);
     }
-    if (!Online.OnlineGame) return;
+    if (!Online.OnlineGame || Online.LinkLost) return;
 
     Table().SetButtonPositions();
     Table().RedrawStatusBar(true);

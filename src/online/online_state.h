@@ -2,6 +2,7 @@
 // The online state: the peer link and a drop of it deferred while busy.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -60,6 +61,9 @@ struct OnlineState {
   QString ReceivedCode, ReceivedData;  // the message being dispatched
   bool ReceivedNumbered = false;       // it carried a sequence digit
   QByteArray PartialMessage;           // received bytes not yet read as whole messages
+  // Whole data messages that came while an earlier one was still being
+  // acted on: each waits for the one before it, in the order they came.
+  QList<QByteArray> WaitingMessages;
   bool PartialPending = false;         // an unterminated message is held
   bool AwaitingReceipt = false;
   bool AwaitingConfirm = false;
@@ -83,7 +87,15 @@ struct OnlineState {
   int PrefNegMode = 2;             // the rule agreement window: 1 adjusting against PeerPrefs, 2 defining
   bool DealAcknowledged = false;   // the guest's "AK" "DEAL" has arrived
   bool FirstDealSettled = false;   // the host's first-deal wait has its answer
+  bool FirstDealMade = false;      // this session's first deal has been made
   bool LinkLossAnnounced = false;  // the peer's departure was told in this connection
+  // What the player is told of a link that ended while a box was open; the
+  // box's close tells it and tears the session down.
+  QString PendingNotice, PendingSpeech, PendingTitle;
+  int LinkSerial = 0;              // counts the resets of the link: a question's answer is for its own link
+  bool QuestionOpen = false;       // the open box asks about this link (acceptance, agreement, first deal)
+  bool GuestSpoke = false;         // the guest in the meeting has sent a whole message
+  std::uint32_t MeetingClock = 0;  // tick of the connection or of the guest's last whole message
   bool ConnectRefused = false;     // the guest's connection was refused
   bool EndRoundDisconnect = false;
 };

@@ -9,6 +9,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/rule_mask.h"
 #include "online/addresses.h"
+#include "online/chat.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kMaxNameChars = 40;
-constexpr int kMaxChatChars = 240;
 constexpr double kSeedLimit = 9007199254740992.0;  // 2^53: every seed reads back exactly
 
 bool FirstDealBoxOpen() {
@@ -32,13 +32,15 @@ bool FirstDealBoxOpen() {
 }
 
 // A box already open answers 0, which is nobody's answer: the question is
-// asked again once that box has closed, for as long as the link stands.
+// asked again once that box has closed, for as long as the link stands. 0
+// when the link ended meanwhile.
 int AskUntilAnswered(const QString& text, const QString& b1, const QString& b2, const QString& b3, int def,
                      const QString& title) {
+  const int serial = Online.LinkSerial;
   for (;;) {
-    const int answer = ShowMessage(text, 2, b1, b2, b3, "", def, title);
+    const int answer = AskAboutLink(text, b1, b2, b3, "", def, title);
     if (answer != 0) return answer;
-    if (Online.LinkLost || PeerSocketStateNow() != kSocketConnected || App.ShuttingDown) return 0;
+    if (!LinkStands(serial) || App.ShuttingDown) return 0;
     GoDoEvents();
     platform::YieldBriefly();
   }
@@ -47,16 +49,6 @@ int AskUntilAnswered(const QString& text, const QString& b1, const QString& b2, 
 QString Identity() { return Online.OwnIdentity + PlainPeerText(Options.OnlineName, kMaxNameChars); }
 
 void SendLevelOffer() { IPSend("xL", "4%" + Records.PlayerName + "%"); }
-
-// A waiting host turns this guest away and listens for the next one.
-void ListenAgain() {
-  const int port = Online.ListenPort;
-  IPClose();
-  Online.OnlineRole = 1;
-  Online.ListenPort = port;
-  Online.HostWaiting = true;
-  IPListen(port);
-}
 
 void TakeIdentity(const PeerIdentityText& id) {
   Online.PeerIdentity = id.identity;
@@ -74,21 +66,25 @@ bool OnPrefs(const QString& data) {
   } else if (Online.OnlineRole == 2) {
     Online.OnlinePrefs = Options.OnlinePrefs;
     if (Online.OnlinePrefs == Online.PeerPrefs) {
-      IPSend("HC", Identity());
       Online.AgreedPrefs = Online.PeerPrefs;
+      IPSend("HC", Identity());
     } else {
+      // The player's answer may take long: the host's next messages may come meanwhile.
+      CompleteInputProcessing();
+      const LinkMark mark;
       OnlineSession().AgreeGuestPrefs();
+      if (mark.Ended()) return true;
       if (Online.GuestAgreement == -1) {
         IPSend("FS", "OK");
         IPClose();
         return true;
       }
       if (Online.GuestAgreement == 0) {
-        IPSend("NG", QString::number(Online.OnlinePrefs) + "/" + Identity());
         Online.AgreedPrefs = Online.OnlinePrefs;
+        IPSend("NG", QString::number(Online.OnlinePrefs) + "/" + Identity());
       } else {
-        IPSend("HC", Identity());
         Online.AgreedPrefs = Online.PeerPrefs;
+        IPSend("HC", Identity());
       }
     }
     SendLevelOffer();
@@ -115,16 +111,20 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
         "\r\n\r\nSelect:\r\n      \"Disconnect\" if you no longer wish to be online.\r\n      \"Decline\" to "
         "decline this opponent, but remain\r\n                      as a waiting host.\r\n      \"Accept\" if you "
         "are ready to start.";
+  // The player decides while the guest's next messages may come; a guest
+  // that leaves or breaks the protocol meanwhile closes the question.
+  CompleteInputProcessing();
   const int answer = AskUntilAnswered(text, "Disconnect", "Decline", "Accept", 3, "Duravozo - Guest Acceptance");
+  if (answer == 0) return true;  // the guest has gone
   if (answer != 3) {
     IPSend("DE", "OK");
-    if (answer == 1 || answer == 0) {
+    if (answer == 1) {
       FTPRemoveHost(Forum.OwnHostEntry);
       IPLinkDisconnect(true);
       return true;
     }
     FTPReInstateHost(Forum.OwnHostEntry);
-    ListenAgain();
+    IPListenAgain();
     ShowMessage("You are still connected as a waiting host.", 2, "OK", "", "", "", 1, "Waiting As Host");
     return true;
   }
@@ -167,9 +167,13 @@ bool OnFirstDeal(const QString& data) {
   const auto seed = ParseSeed(data);
   if (!seed) return false;
   const QString text = "Connection confirmed.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"\r\n\r\n";
+  // The first deal waits for the host's later messages and the player's moves.
+  CompleteInputProcessing();
+  const LinkMark mark;
   const int answer = Options.OnlineMinDialog ? 2
                                              : AskUntilAnswered(text + "Your opponent is ready to deal.", "Disconnect",
                                                                 "OK", "", 2, "Duravozo - Online");
+  if (mark.Ended()) return true;  // the end of the link has been told
   if (!Online.OnlineGame) {
     if (answer == 1)
       ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");
@@ -190,12 +194,17 @@ bool OnFirstDeal(const QString& data) {
 }
 
 void OnAcknowledge(const QString& data) {
-  if (data == "DEAL") Online.DealAcknowledged = true;
+  // Only the guest's readiness for the first deal ends the host's wait for it
+  // (its acknowledgement of the host's acceptance comes just after the deal's seed).
+  if (data != "DEAL") return;
+  Online.DealAcknowledged = true;
   if (FirstDealBoxOpen()) {
     CloseMessageBox();
     Online.FirstDealSettled = true;
     // The waiting box is gone: the next one may open at once.
     App.MessageBoxOpen = false;
+    Online.QuestionOpen = false;
+    CompleteInputProcessing();
     ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
   }
 }
@@ -221,6 +230,21 @@ bool OnLevelOffer(const QString& data) {
 }
 
 bool EmptyOrZero(const QString& data) { return data.isEmpty() || data == "0"; }
+
+// Each side takes only what the other side's role sends, when it sends it:
+// the guest's answers to the host's rules reach a waiting host, the host's
+// answers and its first deal reach a guest, and the moves of a game come
+// only in a game.
+bool InItsTurn(const QString& code) {
+  const bool host = Online.OnlineRole == 1, guest = Online.OnlineRole == 2, game = Online.OnlineGame;
+  if (code == "FS" || code == "HC" || code == "NG") return host && !game;
+  if (code == "OK" || code == "DE" || code == "WG") return guest && !game;
+  if (code == "DF") return guest && game && !Online.FirstDealMade;
+  if (code == "PF") return (host || guest) && !game;
+  if (code == "OR" || code == "PG" || code == "MA" || code == "Dr" || code == "Dp" || code == "DN" || code == "Rs")
+    return game;
+  return true;
+}
 
 bool Dispatch(QString code, QString data) {
   QString differences;
@@ -263,7 +287,7 @@ bool Dispatch(QString code, QString data) {
   } else if (code == "PF") {
     return OnPrefs(data);
   } else if (code == "FS") {
-    ListenAgain();
+    IPListenAgain();
   } else if (code == "HC") {
     return OnGuestIdentity(data, differences);
   } else if (code == "OK") {
@@ -300,15 +324,13 @@ bool Dispatch(QString code, QString data) {
   } else if (code == "CV") {
     if (!IPSend("AK", "OK")) return true;
     OnlineSession().ChatUpdate(2, PlainPeerText(UnescapeChat(data), kMaxChatChars));
+    // The chat window may stay open for long: the peer's moves go on meanwhile.
+    CompleteInputProcessing();
     if (OnlineSession().OnlineWindowVisible())
       OnlineSession().ChatShow();
     else
       ClickOnlineChat();
   } else if (code == "EX") {
-    if (FirstDealBoxOpen()) {
-      CloseMessageBox();
-      App.MessageBoxOpen = false;
-    }
     OnlineSession().CloseOnlineWindow();
     IPLinkDroppedByThem("EX");
     Online.FirstDealSettled = true;
@@ -347,9 +369,14 @@ std::optional<PeerIdentityText> ParseIdentity(const QString& data) {
 
 QString PlainPeerText(const QString& text, int max) {
   QString out;
-  for (const QChar c : text)
-    if (c.isPrint()) out += c;
-  return out.left(max);
+  // Whole characters: a pair of surrogates stays together, a lone one goes.
+  for (const char32_t c : text.toUcs4()) {
+    if (!QChar::isPrint(c) || c == QChar::ReplacementCharacter) continue;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (out.size() + one.size() > max) break;
+    out += one;
+  }
+  return out;
 }
 
 void IPDataReceived() {
@@ -362,7 +389,10 @@ void IPDataReceived() {
     Online.AwaitingReply = false;
     const int state = PeerSocketStateNow();
     const bool closed = state == kSocketClosed || state == kSocketClosing;
-    if (!Dispatch(closed ? QString("EX") : code, data)) PeerProtocolError("a \"" + code + "\" message it cannot read");
+    if (!closed && !InItsTurn(code))
+      PeerProtocolError("a \"" + code + "\" message out of turn");
+    else if (!Dispatch(closed ? QString("EX") : code, data))
+      PeerProtocolError("a \"" + code + "\" message it cannot read");
     if (Online.InputBusy) CompleteInputProcessing();
     GoDoEvents();
   });

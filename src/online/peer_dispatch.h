@@ -22,5 +22,6 @@ struct PeerIdentityText {
   QString name;      // after it
 };
 std::optional<PeerIdentityText> ParseIdentity(const QString& data);
-// Text from the peer shown or spoken: printable, at most max characters.
+// Text from the peer shown or spoken: printable characters only, at most
+// max UTF-16 units, never half a character.
 QString PlainPeerText(const QString& text, int max);

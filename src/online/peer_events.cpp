@@ -25,17 +25,6 @@ namespace {
 QList<CommStackEntry> trace;
 constexpr int kTraceEntries = 30;
 
-// The peer has gone: the tear-down waits for the end of a move under way.
-void EndLinkNowOrLater() {
-  if (Game.MustWait) {
-    Online.LinkLost = true;
-    Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
-    Online.DropPending = 2;
-    return;
-  }
-  IPLinkDisconnect(false);
-}
-
 }  // namespace
 
 void AddToCommStack(const QString& direction, int digit, const QString& code, const QString& data) {
@@ -63,6 +52,21 @@ void StopOnlineAutoPilot() {
   Scoring.AutoPlayMode = false;
 }
 
+namespace {
+
+// A guest in the meeting that keeps a waiting host for as long as any wait
+// allows without a whole message (it sends nothing, or a message it never
+// finishes) is turned away.
+void WatchTheMeeting() {
+  if (Online.OnlineRole != 1 || Online.OnlineGame || Online.LinkLost) return;
+  if (PeerSocketStateNow() != kSocketConnected) return;
+  if (Online.GuestSpoke && Online.PartialMessage.isEmpty()) return;
+  if (static_cast<std::int32_t>(platform::TickCount() - Online.MeetingClock) < kSilentPeerLimitMs) return;
+  TurnGuestAway("Your guest has not answered for a minute.\r\n\r\nYou are still connected as a waiting host.");
+}
+
+}  // namespace
+
 void Winsock_Connect() {
   TrapVoid(Loc("Icons:Winsock_Connect"), [] {
     if (PeerSocketStateNow() == kSocketConnected) {
@@ -89,13 +93,13 @@ void Winsock_Close() {
     // What arrived before the close is read first: it may be the peer's "EX".
     ProcessHeldInput();
     if (Online.LinkLost || Online.OnlineRole == 0) return;
-    if (Online.DropReason != 1 && !Online.LinkLossAnnounced) {
-      Online.LinkLossAnnounced = true;
-      TheSessionView().SpeakOut(0, "Your opponent has disconnected.");
-      ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
-                  "Duravozo - Offline");
+    if (Online.OnlineRole == 1 && !Online.OnlineGame) {
+      // A guest that leaves before it was accepted leaves the host waiting.
+      TurnGuestAway("Your guest has left.\r\n\r\nYou are still connected as a waiting host.");
+      return;
     }
-    EndLinkNowOrLater();
+    if (Online.DropReason == 1) Online.LinkLossAnnounced = true;  // this side is leaving
+    IPLinkDroppedByThem("EX");
   });
 }
 
@@ -113,19 +117,23 @@ void Winsock_Error(int number) {
       IPLinkDisconnect(false);
       return;
     }
-    CloseMessageBox();
-    OnlineSession().CloseOnlineWindow();
-    if (!Online.LinkLossAnnounced) {
-      Online.LinkLossAnnounced = true;
-      ShowMessage("Can no longer communicate with opponent.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
-                  "Duravozo - Offline");
+    if (Online.OnlineRole == 1 && !Online.OnlineGame) {
+      TurnGuestAway("Your guest can no longer be reached.\r\n\r\nYou are still connected as a waiting host.");
+      return;
     }
-    EndLinkNowOrLater();
+    OnlineSession().CloseOnlineWindow();
+    IPLinkEnded("Can no longer communicate with opponent.\r\n\r\nYou are no longer online.", "", true);
   });
+}
+
+void Winsock_ConnectionRequest() {
+  Online.GuestSpoke = false;
+  Online.MeetingClock = platform::TickCount();
 }
 
 void EventCatcher_Timer() {
   TrapVoid(Loc("Icons:EventCatcher_Timer"), [] {
+    WatchTheMeeting();
     if (!Online.EventCatcherOn) return;
     if (DoIPActionsAndDropPending()) {
       Online.EventCatcherOn = false;
@@ -148,7 +156,8 @@ bool DoIPActionsAndDropPending() {
       over = true;
     }
     GoDoEvents();
-    if (!Online.InputBusy && !Online.PartialMessage.isEmpty()) ProcessHeldInput();
+    if (!Online.InputBusy && (!Online.PartialMessage.isEmpty() || !Online.WaitingMessages.isEmpty()))
+      ProcessHeldInput();
     platform::YieldBriefly();
     return over;
   });
@@ -159,7 +168,7 @@ void CompleteInputProcessing() {
     Online.InputBusy = false;
     // Messages held back while this one was acted on are read next, once
     // the handler that is running has returned.
-    if (!Online.PartialMessage.isEmpty())
+    if (!Online.PartialMessage.isEmpty() || !Online.WaitingMessages.isEmpty())
       QTimer::singleShot(0, &PeerSocketNow(), [] {
         if (!Online.InputBusy) ReadHeldInput(false);
       });

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+// A guest has connected to this waiting host: the meeting's clock starts.
+void Winsock_ConnectionRequest();
 void Winsock_Connect();
 void Winsock_Close();
 void Winsock_Error(int number);

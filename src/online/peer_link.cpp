@@ -36,7 +36,7 @@ struct ResendTiming {
 };
 ResendTiming Timing() {
   const int r = std::clamp<int>(Online.RoundTripTime, 200, 500);
-  return {r, 2 * r, 60000 / (2 * r)};
+  return {r, 2 * r, kSilentPeerLimitMs / (2 * r)};
 }
 
 void AddTrace(const char* direction, int digit, const QString& code, const QString& data) {
@@ -95,7 +95,8 @@ bool IPSend(const QString& code, const QString& dataIn) {
       GoDoEvents();
       platform::YieldBriefly();
     }
-    if (Online.InputBusy) CompleteInputProcessing();
+    // A send leaves the message being acted on busy: the next one waits
+    // until its handler is done or hands the input on itself.
     Online.OnlineTransmitting = true;
     if (code == "CV" || code == "EX")
       Online.AwaitingReply = false;
@@ -209,8 +210,10 @@ void IPReset() {
     o.LinkLost = false;
     o.PartialPending = false;
     o.PartialMessage.clear();
+    o.WaitingMessages.clear();
     o.DropReason = -998;
     o.FirstDealSettled = o.EndRoundDisconnect = false;
+    o.FirstDealMade = false;
     o.ConnectRefused = false;
     o.OnlineRole = 0;
     o.DealAcknowledged = false;
@@ -224,6 +227,19 @@ void IPReset() {
     o.LastSentCode.clear();
     o.LastSentData.clear();
     o.BestRoundTripTime = -1;
+    o.GuestSpoke = false;
+    ++o.LinkSerial;
+  });
+}
+
+void IPListenAgain() {
+  TrapVoid(Loc("Commcode:IPListenAgain"), [] {
+    const int port = Online.ListenPort;
+    IPClose();
+    Online.OnlineRole = 1;
+    Online.ListenPort = port;
+    Online.HostWaiting = true;
+    IPListen(port);
   });
 }
 

@@ -19,6 +19,9 @@ enum PeerSocketState {
 
 // Held received text beyond this without a whole message drops the link.
 inline constexpr int kMaxHeldInput = 4096;
+// Data messages waiting for an earlier one to be acted on: a peer that
+// answers as the rules say never comes near this.
+inline constexpr int kMaxWaitingMessages = 64;
 // At the levels without a terminator, the last message of an arrival is taken
 // once no further byte has come for this long.
 inline constexpr int kUnterminatedSettleMs = 40;
@@ -61,6 +64,8 @@ bool IPConnect(const QString& address, int port, int localPort = 0);
 // Closes the socket and puts the link back to its start.
 void IPClose();
 void IPReset();
+// A waiting host closes the link to its guest and listens for the next one.
+void IPListenAgain();
 // Closes every socket of the link (the program's or a test's end).
 void ResetPeerLink();
 
@@ -88,6 +93,9 @@ void SendReceipt();
 
 // One step of every online wait: true when the online game is over.
 bool DoIPActionsAndDropPending();
+// The message being acted on is done with: the next one may be taken. A
+// handler that goes on to wait for the player or for later messages (a
+// question, the first deal, the chat window) calls it first.
 void CompleteInputProcessing();
 
 // A peer message that breaks the protocol: the link is dropped with a clear

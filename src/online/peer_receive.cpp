@@ -13,6 +13,7 @@
 #include "online/peer_events.h"
 #include "online/peer_link.h"
 #include "online/peer_socket.h"
+#include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
 
 namespace {
@@ -22,11 +23,33 @@ const QByteArray kMarker = "~M8";
 bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
 
 void Dispatch(const PeerFrame& f) {
+  // A receipt may be taken while a data message is being acted on (it
+  // answers a send of that message's handler): the message keeps its place.
+  const QString code = Online.ReceivedCode, data = Online.ReceivedData;
+  const bool numbered = Online.ReceivedNumbered, busy = Online.InputBusy;
   Online.ReceivedCode = f.code;
   Online.ReceivedData = f.data;
   Online.ReceivedNumbered = f.numbered;
   Online.InputBusy = true;
   IPDataReceived();
+  if (IsControl(f.code) && busy && !Online.LinkLost) {
+    Online.ReceivedCode = code;
+    Online.ReceivedData = data;
+    Online.ReceivedNumbered = numbered;
+    Online.InputBusy = true;
+  }
+}
+
+// A data message that may not be acted on yet waits behind the others; a
+// resend of one that already waits adds nothing.
+bool Hold(const QByteArray& message) {
+  if (Online.WaitingMessages.contains(message)) return true;
+  if (Online.WaitingMessages.size() >= kMaxWaitingMessages) {
+    PeerProtocolError("more messages than it may send without an answer");
+    return false;
+  }
+  Online.WaitingMessages.append(message);
+  return true;
 }
 
 // The sequence rules: a new message is dispatched; a repeat of the last one
@@ -73,21 +96,16 @@ void TakeMessage(const PeerFrame& f) {
 // Text that is no message of this game at the head of the input.
 void ForeignText(const QByteArray& text) {
   const bool otherGame = text.size() >= 3 && text.startsWith("~M");
-  if (Online.OnlineRole == 1) {
-    // A host tells a guest of another game so, and waits for the next guest.
+  if (Online.OnlineRole == 1 && !Online.OnlineGame) {
+    // A waiting host tells a guest of another game so, and waits for the next guest.
     if (otherGame) IPSend("WG", "~M8");
     Online.AwaitingReply = false;
-    const int port = Online.ListenPort;
     Online.PartialMessage.clear();
-    IPClose();
-    Online.OnlineRole = 1;
-    Online.ListenPort = port;
-    IPListen(port);
-    Online.InputBusy = false;
+    TurnGuestAway("");
     return;
   }
   Online.PartialMessage.clear();
-  if (otherGame) {
+  if (otherGame && Online.OnlineRole == 2 && !Online.OnlineGame) {
     // The host plays another game of the suite.
     Online.ReceivedCode = "WG";
     Online.ReceivedData = QString::fromLatin1(text.left(3));
@@ -95,6 +113,7 @@ void ForeignText(const QByteArray& text) {
     Online.FirstDealSettled = true;
     return;
   }
+  // In a game, anything but a message ends the session like any fault.
   PeerProtocolError("text that is no message of this game");
 }
 
@@ -153,11 +172,20 @@ void ReadHeldInput(bool settled) {
         if (outer) reading = false;
       }
     } leave{outer};
-    while (!held.isEmpty()) {
+    for (;;) {
       if (Online.LinkLost) {
         held.clear();
+        Online.WaitingMessages.clear();
         break;
       }
+      // Messages are acted on in the order they came: those held back go
+      // first, each once the one before it is done.
+      if (!Online.InputBusy && !Online.WaitingMessages.isEmpty()) {
+        PeerFrame f;
+        if (ParsePeerFrame(Online.WaitingMessages.takeFirst(), f)) TakeMessage(f);
+        continue;
+      }
+      if (held.isEmpty()) break;
       if (Online.ProtocolLevel == 4) held = IPDupStrip(held);
       if (!held.startsWith(kMarker)) {
         // The start of a marker waits for its rest.
@@ -199,21 +227,26 @@ void ReadHeldInput(bool settled) {
         end = used = held.size();
       }
       Online.PartialPending = false;
+      const QByteArray message = held.left(end);
       PeerFrame f;
-      if (!ParsePeerFrame(held.left(end), f)) {
+      if (!ParsePeerFrame(message, f)) {
         PeerProtocolError("a message that is not well formed");
         return;
       }
-      // A data message waits while another is being acted on, unless this
-      // side waits for an answer of its own (which may come behind it).
-      if (Online.InputBusy && Online.ProtocolLevel >= 2 && !IsControl(f.code) && !Online.AwaitingReceipt &&
-          !Online.AwaitingConfirm)
-        break;
       held.remove(0, used);
+      Online.GuestSpoke = true;
+      Online.MeetingClock = platform::TickCount();
       // Developer mode's loss test at level 4: every 15th message is lost
       // (whole, so the stream stays readable) and the resends make it good.
       if (Online.ProtocolLevel >= 4 && App.DeveloperMode && ++Online.LossTestCount >= 15) {
         Online.LossTestCount = 0;
+        continue;
+      }
+      // A data message waits while an earlier one is being acted on (its
+      // handler may wait for this side's own answers, which is why the
+      // receipts and confirmations behind it are still taken).
+      if (!IsControl(f.code) && (Online.InputBusy || !Online.WaitingMessages.isEmpty())) {
+        if (!Hold(message)) return;
         continue;
       }
       TakeMessage(f);

@@ -16,6 +16,7 @@ PeerSocket::PeerSocket() {
       }
       server_.close();
       Adopt(pending);
+      Winsock_ConnectionRequest();
     }
   });
   settle_.setSingleShot(true);

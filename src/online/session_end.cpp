@@ -20,6 +20,18 @@ namespace {
 // The rest of a move under way runs without pauses, animation or a slow deal.
 void HurryTheMove() { Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1; }
 
+const char* const kDisconnectedText = "Your opponent has disconnected.\r\n\r\nYou are no longer online.";
+
+// The session ends at once, or after the move under way.
+void EndLinkNowOrLater() {
+  if (Game.MustWait) {
+    HurryTheMove();
+    Online.DropPending = 2;
+    return;
+  }
+  IPLinkDisconnect(false);
+}
+
 // The table and the online buttons after the session.
 void ShowOffline() {
   OnlineSession().RefreshOnlineButtons();
@@ -58,24 +70,12 @@ void IPLinkDroppedByThem(const QString& code) {
     SetMousePointer(kPointerNormal);
     if (code == "WG") {
       // No other game of the suite is known here: every mismatch reads alike.
-      TheSessionView().SpeakOut(0, "Wrong game.");
-      ShowMessage("The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.", 2, "OK", "", "", "", 1,
+      IPLinkEnded("The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.", "Wrong game.", false,
                   "Duravozo - Game Mismatch");
     } else if (code == "DE") {
-      TheSessionView().SpeakOut(0, "Your opponent has declined.");
-      ShowMessage("The host party has declined.\r\n\r\nYou are not online.", 2, "OK", "", "", "", 1,
-                  "Duravozo - Offline");
-    } else if (!Online.LinkLossAnnounced) {
-      TheSessionView().SpeakOut(0, "Your opponent has disconnected.");
-      ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
-                  "Duravozo - Offline");
-      Online.LinkLossAnnounced = true;
-    }
-    if (Game.MustWait) {
-      HurryTheMove();
-      Online.DropPending = 2;
+      IPLinkEnded("The host party has declined.\r\n\r\nYou are not online.", "Your opponent has declined.", false);
     } else {
-      IPLinkDisconnect(false);
+      IPLinkEnded(kDisconnectedText, "Your opponent has disconnected.", true);
     }
   });
 }
@@ -118,6 +118,7 @@ void PeerProtocolError(const QString& why) {
     if (Online.LinkLost) return;
     Online.PartialMessage.clear();
     Online.PartialPending = false;
+    Online.WaitingMessages.clear();
     Online.PeerAction.clear();
     // The peer is told that this side leaves, without waiting for an answer.
     if (PeerSocketStateNow() == kSocketConnected) {
@@ -125,16 +126,94 @@ void PeerProtocolError(const QString& why) {
       if (Online.ProtocolLevel >= 2) digit = IPNextPacketSeq(digit);
       PeerSocketNow().Write(FrameMessage("EX", digit, "OK"));
     }
-    Online.LinkLost = true;
-    Online.LinkLossAnnounced = true;
-    ShowMessage(
-        "Your opponent's program sent " + why + ", which this game cannot accept.\r\n\r\nYou are no longer online.", 2,
-        "OK", "", "", "", 1, "Duravozo - Offline");
-    if (Game.MustWait) {
-      HurryTheMove();
-      Online.DropPending = 2;
-    } else {
-      IPLinkDisconnect(false);
+    const QString text = "Your opponent's program sent " + why + ", which this game cannot accept.";
+    if (Online.OnlineRole == 1 && !Online.OnlineGame) {
+      TurnGuestAway(text + "\r\n\r\nYou are still connected as a waiting host.");
+      return;
     }
+    Online.LinkLossAnnounced = false;
+    IPLinkEnded(text + "\r\n\r\nYou are no longer online.", "", true);
   });
 }
+
+void IPLinkEnded(const QString& text, const QString& speech, bool once, const QString& title) {
+  TrapVoid(Loc("Commcode:IPLinkEnded", text), [&] {
+    Online.LinkLost = true;
+    Online.AwaitingReply = false;
+    const bool tell = !(once && Online.LinkLossAnnounced);
+    if (once) Online.LinkLossAnnounced = true;
+    if (App.MessageBoxOpen) {
+      // The box that is open is answered first: a question about this link
+      // has no answer any more, any other box is the player's to close.
+      if (tell) {
+        Online.PendingNotice = text;
+        Online.PendingSpeech = speech;
+        Online.PendingTitle = title;
+      }
+      Online.DropReason = 2;
+      if (Online.QuestionOpen) CloseMessageBox();
+      return;
+    }
+    if (tell) {
+      if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
+      ShowMessage(text, 2, "OK", "", "", "", 1, title);
+    }
+    EndLinkNowOrLater();
+  });
+}
+
+void AfterMessageBox() {
+  TrapVoid(Loc("Commcode:AfterMessageBox"), [] {
+    Online.QuestionOpen = false;
+    const bool tearDown = Online.DropReason == 2 && Online.LinkLost;
+    QString text = Online.PendingNotice, speech = Online.PendingSpeech, title = Online.PendingTitle;
+    Online.PendingNotice.clear();
+    Online.PendingSpeech.clear();
+    if (tearDown) {
+      Online.DropReason = -998;
+      // A loss that was found while the box was up (and not told yet).
+      if (text.isEmpty() && !Online.LinkLossAnnounced) {
+        text = kDisconnectedText;
+        speech = "Your opponent has disconnected.";
+        title = "Duravozo - Offline";
+        Online.LinkLossAnnounced = true;
+      }
+    }
+    if (!text.isEmpty()) {
+      if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
+      ShowMessage(text, 2, "OK", "", "", "", 1, title);
+    }
+    if (tearDown) EndLinkNowOrLater();
+  });
+}
+
+void TurnGuestAway(const QString& notice) {
+  TrapVoid(Loc("Commcode:TurnGuestAway"), [&] {
+    const bool asked = Online.QuestionOpen && App.MessageBoxOpen;
+    if (!Forum.OwnHostEntry.isEmpty()) FTPReInstateHost(Forum.OwnHostEntry);
+    IPListenAgain();
+    if (!asked) return;
+    Online.PendingNotice = notice;
+    Online.PendingSpeech.clear();
+    Online.PendingTitle = "Waiting As Host";
+    CloseMessageBox();
+  });
+}
+
+int AskAboutLink(const QString& text, const QString& caption1, const QString& caption2, const QString& caption3,
+                 const QString& caption4, int defaultButton, const QString& title) {
+  const LinkMark mark;
+  if (App.MessageBoxOpen) return 0;  // another box is up: no question now
+  Online.QuestionOpen = true;
+  const int answer = ShowMessage(text, 2, caption1, caption2, caption3, caption4, defaultButton, title);
+  Online.QuestionOpen = false;
+  return mark.Ended() ? 0 : answer;
+}
+
+bool LinkStands(int serial) {
+  return serial == Online.LinkSerial && !Online.LinkLost && PeerSocketStateNow() == kSocketConnected;
+}
+
+LinkMark::LinkMark() : serial(Online.LinkSerial), stood(LinkStands(Online.LinkSerial)) {}
+
+bool LinkMark::Ended() const { return stood && !LinkStands(serial); }

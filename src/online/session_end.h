@@ -14,3 +14,39 @@ void IPLinkDroppedByThem(const QString& code);
 // The common tear-down: socket, forum entry and session closed, the offline
 // game put back.
 void IPLinkDisconnect(bool showMessage);
+
+// The link has ended without this side leaving (the peer left or refused,
+// broke the protocol, or the socket failed). A question about the session
+// that is open closes; the player is told text (spoken as speech when it is
+// not empty) in a box of that title, except a second time in one connection
+// when once is set; the session is torn down once no move is under way.
+// While another box is open, the telling and the tear-down wait until it
+// closes.
+void IPLinkEnded(const QString& text, const QString& speech, bool once, const QString& title = "Duravozo - Offline");
+// Called whenever the program's message box has closed: carries out what
+// IPLinkEnded or TurnGuestAway left to it.
+void AfterMessageBox();
+// A guest that this host has not accepted is turned away: the host listens
+// for the next one and its forum entry is listed again. notice, when not
+// empty, tells the player why (only when a question about the guest was
+// open, so that the player knows why it went).
+void TurnGuestAway(const QString& notice);
+// A question about the link (the guest's acceptance, the rule agreement, the
+// first deal): ShowMessage's answer, or 0 when the link ended meanwhile,
+// which closes the question.
+int AskAboutLink(const QString& text, const QString& caption1, const QString& caption2, const QString& caption3,
+                 const QString& caption4, int defaultButton, const QString& title);
+// Whether the link of serial (Online.LinkSerial when it was noted) still stands.
+bool LinkStands(int serial);
+// The link as it stood when a question about it was asked.
+struct LinkMark {
+  LinkMark();
+  // The link that stood then has ended since (a question asked with no link
+  // has none to lose).
+  bool Ended() const;
+  int serial;
+  bool stood;
+};
+// The most a guest in the meeting may keep a waiting host without a whole
+// message; a link of any level is given up after as long without an answer.
+inline constexpr int kSilentPeerLimitMs = 60000;

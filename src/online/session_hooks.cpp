@@ -33,18 +33,18 @@ void OnlineSessionHooks::AgreeGuestPrefs() {
       const QString differences = RuleDiscrepancies(Online.PeerPrefs, Online.OnlinePrefs);
       int answer = 0;
       if (!differences.isEmpty()) {
-        answer = ShowMessage(
+        answer = AskAboutLink(
             "The Host has different online preferences.\r\n\r\nIf you accept, the game will be played as "
             "follows:" +
                 differences,
-            2, "Disconnect", "Adjust", "Counter", "Accept", 4, "Duravozo - Guest Preference Agreement");
+            "Disconnect", "Adjust", "Counter", "Accept", 4, "Duravozo - Guest Preference Agreement");
         if (answer == 1 || answer == 3 || answer == 4) {
           Online.GuestAgreement = answer == 1 ? -1 : answer == 3 ? 0 : 1;
           return;
         }
       } else {
-        answer = ShowMessage("Preferences agree.", 2, "Disconnect", "Adjust", "Accept", "", 3,
-                             "Duravozo - Preference Agreement");
+        answer = AskAboutLink("Preferences agree.", "Disconnect", "Adjust", "Accept", "", 3,
+                              "Duravozo - Preference Agreement");
         if (answer == 1 || answer == 3) {
           Online.GuestAgreement = answer == 1 ? -1 : 1;
           return;

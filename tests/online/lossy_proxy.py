@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """A lossy TCP proxy on 127.0.0.1 between two peer-link ends.
 
-Usage: lossy_proxy.py <target port> <random seed> [rate]. Prints the port it
-listens on, takes one connection, and forwards both ways. Once the first move
-("OR") has passed, every whole numbered message of a move, a receipt or a
-confirmation may be dropped (about one in ten, or the given rate) or sent
-twice, and every
-message is written in small pieces with short pauses between them. Prints
-how many messages it dropped, repeated and split when both sides close.
+Usage: lossy_proxy.py <target port> <random seed> [rate | burst]. Prints the
+port it listens on, takes one connection, and forwards both ways. Once the
+first move ("OR") has passed, every whole numbered message of a move, a
+receipt or a confirmation may be dropped (about one in ten, or the given
+rate) or sent twice, and every message is written in small pieces with short
+pauses between them. Prints how many messages it dropped, repeated and split
+when both sides close.
+
+With "burst" nothing is lost or repeated and nothing waits: from the first
+byte on, the messages that come within a few milliseconds of each other are
+written together, as one burst cut at random places, without a pause, the
+way a peer that sends without waiting delivers them.
 """
 import asyncio
 import random
@@ -17,12 +22,13 @@ LOSSY = (b"OR", b"xR", b"xZ")
 
 
 class Proxy:
-    def __init__(self, target, seed, rate):
+    def __init__(self, target, seed, rate, burst=False):
         self.target = target
         self.rate = rate
+        self.burst = burst
         self.rng = random.Random(seed)
         self.armed = False
-        self.dropped = self.repeated = self.split = 0
+        self.dropped = self.repeated = self.split = self.bursts = 0
         self.done = asyncio.Event()
 
     async def write_in_pieces(self, writer, data):
@@ -37,34 +43,12 @@ class Proxy:
             await asyncio.sleep(self.rng.uniform(0, 0.003))
 
     async def pump(self, reader, writer):
-        held = b""
+        """Forwards one way until the sender closes, then closes the other end."""
         try:
-            while True:
-                chunk = await reader.read(4096)
-                if not chunk:
-                    break
-                held += chunk
-                if not self.armed and b"%OR=" not in held:
-                    # The meeting goes through untouched.
-                    writer.write(held)
-                    await writer.drain()
-                    held = b""
-                    continue
-                self.armed = True
-                while b"\r\n" in held:
-                    end = held.index(b"\r\n") + 2
-                    frame, held = held[:end], held[end:]
-                    code = frame[6:8] if frame[5:6] == b"%" else b""
-                    if code in LOSSY and self.rng.random() < self.rate:
-                        self.dropped += 1
-                        continue
-                    await self.write_in_pieces(writer, frame)
-                    if code in LOSSY and self.rng.random() < self.rate:
-                        self.repeated += 1
-                        await self.write_in_pieces(writer, frame)
-            if held:
-                writer.write(held)
-                await writer.drain()
+            if self.burst:
+                await self.pump_bursts(reader, writer)
+            else:
+                await self.pump_lossy(reader, writer)
         except (ConnectionError, asyncio.IncompleteReadError):
             pass
         finally:
@@ -72,6 +56,65 @@ class Proxy:
                 writer.close()
             except Exception:
                 pass
+
+    async def pump_bursts(self, reader, writer):
+        """Gathers what comes within a moment and writes it cut anywhere."""
+        while True:
+            chunk = await reader.read(4096)
+            if not chunk:
+                return
+            ended = False
+            try:
+                while True:
+                    more = await asyncio.wait_for(reader.read(4096), 0.004)
+                    if not more:
+                        ended = True
+                        break
+                    chunk += more
+            except asyncio.TimeoutError:
+                pass
+            if chunk.count(b"~M8") > 1:
+                self.bursts += 1
+            at = 0
+            while at < len(chunk):
+                n = self.rng.randint(1, len(chunk) - at)
+                writer.write(chunk[at:at + n])
+                if n < len(chunk) - at:
+                    self.split += 1
+                at += n
+            await writer.drain()
+            if ended:
+                return
+
+    async def pump_lossy(self, reader, writer):
+        """Loses, repeats and splits the messages of the moves."""
+        held = b""
+        while True:
+            chunk = await reader.read(4096)
+            if not chunk:
+                break
+            held += chunk
+            if not self.armed and b"%OR=" not in held:
+                # The meeting goes through untouched.
+                writer.write(held)
+                await writer.drain()
+                held = b""
+                continue
+            self.armed = True
+            while b"\r\n" in held:
+                end = held.index(b"\r\n") + 2
+                frame, held = held[:end], held[end:]
+                code = frame[6:8] if frame[5:6] == b"%" else b""
+                if code in LOSSY and self.rng.random() < self.rate:
+                    self.dropped += 1
+                    continue
+                await self.write_in_pieces(writer, frame)
+                if code in LOSSY and self.rng.random() < self.rate:
+                    self.repeated += 1
+                    await self.write_in_pieces(writer, frame)
+        if held:
+            writer.write(held)
+            await writer.drain()
 
     async def serve(self, reader, writer):
         up_reader, up_writer = await asyncio.open_connection("127.0.0.1", self.target)
@@ -83,9 +126,10 @@ class Proxy:
         print(server.sockets[0].getsockname()[1], flush=True)
         async with server:
             await asyncio.wait_for(self.done.wait(), 60)
-        print(f"dropped={self.dropped} repeated={self.repeated} split={self.split}", flush=True)
+        print(f"dropped={self.dropped} repeated={self.repeated} split={self.split} bursts={self.bursts}", flush=True)
 
 
 if __name__ == "__main__":
-    rate = float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
-    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2]), rate).run())
+    burst = len(sys.argv) > 3 and sys.argv[3] == "burst"
+    rate = 0.0 if burst else float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
+    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst).run())

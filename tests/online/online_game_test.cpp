@@ -86,7 +86,9 @@ class OnlineGamePlay : public GameTest {
     return pair.size() == 2 ? head + pair[1] + "-" + pair[0] : scores;
   }
 
-  void PlayAsHost(bool lossy);
+  // How the guest's link reaches the host.
+  enum class Link { kDirect, kBursts, kLossy };
+  void PlayAsHost(Link link);
 
   QStringList rounds;
   QString result, stock;
@@ -110,18 +112,21 @@ TEST_F(OnlineGamePlay, Guest) {
   std::cout << "ENDED" << std::endl;
 }
 
-// The host's side of a whole game; with lossy set, the guest reaches the
-// host through the proxy that drops, repeats and splits messages.
-void OnlineGamePlay::PlayAsHost(bool lossy) {
+// The host's side of a whole game. The guest reaches the host directly, or
+// through the proxy that delivers the messages of each side in bursts cut
+// anywhere and without pauses, or through the proxy that drops, repeats and
+// splits messages.
+void OnlineGamePlay::PlayAsHost(Link link) {
+  const bool lossy = link == Link::kLossy;
   Records.PlayerName = "Hank";
   App.DeveloperMode = true;  // the packet trace of the meeting
   int port = 0;
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
   QProcess proxy;
-  if (lossy) {
-    // About one message in seventy lost: every loss costs a resend's wait.
-    proxy.start("python3",
-                {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "11", "0.015"});
+  if (link != Link::kDirect) {
+    // Lossy: about one message in seventy lost, as every loss costs a resend's wait.
+    proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "11",
+                            lossy ? "0.015" : "burst"});
     ASSERT_TRUE(proxy.waitForStarted(10000));
     ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, 10000));
     port = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
@@ -146,7 +151,7 @@ void OnlineGamePlay::PlayAsHost(bool lossy) {
   PlayTheGame();
   EXPECT_TRUE(over) << "the game did not end: " << rounds.join(" ").toStdString() << " / "
                     << messages.join(" / ").toStdString();
-  if (!lossy) {
+  if (link == Link::kDirect) {
     EXPECT_LT(played.elapsed(), kGameMs);
   }
   std::cout << "host rounds: " << rounds.join(" ").toStdString() << " result " << result.toStdString() << std::endl;
@@ -167,19 +172,29 @@ void OnlineGamePlay::PlayAsHost(bool lossy) {
   const QStringList final = result.split('-');
   ASSERT_EQ(final.size(), 2);
   EXPECT_GE(std::max(final[0].toInt(), final[1].toInt()), 121);
-  if (lossy) {
+  if (link != Link::kDirect) {
     ASSERT_TRUE(proxy.waitForFinished(10000));
     const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
     std::cout << "proxy: " << stats.toStdString() << std::endl;
-    EXPECT_FALSE(stats.contains("dropped=0 ")) << stats.toStdString();
-    EXPECT_FALSE(stats.contains("repeated=0 ")) << stats.toStdString();
+    if (lossy) {
+      EXPECT_FALSE(stats.contains("dropped=0 ")) << stats.toStdString();
+      EXPECT_FALSE(stats.contains("repeated=0 ")) << stats.toStdString();
+    } else {
+      EXPECT_FALSE(stats.contains("bursts=0")) << stats.toStdString();
+      EXPECT_FALSE(stats.contains("split=0 ")) << stats.toStdString();
+    }
   }
 }
 
-TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) { PlayAsHost(false); }
+TEST_F(OnlineGamePlay, HostAndGuestPlayAWholeGameAndAgreeOnEveryScore) { PlayAsHost(Link::kDirect); }
+
+// Each side's messages come in bursts, cut anywhere, without a pause: every
+// one is still acted on in the order of its number (a "MA" "FALSE" taken
+// after the "TRUE" behind it left both sides waiting for ever).
+TEST_F(OnlineGamePlay, AWholeGameSurvivesBurstsAndSplits) { PlayAsHost(Link::kBursts); }
 
 // Through the lossy proxy the resends still carry every move and claim across
 // exactly once: both sides end the game with the same scores.
-TEST_F(OnlineGamePlay, AWholeGameSurvivesALossyLink) { PlayAsHost(true); }
+TEST_F(OnlineGamePlay, AWholeGameSurvivesALossyLink) { PlayAsHost(Link::kLossy); }
 
 }  // namespace

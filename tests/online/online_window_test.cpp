@@ -9,11 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -45,11 +43,17 @@ namespace {
 
 constexpr const char* kForumVariable = "DURAVOZO_TEST_FORUM_LOCATION";
 constexpr int kPumpMs = 30000;
+// The network address the host's interfaces give it (a documentation address
+// that leads nowhere), and the guest's own; the guest reaches the host's on
+// the loopback, so nothing leaves this computer.
+constexpr const char* kHostAddress = "192.0.2.44";
+constexpr const char* kGuestAddress = "192.0.2.45";
 
 class OnlineWindow : public ForumTest {
  protected:
   void SetUp() override {
     ForumTest::SetUp();
+    SetLocalAddressProbe([] { return QString(kHostAddress); });
     // The game's own hooks and the window as the forum's view.
     InstallOnlineWindowServices();
     Options.OnlineName = "Hank";
@@ -84,19 +88,11 @@ class OnlineWindow : public ForumTest {
     Options.PrivateServer = folder;
     return folder;
   }
-  // This computer's IPv4 addresses on its networks (no loopback, no link-local).
-  static QStringList NetworkAddresses() {
-    QStringList out;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-      if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) out << a.toString();
-    return out;
-  }
-  // The one entry name in the list, when it is Hank's entry at one of this
-  // computer's network addresses and the host's port; "" otherwise.
+  // The one entry name in the list, when it is Hank's entry at the network
+  // address found for this computer and the host's port; "" otherwise.
   static QString OwnEntryAmong(const QStringList& names) {
     const auto entry = names.size() == 1 ? forum::ParseHostEntry(names[0]) : std::nullopt;
-    if (!entry || entry->name != "Hank" || entry->port != Forum.HostPort ||
-        !NetworkAddresses().contains(entry->address))
+    if (!entry || entry->name != "Hank" || entry->port != Forum.HostPort || entry->address != kHostAddress)
       return QString();
     return names[0];
   }
@@ -291,7 +287,6 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
   const QString folder = FolderForum();
   Forum.HostPort = FreePortPair();
   ASSERT_GT(Forum.HostPort, 0);
-  if (NetworkAddresses().isEmpty()) GTEST_SKIP() << "this computer has no network address that a host could publish";
   QString own;
   Run(ClickOnlineFind, [&](CommForm& form) {
     EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"There are no hosts waiting online."}));
@@ -301,7 +296,8 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
     ClickWhereDrawn(form.BeHost);
     EXPECT_TRUE(Online.HostWaiting);
     EXPECT_EQ(PeerSocketStateNow(), kSocketListening);
-    // The host name of a Debian computer reads 127.0.1.1: the entry names its network address instead.
+    // The entry names the network address found for this computer, never
+    // the loopback that the host name of a Debian computer reads.
     own = OwnEntryAmong(QDir(folder).entryList(QDir::Files));
     ASSERT_FALSE(own.isEmpty()) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_EQ(
@@ -375,6 +371,8 @@ TEST_F(OnlineWindow, ForumGuest) {
   if (location.isEmpty()) GTEST_SKIP() << "started by the host test only";
   Records.PlayerName = "Gina";
   Options.OnlineName = "Gina";
+  SetLocalAddressProbe([] { return QString(kGuestAddress); });
+  SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
   Options.OnlinePrivate = 1;
   Options.PrivateServer = location;
   answers["Duravozo - Preference Agreement"] = 3;
@@ -382,10 +380,12 @@ TEST_F(OnlineWindow, ForumGuest) {
   Run(ClickOnlineFind, [&](CommForm& form) {
     ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
     EXPECT_EQ(Hosts.HostList[1].Name, "Hank");
+    EXPECT_EQ(Hosts.HostList[1].Address, kHostAddress);
     ASSERT_EQ(Hosts.SelectedHost, 1);
     ClickWhereDrawn(form.Request);
   });
   ASSERT_EQ(PeerSocketStateNow(), kSocketConnected) << messages.join(" / ").toStdString();
+  EXPECT_EQ(PeerSocketNow().PeerAddress(), "127.0.0.1");
   EXPECT_NE(LoadedCommForm(), nullptr) << "the window is hidden, not unloaded, once the host is reached";
   // Round 1 is dealt from the host's seed, told in its box.
   ASSERT_TRUE(PumpUntil(
@@ -408,7 +408,6 @@ TEST_F(OnlineWindow, TwoGamesMeetThroughTheForum) {
   Options.PrivateServer = site->Location();
   Forum.HostPort = FreePortPair();
   ASSERT_GT(Forum.HostPort, 0);
-  if (NetworkAddresses().isEmpty()) GTEST_SKIP() << "this computer has no network address that a host could publish";
   answers["Duravozo - Guest Acceptance"] = 3;
   answers["Duravozo - Online"] = 1;  // the guest is ready: "OK"
   Run(ClickOnlineFind, [&](CommForm& form) {

@@ -24,8 +24,10 @@ namespace {
 
 constexpr const char* kPortVariable = "DURAVOZO_TEST_PEER_PORT";
 constexpr const char* kLossyPortVariable = "DURAVOZO_TEST_LOSSY_PORT";
-// The moves of the lossy session: the guest sends the even scores, the host
-// answers each with the next odd one.
+// The moves of the lossy session, 0 to kLossyMoves: the guest sends the even
+// scores, the host answers each but the last with the next odd one. The
+// guest has the last word, so the host leaves only once the guest has taken
+// every answer (a message that comes with the close is taken as the leaving).
 constexpr int kLossyMoves = 24;
 
 bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
@@ -122,6 +124,17 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
 
 QString LossyMove(int i) { return QString("SC/%1/").arg(i); }
 
+// The newest messages of the link, oldest first, for a failure's report.
+std::string RecentTrace() {
+  QStringList lines;
+  for (const CommStackEntry& e : MessageTrace())
+    lines.prepend(QString("%1%2 %3 %4%5")
+                      .arg(e.Direction)
+                      .arg(e.Digit)
+                      .arg(e.Code, e.Data, e.Repeats ? QString(" x%1").arg(e.Repeats + 1) : ""));
+  return "\n" + lines.join("\n").toStdString() + "\n";
+}
+
 // Waits for the peer's next move and takes it; false when none comes.
 bool TakePeerMove(QStringList& got) {
   if (!PumpUntil([] { return !Online.PeerAction.isEmpty() || !Online.OnlineGame; })) return false;
@@ -136,13 +149,16 @@ TEST_F(PeerSession, LossyGuest) {
   const int port = qEnvironmentVariableIntValue(kLossyPortVariable);
   if (port == 0) GTEST_SKIP() << "started by the host test only";
   Records.PlayerName = "Gina";
+  App.DeveloperMode = true;  // keeps the packet trace
   Online.OnlineRole = 2;
   IPConnect("127.0.0.1", port);
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }));
   QStringList got;
-  for (int i = 0; i < kLossyMoves; i += 2) {
+  for (int i = 0; i <= kLossyMoves; i += 2) {
     ASSERT_TRUE(IPSend("OR", LossyMove(i)));
-    ASSERT_TRUE(TakePeerMove(got)) << "no answer to move " << i << ": " << messages.join(" / ").toStdString();
+    if (i == kLossyMoves) break;
+    ASSERT_TRUE(TakePeerMove(got)) << "no answer to move " << i << ": " << messages.join(" / ").toStdString()
+                                   << RecentTrace();
   }
   // Any move that came twice would show here, after the last.
   const bool ended = PumpUntil([&] {
@@ -167,13 +183,14 @@ TEST_F(PeerSession, LossyGuest) {
 // session still ends in order.
 TEST_F(PeerSession, MovesSurviveALossyLink) {
   Records.PlayerName = "Hank";
+  App.DeveloperMode = true;  // keeps the packet trace
   int port = 0;
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
 
   QProcess proxy;
   proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "7"});
   ASSERT_TRUE(proxy.waitForStarted(10000));
-  ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }));
   const int proxyPort = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
   ASSERT_GT(proxyPort, 0);
 
@@ -183,14 +200,15 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
       << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
 
   QStringList got;
-  for (int i = 1; i < kLossyMoves; i += 2) {
-    ASSERT_TRUE(TakePeerMove(got)) << "move " << i - 1 << " did not come: " << messages.join(" / ").toStdString()
-                                   << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
-    ASSERT_TRUE(IPSend("OR", LossyMove(i)));
-    EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted move " << i;
+  for (int i = 0; i <= kLossyMoves; i += 2) {
+    ASSERT_TRUE(TakePeerMove(got)) << "move " << i << " did not come: " << messages.join(" / ").toStdString()
+                                   << RecentTrace() << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
+    if (i == kLossyMoves) break;
+    ASSERT_TRUE(IPSend("OR", LossyMove(i + 1)));
+    EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted move " << i + 1;
   }
   QStringList even, odd;
-  for (int i = 0; i < kLossyMoves; ++i) (i % 2 ? odd : even) << LossyMove(i);
+  for (int i = 0; i <= kLossyMoves; ++i) (i % 2 ? odd : even) << LossyMove(i);
   EXPECT_EQ(got, even);
 
   IPLinkPrepareDrop(false);

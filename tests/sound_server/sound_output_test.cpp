@@ -66,6 +66,16 @@ class ThroughASoundServer : public GameTest {
   SoundServer* server_ = nullptr;
 };
 
+int ThreadsOfThisProcess() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// The start-up asks how many outputs there are; the question leaves no
+// thread of the sound system's behind.
+TEST_F(ThroughASoundServer, TheOutputsAreCountedWithoutAThreadLeftBehind) {
+  const int before = ThreadsOfThisProcess();
+  EXPECT_EQ(platform::SoundServerOutputCount(), 2) << "the speakers and the microphone's sink";
+  EXPECT_LE(ThreadsOfThisProcess(), before);
+}
+
 TEST_F(ThroughASoundServer, EveryEffectIsHeardWholeWithItsTail) {
   const QStringList names = QDir(QString(DURAVOZO_DATA_DIR) + "/Sounds").entryList({"*.wav"}, QDir::Files);
   ASSERT_FALSE(names.isEmpty());

@@ -199,6 +199,7 @@ LoopbackPeer::LoopbackPeer() {
     probe.listen(QHostAddress::LocalHost, 0);
     port = probe.serverPort();
   }
+  port_ = port;
   IPListen(port);
   socket_ = std::make_unique<QTcpSocket>();
   QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
@@ -235,9 +236,28 @@ QByteArray LoopbackPeer::Received() {
 
 void LoopbackPeer::ClearReceived() { received_.clear(); }
 
+bool LoopbackPeer::Closed() {
+  QCoreApplication::processEvents();
+  return socket_->state() != QAbstractSocket::ConnectedState;
+}
+
 void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->write(bytes);
   socket_->flush();
+}
+
+void LayHands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent) {
+  Game.PlayerHandCount = Game.OpponentHandCount = 0;
+  for (CardCode c : player) Game.PlayerHand[++Game.PlayerHandCount] = c;
+  for (CardCode c : opponent) Game.OpponentHand[++Game.OpponentHandCount] = c;
+  Game.PlayerLiveCards = Game.PlayerHandCount;
+  Game.OpponentLiveCards = Game.OpponentHandCount;
+  Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
+}
+
+void LayPile(std::initializer_list<CardCode> cards) {
+  Game.PlayedCount = 0;
+  for (CardCode c : cards) Game.PlayedPile[++Game.PlayedCount] = c;
 }
 
 std::vector<int> PackInPlay() {

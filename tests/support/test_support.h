@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
+
+#include "rules/engine/game_types.h"
 
 // Thrown in place of ending the process, so that a test can watch for it.
 struct ProcessEnded {
@@ -64,6 +67,11 @@ class MainForm;
 // regular size (pitch 72) and the status bar's buttons.
 void LayStandardTable(MainForm& form, int w, int h);
 
+// Gives each side the cards as its whole hand, none of them used yet.
+void LayHands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent);
+// Lays the cards on the pile, oldest first.
+void LayPile(std::initializer_list<CardCode> cards);
+
 // Resets every subsystem's program-wide state.
 void ResetAllState();
 
@@ -82,6 +90,10 @@ class LoopbackPeer {
   // Pumps events for up to ms (real time) or until done() holds; returns done().
   bool PumpUntil(const std::function<bool()>& done, int ms = 5000) { return PumpFor(done, ms); }
   static bool PumpFor(const std::function<bool()>& done, int ms = 5000);
+  // The port the link listened on for this peer.
+  int Port() const { return port_; }
+  // The link has closed this peer's connection.
+  bool Closed();
   // Every byte the link has sent so far.
   QByteArray Received();
   void ClearReceived();
@@ -94,6 +106,7 @@ class LoopbackPeer {
  private:
   std::unique_ptr<QTcpSocket> socket_;
   QByteArray received_;
+  int port_ = 0;
 };
 
 // The environment of a game program run on a HOME of its own: its settings,

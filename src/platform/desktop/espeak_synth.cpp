@@ -1,8 +1,10 @@
 #include "platform/desktop/espeak_synth.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -25,10 +27,29 @@ int Collect(short* samples, int count, espeak_EVENT*) {
   return 0;
 }
 
+// The library's data folder, set up without reading its tables; "" when
+// the data is not installed.
+const QString& DataFolder() {
+  static const QString folder = [] {
+    espeak_ng_InitializePath(nullptr);
+    const char* path = nullptr;
+    espeak_Info(&path);
+    const QString data = path ? QString::fromLocal8Bit(path) : QString();
+    return !data.isEmpty() && QFile::exists(data + "/phontab") && QFile::exists(data + "/phondata") ? data : QString();
+  }();
+  return folder;
+}
+
+bool gOpened = false;
+
 }  // namespace
+
+bool EspeakInstalled() { return !DataFolder().isEmpty(); }
 
 bool EspeakReady() {
   static const bool ready = [] {
+    if (!EspeakInstalled()) return false;
+    gOpened = true;
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
     if (rate <= 0) return false;
     SampleRate() = rate;
@@ -38,9 +59,11 @@ bool EspeakReady() {
   return ready;
 }
 
+bool EspeakOpened() { return gOpened; }
+
 std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
   std::vector<EspeakVoice> voices;
-  if (!EspeakReady()) return voices;
+  if (!EspeakInstalled()) return voices;
   const espeak_VOICE** list = espeak_ListVoices(nullptr);
   for (int i = 0; list && list[i]; ++i) {
     const espeak_VOICE* v = list[i];
@@ -55,7 +78,16 @@ std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
 }
 
 bool EspeakVoiceUsable(const QString& voice) {
-  return EspeakReady() && !gRendering && espeak_SetVoiceByName(voice.toUtf8().constData()) == EE_OK;
+  if (!EspeakInstalled()) return false;
+  const QString identifier = voice.section('+', 0, 0);
+  const QString variant = voice.section('+', 1);
+  if (!variant.isEmpty() && !QFile::exists(DataFolder() + "/voices/!v/" + variant)) return false;
+  for (const EspeakVoice& listed : EspeakVoices(QString())) {
+    if (listed.Identifier != identifier) continue;
+    // A language is spoken with the dictionary of its first part ("en" of "en-gb").
+    return QFile::exists(DataFolder() + "/" + listed.Language.section('-', 0, 0) + "_dict");
+  }
+  return false;
 }
 
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request) {

@@ -29,11 +29,20 @@ struct EspeakRequest {
   bool Ssml = false;  // the text is SSML markup
 };
 
-// True once the library and its data have been set up; false when they are missing.
+// True when the library's data is installed; found without opening the
+// engine (its phoneme tables are read only when it first speaks).
+bool EspeakInstalled();
+// Opens the engine, once: true once the library and its data have been set
+// up; false when they are missing. Rendering opens it when it is needed.
 bool EspeakReady();
-// The voices of the languages given (their language code begins with one of them).
+// True once the engine has been opened in this process.
+bool EspeakOpened();
+// The voices of the languages given (their language code begins with one of
+// them), read from the installed voice files.
 std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix);
-// True when eSpeak accepts the voice (with its variant, "gmw/en+m3").
+// True when eSpeak would accept the voice (with its variant, "gmw/en+m3"):
+// the voice is listed, and its variant and its language's dictionary are
+// installed. Found from the data files, without opening the engine.
 bool EspeakVoiceUsable(const QString& voice);
 // The samples of the spoken text; nothing when the library or the voice fails.
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request);

@@ -3,12 +3,12 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
 #include "platform/core/event_pump.h"
 #include "platform/desktop/media_backend.h"
+#include "platform/desktop/wave_out.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ constexpr std::uint32_t kOpenLimitMs = 5000;
 class SystemMusicDevice : public MusicDevice {
  public:
   SystemMusicDevice() { ChooseMediaBackend(); }
-  int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
+  int DeviceCount() override { return SoundServerOutputCount(); }
 
   QString Open(const QString& file) override {
     Close();

@@ -17,6 +17,8 @@
 
 extern "C" {
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+#include <sphinxbase/jsgf.h>
 }
 
 namespace platform {
@@ -33,6 +35,11 @@ QString ModelRoot() {
 }
 
 QString DictionaryFile() { return ModelRoot() + "/cmudict-en-us.dict"; }
+
+int& ModelLoads() {
+  static int loads = 0;
+  return loads;
+}
 
 }  // namespace
 
@@ -63,6 +70,29 @@ QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
     if (!found.contains(word.toLower())) missing.append(word);
   return text;
 }
+
+bool RecognizerAccepts(const QString& jsgf, QString& error) {
+  if (RecognizerModelFolder().isEmpty()) {
+    error = "the speech model is not installed";
+    return false;
+  }
+  const QByteArray text = jsgf.toUtf8();
+  // The parser's notes would go to the terminal; the game keeps them quiet,
+  // as the decoder's own are.
+  err_set_logfp(nullptr);
+  jsgf_t* grammar = jsgf_parse_string(text.constData(), nullptr);
+  bool hasRule = false;
+  if (grammar) {
+    for (jsgf_rule_iter_t* it = jsgf_rule_iter(grammar); it; it = jsgf_rule_iter_next(it)) {
+      if (jsgf_rule_public(jsgf_rule_iter_rule(it))) hasRule = true;
+    }
+    jsgf_grammar_free(grammar);
+  }
+  if (!hasRule) error = "the grammar could not be loaded";
+  return hasRule;
+}
+
+int RecognizerModelLoads() { return ModelLoads(); }
 
 bool MicrophonePresent() {
   ChooseMediaBackend();
@@ -172,6 +202,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   impl_->decoder = ps_init(impl_->config);
+  ++ModelLoads();
   if (!impl_->decoder) {
     impl_->Free();
     impl_->error = "the speech model could not be loaded";

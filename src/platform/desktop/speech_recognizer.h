@@ -23,6 +23,14 @@ QString RecognizerModelFolder();
 // is put in missing.
 QString RecognizerDictionary(const QStringList& words, QStringList& missing);
 
+// Whether the recognizer would take the grammar (JSGF text), found without
+// loading the acoustic model: the model is installed and the grammar
+// parses. False, with the reason in error, otherwise.
+bool RecognizerAccepts(const QString& jsgf, QString& error);
+
+// How many times this process has loaded the acoustic model.
+int RecognizerModelLoads();
+
 // True when the audio system offers a microphone.
 bool MicrophonePresent();
 

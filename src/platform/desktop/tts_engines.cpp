@@ -48,7 +48,11 @@ bool Utter(const QString& ssml, const EspeakRequest& request, const QString& lab
   };
   EspeakRequest r = request;
   r.Ssml = true;
-  const std::optional<WaveData> wave = EspeakRender(ssml, r);
+  // A text of blanks (the start-up's warm-up) sounds as nothing: it does not
+  // open the engine, which is opened by the first words spoken.
+  static const QRegularExpression markup("<[^>]*>");
+  const bool blank = QString(ssml).remove(markup).trimmed().isEmpty();
+  const std::optional<WaveData> wave = blank ? std::optional<WaveData>(WaveData{}) : EspeakRender(ssml, r);
   const bool playing = wave && PlayWave(*wave, label, [finish] {
                          // The sink's notice may come inside its own call: hand it on as an event.
                          QTimer::singleShot(0, qApp, finish);
@@ -132,7 +136,7 @@ int LoadDictionary(const QString& path) {
 int OpenSpeech(int number, const QString& voicePath) {
   if (number != kOpenNumber) return -70000;
   const auto pairs = ReadPairs(voicePath);
-  if (!pairs || !EspeakReady()) return 70000;
+  if (!pairs || !EspeakInstalled()) return 70000;
   WS().voice = pairs->value("voice", "en-us+m3");
   WS().open = true;
   return 1;
@@ -182,7 +186,7 @@ DirectSS& DirectSS::Instance() {
   return control;
 }
 
-int DirectSS::CountEngines() const { return EspeakReady() ? kModeCount : 0; }
+int DirectSS::CountEngines() const { return EspeakInstalled() ? kModeCount : 0; }
 QString DirectSS::ModeName(int mode) const {
   return mode >= 1 && mode <= kModeCount ? kModes[mode - 1].name : QString();
 }

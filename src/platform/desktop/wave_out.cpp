@@ -1,12 +1,11 @@
 #include "platform/desktop/wave_out.h"
 
+#include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
@@ -65,6 +64,47 @@ WaveData BeepWave() {
   return wave;
 }
 
+int SoundServerOutputCount() {
+  // A connection of its own, driven here until the answer is in: no thread
+  // of the sound system's is started for the question.
+  pa_mainloop* loop = pa_mainloop_new();
+  if (!loop) return 0;
+  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Duravozo");
+  int outputs = 0;
+  bool answered = false;
+  if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    pa_operation* asking = nullptr;
+    struct Count {
+      int* outputs;
+      bool* answered;
+    } count{&outputs, &answered};
+    // Bounded: a server that stops answering ends the question.
+    for (int turn = 0; turn < 2000 && !answered; ++turn) {
+      const pa_context_state_t state = pa_context_get_state(context);
+      if (!PA_CONTEXT_IS_GOOD(state)) break;
+      if (state == PA_CONTEXT_READY && !asking) {
+        asking = pa_context_get_sink_info_list(
+            context,
+            [](pa_context*, const pa_sink_info* sink, int last, void* data) {
+              auto* c = static_cast<Count*>(data);
+              if (last)
+                *c->answered = true;
+              else if (sink)
+                ++*c->outputs;
+            },
+            &count);
+        if (!asking) break;
+      }
+      if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
+    }
+    if (asking) pa_operation_unref(asking);
+    pa_context_disconnect(context);
+  }
+  if (context) pa_context_unref(context);
+  pa_mainloop_free(loop);
+  return answered ? outputs : 0;
+}
+
 namespace {
 
 // Plays through the desktop's sound server. A thread of its own writes each
@@ -78,7 +118,7 @@ namespace {
 // while another is still ending waits its turn on the sound thread.
 class SystemWaveSink : public WaveSink {
  public:
-  SystemWaveSink() : player_([this] { Run(); }) {
+  SystemWaveSink() {
     ChooseMediaBackend();
     overdue_.setSingleShot(true);
     QObject::connect(&overdue_, &QTimer::timeout, [this] { Finish(); });
@@ -92,9 +132,9 @@ class SystemWaveSink : public WaveSink {
       stopSerial_ = serial_;
     }
     wake_.notify_all();
-    player_.join();
+    if (player_.joinable()) player_.join();
   }
-  int DeviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
+  int DeviceCount() override { return SoundServerOutputCount(); }
 
   // The server's default output takes the sound. The desktop's list of
   // outputs is not asked: it is rebuilt while outputs change state, which
@@ -105,6 +145,8 @@ class SystemWaveSink : public WaveSink {
       std::lock_guard<std::mutex> guard(lock_);
       jobs_.push_back({++serial_, wave});
     }
+    // The sound thread is started by the first sound, not before.
+    if (!player_.joinable()) player_ = std::thread([this] { Run(); });
     wake_.notify_all();
     playing_ = true;
     done_ = std::move(done);
@@ -233,7 +275,7 @@ class SystemWaveSink : public WaveSink {
   int serial_ = 0;      // the sound started last
   int stopSerial_ = 0;  // sounds up to this one are cut short
   bool quit_ = false;
-  std::thread player_;  // last: it starts once everything it uses is there
+  std::thread player_;  // started by the first sound
 };
 
 std::unique_ptr<WaveSink>& Sink() {

@@ -96,6 +96,9 @@ WaveSink& CurrentWaveSink();
 
 // The number of wave output devices.
 int WaveOutDeviceCount();
+// The outputs of the desktop's sound server (PulseAudio, or PipeWire's
+// PulseAudio service); 0 when no server answers.
+int SoundServerOutputCount();
 // Plays a wave file (SND_FILENAME), a wave image (SND_MEMORY) or the default
 // beep (SND_ALIAS with "DefaultSound"). Without SND_ASYNC it returns when the
 // sound has played out; with SND_NOSTOP it fails at once while another sound

@@ -1,13 +1,21 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
+
+namespace {
+constexpr int kPooledThreadIdleMs = 500;
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("duravozo");
   QApplication::setOrganizationName("Larkmoor Games");
   QApplication::setQuitOnLastWindowClosed(true);
+  // Qt spreads the drawing of a large picture over its pool of threads; they
+  // end a moment after the picture is drawn instead of idling half a minute.
+  QThreadPool::globalInstance()->setExpiryTimeout(kPooledThreadIdleMs);
   const bool running = Main();
   const int code = running ? QApplication::exec() : 0;
   // The window is not deleted on its close: a handler that pumped events

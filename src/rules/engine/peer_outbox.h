@@ -27,7 +27,9 @@ class PeerOutbox {
   virtual void IPWaitAMoment(int, int) {}
   virtual int PeerSocketStateNow() { return {}; }
   virtual bool CheckPeerAction() { return {}; }
-  virtual void IPLinkDisconnect(bool) {}
+  // Leaves the online session because the program ends: the peer is told
+  // and the offline game comes back, to be saved as at any end.
+  virtual void LeaveSessionForExit() {}
 
   // Values of the layers above that the rules read and write.
   virtual bool& AwaitingReply() { return quiet_.AwaitingReply; }

@@ -140,6 +140,10 @@ void FinishLoading() {
 void EndSession(SessionEnd mode) {
   TrapVoid(Loc("Gamectrl:EndSession", static_cast<int>(mode)), [&] {
     EnableStatusBar(false);
+    // The online session ends first: the peer is told, and the offline game
+    // comes back to be saved like any other.
+    const bool wasOnline = Peer().OnlineGame();
+    Peer().LeaveSessionForExit();
     const bool selfPlaying = Scoring.AutoPlayActive;
     const bool offline = !Peer().OnlineGame();
     // With AutoRestore the scoreboard is written at the end, after the game in progress.
@@ -167,7 +171,7 @@ void EndSession(SessionEnd mode) {
         Keeper().SaveScoreboard(1);
       else
         forgotten = true;
-    } else if (mode == kEndByUser && offline && Shell().SwitchGame() >= 0) {
+    } else if (mode == kEndByUser && offline && !wasOnline && Shell().SwitchGame() >= 0) {
       QString action = SuiteProgram(Shell().SwitchGame()).caption;
       if (Shell().SwitchGame() == 0 || action.isEmpty())
         action = (Shell().MenuItemVisible("menuTerminate") ? "Terminate " : "Exit ") + QString(kAppName);
@@ -206,7 +210,6 @@ void EndSession(SessionEnd mode) {
     }
     // The end.
     CloseAccess();
-    if (Peer().OnlineGame()) Peer().IPLinkDisconnect(false);
     // Before start-up has restored the saved game, the file is the only copy
     // of it: an end then (a damaged scoreboard's "No") leaves it alone.
     if (offline && !forgotten && !App.PlayerFilesPending) {

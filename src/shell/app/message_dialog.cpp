@@ -181,14 +181,8 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
     box->InUse = false;
     if (box->Unloaded()) delete box;
 
-    if (Online.DropReason == 2 && Online.LinkLost) {
-      IPLinkDisconnect(false);
-      Online.LinkLost = false;
-      Online.DropReason = -998;
-      SpeakOut(0, "Your opponent has disconnected.");
-      ShowMessage("Your opponent has disconnected.\r\n\r\nYou are no longer online.", 2, "OK", "", "", "", 1,
-                  "Duravozo - Offline");
-    }
+    // A link that ended while the box was up is told about and torn down now.
+    AfterMessageBox();
   });
   // A failure must not leave later requests refused.
   if (opened) App.MessageBoxOpen = false;

@@ -1,11 +1,18 @@
 #include "shell/app/offline_game.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/rule_mask.h"
+#include "online/forum_client.h"
+#include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
+#include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -28,16 +35,29 @@ bool keptNewGamePending = true;
 // Only a keep-aside of this session is put back: a session that ended
 // before its first deal must not lay older copies over the game.
 bool kept = false;
+// The deal and the round's score log as they were. The copy on disk carries
+// a game in progress for the case that the program ends during the session;
+// these give back what it does not hold (the deal of a table with no game,
+// the seeds of the game's deals) and make its game and round agree.
+DealState keptDeal;
+ScoreItem keptLog[kRoundScoreLogItems + 1] = {};
+std::int16_t keptLogCount = 0;
+// The scoreboard on disk lagged the one in play when the session started.
+bool keptOutDated = false;
 
 void KeepAside(int reason) {
   keptAwaitingStart = Layout.AwaitingStart;
   Layout.AwaitingStart = false;
   keptNewGamePending = Game.NewGamePending;
+  keptOutDated = ScoreSaveOutDated();
   OfflineOptions(1);
   // The copies are written under the player's own rules, so that the game
   // copy carries their rules code and is taken back under them.
   SaveScoreboard(4);
   WriteBackup(4);
+  keptDeal = Game;
+  std::copy(std::begin(Records.RoundScoreLog), std::end(Records.RoundScoreLog), std::begin(keptLog));
+  keptLogCount = Records.RoundScoreLogCount;
   kept = true;
   if (reason == kAsideForStandardGame && CountSetOptions(1) > 0) {
     ClearOptions(1);
@@ -51,6 +71,15 @@ void KeepAside(int reason) {
   }
 }
 
+// The online round leaves the table: the deal and its score log are the
+// ones of the moment the session started.
+void PutDealBack() {
+  ClearInGameVariables();
+  static_cast<DealState&>(Game) = keptDeal;
+  std::copy(std::begin(keptLog), std::end(keptLog), std::begin(Records.RoundScoreLog));
+  Records.RoundScoreLogCount = keptLogCount;
+}
+
 void PutBack() {
   Scoring.AutoPlayActive = false;
   Scoring.AutoPlayMode = false;
@@ -58,26 +87,36 @@ void PutBack() {
   kept = false;
   OfflineOptions(2);
   if (TableSurfaces* s = TheShellView().Surfaces(); s && s->picFloatCard) s->picFloatCard->hide();
-  if (keptAwaitingStart) {
-    ClearStatusBar();
-    ShowStartButton(true);
-    if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
+  if (keptAwaitingStart || keptNewGamePending) {
     ClearPlayer(false);
     Game.PlayerLiveCards = 0;
     ClearOpponent();
     Game.OpponentLiveCards = 0;
+  }
+  if (keptAwaitingStart) {
+    ClearStatusBar();
+    ShowStartButton(true);
+    if (Options.StatusScores) CheckScoremasts(kMastsAndSheet);
     Layout.AwaitingStart = true;
   }
   ResetScoreboard(kResetWithCounters);
   ReadScoreboard(4);
-  const bool restored = ReadBackup(4) == kBackupRestored;
+  // What was not saved before the session is still to be saved after it.
+  if (keptOutDated) Records.ScoreboardChanged = true;
+  PutDealBack();
+  // With no game in progress there is nothing more to put back, and nothing to tell.
+  const bool restored = keptNewGamePending || ReadBackup(4) == kBackupRestored;
+  if (!restored) {
+    PutDealBack();
+    keptNewGamePending = true;
+  }
+  Game.NewGamePending = keptNewGamePending;
   SetItemCaption("menuAutopilot", "&AutoPilot");
   SetPlayStatus(Game.PlayStatus);
-  Game.NewGamePending = keptNewGamePending;
   AdjustTableLayout();
   SetButtonPositions();
   RedrawDisplay();
-  if (Options.OnlineMinDialog != 0) return;
+  if (Options.OnlineMinDialog != 0 || (restored && Game.NewGamePending)) return;
   // The player is told what really happened to the game.
   QString text = restored ? "Your offline game has been restored." : "Your offline game could not be restored.";
   if (CountSetOptions(1) > 0) text += "\r\n(together with your preferences.)";
@@ -96,3 +135,16 @@ void OfflineGameState(int mode, int reason) {
 }
 
 bool OfflineGameKept() { return kept; }
+
+void LeaveSessionForExit() {
+  TrapVoid(Loc("Commcode:LeaveSessionForExit"), [] {
+    if (Online.OnlineGame || Online.HostWaiting || Online.OnlineRole != 0) {
+      FTPClose();
+      GoDoEvents();
+      Game.MustWait = false;
+      IPLinkPrepareDrop(false);
+    }
+    // A session that ended without its put-back leaves nothing of its own behind.
+    if (kept && !Online.OnlineGame) PutBack();
+  });
+}

@@ -14,3 +14,8 @@ enum OfflineGameReason : int {
 };
 // True between a keep-aside and its put-back.
 bool OfflineGameKept();
+
+// The program ends during an online session (or waiting as a host): the
+// peer is told and the link closed, and the offline game is put back, so
+// that the end saves it as it saves any game.
+void LeaveSessionForExit();

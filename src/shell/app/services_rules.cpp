@@ -39,6 +39,7 @@
 #include "shell/app/entry.h"
 #include "shell/app/grey_out.h"
 #include "shell/app/layer_services.h"
+#include "shell/app/offline_game.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/game_commands.h"
 #include "shell/commands/help.h"
@@ -441,7 +442,7 @@ class GamePeerOutbox final : public PeerOutbox {
   void IPWaitAMoment(int mode, int ms) override { ::IPWaitAMoment(mode, ms); }
   int PeerSocketStateNow() override { return ::PeerSocketStateNow(); }
   bool CheckPeerAction() override { return ::CheckPeerAction(); }
-  void IPLinkDisconnect(bool showMessage) override { ::IPLinkDisconnect(showMessage); }
+  void LeaveSessionForExit() override { ::LeaveSessionForExit(); }
   bool& AwaitingReply() override { return Online.AwaitingReply; }
   bool& DropMessage() override { return Online.DropMessage; }
   int& DropPending() override { return Online.DropPending; }

@@ -76,10 +76,6 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   frameWatch_ = new QTimer(this);
   frameWatch_->setInterval(25);
   connect(frameWatch_, &QTimer::timeout, this, [this] { FrameWatch_Timer(); });
-
-  mouseTimer_ = new QTimer(this);
-  mouseTimer_->setInterval(100);
-  connect(mouseTimer_, &QTimer::timeout, this, [this] { MouseTimer_Timer(); });
 }
 
 void MainForm::CreateSurfaces() {
@@ -183,15 +179,22 @@ void MainForm::CreateTutorialPanel() {
 void MainForm::StopTimers() {
   timer2_->stop();
   frameWatch_->stop();
-  mouseTimer_->stop();
+  pointerWatch_ = false;
 }
 
 void MainForm::SetMouseTimer(bool on) {
-  if (on == mouseTimer_->isActive() || App.ShuttingDown) return;
-  if (on)
-    mouseTimer_->start();
-  else
-    mouseTimer_->stop();
+  if (App.ShuttingDown) return;
+  pointerWatch_ = on;
+}
+
+void MainForm::enterEvent(QEnterEvent* event) {
+  QMainWindow::enterEvent(event);
+  if (pointerWatch_) MouseTimer_Timer();
+}
+
+void MainForm::leaveEvent(QEvent* event) {
+  QMainWindow::leaveEvent(event);
+  if (pointerWatch_) MouseTimer_Timer();
 }
 
 void MainForm::MouseTimer_Timer() {

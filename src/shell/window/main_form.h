@@ -58,7 +58,9 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void PlaceAtSavedPosition();
   // Stops every timer of the window (the orderly end).
   void StopTimers();
-  // The pointer timer keeps the sizing border usable while a game pointer is in force.
+  // While a game pointer is in force, the pointer crossing the window's edge
+  // keeps the sizing border usable: the window looks where the pointer is
+  // as it leaves or enters, instead of asking the desktop on a timer.
   void SetMouseTimer(bool on);
   void MouseTimer_Timer();
   // The window was sized, maximised, minimised or restored.
@@ -82,6 +84,8 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -99,6 +103,6 @@ class MainForm : public QMainWindow, public TableSurfaces {
   QTimer* timer2_ = nullptr;
   QTimer* frameWatch_ = nullptr;
   int frameWatchTicks_ = 0;
-  QTimer* mouseTimer_ = nullptr;
+  bool pointerWatch_ = false;  // the pointer's crossings of the edge are looked at
   bool mainLoadStarted_ = false;
 };

@@ -35,6 +35,7 @@
 #include "rules/engine/session.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
+#include "shell/app/offline_game.h"
 #include "shell/app/pointer_shapes.h"
 #include "shell/app/sleep.h"
 #include "shell/commands/diagnostic.h"
@@ -145,6 +146,8 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
     FTPClose();
     GoDoEvents();
   });
+  // The peer is told, and the offline game comes back to be saved below.
+  Step(LeaveSessionForExit);
 
   if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode)) {
     Step(KeepSetAsideGame);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -211,6 +212,15 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
   ConverseOut->setFont(plain);
   ConverseOut->setGeometry(Px(120), Px(3040), Px(4815), Px(285) + 2);
   ConverseOut->hide();
+  // Only a line the other game can take is typed or pasted.
+  ConverseOut->setMaxLength(kMaxChatChars);
+  connect(ConverseOut, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    const QString line = ChatLineText(typed);
+    if (line == typed) return;
+    const int at = ConverseOut->cursorPosition() - static_cast<int>(typed.size() - line.size());
+    ConverseOut->setText(line);
+    ConverseOut->setCursorPosition(std::clamp(at, 0, static_cast<int>(line.size())));
+  });
   ButtButton = Button(ChatStream, "ButtButton", "Send", Px(5040), Px(3000));
   ButtButton->setFont(plain);
   BeHost = Button(ChatStream, "BeHost", "Be A Host", Px(5040), Px(1080));

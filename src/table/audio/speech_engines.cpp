@@ -59,7 +59,7 @@ void CheckEngines() {
 bool CheckWSInstalled() {
   bool installed = false;
   try {
-    if (!App.WaveDevicePresent || !platform::EspeakReady()) return false;
+    if (!App.WaveDevicePresent || !platform::EspeakInstalled()) return false;
     if (!QFileInfo(SpeechFile("general.wsd")).isFile() || !QFileInfo(SpeechFile("usenm11a.wsf")).isFile()) return false;
     CheckWSEngineOpen();
     if (Audio.WinSpeechOpen) {
@@ -112,7 +112,7 @@ bool CheckMS4Installed() {
   Audio.MS4VoiceNames.assign(1, QString());
   Audio.MS4VoiceModes.assign(1, 0);
   try {
-    if (!App.WaveDevicePresent || !platform::EspeakReady()) return false;
+    if (!App.WaveDevicePresent || !platform::EspeakInstalled()) return false;
     const platform::DirectSS& control = platform::DirectSS::Instance();
     const int modes = control.CountEngines();
     for (int a = 1; a <= modes; ++a) {
@@ -131,7 +131,7 @@ bool CheckMS5Installed() {
   Audio.MS5VoiceNames.assign(1, QString());
   Audio.MS5VoiceNumbers.assign(1, 0);
   try {
-    if (!platform::EspeakReady()) return false;
+    if (!platform::EspeakInstalled()) return false;
     if (App.WaveDevicePresent) {
       MakeSapi5Voices();
       int index = 0;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -113,7 +114,9 @@ bool LoadGrammarFile(const QString& file, QString& why) {
     why = grammar.Error;
     return false;
   }
-  if (!LoadGrammarInto(*l.recognizer, grammar, why)) return false;
+  // The start-up's trial loads no speech model: it only finds out whether
+  // the recognizer would take the grammar.
+  if (l.recognizer ? !LoadGrammarInto(*l.recognizer, grammar, why) : !GrammarAccepted(grammar, why)) return false;
   l.grammar = std::move(grammar);
   Listener.GrammarInUse = file;
   return true;
@@ -159,7 +162,11 @@ QString GrammarFileToUse() {
   return App.InstallFolder + "/cribgram.xml";
 }
 
-bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
+namespace {
+
+// The dictionary lines of the grammar's words; nullopt, with the reason,
+// when the model's dictionary lacks a word that the grammar gives no sounds.
+std::optional<QString> GrammarDictionary(const SpeechGrammar& grammar, QString& error) {
   // The grammar's own sounds stand in for the model's.
   QStringList modelWords;
   QString own;
@@ -174,9 +181,21 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
   const QString dictionary = platform::RecognizerDictionary(modelWords, missing) + own;
   if (!missing.isEmpty()) {
     error = "no sounds are known for: " + missing.join(", ");
-    return false;
+    return std::nullopt;
   }
-  if (!recognizer.Load(grammar.Jsgf, dictionary)) {
+  return dictionary;
+}
+
+}  // namespace
+
+bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
+  return GrammarDictionary(grammar, error) && platform::RecognizerAccepts(grammar.Jsgf, error);
+}
+
+bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
+  const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
+  if (!dictionary) return false;
+  if (!recognizer.Load(grammar.Jsgf, *dictionary)) {
     error = recognizer.ErrorText();
     return false;
   }
@@ -194,10 +213,14 @@ void InitListen(int mode) {
     }
     if (Listener.SpeechRecActive || !Options.SpeechRecBeta || !Audio.SpeechRecAvailable) return;
     if (l.recognizer) return;
-    l.recognizer = std::make_unique<platform::SpeechRecognizer>();
-    QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard, [](const QString& words) {
-      TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words); });
-    });
+    // The speech model is loaded when recognition is switched on, not by
+    // the start-up's trial.
+    if (!l.trialStart) {
+      l.recognizer = std::make_unique<platform::SpeechRecognizer>();
+      QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard, [](const QString& words) {
+        TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words); });
+      });
+    }
     const QString installed = App.InstallFolder + "/cribgram.xml";
     const QString chosen = GrammarFileToUse();
     QString why;
@@ -223,6 +246,7 @@ void InitListen(int mode) {
       }
     }
     Listener.SpeechRecActive = true;
+    if (l.trialStart) return;
     // Each word is listened for only where it means something: a box's
     // captions while it is up, the game's commands of the phase otherwise.
     if (!l.follow) {

@@ -94,6 +94,9 @@ QString PersonalSpeechFile(const QString& defaultName);
 QString GrammarFileToUse();
 // Loads a grammar into a recognizer, with the sounds of its words.
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error);
+// Whether a recognizer would take the grammar, found without loading the
+// speech model; false, with the reason in error, when it would not.
+bool GrammarAccepted(const SpeechGrammar& grammar, QString& error);
 
 // The recognition event: one word with its written form.
 void RecoContext_Recognition(const QString& word, const QString& text);

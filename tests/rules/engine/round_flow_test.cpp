@@ -155,17 +155,9 @@ class ThePlay : public RoundFlow {
     Game.PlayStatus = kStatusPlayerActs;
   }
   void Hands(std::initializer_list<CardCode> player, std::initializer_list<CardCode> opponent) {
-    Game.PlayerHandCount = Game.OpponentHandCount = 0;
-    for (CardCode c : player) Game.PlayerHand[++Game.PlayerHandCount] = c;
-    for (CardCode c : opponent) Game.OpponentHand[++Game.OpponentHandCount] = c;
-    Game.PlayerLiveCards = Game.PlayerHandCount;
-    Game.OpponentLiveCards = Game.OpponentHandCount;
-    Game.PlayerCardsUsed = Game.OpponentCardsUsed = 0;
+    LayHands(player, opponent);
   }
-  void Pile(std::initializer_list<CardCode> cards) {
-    Game.PlayedCount = 0;
-    for (CardCode c : cards) Game.PlayedPile[++Game.PlayedCount] = c;
-  }
+  void Pile(std::initializer_list<CardCode> cards) { LayPile(cards); }
 };
 
 TEST_F(ThePlay, ACardOverThirtyOneIsRefusedWithItsPrompt) {

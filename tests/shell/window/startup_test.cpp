@@ -199,4 +199,33 @@ TEST_F(WindowStart, AMugginsClaimLeftOpenIsOfferedForCancelling) {
   EXPECT_TRUE(Scoring.ClaimingMuggins) << "No keeps the claim";
 }
 
+// Waiting at the Deal button, with the game's own pointers in force, the
+// window runs no timer: nothing on the table moves, so nothing wakes it.
+TEST_F(WindowStart, TheTableWaitingAtTheDealButtonRunsNoTimer) {
+  Start();
+  ASSERT_FALSE(Options.StandardPointers) << "the game's pointers, which the pointer's place once was polled for";
+  // The desktop's frame is looked for during the first moments after the show.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 2200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  struct TimerCount : QObject {
+    int ticks = 0;
+    QStringList who;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Timer) {
+        ++ticks;
+        who << QString::fromLatin1(watched->metaObject()->className()) + " " + watched->objectName();
+      }
+      return false;
+    }
+  } count;
+  QCoreApplication::instance()->installEventFilter(&count);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (waiting.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  QCoreApplication::instance()->removeEventFilter(&count);
+  EXPECT_EQ(count.ticks, 0) << count.who.join(", ").toStdString();
+}
+
 }  // namespace

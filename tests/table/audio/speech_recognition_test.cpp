@@ -194,11 +194,25 @@ class Listening : public AudioTest {
 
 TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   Options.SpeechRecBeta = 0;
+  const int loads = platform::RecognizerModelLoads();
   CheckSpeechRec();
   EXPECT_TRUE(Audio.SpeechRecAvailable);
   EXPECT_FALSE(Listener.SpeechRecActive) << "stopped again after the trial";
   EXPECT_EQ(Options.SpeechRecBeta, 0);
   EXPECT_TRUE(messages.isEmpty()) << "the trial leaves the microphone alone";
+  EXPECT_EQ(platform::RecognizerModelLoads(), loads) << "the trial loads no speech model";
+
+  // Switched on, recognition loads its model and listens with the grammar.
+  Options.SpeechRecBeta = -1;
+  InitListen(2);
+  EXPECT_TRUE(Listener.SpeechRecActive);
+  ASSERT_NE(ActiveRecognizer(), nullptr);
+  EXPECT_TRUE(ActiveRecognizer()->Loaded());
+  EXPECT_EQ(platform::RecognizerModelLoads(), loads + 1);
+  EXPECT_EQ(Listener.GrammarInUse, installed());
+  ResetSpeechRec();
+  Options.SpeechRecBeta = 0;
+  messages.clear();
 
   QFile::remove(installed());
   CheckSpeechRec();

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "audio_support.h"
 #include "foundation/settings/options_ini.h"
@@ -49,6 +50,30 @@ TEST_F(SpeechEngines, WinSpeechWithoutItsVoiceFileIsNotInstalled) {
   EXPECT_FALSE(Audio.SpeechEngineAvailable[kEngineWinSpeech]);
   EXPECT_FALSE(Audio.WinSpeechOpen);
   EXPECT_TRUE(Audio.SpeechEngineAvailable[kEngineSapi5]);
+}
+
+// Finding the engines and their voices reads what is installed; the engine
+// itself is opened by the first words spoken, not by the start-up's blank
+// warm-up. In a process of its own, where nothing has spoken yet.
+TEST_F(SpeechEngines, TheEngineIsOpenedByTheFirstRemarkNotBeforeIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartAudio();
+        bool ok = Audio.SpeechEngineAvailable[kEngineSapi5] && Audio.SpeechEngineAvailable[kEngineWinSpeech] &&
+                  Audio.MS5VoiceCount() >= 2;
+        ReadSpeechRegistry();
+        SpeakOut(0, " ");
+        SpeakOut(1, " ");
+        Settle();
+        ok = ok && !platform::EspeakOpened();
+        const size_t before = Heard().size();
+        SpeakOut(0, kRemark);
+        Settle();
+        ok = ok && platform::EspeakOpened() && Heard().size() == before + 1 && Heard().back().DurationMs > 1500;
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 class SpeechSettingsTest : public AudioTest {

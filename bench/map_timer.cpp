@@ -1,0 +1,71 @@
+// Starts a program and prints, in milliseconds, how long it took from its
+// start until a top-level window whose title holds the given text was mapped
+// on the X display, then the program's process id. The program is left
+// running for the caller to measure and end.
+// Usage: map_timer <title text> <timeout ms> <program> [arguments...]
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool TitleHolds(Display* display, Window window, const char* text) {
+  char* name = nullptr;
+  if (!XFetchName(display, window, &name) || !name) return false;
+  const bool holds = std::strstr(name, text) != nullptr;
+  XFree(name);
+  return holds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <title text> <timeout ms> <program> [arguments...]\n", argv[0]);
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "map_timer: no X display\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+  // Top-level windows are children of the root, so their mapping is seen there.
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[3], argv + 3);
+    std::perror("map_timer: exec");
+    _exit(127);
+  }
+  const long timeoutMs = std::strtol(argv[2], nullptr, 10);
+  pollfd watch{ConnectionNumber(display), POLLIN, 0};
+  for (;;) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type != MapNotify || !TitleHolds(display, event.xmap.window, argv[1])) continue;
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      std::printf("%.1f %d\n", ms, int(child));
+      return 0;
+    }
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > std::chrono::milliseconds(timeoutMs) || waitpid(child, nullptr, WNOHANG) == child) break;
+    poll(&watch, 1, 50);
+  }
+  std::fprintf(stderr, "map_timer: no window titled \"%s\" was mapped\n", argv[1]);
+  kill(child, SIGTERM);
+  return 1;
+}

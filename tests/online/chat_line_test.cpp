@@ -1,0 +1,120 @@
+// The chat box as the player uses it: lines typed or pasted with tabs, line
+// ends and other control characters, lines far longer than a message holds,
+// lines of "~" (which travel doubled) and of characters from beyond the
+// basic plane. Whatever the box accepts is sent so that the other game takes
+// it: sent back as the peer's line, it arrives as the same text, and the
+// session goes on.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/app/message_box.h"
+#include "online/chat.h"
+#include "online/online_state.h"
+#include "online/peer_events.h"
+#include "online/session_hooks.h"
+#include "shell/app/layer_services.h"
+#include "shell/window/online_window.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class ChatBox : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    InstallOnlineWindowServices();
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return 0;
+    });
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineGame = true;
+    Online.OnlineRole = 1;
+    Online.ProtocolLevel = 3;
+    Online.MessageTerminator = "\r\n";
+    ClearChatHistory();
+  }
+  void TearDown() override {
+    SetCommFormRunner({});
+    CloseCommForm();
+    SetOnlineSessionHooks(nullptr);
+    peer.reset();
+    ClearChatHistory();
+    GameTest::TearDown();
+  }
+  std::unique_ptr<LoopbackPeer> peer;
+};
+
+QString Repeat(const QString& s, int n) {
+  QString out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ChatBox, EveryLineTheBoxAcceptsReachesTheOtherGameAndKeepsTheSession) {
+  const QString emoji = QString::fromUcs4(U"\U0001F600", 1);
+  struct Case {
+    const char* name;
+    QString typed;  // pasted into the box
+  } cases[] = {
+      {"tab", "one\ttwo"},
+      {"line ends", "one\r\ntwo\nthree"},
+      {"control characters", QString("a") + QChar(1) + "b" + QChar(0x1B) + "c" + QChar(0x7F) + "d"},
+      {"tildes", Repeat("~", 600)},
+      {"a long line", Repeat("words and more ", 120)},
+      {"a marker", "look ~M8/1%OR=PC/372/ here"},
+      {"beyond the basic plane", Repeat(emoji, 200)},
+      {"a lone surrogate", QString("x") + QChar(0xD83D) + "y"},
+      {"plain", "good game!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearChatHistory();
+    peer->ClearReceived();
+    QString boxText;
+    bool typed = false;
+    SetCommFormRunner([&](CommForm& form) {
+      ASSERT_TRUE(LoopbackPeer::PumpFor([&] { return form.Open(); }, 5000));
+      if (!typed) {
+        typed = true;
+        QApplication::clipboard()->setText(c.typed);
+        form.ConverseOut->setFocus();
+        QTest::keyClick(form.ConverseOut, Qt::Key_V, Qt::ControlModifier);
+        boxText = form.ConverseOut->text();
+        QTest::mouseClick(form.ButtButton, Qt::LeftButton, {}, form.ButtButton->rect().center());
+      }
+      form.StopDiscon->click();
+    });
+    ClickOnlineChat();
+    EXPECT_FALSE(boxText.isEmpty());
+    EXPECT_LE(boxText.size(), kMaxChatChars);
+    for (const QChar ch : boxText) EXPECT_TRUE(ch.isPrint() || ch.isSurrogate()) << static_cast<int>(ch.unicode());
+    // The bytes the other game receives, sent back as that game's chat line.
+    QByteArray line;
+    ASSERT_TRUE(peer->PumpUntil([&] {
+      const QByteArray got = peer->Received();
+      const int at = got.indexOf("%CV=");
+      const int end = at < 0 ? -1 : got.indexOf("\r\n", at);
+      if (end < 0) return false;
+      line = got.mid(at - 6, end + 2 - (at - 6));
+      return true;
+    })) << "nothing was sent";
+    peer->Send(line);
+    ASSERT_TRUE(peer->PumpUntil([&] { return ChatHistory().size() == 2; }))
+        << line.toStdString() << " / " << messages.join(" / ").toStdString();
+    EXPECT_EQ(ChatHistory()[0].Kind, kChatSent);
+    EXPECT_EQ(ChatHistory()[0].Text, boxText);
+    EXPECT_EQ(ChatHistory()[1].Kind, kChatReceived);
+    EXPECT_EQ(ChatHistory()[1].Text, boxText) << "the line arrives as it was shown sent";
+    EXPECT_TRUE(Online.OnlineGame);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketConnected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+    CloseCommForm();
+  }
+}

@@ -1,0 +1,346 @@
+// A whole online session of this game as the guest, on a real table, from
+// the host's first bytes to its end: whatever was on the table before (no
+// game at all, or a game in the middle of its play) is exactly what is there
+// after, however the session ends, and the player's own files on disk are
+// never the online round.
+
+#include <QFile>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "online/session_hooks.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/carddisp.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/session.h"
+#include "shell/app/entry.h"
+#include "shell/app/layer_services.h"
+#include "shell/app/offline_game.h"
+#include "shell/window/main_form.h"
+#include "table/display/display_state.h"
+#include "table/display/status_bar.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class SessionPutBack : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    QuickPlay();
+    InstallOnlineWindowServices();
+    form = std::make_unique<MainForm>();
+    SetTheMainForm(form.get());
+    LayStandardTable(*form, 800, 600);
+    Records.PlayerName = "Gina";
+    Options.AutoRestore = -1;
+    answers["Duravozo - Online"] = 2;  // the guest is ready for the host's deal
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return answers.value(title, 0);
+    });
+  }
+  void TearDown() override {
+    peer.reset();
+    SetOnlineSessionHooks(nullptr);
+    SetTheMainForm(nullptr);
+    form.reset();
+    GameTest::TearDown();
+  }
+
+  // A game of the player's in the middle of its second round's play.
+  static void GameInPlay() {
+    Game.NewGamePending = false;
+    Game.GameNumber = 1;
+    Game.RoundNumber = 2;
+    Game.GameStarter = kOpponentSide;
+    Game.RoundStarter = kPlayerSide;
+    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(((i * 11) % 52 + 1) * 10);
+    Game.StockIndex = 13;
+    Game.PlayerHandCount = 4;
+    const CardCode player[] = {MakeCard(1, 2), MakeCard(2, 5), MakeCard(3, 9), MakeCard(4, 13)};
+    for (int i = 0; i < 4; ++i) Game.PlayerHand[i + 1] = player[i];
+    Game.OpponentHandCount = 4;
+    const CardCode opponent[] = {MakeCard(1, 1), MakeCard(2, 7), MakeCard(4, 10), 0};
+    for (int i = 0; i < 3; ++i) Game.OpponentHand[i + 1] = opponent[i];
+    Game.OpponentHand[4] = kEmptySlot;
+    Game.OpponentCardsUsed = 1;
+    Game.PlayedCount = 1;
+    Game.PlayedPile[1] = MakeCard(3, 4) + 1;
+    Game.PlayerCribCount = Game.OpponentCribCount = 2;
+    Game.PlayerCribCards[1] = MakeCard(4, 1);
+    Game.PlayerCribCards[2] = MakeCard(4, 2);
+    Game.OpponentCribCards[1] = MakeCard(3, 12);
+    Game.OpponentCribCards[2] = MakeCard(3, 11);
+    Game.RoundPhase = kPhasePlay;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    Game.PlayerScore = 40;
+    Game.OpponentScore = 31;
+    Game.PlayerFrontPeg = 40;
+    Game.OpponentFrontPeg = 31;
+    Records.RoundScoreLogCount = 1;
+    Records.RoundScoreLog[1].Side = kOpponentSide;
+    Records.RoundScoreLog[1].Kind = kScoreFifteen;
+    Records.RoundScoreLog[1].Points = 2;
+    Records.RoundScoreLog[1].Turn = 1;
+    Game.SavedSeed = 987654;
+  }
+
+  // The deal's own values, for comparing before and after.
+  static QByteArray DealBytes() {
+    const DealState& deal = Game;
+    QByteArray out;
+    out += QByteArray::number(deal.StockIndex) + "/" + QByteArray::number(deal.PlayerHandCount) + "/" +
+           QByteArray::number(deal.OpponentHandCount) + "/" + QByteArray::number(deal.PlayedCount) + "/" +
+           QByteArray::number(deal.RoundPhase) + "/" + QByteArray::number(deal.PlayStatus) + "/" +
+           QByteArray::number(deal.GameNumber) + "/" + QByteArray::number(deal.RoundNumber) + "/" +
+           QByteArray::number(deal.PlayerScore) + "/" + QByteArray::number(deal.OpponentScore) + "/" +
+           QByteArray::number(deal.SavedSeed, 'f', 0) + "/" + QByteArray::number(Records.RoundScoreLogCount);
+    for (int i = 1; i <= kHandSlots; ++i) out += "," + QByteArray::number(deal.PlayerHand[i]);
+    for (int i = 1; i <= kHandSlots; ++i) out += "," + QByteArray::number(deal.OpponentHand[i]);
+    for (int i = 1; i <= kPileSlots; ++i) out += "," + QByteArray::number(deal.PlayedPile[i]);
+    for (int i = 1; i <= kStockSlots; ++i) out += "," + QByteArray::number(deal.Stock[i]);
+    return out;
+  }
+
+  // This side waits as host, its guest comes through the loopback peer, and
+  // the player accepts the guest.
+  void WaitAsHostForAGuest() {
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = 1;
+    Online.HostWaiting = true;
+    Online.ListenPort = peer->Port();
+    answers["Duravozo - Guest Acceptance"] = 3;
+  }
+
+  // The session up to round 1 dealt. As the guest: the host's acceptance
+  // and its deal come in one burst, as a peer sends them. As the host: the
+  // guest's opening (offering the level without waits for answers), then its
+  // acceptance of the rules, and its readiness as soon as the deal's seed
+  // arrives; the host's player accepts the guest. The host's first deal goes
+  // on into the round, which waits for the guest's crib throw: instead of
+  // it comes the end the test gives.
+  void MeetAndDeal(int role, const QByteArray& hostEnd = {}) {
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = role;
+    if (role == 2) {
+      peer->Send("~M8/OK=hpc (127.0.0.1)Hank~M8/DF=4102030405");
+      ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineGame && Game.PlayerHandCount == 6; }))
+          << messages.join(" / ").toStdString();
+      EXPECT_TRUE(OfflineGameKept());
+      EXPECT_NE(DealBytes(), before);
+      return;
+    }
+    Online.HostWaiting = true;
+    Online.ListenPort = peer->Port();
+    answers["Duravozo - Guest Acceptance"] = 3;
+    bool dealt = false;
+    peer->onData = [this, hostEnd, &dealt](const QByteArray& chunk) {
+      if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+      if (chunk.contains("DF=")) peer->Send("~M8/AK=DEAL");
+      if (chunk.contains("MA=TRUE") && !dealt) {
+        dealt = Game.PlayerHandCount == 6 && OfflineGameKept() && DealBytes() != before;
+        peer->Send(hostEnd);
+      }
+    };
+    peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+    ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+    EXPECT_TRUE(dealt) << "the host dealt round 1 with the offline game aside";
+  }
+
+  // The session ends by the peer's doing; a move under way finishes first.
+  void EndsBy(const QByteArray& bytes) {
+    peer->Send(bytes);
+    ASSERT_TRUE(peer->PumpUntil([] {
+      if (Online.DropPending != 0 && Game.MustWait) ClearMustWait();
+      return Online.OnlineRole == 0;
+    })) << messages.join(" / ").toStdString();
+  }
+
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<LoopbackPeer> peer;
+  QByteArray before;
+  QHash<QString, int> answers;
+};
+
+const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline game has been restored.";
+
+}  // namespace
+
+// From a table with no game, the start button up: after the session,
+// which ends in the middle of the round's play, the table has no game
+// again, with the deal it had and the start button, and nothing is said of
+// an offline game.
+TEST_F(SessionPutBack, ASessionFromTheIdleTableLeavesNoGame) {
+  const struct {
+    const char* name;
+    QByteArray end;
+  } ends[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    messages.clear();
+    systemBoxes.clear();
+    ShowStartButton(false);
+    before = DealBytes();
+    ASSERT_TRUE(Game.NewGamePending);
+    ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+    Game.RoundPhase = kPhasePlay;  // the round has reached its play
+    ASSERT_NO_FATAL_FAILURE(EndsBy(e.end));
+    EXPECT_TRUE(Game.NewGamePending);
+    EXPECT_TRUE(Layout.AwaitingStart) << "the start button is back";
+    EXPECT_EQ(DealBytes(), before) << "the online round stayed";
+    EXPECT_FALSE(OfflineGameKept());
+    EXPECT_TRUE(messages.filter("Offline Game").isEmpty()) << messages.join(" / ").toStdString();
+    EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+    EXPECT_FALSE(QFile::exists(GameBackupPath(1))) << "no game of the player's was saved";
+  }
+}
+
+// From a game in its play, as guest or as host: junk from the peer ends the
+// session with its message, the same game comes back, told, and the
+// player's files written after the session are those of that game.
+TEST_F(SessionPutBack, ASessionDuringAGameGivesTheGameBackExactly) {
+  for (const int role : {2, 1}) {
+    SCOPED_TRACE(role == 1 ? "host" : "guest");
+    messages.clear();
+    GameInPlay();
+    WriteBackup(1);
+    SaveScoreboard(1);
+    const QByteArray game = readAll(GameBackupPath(1));
+    const QByteArray scores = readAll(ScoreboardPath(Records.PlayerName));
+    before = DealBytes();
+    if (role == 2) {
+      ASSERT_NO_FATAL_FAILURE(MeetAndDeal(role));
+      ASSERT_NO_FATAL_FAILURE(EndsBy("hello\r\n"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(MeetAndDeal(role, "hello\r\n"));
+    }
+    EXPECT_EQ(messages.filter("Your opponent's program sent text that is no message").size(), 1)
+        << messages.join(" / ").toStdString();
+    EXPECT_EQ(messages.filter(kRestored).size(), 1) << messages.join(" / ").toStdString();
+    EXPECT_EQ(PeerSocketStateNow(), kSocketClosed) << "the session ended: nobody is waited for";
+    EXPECT_FALSE(Game.NewGamePending);
+    EXPECT_EQ(DealBytes(), before);
+    EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+    EXPECT_EQ(readAll(GameBackupPath(1)), game) << "the files on disk were not touched";
+    WriteBackup(1);
+    SaveScoreboard(1);
+    EXPECT_EQ(readAll(GameBackupPath(1)), game);
+    EXPECT_EQ(readAll(ScoreboardPath(Records.PlayerName)), scores);
+  }
+}
+
+// Exit in the middle of an online round: the peer is told, and the game of
+// the player's that the session set aside is the one saved for the next start.
+TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) {
+  GameInPlay();
+  const QString saved = GameBackupPath(1);
+  WriteBackup(1);
+  const QByteArray game = readAll(saved);
+  KillFile(saved);  // the game in play was never saved before
+  before = DealBytes();
+  ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+  Options.NoRUSure = -1;
+  EndSession(kEndByUser);
+  EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received().contains("EX=OK"); })) << peer->Received().toStdString();
+  EXPECT_EQ(readAll(saved), game);
+  EXPECT_EQ(DealBytes(), before);
+  EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+}
+
+// The window closed (by the player, or by the desktop asking the program to
+// end) in the middle of an online round: as with Exit, the peer is told and
+// the offline game is the one saved.
+TEST_F(SessionPutBack, ClosingTheWindowDuringASessionTellsThePeerAndSavesTheOfflineGame) {
+  GameInPlay();
+  const QString saved = GameBackupPath(1);
+  WriteBackup(1);
+  const QByteArray game = readAll(saved);
+  KillFile(saved);
+  before = DealBytes();
+  ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+  bool cancel = false;
+  form->Form_QueryUnload(cancel, kCloseByUser);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received().contains("EX=OK"); })) << peer->Received().toStdString();
+  EXPECT_EQ(readAll(saved), game);
+  EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+}
+
+// The guest breaks the protocol while the host waits for its readiness: the
+// "Awaiting Confirmation" box closes, and the player is told why the session
+// ended.
+TEST_F(SessionPutBack, AFaultOfTheGuestDuringAwaitingConfirmationClosesItAndIsTold) {
+  WaitAsHostForAGuest();
+  peer->onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+  };
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (title == "Awaiting Confirmation") {
+      peer->Send("~M8/O1=x");
+      LoopbackPeer::PumpFor([] { return Online.LinkLost; });
+      return 0;
+    }
+    return answers.value(title, 0);
+  });
+  peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+  // Told once the box is gone (a box cannot open over another).
+  auto at = [&](const QString& start) {
+    for (int i = 0; i < messages.size(); ++i)
+      if (messages[i].startsWith(start)) return i;
+    return -1;
+  };
+  const int asked = at("Awaiting Confirmation|");
+  const int told = at("Duravozo - Offline|Your opponent's program sent a message that is not well formed");
+  EXPECT_GE(asked, 0) << messages.join(" / ").toStdString();
+  EXPECT_GT(told, asked) << messages.join(" / ").toStdString();
+  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_FALSE(OfflineGameKept());
+  EXPECT_EQ(Game.PlayerHandCount, 0) << "nothing was dealt";
+}
+
+// The guest acknowledges the host's acceptance right after the host has sent
+// the deal's seed: that is no readiness to deal. The host's "Awaiting
+// Confirmation" stays up until the guest's player is ready.
+TEST_F(SessionPutBack, TheHostDealsOnlyWhenTheGuestIsReady) {
+  WaitAsHostForAGuest();
+  bool seedCame = false, toldEarly = false, dealt = false;
+  peer->onData = [&](const QByteArray& chunk) {
+    if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+    if (chunk.contains("DF=")) seedCame = true;
+    // The host has dealt and waits for the guest's throw: the test ends here.
+    if (chunk.contains("MA=TRUE") && !dealt) {
+      dealt = Game.PlayerHandCount == 6;
+      peer->Send("~M8/1%EX=OK\r\n");
+    }
+  };
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (title == "Awaiting Confirmation") {
+      // The box stands while the guest acknowledges the acceptance.
+      EXPECT_TRUE(seedCame);
+      peer->Send("~M8/AK=OK");
+      LoopbackPeer::PumpFor([] { return false; }, 300);
+      toldEarly = !messages.filter("ready for you to deal").isEmpty();
+      peer->Send("~M8/AK=DEAL");
+      LoopbackPeer::PumpFor([&] { return !messages.filter("ready for you to deal").isEmpty(); });
+      return 0;
+    }
+    return answers.value(title, 0);
+  });
+  peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+  EXPECT_TRUE(dealt);
+  EXPECT_FALSE(toldEarly) << messages.join(" / ").toStdString();
+  EXPECT_EQ(messages.filter("The opponent is ready for you to deal.").size(), 1) << messages.join(" / ").toStdString();
+}
