@@ -18,6 +18,7 @@
 #include "online/session_hooks.h"
 #include "shell/app/layer_services.h"
 #include "shell/window/online_window.h"
+#include "tests/support/clickable_buttons.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(ChatBox, EveryLineTheBoxAcceptsReachesTheOtherGameAndKeepsTheSession) {
         boxText = form.ConverseOut->text();
         QTest::mouseClick(form.ButtButton, Qt::LeftButton, {}, form.ButtButton->rect().center());
       }
-      form.StopDiscon->click();
+      ClickWhereDrawn(form.StopDiscon);
     });
     ClickOnlineChat();
     EXPECT_FALSE(boxText.isEmpty());

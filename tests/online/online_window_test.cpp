@@ -150,7 +150,7 @@ TEST_F(OnlineWindow, TheDirectJoinAfterAConversationHasItsOwnCancel) {
   Online.OnlineRole = 1;
   Run(ClickOnlineChat, [&](CommForm& form) {
     EXPECT_EQ(form.StopDiscon->text(), "Hide");
-    form.StopDiscon->click();
+    ClickWhereDrawn(form.StopDiscon);
   });
   CloseCommForm();
   ResetOnlineState();

@@ -38,6 +38,7 @@
 #include "table/cards/cards_state.h"
 #include "table/display/display_state.h"
 #include "tests/shell/preferences/preferences_support.h"
+#include "tests/support/clickable_buttons.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST_F(PreferencePages, TickingMusicWithoutAFileAsksForOneAndClearsTheBox) {
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
     EXPECT_FALSE(enable->isChecked()) << "the box is cleared again";
     EXPECT_FALSE(f.ApplyButton()->isEnabled());
-    f.CancelButton()->click();
+    ClickWhereDrawn(f.CancelButton());
   });
   EXPECT_EQ(TakeMessages(), QStringList{"Cannot Enable Music|Select music file before enabling music."});
 }

@@ -176,14 +176,14 @@ class EveryWindow : public GameTest {
       Config.PrefPanelNode = Config.PrefPanelNodes[page];
       SetConfigDriver([this](ConfigForm& w) {
         Look(w);
-        w.CancelButton()->click();
+        ClickWhereDrawn(w.CancelButton());
       });
       ShowConfigWindow();
     }
     SetConfigDriver({});
     SetSelectorDriver([this](SelectorForm& w) {
       Look(w);
-      w.CancelButton()->click();
+      ClickWhereDrawn(w.CancelButton());
     });
     GetFileSpec("Custom Card Back", kPictureFilter, QString());
     SetColorDialogDriver([this](QColorDialog& w) {
