@@ -77,17 +77,11 @@ std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
   return voices;
 }
 
-bool EspeakVoiceUsable(const QString& voice) {
+bool EspeakVoiceUsable(const EspeakVoice& listed, const QString& variant) {
   if (!EspeakInstalled()) return false;
-  const QString identifier = voice.section('+', 0, 0);
-  const QString variant = voice.section('+', 1);
   if (!variant.isEmpty() && !QFile::exists(DataFolder() + "/voices/!v/" + variant)) return false;
-  for (const EspeakVoice& listed : EspeakVoices(QString())) {
-    if (listed.Identifier != identifier) continue;
-    // A language is spoken with the dictionary of its first part ("en" of "en-gb").
-    return QFile::exists(DataFolder() + "/" + listed.Language.section('-', 0, 0) + "_dict");
-  }
-  return false;
+  // A language is spoken with the dictionary of its first part ("en" of "en-gb").
+  return QFile::exists(DataFolder() + "/" + listed.Language.section('-', 0, 0) + "_dict");
 }
 
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request) {

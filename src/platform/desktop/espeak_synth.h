@@ -40,10 +40,10 @@ bool EspeakOpened();
 // The voices of the languages given (their language code begins with one of
 // them), read from the installed voice files.
 std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix);
-// True when eSpeak would accept the voice (with its variant, "gmw/en+m3"):
-// the voice is listed, and its variant and its language's dictionary are
-// installed. Found from the data files, without opening the engine.
-bool EspeakVoiceUsable(const QString& voice);
+// True when eSpeak would accept a listed voice with the variant ("m3"): the
+// variant and the voice's language dictionary are installed. Found from the
+// data files, without opening the engine.
+bool EspeakVoiceUsable(const EspeakVoice& listed, const QString& variant);
 // The samples of the spoken text; nothing when the library or the voice fails.
 std::optional<WaveData> EspeakRender(const QString& text, const EspeakRequest& request);
 

@@ -19,7 +19,7 @@ constexpr std::uint32_t kOpenLimitMs = 5000;
 
 class SystemMusicDevice : public MusicDevice {
  public:
-  SystemMusicDevice() { ChooseMediaBackend(); }
+  SystemMusicDevice() = default;
   int DeviceCount() override { return SoundServerOutputCount(); }
 
   QString Open(const QString& file) override {

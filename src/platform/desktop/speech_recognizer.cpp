@@ -26,7 +26,6 @@ namespace platform {
 namespace {
 
 constexpr int kSampleRate = 16000;
-constexpr const char* kLoadedGrammar = "commands";
 
 QString ModelRoot() {
   const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
@@ -114,8 +113,8 @@ struct SpeechRecognizer::Impl {
   bool inSpeech = false;
   // The grammars added, the one in use and the one the next utterance takes.
   QSet<QString> grammars;
-  QString current = kLoadedGrammar;
-  QString wanted = kLoadedGrammar;
+  QString current = SpeechRecognizer::kAllWords;
+  QString wanted = SpeechRecognizer::kAllWords;
 
   // Switches to the wanted grammar between utterances (the lock is held).
   void TakeWantedGrammar() {
@@ -179,7 +178,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   impl_->utteranceOpen = false;
   impl_->error.clear();
   impl_->grammars.clear();
-  impl_->current = impl_->wanted = kLoadedGrammar;
+  impl_->current = impl_->wanted = SpeechRecognizer::kAllWords;
   const QString model = RecognizerModelFolder();
   if (model.isEmpty()) {
     impl_->error = "the speech model is not installed";
@@ -209,13 +208,13 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   const QByteArray grammar = jsgf.toUtf8();
-  if (ps_set_jsgf_string(impl_->decoder, kLoadedGrammar, grammar.constData()) != 0 ||
-      ps_set_search(impl_->decoder, kLoadedGrammar) != 0) {
+  if (ps_set_jsgf_string(impl_->decoder, SpeechRecognizer::kAllWords, grammar.constData()) != 0 ||
+      ps_set_search(impl_->decoder, SpeechRecognizer::kAllWords) != 0) {
     impl_->Free();
     impl_->error = "the grammar could not be loaded";
     return false;
   }
-  impl_->grammars.insert(kLoadedGrammar);
+  impl_->grammars.insert(SpeechRecognizer::kAllWords);
   return true;
 }
 

@@ -52,8 +52,10 @@ class SpeechRecognizer : public QObject {
   // Another grammar over the same dictionary, kept under a name; a name
   // already added keeps its grammar. False when the grammar is refused.
   bool AddGrammar(const QString& name, const QString& jsgf);
+  // The name of the grammar given to Load.
+  static constexpr const char* kAllWords = "commands";
   // The grammar that the next utterance is heard with (the one given to
-  // Load is named "commands"); an utterance under way keeps its own.
+  // Load is named kAllWords); an utterance under way keeps its own.
   // False for a name that was never added.
   bool UseGrammar(const QString& name);
 

@@ -271,9 +271,8 @@ std::vector<VoiceToken> SpVoice::GetVoices() {
   // accepts are offered.
   std::vector<VoiceToken> tokens;
   for (const EspeakVoice& v : EspeakVoices("en")) {
-    for (const auto& [gender, variant] : {std::pair{" Male", "+m3"}, std::pair{" Female", "+f3"}}) {
-      const QString voice = v.Identifier + variant;
-      if (EspeakVoiceUsable(voice)) tokens.push_back({v.Name + gender, voice});
+    for (const auto& [gender, variant] : {std::pair{" Male", "m3"}, std::pair{" Female", "f3"}}) {
+      if (EspeakVoiceUsable(v, variant)) tokens.push_back({v.Name + gender, v.Identifier + "+" + variant});
     }
     if (tokens.size() >= 40) break;
   }

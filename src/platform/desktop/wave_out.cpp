@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "platform/core/event_pump.h"
-#include "platform/desktop/media_backend.h"
 
 namespace platform {
 
@@ -119,7 +118,6 @@ namespace {
 class SystemWaveSink : public WaveSink {
  public:
   SystemWaveSink() {
-    ChooseMediaBackend();
     overdue_.setSingleShot(true);
     QObject::connect(&overdue_, &QTimer::timeout, [this] { Finish(); });
   }
@@ -168,10 +166,8 @@ class SystemWaveSink : public WaveSink {
 
   bool Playing() const override { return playing_; }
   // The desktop's own beep is often silent or missing: the beep is a short
-  // tone of our own through the same output, where there is one.
-  void Beep() override {
-    if (!Start(BeepWave(), "beep", {})) QApplication::beep();
-  }
+  // tone of our own through the same output.
+  void Beep() override { Start(BeepWave(), "beep", {}); }
 
  private:
   struct Job {

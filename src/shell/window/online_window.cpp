@@ -163,8 +163,9 @@ void OnlineLog::paintEvent(QPaintEvent*) {
     painter.setPen(line.colour);
     const int ascent = QFontMetrics(f).ascent();
     if (!line.prefix.isEmpty()) painter.drawText(10, top + ascent, line.prefix);
+    const int left = TextLeft(line);
     for (const QString& row : rows) {
-      painter.drawText(TextLeft(line), top + ascent, row);
+      painter.drawText(left, top + ascent, row);
       top += h;
     }
   }

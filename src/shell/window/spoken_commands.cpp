@@ -188,6 +188,7 @@ QStringList SpokenWordsInUse() {
     QStringList words{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
     if (Game.CutForDealState == 1) words << "Cut";
     const bool claiming = Scoring.ClaimingMuggins;
+    const GameRules rules = RulesInForce();
     switch (Game.RoundPhase) {
       case kPhaseThrow:
         words << "Discard" << cards;
@@ -201,12 +202,12 @@ QStringList SpokenWordsInUse() {
               << "31"
               << "Pair"
               << "Sequence";
-        if (Options.TwentyFive) words << "25";
-        if (Options.PlayFlush) words << "Flush";
+        if (rules.scoring.twentyFive) words << "25";
+        if (rules.scoring.playFlush) words << "Flush";
         if (claiming)
           words << "Select"
                 << "No Muggins";
-        else if (Options.PlayMuggins)
+        else if (rules.playMuggins)
           words << "Muggins";
         break;
       case kPhaseShow:
@@ -219,7 +220,7 @@ QStringList SpokenWordsInUse() {
               << "Flush";
         if (claiming)
           words << "No Muggins";
-        else if (Options.SuppressMakeDialogs)
+        else if (rules.showMuggins)
           words << "Muggins";
         break;
       default:

@@ -348,7 +348,7 @@ void FollowWordsInUse() {
     const QString key = words.join('|');
     if (key == l.wordsInUse) return;
     l.wordsInUse = key;
-    QString name = words.isEmpty() ? QString("commands") : l.grammarNames.value(key);
+    QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
       const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()));
       // Words of which the grammar has no phrase leave the grammar in use as it is.
