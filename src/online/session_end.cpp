@@ -21,6 +21,13 @@ namespace {
 void HurryTheMove() { Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1; }
 
 const char* const kDisconnectedText = "Your opponent has disconnected.\r\n\r\nYou are no longer online.";
+const char* const kDisconnectedSpeech = "Your opponent has disconnected.";
+
+// Tells the player why the session ended: its words, then the box.
+void TellLinkEnd(const QString& text, const QString& speech, const QString& title) {
+  if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
+  ShowMessage(text, 2, "OK", "", "", "", 1, title);
+}
 
 // The session ends at once, or after the move under way.
 void EndLinkNowOrLater() {
@@ -75,7 +82,7 @@ void IPLinkDroppedByThem(const QString& code) {
     } else if (code == "DE") {
       IPLinkEnded("The host party has declined.\r\n\r\nYou are not online.", "Your opponent has declined.", false);
     } else {
-      IPLinkEnded(kDisconnectedText, "Your opponent has disconnected.", true);
+      IPLinkEnded(kDisconnectedText, kDisconnectedSpeech, true);
     }
   });
 }
@@ -154,10 +161,7 @@ void IPLinkEnded(const QString& text, const QString& speech, bool once, const QS
       if (Online.QuestionOpen) CloseMessageBox();
       return;
     }
-    if (tell) {
-      if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
-      ShowMessage(text, 2, "OK", "", "", "", 1, title);
-    }
+    if (tell) TellLinkEnd(text, speech, title);
     EndLinkNowOrLater();
   });
 }
@@ -174,15 +178,12 @@ void AfterMessageBox() {
       // A loss that was found while the box was up (and not told yet).
       if (text.isEmpty() && !Online.LinkLossAnnounced) {
         text = kDisconnectedText;
-        speech = "Your opponent has disconnected.";
+        speech = kDisconnectedSpeech;
         title = "Duravozo - Offline";
         Online.LinkLossAnnounced = true;
       }
     }
-    if (!text.isEmpty()) {
-      if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
-      ShowMessage(text, 2, "OK", "", "", "", 1, title);
-    }
+    if (!text.isEmpty()) TellLinkEnd(text, speech, title);
     if (tearDown) EndLinkNowOrLater();
   });
 }

@@ -49,6 +49,12 @@ NewestTurn NewestTurnFile() {
   return newest;
 }
 
+// The game went on after it was saved: a turn file was written after the
+// saved game, or there is no saved game.
+bool TurnNewerThanSaved(const NewestTurn& newest, bool haveSaved, const QFileInfo& saved) {
+  return newest.turn != kNoTurnSaved && (!haveSaved || newest.written > saved.lastModified());
+}
+
 bool AutoRestoring() {
   return Options.AutoRestore && !Scoring.AutoPlayActive && !TheRecordsView().OnlineGame() && !PlayerNameRefused() &&
          ValidPlayerName(Records.PlayerName) && !App.PlayerFilesPending;
@@ -72,7 +78,7 @@ SavedGameResume ResumeNewestSave() {
   const NewestTurn newest = NewestTurnFile();
   // A turn file written after the saved game was written while the game
   // went on, and the session ended without its orderly saves.
-  const bool turnFirst = newest.turn != kNoTurnSaved && (!haveSaved || newest.written > savedFile.lastModified());
+  const bool turnFirst = TurnNewerThanSaved(newest, haveSaved, savedFile);
   auto fromSaved = [&] {
     outcome.result = ReadBackup(1);
     outcome.resumed = outcome.result == kBackupRestored;
@@ -116,8 +122,7 @@ QString KeepGameAsideForSafeMode() {
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
   const NewestTurn newest = NewestTurnFile();
-  const bool turnNewer =
-      newest.turn != kNoTurnSaved && (!savedFile.exists() || newest.written > savedFile.lastModified());
+  const bool turnNewer = TurnNewerThanSaved(newest, savedFile.exists(), savedFile);
   QString kept;
   if (savedFile.exists()) kept = platform::SetAside(saved, kSafeModeTag);
   if (turnNewer) {

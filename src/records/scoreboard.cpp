@@ -175,6 +175,16 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   TheRecordsView().RedrawScoresheet();
 }
 
+// A new scoreboard in place of one that could not be used: the player's own,
+// or the online session's offline copy (mode 4).
+void StartScoreboardAfresh(int mode) {
+  if (mode == 4)
+    SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
+  else
+    NewScoreboard(Records.PlayerName);
+  ResetScoreboard(kResetWithCounters);
+}
+
 // The scoreboard is damaged: reset it on an explicit "Yes", keeping the
 // damaged file aside under a new name; otherwise the session ends and the
 // file stays as it is, to be offered again. When the file was the online
@@ -193,11 +203,7 @@ void CorruptScoreboard(int mode, const QString& path) {
   const int answer = ShowMessage(text, 1, "Yes", "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
   if (answer == 1) {
     if (present) QFile::rename(path, aside);
-    if (mode == 4)
-      SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
-    else
-      NewScoreboard(Records.PlayerName);
-    ResetScoreboard(kResetWithCounters);
+    StartScoreboardAfresh(mode);
     return;
   }
   EndSession(kEndAfterRefusedReset);
@@ -223,11 +229,7 @@ bool SetScoreboardFolderAside(const QString& path, const QString& player) {
 // new scoreboard. False when it cannot be moved.
 bool ScoreboardNotAFile(int mode, const QString& path) {
   if (!SetScoreboardFolderAside(path, Records.PlayerName)) return false;
-  if (mode == 4)
-    SavePlayerFile(OfflineScoreboardPath(), kSeparatorLine);
-  else
-    NewScoreboard(Records.PlayerName);
-  ResetScoreboard(kResetWithCounters);
+  StartScoreboardAfresh(mode);
   return true;
 }
 

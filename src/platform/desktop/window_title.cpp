@@ -51,6 +51,8 @@ void FitTitle(QWidget* window, int width, int height) {
   window->setFixedSize(fitted, height);
 }
 
+void ForgetTitleFit(QWidget* window) { window->setProperty(kShift, 0); }
+
 void KeepTitleWhole(QWidget* window) { window->installEventFilter(new TitleKeeper(window)); }
 
 }  // namespace platform

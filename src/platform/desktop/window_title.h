@@ -12,6 +12,10 @@ namespace platform {
 // call moves the contents only by the difference.
 void FitTitle(QWidget* window, int width, int height);
 
+// For a window whose contents were just placed afresh: the next FitTitle
+// moves them by the whole shift its title needs, not by a difference.
+void ForgetTitleFit(QWidget* window);
+
 // The same each time the window is shown or its title changes, from the size
 // the window was given itself.
 void KeepTitleWhole(QWidget* window);

@@ -14,6 +14,14 @@
 
 inline constexpr std::int16_t kKeptBackupRestored = 0;  // what ReadBackup returns when the game came back
 inline constexpr std::int16_t kKeptBackupUnreadable = 2;
+
+// The end of the box title that says why a saved game was not resumed, by what
+// ReadBackup returned (1 to 4); empty for any other value.
+inline const char* BackupTroubleTitle(int result) {
+  static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
+                                        " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
+  return result >= 1 && result <= 4 ? kTitles[result - 1] : "";
+}
 inline constexpr int kKeptScoreLogItems = 400;
 inline constexpr int kKeptRoundTableRows = 80;
 

@@ -89,12 +89,10 @@ void FinishLoading() {
           ShowMessage("New Duravozo scoreboard created for " + Game.NextPlayerName, 1, "OK", "", "", "", 1, kAppName);
     if (FirstRunHere()) FirstRunOffers();
     if (!Game.ResumedAtStart) Game.StockIndex = 1;
-    static const char* const kBackupTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
-                                                " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
     const QString notice =
         Game.SavedGameNotice.isEmpty() ? QString("Cannot resume game in progress") : Game.SavedGameNotice;
     if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
-      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + kBackupTitles[Game.BackupRestoreResult - 1]);
+      ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + BackupTroubleTitle(Game.BackupRestoreResult));
     else if (!Game.SavedGameNotice.isEmpty())
       ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
     KillFile(App.UserFilesFolder + "/cbstart.log");

@@ -211,7 +211,7 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
     Command1[i]->setEnabled(true);
   }
   // The controls were just placed afresh: no earlier widening is in them.
-  setProperty("titleShift", 0);
+  platform::ForgetTitleFit(this);
   platform::FitTitle(this, layout.width, layout.clientHeight);
 }
 

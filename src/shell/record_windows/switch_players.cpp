@@ -21,6 +21,7 @@
 #include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/record_keeper.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/round_flow.h"
 #include "rules/scoring/scoring_state.h"
@@ -127,11 +128,9 @@ bool ResumeSavedGame(int mode) {
     Layout.ResizeBusy = true;
   }
   if (outcome.result != kBackupRestored) {
-    static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
-                                          " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
-    const bool known = outcome.result >= 1 && outcome.result <= 4;
+    const QString why = BackupTroubleTitle(outcome.result);
     ShowMessage(SavedGameNotResumedText(outcome), 1, "OK", "", "", "", 1,
-                QString(kAppName) + (known ? kTitles[outcome.result - 1] : " Backup Not Resumed"));
+                QString(kAppName) + (why.isEmpty() ? QString(" Backup Not Resumed") : why));
   }
   return outcome.resumed;
 }
