@@ -66,9 +66,8 @@ void AbandonJoin() {
 
 }  // namespace
 
-bool InternetAttemptConnect(const QString& address) {
-  return Trap<bool>(Loc("Commcode:InternetAttemptConnect", address), true, [&] {
-    const std::uint32_t ip = WS_GetHostByNameAlias(address);
+bool InternetAttemptConnect(std::uint32_t ip) {
+  return Trap<bool>(Loc("Commcode:InternetAttemptConnect", WS_GetAscIP(ip)), true, [&] {
     if (ip == kNoAddress) return false;
     // Connecting a datagram socket sends nothing: it only asks the system
     // for a way to the address, which it has not when the computer is offline.
@@ -153,7 +152,9 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     Connection.RemoteAddress = HostReachedAt(Connection.RemoteAddress);
     if (Addresses.PeerPort > 0) Connection.RemotePort = Addresses.PeerPort;
 
-    if (Connection.RemoteAddress != "127.0.0.1" && WS_GetHostByNameAlias(Connection.RemoteAddress) == kNoAddress) {
+    const bool loopback = Connection.RemoteAddress == "127.0.0.1";
+    const std::uint32_t ip = loopback ? kNoAddress : WS_GetHostByNameAlias(Connection.RemoteAddress);
+    if (!loopback && ip == kNoAddress) {
       SetMousePointer(kPointerNormal);
       ShowMessage("The IP address is not valid.", 2, "OK", "", "", "", 1, "Invalid IP Address");
       // Another player's entry is theirs to remove: the list is only fetched again.
@@ -163,7 +164,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     }
     // Beyond this computer, a host is reached only over a network.
     const bool local = Connection.RemoteAddress == "localhost" || Connection.RemoteAddress == "127.0.0.1";
-    if (!local && !InternetAttemptConnect(Connection.RemoteAddress)) {
+    if (!local && !InternetAttemptConnect(ip)) {
       if (Online.JoiningMode == 1) hooks.CloseOnlineWindow();
       SetMousePointer(kPointerNormal);
       ShowMessage("Cannot connect to the Internet.", 2, "OK", "", "", "", 1, "Connection Failure");

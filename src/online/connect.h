@@ -6,6 +6,7 @@
 // link's events and the dispatcher carry the meeting on from there.
 
 #include <QString>
+#include <cstdint>
 
 struct ConnectState {
   QString RemoteAddress;  // the host a guest connects to
@@ -24,9 +25,10 @@ void ConnectAsHost();
 // Connects to a host: address is a dotted address, a host name or a forum
 // entry name; port is the port as typed (ignored unless it is a number).
 void ConnectAsGuest(const QString& address, const QString& port);
-// Whether this computer has a way to the address at all (false when it is
-// offline); the guest asks before it connects to any host but its own.
-bool InternetAttemptConnect(const QString& address);
+// Whether this computer has a way to the address (IPv4, host order) at all
+// (false when it is offline); the guest asks before it connects to any host
+// but its own.
+bool InternetAttemptConnect(std::uint32_t ip);
 
 // One tick of the host's waiting timer: listens again when the socket has
 // closed. False (after telling the player and ending the session) when it
