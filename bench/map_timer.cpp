@@ -1,8 +1,10 @@
 // Starts a program and prints, in milliseconds, how long it took from its
-// start until a top-level window whose title holds the given text was mapped
-// on the X display, then the program's process id. The program is left
-// running for the caller to measure and end.
-// Usage: map_timer <title text> <timeout ms> <program> [arguments...]
+// start until a top-level window with exactly the given title was mapped on
+// the X display, then the program's process id, then how long it took until
+// its first top-level window of any title was mapped (a splash window, say).
+// A box with another title (an error at start-up) does not count. The
+// program is left running for the caller to measure and end.
+// Usage: map_timer <title> <timeout ms> <program> [arguments...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,12 +21,12 @@
 
 namespace {
 
-bool TitleHolds(Display* display, Window window, const char* text) {
+bool TitleIs(Display* display, Window window, const char* title) {
   char* name = nullptr;
   if (!XFetchName(display, window, &name) || !name) return false;
-  const bool holds = std::strstr(name, text) != nullptr;
+  const bool same = std::strcmp(name, title) == 0;
   XFree(name);
-  return holds;
+  return same;
 }
 
 }  // namespace
@@ -52,13 +54,16 @@ int main(int argc, char** argv) {
   }
   const long timeoutMs = std::strtol(argv[2], nullptr, 10);
   pollfd watch{ConnectionNumber(display), POLLIN, 0};
+  double firstMs = -1;
   for (;;) {
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type != MapNotify || !TitleHolds(display, event.xmap.window, argv[1])) continue;
+      if (event.type != MapNotify || event.xmap.override_redirect) continue;
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      std::printf("%.1f %d\n", ms, int(child));
+      if (firstMs < 0) firstMs = ms;
+      if (!TitleIs(display, event.xmap.window, argv[1])) continue;
+      std::printf("%.1f %d %.1f\n", ms, int(child), firstMs);
       return 0;
     }
     const auto spent = std::chrono::steady_clock::now() - start;

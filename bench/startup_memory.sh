@@ -2,7 +2,9 @@
 # Start-up, memory and idle of the game against a bare Qt main window.
 #
 # Both programs start alternately on one virtual X display (Xvfb), RUNS times
-# each. For each start: the time from exec until the main window is mapped;
+# each. For each start: the time from exec until the main window is mapped
+# (by its exact title, so that a box shown instead does not count), and for
+# the game also until its first window (the splash) is mapped;
 # the resident memory once the game shows its first Deal button (the bare
 # window: as long after its mapping); and, for the game, the share of one
 # core it uses while it waits at the Deal button. The game runs with a fresh
@@ -22,8 +24,9 @@ idle_seconds=${IDLE_SECONDS:-10}
 game=$build/bin/duravozo
 bare=$build/bin/bare_window
 timer=$build/bin/map_timer
-for program in "$game" "$bare" "$timer"; do
-  [ -x "$program" ] || { echo "missing $program: build with -DDURAVOZO_BUILD_BENCH=ON" >&2; exit 2; }
+# The game refuses to start without its forum server beside it.
+for program in "$game" "$build/bin/online/moothall" "$bare" "$timer"; do
+  [ -x "$program" ] || { echo "missing $program: build the game, moothall and the benchmarks (-DDURAVOZO_BUILD_BENCH=ON)" >&2; exit 2; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
 
@@ -98,14 +101,15 @@ end_program() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-: >"$work/game_ms"; : >"$work/game_kb"; : >"$work/bare_ms"; : >"$work/bare_kb"
+: >"$work/game_ms"; : >"$work/game_kb"; : >"$work/bare_ms"; : >"$work/bare_kb"; : >"$work/splash_ms"
 : >"$work/idle"; : >"$work/wakeups"
 for run in $(seq "$runs"); do
   # The game: exec to mapped, then its first Deal button.
   home=$(fresh_home)
-  read -r ms pid < <(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-    XDG_RUNTIME_DIR=$home/run "$timer" "Duravozo" 30000 "$game")
-  echo "$ms" >>"$work/game_ms"
+  read -r ms pid first < <(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_RUNTIME_DIR=$home/run "$timer" "Duravozo by Larkmoor Games" 30000 "$game")
+  [ -n "${ms:-}" ] || { echo "the game's main window was not shown" >&2; exit 1; }
+  echo "$ms" >>"$work/game_ms"; echo "$first" >>"$work/splash_ms"
   for _ in $(seq 300); do
     grep -q '"RunState"="2"' "$home/.config/Larkmoor Games/registry.txt" 2>/dev/null && break
     sleep 0.05
@@ -120,7 +124,7 @@ for run in $(seq "$runs"); do
   end_program "$pid"
 
   # The bare window: exec to mapped, then as long as the game took to its Deal button.
-  read -r ms pid < <("$timer" "Bare Qt main window" 30000 "$bare")
+  read -r ms pid first < <("$timer" "Bare Qt main window" 30000 "$bare")
   echo "$ms" >>"$work/bare_ms"
   sleep 2
   rss_kb "$pid" >>"$work/bare_kb"
@@ -131,10 +135,12 @@ done
 
 game_ms=$(median <"$work/game_ms"); bare_ms=$(median <"$work/bare_ms")
 game_kb=$(median <"$work/game_kb"); bare_kb=$(median <"$work/bare_kb")
-idle=$(median <"$work/idle"); wakeups=$(median <"$work/wakeups")
+idle=$(median <"$work/idle"); wakeups=$(median <"$work/wakeups"); splash_ms=$(median <"$work/splash_ms")
 echo "sound server: $sound; $runs runs each, medians"
 printf 'start-up (exec to window mapped): game %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2)\n' \
   "$game_ms" "$bare_ms" "$(echo "$game_ms $bare_ms" | awk '{print $1 / $2}')"
+printf 'first window of the game (its splash): %.0f ms, ratio %.2f to the bare window\n' \
+  "$splash_ms" "$(echo "$splash_ms $bare_ms" | awk '{print $1 / $2}')"
 printf 'resident memory at the first Deal button: game %.1f MB, bare window %.1f MB, ratio %.2f (goal <= 1.5)\n' \
   "$(echo "$game_kb" | awk '{print $1 / 1024}')" "$(echo "$bare_kb" | awk '{print $1 / 1024}')" \
   "$(echo "$game_kb $bare_kb" | awk '{print $1 / $2}')"

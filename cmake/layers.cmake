@@ -44,7 +44,9 @@ endfunction()
 # Qt Core only below the table: the rules and what they stand on draw nothing.
 duravozo_layer(platform_core Qt6::Core)
 duravozo_layer(platform duravozo_platform_core Qt6::Widgets Qt6::Network Qt6::Multimedia)
-target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA PkgConfig::PULSE ${POCKETSPHINX_LINK_LIBRARIES})
+# PocketSphinx is opened by the recognizer when it is first used (dlopen):
+# only its headers are needed to build.
+target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA PkgConfig::PULSE ${CMAKE_DL_LIBS})
 target_include_directories(duravozo_platform PRIVATE ${POCKETSPHINX_USABLE_INCLUDE_DIRS})
 duravozo_layer(foundation duravozo_platform_core)
 duravozo_layer(rules duravozo_foundation)

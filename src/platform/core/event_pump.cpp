@@ -32,10 +32,19 @@ void SetTickSource(std::function<std::uint32_t()> source) { Source() = std::move
 
 void YieldBriefly() { QThread::usleep(500); }
 
+void WaitForEventsOrTicks(int maxTicks) {
+  if (Source()) {
+    YieldBriefly();
+    return;
+  }
+  WaitForEvents(maxTicks);
+}
+
 void WaitForEvents(int maxMs) {
   // The timer's own event ends the sleep at the deadline.
   QTimer deadline;
   deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
   deadline.start(std::max(0, maxMs));
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -18,6 +18,12 @@ void SetTickSource(std::function<std::uint32_t()> source);
 // Sleeps briefly between two passes of a wait so that it does not spin.
 void YieldBriefly();
 
+// Between two passes of a wait that ends after a number of ticks: sleeps in
+// the event loop until an event has been handled or the tick count can have
+// moved maxTicks on. A clock replaced by a test does not follow real time,
+// so then it only yields briefly.
+void WaitForEventsOrTicks(int maxTicks);
+
 // Sleeps in the event loop until at least one event has been handled or
 // maxMs milliseconds have passed, whichever comes first: a wait for the user
 // built on it uses no processor time while nothing happens.

@@ -10,7 +10,10 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
+#include <dlfcn.h>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
@@ -39,6 +42,115 @@ int& ModelLoads() {
   static int loads = 0;
   return loads;
 }
+
+// PocketSphinx and its base library are opened when the recognizer is used
+// (the start's trial of the grammar, recognition switched on) and closed when
+// nothing uses them any more, so that a game that does not listen neither
+// holds them nor needs them installed.
+struct SphinxApi {
+  decltype(&::err_set_logfp) err_set_logfp;
+  decltype(&::jsgf_parse_string) jsgf_parse_string;
+  decltype(&::jsgf_rule_iter) jsgf_rule_iter;
+  decltype(&::hash_table_iter_next) hash_table_iter_next;
+  decltype(&::jsgf_rule_public) jsgf_rule_public;
+  decltype(&::jsgf_grammar_free) jsgf_grammar_free;
+  decltype(&::cmd_ln_init) cmd_ln_init;
+  decltype(&::cmd_ln_free_r) cmd_ln_free_r;
+  decltype(&::ps_args) ps_args;
+  decltype(&::ps_init) ps_init;
+  decltype(&::ps_free) ps_free;
+  decltype(&::ps_set_search) ps_set_search;
+  decltype(&::ps_set_jsgf_string) ps_set_jsgf_string;
+  decltype(&::ps_start_utt) ps_start_utt;
+  decltype(&::ps_process_raw) ps_process_raw;
+  decltype(&::ps_end_utt) ps_end_utt;
+  decltype(&::ps_get_in_speech) ps_get_in_speech;
+  decltype(&::ps_get_hyp) ps_get_hyp;
+};
+
+struct SphinxLibraries {
+  std::mutex lock;
+  void* base = nullptr;
+  void* decoder = nullptr;
+  int users = 0;
+  SphinxApi api{};
+};
+
+SphinxLibraries& Sphinx() {
+  static SphinxLibraries libraries;
+  return libraries;
+}
+
+void CloseSphinxLibraries(SphinxLibraries& l) {
+  if (l.decoder) dlclose(l.decoder);
+  if (l.base) dlclose(l.base);
+  l.decoder = l.base = nullptr;
+  l.api = {};
+}
+
+bool OpenSphinxLibraries(SphinxLibraries& l) {
+  l.base = dlopen("libsphinxbase.so.3", RTLD_NOW | RTLD_LOCAL);
+  l.decoder = l.base ? dlopen("libpocketsphinx.so.3", RTLD_NOW | RTLD_LOCAL) : nullptr;
+  if (!l.decoder) {
+    CloseSphinxLibraries(l);
+    return false;
+  }
+  bool found = true;
+  auto take = [&](void* library, auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    found = found && function;
+  };
+  SphinxApi& a = l.api;
+  take(l.base, a.err_set_logfp, "err_set_logfp");
+  take(l.base, a.jsgf_parse_string, "jsgf_parse_string");
+  take(l.base, a.jsgf_rule_iter, "jsgf_rule_iter");
+  take(l.base, a.hash_table_iter_next, "hash_table_iter_next");
+  take(l.base, a.jsgf_rule_public, "jsgf_rule_public");
+  take(l.base, a.jsgf_grammar_free, "jsgf_grammar_free");
+  take(l.base, a.cmd_ln_init, "cmd_ln_init");
+  take(l.base, a.cmd_ln_free_r, "cmd_ln_free_r");
+  take(l.decoder, a.ps_args, "ps_args");
+  take(l.decoder, a.ps_init, "ps_init");
+  take(l.decoder, a.ps_free, "ps_free");
+  take(l.decoder, a.ps_set_search, "ps_set_search");
+  take(l.decoder, a.ps_set_jsgf_string, "ps_set_jsgf_string");
+  take(l.decoder, a.ps_start_utt, "ps_start_utt");
+  take(l.decoder, a.ps_process_raw, "ps_process_raw");
+  take(l.decoder, a.ps_end_utt, "ps_end_utt");
+  take(l.decoder, a.ps_get_in_speech, "ps_get_in_speech");
+  take(l.decoder, a.ps_get_hyp, "ps_get_hyp");
+  if (!found) CloseSphinxLibraries(l);
+  return found;
+}
+
+// One user of the libraries: they are open while it lives, when they could
+// be opened at all.
+class SphinxUse {
+ public:
+  SphinxUse() {
+    SphinxLibraries& l = Sphinx();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (l.users == 0 && !OpenSphinxLibraries(l)) return;
+    ++l.users;
+    api_ = &l.api;
+  }
+  ~SphinxUse() {
+    if (!api_) return;
+    SphinxLibraries& l = Sphinx();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (--l.users == 0) CloseSphinxLibraries(l);
+  }
+  SphinxUse(const SphinxUse&) = delete;
+  SphinxUse& operator=(const SphinxUse&) = delete;
+
+  // The library's functions; nullptr when it could not be opened.
+  const SphinxApi* Api() const { return api_; }
+
+ private:
+  const SphinxApi* api_ = nullptr;
+};
+
+constexpr const char* kRecognizerMissing = "the speech recognizer's library cannot be opened";
 
 }  // namespace
 
@@ -75,17 +187,23 @@ bool RecognizerAccepts(const QString& jsgf, QString& error) {
     error = "the speech model is not installed";
     return false;
   }
+  const SphinxUse sphinx;
+  const SphinxApi* api = sphinx.Api();
+  if (!api) {
+    error = kRecognizerMissing;
+    return false;
+  }
   const QByteArray text = jsgf.toUtf8();
   // The parser's notes would go to the terminal; the game keeps them quiet,
   // as the decoder's own are.
-  err_set_logfp(nullptr);
-  jsgf_t* grammar = jsgf_parse_string(text.constData(), nullptr);
+  api->err_set_logfp(nullptr);
+  jsgf_t* grammar = api->jsgf_parse_string(text.constData(), nullptr);
   bool hasRule = false;
   if (grammar) {
-    for (jsgf_rule_iter_t* it = jsgf_rule_iter(grammar); it; it = jsgf_rule_iter_next(it)) {
-      if (jsgf_rule_public(jsgf_rule_iter_rule(it))) hasRule = true;
+    for (jsgf_rule_iter_t* it = api->jsgf_rule_iter(grammar); it; it = api->hash_table_iter_next(it)) {
+      if (api->jsgf_rule_public(jsgf_rule_iter_rule(it))) hasRule = true;
     }
-    jsgf_grammar_free(grammar);
+    api->jsgf_grammar_free(grammar);
   }
   if (!hasRule) error = "the grammar could not be loaded";
   return hasRule;
@@ -100,6 +218,9 @@ bool MicrophonePresent() {
 
 struct SpeechRecognizer::Impl {
   std::mutex lock;  // the decoder is shared by the worker and the callers' own decoding
+  // The libraries, held while the decoder lives.
+  std::optional<SphinxUse> sphinx;
+  const SphinxApi* api = nullptr;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   QString error;
@@ -119,19 +240,21 @@ struct SpeechRecognizer::Impl {
   // Switches to the wanted grammar between utterances (the lock is held).
   void TakeWantedGrammar() {
     if (wanted == current || utteranceOpen) return;
-    if (ps_set_search(decoder, wanted.toUtf8().constData()) == 0) current = wanted;
+    if (api->ps_set_search(decoder, wanted.toUtf8().constData()) == 0) current = wanted;
   }
 
   void Free() {
-    if (decoder) ps_free(decoder);
-    if (config) cmd_ln_free_r(config);
+    if (decoder) api->ps_free(decoder);
+    if (config) api->cmd_ln_free_r(config);
     decoder = nullptr;
     config = nullptr;
+    api = nullptr;
+    sphinx.reset();
   }
 
   QString Hypothesis() {
     std::int32_t score = 0;
-    const char* hyp = ps_get_hyp(decoder, &score);
+    const char* hyp = api->ps_get_hyp(decoder, &score);
     return hyp ? QString::fromUtf8(hyp).simplified().toLower() : QString();
   }
 
@@ -142,22 +265,22 @@ struct SpeechRecognizer::Impl {
     // Silence heard under a grammar that is no longer wanted is dropped, so
     // that the next words are heard with the words that mean something now.
     if (utteranceOpen && !inSpeech && wanted != current) {
-      ps_end_utt(decoder);
+      api->ps_end_utt(decoder);
       utteranceOpen = false;
     }
     if (!utteranceOpen) {
       TakeWantedGrammar();
-      if (ps_start_utt(decoder) < 0) return {};
+      if (api->ps_start_utt(decoder) < 0) return {};
       utteranceOpen = true;
       inSpeech = false;
     }
-    ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                   FALSE);
-    const bool speech = ps_get_in_speech(decoder) != 0;
+    api->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
+                        FALSE, FALSE);
+    const bool speech = api->ps_get_in_speech(decoder) != 0;
     if (speech) inSpeech = true;
     if (speech || !inSpeech) return {};
     // Silence after speech ends the utterance.
-    ps_end_utt(decoder);
+    api->ps_end_utt(decoder);
     utteranceOpen = false;
     inSpeech = false;
     return Hypothesis();
@@ -190,17 +313,27 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     impl_->error = "the dictionary could not be written";
     return false;
   }
+  impl_->sphinx.emplace();
+  impl_->api = impl_->sphinx->Api();
+  if (!impl_->api) {
+    impl_->sphinx.reset();
+    impl_->error = kRecognizerMissing;
+    return false;
+  }
+  const SphinxApi& api = *impl_->api;
   const QByteArray modelPath = QFile::encodeName(model);
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
   // Wide beams: short commands said once are found far more reliably, and
   // the grammar is small enough for it to cost little.
-  impl_->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict", dictPath.constData(),
-                              "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60", nullptr);
+  impl_->config = api.cmd_ln_init(nullptr, api.ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict",
+                                  dictPath.constData(), "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60",
+                                  nullptr);
   if (!impl_->config) {
+    impl_->Free();
     impl_->error = "the recognizer's settings were refused";
     return false;
   }
-  impl_->decoder = ps_init(impl_->config);
+  impl_->decoder = api.ps_init(impl_->config);
   ++ModelLoads();
   if (!impl_->decoder) {
     impl_->Free();
@@ -208,8 +341,8 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   const QByteArray grammar = jsgf.toUtf8();
-  if (ps_set_jsgf_string(impl_->decoder, SpeechRecognizer::kAllWords, grammar.constData()) != 0 ||
-      ps_set_search(impl_->decoder, SpeechRecognizer::kAllWords) != 0) {
+  if (api.ps_set_jsgf_string(impl_->decoder, SpeechRecognizer::kAllWords, grammar.constData()) != 0 ||
+      api.ps_set_search(impl_->decoder, SpeechRecognizer::kAllWords) != 0) {
     impl_->Free();
     impl_->error = "the grammar could not be loaded";
     return false;
@@ -224,7 +357,8 @@ bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf) {
   if (impl_->grammars.contains(name)) return true;
   // A name is never given a second grammar: the decoder would free the
   // search it replaces even while it is the one in use.
-  if (ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0) return false;
+  if (impl_->api->ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0)
+    return false;
   impl_->grammars.insert(name);
   return true;
 }
@@ -245,10 +379,11 @@ QString SpeechRecognizer::DecodeSamples(const QByteArray& samples) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (!impl_->decoder || samples.size() < 2 || impl_->utteranceOpen) return {};
   impl_->TakeWantedGrammar();
-  if (ps_start_utt(impl_->decoder) < 0) return {};
-  ps_process_raw(impl_->decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                 TRUE);
-  ps_end_utt(impl_->decoder);
+  const SphinxApi& api = *impl_->api;
+  if (api.ps_start_utt(impl_->decoder) < 0) return {};
+  api.ps_process_raw(impl_->decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
+                     FALSE, TRUE);
+  api.ps_end_utt(impl_->decoder);
   return impl_->Hypothesis();
 }
 
@@ -317,7 +452,7 @@ void SpeechRecognizer::StopListening() {
   impl_->worker = nullptr;
   impl_->listening = false;
   std::lock_guard<std::mutex> guard(impl_->lock);
-  if (impl_->utteranceOpen && impl_->decoder) ps_end_utt(impl_->decoder);
+  if (impl_->utteranceOpen && impl_->decoder) impl_->api->ps_end_utt(impl_->decoder);
   impl_->utteranceOpen = false;
 }
 

@@ -21,9 +21,12 @@ void game_shell::ForceWait(int ms) {
     for (;;) {
       platform::ProcessPendingEvents();
       if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop) return;
-      if (ElapsedTime(2) > ms) return;
+      const std::int32_t elapsed = ElapsedTime(2);
+      if (elapsed > ms) return;
       if (App.ShutdownComplete) return;
-      platform::YieldBriefly();
+      // What ends the wait early comes with an event, so the wait sleeps
+      // until one arrives or the time is up.
+      platform::WaitForEventsOrTicks(ms - elapsed + 1);
     }
   });
 }

@@ -20,6 +20,7 @@
 #include "foundation/settings/safe_mode.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/core/folders.h"
+#include "platform/core/memory.h"
 #include "platform/core/process_end.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
@@ -479,6 +480,9 @@ void MainForm::Timer2_Timer() {
     // Closed while a box of the finishing step was up: nothing more to start.
     if (App.ShuttingDown || App.ShutdownComplete) return;
     App.StartupComplete = true;
+    // What the start read and built for a while (pictures, the grammar's
+    // dictionary) goes back to the system.
+    platform::ReturnFreedMemory();
 
     IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
              QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));

@@ -9,6 +9,8 @@
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -87,6 +89,34 @@ TEST_F(Waits, StoppingAutomaticPlayEndsARunningWait) {
   const std::uint32_t begin = now;
   ForceWait(1000);
   EXPECT_LT(now - begin, 100u) << "the wait ended at the stop, not at its time";
+}
+
+// How often this thread has gone to sleep and been woken since it started.
+long ThreadWakeUps() {
+  QFile status("/proc/thread-self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLong();
+  return -1;
+}
+
+TEST_F(Waits, OnTheRealClockAWaitSleepsUntilAnEventOrItsTime) {
+  platform::SetTickSource({});
+  QElapsedTimer clock;
+  clock.start();
+  const long before = ThreadWakeUps();
+  ASSERT_GE(before, 0);
+  ForceWait(300);
+  EXPECT_GE(clock.elapsed(), 300);
+  // A wait that polls every half millisecond wakes some 600 times here.
+  EXPECT_LT(ThreadWakeUps() - before, 40) << "the wait did not sleep between its passes";
+
+  // What ends a wait early arrives as an event, and ends the sleep with it.
+  Scoring.AutoPlayActive = Scoring.AutoPlayMode = Scoring.AutoPlayLoop = true;
+  QTimer::singleShot(50, [] { Scoring.AutoPlayLoop = false; });
+  clock.restart();
+  ForceWait(5000);
+  EXPECT_LT(clock.elapsed(), 2500) << "the stop did not end the wait";
 }
 
 TEST_F(Waits, InDoEventsStaysSetWhileAnOuterPassRuns) {

@@ -192,6 +192,12 @@ class Listening : public AudioTest {
   QString personal() const { return App.UserFilesFolder + "/ann_cribgram.xml"; }
 };
 
+// Whether the recognizer's library is mapped into this process.
+bool RecognizerLibraryOpen() {
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpocketsphinx");
+}
+
 TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   Options.SpeechRecBeta = 0;
   const int loads = platform::RecognizerModelLoads();
@@ -201,6 +207,7 @@ TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   EXPECT_EQ(Options.SpeechRecBeta, 0);
   EXPECT_TRUE(messages.isEmpty()) << "the trial leaves the microphone alone";
   EXPECT_EQ(platform::RecognizerModelLoads(), loads) << "the trial loads no speech model";
+  EXPECT_FALSE(RecognizerLibraryOpen()) << "the trial closes the recognizer's library again";
 
   // Switched on, recognition loads its model and listens with the grammar.
   Options.SpeechRecBeta = -1;
@@ -210,7 +217,9 @@ TEST_F(Listening, TheStartUpsTrialFindsTheRecognizerAndLeavesItOff) {
   EXPECT_TRUE(ActiveRecognizer()->Loaded());
   EXPECT_EQ(platform::RecognizerModelLoads(), loads + 1);
   EXPECT_EQ(Listener.GrammarInUse, installed());
+  EXPECT_TRUE(RecognizerLibraryOpen());
   ResetSpeechRec();
+  EXPECT_FALSE(RecognizerLibraryOpen()) << "switched off, recognition holds no library";
   Options.SpeechRecBeta = 0;
   messages.clear();
 
