@@ -360,7 +360,7 @@ bool RecordingWaveSink::Start(const WaveData& wave, const QString& label, std::f
   playing_ = true;
   done_ = std::move(done);
   const int serial = ++serial_;
-  QTimer::singleShot(int(p.DurationMs * scale_), qApp, [this, serial] { Finish(serial, false); });
+  QTimer::singleShot(int(p.DurationMs * scale_), &timing_, [this, serial] { Finish(serial, false); });
   return true;
 }
 

@@ -7,6 +7,7 @@
 // runs, which needs no sound card.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,9 @@ class RecordingWaveSink : public WaveSink {
   bool playing_ = false;
   int serial_ = 0;
   int beeps_ = 0;
+  // The ends of the sounds are timed on this: a sink replaced while a sound
+  // plays takes its pending end with it.
+  QObject timing_;
 };
 
 // Installs the sink the game plays through; nullptr puts back the system's.
