@@ -293,3 +293,11 @@ QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& plat
   QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return env;
 }
+
+long ThreadWakeUps() {
+  QFile status("/proc/thread-self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLong();
+  return -1;
+}

@@ -75,6 +75,10 @@ void LayPile(std::initializer_list<CardCode> cards);
 // Resets every subsystem's program-wide state.
 void ResetAllState();
 
+// How often the calling thread has gone to sleep and been woken since it
+// started (-1 where the system does not tell).
+long ThreadWakeUps();
+
 // The round steps that tests watching the round flow (SetRoundStepWatcher) note.
 extern QStringList RoundFlowCalls;
 

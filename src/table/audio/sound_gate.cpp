@@ -3,6 +3,7 @@
 // effect has played out; and the bell.
 
 #include <QtEndian>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -96,17 +97,20 @@ void SoundPlay(int kind, int voice, const QString& text) {
 void WaitForQuiet() {
   TrapVoid(Loc("Soundproc:WaitForQuiet"), [] {
     // An engine that never tells the end of its speech holds the game no
-    // longer than the limit; the polls sleep briefly so that the wait does not spin.
+    // longer than the limit. The end of a sound comes as an event, so between
+    // two looks the wait sleeps until one arrives; an engine whose end comes
+    // without one is looked at again after a short while.
     // With nothing sounding there is nothing to wait for, and no event is
     // handled out of its turn.
     if (Audio.CurrentSoundKind == kSoundNone) return;
+    constexpr std::uint32_t kLookAgainMs = 20;
     const std::uint32_t start = platform::TickCount();
     for (;;) {
       GoDoEvents();
       if (Audio.CurrentSoundKind == kSoundSapi4 && Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
-      if (!SoundInProgress() || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs))
-        break;
-      platform::YieldBriefly();
+      const std::uint32_t spent = platform::TickCount() - start;
+      if (!SoundInProgress() || App.ShutdownComplete || spent >= std::uint32_t(kQuietLimitMs)) break;
+      platform::WaitForEventsOrTicks(int(std::min(kLookAgainMs, std::uint32_t(kQuietLimitMs) - spent)));
     }
     Audio.CurrentSoundKind = kSoundNone;
   });

@@ -10,7 +10,6 @@
 #include "tests/support/test_support.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -89,15 +88,6 @@ TEST_F(Waits, StoppingAutomaticPlayEndsARunningWait) {
   const std::uint32_t begin = now;
   ForceWait(1000);
   EXPECT_LT(now - begin, 100u) << "the wait ended at the stop, not at its time";
-}
-
-// How often this thread has gone to sleep and been woken since it started.
-long ThreadWakeUps() {
-  QFile status("/proc/thread-self/status");
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLong();
-  return -1;
 }
 
 TEST_F(Waits, OnTheRealClockAWaitSleepsUntilAnEventOrItsTime) {

@@ -153,6 +153,22 @@ TEST_F(SoundGate, AWaitForQuietWithNothingPlayingReturnsAtOnce) {
   EXPECT_EQ(Audio.CurrentSoundKind, kSoundNone);
 }
 
+TEST_F(SoundGate, AWaitForQuietSleepsUntilTheSoundsEnd) {
+  auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
+  sink_ = sink.get();
+  platform::InstallWaveSink(std::move(sink));
+  PlaySoundEffect(Effect("shuffle.wav"), false, false);
+  ASSERT_EQ(Heard().size(), 1u);
+  const long before = ThreadWakeUps();
+  WaitForQuiet();
+  const auto heard = Heard();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].EndMs, 0u) << "the wait lasts until the sound has ended";
+  EXPECT_FALSE(heard[0].Stopped);
+  // Looking every half millisecond, the wait woke some thousand times here.
+  EXPECT_LT(ThreadWakeUps() - before, heard[0].DurationMs / 10 + 10) << "the wait did not sleep";
+}
+
 TEST_F(SoundGate, TheShuffleIsHeardWholeAfterTheSoundBeforeIt) {
   auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
   sink_ = sink.get();
