@@ -1,5 +1,7 @@
 #include "platform/desktop/speech_recognizer.h"
 
+#include <dlfcn.h>
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -10,7 +12,6 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
-#include <dlfcn.h>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -274,8 +275,8 @@ struct SpeechRecognizer::Impl {
       utteranceOpen = true;
       inSpeech = false;
     }
-    api->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
-                        FALSE, FALSE);
+    api->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                        FALSE);
     const bool speech = api->ps_get_in_speech(decoder) != 0;
     if (speech) inSpeech = true;
     if (speech || !inSpeech) return {};
@@ -325,9 +326,9 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
   // Wide beams: short commands said once are found far more reliably, and
   // the grammar is small enough for it to cost little.
-  impl_->config = api.cmd_ln_init(nullptr, api.ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict",
-                                  dictPath.constData(), "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60",
-                                  nullptr);
+  impl_->config =
+      api.cmd_ln_init(nullptr, api.ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict", dictPath.constData(),
+                      "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60", nullptr);
   if (!impl_->config) {
     impl_->Free();
     impl_->error = "the recognizer's settings were refused";

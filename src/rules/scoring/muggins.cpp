@@ -131,15 +131,15 @@ bool ValidPeerItems(int counted, int scorer) {
   return ok;
 }
 
-// Puts the peer's items into PegScenario for side 5, totalled by kind.
-void LoadPeerItems(bool muggins) {
+// Puts the peer's muggins items into PegScenario for side 5, totalled by kind.
+void LoadPeerMuggins() {
   const int declared = Peer().OnlineOppPeggings()[0].NumCards;
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
   ClearPegScores();
   for (int d = 1; d <= declared; ++d) {
     ScoreItem item = Peer().OnlineOppPeggings()[d];
     item.Side = kOpponentSide;
-    item.Muggins = muggins ? -1 : 0;
+    item.Muggins = -1;
     Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
     Scoring.PegScores[item.Kind] = static_cast<std::int16_t>(Scoring.PegScores[item.Kind] + item.Points);
   }
@@ -151,17 +151,6 @@ void LoadPeerItems(bool muggins) {
 
 bool ValidPeerMuggins() {
   return Trap<bool>(Loc("Pegboard:ValidPeerMuggins"), false, [] { return ValidPeerItems(kPlayerSide, kOpponentSide); });
-}
-
-bool TakePeerPeggings() {
-  return Trap<bool>(Loc("Pegboard:TakePeerPeggings"), false, [] {
-    if (!ValidPeerItems(kOpponentSide, kOpponentSide)) {
-      Peer().OnlineOppPeggings()[0].NumCards = 0;
-      return false;
-    }
-    LoadPeerItems(false);
-    return true;
-  });
 }
 
 void CheckPlayerMuggins() {
@@ -181,7 +170,7 @@ void CheckPlayerMuggins() {
         Peer().DropMessage() = true;
         return;
       }
-      LoadPeerItems(true);
+      LoadPeerMuggins();
       Scoring.ClaimingMuggins = true;
       Scoring.MugsButtonUndo = false;
     } else {

@@ -23,10 +23,6 @@ void FinishMuggins();
 // Checks the peer's declared muggins items against the local engine at
 // Master before they are pegged: false (and nothing kept) for a bad set.
 bool ValidPeerMuggins();
-// The peer's declared items of its own count, checked the same way and put
-// into PegScenario for PegOpponentPoints; false (nothing loaded) for a bad set,
-// which is a fault of the peer's message.
-bool TakePeerPeggings();
 // Marks the count under claim as done, ends the claim and moves the show on.
 void CloseShowClaim();
 // Once the player's claim is over: the end of a count that was put off for

@@ -2,8 +2,6 @@
 // and the tutorial, and the end of a busy state carries out a deferred drop
 // of the online link.
 
-#include "shell/app/foundation_shell.h"
-
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -12,6 +10,7 @@
 #include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
 #include "table/audio/audio_state.h"
 

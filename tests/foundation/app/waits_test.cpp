@@ -1,5 +1,8 @@
 #include "foundation/app/waits.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "foundation/app/app_state.h"
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
@@ -8,9 +11,6 @@
 #include "shell/commands/commands_state.h"
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
 

@@ -182,23 +182,3 @@ TEST_F(PeerMugginsTest, InventedOrOversizedItemsAreRefused) {
   Declare({Fifteen("5C", "10D"), Fifteen("5C", "10D")});  // one fifteen declared twice
   EXPECT_FALSE(ValidPeerMuggins());
 }
-
-TEST_F(PeerMugginsTest, ThePeersOwnCountIsCheckedBeforePegging) {
-  ShowHand(kOpponentSide);
-  ScoreItem go;
-  go.Kind = kScoreNob;
-  go.NumCards = 1;
-  go.Points = 1;
-  Declare({Fifteen("5C", "10D"), go});
-  ASSERT_TRUE(TakePeerPeggings());
-  EXPECT_EQ(Scoring.PegScenarioCount, 2);
-  EXPECT_EQ(Scoring.PegScores[0], 3);
-  EXPECT_EQ(Scoring.PegScenario[1].Side, kOpponentSide);
-
-  ScoreItem greedy = Fifteen("5C", "10D");
-  greedy.Points = 8;
-  Declare({greedy});
-  EXPECT_FALSE(TakePeerPeggings());
-  EXPECT_EQ(Scoring.PegScenarioCount, 0);
-  EXPECT_EQ(Online.OnlineOppPeggings[0].NumCards, 0);
-}

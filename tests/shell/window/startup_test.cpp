@@ -51,7 +51,6 @@ class WindowStart : public StartedGame {
   }
   static QByteArray Midgame() { return readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk"); }
   static QStringList KeptAside() { return QDir(App.UserFilesFolder).entryList({"player.cbk.*"}, QDir::AllEntries); }
-
 };
 
 TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
