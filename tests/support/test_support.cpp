@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -300,4 +302,26 @@ long ThreadWakeUps() {
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLong();
   return -1;
+}
+
+int TimerTicksWhileWaiting(int ms, QStringList& who) {
+  struct TimerCount : QObject {
+    int ticks = 0;
+    QStringList* who = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Timer) return false;
+      const std::string type = typeid(*watched).name();
+      if (type.find("QFontCache") != std::string::npos || type.find("QPMCache") != std::string::npos) return false;
+      ++ticks;
+      *who << QString::fromLatin1(watched->metaObject()->className()) + " " + watched->objectName();
+      return false;
+    }
+  } count;
+  count.who = &who;
+  QCoreApplication::instance()->installEventFilter(&count);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (waiting.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  QCoreApplication::instance()->removeEventFilter(&count);
+  return count.ticks;
 }

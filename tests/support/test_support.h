@@ -79,6 +79,12 @@ void ResetAllState();
 // started (-1 where the system does not tell).
 long ThreadWakeUps();
 
+// Lets the event loop wait for ms milliseconds and counts the timer events
+// that arrive meanwhile, naming their objects in `who`. Qt's own font and
+// pixmap caches tidy themselves every few seconds in any Qt program while
+// they hold something; those are not counted.
+int TimerTicksWhileWaiting(int ms, QStringList& who);
+
 // The round steps that tests watching the round flow (SetRoundStepWatcher) note.
 extern QStringList RoundFlowCalls;
 

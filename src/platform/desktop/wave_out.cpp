@@ -340,7 +340,10 @@ QByteArray WaveImage(const WaveData& wave) {
 }
 
 RecordingWaveSink::RecordingWaveSink(double timeScale, int devices, QString folder)
-    : scale_(timeScale), devices_(devices), folder_(std::move(folder)) {}
+    : scale_(timeScale), devices_(devices), folder_(std::move(folder)) {
+  end_.setSingleShot(true);
+  QObject::connect(&end_, &QTimer::timeout, [this] { Finish(serial_, false); });
+}
 
 RecordingWaveSink::~RecordingWaveSink() { done_ = nullptr; }
 
@@ -359,8 +362,8 @@ bool RecordingWaveSink::Start(const WaveData& wave, const QString& label, std::f
   log_.push_back(p);
   playing_ = true;
   done_ = std::move(done);
-  const int serial = ++serial_;
-  QTimer::singleShot(int(p.DurationMs * scale_), &timing_, [this, serial] { Finish(serial, false); });
+  ++serial_;
+  end_.start(int(p.DurationMs * scale_));
   return true;
 }
 
@@ -375,6 +378,7 @@ void RecordingWaveSink::Stop() {
 
 void RecordingWaveSink::Finish(int serial, bool stopped) {
   if (serial != serial_ || !playing_) return;
+  end_.stop();
   playing_ = false;
   Played& p = log_.back();
   p.EndMs = std::max<std::uint32_t>(TickCount(), p.StartMs + 1);

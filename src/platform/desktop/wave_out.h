@@ -7,8 +7,8 @@
 // runs, which needs no sound card.
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,9 +89,9 @@ class RecordingWaveSink : public WaveSink {
   bool playing_ = false;
   int serial_ = 0;
   int beeps_ = 0;
-  // The ends of the sounds are timed on this: a sink replaced while a sound
+  // Times the end of the sound that plays: a sink replaced while a sound
   // plays takes its pending end with it.
-  QObject timing_;
+  QTimer end_;
 };
 
 // Installs the sink the game plays through; nullptr puts back the system's.

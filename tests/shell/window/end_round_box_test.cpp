@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,21 @@ TEST_F(EndRoundBoxTest, OkAndDetailsStopARemarkWhenThePlayerAskedIt) {
       WaitForQuiet();
     }
   }
+}
+
+// Between rounds the end-of-round box waits for the player, and nothing else
+// wakes the game meanwhile.
+TEST_F(EndRoundBoxTest, WhileTheBoxWaitsForThePlayerNoTimerRuns) {
+  int ticks = -1;
+  QStringList woken;
+  WithTheBox([&](QDialog& box) {
+    ASSERT_TRUE(box.isVisible());
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ticks = TimerTicksWhileWaiting(1000, woken);
+  });
+  EXPECT_EQ(ticks, 0) << woken.join(", ").toStdString();
 }
 
 TEST_F(EndRoundBoxTest, DetailsPutsThePointerBackOnOkWithAutoDialog) {

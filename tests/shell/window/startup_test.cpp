@@ -8,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <string>
-#include <typeinfo>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
@@ -202,8 +200,6 @@ TEST_F(WindowStart, AMugginsClaimLeftOpenIsOfferedForCancelling) {
 
 // Waiting at the Deal button, with the game's own pointers in force, the
 // window runs no timer: nothing on the table moves, so nothing wakes it.
-// Qt's own font and pixmap caches tidy themselves every few seconds in any Qt
-// program while they hold something; those are not the game's timers.
 TEST_F(WindowStart, TheTableWaitingAtTheDealButtonRunsNoTimer) {
   Start();
   ASSERT_FALSE(Options.StandardPointers) << "the game's pointers, which the pointer's place once was polled for";
@@ -212,25 +208,8 @@ TEST_F(WindowStart, TheTableWaitingAtTheDealButtonRunsNoTimer) {
   settle.start();
   while (settle.elapsed() < 2200) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-  struct TimerCount : QObject {
-    int ticks = 0;
-    QStringList who;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Timer) {
-        const std::string type = typeid(*watched).name();
-        if (type.find("QFontCache") != std::string::npos || type.find("QPMCache") != std::string::npos) return false;
-        ++ticks;
-        who << QString::fromLatin1(watched->metaObject()->className()) + " " + watched->objectName();
-      }
-      return false;
-    }
-  } count;
-  QCoreApplication::instance()->installEventFilter(&count);
-  QElapsedTimer waiting;
-  waiting.start();
-  while (waiting.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-  QCoreApplication::instance()->removeEventFilter(&count);
-  EXPECT_EQ(count.ticks, 0) << count.who.join(", ").toStdString();
+  QStringList woken;
+  EXPECT_EQ(TimerTicksWhileWaiting(1000, woken), 0) << woken.join(", ").toStdString();
 }
 
 }  // namespace
