@@ -221,7 +221,6 @@ struct SpeechRecognizer::Impl {
   std::mutex lock;  // the decoder is shared by the worker and the callers' own decoding
   // The libraries, held while the decoder lives.
   std::optional<SphinxUse> sphinx;
-  const SphinxApi* api = nullptr;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   QString error;
@@ -238,24 +237,25 @@ struct SpeechRecognizer::Impl {
   QString current = SpeechRecognizer::kAllWords;
   QString wanted = SpeechRecognizer::kAllWords;
 
+  const SphinxApi* Api() const { return sphinx ? sphinx->Api() : nullptr; }
+
   // Switches to the wanted grammar between utterances (the lock is held).
   void TakeWantedGrammar() {
     if (wanted == current || utteranceOpen) return;
-    if (api->ps_set_search(decoder, wanted.toUtf8().constData()) == 0) current = wanted;
+    if (Api()->ps_set_search(decoder, wanted.toUtf8().constData()) == 0) current = wanted;
   }
 
   void Free() {
-    if (decoder) api->ps_free(decoder);
-    if (config) api->cmd_ln_free_r(config);
+    if (decoder) Api()->ps_free(decoder);
+    if (config) Api()->cmd_ln_free_r(config);
     decoder = nullptr;
     config = nullptr;
-    api = nullptr;
     sphinx.reset();
   }
 
   QString Hypothesis() {
     std::int32_t score = 0;
-    const char* hyp = api->ps_get_hyp(decoder, &score);
+    const char* hyp = Api()->ps_get_hyp(decoder, &score);
     return hyp ? QString::fromUtf8(hyp).simplified().toLower() : QString();
   }
 
@@ -266,22 +266,22 @@ struct SpeechRecognizer::Impl {
     // Silence heard under a grammar that is no longer wanted is dropped, so
     // that the next words are heard with the words that mean something now.
     if (utteranceOpen && !inSpeech && wanted != current) {
-      api->ps_end_utt(decoder);
+      Api()->ps_end_utt(decoder);
       utteranceOpen = false;
     }
     if (!utteranceOpen) {
       TakeWantedGrammar();
-      if (api->ps_start_utt(decoder) < 0) return {};
+      if (Api()->ps_start_utt(decoder) < 0) return {};
       utteranceOpen = true;
       inSpeech = false;
     }
-    api->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                        FALSE);
-    const bool speech = api->ps_get_in_speech(decoder) != 0;
+    Api()->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
+                          FALSE, FALSE);
+    const bool speech = Api()->ps_get_in_speech(decoder) != 0;
     if (speech) inSpeech = true;
     if (speech || !inSpeech) return {};
     // Silence after speech ends the utterance.
-    api->ps_end_utt(decoder);
+    Api()->ps_end_utt(decoder);
     utteranceOpen = false;
     inSpeech = false;
     return Hypothesis();
@@ -315,13 +315,12 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   impl_->sphinx.emplace();
-  impl_->api = impl_->sphinx->Api();
-  if (!impl_->api) {
+  if (!impl_->Api()) {
     impl_->sphinx.reset();
     impl_->error = kRecognizerMissing;
     return false;
   }
-  const SphinxApi& api = *impl_->api;
+  const SphinxApi& api = *impl_->Api();
   const QByteArray modelPath = QFile::encodeName(model);
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
   // Wide beams: short commands said once are found far more reliably, and
@@ -358,7 +357,7 @@ bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf) {
   if (impl_->grammars.contains(name)) return true;
   // A name is never given a second grammar: the decoder would free the
   // search it replaces even while it is the one in use.
-  if (impl_->api->ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0)
+  if (impl_->Api()->ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0)
     return false;
   impl_->grammars.insert(name);
   return true;
@@ -380,7 +379,7 @@ QString SpeechRecognizer::DecodeSamples(const QByteArray& samples) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (!impl_->decoder || samples.size() < 2 || impl_->utteranceOpen) return {};
   impl_->TakeWantedGrammar();
-  const SphinxApi& api = *impl_->api;
+  const SphinxApi& api = *impl_->Api();
   if (api.ps_start_utt(impl_->decoder) < 0) return {};
   api.ps_process_raw(impl_->decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
                      FALSE, TRUE);
@@ -453,7 +452,7 @@ void SpeechRecognizer::StopListening() {
   impl_->worker = nullptr;
   impl_->listening = false;
   std::lock_guard<std::mutex> guard(impl_->lock);
-  if (impl_->utteranceOpen && impl_->decoder) impl_->api->ps_end_utt(impl_->decoder);
+  if (impl_->utteranceOpen && impl_->decoder) impl_->Api()->ps_end_utt(impl_->decoder);
   impl_->utteranceOpen = false;
 }
 

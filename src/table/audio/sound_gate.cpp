@@ -3,7 +3,6 @@
 // effect has played out; and the bell.
 
 #include <QtEndian>
-#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -103,14 +102,14 @@ void WaitForQuiet() {
     // With nothing sounding there is nothing to wait for, and no event is
     // handled out of its turn.
     if (Audio.CurrentSoundKind == kSoundNone) return;
-    constexpr std::uint32_t kLookAgainMs = 20;
+    constexpr int kLookAgainMs = 20;
     const std::uint32_t start = platform::TickCount();
     for (;;) {
       GoDoEvents();
       if (Audio.CurrentSoundKind == kSoundSapi4 && Audio.SAPI4Speaking && !IsMS4Speaking()) Audio.SAPI4Speaking = false;
-      const std::uint32_t spent = platform::TickCount() - start;
-      if (!SoundInProgress() || App.ShutdownComplete || spent >= std::uint32_t(kQuietLimitMs)) break;
-      platform::WaitForEventsOrTicks(int(std::min(kLookAgainMs, std::uint32_t(kQuietLimitMs) - spent)));
+      if (!SoundInProgress() || App.ShutdownComplete || platform::TickCount() - start >= std::uint32_t(kQuietLimitMs))
+        break;
+      platform::WaitForEventsOrTicks(kLookAgainMs);
     }
     Audio.CurrentSoundKind = kSoundNone;
   });
