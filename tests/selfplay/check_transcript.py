@@ -6,14 +6,16 @@ Usage: check_transcript.py SELFPLAY [selfplay options...]
 The program is run twice with the same options: both transcripts must be
 identical. Every deal, throw, card of the play and count of the show is then
 replayed under the rules of --rules (five-, six- or seven-card deals, the
-game lengths, twenty-five for two and the flush in the play): the points of
-each card laid, each go and last card, his heels and each show count are
-scored here again and must match; each game's scores must be the sum of its
+game lengths, twenty-five for two, the flush in the play and the play that
+ends at 31): the points of each card laid, each go and last card, his heels
+and each show count are scored here again and must match; each game's scores must be the sum of its
 points, and exactly one side must reach the goal (the pegging that reaches it
 stops there and may peg less than the whole). A side below Master (skill 5)
 may overlook points, never score more than are there; the other side may
 claim what was overlooked as muggins, and no more. A go is never pegged at a
-count of 31.
+count of 31. With "End At 31 Points" there is one count only: the play ends
+at 31 or where neither side can lay a card (a go on both sides), with the
+go to the side that laid the last card, and no card is laid after that.
 """
 import itertools
 import json
@@ -26,25 +28,27 @@ GOAL = 121
 DEAL = 6
 TWENTY_FIVE = False
 PLAY_FLUSH = False
+PLAY_31 = False
 MASTER = {"player": True, "opponent": True}
 
 
 def apply_rules(mask):
     """Sets the rules the transcript is replayed under from a rule mask."""
-    global GOAL, DEAL, TWENTY_FIVE, PLAY_FLUSH
+    global GOAL, DEAL, TWENTY_FIVE, PLAY_FLUSH, PLAY_31
     deals = {1: 5, 2: 6, 4: 7}
     lengths = {16384: 31, 64: 61, 128: 121, 256: 181}
     found = [n for bit, n in deals.items() if mask & bit]
     goals = [n for bit, n in lengths.items() if mask & bit]
     if len(found) != 1 or len(goals) != 1:
         raise SystemExit(f"rule mask {mask}: this checker replays five-, six- and seven-card deals only")
-    for bit, name in ((8, "Deal One To Crib"), (16, "End At 31"), (512, "Elder Pegs"), (1024, "Restricted Heels"),
+    for bit, name in ((8, "Deal One To Crib"), (512, "Elder Pegs"), (1024, "Restricted Heels"),
                       (2048, "Restricted Last"), (8192, "Show First"), (65536, "Two For Sequence")):
         if mask & bit:
             raise SystemExit(f"rule mask {mask}: {name} is not replayed by this checker")
     DEAL, GOAL = found[0], goals[0]
     TWENTY_FIVE = bool(mask & 32768)
     PLAY_FLUSH = bool(mask & 131072)
+    PLAY_31 = bool(mask & 16)
 
 
 def rank(code):
@@ -176,7 +180,8 @@ class Checker:
             self.fail(n, "a round ended without its three counts")
         r = {"dealer": e["dealer"], "hands": {"player": list(e["player"]), "opponent": list(e["opponent"])},
              "kept": {}, "crib": {"player": [], "opponent": []}, "starter": None, "pile": [], "count": 0,
-             "played": {"player": [], "opponent": []}, "last_side": None, "shows": [], "heels": False}
+             "played": {"player": [], "opponent": []}, "last_side": None, "shows": [], "heels": False,
+             "over": False}
         cards = r["hands"]["player"] + r["hands"]["opponent"]
         if len(r["hands"]["player"]) != DEAL or len(r["hands"]["opponent"]) != DEAL or len(set(cards)) != 2 * DEAL:
             self.fail(n, f"a deal is not two hands of {DEAL} different cards")
@@ -225,6 +230,8 @@ class Checker:
             self.fail(n, "a jack was turned but his heels were not pegged")
             r["heels"] = True
         card = e["card"]
+        if r["over"]:
+            self.fail(n, f"{side} laid {card} after the play ended (End At 31 Points)")
         if card not in r["kept"].get(side, []) or card in r["played"][side]:
             self.fail(n, f"{side} laid {card}, which it does not hold")
         r["played"][side].append(card)
@@ -239,6 +246,8 @@ class Checker:
         r["at31"] = r["count"] == 31
         if r["count"] == 31:
             r["pile"], r["count"] = [], 0
+            # With End At 31 Points, 31 ends the play.
+            r["over"] = PLAY_31
 
     def ev_go(self, n, game, e):
         r = game["round"]
@@ -254,18 +263,25 @@ class Checker:
         self.score(n, game, e["side"], e["points"], same_action=True)
         game["reached_by_play"] = None
         r["pile"], r["count"] = [], 0
+        # With End At 31 Points a go on both sides ends the play: no new count.
+        r["over"] = PLAY_31
 
     def ev_last(self, n, game, e):
         r = game["round"]
         if e["side"] != r["last_side"] or e["points"] != 1:
             self.fail(n, "one for last for the side that did not lay the last card")
-        if any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
+        if PLAY_31:
+            # The play may end before every card is laid, never while one could be.
+            if self.can_play(r, "player") or self.can_play(r, "opponent"):
+                self.fail(n, "one for last while a card could still be laid")
+        elif any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
             self.fail(n, "one for last before every card was laid")
         if r["count"] == 0:
             self.fail(n, "one for last after thirty-one")
         self.score(n, game, e["side"], e["points"], same_action=True)
         game["reached_by_play"] = None
         r["pile"], r["count"] = [], 0
+        r["over"] = True
 
     def ev_show(self, n, game, e):
         r = game["round"]
@@ -278,7 +294,7 @@ class Checker:
         if step >= 3 or order[step] != (e["side"], e["what"]):
             self.fail(n, f"the show is out of order: {e['side']} {e['what']}")
         r["shows"].append((e["side"], e["what"]))
-        if any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
+        if not r["over"] and any(len(r["played"][s]) != DEAL - 2 for s in r["played"]):
             self.fail(n, "the show began before the play was over")
         if r["pile"]:
             self.fail(n, "the play ended without one for last")

@@ -5,6 +5,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/engine/sound_out.h"
 #include "rules/engine/table_view.h"
@@ -55,6 +56,13 @@ void RestartDiscard() {
     Game.CountEnding = false;
     Game.CountRestarting = false;
   });
+}
+
+bool PlayIsOver() {
+  const bool player = Game.PlayerLiveCards > 0, opponent = Game.OpponentLiveCards > 0;
+  if (!player && !opponent) return true;
+  if (!RulesInForce().playTo31) return false;
+  return DiscardPoints() == 31 || (Game.PlayerSaidGo && !opponent) || (Game.OpponentSaidGo && !player);
 }
 
 namespace {

@@ -6,6 +6,10 @@
 // still due (the go, or a thirty-one not yet scored), unless a muggins claim
 // must be settled first, and starts the next count on the same pile.
 void RestartDiscard();
+// The play is over once no card is left in either hand; with the play ending
+// at 31 also at a count of 31, and where a side that said Go meets the other
+// side's last card (a Go on both sides: nobody can lay a card).
+bool PlayIsOver();
 // Gives every played card back to its hand; afterwards the pile is empty and
 // both hands are whole and sorted for the show.
 void ReturnHands();

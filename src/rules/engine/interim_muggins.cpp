@@ -9,6 +9,8 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/round_end.h"
+#include "rules/engine/rules.h"
 #include "rules/engine/sound_out.h"
 #include "rules/engine/table_view.h"
 #include "rules/scoring/muggins.h"
@@ -70,7 +72,11 @@ void ConcludeInterimMuggins(int game, int round, int phase) {
       }
     }
     if (Game.CountStart <= Game.PlayedCount && Game.PlayerLiveCards > 0 && Game.OpponentLiveCards == 0 &&
-        Game.PlayerSaidGo)
-      RestartDiscard();
+        Game.PlayerSaidGo) {
+      if (RulesInForce().playTo31)
+        EndRound(false);
+      else
+        RestartDiscard();
+    }
   });
 }

@@ -227,17 +227,17 @@ bool OpponentsTurn() {
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
-      // The opponent's last card after the player's Go ends the count at
-      // once: the player cannot lay a card on it (a Go stands for the whole
-      // count), so there is no second Go to wait for, and the player leads
-      // the next count. The peer's game does the same.
-      if (Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() && Game.PlayedCount >= Game.CountStart &&
-          !(RulesInForce().playTo31 && DiscardPoints() == 31)) {
+      // The opponent's last card after the player's Go: the player cannot
+      // lay a card on it (a Go stands for the whole count), so there is no
+      // second Go to wait for. With the play ending at 31 that is the Go on
+      // both sides that ends the play; otherwise the count ends at once and
+      // the player leads the next one. The peer's game does the same.
+      if (!RulesInForce().playTo31 && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
+          Game.PlayedCount >= Game.CountStart) {
         RestartDiscard();
         if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       }
-      const bool over =
-          (!PlayerHoldsCards() && !OpponentHoldsCards()) || (RulesInForce().playTo31 && DiscardPoints() == 31);
+      const bool over = PlayIsOver();
       if (over) {
         if (!Scoring.ClaimingMuggins) {
           balance();

@@ -6,6 +6,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "rules/engine/carddisp.h"
+#include "rules/engine/count_end.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_outbox.h"
@@ -373,7 +374,7 @@ void DescribePegScenario(int who) {
           Game.CardActionBusy = false;
           Sound().SpeakOut(0, "You are claiming Muggins.");
           Table().RefreshPegButtons();
-          if (Game.PlayerLiveCards + Game.OpponentLiveCards == 0) Scoring.MugginsEndsRound = true;
+          if (PlayIsOver()) Scoring.MugginsEndsRound = true;
           Table().ShowStatusDisplay(kLinePlayACard);
         } else {
           EndClaimDisplay();

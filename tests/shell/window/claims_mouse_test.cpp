@@ -3,8 +3,8 @@
 // stands for Undo when it calls no muggins, lets a selection go and moves the
 // pointer; the opponent's score field withdraws a claim the same way; a claim
 // set before a double click is scored with the card; the refusal of a claim
-// names the claim that failed; the count closes after the opponent's last
-// card on the player's Go; and the claim buttons come up after a rule change
+// names the claim that failed; the count (or, with the play ending at 31,
+// the play) closes after the opponent's last card on the player's Go; and the claim buttons come up after a rule change
 // made during the discard.
 
 #include <QCheckBox>
@@ -334,6 +334,25 @@ TEST_F(ClaimsMouse, TheOpponentsLastCardOnThePlayersGoClosesTheCount) {
   EXPECT_EQ(Game.OpponentRoundPoints, 1) << "one for the go";
   EXPECT_EQ(Game.PlayStatus, kStatusPlayerActs) << "the player leads the next count";
   EXPECT_FALSE(Game.PlayerSaidGo);
+}
+
+TEST_F(ClaimsMouse, WithThePlayEndingAt31TheOpponentsLastCardOnThePlayersGoEndsThePlay) {
+  // As above, under "End At 31 Points": the player's Go and the computer's
+  // last card are a Go on both sides, so the play is over at 28.
+  Options.Play31 = -1;
+  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
+  Hand({Card(4, 10), Card(1, 11)});
+  OpponentHolds({Card(4, 6)});
+  Game.RoundStarter = kOpponentSide;
+  Options.OpponentSkill = 5;
+  ClaimButtonsOn(false);
+  WatchRoundSteps();
+  ClickPanel(kGoButton);
+  EXPECT_EQ(Game.PlayedCount, 4);
+  EXPECT_EQ(DiscardPoints(), 28) << "no new count begins";
+  EXPECT_EQ(Game.OpponentRoundPoints, 1) << "one for the last card";
+  EXPECT_EQ(RoundFlowCalls.count("EndRound(0)"), 1) << RoundFlowCalls.join(", ").toStdString();
+  EXPECT_EQ(Game.PlayerLiveCards, 2) << "the player's cards stay in his hand";
 }
 
 // ---- The claim buttons after a rule change in the discard ----
