@@ -306,6 +306,10 @@ void EndRun() {
     Table().RedrawStatusBar(false);
   }
   SetPlayStatus(Game.PlayStatus);
+  // The claim row took the run's form (its claims pegged without a word);
+  // the player declares again from here on, with captions for this count.
+  Table().SetScoreButtons(false);
+  Table().RefreshPegButtons();
   Scoring.AutoPlayQuietly = false;
   ClearMustWait();
 }

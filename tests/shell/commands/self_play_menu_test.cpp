@@ -2,6 +2,8 @@
 // run plays, the status bar's controls step and stop it, and the player's
 // game comes back.
 
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
@@ -17,6 +19,7 @@
 #include "rules/engine/round_flow.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/record_windows/switch_form.h"
 #include "table/display/display_state.h"
@@ -101,6 +104,65 @@ TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
   EXPECT_FALSE(Scoring.AutoPlayActive);
   EXPECT_FALSE(App.AutoPlayStopping);
   EXPECT_EQ(Options.QuickDisplay, 0) << "the stop's quick drawing ends with the run";
+}
+
+TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons) {
+  form->show();
+  Options.QuickDisplay = 0;
+  Options.NoScoreBar = 0;
+  Options.RightScoreBar = 0;
+  Options.PlayMuggins = -1;
+  Options.SuppressMakeDialogs = -1;
+  Options.AutoPegPlay = 0;
+  Options.AutoPegShow = 0;
+  Options.TwentyFive = 0;
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return title == "Duravozo AutoStep" && text.startsWith("Finished.") ? 2 : 0;  // "As Is"
+  });
+  // Next until a later round's play stands at a count of 15 or more with the
+  // player to act; then Stop.
+  int steps = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (!Scoring.AutoPlayActive || Layout.ButtonState[0] != 2 || Scoring.AutoStepRequested || App.AutoPlayStopping)
+      return;
+    const int count = DiscardPoints();
+    const bool stopHere = (Game.RoundNumber >= 2 && Game.RoundPhase == kPhasePlay && count >= 15 && count < 31 &&
+                           Game.PlayedCount - Game.CountStart >= 1 && Game.PlayerLiveCards > 0) ||
+                          ++steps > 400;
+    ProcessAPButton(stopHere ? 3 : 2, 0);
+  });
+  presser.start(0);
+  Choose("menuautostep");
+  presser.stop();
+  ASSERT_LE(steps, 400) << "no such place came";
+  ASSERT_FALSE(Scoring.AutoPlayActive);
+  ASSERT_EQ(Game.RoundPhase, kPhasePlay);
+  ASSERT_TRUE(form->picScoreButts->isVisible());
+
+  // Every claim of the play is offered where the row is drawn, with the
+  // caption of this count.
+  const QRect box = form->picScoreButts->rect();
+  for (const int index : {0, 1, 2, 3, 4}) {
+    QPushButton* button = form->cmdScore[index];
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(box.contains(button->geometry())) << "inside the box";
+    EXPECT_EQ(form->picScoreButts->childAt(button->geometry().center()), button) << "drawn where it stands";
+  }
+  EXPECT_EQ(form->cmdScore[1]->text(), "31") << "the count is " << DiscardPoints();
+  EXPECT_EQ(form->cmdScore[2]->text(), "Pair");
+  EXPECT_EQ(form->cmdScore[3]->text(), "Seq.");
+
+  // A click where Pair is drawn sets the claim.
+  const QPoint at = form->cmdScore[2]->geometry().center();
+  QWidget* under = form->picScoreButts->childAt(at);
+  ASSERT_NE(under, nullptr);
+  ASSERT_TRUE(under->isEnabled());
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(form->picScoreButts, at));
+  QTest::qWait(1);
+  EXPECT_TRUE(Scoring.PegPairSet);
 }
 
 }  // namespace
