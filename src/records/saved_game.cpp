@@ -7,7 +7,9 @@
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/helpers.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
 #include "records/backups.h"
 #include "records/player_files.h"
@@ -23,6 +25,8 @@ namespace {
 // The tags of the names a saved game is kept aside under.
 constexpr const char* kNotResumedTag = "not-resumed";
 constexpr const char* kSafeModeTag = "safe-mode";
+// A saved game or scoreboard is far below this.
+constexpr qint64 kKeptFileLimit = 4 * 1024 * 1024;
 
 // The newest turn file of the player's present game and round, with its
 // time; kNoTurnSaved when there is none.
@@ -117,29 +121,138 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
   return text;
 }
 
-QString KeepGameAsideForSafeMode() {
-  if (!ValidPlayerName(Records.PlayerName)) return QString();
+namespace {
+
+// A game kept aside by a safe-mode start waits under these two names until
+// the player brings it back: its newest state and the scoreboard it fits.
+QString KeptGamePath() { return GameBackupPath(1) + "." + kSafeModeTag; }
+QString KeptScoreboardPath() { return ScoreboardPath(Records.PlayerName) + "." + kSafeModeTag; }
+
+// The table of a new game: no round played, no peg moved, no turn file. The
+// completed games stay; the scoreboard drops the kept game's rounds when it
+// is next written.
+void ShowAFreshGame() {
+  Game.RoundCount = 0;
+  Records.RoundTableMerged = false;
+  Game.RoundNumber = 1;
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundsWon = Game.RoundsLost = 0;
+  Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
+  Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  CleanupTurnBackups();
+  Records.ScoreboardChanged = true;
+  TheRecordsView().RedrawScoresheet();
+}
+
+}  // namespace
+
+SafeModeKept KeepGameAsideForSafeMode() {
+  SafeModeKept kept;
+  if (!ValidPlayerName(Records.PlayerName)) return kept;
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
   const NewestTurn newest = NewestTurnFile();
   const bool turnNewer = TurnNewerThanSaved(newest, savedFile.exists(), savedFile);
-  QString kept;
-  if (savedFile.exists()) kept = platform::SetAside(saved, kSafeModeTag);
-  if (turnNewer) {
-    // The game went on after it was saved: its newest turn file is kept
-    // too, in the saved game's own format, beside it.
-    const QString copy = platform::AsideName(saved, kSafeModeTag);
-    if (QFile::copy(TurnFilePath(Game.GameNumber, Game.RoundNumber, newest.turn), copy)) kept = copy;
+  // The newest state of the game: a turn file written after the saved game
+  // is in the saved game's own format.
+  const QString source = turnNewer            ? TurnFilePath(Game.GameNumber, Game.RoundNumber, newest.turn)
+                         : savedFile.isFile() ? saved
+                                              : QString();
+  if (source.isEmpty()) return kept;
+  if (HasGameKeptForSafeMode()) {
+    // A game kept by an earlier safe start is still waiting: this one is
+    // kept too, under a name of its own, and the earlier one stays on offer.
+    if (savedFile.exists()) kept.path = platform::SetAside(saved, kSafeModeTag);
+    if (turnNewer) {
+      const QString copy = platform::AsideName(saved, kSafeModeTag);
+      if (QFile::copy(source, copy)) kept.path = copy;
+    }
+    return kept;
   }
+  try {
+    SavePlayerFile(KeptScoreboardPath(), ReadWholeFile(ScoreboardPath(Records.PlayerName), kKeptFileLimit));
+    SavePlayerFile(KeptGamePath(), ReadWholeFile(source, kKeptFileLimit));
+  } catch (...) {
+    // Not kept whole: the files stay where they are, the game unresumed.
+    KillFile(KeptScoreboardPath());
+    KillFile(KeptGamePath());
+    return kept;
+  }
+  KillFile(saved);
+  kept.path = KeptGamePath();
+  kept.onOffer = true;
+  ShowAFreshGame();
   return kept;
 }
 
-QString SafeModeKeptText(const QString& keptAs) {
-  if (keptAs.isEmpty()) return QString();
+QString SafeModeKeptText(const SafeModeKept& kept) {
+  if (kept.path.isEmpty()) return QString();
+  if (kept.onOffer)
+    return QString("Safe Mode does not resume the game in progress: it has been kept aside.") + "\r\n\r\n" +
+           "Restore Pre-\"Safe Mode\" Preferences in the Preferences menu offers it\r\n" +
+           "back, and so does your next normal start.";
   return QString("Safe Mode does not resume the game in progress.") + "\r\n\r\n" +
-         "The game has been kept, unchanged, as\r\n" + keptAs + "\r\n\r\n" +
-         "To play it on, end Duravozo, give the file back its name\r\n" + GameBackupPath(1) + "\r\n" +
-         "and start Duravozo normally.";
+         "The game has been kept, unchanged, as\r\n" + kept.path;
+}
+
+bool HasGameKeptForSafeMode() {
+  return ValidPlayerName(Records.PlayerName) && QFileInfo(KeptGamePath()).isFile() &&
+         QFileInfo(KeptScoreboardPath()).isFile();
+}
+
+KeptGameReturn PutBackGameKeptForSafeMode() {
+  if (!HasGameKeptForSafeMode()) return KeptGameReturn::kNone;
+  // The kept scoreboard must hold the games completed now: a game finished
+  // since would be lost with it.
+  if (ScoreboardGameCount(KeptScoreboardPath()) != Game.GameNumber - 1) return KeptGameReturn::kGamesFinishedSince;
+  QByteArray scoreboard, game;
+  try {
+    scoreboard = ReadWholeFile(KeptScoreboardPath(), kKeptFileLimit);
+    game = ReadWholeFile(KeptGamePath(), kKeptFileLimit);
+  } catch (...) {
+    return KeptGameReturn::kGamesFinishedSince;
+  }
+  // A game saved by a session since then is kept too, never overwritten.
+  if (QFileInfo(GameBackupPath(1)).exists()) platform::SetAside(GameBackupPath(1), kNotResumedTag);
+  SavePlayerFile(ScoreboardPath(Records.PlayerName), scoreboard);
+  SavePlayerFile(GameBackupPath(1), game);
+  KillFile(KeptScoreboardPath());
+  KillFile(KeptGamePath());
+  // The turn files are of the game given up for it.
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  CleanupTurnBackups();
+  ResetScoreboard(kResetWithCounters);
+  ReadScoreboard(1);
+  return KeptGameReturn::kPutBack;
+}
+
+QString SetGameKeptForSafeModeAside() {
+  if (!HasGameKeptForSafeMode()) return QString();
+  platform::SetAside(KeptScoreboardPath(), kNotResumedTag);
+  return platform::SetAside(KeptGamePath(), kNotResumedTag);
+}
+
+bool OfferGameKeptForSafeMode(bool gameOnTable) {
+  if (!HasGameKeptForSafeMode()) return false;
+  const QString title = QString(kAppName) + " Game Kept Aside";
+  QString question = "The game in progress when Safe Mode started has been kept aside.\r\n\r\nResume it now?";
+  if (gameOnTable) question += "\r\n\r\n(The game on the table now is given up.)";
+  if (ShowMessage(question, 2, "Yes", "No", "", "", 1, title) != 1) {
+    const QString keptAs = SetGameKeptForSafeModeAside();
+    if (!keptAs.isEmpty())
+      ShowMessage("The game kept aside stays, unchanged, as\r\n" + keptAs, 1, "OK", "", "", "", 1, title);
+    return false;
+  }
+  if (PutBackGameKeptForSafeMode() == KeptGameReturn::kPutBack) return true;
+  const QString keptAs = SetGameKeptForSafeModeAside();
+  ShowMessage(
+      "The game kept aside cannot be resumed: a game has been completed since.\r\n\r\n"
+      "It stays, unchanged, as\r\n" +
+          keptAs,
+      1, "OK", "", "", "", 1, title);
+  return false;
 }
 
 bool RoundRecordedBeforeDeal() { return !Game.NewGamePending && Game.RoundCount >= Game.RoundNumber; }

@@ -32,11 +32,29 @@ QString ResumedFromTurnLine(TurnNumberCode turn);
 // where it was kept.
 QString SavedGameNotResumedText(const SavedGameResume& outcome);
 // Safe mode resumes no game: the newest state of the game in progress is
-// kept aside in the User Files folder. Its new path ("" when there was
-// nothing to keep or it could not be kept).
-QString KeepGameAsideForSafeMode();
+// kept aside in the User Files folder with the scoreboard it fits, and the
+// table shows a new game. The kept game is on offer until the player brings
+// it back (PutBackGameKeptForSafeMode) or declines it.
+struct SafeModeKept {
+  QString path;          // where the game was kept ("" when nothing was kept)
+  bool onOffer = false;  // it waits to be brought back by the game's own commands
+};
+SafeModeKept KeepGameAsideForSafeMode();
 // What the player is told of a game kept aside by safe mode ("" for none).
-QString SafeModeKeptText(const QString& keptAs);
+QString SafeModeKeptText(const SafeModeKept& kept);
+// A game kept by a safe-mode start waits to be brought back.
+bool HasGameKeptForSafeMode();
+enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince };
+// Puts the kept game and its scoreboard back in place of the player's and
+// reads the scoreboard again; the saved game is then resumed as at a start.
+// Nothing moves when a game was completed since the game was kept.
+KeptGameReturn PutBackGameKeptForSafeMode();
+// The player declined the kept game: it goes aside under a name of its own,
+// unchanged and no longer on offer. Its new path.
+QString SetGameKeptForSafeModeAside();
+// Asks whether the kept game is to be resumed, and puts it back (true) or
+// sets it aside; gameOnTable: a game in progress now is given up for it.
+bool OfferGameKeptForSafeMode(bool gameOnTable);
 
 // Called as a deal begins, before the turn files of the last round go: with
 // AutoRestore on (and not in self-play or online), the scoreboard on disk

@@ -134,6 +134,16 @@ int CheckScoreboardBytes(const QByteArray& bytes) {
   }
 }
 
+int ScoreboardGameCount(const QString& path) {
+  try {
+    return static_cast<int>(ParseScoreboard(ReadWholeFile(path, kScoreboardSizeLimit), Game.GameNumber,
+                                            Game.RoundNumber, Game.PlayerScore, Game.OpponentScore)
+                                .Games.size());
+  } catch (...) {
+    return -1;
+  }
+}
+
 namespace {
 
 // The records of the file become the session's.

@@ -47,6 +47,8 @@ void ReadScoreboard(int mode);
 // Checks a scoreboard's bytes as ReadScoreboard does, touching nothing of the
 // session: the rounds of the game in progress, or -1 for a corrupt file.
 int CheckScoreboardBytes(const QByteArray& bytes);
+// The completed games of a scoreboard file, or -1 when it cannot be read.
+int ScoreboardGameCount(const QString& path);
 // Writes the session's records: mode 1 the scoreboard, 2 the diagnostic
 // file, 4 the offline copy. Nothing is written under the shutdown name or
 // an empty name (modes 1 and 4).

@@ -52,6 +52,13 @@ class TableCursor {
   size_t next_ = 0;
 };
 
+// The missing music file is told over the splash while the game starts; a
+// later reading (a reset, another player's preferences) has no splash to
+// show, and the table stays in view.
+void ShowSplashWhileLoading() {
+  if (!App.ContinueMode) ShowSplash();
+}
+
 // Stores music as off for the next reading, keeping the play method.
 void StoreMusicOff() { IniWrite(Records.PlayerName, "MusicEnabled", Options.MusicPlayMethod, 12); }
 
@@ -61,7 +68,7 @@ void MusicFailurePath(bool musicWasOn, bool musicFound) {
     if (musicFound)
       ShowMessage("Can no longer find MIDI file: " + Options.Music + "\n\nMusic cannot be enabled.", 1, "OK", "", "",
                   "", 1, "Missing Music File");
-    ShowSplash();
+    ShowSplashWhileLoading();
     GoDoEvents();
     StoreMusicOff();
   }
@@ -195,7 +202,7 @@ void game_shell::ReadOptions() {
           Options.MusicFolderMultiple = 0;
           if (Options.MusicEnabled) {
             SoundBell();
-            ShowSplash();
+            ShowSplashWhileLoading();
             GoDoEvents();
             StoreMusicOff();
             // Off in memory as well as in the store: nothing is left to play.

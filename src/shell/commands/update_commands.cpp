@@ -18,6 +18,9 @@
 #include "platform/core/file_check.h"
 #include "platform/desktop/launcher.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "shell/app/sleep.h"
 #include "shell/app/update_advisory.h"
 #include "shell/commands/commands_state.h"
@@ -54,6 +57,27 @@ QFileInfoList InstallerFiles() {
   return files;
 }
 
+// The game that a safe-mode start kept aside comes back with the player's
+// own preferences when he wants it, on the table as the next start would
+// resume it.
+void BringBackKeptGame() {
+  if (!OfferGameKeptForSafeMode(!Game.NewGamePending)) return;
+  const SavedGameResume outcome = ResumeNewestSave();
+  Game.NewGamePending = !outcome.resumed;
+  if (outcome.resumed) {
+    Layout.AwaitingStart = false;
+    StartMenusEnabled(true);
+  } else {
+    Game.RoundPhase = kPhaseDeal;
+    Game.PlayStatus = kStatusDealing;
+    ShowMessage(SavedGameNotResumedText(outcome), 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
+  }
+  AdjustTableLayout();
+  ClearDisplay(kClearTableAreas);
+  RedrawDisplay();
+  SetPlayStatus(Game.PlayStatus);
+}
+
 // Both preference commands ask first, then read the preferences afresh
 // (from the backup, or from nothing: the defaults) and apply them once.
 void ReloadPreferences(bool fromBackup, const QString& title) {
@@ -84,6 +108,7 @@ void ReloadPreferences(bool fromBackup, const QString& title) {
   AdjustTableLayout();
   RedrawDisplay();
   if (safeMode) Settings.SafeMode = true;
+  if (fromBackup) BringBackKeptGame();
 }
 
 }  // namespace

@@ -135,12 +135,14 @@ void GuardedSpeechRecCheck() {
 // Restores the game in progress when AutoRestore is on: from the saved game,
 // or from a newer turn file when the last session ended without its saves.
 // A saved game that cannot be resumed is kept aside; safe mode resumes
-// nothing and keeps the game aside too.
+// nothing and keeps the game aside too, and the next normal start offers
+// it back.
 void RestoreGameInProgress() {
   const QString backup = App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk";
+  const bool keptGameBack = !Settings.SafeMode && OfferGameKeptForSafeMode(false);
   if (Options.AutoRestore && Settings.SafeMode) {
     Game.SavedGameNotice = SafeModeKeptText(KeepGameAsideForSafeMode());
-  } else if (Options.AutoRestore) {
+  } else if (Options.AutoRestore || keptGameBack) {
     SetSplashText("Restoring game in progress...");
     const SavedGameResume outcome = ResumeNewestSave();
     Game.BackupRestoreResult = outcome.result;
@@ -159,7 +161,7 @@ void RestoreGameInProgress() {
   Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
   Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
   // Without AutoRestore no game is resumed: the player chose so.
-  if (!Options.AutoRestore) KillFile(backup);
+  if (!Options.AutoRestore && !keptGameBack) KillFile(backup);
 }
 
 // The Game menu offers a switch to each linked program of the suite that is

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/registry.h"
+#include "foundation/settings/settings_state.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
@@ -31,6 +34,7 @@
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/switch_form.h"
 #include "table/display/display_state.h"
+#include "table/display/status_pointer.h"
 #include "tests/shell/window/started_game.h"
 
 namespace {
@@ -237,6 +241,110 @@ TEST_F(PreferencesReread, AMaximisedWindowKeepsItsStatusBarWholeAndGrowsTheCards
   // does; its fields lie above that edge.
   EXPECT_EQ(form->picStatusBar->geometry().bottom(), form->Client->height() + 1)
       << "the status bar ends where the window does";
+}
+
+// ---- The game that a safe-mode start keeps aside ----
+
+class KeptGame : public PreferencesReread {
+ protected:
+  static QString Midgame(const char* file) { return QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file; }
+  // Round 5 of game 1: four rounds on the scoreboard and the saved game.
+  void GameInProgress() {
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+    touch(App.UserFilesFolder + "/player.cbs", readAll(Midgame("player.cbs")));
+    touch(App.UserFilesFolder + "/player.cbk", readAll(Midgame("player.cbk")));
+  }
+  void ExpectTheGameInProgress() {
+    EXPECT_FALSE(Game.NewGamePending);
+    EXPECT_EQ(Game.RoundNumber, 5);
+    EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+    EXPECT_EQ(Game.PlayedCount, 4);
+    EXPECT_EQ(Game.PlayerScore, 33);
+    EXPECT_EQ(Game.OpponentScore, 36);
+  }
+  // The files as a safe-mode session that played nothing left them, and a
+  // normal start that answers "Resume it now?" so.
+  void NormalStartAfterASafeOne(int answer) {
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+    touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+    touch(App.UserFilesFolder + "/player.cbs.safe-mode", readAll(Midgame("player.cbs")));
+    touch(App.UserFilesFolder + "/player.cbk.safe-mode", readAll(Midgame("player.cbk")));
+    SetMessageResponder([this, answer](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return text.endsWith("Resume it now?") ? answer : 1;
+    });
+    Start();
+    ASSERT_EQ(messages.filter("Duravozo Game Kept Aside|The game in progress when Safe Mode started").size(), 1)
+        << messages.join("\n").toStdString();
+  }
+  static QStringList UserFiles() { return QDir(App.UserFilesFolder).entryList({"player.*"}, QDir::Files, QDir::Name); }
+};
+
+TEST_F(KeptGame, SafeModeShowsAFreshGameAndTheRestoreCommandBringsTheKeptGameBack) {
+  GameInProgress();
+  StartInSafeMode();
+  ASSERT_TRUE(Settings.SafeMode);
+  EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_EQ(Game.RoundNumber, 1) << "the round of a fresh start";
+  for (const int peg : {Game.PlayerFrontPeg, Game.PlayerBackPeg, Game.OpponentFrontPeg, Game.OpponentBackPeg})
+    EXPECT_EQ(peg, 0);
+  EXPECT_EQ(Game.PlayerScore + Game.OpponentScore, 0);
+  const QStringList told = messages.filter("Duravozo Game Kept Aside|");
+  ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(told[0].contains("Restore Pre-\"Safe Mode\" Preferences")) << told[0].toStdString();
+  EXPECT_FALSE(told[0].contains("name")) << "no file is renamed by hand";
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk"));
+  // The start button deals round 1 of a new game, with the pegs at the start.
+  ASSERT_TRUE(Layout.AwaitingStart);
+  const int y = form->picStatusBar->height() / 2;
+  int x = 0;
+  while (x < form->picStatusBar->width() && WhereMouseOnStatus(x, y) != 998) ++x;
+  ASSERT_LT(x, form->picStatusBar->width()) << "the start button is on the status bar";
+  QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+  ASSERT_TRUE(DealtWithin(5000));
+  EXPECT_EQ(Game.RoundNumber, 1);
+  EXPECT_EQ(Game.PlayerFrontPeg + Game.OpponentFrontPeg, 0);
+
+  messages.clear();
+  ClickMenuItem("menuEdit", "menusaferestore");  // "Are you sure?" Yes; "Resume it now?" Yes
+  ASSERT_FALSE(messages.filter("Duravozo Game Kept Aside|The game in progress when Safe Mode started").isEmpty())
+      << messages.join("\n").toStdString();
+  ExpectTheGameInProgress();
+  EXPECT_TRUE(Settings.SafeMode);
+  EXPECT_EQ(UserFiles(), QStringList({"player.cbk", "player.cbs"})) << "nothing is left kept aside";
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbs"), readAll(Midgame("player.cbs")));
+}
+
+TEST_F(KeptGame, TheNextNormalStartOffersTheKeptGameAndResumesIt) {
+  NormalStartAfterASafeOne(1);  // "Yes"
+  ExpectTheGameInProgress();
+  EXPECT_TRUE(Game.ResumedAtStart);
+  EXPECT_EQ(UserFiles(), QStringList({"player.cbk", "player.cbs"}));
+}
+
+TEST_F(KeptGame, DeclinedAtTheNextNormalStartTheKeptGameStaysUnchangedUnderANameOfItsOwn) {
+  NormalStartAfterASafeOne(2);  // "No"
+  EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_EQ(Game.RoundNumber, 1);
+  const QStringList kept = QDir(App.UserFilesFolder).entryList({"player.cbk.not-resumed-*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept[0]), readAll(Midgame("player.cbk")));
+  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk.safe-mode")) << "not offered again";
+}
+
+// ---- The splash belongs to the start ----
+
+TEST_F(PreferencesReread, ResetWithMusicOnAndNoMusicFileLeavesTheTableInView) {
+  Start();
+  ASSERT_NE(Options.MusicEnabled, 0) << "the defaults play music";
+  ASSERT_FALSE(QFile::exists(Options.Music)) << "and there is no music file";
+  ClickMenuItem("menuEdit", "menuregreset");  // "Are you sure?" Yes
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 500) QCoreApplication::processEvents();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(window->objectName() == "Intro" && window->isVisible()) << "no splash over the table";
+  EXPECT_TRUE(form->Table->isVisible());
 }
 
 }  // namespace
