@@ -201,6 +201,65 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
       << messages[0].toStdString();
 }
 
+// A folder of two short tracks and, between them in name order, a file that
+// no player can play: cycle play and random play pass over it, say so once,
+// and go on with the other tracks.
+TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicGoesOn) {
+  const QString first = Mp3("a.mp3", 1.0, 440), third = Mp3("c.mp3", 1.0, 660);
+  if (first.isEmpty() || third.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  const QString bad = folder_ + "/b.mp3";
+  QFile out(bad);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray("This is no music at all.\n").repeated(200));
+  out.close();
+  for (const int method : {2, 3}) {
+    SCOPED_TRACE(method == 2 ? "cycle play" : "random play");
+    messages.clear();
+    Audio.MusicProblemsTold.clear();
+    Audio.MusicLastPick.clear();
+    Options.MusicEnabled = -1;
+    Options.Music = first;
+    Options.MusicPlayMethod = static_cast<std::int16_t>(method);
+    StartMusic(first);
+    ASSERT_EQ(Audio.CurrentMusicFile, first) << Audio.MusicProblem.toStdString();
+    // Four track ends: each time another good track plays, never the bad one.
+    QStringList heard{first};
+    for (int end = 0; end < 4; ++end) {
+      const QString before = Audio.CurrentMusicFile;
+      ASSERT_TRUE(WaitUntil([&] { return Audio.CurrentMusicFile != before; }, 10000))
+          << "the music goes on after " << before.toStdString();
+      heard << Audio.CurrentMusicFile;
+    }
+    EXPECT_FALSE(heard.contains(bad));
+    EXPECT_FALSE(heard.contains(QString()));
+    if (method == 2) EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+    ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("\r\n\r\nThe music goes on with the next track."));
+    StopMusic();
+  }
+}
+
+// The chosen track itself cannot be played: cycle play starts with the next.
+TEST_F(MusicThroughASoundServer, ACycleWhoseChosenTrackCannotBePlayedStartsWithTheNext) {
+  const QString second = Mp3("b.mp3", 1.0, 660);
+  if (second.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  const QString chosen = folder_ + "/a.mp3";
+  QFile out(chosen);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray("no music\n").repeated(500));
+  out.close();
+  Options.MusicEnabled = -1;
+  Options.Music = chosen;
+  Options.MusicPlayMethod = 2;
+  StartMusic(chosen);
+  EXPECT_EQ(Audio.CurrentMusicFile, second);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith("The music goes on with the next track.")) << messages[0].toStdString();
+  StopMusic();
+}
+
 // Spoken answers through the microphone: recordings played into the
 // server's microphone, heard by the recognizer as a player's voice.
 class SpeakingIntoTheMicrophone : public ThroughASoundServer {

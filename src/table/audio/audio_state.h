@@ -116,10 +116,10 @@ struct AudioState {
   QString CurrentMusicFile;      // the file playing now; empty when none
   std::int32_t MusicLength = 0;  // milliseconds of the current track
   std::int32_t MusicPausePos = -999;
-  QString MusicLastPick;  // the track last chosen in cycle or random play
-  QString MusicProblem;   // why the last music file could not be played ("" when it played)
-  QString MusicProblemTold;   // the file whose problem the player was last told of
-  bool MusicTesting = false;  // a test play of the preferences, which says its own problems
+  QString MusicLastPick;          // the track last chosen in cycle or random play
+  QString MusicProblem;           // why the last music file could not be played ("" when it played)
+  QStringList MusicProblemsTold;  // the files whose problem the player has been told of
+  bool MusicTesting = false;      // a test play of the preferences, which says its own problems
 };
 
 extern AudioState Audio;

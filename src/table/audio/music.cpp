@@ -47,13 +47,40 @@ QString FirstFile(const QString& folder, const QString& pattern) {
 platform::MusicDevice& Device() { return platform::CurrentMusicDevice(); }
 
 // The player hears silence where he expects music: he is told once for each
-// file that cannot be played, and the game goes on without music.
-void TellMusicProblem(const QString& file) {
-  if (Audio.MusicTesting || Audio.MusicProblemTold == file) return;
-  Audio.MusicProblemTold = file;
+// file that cannot be played. Going through the folder, the music goes on
+// with the next track; otherwise the game goes on without music.
+void TellMusicProblem(const QString& file, bool next) {
+  if (Audio.MusicTesting || Audio.MusicProblemsTold.contains(file)) return;
+  Audio.MusicProblemsTold << file;
   ShowMessage("The music file \"" + QFileInfo(file).fileName() + "\" cannot be played.\r\n" + Audio.MusicProblem +
-                  "\r\n\r\nThe game goes on without music.",
+                  (next ? "\r\n\r\nThe music goes on with the next track." : "\r\n\r\nThe game goes on without music."),
               1, "OK", "", "", "", 1, "Background Music");
+}
+
+// Starts a file; a file that cannot be played is told of as the caller says.
+bool PlayMusicFile(const QString& file, bool next) {
+  Audio.MusicPausePos = -999;
+  if (!Options.MusicEnabled) return false;
+  SetMousePointer(kPointerWait);
+  platform::MusicDevice& device = Device();
+  device.Close();
+  QString result = device.Open(file);
+  if (result == platform::kMciSuccess) result = device.Play(0, device.Length());
+  const bool played = result == platform::kMciSuccess;
+  if (played) {
+    Audio.CurrentMusicFile = file;
+    // The device gives the length in milliseconds, the unit of the timer.
+    Audio.MusicLength = device.Length();
+    MusicTimer().setInterval(Audio.MusicLength > 0 ? std::min(Audio.MusicLength, kLongestTick) : 1000);
+    MusicTimer().start();
+    TheShellView().ShowMusicItems(true);
+    Audio.MusicProblem.clear();
+  } else {
+    Audio.MusicProblem = result;
+    TellMusicProblem(file, next);
+  }
+  SetMousePointer(kPointerNormal);
+  return played;
 }
 
 }  // namespace
@@ -85,26 +112,14 @@ int MusicTimerInterval() { return MusicTimer().isActive() ? MusicTimer().interva
 
 void StartMusic(const QString& file) {
   TrapVoid(Loc("Music:StartMusic", file), [&] {
-    Audio.MusicPausePos = -999;
-    if (Options.MusicEnabled) {
-      SetMousePointer(kPointerWait);
-      platform::MusicDevice& device = Device();
-      device.Close();
-      QString result = device.Open(file);
-      if (result == platform::kMciSuccess) result = device.Play(0, device.Length());
-      if (result == platform::kMciSuccess) {
-        Audio.CurrentMusicFile = file;
-        // The device gives the length in milliseconds, the unit of the timer.
-        Audio.MusicLength = device.Length();
-        MusicTimer().setInterval(Audio.MusicLength > 0 ? std::min(Audio.MusicLength, kLongestTick) : 1000);
-        MusicTimer().start();
-        TheShellView().ShowMusicItems(true);
-        Audio.MusicProblem.clear();
-      } else {
-        Audio.MusicProblem = result;
-        TellMusicProblem(file);
-      }
-      SetMousePointer(kPointerNormal);
+    // The chosen music of a cycle or random play goes on with the folder's
+    // other tracks when it cannot be played itself and nothing plays.
+    const bool folderGoesOn = file == Options.Music && !Audio.MusicTesting && Options.MusicPlayMethod >= 2 &&
+                              MusicFolderFiles(FilePath(file)).size() > 1;
+    if (!PlayMusicFile(file, folderGoesOn) && folderGoesOn && Options.MusicEnabled &&
+        Audio.CurrentMusicFile.isEmpty()) {
+      Audio.MusicLastPick = file;
+      SwitchMusic(Options.MusicPlayMethod);
     }
     Audio.MusicMuted = false;
     TheShellView().CheckMuteButtons();
@@ -180,17 +195,35 @@ void SwitchMusic(int mode) {
     if (Audio.MusicLastPick.isEmpty()) Audio.MusicLastPick = Options.Music;
     int p = int(files.indexOf(Audio.MusicLastPick)) + 1;  // 0 when not in the list
     const int count = int(files.size());
-    if (count == 2 || mode == 2) {
-      p = p + 1 > count ? 1 : p + 1;
-    } else {
-      // Another file than the one just played, drawn from the generator of
-      // phrases and music, never the deal's.
-      int next = p;
-      while (next == p) next = AudioDraw(count) + 1;
-      p = next;
-    }
-    Audio.MusicLastPick = files.at(p - 1);
+    const int played = p;
     StopMusic();
-    StartMusic(Audio.MusicLastPick);
+    // A file that cannot be played is passed over (and told of once): the
+    // music goes on with the next pick, each file tried once at most.
+    QList<int> tried;
+    for (int attempt = 0; attempt < count; ++attempt) {
+      if (count == 2 || mode == 2) {
+        p = p + 1 > count ? 1 : p + 1;
+      } else if (tried.isEmpty()) {
+        // Another file than the one just played, drawn from the generator of
+        // phrases and music, never the deal's.
+        int next = p;
+        while (next == p) next = AudioDraw(count) + 1;
+        p = next;
+      } else {
+        // After a file that failed: another one not yet tried, the one
+        // just played last of all.
+        QList<int> left;
+        for (int k = 1; k <= count; ++k)
+          if (k != played && !tried.contains(k)) left << k;
+        if (left.isEmpty() && played > 0 && !tried.contains(played)) left << played;
+        if (left.isEmpty()) break;
+        p = left.at(AudioDraw(int(left.size())));
+      }
+      tried << p;
+      Audio.MusicLastPick = files.at(p - 1);
+      if (PlayMusicFile(Audio.MusicLastPick, true)) break;
+    }
+    Audio.MusicMuted = false;
+    TheShellView().CheckMuteButtons();
   });
 }
