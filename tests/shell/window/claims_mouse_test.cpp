@@ -103,6 +103,18 @@ class ClaimsMouse : public PointerTest {
     Game.OpponentLiveCards = Game.OpponentHandCount;
     Game.OpponentCardsUsed = 0;
   }
+  // 10 K 2 make 22; the player's 10 and jack cannot go, he clicks Go; the
+  // computer's last card, a 6, makes 28.
+  void GoBeforeTheComputersLastCard() {
+    Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
+    Hand({Card(4, 10), Card(1, 11)});
+    OpponentHolds({Card(4, 6)});
+    Game.RoundStarter = kOpponentSide;
+    Options.OpponentSkill = 5;
+    ClaimButtonsOn(false);
+    ClickPanel(kGoButton);
+    EXPECT_EQ(Game.PlayedCount, 4);
+  }
   // A release in the hand's double-click order, as the desktop reports it.
   void DoubleClick(QPoint p) {
     Press(p);
@@ -319,16 +331,7 @@ TEST_F(ClaimsMouse, ARefusedClaimNamesTheClaimThatFailed) {
 }
 
 TEST_F(ClaimsMouse, TheOpponentsLastCardOnThePlayersGoClosesTheCount) {
-  // 10 K 2 make 22; the player's 10 and jack cannot go, the computer's
-  // last card, a 6, makes 28.
-  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
-  Hand({Card(4, 10), Card(1, 11)});
-  OpponentHolds({Card(4, 6)});
-  Game.RoundStarter = kOpponentSide;
-  Options.OpponentSkill = 5;
-  ClaimButtonsOn(false);
-  ClickPanel(kGoButton);
-  EXPECT_EQ(Game.PlayedCount, 4);
+  GoBeforeTheComputersLastCard();
   EXPECT_EQ(DiscardPoints(), 0) << "the count of 28 is closed";
   EXPECT_EQ(Game.CountStart, 5);
   EXPECT_EQ(Game.OpponentRoundPoints, 1) << "one for the go";
@@ -337,18 +340,11 @@ TEST_F(ClaimsMouse, TheOpponentsLastCardOnThePlayersGoClosesTheCount) {
 }
 
 TEST_F(ClaimsMouse, WithThePlayEndingAt31TheOpponentsLastCardOnThePlayersGoEndsThePlay) {
-  // As above, under "End At 31 Points": the player's Go and the computer's
-  // last card are a Go on both sides, so the play is over at 28.
+  // Under "End At 31 Points" the player's Go and the computer's last card
+  // are a Go on both sides: the play is over at 28.
   Options.Play31 = -1;
-  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
-  Hand({Card(4, 10), Card(1, 11)});
-  OpponentHolds({Card(4, 6)});
-  Game.RoundStarter = kOpponentSide;
-  Options.OpponentSkill = 5;
-  ClaimButtonsOn(false);
   WatchRoundSteps();
-  ClickPanel(kGoButton);
-  EXPECT_EQ(Game.PlayedCount, 4);
+  GoBeforeTheComputersLastCard();
   EXPECT_EQ(DiscardPoints(), 28) << "no new count begins";
   EXPECT_EQ(Game.OpponentRoundPoints, 1) << "one for the last card";
   EXPECT_EQ(RoundFlowCalls.count("EndRound(0)"), 1) << RoundFlowCalls.join(", ").toStdString();
