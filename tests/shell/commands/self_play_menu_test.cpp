@@ -10,6 +10,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
