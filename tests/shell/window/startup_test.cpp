@@ -135,19 +135,18 @@ TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysS
   EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbk")) << "of the same round: it stays";
 }
 
-TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysWhere) {
+TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysHowItComesBack) {
   InstallSavedGame(Midgame());
   RegistryWrite("Duravozo", "LastExitOK", 0);  // the last run did not end in order
   messageAnswer = 2;                           // "Safe"
   Start();
   EXPECT_TRUE(Settings.SafeMode);
   EXPECT_FALSE(Game.ResumedAtStart);
-  const QStringList kept = KeptAside();
-  ASSERT_EQ(kept.size(), 1);
-  EXPECT_TRUE(kept.first().startsWith("player.cbk.safe-mode-"));
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), Midgame());
-  ASSERT_FALSE(messages.filter("Duravozo Game Kept Aside|").isEmpty()) << messages.join("\n").toStdString();
-  EXPECT_TRUE(messages.filter("Duravozo Game Kept Aside|").first().contains(App.UserFilesFolder + "/" + kept.first()));
+  EXPECT_EQ(KeptAside(), QStringList({"player.cbk.safe-mode"}));
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), Midgame());
+  const QStringList told = messages.filter("Duravozo Game Kept Aside|");
+  ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(told[0].contains("Restore Pre-\"Safe Mode\" Preferences")) << told[0].toStdString();
 }
 
 TEST_F(WindowStart, AnEmptyScoreboardIsOfferedForResetAndTheSavedGameIsKept) {
