@@ -117,6 +117,7 @@ TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons)
   Options.AutoPegPlay = 0;
   Options.AutoPegShow = 0;
   Options.TwentyFive = 0;
+  Options.PlayFlush = -1;  // the run pegs the play's claims itself: its row is Muggins and Go alone
   SetMessageResponder([this](const QString& text, const QString& title) {
     messages << title + "|" + text;
     return title == "Duravozo AutoStep" && text.startsWith("Finished.") ? 2 : 0;  // "As Is"
@@ -145,7 +146,7 @@ TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons)
   // Every claim of the play is offered where the row is drawn, with the
   // caption of this count.
   const QRect box = form->picScoreButts->rect();
-  for (const int index : {0, 1, 2, 3, 4}) {
+  for (const int index : {0, 1, 2, 3, 4, 5}) {
     QPushButton* button = form->cmdScore[index];
     SCOPED_TRACE(button->text().toStdString());
     EXPECT_TRUE(button->isVisible());
@@ -155,6 +156,7 @@ TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons)
   EXPECT_EQ(form->cmdScore[1]->text(), "31") << "the count is " << DiscardPoints();
   EXPECT_EQ(form->cmdScore[2]->text(), "Pair");
   EXPECT_EQ(form->cmdScore[3]->text(), "Seq.");
+  EXPECT_EQ(form->cmdScore[5]->text(), "Flush");
 
   // A click where Pair is drawn sets the claim.
   const QPoint at = form->cmdScore[2]->geometry().center();
