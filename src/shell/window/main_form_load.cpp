@@ -22,6 +22,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/memory.h"
 #include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/records_state.h"
@@ -213,9 +214,9 @@ void MainForm::Form_Load() {
     Records.PlayerName = "Player";
     Options.MinState = 0;
 
-    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
-             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
-    IniWrite("", "RunState", 1, 99);
+    // The window and the running state go to disk at once, together: a
+    // start that ends abnormally leaves them behind for the next.
+    PublishRunningState(1);
 
     Logit("Checking Fonts");
     Layout.HoldDisplay = true;
@@ -245,17 +246,22 @@ void MainForm::Form_Load() {
     // Only a player named like the program has this key: normally the
     // values of the program key are carried over from the earlier versions.
     CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
-    if (Settings.LegacySettings) {
-      CarryOver("FirstRun");
-      CarryOver("LastExitOK");
-      CarryOver("LastPlayer");
-    }
+    {
+      // The values carried over and the start information go to the
+      // settings file together.
+      platform::RegistryStore::Batch together;
+      if (Settings.LegacySettings) {
+        CarryOver("FirstRun");
+        CarryOver("LastExitOK");
+        CarryOver("LastPlayer");
+      }
 
-    Logit("Writing Registry Start Info");
-    IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
-    IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
-    IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
-    IniWriteString("", "LastGameRun", kAppName, "");
+      Logit("Writing Registry Start Info");
+      IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
+      IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
+      IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
+      IniWriteString("", "LastGameRun", kAppName, "");
+    }
 
     CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
     Logit("Checking Help File");
@@ -416,6 +422,13 @@ void MainForm::Form_Load() {
   });
 }
 
+void MainForm::PublishRunningState(int state) {
+  platform::RegistryStore::Batch together;
+  IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
+           QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
+  IniWrite("", "RunState", state, 99);
+}
+
 void MainForm::PlaceAtSavedPosition() {
   if (isMaximized()) return;
   const QSize outer = MainOuterSize().isEmpty() ? frameGeometry().size() : MainOuterSize();
@@ -484,9 +497,7 @@ void MainForm::Timer2_Timer() {
     // dictionary) goes back to the system.
     platform::ReturnFreedMemory();
 
-    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
-             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
-    IniWrite("", "RunState", 2, 99);
+    PublishRunningState(2);
 
     if (App.SprecCheckState == 2) {
       App.SprecCheckState = 3;
