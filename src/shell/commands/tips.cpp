@@ -20,6 +20,7 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "shell/commands/toolbar.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -75,7 +76,7 @@ class TipForm : public QDialog {
     auto* picture = new QLabel(this);
     picture->setObjectName("Image1");
     // The tool bar's light bulb, drawn at the panel's size.
-    picture->setPixmap(QIcon(App.InstallFolder + "/Toolbar/button48.svg").pixmap(32, 32));
+    picture->setPixmap(ButtonPicture(48).pixmap(32, 32));
     picture->setGeometry(14, 14, 32, 32);
     auto* heading = new QLabel("Did you know...", this);
     heading->setObjectName("Label1");
