@@ -24,7 +24,10 @@ namespace {
 // The picture at a new size: what it held stays at the top left, new parts
 // take the fill colour. Each row is copied once and only the new parts are
 // filled.
+long gPicturesBuilt = 0;
+
 QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
+  ++gPicturesBuilt;
   width = qMax(1, width);
   height = qMax(1, height);
   if (old.isNull() || old.format() != QImage::Format_RGB32) {
@@ -52,6 +55,8 @@ QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
 }
 
 }  // namespace
+
+long PicturesBuilt() { return gPicturesBuilt; }
 
 QImage& PictureBox::Picture() {
   if (attached_) return *attached_;

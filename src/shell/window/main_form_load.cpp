@@ -23,6 +23,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/process_end.h"
 #include "platform/core/registry_store.h"
+#include "platform/desktop/espeak_synth.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/records_state.h"
@@ -397,6 +398,9 @@ void MainForm::Form_Load() {
     if (!isVisible()) {
       SetSplashText("Completing initialization...");
       if (!App.StartedBySwitch) PlaySoundEffect(Options.SoundEntry, false, false);
+      // The speech engine opens while the start sound plays, so that the
+      // greeting follows the sound without a pause of its own.
+      if (Options.SpeechModeType > 0) platform::EspeakReady();
       ClearDisplay(kClearWholeWindow);
       Layout.ResizeBusy = false;
       WaitForSilence();

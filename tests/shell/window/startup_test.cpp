@@ -85,6 +85,19 @@ TEST_F(WindowStart, AutoResumeNeverStoredFollowsTheLastPlayer) {
   EXPECT_FALSE(QFile::exists(StartupLogPath()));
 }
 
+// A start writes the settings file where a value must be on disk (the
+// running state at the start and at its end, the recognizer check's mark
+// before and after the check) and otherwise in few writes, though a first
+// start stores many values.
+TEST_F(WindowStart, TheStartWritesTheSettingsFileOnlyAFewTimes) {
+  platform::RegistryStore& store = platform::RegistryStore::instance();
+  const int before = store.fileWrites();
+  Start();
+  EXPECT_EQ(Stored("", "RunState"), "2");
+  EXPECT_EQ(Stored("", "CheckSprec"), "1");
+  EXPECT_LE(store.fileWrites() - before, 10);
+}
+
 TEST_F(WindowStart, AutoResumeWithALastPlayer) {
   RegistryWrite("Duravozo", "LastPlayer", "Andy");
   Start();
