@@ -350,7 +350,12 @@ void MainForm::Form_Load() {
     GuardedSpeechRecCheck();
 
     Logit("Reading Preferences");
-    ReadOptions();
+    {
+      // What the reading stores (a first run's whole record, the speech
+      // values, the sizes chosen) goes to the settings file in one write.
+      platform::RegistryStore::Batch together;
+      ReadOptions();
+    }
 
     Logit("Loading Button Images");
     LoadButtons();
