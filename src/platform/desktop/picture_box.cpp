@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QResizeEvent>

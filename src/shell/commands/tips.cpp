@@ -20,7 +20,6 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
-#include "shell/commands/toolbar.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -28,6 +27,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
 #include "shell/commands/player_commands.h"
+#include "shell/commands/toolbar.h"
 #include "shell/preferences/config_state.h"
 #include "shell/window/main_form.h"
 

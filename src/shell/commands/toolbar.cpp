@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
-#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <map>
