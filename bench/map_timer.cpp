@@ -1,13 +1,16 @@
 // Starts a program and prints, in milliseconds, how long it took from its
 // start until a top-level window with exactly the given title was mapped on
 // the X display, then the program's process id, then how long it took until
-// its first top-level window of any title was mapped (a splash window, say).
+// its first top-level window of any title was mapped (a splash window, say),
+// then the processor time the program had spent (all its threads) when its
+// window was mapped.
 // A box with another title (an error at start-up) does not count. The
 // program is left running for the caller to measure and end.
 // Usage: map_timer <title> <timeout ms> <program> [arguments...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -27,6 +31,22 @@ bool TitleIs(Display* display, Window window, const char* title) {
   const bool same = std::strcmp(name, title) == 0;
   XFree(name);
   return same;
+}
+
+// The processor time of every thread of the process so far, in milliseconds.
+double CpuMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  double ns = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+    double runNs = 0;
+    if (stat >> runNs) ns += runNs;
+  }
+  closedir(dir);
+  return ns / 1e6;
 }
 
 }  // namespace
@@ -63,7 +83,7 @@ int main(int argc, char** argv) {
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (firstMs < 0) firstMs = ms;
       if (!TitleIs(display, event.xmap.window, argv[1])) continue;
-      std::printf("%.1f %d %.1f\n", ms, int(child), firstMs);
+      std::printf("%.1f %d %.1f %.1f\n", ms, int(child), firstMs, CpuMs(child));
       return 0;
     }
     const auto spent = std::chrono::steady_clock::now() - start;

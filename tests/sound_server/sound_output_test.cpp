@@ -3,10 +3,13 @@
 // where no server can be started.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 
 #include "foundation/app/app_state.h"
@@ -133,6 +136,66 @@ TEST_F(ThroughASoundServer, ASoundStartedAsTheLastOneEndsWaitsItsTurnAndNothingB
   });
   EXPECT_EQ(ended, kChained) << "every chained sound ended";
   EXPECT_GE(Energy(heard), 0.95 * kChained * Energy(card)) << "and was heard whole";
+}
+
+// The card sound as samples of the speakers' format.
+platform::WaveData CardWave() {
+  const std::vector<qint16> card = WaveSamples(Effect("card.wav"));
+  platform::WaveData wave;
+  wave.SampleRate = kRate;
+  wave.Samples = QByteArray(reinterpret_cast<const char*>(card.data()), int(card.size() * 2));
+  return wave;
+}
+
+// Once the game has been quiet for a moment its stream to the server is
+// closed, so that neither the game nor the server is woken while the table
+// waits; the next sound opens it again and is heard whole.
+TEST_F(ThroughASoundServer, TheStreamClosesWhileNothingPlaysAndTheGameSleeps) {
+  PlaySoundEffect(Effect("card.wav"), false, false);
+  WaitForQuiet();
+  EXPECT_EQ(server_->PlaybackStreams(), 1) << "sounds in quick succession share the open stream";
+  ASSERT_TRUE(WaitUntil([&] { return server_->PlaybackStreams() == 0; }, 10000))
+      << "the stream stays open while nothing plays";
+  // At rest nothing of the game's wakes: the sleep below is the one wake-up.
+  const long before = ProcessWakeUps();
+  QThread::msleep(3000);
+  EXPECT_LE(ProcessWakeUps() - before, 3) << "a thread of the game was woken while nothing played";
+
+  const std::vector<qint16> heard = Recorded([] { PlaySoundEffect(Effect("card.wav"), false, false); });
+  EXPECT_NEAR(Energy(heard) / Energy(WaveSamples(Effect("card.wav"))), 1.0, 0.05) << "no start or tail was cut";
+}
+
+// The first sound after a pause opens the stream again; it starts as soon
+// as a sound on the open stream would (by the recording, within a few
+// milliseconds; the bound allows for a loaded machine).
+TEST_F(ThroughASoundServer, TheFirstSoundAfterAPauseStartsWithoutADelayHeard) {
+  const platform::WaveData wave = CardWave();
+  PlaySoundEffect(Effect("card.wav"), false, false);
+  WaitForQuiet();
+  ASSERT_TRUE(WaitUntil([&] { return server_->PlaybackStreams() == 0; }, 10000));
+  QElapsedTimer clock;
+  qint64 coldAt = -1, warmAt = -1;
+  bool over = false;
+  const std::vector<qint16> heard = Recorded([&] {
+    clock.start();
+    coldAt = clock.nsecsElapsed();
+    platform::PlayWave(wave, "after a pause", [&] {
+      // The stream is still open: the next sound follows on it.
+      warmAt = clock.nsecsElapsed();
+      platform::PlayWave(wave, "right after", [&] { over = true; });
+    });
+    WaitUntil([&] { return over; }, 10000);
+  });
+  ASSERT_TRUE(over);
+  const std::vector<Stretch> sounds = SoundingStretches(heard, kRate, 0.05, 20);
+  ASSERT_EQ(sounds.size(), 2u);
+  // Each sound is heard some time after it was asked for; the first's delay
+  // beyond the second's is what reopening the stream costs.
+  const double askedApartMs = double(warmAt - coldAt) / 1e6;
+  const double heardApartMs = double(sounds[1].begin - sounds[0].begin) * 1000.0 / kRate;
+  const double reopeningMs = askedApartMs - heardApartMs;
+  std::printf("the first sound after a pause starts %.1f ms later than one on the open stream\n", reopeningMs);
+  EXPECT_LT(reopeningMs, 250.0);
 }
 
 TEST_F(ThroughASoundServer, TheBeepIsHeard) {

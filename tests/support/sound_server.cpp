@@ -125,6 +125,18 @@ bool SoundServer::PlayIntoMicrophone(const QString& file) {
   return daemon_ && Run(Tool("paplay"), {"--device=microphone_in", file}, 30000);
 }
 
+int SoundServer::PlaybackStreams() {
+  if (!daemon_) return -1;
+  QProcess p;
+  p.setProcessEnvironment(daemon_->processEnvironment());
+  p.start(Tool("pactl"), {"list", "short", "sink-inputs"});
+  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  int streams = 0;
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+    if (!line.trimmed().isEmpty()) ++streams;
+  return streams;
+}
+
 SoundServer* SharedSoundServer(QString* why) {
   static QString reason;
   static std::unique_ptr<SoundServer> server = [] {

@@ -34,6 +34,9 @@ class SoundServer {
   // Plays a WAV file into the microphone and returns once it has been played.
   bool PlayIntoMicrophone(const QString& file);
 
+  // The playback streams open on the server now (-1 when it cannot tell).
+  int PlaybackStreams();
+
  private:
   QString Tool(const char* name);
   bool Run(const QString& program, const QStringList& args, int timeoutMs = 10000);

@@ -304,6 +304,17 @@ long ThreadWakeUps() {
   return -1;
 }
 
+long ProcessWakeUps() {
+  long sum = 0;
+  for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile status("/proc/self/task/" + task + "/status");
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("voluntary_ctxt_switches:")) sum += line.mid(24).trimmed().toLong();
+  }
+  return sum;
+}
+
 int TimerTicksWhileWaiting(int ms, QStringList& who) {
   struct TimerCount : QObject {
     int ticks = 0;

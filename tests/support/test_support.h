@@ -78,6 +78,8 @@ void ResetAllState();
 // How often the calling thread has gone to sleep and been woken since it
 // started (-1 where the system does not tell).
 long ThreadWakeUps();
+// The same for every thread of the process together.
+long ProcessWakeUps();
 
 // Lets the event loop wait for ms milliseconds and counts the timer events
 // that arrive meanwhile, naming their objects in `who`. Qt's own font and

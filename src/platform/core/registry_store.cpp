@@ -346,10 +346,12 @@ bool RegistryStore::mutate(const std::function<bool()>& change) {
   }
   bool ok = change();
   if (ok) {
-    if (batchDepth_ > 0)
+    if (batchDepth_ > 0) {
       batchDirty_ = true;
-    else
+    } else {
+      ++fileWrites_;
       ok = save();
+    }
   }
   unlock();
   return ok;
@@ -375,6 +377,16 @@ std::optional<QString> RegistryStore::readValue(const QString& key, const QStrin
 }
 
 bool RegistryStore::writeValue(const QString& key, const QString& name, const QString& value) {
+  // A value already stored as it stands (its name spelt alike) is not
+  // written again: the start-up stores many values that seldom change.
+  reloadIfChanged();
+  if (!readBlocked_) {
+    const auto k = keys_.find(fold(normalise(key)));
+    if (k != keys_.end()) {
+      const auto v = k->second.values.find(fold(name));
+      if (v != k->second.values.end() && v->second.first == name && v->second.second == value) return true;
+    }
+  }
   return mutate([&] {
     ensureKey(key);
     keys_[fold(normalise(key))].values[fold(name)] = {name, value};
@@ -454,7 +466,10 @@ RegistryStore::Batch::Batch() {
 RegistryStore::Batch::~Batch() {
   RegistryStore& s = instance();
   if (--s.batchDepth_ == 0) {
-    if (s.batchDirty_) s.save();
+    if (s.batchDirty_) {
+      ++s.fileWrites_;
+      s.save();
+    }
     s.batchDirty_ = false;
     s.unlock();
   }

@@ -1,10 +1,15 @@
 #include "platform/desktop/picture_box.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -14,17 +19,52 @@ PictureBox::PictureBox(QWidget* parent, const QString& name) : QWidget(parent) {
   own_ = BlankPicture(1, 1, backColor_);
 }
 
+namespace {
+
+// The picture at a new size: what it held stays at the top left, new parts
+// take the fill colour. Each row is copied once and only the new parts are
+// filled.
+long gPicturesBuilt = 0;
+
+QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
+  ++gPicturesBuilt;
+  width = qMax(1, width);
+  height = qMax(1, height);
+  if (old.isNull() || old.format() != QImage::Format_RGB32) {
+    QImage next = BlankPicture(width, height, fill);
+    if (!old.isNull()) {
+      QPainter p(&next);
+      p.drawImage(0, 0, old);
+    }
+    return next;
+  }
+  if (width <= old.width() && height <= old.height()) return old.copy(0, 0, width, height);
+  QImage next(width, height, QImage::Format_RGB32);
+  const int keptWidth = qMin(width, old.width()), keptHeight = qMin(height, old.height());
+  const QRgb colour = fill.rgb();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(next.scanLine(y));
+    int from = 0;
+    if (y < keptHeight) {
+      std::memcpy(row, old.constScanLine(y), size_t(keptWidth) * sizeof(QRgb));
+      from = keptWidth;
+    }
+    std::fill(row + from, row + width, colour);
+  }
+  return next;
+}
+
+}  // namespace
+
+long PicturesBuilt() { return gPicturesBuilt; }
+
 QImage& PictureBox::Picture() {
   if (attached_) return *attached_;
-  // A hidden widget learns its new size only when shown; the picture follows at once.
+  // The picture takes the widget's size when it is next drawn on or shown,
+  // not at every size a layout passes through (a hidden widget learns its
+  // new size only when shown; the picture follows at once).
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (own_.size() != size) {
-    QImage grown = BlankPicture(size.width(), size.height(), backColor_);
-    QPainter p(&grown);
-    p.drawImage(0, 0, own_);
-    p.end();
-    own_ = grown;
-  }
+  if (own_.size() != size) own_ = Resized(own_, size.width(), size.height(), backColor_);
   return own_;
 }
 const QImage& PictureBox::Picture() const { return attached_ ? *attached_ : own_; }
@@ -37,12 +77,8 @@ void PictureBox::Attach(QImage* picture) {
 
 void PictureBox::SetPictureSize(int width, int height) {
   QImage& pic = attached_ ? *attached_ : own_;
-  QImage next = BlankPicture(width, height, backColor_);
-  if (!pic.isNull()) {
-    QPainter p(&next);
-    p.drawImage(0, 0, pic);
-  }
-  pic = next;
+  // A picture that has the size already is kept as it is.
+  if (pic.size() != QSize(qMax(1, width), qMax(1, height))) pic = Resized(pic, width, height, backColor_);
   resize(width, height);
 }
 
@@ -58,7 +94,10 @@ void PictureBox::SetBackColor(const QColor& colour) {
   Cls();
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) { Picture(); }
+void PictureBox::resizeEvent(QResizeEvent*) {
+  // The picture follows when it is next used: a layout passing through
+  // several sizes builds no picture for the sizes in between.
+}
 
 void PictureBox::Refresh() { update(); }
 
@@ -74,8 +113,52 @@ QImage BlankPicture(int width, int height, const QColor& fill) {
   return img;
 }
 
+namespace {
+
+// Picture files up to this size are kept in memory once read, so that a
+// picture shown again (the card sheets at each size switch, the status
+// bar's buttons) is not read from disk again.
+constexpr qint64 kKeptFileLimit = 256 * 1024;
+
+struct KeptFile {
+  qint64 size = -1;
+  QDateTime modified;
+  QByteArray bytes;
+};
+
+// The file's bytes, read from disk once while it stays as it was; null
+// when it is larger than the limit (it is then read where it lies).
+QByteArray KeptPictureFile(const QString& path) {
+  static QHash<QString, KeptFile> kept;
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > kKeptFileLimit) return {};
+  KeptFile& entry = kept[info.absoluteFilePath()];
+  const QDateTime modified = info.lastModified();
+  if (entry.size != info.size() || entry.modified != modified || entry.bytes.isNull()) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    entry.bytes = file.readAll();
+    entry.size = info.size();
+    entry.modified = modified;
+    if (entry.bytes.size() != entry.size) entry.bytes = QByteArray();
+  }
+  return entry.bytes;
+}
+
+}  // namespace
+
 bool ReadPictureFile(const QString& path, QImage& out, int maxWidth, int maxHeight) {
-  QImageReader reader(path);
+  const QByteArray kept = KeptPictureFile(path);
+  QBuffer buffer;
+  QImageReader reader;
+  if (!kept.isNull()) {
+    buffer.setData(kept);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+  } else {
+    reader.setFileName(path);
+  }
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > maxWidth || size.height() > maxHeight) return false;
   QImage img;

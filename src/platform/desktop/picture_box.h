@@ -54,6 +54,10 @@ class PictureBox : public QWidget {
   QColor foreColor_ = Qt::black;
 };
 
+// How many pictures the boxes have built for a new size since the program
+// started (each is a whole picture allocated and filled).
+long PicturesBuilt();
+
 // A picture of the given size in the format every work picture uses.
 QImage BlankPicture(int width, int height, const QColor& fill = Qt::white);
 

@@ -161,25 +161,34 @@ QString RecognizerModelFolder() {
 }
 
 QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
-  QSet<QString> wanted;
-  for (const QString& word : words) wanted.insert(word.toLower());
-  QSet<QString> found;
+  // The dictionary is large and the grammar's words are few: the file is
+  // read in one piece and only the lines of wanted words become text.
+  QSet<QByteArray> wanted;
+  for (const QString& word : words) wanted.insert(word.toLower().toUtf8());
+  QSet<QByteArray> found;
   QString text;
   QFile file(DictionaryFile());
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    while (!file.atEnd()) {
-      const QString line = QString::fromUtf8(file.readLine()).trimmed();
-      const int blank = line.indexOf(' ');
+  if (!wanted.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    const QByteArray all = file.readAll();
+    const char* const begin = all.constData();
+    const qsizetype size = all.size();
+    for (qsizetype at = 0; at < size;) {
+      qsizetype end = all.indexOf('\n', at);
+      if (end < 0) end = size;
+      const QByteArrayView line = QByteArrayView(begin + at, end - at).trimmed();
+      at = end + 1;
+      const qsizetype blank = line.indexOf(' ');
       if (blank <= 0) continue;
-      QString word = line.left(blank);
-      if (const int paren = word.indexOf('('); paren > 0) word.truncate(paren);
-      if (!wanted.contains(word)) continue;
-      found.insert(word);
-      text += line + "\n";
+      QByteArrayView word = line.first(blank);
+      if (const qsizetype paren = word.indexOf('('); paren > 0) word = word.first(paren);
+      const QByteArray key = word.toByteArray();
+      if (!wanted.contains(key)) continue;
+      found.insert(key);
+      text += QString::fromUtf8(line) + "\n";
     }
   }
   for (const QString& word : words)
-    if (!found.contains(word.toLower())) missing.append(word);
+    if (!found.contains(word.toLower().toUtf8())) missing.append(word);
   return text;
 }
 

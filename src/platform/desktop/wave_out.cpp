@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -30,6 +31,9 @@ constexpr int kShortestHeardMs = 5;
 constexpr int kOverdueMs = 3000;
 constexpr pa_usec_t kBufferUs = 100'000;
 constexpr pa_usec_t kChunkUs = 20'000;
+// How long the stream stays open after a sound: the sounds of one move
+// follow each other on an open stream; a new one opens in a few milliseconds.
+constexpr std::chrono::milliseconds kIdleCloseAfter{1000};
 
 std::uint32_t Le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 std::uint16_t Le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -199,7 +203,16 @@ class SystemWaveSink : public WaveSink {
       Job job;
       {
         std::unique_lock<std::mutex> guard(lock_);
-        wake_.wait(guard, [this] { return quit_ || !jobs_.empty(); });
+        const auto ready = [this] { return quit_ || !jobs_.empty(); };
+        // An open stream keeps the server (and a real sound card) awake and
+        // asks it for timings all the while: once the game has been quiet
+        // for a moment the stream is closed, and the next sound opens it.
+        if (output.IsOpen() && !wake_.wait_for(guard, kIdleCloseAfter, ready)) {
+          guard.unlock();
+          output.Close();
+          continue;
+        }
+        wake_.wait(guard, ready);
         if (quit_) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -233,6 +246,12 @@ class SystemWaveSink : public WaveSink {
       if (pa_simple_drain(stream_, &error) < 0) Close();
     }
 
+    bool IsOpen() const { return stream_ != nullptr; }
+    void Close() {
+      if (stream_) pa_simple_free(stream_);
+      stream_ = nullptr;
+    }
+
    private:
     bool Open(const WaveData& wave) {
       pa_sample_spec spec;
@@ -252,10 +271,6 @@ class SystemWaveSink : public WaveSink {
       stream_ =
           pa_simple_new(nullptr, "Duravozo", PA_STREAM_PLAYBACK, nullptr, "Sound", &spec_, nullptr, &attr, &error);
       return stream_ != nullptr;
-    }
-    void Close() {
-      if (stream_) pa_simple_free(stream_);
-      stream_ = nullptr;
     }
     pa_simple* stream_ = nullptr;
     pa_sample_spec spec_{};

@@ -27,6 +27,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
 #include "shell/commands/player_commands.h"
+#include "shell/commands/toolbar.h"
 #include "shell/preferences/config_state.h"
 #include "shell/window/main_form.h"
 
@@ -75,7 +76,7 @@ class TipForm : public QDialog {
     auto* picture = new QLabel(this);
     picture->setObjectName("Image1");
     // The tool bar's light bulb, drawn at the panel's size.
-    picture->setPixmap(QIcon(App.InstallFolder + "/Toolbar/button48.svg").pixmap(32, 32));
+    picture->setPixmap(ButtonPicture(48).pixmap(32, 32));
     picture->setGeometry(14, 14, 32, 32);
     auto* heading = new QLabel("Did you know...", this);
     heading->setObjectName("Label1");

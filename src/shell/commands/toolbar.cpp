@@ -1,11 +1,21 @@
 #include "shell/commands/toolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include "foundation/app/app_state.h"
@@ -125,9 +135,66 @@ int SwitchProgram(const QString& key) {
   return program >= 1 && program <= 7 ? program : 0;
 }
 
+// A tool-bar picture: its file is read and parsed once, and each size and
+// mode it is shown in is drawn once. Copies of the icon share all of it.
+class ButtonPictureEngine : public QIconEngine {
+ public:
+  explicit ButtonPictureEngine(const QString& file) : drawn_(std::make_shared<Drawn>()) {
+    QFile svg(file);
+    if (svg.open(QIODevice::ReadOnly)) drawn_->renderer.load(svg.readAll());
+  }
+  QIconEngine* clone() const override { return new ButtonPictureEngine(*this); }
+  QString key() const override { return "ButtonPictureEngine"; }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    if (!drawn_->renderer.isValid()) return QSize();
+    return drawn_->renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect.topLeft(), picture);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (size.isEmpty() || !drawn_->renderer.isValid()) return QPixmap();
+    const auto key = std::make_tuple(size.width(), size.height(), int(mode));
+    if (const auto it = drawn_->pixmaps.find(key); it != drawn_->pixmaps.end()) return it->second;
+    QPixmap picture;
+    if (mode == QIcon::Normal || mode == QIcon::Active || mode == QIcon::Selected || !qApp) {
+      QImage image(actualSize(size, mode, state), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      drawn_->renderer.render(&p);
+      p.end();
+      picture = QPixmap::fromImage(image);
+    } else {
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      picture = QApplication::style()->generatedIconPixmap(mode, pixmap(size, QIcon::Normal, state), &option);
+    }
+    drawn_->pixmaps.emplace(key, picture);
+    return picture;
+  }
+
+ private:
+  struct Drawn {
+    QSvgRenderer renderer;
+    std::map<std::tuple<int, int, int>, QPixmap> pixmaps;
+  };
+  std::shared_ptr<Drawn> drawn_;
+};
+
+}  // namespace
+
 QIcon ButtonPicture(int image) {
-  return QIcon(App.InstallFolder + QString("/Toolbar/button%1.svg").arg(image, 2, 10, QChar('0')));
+  static std::map<QString, QIcon> pictures;
+  const QString file = App.InstallFolder + QString("/Toolbar/button%1.svg").arg(image, 2, 10, QChar('0'));
+  auto it = pictures.find(file);
+  if (it == pictures.end()) it = pictures.emplace(file, QIcon(new ButtonPictureEngine(file))).first;
+  return it->second;
 }
+
+namespace {
 
 // The bar's own events: clicks on its buttons, double clicks, pointer moves
 // and releases over the bar or any of its buttons, in the bar's coordinates.

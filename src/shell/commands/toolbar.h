@@ -11,6 +11,7 @@
 // them.
 
 #include <QByteArray>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -43,6 +44,9 @@ bool IsStartButtonKey(const QString& key);
 
 // Attaches the pictures and builds the buttons (the main window's load, a change of player).
 void LoadToolBar();
+// The picture of a tool-bar button (the number of its file); its file is
+// read once per run.
+QIcon ButtonPicture(int image);
 // Builds the buttons afresh: the full set with the FullToolbar preference.
 void LoadToolbarButtons();
 // Carries out the command of a clicked button.

@@ -56,6 +56,9 @@ class MainForm : public QMainWindow, public TableSurfaces {
   // Where the player's window stood at the last end, or centred when that
   // place is not usable; a "/S" start goes beyond the screen's right edge.
   void PlaceAtSavedPosition();
+  // Stores the window and the running state (1 starting, 2 running) in the
+  // settings file, in one write.
+  void PublishRunningState(int state);
   // Stops every timer of the window (the orderly end).
   void StopTimers();
   // While a game pointer is in force, the pointer crossing the window's edge

@@ -22,6 +22,8 @@
 #include "platform/core/folders.h"
 #include "platform/core/memory.h"
 #include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
+#include "platform/desktop/espeak_synth.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/records_state.h"
@@ -215,9 +217,9 @@ void MainForm::Form_Load() {
     Records.PlayerName = "Player";
     Options.MinState = 0;
 
-    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
-             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
-    IniWrite("", "RunState", 1, 99);
+    // The window and the running state go to disk at once, together: a
+    // start that ends abnormally leaves them behind for the next.
+    PublishRunningState(1);
 
     Logit("Checking Fonts");
     Layout.HoldDisplay = true;
@@ -247,17 +249,22 @@ void MainForm::Form_Load() {
     // Only a player named like the program has this key: normally the
     // values of the program key are carried over from the earlier versions.
     CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
-    if (Settings.LegacySettings) {
-      CarryOver("FirstRun");
-      CarryOver("LastExitOK");
-      CarryOver("LastPlayer");
-    }
+    {
+      // The values carried over and the start information go to the
+      // settings file together.
+      platform::RegistryStore::Batch together;
+      if (Settings.LegacySettings) {
+        CarryOver("FirstRun");
+        CarryOver("LastExitOK");
+        CarryOver("LastPlayer");
+      }
 
-    Logit("Writing Registry Start Info");
-    IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
-    IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
-    IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
-    IniWriteString("", "LastGameRun", kAppName, "");
+      Logit("Writing Registry Start Info");
+      IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
+      IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
+      IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
+      IniWriteString("", "LastGameRun", kAppName, "");
+    }
 
     CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
     Logit("Checking Help File");
@@ -345,7 +352,12 @@ void MainForm::Form_Load() {
     GuardedSpeechRecCheck();
 
     Logit("Reading Preferences");
-    ReadOptions();
+    {
+      // What the reading stores (a first run's whole record, the speech
+      // values, the sizes chosen) goes to the settings file in one write.
+      platform::RegistryStore::Batch together;
+      ReadOptions();
+    }
 
     Logit("Loading Button Images");
     LoadButtons();
@@ -393,6 +405,9 @@ void MainForm::Form_Load() {
     if (!isVisible()) {
       SetSplashText("Completing initialization...");
       if (!App.StartedBySwitch) PlaySoundEffect(Options.SoundEntry, false, false);
+      // The speech engine opens while the start sound plays, so that the
+      // greeting follows the sound without a pause of its own.
+      if (Options.SpeechModeType > 0) platform::EspeakReady();
       ClearDisplay(kClearWholeWindow);
       Layout.ResizeBusy = false;
       WaitForSilence();
@@ -416,6 +431,13 @@ void MainForm::Form_Load() {
     timer2_->start();
     App.ContinueMode = true;
   });
+}
+
+void MainForm::PublishRunningState(int state) {
+  platform::RegistryStore::Batch together;
+  IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
+           QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
+  IniWrite("", "RunState", state, 99);
 }
 
 void MainForm::PlaceAtSavedPosition() {
@@ -486,9 +508,7 @@ void MainForm::Timer2_Timer() {
     // dictionary) goes back to the system.
     platform::ReturnFreedMemory();
 
-    IniWrite("", "RunningHwnd", QVariant::fromValue<qlonglong>(qlonglong(winId())),
-             QVariant::fromValue<qlonglong>(qlonglong(winId()) - 1));
-    IniWrite("", "RunState", 2, 99);
+    PublishRunningState(2);
 
     if (App.SprecCheckState == 2) {
       App.SprecCheckState = 3;

@@ -8,6 +8,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_state.h"
+#include "platform/core/registry_store.h"
 #include "platform/desktop/tts_engines.h"
 #include "records/records_state.h"
 #include "table/audio/audio_state.h"
@@ -158,6 +159,8 @@ void WriteSpeechRegistry() {
   TrapVoid(Loc("Soundproc:WriteSpeechRegistry"), [] {
     const SpeechSettings s = SpeechCurrent();
     const QString section = Section();
+    // The speech values go to the settings file together.
+    platform::RegistryStore::Batch together;
     IniWrite(section, "SpeechEngine", s.SpeechEngine, kSkip);
     IniWrite(section, "SpeechModeType", s.SpeechModeType, kSkip);
     IniWrite(section, "SpeechHostSpeed", s.Speed[0], kSkip);

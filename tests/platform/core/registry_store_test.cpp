@@ -104,6 +104,30 @@ TEST_F(RegistryStoreTest, ABatchWritesTheFileOnceAtItsEnd) {
   EXPECT_EQ(store().readValue("K", "B"), QString("2"));
 }
 
+// A value stored again as it stands does not replace the file; a changed
+// value, or the same one under a name spelt otherwise, does.
+TEST_F(RegistryStoreTest, AValueStoredAgainAsItStandsDoesNotRewriteTheFile) {
+  ASSERT_TRUE(store().writeValue("K", "A", "1"));
+  const int writes = store().fileWrites();
+  EXPECT_TRUE(store().writeValue("K", "A", "1"));
+  EXPECT_TRUE(store().writeValue("k", "A", "1")) << "keys ignore case";
+  EXPECT_EQ(store().fileWrites(), writes);
+  EXPECT_TRUE(store().writeValue("K", "A", "2"));
+  EXPECT_EQ(store().fileWrites(), writes + 1);
+  EXPECT_TRUE(store().writeValue("K", "a", "2"));
+  EXPECT_EQ(store().fileWrites(), writes + 2);
+  store().setFile(file);
+  EXPECT_EQ(store().readValue("K", "A"), QString("2"));
+  // Another writer's change is seen before the comparison.
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  f.write("\n[K]\n\"a\"=\"3\"\n");
+  f.close();
+  EXPECT_TRUE(store().writeValue("K", "a", "2"));
+  store().setFile(file);
+  EXPECT_EQ(store().readValue("K", "A"), QString("2"));
+}
+
 TEST_F(RegistryStoreTest, OurNextWriteKeepsWhatAnotherWriterAdded) {
   // Another writer adds a value behind our back; our next write re-reads the
   // file before replacing it, so both values survive.

@@ -85,6 +85,20 @@ TEST_F(WindowStart, AutoResumeNeverStoredFollowsTheLastPlayer) {
   EXPECT_FALSE(QFile::exists(StartupLogPath()));
 }
 
+// A start writes the settings file where a value must be on disk (the
+// running state at the start and at its end, the recognizer check's mark
+// before and after the check) and otherwise in few writes, though a first
+// start stores many values: the start information, the reading of the
+// preferences and the finishing step's values each in one.
+TEST_F(WindowStart, TheStartWritesTheSettingsFileOnlyAFewTimes) {
+  platform::RegistryStore& store = platform::RegistryStore::instance();
+  const int before = store.fileWrites();
+  Start();
+  EXPECT_EQ(Stored("", "RunState"), "2");
+  EXPECT_EQ(Stored("", "CheckSprec"), "1");
+  EXPECT_LE(store.fileWrites() - before, 11);
+}
+
 TEST_F(WindowStart, AutoResumeWithALastPlayer) {
   RegistryWrite("Duravozo", "LastPlayer", "Andy");
   Start();
