@@ -9,6 +9,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
 #include "platform/core/folders.h"
+#include "platform/core/safe_write.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -129,7 +130,8 @@ QString KeepGameAsideForSafeMode() {
     // The game went on after it was saved: its newest turn file is kept
     // too, in the saved game's own format, beside it.
     const QString copy = platform::AsideName(saved, kSafeModeTag);
-    if (QFile::copy(TurnFilePath(Game.GameNumber, Game.RoundNumber, newest.turn), copy)) kept = copy;
+    QFile turnFile(TurnFilePath(Game.GameNumber, Game.RoundNumber, newest.turn));
+    if (turnFile.open(QIODevice::ReadOnly) && platform::WriteFileWhole(copy, turnFile.readAll())) kept = copy;
   }
   return kept;
 }
@@ -146,9 +148,10 @@ bool RoundRecordedBeforeDeal() { return !Game.NewGamePending && Game.RoundCount 
 
 void KeepScoreboardWithThePlay() {
   if (!AutoRestoring() || !ScoreSaveOutDated()) return;
-  // The saved game is of a round the scoreboard is about to pass.
-  KillFile(GameBackupPath(1));
-  SaveScoreboard(1);
+  // The saved game is of a round the scoreboard is about to pass: it goes
+  // once the scoreboard has passed it, and stays with the scoreboard it fits
+  // when the scoreboard could not be saved.
+  if (SaveScoreboard(1)) KillFile(GameBackupPath(1));
 }
 
 void SaveGameForNextSession() {
@@ -160,6 +163,8 @@ void SaveGameForNextSession() {
     if (WriteBackup(1) && ScoreSaveOutDated()) SaveScoreboard(1);
     return;
   }
+  // The old saved game goes only with a scoreboard saved past it: a save
+  // that fails leaves the two as they were, and they still fit.
+  if ((roundOver || ScoreSaveOutDated()) && !SaveScoreboard(1)) return;
   KillFile(GameBackupPath(1));
-  if (roundOver || ScoreSaveOutDated()) SaveScoreboard(1);
 }

@@ -58,6 +58,8 @@ class RegistryStore {
   // Writes that failed since the store was opened (the file or its folder
   // cannot be written).
   int writeFailures() const { return writeFailures_; }
+  // The system's error number of the last failed write of the file (0: none).
+  int lastWriteError() const { return lastWriteError_; }
   // The largest store read; a larger file is not one this program wrote.
   static constexpr qint64 kSizeLimit = 4 * 1024 * 1024;
 
@@ -107,6 +109,7 @@ class RegistryStore {
   QString troubleReason_;
   bool readBlocked_ = false;
   int writeFailures_ = 0;
+  int lastWriteError_ = 0;
 };
 
 }  // namespace platform
