@@ -655,10 +655,12 @@ TEST(KillsChild, PlaysUntilKilled) {
   platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
   QFile log(qEnvironmentVariable(kPlayLog));
   ASSERT_TRUE(log.open(QIODevice::Append));
-  ASSERT_TRUE(Main());
-  Note(log, "STARTED");
+  // The player is there from the start: a box of the start-up (a disk
+  // that is full) is answered as well.
   Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
   player.Tick();
+  ASSERT_TRUE(Main());
+  Note(log, "STARTED");
   // Bounded: the test kills the player long before this.
   QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
