@@ -23,9 +23,13 @@ QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 void Logit(const QString& text) {
   try {
     const platform::WriteResult written = platform::AppendToFileEnd(StartupLogPath(), (text + "\r\n").toUtf8());
-    // The log cannot hold its own failure: the program's error output does.
-    if (!written)
+    // The log cannot hold its own failure: the program's error output does,
+    // once a run.
+    static bool told = false;
+    if (!written && !told) {
+      told = true;
       qWarning("Start-up log not written: %s (%s)", qUtf8Printable(StartupLogPath()), qUtf8Printable(written.reason()));
+    }
   } catch (...) {
   }
 }
