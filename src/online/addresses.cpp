@@ -7,7 +7,6 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -16,6 +15,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
 #include "platform/core/event_pump.h"
+#include "platform/core/safe_write.h"
 
 AddressState Addresses;
 void ResetAddressState() {
@@ -273,9 +273,6 @@ bool DownloadFile(const QString& url, const QString& file) {
     }
     body += reply->readAll();
     if (reply->error() != QNetworkReply::NoError || tooLarge) return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(body);
-    return out.commit();
+    return static_cast<bool>(platform::WriteFileWhole(file, body));
   });
 }

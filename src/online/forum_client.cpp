@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "foundation/app/errors.h"
 #include "foundation/app/waits.h"
@@ -15,6 +14,7 @@
 #include "online/forum_link.h"
 #include "online/forum_view.h"
 #include "online/online_state.h"
+#include "platform/core/safe_write.h"
 #include "platform/core/secrets.h"
 
 ForumSessionState Forum;
@@ -144,9 +144,7 @@ bool FTPAddHost() {
     }
     QFile::remove(path);
     GoDoEvents();
-    QSaveFile out(path);
-    const bool written =
-        out.open(QIODevice::WriteOnly) && out.write(forum::HostEntryContent(*name)) >= 0 && out.commit();
+    const bool written = static_cast<bool>(platform::WriteFileWhole(path, forum::HostEntryContent(*name)));
     GoDoEvents();
     if (!written) ShowAddFailure();
     return written;

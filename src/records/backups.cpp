@@ -359,6 +359,7 @@ bool WriteBackup(int mode) {
     }
     if (PlayerNameRefused()) return true;
     QString path;
+    const TurnNumberCode turnSavedBefore = Game.TurnSaved, previousBefore = Game.PreviousTurnSaved;
     if (mode == 5) {
       PlayerFileStem();  // a name that cannot be a file name moves no marker
       if (!TakeTurnSave(turn)) return true;
@@ -367,7 +368,12 @@ bool WriteBackup(int mode) {
     } else {
       path = GameBackupPath(mode);
     }
-    SavePlayerFile(path, BackupText());
+    if (!SavePlayerFile(path, BackupText(), Loc("Backups:WriteBackup", mode))) {
+      // A turn that was not saved is not offered for undo, and is tried again.
+      Game.TurnSaved = turnSavedBefore;
+      Game.PreviousTurnSaved = previousBefore;
+      return false;
+    }
     if (mode == 5) {
       TheRecordsView().DrawButtonUp(kBarUndoButton);
       TheRecordsView().RepaintStatusBar();

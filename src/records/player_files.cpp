@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "platform/core/folders.h"
+#include "platform/core/safe_write.h"
 #include "records/records_state.h"
 #include "records/records_view.h"
 
@@ -58,15 +59,27 @@ QString TurnFilePath(int game, int round, int turn) {
   return TurnDataFolder() + "/" + PlayerFileStem() + QString("~g%1r%2t%3.cbt").arg(game).arg(round).arg(turn);
 }
 
-void SavePlayerFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw ProgramError(75, "Path/File access error");
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    throw ProgramError(61, "Disk full");
+namespace {
+
+// How the player knows the file, for the box that tells him it was not saved.
+QString WhatThePlayerCallsIt(const QString& path) {
+  if (path.endsWith(".cbs") || path.endsWith(".cbsoff") || path == GameRecordPath()) return "your scoreboard";
+  return "your game";
+}
+
+}  // namespace
+
+bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString& location) {
+  const platform::WriteResult written = platform::WriteFileWhole(path, bytes, [&] {
+    if (RenameHook()) RenameHook()(path);
+  });
+  if (!written) {
+    TellSaveFailed(WhatThePlayerCallsIt(path), path, written,
+                   location.isEmpty() ? Loc("Files:SavePlayerFile", path) : location);
+    return false;
   }
-  if (RenameHook()) RenameHook()(path);
-  if (!file.commit()) throw ProgramError(75, "Path/File access error");
+  NoteSaved(bytes.size());
+  return true;
 }
 
 void ClearWorkFileWay(const QString& path) {
@@ -82,9 +95,9 @@ void ClearWorkFileWay(const QString& path) {
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {
   if (path.trimmed().isEmpty()) throw ProgramError(52, "Bad file name or number");
-  QFile file(path);
-  if (!file.open(QIODevice::Append)) throw ProgramError(75, "Path/File access error");
-  if (file.write(bytes) != bytes.size()) throw ProgramError(61, "Disk full");
+  const platform::WriteResult written = platform::AppendToFileEnd(path, bytes);
+  if (!written)
+    throw ProgramError(written.diskFull() ? 61 : 75, written.diskFull() ? "Disk full" : "Path/File access error");
 }
 
 QByteArray ReadWholeFile(const QString& path, qint64 limit) {

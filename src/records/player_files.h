@@ -36,8 +36,10 @@ QString TurnFilePath(int game, int round, int turn);
 
 // Writes the whole file to a temporary file in the same folder and renames
 // it over the old one; the old file is untouched unless the new one is
-// complete. A failure (Path/File access error) when it cannot.
-void SavePlayerFile(const QString& path, const QByteArray& bytes);
+// complete. False when it could not be saved: the player has been told
+// (once, until a save goes through) and the game goes on. location names
+// the saving procedure for the log of an end from outside.
+bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString& location = QString());
 // A folder (or anything but a file) standing where a work file of the
 // session is written is moved aside and the player told where, so that the
 // work file can be written again.

@@ -58,6 +58,11 @@ struct RecordsState {
   // The records were changed in a way the counts cannot show (cleared, the
   // game restarted).
   bool ScoreboardChanged = false;
+  // The session's game record file could not be written whole (a full
+  // disk): a scoreboard saved from it would lose games, so none is saved
+  // until the file is whole again (the next reading of the scoreboard).
+  // The system's error number of that write; 0 while the file is whole.
+  int GameRecordsIncomplete = 0;
 
   // Every item pegged in the round in progress, 1..RoundScoreLogCount, with
   // the side and the turn at which it was pegged.

@@ -11,6 +11,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
+#include "platform/core/safe_write.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -167,14 +168,20 @@ SafeModeKept KeepGameAsideForSafeMode() {
     if (savedFile.exists()) kept.path = platform::SetAside(saved, kSafeModeTag);
     if (turnNewer) {
       const QString copy = platform::AsideName(saved, kSafeModeTag);
-      if (QFile::copy(source, copy)) kept.path = copy;
+      QFile turnFile(source);
+      if (turnFile.open(QIODevice::ReadOnly) && platform::WriteFileWhole(copy, turnFile.readAll())) kept.path = copy;
     }
     return kept;
   }
+  bool keptWhole = false;
   try {
-    SavePlayerFile(KeptScoreboardPath(), ReadWholeFile(ScoreboardPath(Records.PlayerName), kKeptFileLimit));
-    SavePlayerFile(KeptGamePath(), ReadWholeFile(source, kKeptFileLimit));
+    keptWhole =
+        SavePlayerFile(KeptScoreboardPath(), ReadWholeFile(ScoreboardPath(Records.PlayerName), kKeptFileLimit)) &&
+        SavePlayerFile(KeptGamePath(), ReadWholeFile(source, kKeptFileLimit));
   } catch (...) {
+    keptWhole = false;
+  }
+  if (!keptWhole) {
     // Not kept whole: the files stay where they are, the game unresumed.
     KillFile(KeptScoreboardPath());
     KillFile(KeptGamePath());
@@ -216,8 +223,13 @@ KeptGameReturn PutBackGameKeptForSafeMode() {
   }
   // A game saved by a session since then is kept too, never overwritten.
   if (QFileInfo(GameBackupPath(1)).exists()) platform::SetAside(GameBackupPath(1), kNotResumedTag);
-  SavePlayerFile(ScoreboardPath(Records.PlayerName), scoreboard);
-  SavePlayerFile(GameBackupPath(1), game);
+  // The kept files go only once both are back in place whole; a save that
+  // fails has told the player and leaves them on offer.
+  if (!SavePlayerFile(GameBackupPath(1), game)) return KeptGameReturn::kNotWritten;
+  if (!SavePlayerFile(ScoreboardPath(Records.PlayerName), scoreboard)) {
+    KillFile(GameBackupPath(1));
+    return KeptGameReturn::kNotWritten;
+  }
   KillFile(KeptScoreboardPath());
   KillFile(KeptGamePath());
   // The turn files are of the game given up for it.
@@ -245,7 +257,9 @@ bool OfferGameKeptForSafeMode(bool gameOnTable) {
       ShowMessage("The game kept aside stays, unchanged, as\r\n" + keptAs, 1, "OK", "", "", "", 1, title);
     return false;
   }
-  if (PutBackGameKeptForSafeMode() == KeptGameReturn::kPutBack) return true;
+  const KeptGameReturn putBack = PutBackGameKeptForSafeMode();
+  if (putBack == KeptGameReturn::kPutBack) return true;
+  if (putBack == KeptGameReturn::kNotWritten) return false;  // still kept, offered again
   const QString keptAs = SetGameKeptForSafeModeAside();
   ShowMessage(
       "The game kept aside cannot be resumed: a game has been completed since.\r\n\r\n"
@@ -259,9 +273,10 @@ bool RoundRecordedBeforeDeal() { return !Game.NewGamePending && Game.RoundCount 
 
 void KeepScoreboardWithThePlay() {
   if (!AutoRestoring() || !ScoreSaveOutDated()) return;
-  // The saved game is of a round the scoreboard is about to pass.
-  KillFile(GameBackupPath(1));
-  SaveScoreboard(1);
+  // The saved game is of a round the scoreboard is about to pass: it goes
+  // once the scoreboard has passed it, and stays with the scoreboard it fits
+  // when the scoreboard could not be saved.
+  if (SaveScoreboard(1)) KillFile(GameBackupPath(1));
 }
 
 void SaveGameForNextSession() {
@@ -273,6 +288,8 @@ void SaveGameForNextSession() {
     if (WriteBackup(1) && ScoreSaveOutDated()) SaveScoreboard(1);
     return;
   }
+  // The old saved game goes only with a scoreboard saved past it: a save
+  // that fails leaves the two as they were, and they still fit.
+  if ((roundOver || ScoreSaveOutDated()) && !SaveScoreboard(1)) return;
   KillFile(GameBackupPath(1));
-  if (roundOver || ScoreSaveOutDated()) SaveScoreboard(1);
 }

@@ -44,10 +44,11 @@ SafeModeKept KeepGameAsideForSafeMode();
 QString SafeModeKeptText(const SafeModeKept& kept);
 // A game kept by a safe-mode start waits to be brought back.
 bool HasGameKeptForSafeMode();
-enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince };
+enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotWritten };
 // Puts the kept game and its scoreboard back in place of the player's and
 // reads the scoreboard again; the saved game is then resumed as at a start.
-// Nothing moves when a game was completed since the game was kept.
+// Nothing moves when a game was completed since the game was kept, and the
+// kept files stay on offer when they cannot be written back.
 KeptGameReturn PutBackGameKeptForSafeMode();
 // The player declined the kept game: it goes aside under a name of its own,
 // unchanged and no longer on offer. Its new path.

@@ -9,9 +9,11 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
 #include "platform/core/process_end.h"
+#include "platform/core/safe_write.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/records_view.h"
@@ -146,11 +148,25 @@ int ScoreboardGameCount(const QString& path) {
 
 namespace {
 
+// Writes the session's game record file; once a write of it has failed,
+// the scoreboard is not saved from it until it is written again from all
+// the session's games (everything: they are; otherwise one was added).
+void KeepGameRecords(const QByteArray& lines, bool everything, const QString& location) {
+  const platform::WriteResult written = platform::WriteFileWhole(GameRecordPath(), lines);
+  if (!written) {
+    Records.GameRecordsIncomplete = written.error;
+    TellSaveFailed("your scoreboard", GameRecordPath(), written, location);
+    return;
+  }
+  NoteSaved(lines.size());
+  if (everything) Records.GameRecordsIncomplete = 0;
+}
+
 // The records of the file become the session's.
 void ApplyScoreboard(const ScoreboardImage& image) {
   QByteArray lines;
   for (const GameRecord& g : image.Games) lines += GameRecordLine(g);
-  SavePlayerFile(GameRecordPath(), lines);
+  KeepGameRecords(lines, true, Loc("Scoring:ReadScoreboard"));
 
   Records.GamesWon = static_cast<std::int16_t>(image.GamesWon);
   Records.GamesLost = static_cast<std::int16_t>(image.GamesLost);
@@ -361,8 +377,8 @@ void ReadScoreboard(int mode) {
   }
 }
 
-void SaveScoreboard(int mode) {
-  TrapVoid(Loc("Scoring:SaveScoreboard", mode), [&] {
+bool SaveScoreboard(int mode) {
+  return Trap<bool>(Loc("Scoring:SaveScoreboard", mode), false, [&] {
     TheRecordsView().MouseInhibit(true);
     struct PointerBack {
       ~PointerBack() { TheRecordsView().MouseInhibit(false); }
@@ -372,7 +388,7 @@ void SaveScoreboard(int mode) {
     // The diagnostic dump (mode 2) only copies the scoreboard: the player's
     // files stay as they are.
     const bool dump = mode == 2;
-    if (!dump && PlayerNameRefused()) return;
+    if (!dump && PlayerNameRefused()) return true;
 
     QByteArray out;
     if (mode == 2) out += "\"========== " + Records.PlayerName.toLower().toUtf8() + ".cbs ==========\"" + kCrLf;
@@ -404,7 +420,14 @@ void SaveScoreboard(int mode) {
     if (mode == 2) {
       AppendToFile(target, out);
     } else {
-      SavePlayerFile(target, out);
+      if (Records.GameRecordsIncomplete != 0) {
+        // The session's games could not all be kept: the scoreboard on disk
+        // holds more of them than a save would.
+        TellSaveFailed("your scoreboard", target, platform::WriteResult{Records.GameRecordsIncomplete},
+                       Loc("Scoring:SaveScoreboard", mode));
+        return false;
+      }
+      if (!SavePlayerFile(target, out, Loc("Scoring:SaveScoreboard", mode))) return false;
       Records.ScoreboardChanged = false;
       Records.GamesOnFile = static_cast<std::int16_t>(games);
       Records.RoundsOnFile = static_cast<std::int16_t>(rounds);
@@ -412,6 +435,7 @@ void SaveScoreboard(int mode) {
     // With no game in progress there is nothing to resume.
     if (!dump && mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName))
       KillFile(GameBackupPath(1));
+    return true;
   });
 }
 
@@ -428,7 +452,7 @@ void ResetScoreboard(int mode) {
     }
     Records.ClearGameTallies();
     KillTempFile();
-    SavePlayerFile(GameRecordPath(), {});
+    KeepGameRecords({}, true, Loc("Scoring:ResetScoreboard", mode));
     Game.RoundCount = 0;
     Records.RoundTableMerged = false;
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
@@ -467,7 +491,7 @@ void WriteGameRec(int playerScore, int opponentScore) {
     const QString path = GameRecordPath();
     QByteArray bytes = QFileInfo::exists(path) ? ReadWholeFile(path, kScoreboardSizeLimit) : QByteArray();
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += kCrLf;
-    SavePlayerFile(path, bytes + GameRecordLine(g));
+    KeepGameRecords(bytes + GameRecordLine(g), false, Loc("Scoring:WriteGameRec", playerScore, opponentScore));
   });
 }
 

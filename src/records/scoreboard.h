@@ -51,8 +51,10 @@ int CheckScoreboardBytes(const QByteArray& bytes);
 int ScoreboardGameCount(const QString& path);
 // Writes the session's records: mode 1 the scoreboard, 2 the diagnostic
 // file, 4 the offline copy. Nothing is written under the shutdown name or
-// an empty name (modes 1 and 4).
-void SaveScoreboard(int mode);
+// an empty name (modes 1 and 4). False when the file could not be written
+// (the player has been told; the old file is as it was): the scoreboard on
+// disk still lags the session.
+bool SaveScoreboard(int mode);
 // Starts an empty record set; mode 1 also empties the status bar's counters.
 void ResetScoreboard(int mode);
 // Empties the round table for a new game.

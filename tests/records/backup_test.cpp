@@ -456,6 +456,36 @@ TEST_F(TurnFiles, APlaySaveWritesItsTurnAndMarksTheNext) {
   EXPECT_EQ(Game.PreviousTurnSaved, 4);
 }
 
+TEST_F(TurnFiles, ATurnThatCannotBeSavedIsNotOfferedAndIsTriedAgain) {
+  const QString folder = App.AppDataFolder + "/Turn Data";
+  QString why;
+  if (!SmallDisk::Mount(folder, 64, &why)) GTEST_SKIP() << why.toStdString();
+  struct Unmount {
+    QString folder;
+    ~Unmount() { SmallDisk::Unmount(folder); }
+  } unmount{folder};
+  MidPlayGame();
+  Game.PlayedCount = 3;
+  Game.TurnSaved = 1;
+  Game.PreviousTurnSaved = 0;
+  SmallDisk::Fill(folder);
+  EXPECT_FALSE(WriteBackup(5));
+  EXPECT_EQ(Game.TurnSaved, 1) << "undo still goes to the turn on disk";
+  EXPECT_EQ(Game.PreviousTurnSaved, 0);
+  EXPECT_FALSE(QFileInfo::exists(TurnFile("bob~g3r2t3.cbt")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(
+      messages[0].startsWith("Duravozo Cannot Save|Duravozo could not save your game (no space left on device)"))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(folder));
+  // Room again: the next save writes the turn.
+  SmallDisk::Free(folder);
+  EXPECT_TRUE(WriteBackup(5));
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t3.cbt")));
+  EXPECT_EQ(Game.TurnSaved, 4);
+  EXPECT_EQ(Game.PreviousTurnSaved, 1);
+}
+
 TEST_F(TurnFiles, TheDiscardIsSavedOnce) {
   MidPlayGame();
   Game.RoundPhase = kPhaseThrow;

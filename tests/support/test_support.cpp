@@ -1,5 +1,10 @@
 #include "tests/support/test_support.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -11,12 +16,15 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/settings_state.h"
 #include "online/chat.h"
@@ -86,6 +94,7 @@ void ResetAllState() {
   SetOnlineSessionHooks(nullptr);
   ResetPointerInputState();
   platform::ForgetSecrets();
+  ResetSaveTrouble();
 }
 
 void GameTest::SetUp() {
@@ -336,3 +345,53 @@ int TimerTicksWhileWaiting(int ms, QStringList& who) {
   QCoreApplication::instance()->removeEventFilter(&count);
   return count.ticks;
 }
+
+namespace {
+
+// Once per program: its own mount namespace, with mounts that stay in it.
+bool OwnMountNamespace(QString* why) {
+  static int error = -1;
+  if (error < 0) {
+    error = 0;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) error = errno;
+  }
+  if (error != 0 && why)
+    *why = "no mount namespace of its own for this test: " + QString::fromLocal8Bit(std::strerror(error));
+  return error == 0;
+}
+
+QString FillerPath(const QString& folder) { return folder + "/filler.bin"; }
+
+}  // namespace
+
+bool SmallDisk::Mount(const QString& folder, int kilobytes, QString* why) {
+  if (!OwnMountNamespace(why)) return false;
+  QDir().mkpath(folder);
+  const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+  if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+    if (why) *why = "cannot mount a small file system: " + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+void SmallDisk::Fill(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(FillerPath(folder)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  const QByteArray block(4096, 'x');
+  while (::write(fd, block.constData(), block.size()) > 0) {
+  }
+  // Whatever is left below a block.
+  while (::write(fd, "x", 1) > 0) {
+  }
+  ::close(fd);
+}
+
+void SmallDisk::Free(const QString& folder) { QFile::remove(FillerPath(folder)); }
+
+bool SmallDisk::ReadOnly(const QString& folder, bool readOnly) {
+  return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                 nullptr) == 0;
+}
+
+void SmallDisk::Unmount(const QString& folder) { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }

@@ -125,3 +125,21 @@ class LoopbackPeer {
 // data and runtime folders below that HOME, on the given Qt platform
 // ("offscreen", or "xcb" on a virtual X server). Makes the runtime folder.
 QProcessEnvironment GameHomeEnvironment(const QString& home, const QString& platform);
+
+// A small file system of its own (tmpfs) mounted over a folder, in a mount
+// namespace of this test program's own, so that it can be filled for real.
+// Mount() fails with the reason where this machine does not allow it (not
+// root, no mount namespaces); the test then skips with that reason.
+class SmallDisk {
+ public:
+  // Mounts a file system of the given size over the folder (made when
+  // missing); false with why when it cannot.
+  static bool Mount(const QString& folder, int kilobytes, QString* why);
+  // Writes a filler file in the folder until the disk takes no more byte.
+  static void Fill(const QString& folder);
+  // Removes the filler: the disk takes files again.
+  static void Free(const QString& folder);
+  // Makes the file system read-only, or writable again.
+  static bool ReadOnly(const QString& folder, bool readOnly);
+  static void Unmount(const QString& folder);
+};

@@ -1,18 +1,19 @@
 #include "foundation/app/errors.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTextStream>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
 #include "foundation/app/error_shell.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/registry.h"
 #include "platform/core/process_end.h"
+#include "platform/core/safe_write.h"
 #include "platform/core/secrets.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QSysInfo>
-#include <QTextStream>
 
 namespace {
 
@@ -55,8 +56,6 @@ QString ClipboardReport(const QString& reportLines) {
 }
 
 void WriteDiagnosticFile() {
-  QFile f(App.DiagnosticFile);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   QString text;
   QTextStream out(&text);
   out << "Duravozo diagnostic file" << kCrLf;
@@ -70,7 +69,11 @@ void WriteDiagnosticFile() {
   out << kCrLf << ExportMakerKey();
   out.flush();
   // The export has learnt every stored secret: none shows anywhere in the file.
-  f.write(platform::MaskSecrets(text).toUtf8());
+  if (const platform::WriteResult written =
+          platform::WriteFileWhole(App.DiagnosticFile, platform::MaskSecrets(text).toUtf8());
+      !written)
+    qWarning("Diagnostic file not written: %s (%s)", qUtf8Printable(App.DiagnosticFile),
+             qUtf8Printable(written.reason()));
 }
 
 void ReportToFileOnly(int number, const QString& description, const QString& location, int line) {
@@ -82,8 +85,13 @@ void ReportToFileOnly(int number, const QString& description, const QString& loc
   // ones are added below it.
   if (App.ErrorState == 0) WriteDiagnosticFile();
   App.ErrorState = 1;
-  QFile f(App.DiagnosticFile);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(platform::MaskSecrets(report).toUtf8());
+  // The reporter cannot report its own failure: the program's error output
+  // keeps the report instead.
+  if (const platform::WriteResult written =
+          platform::AppendToFileEnd(App.DiagnosticFile, platform::MaskSecrets(report).toUtf8());
+      !written)
+    qWarning("Not written to %s (%s): %s", qUtf8Printable(App.DiagnosticFile), qUtf8Printable(written.reason()),
+             qUtf8Printable(platform::MaskSecrets(report)));
   App.DiagnosticFile = kept;
 }
 

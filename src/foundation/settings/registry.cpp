@@ -3,6 +3,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/settings_host.h"
 #include "platform/core/registry_store.h"
 #include "platform/core/secrets.h"
@@ -69,9 +70,14 @@ void ReportStoreNotWritten() {
   told = true;
   const QString file = platform::RegistryStore::instance().file();
   Host().Logit("Settings Not Saved");
-  ShowMessage(QString("Your settings could not be saved in the file\r\n") + file + "\r\n\r\n" +
-                  "Changes to your preferences and scores of this session may be lost.\r\n" +
-                  "Please check that the file and its folder can be written.",
+  const platform::WriteResult failure{platform::RegistryStore::instance().lastWriteError()};
+  // A player already told that his files are not saved learns nothing new.
+  if (!MarkSaveTroubleTold()) return;
+  const QString why = failure ? QString() : " (" + failure.reason() + ")";
+  const QString remedy = failure.diskFull() ? QString("Please make room on that disk.")
+                                            : QString("Please check that the file and its folder can be written.");
+  ShowMessage(QString("Your settings could not be saved") + why + " in the file\r\n" + file + "\r\n\r\n" +
+                  "Changes to your preferences and scores of this session may be lost.\r\n" + remedy,
               1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Not Saved");
 }
 

@@ -1,9 +1,12 @@
 #include "foundation/settings/safe_mode.h"
 
+#include <QFile>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
@@ -12,9 +15,7 @@
 #include "foundation/settings/settings_state.h"
 #include "platform/core/process_end.h"
 #include "platform/core/registry_store.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/core/safe_write.h"
 
 QString AbnormalEndText(bool withDump) {
   const QString lf = "\n";
@@ -90,23 +91,15 @@ void BackupPrefs() {
 void ExportReg(int mode) {
   TrapVoid(Loc("Registry:ExportReg", mode), [&] {
     const QString target = App.UserFilesFolder + (mode == kExportForDiagnostic ? "/cribdiag.tmp" : "/lkrprefs.reg");
-    // An earlier export must not pass for this one.
-    QFile::remove(target);
-    {
-      QSaveFile out(target);
-      if (out.open(QIODevice::WriteOnly)) {
-        out.write(ExportMakerKey().toUtf8());
-        out.commit();
+    const platform::WriteResult written = platform::WriteFileWhole(target, ExportMakerKey().toUtf8());
+    if (!written) {
+      if (mode != kExportForDiagnostic) {
+        // The earlier backup stays as it was: whole, and the player's.
+        TellSaveFailed("the backup of your preferences", target, written, Loc("Registry:ExportReg", mode));
+        return;
       }
-    }
-    for (int i = 0; i < 3 && !FileExists(target); ++i) {
-      GoDoEvents();
-      WaitAMoment(100);
-    }
-    if (!FileExists(target)) {
-      QFile f(target);
-      if (f.open(QIODevice::WriteOnly)) f.write("<Unable to capture registry information>\r\n");
-      f.close();
+      // An earlier export must not pass for this one.
+      if (!platform::WriteFileWhole(target, "<Unable to capture registry information>\r\n")) QFile::remove(target);
       GoDoEvents();
       return;
     }

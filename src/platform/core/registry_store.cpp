@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
@@ -19,6 +18,7 @@
 #include <cerrno>
 
 #include "platform/core/folders.h"
+#include "platform/core/safe_write.h"
 
 namespace platform {
 
@@ -318,10 +318,9 @@ bool RegistryStore::save() {
       text += "\"" + escape(nv.first) + "\"=\"" + escape(nv.second) + "\"\n";
   }
   text += QString("\n") + kEndLine + "\n";
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return noteWriteFailure();
-  f.write(text.toUtf8());
-  if (!f.commit()) return noteWriteFailure();
+  const WriteResult written = WriteFileWhole(path_, text.toUtf8());
+  lastWriteError_ = written.error;
+  if (!written) return noteWriteFailure();
   struct stat st {};
   if (::stat(QFile::encodeName(path_).constData(), &st) == 0) {
     loadedStamp_ = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec +

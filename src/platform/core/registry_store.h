@@ -60,6 +60,8 @@ class RegistryStore {
   int writeFailures() const { return writeFailures_; }
   // How often the file has been replaced since the program started.
   int fileWrites() const { return fileWrites_; }
+  // The system's error number of the last failed write of the file (0: none).
+  int lastWriteError() const { return lastWriteError_; }
   // The largest store read; a larger file is not one this program wrote.
   static constexpr qint64 kSizeLimit = 4 * 1024 * 1024;
 
@@ -110,6 +112,7 @@ class RegistryStore {
   bool readBlocked_ = false;
   int writeFailures_ = 0;
   int fileWrites_ = 0;
+  int lastWriteError_ = 0;
 };
 
 }  // namespace platform

@@ -26,11 +26,22 @@ QString SingleInstance::lockPath() const { return RuntimeFolder() + "/" + name_ 
 QString SingleInstance::socketPath() const { return RuntimeFolder() + "/" + name_ + ".sock"; }
 
 bool SingleInstance::acquire() {
-  if (lock_) return true;
+  if (held()) return true;
   auto lock = std::make_unique<QLockFile>(lockPath());
   lock->setStaleLockTime(0);  // a lock is stale only when its process is gone
-  if (!lock->tryLock(0)) return false;
-  lock_ = std::move(lock);
+  lockUnwritten_ = false;
+  if (!lock->tryLock(0)) {
+    if (lock->error() == QLockFile::LockFailedError) return false;  // another copy holds it
+    // The lock file could not be written (a full disk, a read-only runtime
+    // folder): that is no sign of another copy. One that runs answers on its
+    // socket; when none does, this copy is the only one and goes on without
+    // the lock.
+    if (runningCopyAnswers()) return false;
+    lockUnwritten_ = true;
+    lock.reset();
+  } else {
+    lock_ = std::move(lock);
+  }
 
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -50,9 +61,10 @@ void SingleInstance::release() {
     lock_->unlock();
     lock_.reset();
   }
+  lockUnwritten_ = false;
 }
 
-bool SingleInstance::held() const { return lock_ != nullptr; }
+bool SingleInstance::held() const { return lock_ != nullptr || lockUnwritten_; }
 
 void SingleInstance::acceptConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {

@@ -21,8 +21,11 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Takes the lock; true when this copy holds it afterwards.
+  // Takes the lock; true when this copy holds it afterwards. A lock file
+  // that cannot be written (a full disk) while no copy answers on the socket
+  // counts as held: this copy is the only one (lockUnwritten() tells).
   bool acquire();
+  bool lockUnwritten() const { return lockUnwritten_; }
   // Releases the lock and stops listening; later calls do nothing.
   void release();
   bool held() const;
@@ -54,6 +57,7 @@ class SingleInstance : public QObject {
 
   QString name_;
   std::unique_ptr<QLockFile> lock_;
+  bool lockUnwritten_ = false;
   QLocalServer* server_ = nullptr;
 };
 

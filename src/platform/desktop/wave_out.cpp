@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/core/event_pump.h"
+#include "platform/core/safe_write.h"
 
 namespace platform {
 
@@ -371,8 +372,7 @@ bool RecordingWaveSink::Start(const WaveData& wave, const QString& label, std::f
   p.DurationMs = wave.DurationMs();
   if (!folder_.isEmpty()) {
     p.File = QDir(folder_).filePath(QString("%1.wav").arg(log_.size() + 1, 3, 10, QChar('0')));
-    QFile file(p.File);
-    if (file.open(QIODevice::WriteOnly)) file.write(WaveImage(wave));
+    WriteFileWhole(p.File, WaveImage(wave));
   }
   log_.push_back(p);
   playing_ = true;

@@ -30,6 +30,7 @@
 #include "foundation/settings/rule_mask.h"
 #include "platform/core/process_end.h"
 #include "platform/core/registry_store.h"
+#include "platform/core/safe_write.h"
 #include "platform/desktop/system_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
@@ -280,9 +281,9 @@ int main(int argc, char** argv) {
   if (speech) std::fprintf(stderr, "selfplay: %d sounds played\n", int(heard->Log().size()));
 
   if (parser.isSet(outOpt)) {
-    QFile file(parser.value(outOpt));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(transcript.text()) < 0)
-      return Fail("cannot write " + parser.value(outOpt));
+    if (const platform::WriteResult written = platform::WriteFileWhole(parser.value(outOpt), transcript.text());
+        !written)
+      return Fail("cannot write " + parser.value(outOpt) + " (" + written.reason() + ")");
   } else {
     std::fwrite(transcript.text().constData(), 1, static_cast<size_t>(transcript.text().size()), stdout);
   }

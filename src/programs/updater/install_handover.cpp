@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/core/file_check.h"
+#include "platform/core/safe_write.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/desktop/system_box.h"
 #include "programs/updater/helpers.h"
@@ -129,13 +130,10 @@ void WriteInstallList() {
     HandOverFailed("The installer program cannot be found:\r\n     " + installer);
     return;
   }
-  QFile list(listFile);
-  if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(text.toLatin1()) != text.size() ||
-      !list.flush()) {
-    HandOverFailed("The work list could not be written:\r\n     " + listFile);
+  if (const platform::WriteResult written = platform::WriteFileWhole(listFile, text.toLatin1()); !written) {
+    HandOverFailed("The work list could not be written (" + written.reason() + "):\r\n     " + listFile);
     return;
   }
-  list.close();
   if (OnUpd* w = MainWindow()) w->hide();
   PumpEvents(0);
   const QStringList args = Upd.SelfUpdate ? QStringList{"nup"} : QStringList{};

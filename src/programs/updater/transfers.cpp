@@ -1,5 +1,7 @@
 #include "programs/updater/transfers.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -352,7 +354,8 @@ void DownloadItem() {
   download.check = check;
   DeleteLocalFile(Upd.TransferFile);
   download.file.setFileName(Upd.TransferFile);
-  if (!download.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Unbuffered: a write that the disk refuses fails at once, with its chunk.
+  if (!download.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
     EndWithFailure(kFailLocalFile);
     return;
   }
@@ -433,7 +436,9 @@ void DownloadItem() {
     return;
   }
   ShowTransferProgress();
-  const bool flushed = download.file.flush();
+  // On disk in full before it takes its name.
+  const bool flushed =
+      download.file.flush() && ::fsync(download.file.handle()) == 0 && download.file.error() == QFileDevice::NoError;
   download.file.close();
   PumpEvents(0);
   // Checked in full: only now does the file take its name.

@@ -13,6 +13,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "platform/core/safe_write.h"
 #include "platform/desktop/picture_box.h"
 #include "records/scoreboard.h"
 #include "table/audio/audio_state.h"
@@ -21,10 +22,14 @@ QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
 void Logit(const QString& text) {
   try {
-    QFile f(StartupLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write((text + "\r\n").toUtf8());
-    f.close();
+    const platform::WriteResult written = platform::AppendToFileEnd(StartupLogPath(), (text + "\r\n").toUtf8());
+    // The log cannot hold its own failure: the program's error output does,
+    // once a run.
+    static bool told = false;
+    if (!written && !told) {
+      told = true;
+      qWarning("Start-up log not written: %s (%s)", qUtf8Printable(StartupLogPath()), qUtf8Printable(written.reason()));
+    }
   } catch (...) {
   }
 }

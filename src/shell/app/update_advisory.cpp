@@ -13,6 +13,7 @@
 #include "foundation/settings/registry.h"
 #include "platform/core/event_pump.h"
 #include "platform/core/file_check.h"
+#include "platform/core/safe_write.h"
 #include "records/scoreboard.h"
 
 namespace {
@@ -89,7 +90,8 @@ void CheckUpdaterIntegrity() {
       platform::YieldBriefly();
       KillFile(updater);
     }
-    if (!QFile::copy(fresh, updater)) return;
+    QFile source(fresh);
+    if (!source.open(QIODevice::ReadOnly) || !platform::WriteFileWhole(updater, source.readAll())) return;
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RegistryWrite(kUpdaterKey, "UpdaterSize", check.size);
     RegistryWrite(kUpdaterKey, "UpdaterSHA256", check.hex());

@@ -10,6 +10,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/safe_mode.h"
+#include "platform/core/safe_write.h"
 #include "platform/desktop/system_box.h"
 #include "records/backups.h"
 #include "records/scoreboard.h"
@@ -33,9 +34,8 @@ void WriteDiagnosticDump() {
     const QString exportFile = App.UserFilesFolder + "/cribdiag.tmp";
     ExportReg(kExportForDiagnostic);
     {
-      QFile out(App.DiagnosticFile);
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ProgramError(75, "Path/File access error");
-      QTextStream text(&out);
+      QByteArray bytes;
+      QTextStream text(&bytes);
       QSize screen(0, 0);
       if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
       // Each engine as the start-up found it, so the dump tells which one the
@@ -59,9 +59,11 @@ void WriteDiagnosticDump() {
         while (!in.atEnd()) {
           QByteArray line = in.readLine();
           while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-          out.write(line + kCrLf);
+          bytes += line + kCrLf;
         }
       }
+      if (const platform::WriteResult written = platform::WriteFileWhole(App.DiagnosticFile, bytes); !written)
+        throw ProgramError(written.diskFull() ? 61 : 75, written.diskFull() ? "Disk full" : "Path/File access error");
     }
     KillFile(exportFile);
     WriteBackup(2);

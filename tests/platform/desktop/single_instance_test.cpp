@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/core/folders.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -88,4 +90,28 @@ TEST(SingleInstance, TheCloseMessageReachesTheHolderAndItsProcessIsKnown) {
   holder.release();
   EXPECT_FALSE(other.runningCopyAnswers());
   EXPECT_EQ(other.holderProcessId(), 0);
+}
+
+// The runtime folder on a full disk: the lock file cannot be written, which
+// is no sign of another copy. The first copy runs (and says so); a second
+// one still finds it on its socket.
+TEST(SingleInstance, ALockThatCannotBeWrittenIsNotAnotherCopy) {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir home;
+  const QString folder = home.path() + "/run";
+  QString why;
+  if (!SmallDisk::Mount(folder, 64, &why)) GTEST_SKIP() << why.toStdString();
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+  SmallDisk::Fill(folder);
+  {
+    platform::SingleInstance first("TESTMUTEXFULL"), second("TESTMUTEXFULL");
+    EXPECT_TRUE(first.acquire()) << "no copy runs";
+    EXPECT_TRUE(first.lockUnwritten());
+    EXPECT_FALSE(second.acquire()) << "the first copy answers";
+    first.release();
+    EXPECT_TRUE(second.acquire());
+  }
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  SmallDisk::Unmount(folder);
 }

@@ -574,6 +574,8 @@ class Player {
   void AnswerBox() {
     QWidget* box = QApplication::activeModalWidget();
     if (!box) return;
+    if (box != lastSeen_) Note(log_, "SEEN " + box->windowTitle());
+    lastSeen_ = box;
     if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
       if (!stopped_) Note(log_, "BOX " + box->windowTitle());
       stopped_ = true;
@@ -640,6 +642,7 @@ class Player {
   bool stopAtEndOfRound_;
   bool stopped_ = false;
   QString lastTurn_;
+  QWidget* lastSeen_ = nullptr;
 };
 
 TEST(KillsChild, PlaysUntilKilled) {
@@ -652,10 +655,12 @@ TEST(KillsChild, PlaysUntilKilled) {
   platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
   QFile log(qEnvironmentVariable(kPlayLog));
   ASSERT_TRUE(log.open(QIODevice::Append));
-  ASSERT_TRUE(Main());
-  Note(log, "STARTED");
+  // The player is there from the start: a box of the start-up (a disk
+  // that is full) is answered as well.
   Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
   player.Tick();
+  ASSERT_TRUE(Main());
+  Note(log, "STARTED");
   // Bounded: the test kills the player long before this.
   QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
@@ -665,7 +670,9 @@ TEST(KillsChild, PlaysUntilKilled) {
 // Plays the game of a HOME in a child until the test ends it.
 class PlayerRun {
  public:
-  PlayerRun(GameRun& run, const QString& stop = {}) : log_(run.Home() + "/play.log") {
+  // log: where the player notes what it did (by default in the HOME).
+  PlayerRun(GameRun& run, const QString& stop = {}, const QString& log = {})
+      : log_(log.isEmpty() ? run.Home() + "/play.log" : log) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kPlayHome, run.Home());
     env.insert(kPlayLog, log_);
@@ -945,6 +952,100 @@ TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTh
     EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
     EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), saved);
     EXPECT_EQ(Bytes(back), c.bytes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's HOME on a small disk of its own (4 MB), filled before the
+// start or during play, the game then ended by SIGTERM or SIGKILL: the saved
+// game and the scoreboard stay as they were (or are replaced by whole newer
+// ones), the player was told that saving failed, and once there is room
+// again the next start resumes the game.
+TEST_F(Kills, AFullDiskNeverCostsThePlayerHisGameOrHisScoreboard) {
+  enum class Fill { BeforeTheStart, DuringPlay };
+  struct Case {
+    Fill fill;
+    int signal;
+  };
+  for (const Case c : {Case{Fill::DuringPlay, SIGTERM}, Case{Fill::DuringPlay, SIGKILL},
+                       Case{Fill::BeforeTheStart, SIGTERM}, Case{Fill::BeforeTheStart, SIGKILL}}) {
+    SCOPED_TRACE(QString("%1, signal %2")
+                     .arg(c.fill == Fill::DuringPlay ? "filled during play" : "filled before the start")
+                     .arg(c.signal)
+                     .toStdString());
+    GameRun run;
+    QString why;
+    if (!SmallDisk::Mount(run.Home(), 4096, &why)) GTEST_SKIP() << why.toStdString();
+    struct Unmount {
+      QString folder;
+      ~Unmount() { SmallDisk::Unmount(folder); }
+    } unmount{run.Home()};
+    // The HOME as GameRun made it, now on the small disk.
+    GameHomeEnvironment(run.Home(), "offscreen");
+    RegistryWrite("Duravozo", "FirstRun", 0);
+    RegistryWrite("Duravozo\\Player", "ShowTipOfTheDay", 0);
+    run.PlaceMidGame();
+    QuickPlayer();
+    ForgetTheKilledRun();
+    const QString scoreboardFile = run.UserFiles() + "/player.cbs", savedFile = run.UserFiles() + "/player.cbk";
+    const QByteArray scoreboard = Bytes(scoreboardFile), saved = Bytes(savedFile);
+    platform::RegistryStore::instance().setFile(root() + "/config/registry.txt");
+    const Standing start = StandingOnDisk(run, root());
+    platform::RegistryStore::instance().setFile(run.StoreFile());
+
+    if (c.fill == Fill::BeforeTheStart) SmallDisk::Fill(run.Home());
+    // The player's notes are kept off the small disk.
+    QFile::remove(root() + "/play.log");
+    PlayerRun player(run, {}, root() + "/play.log");
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 2; }, 60000))
+        << "the game starts and is played: " << player.Lines().join(" | ").toStdString();
+    if (c.fill == Fill::DuringPlay) SmallDisk::Fill(run.Home());
+    const auto told = [&] {
+      const QStringList lines = player.Lines();
+      return lines.contains("SEEN Duravozo Cannot Save") || lines.contains("SEEN Duravozo Settings Not Saved");
+    };
+    const int turnsAtFill = int(player.Turns().size());
+    EXPECT_TRUE(player.WaitFor([&] { return told() && player.Turns().size() >= turnsAtFill + 2; }, 60000))
+        << "the player is told, and plays on: " << player.Lines().join(" | ").toStdString();
+    const QList<Standing> beforeFill = player.Turns().mid(0, c.fill == Fill::DuringPlay ? turnsAtFill : 0);
+    ::kill(static_cast<pid_t>(player.Process().processId()), c.signal);
+    ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs + 5000));
+    EXPECT_GE(player.Lines().filter("SEEN Duravozo Cannot Save").size() +
+                  player.Lines().filter("SEEN Duravozo Settings Not Saved").size(),
+              1)
+        << "told: " << player.Lines().join(" | ").toStdString();
+    EXPECT_TRUE(player.Lines().filter("INFORM").isEmpty());
+
+    if (c.fill == Fill::BeforeTheStart) {
+      EXPECT_EQ(Bytes(scoreboardFile), scoreboard) << "byte for byte";
+      EXPECT_EQ(Bytes(savedFile), saved) << "byte for byte";
+    } else {
+      // Saves made before the disk filled replace the files only whole.
+      EXPECT_TRUE(Bytes(scoreboardFile) == scoreboard || CheckScoreboardBytes(Bytes(scoreboardFile)) >= 0);
+    }
+    SmallDisk::Free(run.Home());
+    ExpectPlayerFilesWhole(run, 0);
+    if (HasFatalFailure()) return;
+
+    // The next start resumes the game: where it was when the disk filled
+    // (or the turn before), or where the files had it at the start.
+    if (c.fill == Fill::DuringPlay) {
+      ExpectResumedAtTheTurnOrTheOneBefore(run, root(), beforeFill);
+    } else {
+      ForgetTheKilledRun();
+      ASSERT_TRUE(run.Start());
+      ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
+      ASSERT_TRUE(run.EndWith(SIGTERM));
+      auto& store = platform::RegistryStore::instance();
+      store.setFile(root() + "/config/registry.txt");
+      const Standing resumed = StandingOnDisk(run, root());
+      store.setFile(run.StoreFile());
+      EXPECT_FALSE(resumed < start) << "resumed at " << resumed.Text() << ", saved at " << start.Text();
+    }
+    if (HasFatalFailure()) return;
   }
 }
 
