@@ -134,6 +134,12 @@ void Winsock_ConnectionRequest() {
 void EventCatcher_Timer() {
   TrapVoid(Loc("Icons:EventCatcher_Timer"), [] {
     WatchTheMeeting();
+    // The session's end found inside a wait that has since returned: the
+    // window is idle, nothing of the game waits, and it is carried out now.
+    if (Online.DropPending != 0 && !App.InDoEvents && !Game.MustWait && !App.MessageBoxOpen) {
+      ClearMustWait();
+      return;
+    }
     if (!Online.EventCatcherOn) return;
     if (DoIPActionsAndDropPending()) {
       Online.EventCatcherOn = false;
@@ -152,7 +158,8 @@ bool DoIPActionsAndDropPending() {
     if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
       SetPlayStatus(Game.PlayStatus);
       SetMousePointer(kPointerNormal);
-      if (Game.MustWait) ClearMustWait();
+      // A waiting point of the game: a session's end left for it is carried out.
+      if (Game.MustWait || Online.DropPending != 0) ClearMustWait();
       over = true;
     }
     GoDoEvents();
