@@ -130,7 +130,8 @@ void IPLinkDisconnect(bool showMessageIn) {
 
 void PeerProtocolError(const QString& why) {
   TrapVoid(Loc("Commcode:PeerProtocolError", why), [&] {
-    if (Online.LinkLost) return;
+    // A session that has ended has no peer left to fault.
+    if (Online.LinkLost || Online.OnlineRole == 0) return;
     Online.PartialMessage.clear();
     Online.PartialPending = false;
     Online.WaitingMessages.clear();

@@ -19,6 +19,7 @@ way a peer that sends without waiting delivers them.
 """
 import asyncio
 import random
+import signal
 import sys
 
 LOSSY = (b"OR", b"xR", b"xZ")
@@ -33,6 +34,7 @@ class Proxy:
         self.burst = burst
         self.every_kind = every_kind
         self.kinds = set()
+        self.seen = set()
         self.mismatched = 0
         self.rng = random.Random(seed)
         self.armed = False
@@ -116,6 +118,8 @@ class Proxy:
                 if code in (b"xR", b"xZ") and frame[4:5] != frame[9:-2]:
                     self.mismatched += 1
                 lossy = code != b"" and code != b"EX" if self.every_kind else code in LOSSY
+                if lossy:
+                    self.seen.add(code)
                 if lossy and ((self.every_kind and code not in self.kinds) or self.rng.random() < self.rate):
                     self.dropped += 1
                     self.kinds.add(code)
@@ -138,13 +142,20 @@ class Proxy:
         print(server.sockets[0].getsockname()[1], flush=True)
         async with server:
             await asyncio.wait_for(self.done.wait(), SESSION_LIMIT_S)
+        self.report()
+
+    def report(self):
         kinds = ",".join(sorted(k.decode() for k in self.kinds))
+        seen = ",".join(sorted(k.decode() for k in self.seen))
         print(f"dropped={self.dropped} repeated={self.repeated} split={self.split} bursts={self.bursts} "
-              f"kinds={kinds} mismatched={self.mismatched}", flush=True)
+              f"kinds={kinds} seen={seen} mismatched={self.mismatched}", flush=True)
 
 
 if __name__ == "__main__":
     burst = len(sys.argv) > 3 and sys.argv[3] == "burst"
     rate = 0.0 if burst else float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
     every_kind = len(sys.argv) > 4 and sys.argv[4] == "all"
-    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst, every_kind).run())
+    proxy = Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst, every_kind)
+    # Ended from outside once both sides are gone: the figures still come.
+    signal.signal(signal.SIGTERM, lambda *_: (proxy.report(), sys.exit(0)))
+    asyncio.run(proxy.run())

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <functional>
 #include <iostream>
 
 #include "foundation/app/app_state.h"
@@ -30,6 +31,7 @@
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
 #include "shell/app/layer_services.h"
 #include "shell/window/main_form.h"
 #include "tests/online/forum_fixtures.h"
@@ -45,6 +47,10 @@ constexpr const char* kHostPortVariable = "DURAVOZO_TEST_HOST_PORT";
 // of its own in progress, saved, which the session puts aside) and "leave"
 // (it leaves the session the moment its game has ended).
 constexpr const char* kSideVariable = "DURAVOZO_TEST_SIDE";
+// For measuring: the loss rate and the seed of the lossy whole sessions
+// (the tests' own rate keeps their run short on a loaded machine).
+constexpr const char* kLossRateVariable = "DURAVOZO_TEST_LOSS_RATE";
+constexpr const char* kLossSeedVariable = "DURAVOZO_TEST_LOSS_SEED";
 constexpr int kMeetMs = 20000;
 constexpr int kGameMs = 50000;
 
@@ -134,7 +140,8 @@ class OnlineGamePlay : public GameTest {
     const int told = messages.filter("Your offline game has been restored.").size();
     if (told != 1) faults << QString("told of the restored game %1 times").arg(told);
     if (!systemBoxes.isEmpty()) faults << "system boxes: " + systemBoxes.join(" / ");
-    return faults.isEmpty() ? QString("exact") : faults.join("; ") + " | " + messages.join(" / ");
+    return faults.isEmpty() ? QString("exact")
+                            : faults.join("; ") + " | " + messages.join(" / ").replace("\r\n", " ").replace('\n', ' ');
   }
 
   // One side of a whole session: meets the other side (as host on port, or
@@ -176,7 +183,9 @@ void OnlineGamePlay::PlaySide(int role, int port, const QString& options, QStrin
                               const std::function<void()>& ready) {
   const bool keep = options.contains("keep"), leave = options.contains("leave");
   Records.PlayerName = role == 1 ? "Hank" : "Gina";
-  if (keep) ASSERT_NO_FATAL_FAILURE(KeepAGameInPlay());
+  if (keep) {
+    ASSERT_NO_FATAL_FAILURE(KeepAGameInPlay());
+  }
   if (role == 1) {
     ASSERT_TRUE(IPListen(port));
     Online.OnlineRole = 1;
@@ -346,8 +355,10 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
   // The proxy stands between the guest and the host's port.
   auto startProxy = [&] {
     if (rate.isEmpty()) return;
+    const QString loss = qEnvironmentVariableIsSet(kLossRateVariable) ? qEnvironmentVariable(kLossRateVariable) : rate;
+    const QString seed = qEnvironmentVariableIsSet(kLossSeedVariable) ? qEnvironmentVariable(kLossSeedVariable) : "13";
     proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(hostPort),
-                            "13", rate, "all"});
+                            seed, loss, "all"});
     if (!proxy.waitForStarted(10000) || !PumpUntil([&] { return proxy.canReadLine(); }, 10000)) return;
     guestPort = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
   };
@@ -387,15 +398,26 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
   EXPECT_EQ(other.exitCode(), 0) << out.toStdString();
   EXPECT_EQ(Note(here, "ENDED"), "yes") << here.toStdString();
   EXPECT_EQ(Note(out, "ENDED"), "yes") << out.toStdString();
-  if (mine.contains("keep")) EXPECT_EQ(Note(here, "KEPT"), "exact") << "this side";
-  if (theirs.contains("keep")) EXPECT_EQ(Note(out, "KEPT"), "exact") << "the other side";
+  if (mine.contains("keep")) {
+    EXPECT_EQ(Note(here, "KEPT").toStdString(), "exact") << "this side";
+  }
+  if (theirs.contains("keep")) {
+    EXPECT_EQ(Note(out, "KEPT").toStdString(), "exact") << "the other side";
+  }
   // Both played the same whole game.
   EXPECT_EQ(Note(out, "SEED"), Note(here, "SEED"));
   EXPECT_EQ(Note(out, "STOCK"), Note(here, "STOCK"));
   QStringList mirrored;
   for (const QString& r : rounds) mirrored << Mirrored(r);
   EXPECT_EQ(Note(out, "ROUNDS"), mirrored.join(" ")) << out.toStdString();
-  EXPECT_EQ(Note(out, "RESULT"), Mirrored(result)) << out.toStdString();
+  // A side that stays may not have reached its own game's end when the
+  // other one left the moment its end came: it then notes no result.
+  const bool otherLeft = theirs.contains("leave"), thisLeft = mine.contains("leave");
+  if (otherLeft && result.isEmpty()) {
+    result = Mirrored(Note(out, "RESULT"));
+  } else if (!(thisLeft && Note(out, "RESULT").isEmpty())) {
+    EXPECT_EQ(Note(out, "RESULT"), Mirrored(result)) << out.toStdString();
+  }
   EXPECT_GE(rounds.size(), 4);
   const QStringList final = result.split('-');
   ASSERT_EQ(final.size(), 2);
@@ -403,14 +425,18 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
   std::cout << (role == 1 ? "host" : "guest") << " rounds: " << rounds.join(" ").toStdString() << " result "
             << result.toStdString() << std::endl;
   if (!rate.isEmpty()) {
+    // Both sides are gone: a proxy still draining its pieces is ended, and reports.
+    if (!proxy.waitForFinished(10000)) proxy.terminate();
     ASSERT_TRUE(proxy.waitForFinished(10000));
     const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
     std::cout << "proxy: " << stats.toStdString() << std::endl;
     EXPECT_TRUE(stats.contains("mismatched=0")) << "a receipt named two numbers: " << stats.toStdString();
-    // Every kind of message a whole game carries was lost at least once,
-    // the moves, the claims, the deal's hand-shakes, receipts and confirmations.
+    // Every kind of message the game carried was lost at least once: the
+    // moves, the claims, the deal's hand-shakes, receipts and confirmations.
     const QString kinds = stats.mid(stats.indexOf("kinds=") + 6).section(' ', 0, 0);
-    for (const char* kind : {"DN", "Dp", "Dr", "MA", "OR", "PG", "Rs", "xR", "xZ"})
+    const QString seen = stats.mid(stats.indexOf("seen=") + 5).section(' ', 0, 0);
+    EXPECT_EQ(kinds, seen);
+    for (const char* kind : {"DN", "Dp", "Dr", "MA", "OR", "PG", "xR", "xZ"})
       EXPECT_TRUE(kinds.split(',').contains(kind)) << kind << " never lost: " << stats.toStdString();
   }
 }

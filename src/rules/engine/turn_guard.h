@@ -7,6 +7,7 @@
 
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_outbox.h"
 
 // Counts the changes of the game on the table as a whole: an online
 // session's game taking the table, and the offline game coming back.
@@ -18,9 +19,12 @@ struct TurnMark {
   std::int16_t round = Game.RoundNumber;
   TurnNumberCode turn = TurnNumber();
   std::uint32_t table = TableSerial();
+  bool online = Peer().OnlineGame();
 
-  bool RoundChanged() const { return game != Game.GameNumber || round != Game.RoundNumber || table != TableSerial(); }
-  // Another game took the table: the round's own numbers may have moved on.
-  bool TableChanged() const { return table != TableSerial(); }
+  bool RoundChanged() const { return game != Game.GameNumber || round != Game.RoundNumber || TableChanged(); }
+  // Another game took the table, or the online session whose round this was
+  // has ended (its game is leaving the table): the round's own numbers may
+  // not have moved on.
+  bool TableChanged() const { return table != TableSerial() || (online && !Peer().OnlineGame()); }
   bool Changed() const { return RoundChanged() || turn != TurnNumber(); }
 };
