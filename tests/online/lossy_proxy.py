@@ -18,6 +18,7 @@ written together, as one burst cut at random places, without a pause, the
 way a peer that sends without waiting delivers them.
 """
 import asyncio
+import os
 import random
 import signal
 import sys
@@ -157,5 +158,5 @@ if __name__ == "__main__":
     every_kind = len(sys.argv) > 4 and sys.argv[4] == "all"
     proxy = Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst, every_kind)
     # Ended from outside once both sides are gone: the figures still come.
-    signal.signal(signal.SIGTERM, lambda *_: (proxy.report(), sys.exit(0)))
+    signal.signal(signal.SIGTERM, lambda *_: (proxy.report(), sys.stdout.flush(), os._exit(0)))
     asyncio.run(proxy.run())
