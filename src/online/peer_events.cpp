@@ -136,7 +136,18 @@ void EventCatcher_Timer() {
     WatchTheMeeting();
     // The session's end found inside a wait that has since returned: the
     // window is idle, nothing of the game waits, and it is carried out now.
-    if (Online.DropPending != 0 && !App.InDoEvents && !Game.MustWait && !App.MessageBoxOpen) {
+    // A wait that never looks at the session's end does not hold it for
+    // long either: the round's guards stop what follows it.
+    static std::uint32_t pendingSince = 0;
+    if (Online.DropPending == 0) {
+      pendingSince = 0;
+    } else if (pendingSince == 0) {
+      pendingSince = platform::TickCount();
+    }
+    const bool idle = !App.InDoEvents && !Game.MustWait;
+    const bool held = pendingSince != 0 && static_cast<std::int32_t>(platform::TickCount() - pendingSince) > 1000;
+    if (Online.DropPending != 0 && (idle || held) && !App.MessageBoxOpen) {
+      pendingSince = 0;
       ClearMustWait();
       return;
     }

@@ -278,7 +278,10 @@ void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes
   const bool won = p > o, lost = p < o;
   const int margin = won ? Game.PlayerFrontPeg - Game.OpponentFrontPeg : Game.OpponentFrontPeg - Game.PlayerFrontPeg;
   QString resultLine;
-  if (!SelfPlaying()) {
+  // How the game ends is settled as it begins: a session that ends meanwhile
+  // stops the computer's play, which must not turn this into a question.
+  const bool selfPlaying = SelfPlaying();
+  if (!selfPlaying) {
     Table().ShowStatusDisplay(kLineGameEnd);
     resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
     if (won || lost)
@@ -317,8 +320,9 @@ void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes
   }
   Keeper().AddGameToScoreboard(Game.GameNumber, p, o);
   Keeper().CheckScoremasts(kMastsAndSheet);
+  if (mark.RoundChanged()) return;
 
-  if (!SelfPlaying()) {
+  if (!selfPlaying) {
     if (!AskPlayAnother(resultLine, notes)) {
       return;
     }
