@@ -67,6 +67,10 @@ class Proxy:
                 writer.close()
             except Exception:
                 pass
+            # The figures so far, as each way ends: they stand even when the
+            # proxy is ended from outside before the other way has drained.
+            if self.every_kind:
+                self.report()
 
     async def pump_bursts(self, reader, writer):
         """Gathers what comes within a moment and writes it cut anywhere."""

@@ -425,10 +425,15 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
   std::cout << (role == 1 ? "host" : "guest") << " rounds: " << rounds.join(" ").toStdString() << " result "
             << result.toStdString() << std::endl;
   if (!rate.isEmpty()) {
-    // Both sides are gone: a proxy still draining its pieces is ended, and reports.
-    if (!proxy.waitForFinished(10000)) proxy.terminate();
-    ASSERT_TRUE(proxy.waitForFinished(10000));
-    const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
+    // Both sides are gone: a proxy still draining its pieces is ended; its
+    // last figures stand.
+    if (!proxy.waitForFinished(10000)) {
+      proxy.kill();
+      proxy.waitForFinished(10000);
+    }
+    const QStringList lines = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed().split('\n');
+    const QString stats = lines.filter("dropped=").value(lines.filter("dropped=").size() - 1);
+    ASSERT_FALSE(stats.isEmpty()) << lines.join(" / ").toStdString();
     std::cout << "proxy: " << stats.toStdString() << std::endl;
     EXPECT_TRUE(stats.contains("mismatched=0")) << "a receipt named two numbers: " << stats.toStdString();
     // Every kind of message the game carried was lost at least once: the
