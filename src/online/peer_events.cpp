@@ -134,6 +134,23 @@ void Winsock_ConnectionRequest() {
 void EventCatcher_Timer() {
   TrapVoid(Loc("Icons:EventCatcher_Timer"), [] {
     WatchTheMeeting();
+    // The session's end found inside a wait that has since returned: the
+    // window is idle, nothing of the game waits, and it is carried out now.
+    // A wait that never looks at the session's end does not hold it for
+    // long either: the round's guards stop what follows it.
+    static std::uint32_t pendingSince = 0;
+    if (Online.DropPending == 0) {
+      pendingSince = 0;
+    } else if (pendingSince == 0) {
+      pendingSince = platform::TickCount();
+    }
+    const bool idle = !App.InDoEvents && !Game.MustWait;
+    const bool held = pendingSince != 0 && static_cast<std::int32_t>(platform::TickCount() - pendingSince) > 1000;
+    if (Online.DropPending != 0 && (idle || held) && !App.MessageBoxOpen) {
+      pendingSince = 0;
+      ClearMustWait();
+      return;
+    }
     if (!Online.EventCatcherOn) return;
     if (DoIPActionsAndDropPending()) {
       Online.EventCatcherOn = false;
@@ -152,7 +169,8 @@ bool DoIPActionsAndDropPending() {
     if (Online.DropPending != 0 || !Online.OnlineGame || Online.LinkLost) {
       SetPlayStatus(Game.PlayStatus);
       SetMousePointer(kPointerNormal);
-      if (Game.MustWait) ClearMustWait();
+      // A waiting point of the game: a session's end left for it is carried out.
+      if (Game.MustWait || Online.DropPending != 0) ClearMustWait();
       over = true;
     }
     GoDoEvents();

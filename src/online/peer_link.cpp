@@ -109,6 +109,7 @@ bool IPSend(const QString& code, const QString& dataIn) {
     }
     if (PeerSocketStateNow() == kSocketConnected && !Online.LinkLost) {
       int digit = Online.SentSeq;
+      QString wire = data;
       if (Online.ProtocolLevel >= 2) {
         // A receipt or a confirmation leaves the wait for this side's own
         // data message alone, so a lost data message is still resent.
@@ -117,6 +118,10 @@ bool IPSend(const QString& code, const QString& dataIn) {
           digit = Online.ReceivedSeq;
           if (Online.ProtocolLevel == 4) Online.AwaitingConfirm = true;
         }
+        // A receipt or a confirmation names its number twice, in the digit
+        // and in the data: both are read now, from the same number, as the
+        // waits above may have moved the numbers on since the caller asked.
+        if (IsControl(code)) wire = QString::number(digit);
         if (!IsControl(code)) {
           Online.RoundTripStart = platform::TickCount();
         } else if (code == "xZ" && Online.RoundTripStart != 0) {
@@ -126,8 +131,8 @@ bool IPSend(const QString& code, const QString& dataIn) {
           Online.RoundTripStart = 0;
         }
       }
-      PeerSocketNow().Write(FrameMessage(code, digit, data));
-      AddTrace("Out:", digit, code, data);
+      PeerSocketNow().Write(FrameMessage(code, digit, wire));
+      AddTrace("Out:", digit, code, wire);
       GoDoEvents();
       if (Online.ProtocolLevel == 4) {
         if (Online.ConfirmWaitCount == 0 && Online.AwaitingConfirm)

@@ -22,6 +22,20 @@ const QByteArray kMarker = "~M8";
 
 bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
 
+// The peer's next data message while this side waits for the confirmation
+// of its receipt: the peer sends it only once it had that receipt, so it
+// confirms it (the confirmation itself may have been lost on the way).
+bool ConfirmsOurReceipt(const PeerFrame& f) {
+  return Online.AwaitingConfirm && Online.ProtocolLevel >= 2 && f.numbered && !IsControl(f.code) &&
+         f.digit == IPNextPacketSeq(Online.ReceivedSeq);
+}
+
+void TakeAsConfirmation(int digit) {
+  if (!Online.AwaitingConfirm) return;
+  Online.AwaitingConfirm = false;
+  if (App.DeveloperMode) AddToCommStack("In:", digit, "xZ", "0");
+}
+
 void Dispatch(const PeerFrame& f) {
   // A receipt may be taken while a data message is being acted on (it
   // answers a send of that message's handler): the message keeps its place.
@@ -79,13 +93,9 @@ void TakeMessage(const PeerFrame& f) {
   }
   if (d != Online.ReceivedSeq || Online.AwaitingConfirm) {
     if (d != IPNextPacketSeq(Online.ReceivedSeq)) return;
-    if (Online.AwaitingConfirm) {
-      // The peer has moved on, so it had our receipt: this stands for the
-      // confirmation, and the message itself comes again.
-      Online.AwaitingConfirm = false;
-      if (App.DeveloperMode) AddToCommStack("In:", d, "xZ", "0");
-      return;
-    }
+    // The peer has moved on, so it had our receipt: this stands for the
+    // confirmation, and the message itself is taken.
+    TakeAsConfirmation(d);
     Online.ReceivedSeq = d;
     Dispatch(f);
     return;
@@ -153,6 +163,13 @@ bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
   f.code = QString::fromLatin1(text.mid(at, 2));
   f.data = QString::fromUtf8(text.mid(at + 3));
   if (f.data.size() > kMaxPeerDataChars) return false;
+  if (f.code == "CV") {
+    // A chat line is the partner's words, not the game's: a build that lets
+    // a tab or another control character through loses that character here,
+    // as this game's own chat box would, and the game goes on.
+    f.data.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return true;
+  }
   for (const QChar c : f.data)
     if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
   // A data message always carries a digit of 1 to 9; only a receipt of a
@@ -246,6 +263,9 @@ void ReadHeldInput(bool settled) {
       // handler may wait for this side's own answers, which is why the
       // receipts and confirmations behind it are still taken).
       if (!IsControl(f.code) && (Online.InputBusy || !Online.WaitingMessages.isEmpty())) {
+        // It ends the wait for the confirmation of the message being acted
+        // on, and waits its turn.
+        if (ConfirmsOurReceipt(f)) TakeAsConfirmation(f.digit);
         if (!Hold(message)) return;
         continue;
       }

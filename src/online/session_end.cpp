@@ -29,10 +29,13 @@ void TellLinkEnd(const QString& text, const QString& speech, const QString& titl
   ShowMessage(text, 2, "OK", "", "", "", 1, title);
 }
 
-// The session ends at once, or after the move under way.
+// The session ends at once when nothing of the game is under way. A move
+// under way finishes first (quickly), and an end found inside a wait is left
+// to the game's own waiting points (the online waits, the end of the move,
+// the idle window): the code that waits expects no other game on the table.
 void EndLinkNowOrLater() {
-  if (Game.MustWait) {
-    HurryTheMove();
+  if (Game.MustWait || App.InDoEvents) {
+    if (Game.MustWait) HurryTheMove();
     Online.DropPending = 2;
     return;
   }
@@ -59,8 +62,10 @@ void IPLinkPrepareDrop(bool showMessage) {
       return;
     }
     if (Online.OnlineGame) {
-      IPSend("EX", "OK");
+      // Marked before the send: the peer's answer to it (its close) may come
+      // while it is sent, and is no departure of the peer's.
       Online.DropReason = 1;
+      IPSend("EX", "OK");
     }
     Online.LinkLost = true;
     Online.DropPending = 0;
@@ -81,6 +86,9 @@ void IPLinkDroppedByThem(const QString& code) {
                   "Duravozo - Game Mismatch");
     } else if (code == "DE") {
       IPLinkEnded("The host party has declined.\r\n\r\nYou are not online.", "Your opponent has declined.", false);
+    } else if (Online.DropReason == 1) {
+      // This side is leaving: the peer's going is its answer, not news.
+      EndLinkNowOrLater();
     } else {
       IPLinkEnded(kDisconnectedText, kDisconnectedSpeech, true);
     }
@@ -122,7 +130,8 @@ void IPLinkDisconnect(bool showMessageIn) {
 
 void PeerProtocolError(const QString& why) {
   TrapVoid(Loc("Commcode:PeerProtocolError", why), [&] {
-    if (Online.LinkLost) return;
+    // A session that has ended has no peer left to fault.
+    if (Online.LinkLost || Online.OnlineRole == 0) return;
     Online.PartialMessage.clear();
     Online.PartialPending = false;
     Online.WaitingMessages.clear();

@@ -119,3 +119,45 @@ TEST_F(ChatBox, EveryLineTheBoxAcceptsReachesTheOtherGameAndKeepsTheSession) {
     CloseCommForm();
   }
 }
+
+// Another build's chat box may let a tab or another control character
+// through: the partner's line arrives without them, at every level, and the
+// game goes on.
+TEST_F(ChatBox, APartnersLineWithControlCharactersIsStrippedAndKeepsTheSession) {
+  const struct {
+    const char* name;
+    int level;
+    QByteArray wire;
+  } cases[] = {
+      {"level 3, a tab", 3, "~M8/1%CV=one\ttwo\r\n"},
+      {"level 3, escape, bell and delete", 3,
+       "~M8/2%CV=a\x1b"
+       "b\x07"
+       "c\x7f"
+       "d\r\n"},
+      {"level 4, a tab", 4, "~M8/3%CV=well\tplayed\r\n"},
+      {"level 0, a tab", 0, "~M8/CV=one\ttwo"},
+  };
+  const QString expected[] = {"onetwo", "abcd", "wellplayed", "onetwo"};
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearChatHistory();
+    Online.ProtocolLevel = c.level;
+    Online.MessageTerminator = c.level >= 3 ? "\r\n" : "";
+    SetCommFormRunner([&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+    // The partner confirms the receipt as the link's rules say.
+    peer->onData = [&](const QByteArray& chunk) {
+      if (chunk.contains("~M8/3%xR=3\r\n")) peer->Send("~M8/3%xZ=3\r\n");
+    };
+    peer->Send(c.wire);
+    ASSERT_TRUE(peer->PumpUntil([&] { return !ChatHistory().isEmpty(); })) << messages.join(" / ").toStdString();
+    EXPECT_EQ(ChatHistory()[0].Kind, kChatReceived);
+    EXPECT_EQ(ChatHistory()[0].Text, expected[i++]);
+    EXPECT_TRUE(Online.OnlineGame);
+    EXPECT_FALSE(Online.LinkLost);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketConnected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+    CloseCommForm();
+  }
+}

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """A lossy TCP proxy on 127.0.0.1 between two peer-link ends.
 
-Usage: lossy_proxy.py <target port> <random seed> [rate | burst]. Prints the
-port it listens on, takes one connection, and forwards both ways. Once the
-first move ("OR") has passed, every whole numbered message of a move, a
-receipt or a confirmation may be dropped (about one in ten, or the given
-rate) or sent twice, and every message is written in small pieces with short
-pauses between them. Prints how many messages it dropped, repeated and split
-when both sides close.
+Usage: lossy_proxy.py <target port> <random seed> [rate | burst] [all].
+Prints the port it listens on, takes one connection, and forwards both ways.
+Once the first move ("OR") has passed, every whole numbered message of a
+move, a receipt or a confirmation may be dropped (about one in ten, or the
+given rate) or sent twice, and every message is written in small pieces with
+short pauses between them. With "all", every numbered message but the
+leaving ("EX") may be lost, and the first message of each kind is: every
+kind is lost at least once. Prints how many messages it dropped, repeated
+and split when both sides close, the kinds it dropped, and how many receipts
+or confirmations named two numbers (their digit and their data differing).
 
 With "burst" nothing is lost or repeated and nothing waits: from the first
 byte on, the messages that come within a few milliseconds of each other are
@@ -15,17 +18,25 @@ written together, as one burst cut at random places, without a pause, the
 way a peer that sends without waiting delivers them.
 """
 import asyncio
+import os
 import random
+import signal
 import sys
 
 LOSSY = (b"OR", b"xR", b"xZ")
+# Ends the proxy in any case: the longest session a test may play through it.
+SESSION_LIMIT_S = 600
 
 
 class Proxy:
-    def __init__(self, target, seed, rate, burst=False):
+    def __init__(self, target, seed, rate, burst=False, every_kind=False):
         self.target = target
         self.rate = rate
         self.burst = burst
+        self.every_kind = every_kind
+        self.kinds = set()
+        self.seen = set()
+        self.mismatched = 0
         self.rng = random.Random(seed)
         self.armed = False
         self.dropped = self.repeated = self.split = self.bursts = 0
@@ -56,6 +67,10 @@ class Proxy:
                 writer.close()
             except Exception:
                 pass
+            # The figures so far, as each way ends: they stand even when the
+            # proxy is ended from outside before the other way has drained.
+            if self.every_kind:
+                self.report()
 
     async def pump_bursts(self, reader, writer):
         """Gathers what comes within a moment and writes it cut anywhere."""
@@ -105,11 +120,17 @@ class Proxy:
                 end = held.index(b"\r\n") + 2
                 frame, held = held[:end], held[end:]
                 code = frame[6:8] if frame[5:6] == b"%" else b""
-                if code in LOSSY and self.rng.random() < self.rate:
+                if code in (b"xR", b"xZ") and frame[4:5] != frame[9:-2]:
+                    self.mismatched += 1
+                lossy = code != b"" and code != b"EX" if self.every_kind else code in LOSSY
+                if lossy:
+                    self.seen.add(code)
+                if lossy and ((self.every_kind and code not in self.kinds) or self.rng.random() < self.rate):
                     self.dropped += 1
+                    self.kinds.add(code)
                     continue
                 await self.write_in_pieces(writer, frame)
-                if code in LOSSY and self.rng.random() < self.rate:
+                if lossy and self.rng.random() < self.rate:
                     self.repeated += 1
                     await self.write_in_pieces(writer, frame)
         if held:
@@ -125,11 +146,21 @@ class Proxy:
         server = await asyncio.start_server(self.serve, "127.0.0.1", 0)
         print(server.sockets[0].getsockname()[1], flush=True)
         async with server:
-            await asyncio.wait_for(self.done.wait(), 60)
-        print(f"dropped={self.dropped} repeated={self.repeated} split={self.split} bursts={self.bursts}", flush=True)
+            await asyncio.wait_for(self.done.wait(), SESSION_LIMIT_S)
+        self.report()
+
+    def report(self):
+        kinds = ",".join(sorted(k.decode() for k in self.kinds))
+        seen = ",".join(sorted(k.decode() for k in self.seen))
+        print(f"dropped={self.dropped} repeated={self.repeated} split={self.split} bursts={self.bursts} "
+              f"kinds={kinds} seen={seen} mismatched={self.mismatched}", flush=True)
 
 
 if __name__ == "__main__":
     burst = len(sys.argv) > 3 and sys.argv[3] == "burst"
     rate = 0.0 if burst else float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
-    asyncio.run(Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst).run())
+    every_kind = len(sys.argv) > 4 and sys.argv[4] == "all"
+    proxy = Proxy(int(sys.argv[1]), int(sys.argv[2]), rate, burst, every_kind)
+    # Ended from outside once both sides are gone: the figures still come.
+    signal.signal(signal.SIGTERM, lambda *_: (proxy.report(), sys.stdout.flush(), os._exit(0)))
+    asyncio.run(proxy.run())

@@ -243,8 +243,9 @@ TEST_F(PeerLink, MessagesThatBreakTheProtocolEndTheLinkWithAClearMessage) {
       "~M8/1%OR=XX/0/\r\n",                                  // no such action
       "~M8/1%PG=sF/99/2/0/11/1/2/3/4/5/6/7/8/9/10/11&\r\n",  // eleven cards
       "~M8/1%PG=sF/99/40/0/2/50/230&\r\n",                   // points out of range
-      "~M8/1%CV=a\x01z\r\n",                                 // a control character
-      "hello\r\n",                                           // no message at all
+      "~M8/1%DN=12\x01"
+      "3\r\n",      // a control character (a chat line loses it)
+      "hello\r\n",  // no message at all
   };
   for (const char* bytes : cases) {
     Connect(3);

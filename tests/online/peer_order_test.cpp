@@ -113,6 +113,41 @@ TEST_F(PeerOrder, AWaitOfThePeerThatEndsAndBeginsAgainIsTakenInOrder) {
   }
 }
 
+// The confirmation of this side's receipt is lost and the peer's next
+// message follows: the peer sends it only once it had the receipt, so it
+// stands for the confirmation, and both messages are acted on in order at
+// once (the second waited behind the first, which waited for the lost
+// confirmation until the link was given up). Every receipt names one number
+// in its digit and its data.
+TEST_F(PeerOrder, ThePeersNextMessageMakesGoodALostConfirmation) {
+  InGame(4);
+  bool followed = false, confirmed = false;
+  QByteArray seen;
+  peer->onData = [&](const QByteArray& chunk) {
+    seen += chunk;
+    if (!followed && seen.contains("~M8/1%xR=1\r\n")) {
+      followed = true;  // the "xZ" for it is lost on the way
+      peer->Send("~M8/2%MA=FALSE\r\n");
+    }
+    if (!confirmed && seen.contains("~M8/2%xR=2\r\n")) {
+      confirmed = true;
+      peer->Send("~M8/2%xZ=2\r\n");
+    }
+  };
+  peer->Send("~M8/1%MA=TRUE\r\n");
+  ASSERT_TRUE(
+      peer->PumpUntil([&] { return confirmed && !Online.AwaitingConfirm && Online.ConfirmWaitCount == 0; }, 10000))
+      << peer->Received().toStdString() << messages.join(" / ").toStdString();
+  EXPECT_FALSE(Online.PeerWaiting) << "the later \"FALSE\" was taken after the \"TRUE\"";
+  EXPECT_EQ(Online.ReceivedSeq, 2);
+  EXPECT_TRUE(Online.OnlineGame);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+  for (const QByteArray& line : peer->Received().split('\n')) {
+    if (!line.contains("%xR=") && !line.contains("%xZ=")) continue;
+    EXPECT_EQ(line.mid(4, 1), line.mid(line.indexOf('=') + 1).trimmed()) << line.toStdString();
+  }
+}
+
 // A level-3 peer sends its messages without waiting for answers: a burst of
 // them, whole or cut anywhere, is acted on message by message in order.
 TEST_F(PeerOrder, ABurstOfMessagesIsActedOnInOrderHoweverItIsCut) {

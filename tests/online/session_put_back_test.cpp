@@ -26,6 +26,7 @@
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
+#include "tests/online/kept_game_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -55,61 +56,7 @@ class SessionPutBack : public GameTest {
     GameTest::TearDown();
   }
 
-  // A game of the player's in the middle of its second round's play.
-  static void GameInPlay() {
-    Game.NewGamePending = false;
-    Game.GameNumber = 1;
-    Game.RoundNumber = 2;
-    Game.GameStarter = kOpponentSide;
-    Game.RoundStarter = kPlayerSide;
-    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(((i * 11) % 52 + 1) * 10);
-    Game.StockIndex = 13;
-    Game.PlayerHandCount = 4;
-    const CardCode player[] = {MakeCard(1, 2), MakeCard(2, 5), MakeCard(3, 9), MakeCard(4, 13)};
-    for (int i = 0; i < 4; ++i) Game.PlayerHand[i + 1] = player[i];
-    Game.OpponentHandCount = 4;
-    const CardCode opponent[] = {MakeCard(1, 1), MakeCard(2, 7), MakeCard(4, 10), 0};
-    for (int i = 0; i < 3; ++i) Game.OpponentHand[i + 1] = opponent[i];
-    Game.OpponentHand[4] = kEmptySlot;
-    Game.OpponentCardsUsed = 1;
-    Game.PlayedCount = 1;
-    Game.PlayedPile[1] = MakeCard(3, 4) + 1;
-    Game.PlayerCribCount = Game.OpponentCribCount = 2;
-    Game.PlayerCribCards[1] = MakeCard(4, 1);
-    Game.PlayerCribCards[2] = MakeCard(4, 2);
-    Game.OpponentCribCards[1] = MakeCard(3, 12);
-    Game.OpponentCribCards[2] = MakeCard(3, 11);
-    Game.RoundPhase = kPhasePlay;
-    Game.PlayStatus = kStatusPlayerActs;
-    Game.WhoseTurn = kPlayerSide;
-    Game.PlayerScore = 40;
-    Game.OpponentScore = 31;
-    Game.PlayerFrontPeg = 40;
-    Game.OpponentFrontPeg = 31;
-    Records.RoundScoreLogCount = 1;
-    Records.RoundScoreLog[1].Side = kOpponentSide;
-    Records.RoundScoreLog[1].Kind = kScoreFifteen;
-    Records.RoundScoreLog[1].Points = 2;
-    Records.RoundScoreLog[1].Turn = 1;
-    Game.SavedSeed = 987654;
-  }
-
-  // The deal's own values, for comparing before and after.
-  static QByteArray DealBytes() {
-    const DealState& deal = Game;
-    QByteArray out;
-    out += QByteArray::number(deal.StockIndex) + "/" + QByteArray::number(deal.PlayerHandCount) + "/" +
-           QByteArray::number(deal.OpponentHandCount) + "/" + QByteArray::number(deal.PlayedCount) + "/" +
-           QByteArray::number(deal.RoundPhase) + "/" + QByteArray::number(deal.PlayStatus) + "/" +
-           QByteArray::number(deal.GameNumber) + "/" + QByteArray::number(deal.RoundNumber) + "/" +
-           QByteArray::number(deal.PlayerScore) + "/" + QByteArray::number(deal.OpponentScore) + "/" +
-           QByteArray::number(deal.SavedSeed, 'f', 0) + "/" + QByteArray::number(Records.RoundScoreLogCount);
-    for (int i = 1; i <= kHandSlots; ++i) out += "," + QByteArray::number(deal.PlayerHand[i]);
-    for (int i = 1; i <= kHandSlots; ++i) out += "," + QByteArray::number(deal.OpponentHand[i]);
-    for (int i = 1; i <= kPileSlots; ++i) out += "," + QByteArray::number(deal.PlayedPile[i]);
-    for (int i = 1; i <= kStockSlots; ++i) out += "," + QByteArray::number(deal.Stock[i]);
-    return out;
-  }
+  static void GameInPlay() { LayAGameInPlay(); }
 
   // This side waits as host, its guest comes through the loopback peer, and
   // the player accepts the guest.
@@ -164,6 +111,8 @@ class SessionPutBack : public GameTest {
       return Online.OnlineRole == 0;
     })) << messages.join(" / ").toStdString();
   }
+
+  void ExitDuringASession(bool peerClosesAtOnce);
 
   std::unique_ptr<MainForm> form;
   std::unique_ptr<LoopbackPeer> peer;
@@ -238,9 +187,12 @@ TEST_F(SessionPutBack, ASessionDuringAGameGivesTheGameBackExactly) {
   }
 }
 
-// Exit in the middle of an online round: the peer is told, and the game of
-// the player's that the session set aside is the one saved for the next start.
-TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) {
+// Exit in the middle of an online round: the peer is told, the player is
+// told that the offline game is back (his own leaving is no departure of his
+// opponent's, even when the peer closes the moment the "EX" reaches it), and
+// the game of the player's that the session set aside is the one saved for
+// the next start.
+void SessionPutBack::ExitDuringASession(bool peerClosesAtOnce) {
   GameInPlay();
   const QString saved = GameBackupPath(1);
   WriteBackup(1);
@@ -248,13 +200,23 @@ TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) {
   KillFile(saved);  // the game in play was never saved before
   before = DealBytes();
   ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+  if (peerClosesAtOnce)
+    peer->onData = [this](const QByteArray& chunk) {
+      if (chunk.contains("EX=OK")) peer->Close();
+    };
   Options.NoRUSure = -1;
   EndSession(kEndByUser);
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received().contains("EX=OK"); })) << peer->Received().toStdString();
   EXPECT_EQ(readAll(saved), game);
   EXPECT_EQ(DealBytes(), before);
   EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
+  EXPECT_TRUE(messages.filter("Your opponent has disconnected").isEmpty()) << messages.join(" / ").toStdString();
+  EXPECT_EQ(messages.filter(kRestored).size(), 1) << messages.join(" / ").toStdString();
 }
+
+TEST_F(SessionPutBack, ExitDuringASessionTellsThePeerAndSavesTheOfflineGame) { ExitDuringASession(false); }
+
+TEST_F(SessionPutBack, ExitDuringASessionIsNoDepartureOfThePeersWhenThePeerClosesAtOnce) { ExitDuringASession(true); }
 
 // The window closed (by the player, or by the desktop asking the program to
 // end) in the middle of an online round: as with Exit, the peer is told and

@@ -252,6 +252,8 @@ bool LoopbackPeer::Closed() {
   return socket_->state() != QAbstractSocket::ConnectedState;
 }
 
+void LoopbackPeer::Close() { socket_->disconnectFromHost(); }
+
 void LoopbackPeer::Send(const QByteArray& bytes) {
   socket_->write(bytes);
   socket_->flush();

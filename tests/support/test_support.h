@@ -110,6 +110,8 @@ class LoopbackPeer {
   QByteArray Received();
   void ClearReceived();
   void Send(const QByteArray& bytes);
+  // Closes this peer's end, as a peer that leaves.
+  void Close();
   // Called with each chunk as it arrives (may write answers).
   std::function<void(const QByteArray&)> onData;
   // The tick count (of the replaced clock) at each arrival.

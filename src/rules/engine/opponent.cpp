@@ -124,6 +124,12 @@ bool OpponentsTurn() {
         return false;
       }
       Peer().IPSend("MA", "FALSE");
+      if (mark.Changed() || !Peer().OnlineGame()) {
+        // The session ended while the peer was told: its move left with it.
+        restore();
+        ClearMustWait();
+        return false;
+      }
       Peer().OnlineReceiving() = true;
       Game.ScenarioStepCount = 0;
       const QString code = Peer().PeerAction().left(2);

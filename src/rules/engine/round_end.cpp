@@ -208,11 +208,18 @@ void ExitAfterDealIfAsked(const DisplayNotes& display) {
 // The play-another question and its answers; true to deal the next game.
 bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
   const QString question = resultLine + "\n\n" + "     Play Another?";
+  const TurnMark mark;
   for (int guard = 0; guard < 50; ++guard) {
     App.MessageSpeakText2 = Sound().GetRandomText(10);
     Game.PlayAnotherOpen = true;
     const int answer = ShowMessage(question, 2, "Yes", "No", "Details", "Scores", 1,
                                    "END OF GAME  " + QString::number(Game.GameNumber));
+    // The online session ended while the question was up: its game has left
+    // the table, and no answer acts on the one that came back.
+    if (mark.RoundChanged()) {
+      Game.PlayAnotherOpen = false;
+      return false;
+    }
     if (answer == 3) {
       Game.ResultsWindowOpen = true;
       Game.PlayerRoundPoints = notes.playerRoundPoints;
@@ -266,12 +273,15 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
 }
 
 // The end of a game: result, counters, record, question, next game.
-void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
+void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes& display) {
   const int p = Game.PlayerScore, o = Game.OpponentScore;
   const bool won = p > o, lost = p < o;
   const int margin = won ? Game.PlayerFrontPeg - Game.OpponentFrontPeg : Game.OpponentFrontPeg - Game.PlayerFrontPeg;
   QString resultLine;
-  if (!SelfPlaying()) {
+  // How the game ends is settled as it begins: a session that ends meanwhile
+  // stops the computer's play, which must not turn this into a question.
+  const bool selfPlaying = SelfPlaying();
+  if (!selfPlaying) {
     Table().ShowStatusDisplay(kLineGameEnd);
     resultLine = QString("You ") + (won ? "Won" : lost ? "Lost" : "Tied") + " This Game";
     if (won || lost)
@@ -298,6 +308,9 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
     AddScenarioTrack(won ? kPlayerSide : lost ? kOpponentSide : kNobody, won || lost ? 122 : 123, 0);
     if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   }
+  // A session that ended meanwhile took its game with it: nothing of it is
+  // counted or recorded on the game that came back to the table.
+  if (mark.RoundChanged()) return;
   if (won) {
     ++Keeper().GamesWon();
     CountSkunks(true, margin);
@@ -307,14 +320,16 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   }
   Keeper().AddGameToScoreboard(Game.GameNumber, p, o);
   Keeper().CheckScoremasts(kMastsAndSheet);
+  if (mark.RoundChanged()) return;
 
-  if (!SelfPlaying()) {
+  if (!selfPlaying) {
     if (!AskPlayAnother(resultLine, notes)) {
       return;
     }
   } else {
     WaitForSilence();
   }
+  if (mark.RoundChanged()) return;
 
   // The next game.
   Keeper().ResetRoundScores();
@@ -329,6 +344,7 @@ void EndOfGame(const RoundNotes& notes, const DisplayNotes& display) {
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
   Keeper().RedrawScoresheet();
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
+  if (mark.TableChanged()) return;
   if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   Game.RedealFlag = false;
   Game.GameStarter = WhoStartsGame(Game.GameNumber);
@@ -347,6 +363,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   if (Peer().OnlineGame() && RulesInForce().showMuggins && Game.PeerCountAwaited) {
     Peer().OnlineAction() = "NM";
     Peer().TransmitPlayerActions();
+    if (mark.RoundChanged()) return;  // the session ended while the peer was told
   }
   Game.PeerCountAwaited = false;
   if (App.CurrentPointerCode == kStdHourglass) SetMousePointer(kPointerNormal);
@@ -365,21 +382,23 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     Game.GameOverFlag = false;
   }
   Table().ShowStatusDisplay(kLineRoundEnd);
-  const bool quietly = Game.GameOverFlag;
+  if (!Game.GameOverFlag)
+    RoundSound(Game.PlayerRoundPoints < Game.OpponentRoundPoints ? Options.SoundRoundLose : Options.SoundRoundWin);
+  // Nothing of a round whose session ended meanwhile is counted or recorded
+  // on the game that came back to the table.
+  if (mark.RoundChanged()) return;
   if (Game.PlayerRoundPoints > Game.OpponentRoundPoints) {
-    if (!quietly) RoundSound(Options.SoundRoundWin);
     ++Game.RoundsWon;
     AddScenarioTrack(kPlayerSide, 120, 0);
   } else if (Game.PlayerRoundPoints < Game.OpponentRoundPoints) {
-    if (!quietly) RoundSound(Options.SoundRoundLose);
     ++Game.RoundsLost;
     AddScenarioTrack(kOpponentSide, 120, 0);
   } else {
-    if (!quietly) RoundSound(Options.SoundRoundWin);
     AddScenarioTrack(kNobody, 121, 0);
   }
   Keeper().AddRoundToScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
   StandingRemark();
+  if (mark.RoundChanged()) return;
   Game.ResultsWindowOpen = true;
 
   if (!SelfPlaying()) {
@@ -423,14 +442,16 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     Keeper().RedrawScoresheet();
     WaitForSilence();
   }
+  if (mark.RoundChanged()) return;
   Game.GameEndExit = false;
   if (Game.GameOverFlag) {
-    EndOfGame(notes, display);
+    EndOfGame(mark, notes, display);
     return;
   }
   // The next round.
   ++Game.RoundNumber;
   if (SelfPlaying()) WaitAMoment(Options.AutoPlaySpeed);
+  if (mark.TableChanged()) return;
   Keeper().ResetGameTotals();
   Game.RedealFlag = false;
   if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);

@@ -494,6 +494,8 @@ void OnlineAutoLoop(bool on) {
       Table().ShowStatusDisplay(kLineNone);
       DoHint(kHintShown);
       GoDoEvents();
+      // The loop's own waiting point: a session's end left for it is carried out.
+      if (Peer().DropPending() != 0) Peer().DoIPActionsAndDropPending();
     }
     Scoring.AutoPlayLoop = Scoring.AutoPlayActive = Scoring.AutoPlayMode = false;
     Scoring.AutoPlayQuickly = Scoring.AutopilotOn = false;

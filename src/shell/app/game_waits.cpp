@@ -49,6 +49,7 @@ void game_shell::WaitForSilence() {
 void game_shell::ClearMustWait() {
   TrapVoid(Loc("General:ClearMustWait"), [] {
     if (Online.DropPending == 1) {
+      Online.DropReason = 1;  // the peer's close in answer is no departure of its own
       if (Online.OnlineGame) IPSend("EX", "OK");
       Online.LinkLost = true;
       Online.DropPending = 0;

@@ -16,6 +16,7 @@
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/turn_guard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/window/menus.h"
 #include "table/display/display_state.h"
@@ -127,6 +128,9 @@ void PutBack() {
 
 void OfflineGameState(int mode, int reason) {
   TrapVoid(Loc("Commcode:OfflineGameState", mode, reason), [&] {
+    // Whatever of the game that was on the table is still under way (a wait
+    // of its round, a box about its end) finds the table changed and stops.
+    NoteTableChanged();
     if (mode == kSetGameAside)
       KeepAside(reason);
     else
