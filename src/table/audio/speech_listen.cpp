@@ -54,7 +54,7 @@ struct Listening {
 };
 
 // How many grammars of the words in use the recognizer keeps at a time.
-constexpr int kGrammarsKept = 16;
+constexpr int kGrammarsKept = 4;
 // How often the words in use are looked at while listening.
 constexpr int kFollowWordsMs = 150;
 Listening& L() {

@@ -362,8 +362,10 @@ TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
     for (const QString& w : out) EXPECT_FALSE(words.contains(w)) << situation << ": " << w.toStdString();
   };
   Throwing();
+  Hand({kAceHearts, kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds, kFourClubs});
   check("the throw", {"Discard", "Ace", "Hearts", "OK", "Forget", "Hint"}, {"Play", "Go", "Done", "Start", "Deal"});
   Playing({kFiveHearts});
+  Hand({kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds});
   check("the play", {"Play", "Go", "Pass", "Declare", "15", "Pair", "King"}, {"Discard", "Done", "Start", "Deal"});
   Game.RoundPhase = kPhaseShow;
   check("the show", {"Select", "Declare", "Done", "Sequence"}, {"Discard", "Play", "Go", "Start"});
