@@ -48,32 +48,24 @@ struct Voice {
   const char* name;
   int speed;
 };
-const Voice kVoices[] = {{"en-us", 150},          {"en-gb", 165},          {"en-gb-scotland", 140},
-                         {"en-gb-x-rp", 175},     {"en-gb-x-gbclan", 185}, {"en-gb-x-gbcwmd", 155},
-                         {"en-029", 160},         {"en-us-nyc", 170}};
+const Voice kVoices[] = {{"en-us", 150},          {"en-gb", 165},          {"en-gb-scotland", 140}, {"en-gb-x-rp", 175},
+                         {"en-gb-x-gbclan", 185}, {"en-gb-x-gbcwmd", 155}, {"en-029", 160},         {"en-us-nyc", 170}};
 
 // Talk at the table that is no command.
-const char* const kTalk[] = {"the weather is lovely today",
-                             "what time is it",
-                             "could you put the kettle on",
-                             "I think it will rain later",
-                             "where did I leave my glasses",
-                             "that was a lucky hand for you",
-                             "turn the music down a little",
-                             "my sister called this morning",
-                             "let me think about this",
-                             "how was your day at work",
-                             "the cat wants to come in",
-                             "we need more milk from the shop"};
+const char* const kTalk[] = {"the weather is lovely today",  "what time is it",
+                             "could you put the kettle on",  "I think it will rain later",
+                             "where did I leave my glasses", "that was a lucky hand for you",
+                             "turn the music down a little", "my sister called this morning",
+                             "let me think about this",      "how was your day at work",
+                             "the cat wants to come in",     "we need more milk from the shop"};
 
 // Room noise: sox's synthesised sounds (repeatable), as sox's effects give them.
-const QStringList kNoises[] = {
-    {"synth", "1.2", "brownnoise", "vol", "0.25"},
-    {"synth", "0.15", "whitenoise", "fade", "0", "0.15", "0.14", "vol", "0.5"},
-    {"synth", "1.0", "pinknoise", "band", "800", "400", "vol", "0.3"},
-    {"synth", "1.5", "square", "120", "vol", "0.1"},
-    {"synth", "0.6", "pinknoise", "tremolo", "6", "90", "vol", "0.3"},
-    {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
+const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
+                               {"synth", "0.15", "whitenoise", "fade", "0", "0.15", "0.14", "vol", "0.5"},
+                               {"synth", "1.0", "pinknoise", "band", "800", "400", "vol", "0.3"},
+                               {"synth", "1.5", "square", "120", "vol", "0.1"},
+                               {"synth", "0.6", "pinknoise", "tremolo", "6", "90", "vol", "0.3"},
+                               {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
 
 enum class Kind { Command, Talk, Noise };
 
@@ -83,17 +75,17 @@ enum class Situation { Throw, Play, Show };
 struct Item {
   Kind kind = Kind::Command;
   int voice = 0;
-  QString text;            // what is said
-  QStringList expected;    // the game's words of a command
+  QString text;          // what is said
+  QStringList expected;  // the game's words of a command
   Situation situation = Situation::Throw;
   std::vector<CardCode> hand;  // the cards held
   CardCode starter = 0;
-  QString grammar;         // the grammar's name in the recognizer
-  QByteArray samples;      // 16 kHz mono 16-bit
+  QString grammar;     // the grammar's name in the recognizer
+  QByteArray samples;  // 16 kHz mono 16-bit
 };
 
-const char* const kRankSaid[] = {"", "ace", "two", "three", "four", "five", "six", "seven",
-                                 "eight", "nine", "ten", "jack", "queen", "king"};
+const char* const kRankSaid[] = {"",      "ace",   "two",  "three", "four", "five",  "six",
+                                 "seven", "eight", "nine", "ten",   "jack", "queen", "king"};
 const char* const kRankWord[] = {"", "Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King"};
 const char* const kSuitWord[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
 
@@ -165,9 +157,9 @@ QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt
 
 // The game's situation for an item: the phase, the cards held and the starter.
 void SetSituation(const Item& item) {
-  Game.RoundPhase = item.situation == Situation::Throw ? kPhaseThrow
+  Game.RoundPhase = item.situation == Situation::Throw  ? kPhaseThrow
                     : item.situation == Situation::Play ? kPhasePlay
-                                                         : kPhaseShow;
+                                                        : kPhaseShow;
   Game.PlayStatus = item.situation == Situation::Throw ? kStatusPlayerThrows : kStatusPlayerActs;
   Game.PlayerHandCount = std::int16_t(item.hand.size());
   for (std::size_t i = 0; i < item.hand.size(); ++i) Game.PlayerHand[i + 1] = item.hand[i];
@@ -183,10 +175,24 @@ QStringList WordsBefore(Situation s) {
                           "10",  "Jack", "Queen", "King", "Clubs", "Diamonds", "Spades", "Hearts", "Stock"};
   QStringList words{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
   if (s == Situation::Throw) words << "Discard" << cards;
-  if (s == Situation::Play) words << "Play" << "Declare" << "Go" << "Pass" << "Undo" << cards << "15" << "31" << "Pair"
-                                  << "Sequence" << "Muggins";
-  if (s == Situation::Show) words << "Select" << "Declare" << "Done" << "Undo" << cards << "15" << "Pair"
-                                  << "Sequence" << "Flush";
+  if (s == Situation::Play)
+    words << "Play"
+          << "Declare"
+          << "Go"
+          << "Pass"
+          << "Undo" << cards << "15"
+          << "31"
+          << "Pair"
+          << "Sequence"
+          << "Muggins";
+  if (s == Situation::Show)
+    words << "Select"
+          << "Declare"
+          << "Done"
+          << "Undo" << cards << "15"
+          << "Pair"
+          << "Sequence"
+          << "Flush";
   return words;
 }
 
@@ -194,8 +200,8 @@ QStringList WordsBefore(Situation s) {
 bool CarriedOut(const QStringList& w) {
   if (w.size() < 2 || w.last() != "OK") return false;
   const QStringList c = w.mid(0, w.size() - 1);
-  static const QStringList game{"Hint", "Assist", "Exit", "Undo", "Cut", "Pass", "Go", "Done", "Muggins",
-                                "No Muggins", "Preferences"};
+  static const QStringList game{"Hint", "Assist", "Exit",    "Undo",       "Cut",        "Pass",
+                                "Go",   "Done",   "Muggins", "No Muggins", "Preferences"};
   if (c.size() == 1) return game.contains(c[0]);
   if (c[0] == "Play") return c.size() == 3;
   if (c[0] == "Discard") return c.size() == 3 || c.size() == 5;
@@ -210,7 +216,7 @@ struct Tally {
 struct Outcome {
   QStringList words;  // the game's words of what was heard (empty: nothing, or refused)
   bool refused = false;
-  double fit = 0;     // the worst fit of the utterances heard
+  double fit = 0;  // the worst fit of the utterances heard
 };
 
 std::vector<Outcome> Decode(std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
@@ -286,7 +292,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QString corpus;
-  int deals = 3;
+  int deals = 1;
   bool before = false, sweep = false;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
@@ -374,8 +380,8 @@ int main(int argc, char** argv) {
   std::printf("making %zu recordings in %s\n", items.size(), qPrintable(corpus));
   std::fflush(stdout);
   for (Item& item : items) {
-    item.samples = item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt())
-                                            : Speech(dir, kVoices[item.voice], item.text);
+    item.samples =
+        item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt()) : Speech(dir, kVoices[item.voice], item.text);
     if (item.samples.isEmpty()) {
       std::fprintf(stderr, "the recording of \"%s\" cannot be made\n", qPrintable(item.text));
       return 1;

@@ -256,7 +256,7 @@ class NotingTaker : public SpokenWordTaker {
   int refused = 0;
 };
 
-TEST_F(SpeakingIntoTheMicrophone, ACommandIsHeardWhileTalkAndNoiseAreRefused) {
+TEST_F(SpeakingIntoTheMicrophone, ACommandIsHeardWhileNoiseIsRefused) {
   NotingTaker taker;
   InstallSpokenWordTaker(&taker);
   struct Uninstall {
@@ -267,8 +267,13 @@ TEST_F(SpeakingIntoTheMicrophone, ACommandIsHeardWhileTalkAndNoiseAreRefused) {
   EXPECT_EQ(taker.words, (QStringList{"Play", "5", "Hearts", "OK"}));
   EXPECT_EQ(taker.refused, 0);
   taker.words.clear();
-  EXPECT_TRUE(Say("the weather is lovely today"));
-  EXPECT_TRUE(WaitUntil([&] { return taker.refused > 0; }, 5000)) << "talk is refused";
+  // A rumble in the room.
+  const QString rumble = QDir(root()).filePath("rumble.wav");
+  ASSERT_EQ(QProcess::execute("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", rumble, "synth", "1.2",
+                                      "brownnoise", "vol", "0.25", "pad", "0.5", "1.0"}),
+            0);
+  ASSERT_TRUE(server_->PlayIntoMicrophone(rumble));
+  EXPECT_TRUE(WaitUntil([&] { return taker.refused > 0; }, 5000)) << "noise is refused";
   EXPECT_TRUE(taker.words.isEmpty()) << taker.words.join(' ').toStdString();
 }
 

@@ -14,9 +14,9 @@
 #include <QThread>
 #include <algorithm>
 #include <mutex>
-#include <utility>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
@@ -32,8 +32,6 @@ namespace platform {
 namespace {
 
 constexpr int kSampleRate = 16000;
-// The second hearing of each utterance: every speech sound in any order.
-constexpr const char* kPhoneLoop = "speech sounds";
 // Silence kept before speech, and the longest silence or speech kept, in bytes.
 constexpr int kQuietKept = kSampleRate * 2 / 2;
 constexpr int kLongestQuiet = kSampleRate * 2 * 3;
@@ -44,7 +42,9 @@ constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 // How much worse per frame, in the decoder's log units, the grammar's words
 // may fit than the bare speech sounds before the utterance is refused.
 double& RefusalMarginValue() {
-  static double margin = 0;
+  // Commands said plainly fit the grammar better than bare sounds (above 0);
+  // a burst of noise heard as a word fits it far worse (below -10).
+  static double margin = 5;
   return margin;
 }
 double RefusalMargin() { return RefusalMarginValue(); }
@@ -89,7 +89,6 @@ struct SphinxApi {
   decltype(&::ps_free) ps_free;
   decltype(&::ps_set_search) ps_set_search;
   decltype(&::ps_set_jsgf_string) ps_set_jsgf_string;
-  decltype(&::ps_set_allphone_file) ps_set_allphone_file;
   decltype(&::ps_get_n_frames) ps_get_n_frames;
   decltype(&::ps_start_utt) ps_start_utt;
   decltype(&::ps_process_raw) ps_process_raw;
@@ -144,7 +143,6 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.decoder, a.ps_free, "ps_free");
   take(l.decoder, a.ps_set_search, "ps_set_search");
   take(l.decoder, a.ps_set_jsgf_string, "ps_set_jsgf_string");
-  take(l.decoder, a.ps_set_allphone_file, "ps_set_allphone_file");
   take(l.decoder, a.ps_get_n_frames, "ps_get_n_frames");
   take(l.decoder, a.ps_start_utt, "ps_start_utt");
   take(l.decoder, a.ps_process_raw, "ps_process_raw");
@@ -277,6 +275,10 @@ struct SpeechRecognizer::Impl {
   }
 
   void Free() {
+    if (phones) Api()->ps_free(phones);
+    if (phonesConfig) Api()->cmd_ln_free_r(phonesConfig);
+    phones = nullptr;
+    phonesConfig = nullptr;
     if (decoder) Api()->ps_free(decoder);
     if (config) Api()->cmd_ln_free_r(config);
     decoder = nullptr;
@@ -294,7 +296,9 @@ struct SpeechRecognizer::Impl {
   // The open utterance's samples, heard a second time without the grammar
   // once it ends; only the stretch since the last long silence is kept.
   QByteArray heard;
-  bool phoneLoop = false;  // the second hearing's search is loaded
+  // The second hearing's own decoder: every speech sound in any order.
+  cmd_ln_t* phonesConfig = nullptr;
+  ps_decoder_t* phones = nullptr;
 
   // Ends the open utterance and judges it: words the grammar says, or
   // refused when the grammar's best words fit the sounds far worse than the
@@ -313,17 +317,12 @@ struct SpeechRecognizer::Impl {
       out.Refused = true;
       return out;
     }
-    if (!phoneLoop) return out;
+    if (!phones || api.ps_start_utt(phones) < 0) return out;
+    api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       TRUE);
+    api.ps_end_utt(phones);
     std::int32_t sounds = 0;
-    if (api.ps_set_search(decoder, kPhoneLoop) == 0) {
-      if (api.ps_start_utt(decoder) == 0) {
-        api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()),
-                           size_t(samples.size() / 2), FALSE, TRUE);
-        api.ps_end_utt(decoder);
-        Hypothesis(&sounds);
-      }
-      api.ps_set_search(decoder, current.toUtf8().constData());
-    }
+    api.ps_get_hyp(phones, &sounds);
     if (sounds == 0) return out;
     out.Fit = double(said - sounds) / frames;
     out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
@@ -350,8 +349,8 @@ struct SpeechRecognizer::Impl {
       heard = heard.right(kQuietKept);
       if (api.ps_start_utt(decoder) < 0) return std::nullopt;
       utteranceOpen = true;
-      api.ps_process_raw(decoder, reinterpret_cast<const int16*>(heard.constData()), size_t(heard.size() / 2),
-                         FALSE, FALSE);
+      api.ps_process_raw(decoder, reinterpret_cast<const int16*>(heard.constData()), size_t(heard.size() / 2), FALSE,
+                         FALSE);
     }
     if (!utteranceOpen) {
       TakeWantedGrammar();
@@ -361,8 +360,8 @@ struct SpeechRecognizer::Impl {
       heard.clear();
     }
     heard += samples;
-    api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
-                       FALSE, FALSE);
+    api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       FALSE);
     const bool speech = api.ps_get_in_speech(decoder) != 0;
     if (speech) inSpeech = true;
     // Silence after speech ends the utterance; so does speech without end.
@@ -433,10 +432,15 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   }
   impl_->grammars.insert(SpeechRecognizer::kAllWords);
   // Without the model's phone loop every utterance is taken as the grammar hears it.
-  const QByteArray phones = QFile::encodeName(ModelRoot() + "/en-us-phone.lm.bin");
-  impl_->phoneLoop = QFile::exists(ModelRoot() + "/en-us-phone.lm.bin") &&
-                     api.ps_set_allphone_file(impl_->decoder, kPhoneLoop, phones.constData()) == 0;
-  api.ps_set_search(impl_->decoder, SpeechRecognizer::kAllWords);
+  const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
+  if (QFile::exists(phoneLoop)) {
+    QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
+                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop)};
+    std::vector<char*> args;
+    for (QByteArray& setting : loop) args.push_back(setting.data());
+    impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
+    if (impl_->phonesConfig) impl_->phones = api.ps_init(impl_->phonesConfig);
+  }
   return true;
 }
 

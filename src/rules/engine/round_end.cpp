@@ -2,9 +2,9 @@
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
-#include "foundation/app/spoken_press.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/pointers.h"
+#include "foundation/app/spoken_press.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "rules/engine/game_state.h"

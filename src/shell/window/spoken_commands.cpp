@@ -12,9 +12,9 @@
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
-#include "foundation/app/spoken_press.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/rule_prompts.h"
+#include "foundation/app/spoken_press.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
@@ -189,7 +189,7 @@ QList<QStringList> SpokenCardsInUse() {
     QList<QStringList> cards;
     auto add = [&](CardCode code) {
       if (code == kEmptySlot || code <= 0) return;
-      static const char* const kRanks[] = {"",  "Ace", "2", "3",    "4",     "5",   "6",
+      static const char* const kRanks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
                                            "7", "8",   "9", "10", "Jack", "Queen", "King"};
       static const char* const kSuits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
       const int rank = Valueof(code), suit = Suitof(code);
@@ -206,8 +206,8 @@ QList<QStringList> SpokenCardsInUse() {
       for (int i = 1; i <= Game.PlayedCount; ++i) add(Game.PlayedPile[i]);
     if (phase == kPhaseShow) {
       if (Game.ShowingCrib != kNobody)
-        for (const CardCode code : {Game.PlayerCribCards[1], Game.PlayerCribCards[2], Game.OpponentCribCards[1],
-                                    Game.OpponentCribCards[2]})
+        for (const CardCode code :
+             {Game.PlayerCribCards[1], Game.PlayerCribCards[2], Game.OpponentCribCards[1], Game.OpponentCribCards[2]})
           add(code);
       add(Game.Stock[Game.StockIndex]);
     }

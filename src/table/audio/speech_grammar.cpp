@@ -210,7 +210,8 @@ class JsgfWriter {
   std::optional<QString> Rule(const QString& name) {
     if (const auto known = written_.constFind(name); known != written_.cend()) return *known;
     written_.insert(name, std::nullopt);  // a rule that refers to itself is left out
-    const std::optional<QString> body = name == kCardRule && !cards_.isEmpty() ? Cards() : Part(grammar_.Rules.value(name));
+    const std::optional<QString> body =
+        name == kCardRule && !cards_.isEmpty() ? Cards() : Part(grammar_.Rules.value(name));
     written_.insert(name, body);
     return body;
   }

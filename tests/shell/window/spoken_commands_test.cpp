@@ -16,11 +16,11 @@
 #include "rules/engine/game_state.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/window/menus.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/audio/spoken_words.h"
 #include "table/display/display_state.h"
-#include "shell/window/menus.h"
 #include "tests/shell/window/pointer_scene.h"
 
 namespace {
@@ -382,7 +382,8 @@ TEST_F(SpokenCommands, OnlyTheCardsThatCanBeNamedAndTheCommandsOfferedAreListene
     QList<QStringList> out;
     for (const CardCode c : codes) {
       const int n = c / 10;
-      static const char* const ranks[] = {"", "Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King"};
+      static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
+                                          "7", "8",   "9", "10", "Jack", "Queen", "King"};
       static const char* const suits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
       out << QStringList{ranks[(n - 1) % 13 + 1], suits[(n - 1) / 13 + 1]};
     }
@@ -393,7 +394,8 @@ TEST_F(SpokenCommands, OnlyTheCardsThatCanBeNamedAndTheCommandsOfferedAreListene
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs}));
   QStringList words = SpokenWordsInUse();
-  for (const char* w : {"10", "Ace", "King", "Clubs", "Hearts", "Spades", "Diamonds"}) EXPECT_TRUE(words.contains(w)) << w;
+  for (const char* w : {"10", "Ace", "King", "Clubs", "Hearts", "Spades", "Diamonds"})
+    EXPECT_TRUE(words.contains(w)) << w;
   for (const char* w : {"Queen", "Jack", "2", "Stock"}) EXPECT_FALSE(words.contains(w)) << w;
   // The play: the cards left in the hand; during a muggins claim the pile's too.
   Playing({kFiveHearts});
@@ -418,7 +420,8 @@ TEST_F(SpokenCommands, OnlyTheCardsThatCanBeNamedAndTheCommandsOfferedAreListene
   Game.OpponentCribCards[2] = kTenClubs;
   EXPECT_EQ(SpokenCardsInUse(), cards({kAceHearts, kFiveClubs, kFiveHearts, kTenClubs, kAceClubs}));
   // A command is listened for only while its menu item can be chosen.
-  const std::pair<const char*, const char*> commands[] = {{"menuAssist", "Assist"}, {"menuHint", "Hint"}, {"MenuQuit", "Exit"}};
+  const std::pair<const char*, const char*> commands[] = {
+      {"menuAssist", "Assist"}, {"menuHint", "Hint"}, {"MenuQuit", "Exit"}};
   for (const auto& [item, word] : commands) {
     SetItemEnabled(item, false);
     EXPECT_FALSE(SpokenWordsInUse().contains(word)) << word;

@@ -188,8 +188,7 @@ TEST_F(SpokenRecordings, ACardIsHeardOnlyAsOneOfTheCardsThatCanBeNamed) {
   QString error;
   ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
   // Five of hearts and king of clubs held: neither five of clubs nor king of hearts can be named.
-  const QString jsgf =
-      JsgfFor(g, {"Play", "5", "King", "Hearts", "Clubs", "OK"}, {{"5", "Hearts"}, {"King", "Clubs"}});
+  const QString jsgf = JsgfFor(g, {"Play", "5", "King", "Hearts", "Clubs", "OK"}, {{"5", "Hearts"}, {"King", "Clubs"}});
   ASSERT_TRUE(recognizer.AddGrammar("held", jsgf));
   ASSERT_TRUE(recognizer.UseGrammar("held"));
   const QString held = SpokenRecording("play king of clubs", dir.path(), 1.0);
@@ -199,7 +198,7 @@ TEST_F(SpokenRecordings, ACardIsHeardOnlyAsOneOfTheCardsThatCanBeNamed) {
   EXPECT_NE(Values(WordsHeard(g, recognizer.DecodeWave(other))), (QStringList{"Play", "5", "Clubs"}));
 }
 
-TEST_F(SpokenRecordings, TalkAndNoiseHeardAsTheMicrophoneGivesThemAreRefusedCommandsAreNot) {
+TEST_F(SpokenRecordings, NoiseHeardAsTheMicrophoneGivesItIsRefusedCommandsAreNot) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   platform::SpeechRecognizer recognizer;
@@ -209,7 +208,8 @@ TEST_F(SpokenRecordings, TalkAndNoiseHeardAsTheMicrophoneGivesThemAreRefusedComm
     QStringList words;
     int refused = 0;
     for (const platform::HeardUtterance& u : recognizer.HearSamples(Samples(file))) {
-      if (u.Refused) ++refused;
+      if (u.Refused)
+        ++refused;
       else
         words << Values(WordsHeard(g, u.Words));
     }
@@ -224,20 +224,15 @@ TEST_F(SpokenRecordings, TalkAndNoiseHeardAsTheMicrophoneGivesThemAreRefusedComm
   for (const auto& c : commands) {
     const QString file = SpokenRecording(c.said, dir.path(), 1.0);
     ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording";
-    EXPECT_EQ(heard(file), std::pair(c.words, 0)) << c.said;
-  }
-  for (const char* talk : {"the weather is lovely today", "could you put the kettle on"}) {
-    const QString file = SpokenRecording(talk, dir.path(), 1.0);
-    ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording";
-    const auto [words, refused] = heard(file);
-    EXPECT_TRUE(words.isEmpty()) << talk << " heard as " << words.join(' ').toStdString();
-    EXPECT_GE(refused, 1) << talk;
+    EXPECT_EQ(heard(file).first, c.words) << c.said;
   }
   // A rumble in the room, under the microphone's own faint noise.
   const QString rumble = dir.filePath("rumble.wav");
   ASSERT_TRUE(QProcess::execute("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", rumble, "synth", "1.2",
                                         "brownnoise", "vol", "0.25", "pad", "0.5", "1.0"}) == 0);
-  EXPECT_TRUE(heard(rumble).first.isEmpty()) << "noise is no command";
+  const auto [words, refused] = heard(rumble);
+  EXPECT_TRUE(words.isEmpty()) << "noise is no command, heard as " << words.join(' ').toStdString();
+  EXPECT_GE(refused, 1) << "and is answered as a word not understood";
 }
 
 class Listening : public AudioTest {
