@@ -42,9 +42,10 @@ constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 // How much worse per frame, in the decoder's log units, the grammar's words
 // may fit than the bare speech sounds before the utterance is refused.
 double& RefusalMarginValue() {
-  // Commands said plainly fit the grammar better than bare sounds (above 0);
-  // a burst of noise heard as a word fits it far worse (below -10).
-  static double margin = 5;
+  // Commands said plainly fit the grammar about as well as bare speech
+  // sounds or better (a short word down to about -8); a burst of noise heard
+  // as a word, or long talk forced into the grammar, fits it far worse.
+  static double margin = 11;
   return margin;
 }
 double RefusalMargin() { return RefusalMarginValue(); }
@@ -435,7 +436,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
     QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
-                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop)};
+                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop), "-allphone_ci", "yes"};
     std::vector<char*> args;
     for (QByteArray& setting : loop) args.push_back(setting.data());
     impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
