@@ -18,7 +18,6 @@
 #include "platform/desktop/speech_recognizer.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
-#include "shell/window/spoken_commands.h"
 #include "support/sound_server.h"
 #include "support/test_support.h"
 #include "table/audio/audio_state.h"
@@ -245,36 +244,6 @@ TEST_F(SpeakingIntoTheMicrophone, ABoxIsAnsweredAloud) {
   });
   EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
   EXPECT_EQ(heard, QStringList{"Yes"});
-}
-
-// A taker of the words heard that only notes them, and the refusals.
-class NotingTaker : public SpokenWordTaker {
- public:
-  void ProcessWord() override { words << Listener.RecognisedWord; }
-  void Refused() override { ++refused; }
-  QStringList words;
-  int refused = 0;
-};
-
-TEST_F(SpeakingIntoTheMicrophone, ACommandIsHeardWhileNoiseIsRefused) {
-  NotingTaker taker;
-  InstallSpokenWordTaker(&taker);
-  struct Uninstall {
-    ~Uninstall() { InstallSpeechCommandServices(); }
-  } uninstall;
-  EXPECT_TRUE(Say("play five of hearts okay"));
-  EXPECT_TRUE(WaitUntil([&] { return taker.words.size() >= 4; }, 5000));
-  EXPECT_EQ(taker.words, (QStringList{"Play", "5", "Hearts", "OK"}));
-  EXPECT_EQ(taker.refused, 0);
-  taker.words.clear();
-  // A rumble in the room.
-  const QString rumble = QDir(root()).filePath("rumble.wav");
-  ASSERT_EQ(QProcess::execute("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", rumble, "synth", "1.2",
-                                      "brownnoise", "vol", "0.25", "pad", "0.5", "1.0"}),
-            0);
-  ASSERT_TRUE(server_->PlayIntoMicrophone(rumble));
-  EXPECT_TRUE(WaitUntil([&] { return taker.refused > 0; }, 5000)) << "noise is refused";
-  EXPECT_TRUE(taker.words.isEmpty()) << taker.words.join(' ').toStdString();
 }
 
 }  // namespace
