@@ -12,9 +12,11 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
@@ -30,6 +32,32 @@ namespace platform {
 namespace {
 
 constexpr int kSampleRate = 16000;
+// Silence kept before speech, and the longest silence or speech kept, in bytes.
+constexpr int kQuietKept = kSampleRate * 2 / 2;
+constexpr int kLongestQuiet = kSampleRate * 2 * 3;
+constexpr int kLongestUtterance = kSampleRate * 2 * 20;
+// The pieces the audio system delivers the microphone's samples in (40 ms).
+constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
+
+// How much worse per frame, in the decoder's log units, the grammar's words
+// may fit than the bare speech sounds before the utterance is refused.
+double& RefusalMarginValue() {
+  // Commands said plainly fit the grammar about as well as bare speech
+  // sounds or better (a short word down to about -8); a burst of noise heard
+  // as a word, or long talk forced into the grammar, fits it far worse.
+  static double margin = 11;
+  return margin;
+}
+double RefusalMargin() { return RefusalMarginValue(); }
+
+// The decoder's settings beyond the model and the dictionary, as pairs of
+// a setting's name and its value.
+QStringList& DecoderSettings() {
+  // Wide beams: short commands said once are found far more reliably, and
+  // the grammar is small enough for it to cost little.
+  static QStringList settings{"-beam", "1e-80", "-wbeam", "1e-60"};
+  return settings;
+}
 
 QString ModelRoot() {
   const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
@@ -55,13 +83,14 @@ struct SphinxApi {
   decltype(&::hash_table_iter_next) hash_table_iter_next;
   decltype(&::jsgf_rule_public) jsgf_rule_public;
   decltype(&::jsgf_grammar_free) jsgf_grammar_free;
-  decltype(&::cmd_ln_init) cmd_ln_init;
+  decltype(&::cmd_ln_parse_r) cmd_ln_parse_r;
   decltype(&::cmd_ln_free_r) cmd_ln_free_r;
   decltype(&::ps_args) ps_args;
   decltype(&::ps_init) ps_init;
   decltype(&::ps_free) ps_free;
   decltype(&::ps_set_search) ps_set_search;
   decltype(&::ps_set_jsgf_string) ps_set_jsgf_string;
+  decltype(&::ps_get_n_frames) ps_get_n_frames;
   decltype(&::ps_start_utt) ps_start_utt;
   decltype(&::ps_process_raw) ps_process_raw;
   decltype(&::ps_end_utt) ps_end_utt;
@@ -108,13 +137,14 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.base, a.hash_table_iter_next, "hash_table_iter_next");
   take(l.base, a.jsgf_rule_public, "jsgf_rule_public");
   take(l.base, a.jsgf_grammar_free, "jsgf_grammar_free");
-  take(l.base, a.cmd_ln_init, "cmd_ln_init");
+  take(l.base, a.cmd_ln_parse_r, "cmd_ln_parse_r");
   take(l.base, a.cmd_ln_free_r, "cmd_ln_free_r");
   take(l.decoder, a.ps_args, "ps_args");
   take(l.decoder, a.ps_init, "ps_init");
   take(l.decoder, a.ps_free, "ps_free");
   take(l.decoder, a.ps_set_search, "ps_set_search");
   take(l.decoder, a.ps_set_jsgf_string, "ps_set_jsgf_string");
+  take(l.decoder, a.ps_get_n_frames, "ps_get_n_frames");
   take(l.decoder, a.ps_start_utt, "ps_start_utt");
   take(l.decoder, a.ps_process_raw, "ps_process_raw");
   take(l.decoder, a.ps_end_utt, "ps_end_utt");
@@ -255,6 +285,10 @@ struct SpeechRecognizer::Impl {
   }
 
   void Free() {
+    if (phones) Api()->ps_free(phones);
+    if (phonesConfig) Api()->cmd_ln_free_r(phonesConfig);
+    phones = nullptr;
+    phonesConfig = nullptr;
     if (decoder) Api()->ps_free(decoder);
     if (config) Api()->cmd_ln_free_r(config);
     decoder = nullptr;
@@ -262,38 +296,87 @@ struct SpeechRecognizer::Impl {
     sphinx.reset();
   }
 
-  QString Hypothesis() {
-    std::int32_t score = 0;
-    const char* hyp = Api()->ps_get_hyp(decoder, &score);
+  QString Hypothesis(std::int32_t* score = nullptr) {
+    std::int32_t best = 0;
+    const char* hyp = Api()->ps_get_hyp(decoder, &best);
+    if (score) *score = best;
     return hyp ? QString::fromUtf8(hyp).simplified().toLower() : QString();
   }
 
-  // Feeds microphone samples; returns the words of an utterance that has just ended.
-  QString Feed(const QByteArray& samples) {
+  // The open utterance's samples, heard a second time without the grammar
+  // once it ends; only the stretch since the last long silence is kept.
+  QByteArray heard;
+  // The second hearing's own decoder: every speech sound in any order.
+  cmd_ln_t* phonesConfig = nullptr;
+  ps_decoder_t* phones = nullptr;
+
+  // Ends the open utterance and judges it: words the grammar says, or
+  // refused when the grammar's best words fit the sounds far worse than the
+  // best string of bare speech sounds does (talk, noise) or nothing fits.
+  HeardUtterance EndUtterance() {
+    const SphinxApi& api = *Api();
+    api.ps_end_utt(decoder);
+    utteranceOpen = false;
+    inSpeech = false;
+    HeardUtterance out;
+    std::int32_t said = 0;
+    out.Words = Hypothesis(&said);
+    const int frames = std::max(1, api.ps_get_n_frames(decoder));
+    const QByteArray samples = std::exchange(heard, {});
+    if (out.Words.isEmpty()) {
+      out.Refused = true;
+      return out;
+    }
+    if (!phones || api.ps_start_utt(phones) < 0) return out;
+    api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       TRUE);
+    api.ps_end_utt(phones);
+    std::int32_t sounds = 0;
+    api.ps_get_hyp(phones, &sounds);
+    if (sounds == 0) return out;
+    out.Fit = double(said - sounds) / frames;
+    out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+    return out;
+  }
+
+  // Feeds microphone samples; returns the utterance they end, if any.
+  std::optional<HeardUtterance> Feed(const QByteArray& samples) {
     std::lock_guard<std::mutex> guard(lock);
-    if (!decoder || samples.size() < 2) return {};
+    if (!decoder || samples.size() < 2) return std::nullopt;
+    const SphinxApi& api = *Api();
     // Silence heard under a grammar that is no longer wanted is dropped, so
     // that the next words are heard with the words that mean something now.
     if (utteranceOpen && !inSpeech && wanted != current) {
-      Api()->ps_end_utt(decoder);
+      api.ps_end_utt(decoder);
       utteranceOpen = false;
+      heard.clear();
+    }
+    // A long silence is let go, all but its end: the words that follow are
+    // judged on themselves.
+    if (utteranceOpen && !inSpeech && heard.size() > kLongestQuiet) {
+      api.ps_end_utt(decoder);
+      utteranceOpen = false;
+      heard = heard.right(kQuietKept);
+      if (api.ps_start_utt(decoder) < 0) return std::nullopt;
+      utteranceOpen = true;
+      api.ps_process_raw(decoder, reinterpret_cast<const int16*>(heard.constData()), size_t(heard.size() / 2), FALSE,
+                         FALSE);
     }
     if (!utteranceOpen) {
       TakeWantedGrammar();
-      if (Api()->ps_start_utt(decoder) < 0) return {};
+      if (api.ps_start_utt(decoder) < 0) return std::nullopt;
       utteranceOpen = true;
       inSpeech = false;
+      heard.clear();
     }
-    Api()->ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
-                          FALSE, FALSE);
-    const bool speech = Api()->ps_get_in_speech(decoder) != 0;
+    heard += samples;
+    api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       FALSE);
+    const bool speech = api.ps_get_in_speech(decoder) != 0;
     if (speech) inSpeech = true;
-    if (speech || !inSpeech) return {};
-    // Silence after speech ends the utterance.
-    Api()->ps_end_utt(decoder);
-    utteranceOpen = false;
-    inSpeech = false;
-    return Hypothesis();
+    // Silence after speech ends the utterance; so does speech without end.
+    if ((speech || !inSpeech) && heard.size() < kLongestUtterance) return std::nullopt;
+    return EndUtterance();
   }
 };
 
@@ -309,6 +392,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   impl_->Free();
   impl_->utteranceOpen = false;
+  impl_->heard.clear();
   impl_->error.clear();
   impl_->grammars.clear();
   impl_->current = impl_->wanted = SpeechRecognizer::kAllWords;
@@ -332,11 +416,11 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   const SphinxApi& api = *impl_->Api();
   const QByteArray modelPath = QFile::encodeName(model);
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
-  // Wide beams: short commands said once are found far more reliably, and
-  // the grammar is small enough for it to cost little.
-  impl_->config =
-      api.cmd_ln_init(nullptr, api.ps_args(), TRUE, "-hmm", modelPath.constData(), "-dict", dictPath.constData(),
-                      "-logfn", "/dev/null", "-beam", "1e-80", "-wbeam", "1e-60", nullptr);
+  QList<QByteArray> settings{"-hmm", modelPath, "-dict", dictPath, "-logfn", "/dev/null"};
+  for (const QString& setting : DecoderSettings()) settings.append(setting.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& setting : settings) argv.push_back(setting.data());
+  impl_->config = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(argv.size()), argv.data(), TRUE);
   if (!impl_->config) {
     impl_->Free();
     impl_->error = "the recognizer's settings were refused";
@@ -357,15 +441,26 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     return false;
   }
   impl_->grammars.insert(SpeechRecognizer::kAllWords);
+  // Without the model's phone loop every utterance is taken as the grammar hears it.
+  const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
+  if (QFile::exists(phoneLoop)) {
+    QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
+                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop), "-allphone_ci", "yes"};
+    std::vector<char*> args;
+    for (QByteArray& setting : loop) args.push_back(setting.data());
+    impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
+    if (impl_->phonesConfig) impl_->phones = api.ps_init(impl_->phonesConfig);
+  }
   return true;
 }
 
-bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf) {
+bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf, bool replace) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (!impl_->decoder || name.isEmpty()) return false;
-  if (impl_->grammars.contains(name)) return true;
-  // A name is never given a second grammar: the decoder would free the
-  // search it replaces even while it is the one in use.
+  if (impl_->grammars.contains(name) && !replace) return true;
+  // The decoder frees the search it replaces at once: the grammar in use,
+  // or the one the next utterance takes, is never replaced.
+  if (impl_->grammars.contains(name) && (name == impl_->current || name == impl_->wanted)) return false;
   if (impl_->Api()->ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0)
     return false;
   impl_->grammars.insert(name);
@@ -430,12 +525,19 @@ bool SpeechRecognizer::StartListening() {
         QIODevice* io = impl->source->start();
         if (!io || impl->source->error() != QAudio::NoError) return;
         QObject::connect(io, &QIODevice::readyRead, impl->worker, [impl, self, io] {
-          const QString words = impl->Feed(io->readAll());
-          if (words.isEmpty()) return;
+          const std::optional<HeardUtterance> heard = impl->Feed(io->readAll());
+          if (!heard) return;
           // The words go to the recognizer's own thread; nothing else is touched
           // here. The recognizer outlives the worker: it stops it before it goes.
           QMetaObject::invokeMethod(
-              self, [self, words] { emit self->Heard(words); }, Qt::QueuedConnection);
+              self,
+              [self, heard = *heard] {
+                if (heard.Refused)
+                  emit self->Refused();
+                else
+                  emit self->Heard(heard.Words);
+              },
+              Qt::QueuedConnection);
         });
         started = true;
       },
@@ -463,7 +565,25 @@ void SpeechRecognizer::StopListening() {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (impl_->utteranceOpen && impl_->decoder) impl_->Api()->ps_end_utt(impl_->decoder);
   impl_->utteranceOpen = false;
+  impl_->heard.clear();
 }
+
+std::vector<HeardUtterance> SpeechRecognizer::HearSamples(const QByteArray& samples) {
+  std::vector<HeardUtterance> out;
+  if (impl_->listening) return out;
+  for (qsizetype at = 0; at < samples.size(); at += kMicrophonePiece)
+    if (std::optional<HeardUtterance> heard = impl_->Feed(samples.mid(at, kMicrophonePiece)))
+      out.push_back(std::move(*heard));
+  return out;
+}
+
+void SpeechRecognizer::SetRefusalMargin(double margin) { RefusalMarginValue() = margin; }
+
+double SpeechRecognizer::RefusalMarginInUse() { return RefusalMargin(); }
+
+void SpeechRecognizer::SetDecoderSettings(const QStringList& settings) { DecoderSettings() = settings; }
+
+QStringList SpeechRecognizer::DecoderSettingsInUse() { return DecoderSettings(); }
 
 bool SpeechRecognizer::Listening() const { return impl_->listening; }
 

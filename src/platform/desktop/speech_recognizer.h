@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,16 @@ int RecognizerModelLoads();
 // True when the audio system offers a microphone.
 bool MicrophonePresent();
 
+// What one utterance came to: the words the grammar gives it, or refused
+// when what was heard is not something the grammar says (talk, noise).
+struct HeardUtterance {
+  QString Words;
+  bool Refused = false;
+  // How much better (above 0) or worse per frame the grammar's words fit the
+  // sounds than the best string of bare speech sounds; 0 when not judged.
+  double Fit = 0;
+};
+
 class SpeechRecognizer : public QObject {
   Q_OBJECT
  public:
@@ -50,8 +61,9 @@ class SpeechRecognizer : public QObject {
   QString ErrorText() const;
 
   // Another grammar over the same dictionary, kept under a name; a name
-  // already added keeps its grammar. False when the grammar is refused.
-  bool AddGrammar(const QString& name, const QString& jsgf);
+  // already added keeps its grammar unless replace is asked, which is refused
+  // for the grammar in use or wanted next. False when the grammar is refused.
+  bool AddGrammar(const QString& name, const QString& jsgf, bool replace = false);
   // The name of the grammar given to Load.
   static constexpr const char* kAllWords = "commands";
   // The grammar that the next utterance is heard with (the one given to
@@ -65,14 +77,28 @@ class SpeechRecognizer : public QObject {
   QString DecodeWave(const QString& file);
   QString DecodeSamples(const QByteArray& samples);
 
+  // Hears a recording exactly as the microphone's samples are heard: in the
+  // pieces the audio system delivers, each utterance ended by the silence
+  // after it and judged as it ends. Nothing while listening.
+  std::vector<HeardUtterance> HearSamples(const QByteArray& samples);
+  // The refusal's limit (0: nothing refused that the grammar could say).
+  static void SetRefusalMargin(double margin);
+  static double RefusalMarginInUse();
+  // The decoder's settings ("-name", "value", ...) that the next Load uses,
+  // beyond its model and dictionary; for tuning them on recordings.
+  static void SetDecoderSettings(const QStringList& settings);
+  static QStringList DecoderSettingsInUse();
+
   // Starts hearing the microphone; false when there is none or it cannot be
-  // opened. Each utterance that matches the grammar is signalled by Heard.
+  // opened. Each utterance that matches the grammar is signalled by Heard,
+  // each one refused by Refused.
   bool StartListening();
   void StopListening();
   bool Listening() const;
 
  signals:
   void Heard(const QString& words);
+  void Refused();
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/pointers.h"
+#include "foundation/app/spoken_press.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "rules/engine/game_state.h"
@@ -72,7 +73,8 @@ void RoundSound(const QString& file) {
 QString EndRoundCaption() { return "End Of Round  " + QString::number(Game.RoundNumber); }
 bool EndRoundUndoOffered() { return Game.TurnSaved != kNoTurnSaved && Keeper().SavingTurns() && !Peer().OnlineGame(); }
 bool ConfirmReplay() {
-  return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1,
+  // Asked by voice, the round is kept unless the player says Yes.
+  return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", SpokenPressUnderWay() ? 2 : 1,
                      "Restart Round " + QString::number(Game.RoundNumber)) == 1;
 }
 

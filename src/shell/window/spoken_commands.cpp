@@ -7,15 +7,19 @@
 #include <QPushButton>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/rule_prompts.h"
+#include "foundation/app/spoken_press.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/options_ini.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/rules.h"
@@ -30,6 +34,7 @@
 #include "shell/preferences/config_state.h"
 #include "shell/window/drag_drop.h"
 #include "shell/window/main_form.h"
+#include "shell/window/menus.h"
 #include "shell/window/pointer_moves.h"
 #include "shell/window/pointer_state.h"
 #include "shell/window/table_clicks.h"
@@ -117,6 +122,8 @@ class ShellWordTaker : public SpokenWordTaker {
     SetMenuItemVisible("menuspeechtrain", visible);
   }
   QStringList WordsInUse() override { return SpokenWordsInUse(); }
+  QList<QStringList> CardsInUse() override { return SpokenCardsInUse(); }
+  void Refused() override { SayAgain(); }
 };
 
 // Presses button i (0..3) of the box that listens.
@@ -172,7 +179,41 @@ void DeclareClaim(const QString& claim, bool press) {
 
 bool IsClaim(const QString& w) { return WhatTypeIsIt(w) == kWordClaim; }
 
+// Whether a menu command can be chosen now: its item and its menu are enabled.
+bool Offered(const char* item, const char* menu) { return ItemEnabled(item) && ItemEnabled(menu); }
+
 }  // namespace
+
+QList<QStringList> SpokenCardsInUse() {
+  return Trap<QList<QStringList>>(Loc("Speechrec:SpokenCardsInUse"), QList<QStringList>(), [] {
+    QList<QStringList> cards;
+    auto add = [&](CardCode code) {
+      if (code == kEmptySlot || code <= 0) return;
+      static const char* const kRanks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
+                                           "7", "8",   "9", "10", "Jack", "Queen", "King"};
+      static const char* const kSuits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
+      const int rank = Valueof(code), suit = Suitof(code);
+      if (rank < 1 || rank > 13 || suit < 1 || suit > 4) return;
+      const QStringList card{kRanks[rank], kSuits[suit]};
+      if (!cards.contains(card)) cards << card;
+    };
+    if (Audio.ButtonWordsActive) return cards;
+    const int phase = Game.RoundPhase;
+    if (phase == kPhaseThrow || phase == kPhasePlay || (phase == kPhaseShow && Game.ShowingCrib == kNobody))
+      for (int i = 1; i <= Game.PlayerHandCount; ++i) add(Game.PlayerHand[i]);
+    // A muggins claim in the play marks the cards of the pile.
+    if (phase == kPhasePlay && Scoring.ClaimingMuggins)
+      for (int i = 1; i <= Game.PlayedCount; ++i) add(Game.PlayedPile[i]);
+    if (phase == kPhaseShow) {
+      if (Game.ShowingCrib != kNobody)
+        for (const CardCode code :
+             {Game.PlayerCribCards[1], Game.PlayerCribCards[2], Game.OpponentCribCards[1], Game.OpponentCribCards[2]})
+          add(code);
+      add(Game.Stock[Game.StockIndex]);
+    }
+    return cards;
+  });
+}
 
 QStringList SpokenWordsInUse() {
   return Trap<QStringList>(Loc("Speechrec:SpokenWordsInUse"), QStringList(), [] {
@@ -183,10 +224,19 @@ QStringList SpokenWordsInUse() {
         if (!caption.isEmpty()) words << caption;
       return words;
     }
-    static const QStringList cards{"Ace", "2",    "3",     "4",    "5",     "6",        "7",      "8",      "9",
-                                   "10",  "Jack", "Queen", "King", "Clubs", "Diamonds", "Spades", "Hearts", "Stock"};
-    QStringList words{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences"};
+    QStringList words{"OK", "Forget", "No"};
+    // A command is listened for only while its menu item is there to choose.
+    if (Offered("menuHint", "menuAssistant")) words << "Hint";
+    if (Offered("menuAssist", "menuAssistant")) words << "Assist";
+    if (Offered("MenuQuit", "menuGame")) words << "Exit";
+    if (Offered("menuEdit", "menuEdit")) words << "Preferences";
     if (Game.CutForDealState == 1) words << "Cut";
+    // The ranks and suits of the cards that can be named; the starter, in the
+    // show, may also be named as the stock.
+    const QList<QStringList> named = SpokenCardsInUse();
+    QStringList cards;
+    for (const QStringList& card : named) cards << card;
+    if (Game.RoundPhase == kPhaseShow) cards << "Stock";
     const bool claiming = Scoring.ClaimingMuggins;
     const GameRules rules = RulesInForce();
     switch (Game.RoundPhase) {
@@ -520,7 +570,13 @@ bool ExecuteSpeechAction() {
         ClickmenuAssist();
       } else if (v == "Exit") {
         ResetSpeechActions();
+        // A spoken Exit ends the game only through a question whose default
+        // keeps it, whatever the confirmations chosen; once it is answered
+        // Yes, the Exit's own question is not asked a second time.
+        if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, QString("Exit ") + kAppName) != 1) continue;
+        const Flag16 held = std::exchange(Options.NoRUSure, Flag16(-1));
         clickmenuQuit();
+        Options.NoRUSure = held;
       } else if (v == "Undo") {
         if ((Game.RoundPhase == kPhasePlay || Game.RoundPhase == kPhaseShow) && SomethingHighlighted()) {
           ClearPlayerHilites();
@@ -769,6 +825,10 @@ void RoundScoreCommand(int button) {
     QDialog* box = Watch().box;
     if (!box || !box->isVisible()) return;
     // The spoken answer presses the box's own button: a click and a word do the same.
-    if (auto* b = box->findChild<QPushButton*>(QString("Command%1").arg(button)); b && !b->isHidden()) b->click();
+    if (auto* b = box->findChild<QPushButton*>(QString("Command%1").arg(button)); b && !b->isHidden()) {
+      const bool held = std::exchange(SpokenPressUnderWay(), true);
+      b->click();
+      SpokenPressUnderWay() = held;
+    }
   });
 }

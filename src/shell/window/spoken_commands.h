@@ -6,6 +6,7 @@
 // said. The message box and the end-of-round box are answered by their
 // buttons' captions.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ void InstallSpeechCommandServices();
 // The words that mean something in the game's situation now: the open box's
 // captions, or the commands, cards and claims of the phase.
 QStringList SpokenWordsInUse();
+// The cards that can be named now, each its rank word and its suit word: the
+// hand in the throw and the play (and the pile during a muggins claim), the
+// hand or the crib with the starter in the show.
+QList<QStringList> SpokenCardsInUse();
 
 // ---- The command listener ----
 void ProcessWord();

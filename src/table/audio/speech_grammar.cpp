@@ -37,6 +37,9 @@ const QRegularExpression& SoundForm() {
 constexpr qint64 kLargestGrammar = 1024 * 1024;
 constexpr int kDeepestNesting = 32;
 
+// The rule that names one card, said only of the cards in use when they are given.
+const QString kCardRule = "card";
+
 QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words);
 
 class Reader {
@@ -187,8 +190,9 @@ class Reader {
 // left out, and as "" when it says nothing but may stay.
 class JsgfWriter {
  public:
-  JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words)
-      : grammar_(grammar), words_(words) {}
+  JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
+             const QList<QStringList>& cards = {}, bool inlineRules = false)
+      : grammar_(grammar), words_(words), cards_(cards), inline_(inlineRules) {}
 
   QString Write() {
     QStringList alternatives;
@@ -206,9 +210,24 @@ class JsgfWriter {
   std::optional<QString> Rule(const QString& name) {
     if (const auto known = written_.constFind(name); known != written_.cend()) return *known;
     written_.insert(name, std::nullopt);  // a rule that refers to itself is left out
-    const std::optional<QString> body = Part(grammar_.Rules.value(name));
+    const std::optional<QString> body =
+        name == kCardRule && !cards_.isEmpty() ? Cards() : Part(grammar_.Rules.value(name));
     written_.insert(name, body);
     return body;
+  }
+
+  // The card rule said of the given cards only: the rule once for each
+  // card, with only that card's words.
+  std::optional<QString> Cards() {
+    QStringList choices;
+    for (const QStringList& card : cards_) {
+      const std::optional<QSet<QString>> words = QSet<QString>(card.begin(), card.end());
+      JsgfWriter one(grammar_, words, {}, true);
+      if (const std::optional<QString> text = one.Part(grammar_.Rules.value(kCardRule)); text && !text->isEmpty())
+        choices.append(*text);
+    }
+    if (choices.isEmpty()) return std::nullopt;
+    return "(" + choices.join(" | ") + ")";
   }
 
   std::optional<QString> Part(const GrammarPart& part) {
@@ -221,7 +240,8 @@ class JsgfWriter {
       case GrammarPart::RuleRef: {
         const std::optional<QString> rule = Rule(part.text);
         if (!rule) return std::nullopt;
-        return rule->isEmpty() ? QString() : "<r_" + part.text + ">";
+        if (rule->isEmpty()) return QString();
+        return inline_ ? "(" + *rule + ")" : "<r_" + part.text + ">";
       }
       case GrammarPart::Choice: {
         QStringList choices;
@@ -251,7 +271,9 @@ class JsgfWriter {
   }
 
   const SpeechGrammar& grammar_;
-  const std::optional<QSet<QString>>& words_;
+  const std::optional<QSet<QString>> words_;
+  const QList<QStringList> cards_;
+  const bool inline_;  // other rules are written out where they are used
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -261,7 +283,9 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 
 }  // namespace
 
-QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words) { return WriteJsgf(grammar, words); }
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards) {
+  return JsgfWriter(grammar, words, cards).Write();
+}
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {
   try {

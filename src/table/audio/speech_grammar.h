@@ -6,6 +6,7 @@
 // phrase table turns one into the game's words ("Discard", "Ace", "Hearts"),
 // which the listener then takes one at a time.
 
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -53,8 +54,10 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 
 // The grammar for the recognizer with only the phrases whose word is one of
 // the words given: a sequence that needs a phrase left out goes with it, and
-// so does a choice with nothing left. "" when nothing at all is left.
-QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words);
+// so does a choice with nothing left. "" when nothing at all is left. With
+// cards given (each its rank word and suit word, "5" "Hearts"), the rule
+// "card" names only those cards, not every pairing of their ranks and suits.
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {});
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

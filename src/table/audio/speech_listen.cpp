@@ -48,10 +48,13 @@ struct Listening {
   // The grammars made for the sets of words in use (the words joined), and
   // the set the recognizer listens for now.
   QMap<QString, QString> grammarNames;
+  int grammarsMade = 0;
   QString wordsInUse;
   QTimer* follow = nullptr;
 };
 
+// How many grammars of the words in use the recognizer keeps at a time.
+constexpr int kGrammarsKept = 4;
 // How often the words in use are looked at while listening.
 constexpr int kFollowWordsMs = 150;
 Listening& L() {
@@ -99,6 +102,7 @@ void ReleaseRecognizer() {
   Listening& l = L();
   if (l.follow) l.follow->stop();
   l.grammarNames.clear();
+  l.grammarsMade = 0;
   l.wordsInUse.clear();
   l.recognizer.reset();
   l.grammar = SpeechGrammar{};
@@ -220,6 +224,8 @@ void InitListen(int mode) {
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard, [](const QString& words) {
         TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words); });
       });
+      QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Refused,
+                       [] { TrapVoid(Loc("Icons:RecoContext_Recognition"), [] { HearRefusal(); }); });
     }
     const QString installed = App.InstallFolder + "/cribgram.xml";
     const QString chosen = GrammarFileToUse();
@@ -325,8 +331,22 @@ void RecoContext_Recognition(const QString& word, const QString& text) {
 }
 
 void HearUtterance(const QString& heard) {
-  for (const HeardWord& word : WordsHeard(L().grammar, heard)) L().pending.push_back(word);
+  const std::vector<HeardWord> words = WordsHeard(L().grammar, heard);
+  if (words.empty()) {
+    HearRefusal();
+    return;
+  }
+  for (const HeardWord& word : words) L().pending.push_back(word);
   DeliverNext();
+}
+
+void HearRefusal() {
+  // Heard as the words are: not while the game is busy, unless a box waits
+  // for its answer, and not while words wait to be taken.
+  if (!Options.SpeechRecBeta || Audio.MicrophoneMuted) return;
+  if ((Game.CardActionBusy || Game.PointerEventBusy || Game.MustWait) && !Audio.ButtonWordsActive) return;
+  if (SpokenWordsPending()) return;
+  Taker().Refused();
 }
 
 void HearWords(const QStringList& words) {
@@ -345,19 +365,26 @@ void FollowWordsInUse() {
     QStringList words = Taker().WordsInUse();
     words.sort();
     words.removeDuplicates();
-    const QString key = words.join('|');
+    const QList<QStringList> cards = Taker().CardsInUse();
+    QStringList named;
+    for (const QStringList& card : cards) named.append(card.join(' '));
+    named.sort();
+    const QString key = words.join('|') + "#" + named.join('|');
     if (key == l.wordsInUse) return;
-    l.wordsInUse = key;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()));
+      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()), cards);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
-      name = "words" + QString::number(l.grammarNames.size() + 1);
-      if (!l.recognizer->AddGrammar(name, jsgf)) return;
+      // The grammars made live on in the recognizer: a few names are used
+      // in turn, each new grammar taking the place of the oldest.
+      name = "words" + QString::number(l.grammarsMade++ % kGrammarsKept + 1);
+      if (!l.recognizer->AddGrammar(name, jsgf, true)) return;
+      for (auto it = l.grammarNames.begin(); it != l.grammarNames.end();)
+        it = it.value() == name ? l.grammarNames.erase(it) : std::next(it);
       l.grammarNames.insert(key, name);
     }
-    l.recognizer->UseGrammar(name);
+    if (l.recognizer->UseGrammar(name)) l.wordsInUse = key;
   });
 }
 

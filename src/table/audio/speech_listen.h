@@ -77,6 +77,11 @@ class SpokenWordTaker {
   // phrases give them); only their phrases are listened for. Empty: every
   // word of the grammar.
   virtual QStringList WordsInUse() { return {}; }
+  // The cards that can be named now, each its rank word and suit word
+  // ("5", "Hearts"); empty: any card of the words in use.
+  virtual QList<QStringList> CardsInUse() { return {}; }
+  // What was heard is no command: the player is asked to say it again.
+  virtual void Refused() {}
 };
 void InstallSpokenWordTaker(SpokenWordTaker* taker);
 
@@ -103,6 +108,8 @@ void RecoContext_Recognition(const QString& word, const QString& text);
 // An utterance the recognizer heard, in its own words ("play five of
 // hearts"): its game words are taken one after the other.
 void HearUtterance(const QString& heard);
+// What the recognizer heard was refused as no command (talk, noise).
+void HearRefusal();
 // The game's words, taken one after the other as if heard one by one.
 void HearWords(const QStringList& words);
 // True while heard words wait to be taken.

@@ -16,6 +16,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/window/menus.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/audio/spoken_words.h"
@@ -361,8 +362,10 @@ TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
     for (const QString& w : out) EXPECT_FALSE(words.contains(w)) << situation << ": " << w.toStdString();
   };
   Throwing();
+  Hand({kAceHearts, kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds, kFourClubs});
   check("the throw", {"Discard", "Ace", "Hearts", "OK", "Forget", "Hint"}, {"Play", "Go", "Done", "Start", "Deal"});
   Playing({kFiveHearts});
+  Hand({kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds});
   check("the play", {"Play", "Go", "Pass", "Declare", "15", "Pair", "King"}, {"Discard", "Done", "Start", "Deal"});
   Game.RoundPhase = kPhaseShow;
   check("the show", {"Select", "Declare", "Done", "Sequence"}, {"Discard", "Play", "Go", "Start"});
@@ -372,6 +375,93 @@ TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
   });
   ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, "Question");
   check("the box closed", {"Done"}, {"Yes"});
+}
+
+TEST_F(SpokenCommands, OnlyTheCardsThatCanBeNamedAndTheCommandsOfferedAreListenedFor) {
+  const auto cards = [](std::initializer_list<CardCode> codes) {
+    QList<QStringList> out;
+    for (const CardCode c : codes) {
+      const int n = c / 10;
+      static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
+                                          "7", "8",   "9", "10", "Jack", "Queen", "King"};
+      static const char* const suits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
+      out << QStringList{ranks[(n - 1) % 13 + 1], suits[(n - 1) / 13 + 1]};
+    }
+    return out;
+  };
+  // The throw: the six cards held, nothing of a card not held, no stock.
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs}));
+  QStringList words = SpokenWordsInUse();
+  for (const char* w : {"10", "Ace", "King", "Clubs", "Hearts", "Spades", "Diamonds"})
+    EXPECT_TRUE(words.contains(w)) << w;
+  for (const char* w : {"Queen", "Jack", "2", "Stock"}) EXPECT_FALSE(words.contains(w)) << w;
+  // The play: the cards left in the hand; during a muggins claim the pile's too.
+  Playing({kFiveHearts});
+  Hand({kTenClubs, kEmptySlot, kKingSpades, kEmptySlot, kSixDiamonds, kFourClubs});
+  EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kKingSpades, kSixDiamonds, kFourClubs}));
+  EXPECT_FALSE(SpokenWordsInUse().contains("Stock")) << "the starter cannot be named in the play";
+  Scoring.ClaimingMuggins = true;
+  EXPECT_TRUE(SpokenCardsInUse().contains(QStringList{"5", "Hearts"}));
+  Scoring.ClaimingMuggins = false;
+  // The show of the hand: the hand and the starter, which may be named as the stock.
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowingCrib = kNobody;
+  Hand({kTenClubs, kKingSpades, kSixDiamonds, kFourClubs});
+  Game.Stock[Game.StockIndex] = kAceClubs;
+  EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kKingSpades, kSixDiamonds, kFourClubs, kAceClubs}));
+  EXPECT_TRUE(SpokenWordsInUse().contains("Stock"));
+  // The show of the crib: the four crib cards and the starter.
+  Game.ShowingCrib = kPlayerSide;
+  Game.PlayerCribCards[1] = kAceHearts;
+  Game.PlayerCribCards[2] = kFiveClubs;
+  Game.OpponentCribCards[1] = kFiveHearts;
+  Game.OpponentCribCards[2] = kTenClubs;
+  EXPECT_EQ(SpokenCardsInUse(), cards({kAceHearts, kFiveClubs, kFiveHearts, kTenClubs, kAceClubs}));
+  // A command is listened for only while its menu item can be chosen.
+  const std::pair<const char*, const char*> commands[] = {
+      {"menuAssist", "Assist"}, {"menuHint", "Hint"}, {"MenuQuit", "Exit"}};
+  for (const auto& [item, word] : commands) {
+    SetItemEnabled(item, false);
+    EXPECT_FALSE(SpokenWordsInUse().contains(word)) << word;
+    SetItemEnabled(item, true);
+    EXPECT_TRUE(SpokenWordsInUse().contains(word)) << word;
+  }
+  SetItemEnabled("menuAssistant", false);
+  EXPECT_FALSE(SpokenWordsInUse().contains("Hint")) << "nor while its menu is closed";
+  SetItemEnabled("menuAssistant", true);
+}
+
+TEST_F(SpokenCommands, ASpokenExitAsksFirstWithNoAsTheDefaultWhateverTheConfirmations) {
+  Options.NoRUSure = -1;  // the player asked for no "Are You Sure?"
+  Options.SRConfGameNow = 0;
+  Throwing();
+  QStringList asked;
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    asked << title + "|" + text + "|" + QString::number(App.MessageDefault);
+    return 2;
+  });
+  Say({"Exit"});
+  EXPECT_EQ(asked, QStringList{"Exit Duravozo|Are You Sure?|2"});
+  EXPECT_FALSE(App.ShutdownComplete) << "No keeps the game";
+  EXPECT_EQ(Options.NoRUSure, -1);
+}
+
+TEST_F(SpokenCommands, WhatIsHeardButIsNoCommandIsAnsweredAsThePlayerChose) {
+  Throwing();
+  HearRefusal();
+  EXPECT_EQ(SayAgains(), 1);
+  WaitForQuiet();
+  // Not while a move runs, as with any word heard then.
+  Game.MustWait = true;
+  HearRefusal();
+  Game.MustWait = false;
+  EXPECT_EQ(SayAgains(), 1);
+  // Talk heard as the recognizer gives it, a word of no phrase, is refused too.
+  HearUtterance("of and");
+  EXPECT_EQ(SayAgains(), 2);
+  WaitForQuiet();
 }
 
 }  // namespace

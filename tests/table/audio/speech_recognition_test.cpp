@@ -175,6 +175,66 @@ TEST_F(SpokenRecordings, AWordIsHeardOnlyWhereItMeansSomething) {
   EXPECT_FALSE(heard("box", done).contains("Done")) << "nor a game word while a box listens";
 }
 
+// The samples of a recording, as the microphone gives them.
+QByteArray Samples(const QString& file) {
+  const std::vector<qint16> samples = WaveSamples(file);
+  return QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2));
+}
+
+TEST_F(SpokenRecordings, ACardIsHeardOnlyAsOneOfTheCardsThatCanBeNamed) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  // Five of hearts and king of clubs held: neither five of clubs nor king of hearts can be named.
+  const QString jsgf = JsgfFor(g, {"Play", "5", "King", "Hearts", "Clubs", "OK"}, {{"5", "Hearts"}, {"King", "Clubs"}});
+  ASSERT_TRUE(recognizer.AddGrammar("held", jsgf));
+  ASSERT_TRUE(recognizer.UseGrammar("held"));
+  const QString held = SpokenRecording("play king of clubs", dir.path(), 1.0);
+  const QString other = SpokenRecording("play five of clubs", dir.path(), 1.0);
+  ASSERT_FALSE(held.isEmpty() || other.isEmpty()) << "espeak-ng and sox make the recordings";
+  EXPECT_EQ(Values(WordsHeard(g, recognizer.DecodeWave(held))), (QStringList{"Play", "King", "Clubs"}));
+  EXPECT_NE(Values(WordsHeard(g, recognizer.DecodeWave(other))), (QStringList{"Play", "5", "Clubs"}));
+}
+
+TEST_F(SpokenRecordings, NoiseHeardAsTheMicrophoneGivesItIsRefusedCommandsAreNot) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const auto heard = [&](const QString& file) {
+    QStringList words;
+    int refused = 0;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(Samples(file))) {
+      if (u.Refused)
+        ++refused;
+      else
+        words << Values(WordsHeard(g, u.Words));
+    }
+    return std::pair{words, refused};
+  };
+  const struct {
+    const char* said;
+    QStringList words;
+  } commands[] = {{"play five of hearts okay", {"Play", "5", "Hearts", "OK"}},
+                  {"discard king of clubs", {"Discard", "King", "Clubs"}},
+                  {"hint", {"Hint"}}};
+  for (const auto& c : commands) {
+    const QString file = SpokenRecording(c.said, dir.path(), 1.0);
+    ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording";
+    EXPECT_EQ(heard(file).first, c.words) << c.said;
+  }
+  // A rumble in the room, under the microphone's own faint noise.
+  const QString rumble = dir.filePath("rumble.wav");
+  ASSERT_TRUE(QProcess::execute("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", rumble, "synth", "1.2",
+                                        "brownnoise", "vol", "0.25", "pad", "0.5", "1.0"}) == 0);
+  const auto [words, refused] = heard(rumble);
+  EXPECT_TRUE(words.isEmpty()) << "noise is no command, heard as " << words.join(' ').toStdString();
+  EXPECT_GE(refused, 1) << "and is answered as a word not understood";
+}
+
 class Listening : public AudioTest {
  protected:
   void SetUp() override {
