@@ -442,6 +442,14 @@ void Dialog::KeepWithMainWindow() {
     // brought back on its own brings the game back.
     const bool mainAway = main->isMinimized() || main->isHidden();
     if (isMinimized() && !mainAway) {
+      // Where neither a taskbar nor a tray would show the way back, the box
+      // and the game stay on the screen.
+      if (EffectiveMinState() < 0) {
+        QTimer::singleShot(0, this, [this] {
+          if (!unloaded_ && isMinimized()) showNormal();
+        });
+        return;
+      }
       main->showMinimized();
     } else if (!isMinimized() && mainAway) {
       RestoreFromTray();
