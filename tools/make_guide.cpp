@@ -30,12 +30,11 @@ QString ReadText(const QString& path) {
 
 // The body of a help page, its links to other pages turned into words.
 QString BodyOf(const QString& page) {
-  static const QRegularExpression body("<body[^>]*>(.*)</body>",
-                                       QRegularExpression::DotMatchesEverythingOption |
-                                           QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression localLink("<a\\s+href=\"(?![a-z]+:)[^\"]*\"\\s*>(.*?)</a>",
-                                            QRegularExpression::DotMatchesEverythingOption |
-                                                QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression body("<body[^>]*>(.*)</body>", QRegularExpression::DotMatchesEverythingOption |
+                                                                     QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression localLink(
+      "<a\\s+href=\"(?![a-z]+:)[^\"]*\"\\s*>(.*?)</a>",
+      QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = body.match(page);
   QString text = match.hasMatch() ? match.captured(1) : page;
   text.replace(localLink, "<i>\\1</i>");

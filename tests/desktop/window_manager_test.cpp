@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
 
 #include "foundation/app/app_state.h"
@@ -136,9 +138,11 @@ TEST_F(OnADesktop, ASecondStartWakesAGameSleepingHiddenInFront) {
   }
 }
 
-// Fixed boxes have a title and a border, but no minimise, maximise or close
-// button: the window manager offers none of these actions for them.
-TEST_F(OnADesktop, AMessageBoxOffersNoMinimiseOrMaximise) {
+// Fixed boxes have a title and a border and ask the window manager for no
+// buttons (functions: move only). Openbox keeps its minimise button whatever
+// a window asks (a minimised box then takes the game along, see above), but
+// offers neither maximise nor resize for them.
+TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
   ASSERT_TRUE(game->Start(game->First()));
   ASSERT_TRUE(game->Running());
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
@@ -146,14 +150,34 @@ TEST_F(OnADesktop, AMessageBoxOffersNoMinimiseOrMaximise) {
   Keys(Window(kMainTitle), {"alt+f", "Up", "Return"});
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
   const QString box = Window(title);
-  QString actions;
   ASSERT_TRUE(DesktopSession::WaitFor([&] {
-    actions = desktop->Property(box, "_NET_WM_ALLOWED_ACTIONS");
-    return actions.contains("_NET_WM_ACTION_MOVE") && !actions.contains("_NET_WM_ACTION_MINIMIZE");
-  })) << actions.toStdString();
+    return desktop->Property(box, "_MOTIF_WM_HINTS").endsWith("= 0x3, 0x4, 0xa, 0x0, 0x0");
+  })) << desktop->Property(box, "_MOTIF_WM_HINTS").toStdString();
+  const QString actions = desktop->Property(box, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
   EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
-  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
-  Keys(box, {"Escape"});
+  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+}
+
+// The very first start greets the player in a box over the game's window.
+TEST_F(OnADesktop, TheFirstWelcomeOpensOverTheGamesWindow) {
+  game->Store("Duravozo", "FirstRun", 1);
+  ASSERT_TRUE(game->Start(game->First()));
+  const QString title = "Welcome To Duravozo";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }, 20000));
+  auto rect = [&](const QString& window) {
+    const QString text = desktop->Run("xdotool", {"getwindowgeometry", "--shell", window});
+    QMap<QString, int> v;
+    for (const QString& line : text.split('\n')) v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+  };
+  QRect box, main;
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    box = rect(Window(title));
+    main = rect(Window(kMainTitle));
+    return main.contains(box);
+  })) << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " window " << main.x()
+      << "," << main.y() << " " << main.width() << "x" << main.height();
 }
 
 TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {

@@ -90,7 +90,7 @@ bool Main() {
       const bool answered = probe.wakeRunningCopy();
       if (!App.DeveloperMode) {
         // Started from a terminal, the user learns where the game went.
-        const char* what = !answered ? "the running copy did not answer"
+        const char* what = !answered  ? "the running copy did not answer"
                            : starting ? "the running copy is still starting and shows its window when it is ready"
                                       : "the running copy was brought forward";
         std::fprintf(stdout, "%s is already running: %s.\n", kProgramName, what);
