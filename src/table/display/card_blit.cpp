@@ -159,8 +159,10 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
 
   // 1. The effective operation; a tinted card is first laid in the tint
   //    colour and the card is then combined with it (TintPixel).
-  const bool selected = rop == kNotSrcCopy && HiliteColorInUse() != 0;
-  const bool tinted = rop == kAlwaysTint || selected;
+  // The player's own highlight marks a selection; a tint the table sets for
+  // the moment (held cards, claimed cards of the pile) covers the paper.
+  const bool tinted = rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0);
+  const bool selected = tinted && rop == kNotSrcCopy && Layout.HiliteTintOverride < 0;
   if (tinted) FillTintCell();
   const quint32 tint = tinted ? strip.pixel(tintX, tintY) : 0;
   auto card = [&](int dx, int dy, int dw, int dh, int sx, int sy) {
