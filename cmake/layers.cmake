@@ -46,7 +46,10 @@ duravozo_layer(platform_core Qt6::Core)
 duravozo_layer(platform duravozo_platform_core Qt6::Widgets Qt6::Network Qt6::Multimedia)
 # PocketSphinx is opened by the recognizer when it is first used (dlopen):
 # only its headers are needed to build.
-target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA PkgConfig::PULSE ${CMAKE_DL_LIBS})
+# The frames of fixed boxes are asked of the X window manager directly.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(duravozo_platform PRIVATE PkgConfig::ESPEAK_NG PkgConfig::ALSA PkgConfig::PULSE PkgConfig::XCB
+                                                ${CMAKE_DL_LIBS})
 target_include_directories(duravozo_platform PRIVATE ${POCKETSPHINX_USABLE_INCLUDE_DIRS})
 duravozo_layer(foundation duravozo_platform_core)
 duravozo_layer(rules duravozo_foundation)

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libasound2-dev libpulse-dev libespeak-ng-dev espeak-ng espeak-ng-data
+  libasound2-dev libxcb1-dev libpulse-dev libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev python3 python3-pyftpdlib sox
   pulseaudio pulseaudio-utils libsox-fmt-mp3
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us

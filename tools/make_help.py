@@ -262,10 +262,13 @@ See the {link("Admin_menu.html", "Admin menu")}.</p>
 
 MENUS = [
     ("Game_menu.html", "The Game menu", "1022", [
-        ("Replay This Round", "Deals the current round again, with the same cards."),
-        ("Replay This Game", "Starts the game again from its first deal, with the same cards."),
-        ("Start New Game", "Starts a new game with a fresh shuffle."),
-        ("Replicate Previous Game", "Plays the previous game's deals again as this game."),
+        ("Restart Round...", "Deals a round of this game again, with the same cards: in the first round it "
+                             "reads \"Restart Round 1\" and deals it again at once; later it lists the rounds "
+                             "played so far to choose from."),
+        ("Restart Game", "Starts the game again from its first deal, with the same cards (the item names the "
+                         "game's number)."),
+        ("Redeal Fresh Game", "Starts the game anew with a fresh shuffle."),
+        ("Replicate Game", "Plays the previous game's deals again as this game (\"Replicate Game 1 As Game 2\")."),
         ("Linked programs", "Switch to another card game of the suite, when installed."),
         ("Terminate", "Shown while closing the window puts the game to sleep (Game preferences): ends the "
                       "program for good; Exit then reads \"Exit (Sleep)\". See "
@@ -422,17 +425,140 @@ PAGE_CONSTANTS = {
 }
 
 
+# What each option does, by its stored name (by name and caption where one
+# name has two buttons); the page lists the caption and this meaning.
+MEANINGS = {
+    "AutoSave": "Saves the preferences after every change made here, without asking.",
+    "TableEffect": "Covers the table with its picture instead of a plain colour.",
+    "MatEffect": "Covers the mat where the cards lie with its picture instead of a plain colour.",
+    "No3D": "Draws the table's areas flat, without raised or sunken frames.",
+    "MusicEnabled": "Plays background music, as the play method below says.",
+    "SoundEnabled": "Plays the sound effects of the game.",
+    "ShrinkScoresheetNames": "Makes long names smaller so that they fit the scoresheet's column heads.",
+    "NewGameDealCut": "Cuts the cards for the deal at the start of every game; otherwise the deal alternates.",
+    "QuickDeal": "Deals the hands at once instead of card by card.",
+    "NoErrorDialogs": "Shows error prompts in the status bar instead of in a message box.",
+    "NoStatus": "Leaves the status bar empty except for errors.",
+    "NoStartReminder": "No message at the start of a round saying who plays first.",
+    "NoBell": "Never sounds the bell or beep, for example on a move that is not allowed.",
+    "AutoStart": "Deals each round at once, without waiting for a click on the Deal button.",
+    "AutoResume": "Starts with the player of the last session.",
+    "AutoMouse": "Moves the mouse pointer along with the cards, to where you act next.",
+    "AutoDialog": "Moves the mouse pointer onto the default button of each message box.",
+    "TrueCorners": "Draws the cards with rounded corners.",
+    "HideDeadCards": "Turns the cards of a finished count face down.",
+    "NoCardDrag": "Shows no card under the pointer while you drag one; only the pointer moves.",
+    "NoAnimation": "Cards jump to their places instead of flying.",
+    "ConfirmPlay": "A card is laid only after you confirm it from the pop-up menu, so a slip of the mouse plays nothing.",
+    "AutoPegShow": "Pegs your points in the show for you; no claim is needed.",
+    "OppPlayDetail": "Tells what the opponent scored in the deal and the play, in a message.",
+    "CardFrame": "Draws a frame round a card back made from your own picture.",
+    "PegBoardEffect": "Shows the pegboard in its wood picture instead of a plain colour.",
+    "AutoPegPlay": "Pegs your points in the play for you; no claim is needed.",
+    "QuickDisplay": "The opponent's moves follow each other without a pause.",
+    "RestrictLast": "No point for the go or the last card when one point is all a player needs to win.",
+    "RestrictHeels": "No two for his heels when the dealer needs five points or fewer to win.",
+    "ShowOpponent": "Shows the opponent's hand face up.",
+    "NoRulesPanel": "Hides the panel that shows the rules and scoring in force.",
+    "QuickPeek": "Lets you take a quick look at the opponent's hand.",
+    "NoFlip": "Cards turn over at once instead of twisting round.",
+    "SuppressMakeDialogs": "Lets either player call \"Muggins\" on points missed in the show and take them.",
+    "NoTips": "Shows no tool tips over the buttons.",
+    "Game61": "A game is won at 61 points (once round the board).",
+    "Game121": "A game is won at 121 points (twice round the board), the standard game.",
+    "DealCrib": "With five cards each, one card of the pack goes straight to the crib.",
+    "NoAutoCard": "Never lays your last playable card for you; you always lay it yourself.",
+    "PlayMuggins": "Lets either player call \"Muggins\" on points missed in the deal and the play and take them.",
+    "Play31": "Ends the play at the first count of 31 (or double go) instead of playing out all the cards.",
+    "Game181": "A game is won at 181 points (three times round the board).",
+    "LeftToolbar": "Puts the tool bar at the left side of the window instead of at the top.",
+    "ElderPegs": "The non-dealer (the elder hand) pegs three points at the start of each round, as in the "
+                 "five-card game.",
+    "NoPegboard": "Keeps the score on the scoresheet instead of the pegboard.",
+    "Deal7": "Deals seven cards to each player; each throws two to the crib and keeps five.",
+    "NoPegAnimation": "The pegs jump to their holes instead of moving along the board.",
+    "TitleBarScores": "Shows the game scores in the window's title.",
+    "StatusScores": "Shows the game scores in the status bar; the status messages give way to them.",
+    "StandardPointers": "Uses the desktop's own mouse pointers instead of the game's card pointers.",
+    "SheetScores": "Shows the game scores at the top of the scoresheet.",
+    "QuietDeal": "Deals without the sound of the cards.",
+    "ConstantSpeed": "A card or peg takes the same time to arrive however far it travels.",
+    "OppShowDetail": "Tells what the opponent scored for his hand and crib, in a message.",
+    "EnableToolbar": "Shows the tool bar.",
+    "Deal6": "Deals six cards to each player; each throws two to the crib. The standard game.",
+    "TournamentSequenceCode": "Deals from a fixed, numbered sequence of shuffles, so that other players can be "
+                              "dealt the same cards.",
+    "Deal5": "Deals five cards to each player; each throws two to the crib.",
+    "DoubleAutoStep": "Each AutoStep runs from one of your turns to the next, without stopping for the opponent.",
+    ("LoserStarts", "Loser of previous"): "The player who lost the previous game or round starts the next.",
+    ("LoserStarts", "Alternating"): "The players start the rounds and games in turn.",
+    "FullToolbar": "Shows all the tool bar's buttons instead of the short set.",
+    "PlayerShowDetail": "With AutoPeg, also tells in a message which points were pegged for you.",
+    "AutoRestore": "Keeps the game in progress when you leave and brings it back at the next start.",
+    "ScoresheetYouMe": "Heads the scoresheet's columns \"You\" and \"Me\".",
+    "ScoresheetNames": "Heads the scoresheet's columns with your name and the opponent's skill.",
+    "MonoMouse": "Draws the game's pointers in black and white.",
+    "NoOnlineMouse": "Draws the game's pointers without their online marks.",
+    "HandwriteScores": "Writes the scores on the scoresheet in a handwriting font.",
+    "DialogResize": "Makes the text of message boxes larger or smaller with the cards.",
+    "HoldWindowPos": "Opens the window where you left it last time, instead of in the middle of the screen.",
+    "NoRUSure": "The Game menu's commands act at once, without asking \"Are You Sure?\".",
+    "NoSuperSlide": "Your hand does not open a gap for a card you drag along it.",
+    "TrueSlide": "The cards of your hand slide aside smoothly while you drag a card along it.",
+    "NoDragDrop": "Cards cannot be dragged; you play them by clicking.",
+    "DoubleSpread": "Spreads the cards of the hands wider apart.",
+    "NoScoreDetail": "The status bar's score fields show the point totals instead of how the latest points were made.",
+    "NoGoes": "Shows no \"GO!\" marker when a player cannot lay a card.",
+    "SpeechModeType": "The host and the opponent speak: greetings, scores and the texts of the messages.",
+    "SpeechInterrupt": "Stops the voice when you act, instead of letting it finish.",
+    "NoScoreBar": "Claims points with the buttons in the status bar instead of the score bar.",
+    "ShowFirst": "Counts the hands before the play instead of after it.",
+    "Game31": "A game is won at 31 points, the three-card game (Noddy).",
+    "TwoForSeq": "A run of three cards scores two points instead of three.",
+    "TwentyFive": "Reaching a count of 25 in the play scores two points.",
+    "Deal3": "Deals three cards to each player; each throws one to the crib (the 31-point game).",
+    "RoundPegs": "Draws the pegs round and shaded instead of flat.",
+    "Skunks": "A player who wins before the loser reaches three quarters of the goal scores an extra game.",
+    "Skunk4": "With skunks, a double skunk (the loser below half the goal) scores three extra games.",
+    "PlayFlush": "Three or more cards of one suit laid in a row in the play score a flush.",
+    "RightScoreBar": "Puts the score bar at the right side of the window, beside the scoresheet.",
+    "ButtonNavigator": "Moves between the preference pages with buttons instead of the page tree.",
+    "OpportunityTrap": "Warns you of a scoring chance you are about to miss.",
+    "ScoreConfirmation": "Tells in a message the points you scored, each time.",
+    "NoTurnSave": "Keeps no record of the turns, so that a turn cannot be undone.",
+    "DealIndicator": "Shows who dealt at the left end of the status bar.",
+    "AutoCardBack": "Choosing a card design also chooses the card back of the same name.",
+    "SortHighLow": "Sorts your hand from the highest card to the lowest instead of from low to high.",
+    "SRCustTrain": "Uses your own training of the recognizer instead of the standard one.",
+    "SRSayAgain": "The voice says \"Say again\" when a spoken word was not understood.",
+    "SRBeep": "Beeps when a spoken word was not understood.",
+    "SRCustGram": "Uses your own list of spoken commands instead of the standard one.",
+    "SRConfAct": "A spoken play (a card, a claim) waits until you say \"OK\".",
+    "SpeechRecBeta": "Lets you play by spoken commands through the microphone.",
+    "SRConfGame": "A spoken game command waits until you say \"OK\".",
+    "SRConfDialog": "A spoken answer to a message box waits until you say \"OK\".",
+}
+
+
+def meaning_of(name, caption):
+    return MEANINGS.get((name, caption.strip()), MEANINGS.get(name, ""))
+
+
 def option_boxes():
-    """(page, section, caption) of every option box, in the table's order."""
+    """(page, section, caption, meaning) of every option box, in the table's order."""
     with open(os.path.join(ROOT, "src", "shell", "preferences", "option_boxes.cpp"), encoding="utf-8") as f:
         source = f.read()
     found = []
-    for m in re.finditer(r'\{\s*\d+,\s*"((?:[^"\\]|\\.)*)",\s*(kPage\w+),\s*"((?:[^"\\]|\\.)*)"', source):
-        caption, constant, section = m.group(1), m.group(2), m.group(3)
+    for m in re.finditer(r'\{\s*\d+,\s*"((?:[^"\\]|\\.)*)",\s*(kPage\w+),\s*"((?:[^"\\]|\\.)*)",\s*"(\w*)"',
+                         source):
+        caption, constant, section, name = m.group(1), m.group(2), m.group(3), m.group(4)
         if constant not in PAGE_CONSTANTS:
             continue
         clean = lambda s: s.replace('\\"', '"').replace("&&", "&").strip()
-        found.append((PAGE_CONSTANTS[constant], clean(section), clean(caption)))
+        meaning = meaning_of(name, clean(caption))
+        if not meaning:
+            raise SystemExit(f"make_help.py: no meaning for the option {name} ({clean(caption)})")
+        found.append((PAGE_CONSTANTS[constant], clean(section), clean(caption), meaning))
     return found
 
 
@@ -446,18 +572,19 @@ for code, name, intro in PREF_PAGES:
     context = context_of(code)
     sections = {}
     order = []
-    for box_page, section, caption in BOXES:
+    for box_page, section, caption, meaning in BOXES:
         if box_page != code:
             continue
         if section not in sections:
             sections[section] = []
             order.append(section)
-        sections[section].append(caption)
+        sections[section].append((caption, meaning))
     body = f"<p>{html.escape(intro)}</p>\n"
     for section in order:
         if section:
             body += f"<h3>{html.escape(section)}</h3>\n"
-        body += "<ul>\n" + "".join(f"<li>{html.escape(c)}</li>\n" for c in sections[section]) + "</ul>\n"
+        body += "<ul>\n" + "".join(f"<li><b>{html.escape(c)}</b>: {html.escape(m)}</li>\n"
+                                   for c, m in sections[section]) + "</ul>\n"
     body += (f'<p>The rules are described under {link("Rules_and_variants.html", "Rules and variants")}; all pages are '
              f'listed under {link("Preferences.html", "Preferences")}.</p>')
     page(f"{context}.html", f"{name} preferences", body, [f"{name} preferences"])

@@ -34,7 +34,7 @@ QString Missing(const QStringList& programs) {
 
 }  // namespace
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(bool withTray) {
   reason_ = Missing({"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"});
   if (!reason_.isEmpty()) return;
   // The server picks a free display and writes its number on its output.
@@ -61,6 +61,7 @@ DesktopSession::DesktopSession() {
     reason_ = "the window manager did not start";
     return;
   }
+  if (!withTray) return;
   // A tray of one row at the top right corner of the screen.
   tray_ = std::make_unique<QProcess>();
   tray_->setProcessEnvironment(env);
@@ -139,6 +140,8 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition, int limitMs
 DesktopGame::DesktopGame(const DesktopSession& desktop) {
   env_ = GameHomeEnvironment(home_.path(), "xcb");
   env_.insert("DISPLAY", desktop.Display());
+  // A bare window manager: no desktop that lists windows in a taskbar.
+  env_.remove("XDG_CURRENT_DESKTOP");
   platform::RegistryStore::instance().setFile(home_.path() + "/.config/Larkmoor Games/registry.txt");
   // The game has run here before: no first-run welcome and no tip of the day wait for an answer.
   Store("Duravozo", "FirstRun", 0);

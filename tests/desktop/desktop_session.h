@@ -16,9 +16,9 @@
 
 class DesktopSession {
  public:
-  // Starts the X server, the window manager and the tray; Ready() tells
-  // whether all three run, Reason() why not.
-  DesktopSession();
+  // Starts the X server, the window manager and (unless withTray is false)
+  // the tray; Ready() tells whether they all run, Reason() why not.
+  explicit DesktopSession(bool withTray = true);
   ~DesktopSession();
   bool Ready() const { return reason_.isEmpty(); }
   QString Reason() const { return reason_; }

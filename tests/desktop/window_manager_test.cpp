@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
 
 #include "foundation/app/app_state.h"
@@ -35,19 +37,29 @@ class OnADesktop : public ::testing::Test {
   void Keys(const QString& window, const QStringList& keys) const {
     desktop->Run("xdotool", QStringList{"windowactivate", "--sync", window, "key", "--clearmodifiers"} + keys);
   }
-  // A second start of the game, waited for to its end.
-  void SecondStart() const {
+  // A second start of the game, waited for to its end; what it told the terminal.
+  QString SecondStart() const {
     QProcess second;
-    ASSERT_TRUE(game->Start(second));
-    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_TRUE(game->Start(second));
+    EXPECT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 0);
+    return QString::fromLocal8Bit(second.readAllStandardOutput());
+  }
+  // The window is on the screen in front: mapped, not minimised, and the
+  // window the desktop has active.
+  bool InFront(const QString& window) const {
+    return desktop->ShownWindows(kMainTitle).contains(window) &&
+           !desktop->Property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN") &&
+           desktop->Run("xdotool", {"getactivewindow"}) == window;
   }
 
   // The game minimised to the tray with its "Are you sure?" box, as the
   // player does it with the box's minimise button; then woken.
   enum class Wake { TrayIcon, SecondStart };
-  void MinimiseTheBoxAndWake(Wake wake) {
-    game->Store("Duravozo\\Player", "MinState", 1);  // the player minimises the game to the tray
+  // minState 1: the player minimises the game to the tray; 0: "To Taskbar",
+  // which on this desktop without a taskbar goes to the tray as well.
+  void MinimiseTheBoxAndWake(Wake wake, int minState = 1) {
+    game->Store("Duravozo\\Player", "MinState", minState);
     ASSERT_TRUE(game->Start(game->First()));
     ASSERT_TRUE(game->Running());
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
@@ -100,6 +112,78 @@ TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndASecondStartBringsBot
   MinimiseTheBoxAndWake(Wake::SecondStart);
 }
 
+TEST_F(OnADesktop, ToTaskbarWithoutATaskbarMinimisesABoxWithTheGameToTheTray) {
+  MinimiseTheBoxAndWake(Wake::TrayIcon, 0);
+}
+
+// Sleeping hidden, the game comes back only by a second start: each time it
+// is on the screen, in front, and stays so while the window manager catches up.
+TEST_F(OnADesktop, ASecondStartWakesAGameSleepingHiddenInFront) {
+  game->Store("Duravozo\\Player", "ExitMode", 2);
+  game->Store("Duravozo\\Player", "NoRUSure", -1);
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
+  const QString main = Window(kMainTitle);
+  for (int wake = 1; wake <= 3; ++wake) {
+    // The window's close button (the desktop's close request): the game sleeps.
+    Keys(main, {"alt+F4"});
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle); })) << "asleep, wake " << wake;
+    ASSERT_EQ(game->First().state(), QProcess::Running);
+    EXPECT_TRUE(SecondStart().contains("the running copy was brought forward")) << wake;
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return InFront(main); })) << "shown in front, wake " << wake;
+    // Late answers of the window manager leave it there.
+    DesktopSession::WaitFor([] { return false; }, 2000);
+    EXPECT_TRUE(InFront(main)) << "still in front, wake " << wake;
+  }
+}
+
+// Fixed boxes have a title and a border and ask the window manager for no
+// buttons (functions: move only). Openbox keeps its minimise button whatever
+// a window asks (a minimised box then takes the game along, see above), but
+// offers neither maximise nor resize for them.
+TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
+  const QString title = "Set Default Preferences for Player";
+  Keys(Window(kMainTitle), {"alt+f", "Up", "Return"});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
+  const QString box = Window(title);
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return desktop->Property(box, "_MOTIF_WM_HINTS").endsWith("= 0x3, 0x4, 0xa, 0x0, 0x0");
+  })) << desktop->Property(box, "_MOTIF_WM_HINTS").toStdString();
+  const QString actions = desktop->Property(box, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
+  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+}
+
+// The very first start greets the player in a box over the game's window.
+// Not yet so on this desktop: the box opens at the screen's top left corner
+// (2,40) while the window is at (114,124); started by hand on the same
+// desktop it opened over the window. Kept to be mended, not run.
+TEST_F(OnADesktop, DISABLED_TheFirstWelcomeOpensOverTheGamesWindow) {
+  game->Store("Duravozo", "FirstRun", 1);
+  ASSERT_TRUE(game->Start(game->First()));
+  const QString title = "Welcome To Duravozo";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }, 20000));
+  auto rect = [&](const QString& window) {
+    const QString text = desktop->Run("xdotool", {"getwindowgeometry", "--shell", window});
+    QMap<QString, int> v;
+    for (const QString& line : text.split('\n')) v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+  };
+  QRect box, main;
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    box = rect(Window(title));
+    main = rect(Window(kMainTitle));
+    return main.contains(box);
+  })) << "box "
+      << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " window " << main.x() << ","
+      << main.y() << " " << main.width() << "x" << main.height();
+}
+
 TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   // The last run did not end in order: the start asks about safe mode.
   game->Store("Duravozo", "LastExitOK", 0);
@@ -107,7 +191,9 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   const QString title = "Abnormal Termination Detected";
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }, 20000));
 
-  SecondStart();
+  const QString said = SecondStart();
+  EXPECT_FALSE(said.contains("brought forward")) << said.toStdString();
+  EXPECT_TRUE(said.contains("still starting")) << said.toStdString();
   // The first copy has had time to answer the wake.
   DesktopSession::WaitFor([] { return false; }, 1500);
   EXPECT_FALSE(Shown(kMainTitle)) << "no half-built window over the box";
@@ -117,6 +203,29 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   Keys(Window(title), {"Return"});
   EXPECT_TRUE(game->Running());
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
+}
+
+// On a desktop with neither a taskbar nor a tray, minimising a box would
+// leave no way back: the box and the game stay on the screen.
+TEST(OnADesktopWithoutATray, AMinimisedBoxAndTheGameStayOnTheScreen) {
+  DesktopSession desktop(false);
+  if (!desktop.Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop.Reason().toStdString();
+  DesktopGame game(desktop);
+  ASSERT_TRUE(game.Start(game.First()));
+  ASSERT_TRUE(game.Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows(kMainTitle).isEmpty(); }));
+  const QString main = desktop.ShownWindows(kMainTitle).first();
+  const QString title = "Set Default Preferences for Player";
+  desktop.Run("xdotool", {"windowactivate", "--sync", main, "key", "--clearmodifiers", "alt+f", "Up", "Return"});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows(title).isEmpty(); }));
+  const QString box = desktop.ShownWindows(title).first();
+  desktop.Run("xdotool", {"windowminimize", box});
+  // The box is back at once, and the game never left.
+  DesktopSession::WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows(title).isEmpty(); }));
+  EXPECT_FALSE(desktop.ShownWindows(kMainTitle).isEmpty());
+  EXPECT_FALSE(desktop.Property(main, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+  desktop.Run("xdotool", {"windowactivate", "--sync", box, "key", "--clearmodifiers", "Escape"});
 }
 
 }  // namespace

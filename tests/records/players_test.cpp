@@ -144,7 +144,7 @@ TEST_F(Players, RenameMovesTheScoreboardTheBackupAndThePreferences) {
   EXPECT_EQ(IniReadInteger("Fred", "OpponentSkill", 2), 5);
   EXPECT_EQ(IniReadInteger("Player", "OpponentSkill", -7), -7) << "the old section is gone";
   EXPECT_EQ(IniReadString(kAppName, "LastPlayer", ""), "Fred");
-  EXPECT_EQ(messages, QStringList{"Named Changed|Your new name is \"Fred\"."});
+  EXPECT_EQ(messages, QStringList{"Name Changed|Your new name is \"Fred\"."});
 }
 
 TEST_F(Players, RefusedNamesWriteNothingAnywhere) {
@@ -182,7 +182,7 @@ TEST_F(Players, AddCreatesTheScoreboardAndMayInheritPreferences) {
   SetRecordWindowDriver([&](QDialog& window) {
     auto& form = static_cast<SwitchForm&>(window);
     QTest::mouseClick(form.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(form.Check1->text(), "Use Fred 's preferences");
+    EXPECT_EQ(form.Check1->text(), "Use Fred's preferences");
     form.Check1->setChecked(true);
     TypeName(window, "anna");
     doneCaption = form.cmdCancel->text();

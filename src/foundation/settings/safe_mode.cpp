@@ -20,7 +20,7 @@
 QString AbnormalEndText(bool withDump) {
   const QString lf = "\n";
   QString text = "The previous run of Duravozo did not exit normally." + lf + lf +
-                 "If you are reasonable sure that this was due to a problem with Duravozo:" + lf +
+                 "If you are reasonably sure that this was due to a problem with Duravozo:" + lf +
                  "           Select \"Safe\" to proceed with \"Safe Mode\" preferences" + lf;
   if (withDump) {
     text += "           (If you email Larkmoor Games regarding this, " + lf +

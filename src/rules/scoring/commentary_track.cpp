@@ -237,6 +237,10 @@ QString ScenarioCommentary() {
     } else if (item.Kind == 104) {
       lines << "The played cards have been set aside";
       AddRuleNote(8);
+    } else if (item.Kind == 121) {
+      // A tie belongs to neither side: it names both.
+      lines << "You and the opponent " + DescribeScenType(i);
+      side = 0;
     } else {
       const QString subject = side == previousSide ? "... and " : side == kPlayerSide ? "You " : "The opponent ";
       lines << subject + DescribeScenType(i);

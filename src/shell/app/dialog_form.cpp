@@ -440,6 +440,20 @@ void Dialog::KeepWithMainWindow() {
     // The desktop lets the player minimise a box: the game goes with it (to
     // the taskbar or the tray, as the player chose for the game), and a box
     // brought back on its own brings the game back.
+    // Where neither a taskbar nor a tray would show the way back, the box
+    // and the game stay on the screen (the window manager may have taken the
+    // game along already).
+    if (isMinimized() && EffectiveMinState() < 0) {
+      QTimer::singleShot(0, this, [this] {
+        MainForm* main = TheMainForm();
+        if (unloaded_ || !main) return;
+        if (main->isMinimized()) main->showNormal();
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+      });
+      return;
+    }
     const bool mainAway = main->isMinimized() || main->isHidden();
     if (isMinimized() && !mainAway) {
       main->showMinimized();

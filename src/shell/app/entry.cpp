@@ -7,8 +7,10 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/folders.h"
 #include "foundation/app/helpers.h"
+#include "foundation/settings/options_ini.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/single_instance.h"
+#include "platform/desktop/window_frame.h"
 #include "shell/app/layer_services.h"
 #include "shell/app/sleep.h"
 #include "shell/window/main_form.h"
@@ -76,15 +78,22 @@ bool Main() {
   return Trap<bool>(Loc("General:Main"), false, [] {
     // First of all, so that a failure from here on is reported as the game reports it.
     InstallLayerServices();
+    platform::KeepFixedBoxesButtonless();
     SetFileLocations();
     if (App.ShutdownComplete) return false;
     App.DeveloperMode = FileExists(App.InstallFolder + "/devmode.lkr");
     if (AppAlreadyRunning()) {
+      // A copy still starting (state 1) is not brought forward: its window
+      // comes up by itself when its start-up is over.
+      const bool starting = IniReadInteger("", "RunState", 99) == 1;
       platform::SingleInstance probe("LKRDURAVOZO");
-      probe.wakeRunningCopy();
+      const bool answered = probe.wakeRunningCopy();
       if (!App.DeveloperMode) {
         // Started from a terminal, the user learns where the game went.
-        std::fprintf(stdout, "%s is already running: the running copy was brought forward.\n", kProgramName);
+        const char* what = !answered  ? "the running copy did not answer"
+                           : starting ? "the running copy is still starting and shows its window when it is ready"
+                                      : "the running copy was brought forward";
+        std::fprintf(stdout, "%s is already running: %s.\n", kProgramName, what);
         std::fflush(stdout);
         return false;
       }

@@ -11,6 +11,7 @@
 #include "foundation/app/programs.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/taskbar.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -72,7 +73,43 @@ void DeleteTrayIcon() {
   if (QSystemTrayIcon* tray = TrayIcon()) tray->hide();
   gTrayIconShown = false;
 }
+
+// Counts the sleeps, so that a wake's late checks leave a new sleep alone.
+int gSleepCount = 0;
+
+void ShowInFront(MainForm* form) {
+  if (App.LastWindowState == 2)
+    form->showMaximized();
+  else
+    form->showNormal();
+  form->raise();
+  form->activateWindow();
+}
+
+// A busy window manager may carry out the minimise of the sleep after the
+// wake, and leave the woken window minimised where no taskbar shows it: for
+// a few seconds after a wake, a window gone away is shown in front again.
+void KeepShownAfterWake(MainForm* form) {
+  const int sleep = gSleepCount;
+  for (int ms : {250, 750, 1500, 3000, 5000}) {
+    QTimer::singleShot(ms, form, [form, sleep] {
+      if (sleep != gSleepCount || App.ShuttingDown) return;
+      if (form->isMinimized() || !form->isVisible()) {
+        qInfo("The window went away after the wake: shown again");
+        ShowInFront(form);
+      }
+    });
+  }
+}
 }  // namespace
+
+int EffectiveMinState() {
+  // "To Taskbar" where the desktop lists no windows: the tray when there is
+  // one (else the caller keeps the table on the screen).
+  if (Options.MinState == 0 && !platform::DesktopHasTaskbar())
+    return TrayIcon() && QSystemTrayIcon::isSystemTrayAvailable() ? 1 : -1;
+  return Options.MinState;
+}
 
 bool TrayIconShown() { return gTrayIconShown; }
 
@@ -110,6 +147,7 @@ void ExittoTaskbar() {
       return;
     }
     form->SetMouseTimer(false);
+    ++gSleepCount;
     SetTrayTip(" (Sleeping)");
     if (withIcon && !(TrayIcon() && QSystemTrayIcon::isSystemTrayAvailable()))
       ShowMessage("This desktop has no notification area for the tray icon: Duravozo sleeps minimised on the taskbar.",
@@ -141,6 +179,7 @@ void RestoreFromTray() {
     SetTrayTip("");
     form->raise();
     form->activateWindow();
+    KeepShownAfterWake(form);
     BringBoxBack();
     ResetMousePointer();
     // The first wake of a "/S" start: the window comes from beyond the
@@ -167,14 +206,15 @@ void ResizeCheck() {
       QSystemTrayIcon* tray = TrayIcon();
       // A sleeping window minimised again keeps its sleeping tip.
       if (tray && !tray->toolTip().contains("Sleeping")) SetTrayTip(" (Minimized)");
-      if (Options.MinState == 1) {
+      const int minState = EffectiveMinState();
+      if (minState == 1) {
         if (!AddTrayIcon()) return;  // no tray here: the taskbar button stays
         if (bar && !bar->isHidden()) {
           gToolbarHiddenForTray = true;
           bar->hide();
         }
         HideWhileMinimised(form);
-      } else if (Options.MinState == 2) {
+      } else if (minState == 2) {
         HideWhileMinimised(form);
       }
       return;

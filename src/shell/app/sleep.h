@@ -28,3 +28,7 @@ void RestoreFromTray();
 void ResizeCheck();
 // The tray icon is really shown (a desktop without a tray never shows it).
 bool TrayIconShown();
+// What minimising does here: the MinState preference, except that "To
+// Taskbar" on a desktop that lists no windows becomes the tray (1) when there
+// is one, else -1: the table is not to be minimised at all.
+int EffectiveMinState();

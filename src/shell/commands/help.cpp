@@ -247,7 +247,10 @@ void clickmenuHelpContents() {
 
 void ClickMenuUserGuide() {
   TrapVoid(Loc("Menus:ClickMenuUserGuide"), [] {
-    const QString guide = App.AppDataFolder + "/duravozo.pdf";
+    // The guide comes with the game in its data folder; a copy fetched later
+    // into the App Data folder is newer and goes first.
+    QString guide = App.AppDataFolder + "/duravozo.pdf";
+    if (!FileExists(guide)) guide = App.InstallFolder + "/duravozo.pdf";
     if (!FileExists(guide)) {
       const QString text = QString("The ") + kProgramName + " User Guide is not installed." + kCrLf + kCrLf +
                            "It can be downloaded from the Larkmoor Games website.";

@@ -42,10 +42,8 @@ constexpr qint64 kRecordFileLimit = 4 * 1024 * 1024;
 
 QString DateText(std::int32_t code) {
   const QDate day = QDate(1899, 12, 30).addDays(DateDecode(code));
-  // The column holds a numeric date; a locale that spells the month out
-  // gets day, month and year in figures.
-  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-  return format.contains("MMM") ? day.toString("dd/MM/yy") : QLocale().toString(day, QLocale::ShortFormat);
+  // The desktop's short date, as the player writes dates.
+  return QLocale().toString(day, QLocale::ShortFormat);
 }
 
 void DrawText(QPainter& p, const QString& text, int place, bool right, int baseline) {

@@ -199,7 +199,7 @@ void SwitchPlayers(int mode) {
       if (mode == kRenameOffer && !Records.SwitchCancelled) {
         CheckScoremasts(kMastsAndSheet);
         SpeakOut(0, "You are now called " + Records.PlayerName);
-        ShowMessage("Your new name is \"" + Records.PlayerName + "\".", 2, "OK", "", "", "", 1, "Named Changed");
+        ShowMessage("Your new name is \"" + Records.PlayerName + "\".", 2, "OK", "", "", "", 1, "Name Changed");
         return;
       }
       SplashTopmost(true);

@@ -1,5 +1,6 @@
 #include "table/display/card_blit.h"
 
+#include <QRect>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -97,6 +98,42 @@ void TintBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int sr
   Transfer(dest, x, y, w, h, src, srcX, srcY, TintPixel);
 }
 
+// A selected card keeps its own look: its paper takes a light wash of the
+// highlight colour and its ink stays as it is (red pips red); the frame
+// drawn round it (FrameSelected) makes the choice plain.
+constexpr int kSelectWash = 96;  // of 255: how much of the colour the paper takes
+quint32 SelectPixel(quint32 card, quint32 tint) {
+  const int paper = std::min({qRed(card), qGreen(card), qBlue(card)});
+  auto channel = [&](int c, int t) { return c - (255 - t) * kSelectWash * paper / (255 * 255); };
+  return qRgb(channel(qRed(card), qRed(tint)), channel(qGreen(card), qGreen(tint)), channel(qBlue(card), qBlue(tint)));
+}
+
+void SelectBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY) {
+  Transfer(dest, x, y, w, h, src, srcX, srcY, SelectPixel);
+}
+
+void FillRect(QImage& dest, int x, int y, int w, int h, quint32 colour) {
+  const QRect area = QRect(x, y, w, h) & dest.rect();
+  for (int j = area.top(); j <= area.bottom(); ++j) {
+    quint32* line = reinterpret_cast<quint32*>(dest.scanLine(j));
+    for (int i = area.left(); i <= area.right(); ++i) line[i] = colour;
+  }
+}
+
+// The frame of a selected card: two pixels of the highlight colour inside the
+// card's outline, clear of its corners. A strip narrower than the card (a
+// card covered by the next) has no right side; a short one no bottom.
+void FrameSelected(QImage& dest, int x, int y, int w, int h, quint32 tint) {
+  const int CW = Layout.CardWidth, CH = Layout.CardHeight;
+  const quint32 colour = qRgb(qRed(tint) * 3 / 4, qGreen(tint) * 3 / 4, qBlue(tint) * 3 / 4);
+  const int right = w >= CW ? x + CW - 4 : x + w;
+  const int bottom = h >= CH ? y + CH - 4 : y + h;
+  FillRect(dest, x + 3, y + 1, right - x - 3, 2, colour);
+  FillRect(dest, x + 1, y + 3, 2, bottom - y - 3, colour);
+  if (w >= CW) FillRect(dest, x + CW - 3, y + 3, 2, bottom - y - 3, colour);
+  if (h >= CH) FillRect(dest, x + 3, y + CH - 3, right - x - 3, 2, colour);
+}
+
 void SetBlack(QImage& dest, int x, int y) {
   if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height()) return;
   reinterpret_cast<quint32*>(dest.scanLine(y))[x] = 0xFF000000u;
@@ -122,10 +159,16 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
 
   // 1. The effective operation; a tinted card is first laid in the tint
   //    colour and the card is then combined with it (TintPixel).
+  // The player's own highlight marks a selection; a tint the table sets for
+  // the moment (held cards, claimed cards of the pile) covers the paper.
   const bool tinted = rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0);
+  const bool selected = tinted && rop == kNotSrcCopy && Layout.HiliteTintOverride < 0;
   if (tinted) FillTintCell();
+  const quint32 tint = tinted ? strip.pixel(tintX, tintY) : 0;
   auto card = [&](int dx, int dy, int dw, int dh, int sx, int sy) {
-    if (tinted)
+    if (selected)
+      SelectBlt(dest, dx, dy, dw, dh, strip, sx, sy);
+    else if (tinted)
       TintBlt(dest, dx, dy, dw, dh, strip, sx, sy);
     else
       RasterBlt(dest, dx, dy, dw, dh, strip, sx, sy, rop);
@@ -138,6 +181,7 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
     // 3. Square.
     if (tinted) RasterBlt(dest, x, y, w, h, strip, tintX, tintY, kSrcCopy);
     card(x, y, w, h, srcX, srcY);
+    if (selected) FrameSelected(dest, x, y, w, h, tint);
     return;
   }
 
@@ -154,11 +198,13 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
   card(x, y + 2, CW, CH - 4, srcX, srcY + 2);
   SetBlack(dest, x + 1, y + 1);
   SetBlack(dest, x + CW - 2, y + 1);
-  if (h <= CH - 3) return;
-  card(x + 1, y + CH - 2, CW - 2, 1, srcX + 1, srcY + CH - 2);
-  card(x + 2, y + CH - 1, CW - 4, 1, srcX + 2, srcY + CH - 1);
-  SetBlack(dest, x + 1, y + CH - 2);
-  SetBlack(dest, x + CW - 2, y + CH - 2);
+  if (h > CH - 3) {
+    card(x + 1, y + CH - 2, CW - 2, 1, srcX + 1, srcY + CH - 2);
+    card(x + 2, y + CH - 1, CW - 4, 1, srcX + 2, srcY + CH - 1);
+    SetBlack(dest, x + 1, y + CH - 2);
+    SetBlack(dest, x + CW - 2, y + CH - 2);
+  }
+  if (selected) FrameSelected(dest, x, y, w, h, tint);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "table/display/claim_buttons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 
@@ -57,7 +58,14 @@ void PlaceButton(TableSurfaces* f, int index, int left, int top) {
 
 void PaintButton(QPushButton* button, std::int32_t colour) {
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, TheShellView().ToQColor(colour));
+  const QColor face = TheShellView().ToQColor(colour);
+  palette.setColor(QPalette::Button, face);
+  // The desktop's light grey for a disabled caption cannot be read on a
+  // coloured button: a dark shade of the button's own colour can, and
+  // still looks unavailable.
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   colour == kButtonFace ? QApplication::palette(button).color(QPalette::Disabled, QPalette::ButtonText)
+                                         : face.darker(260));
   button->setPalette(palette);
   button->setProperty("BackColor", colour);
 }

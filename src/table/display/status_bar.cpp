@@ -18,6 +18,7 @@
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
+#include "table/cards/deck_moves.h"
 #include "table/display/card_blit.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
@@ -741,7 +742,12 @@ void ShowStartButton(bool greet) {
     const int x = table->x() + Round(table->width() - Layout.CardWidth) / 2;
     const int top = table->y() + 10;
     const int bottom = table->y() + table->height() - Layout.CardHeight - 10;
-    f->DeckBox->move(x, WhoStartsRound(Game.RoundNumber) == kPlayerSide ? top : bottom);
+    const int y = WhoStartsRound(Game.RoundNumber) == kPlayerSide ? top : bottom;
+    // With animation the pack slides there, as it does at a deal.
+    if (!Options.QuickDeal && !Options.NoAnimation && f->Window->isVisible())
+      SlideDeckBox(x, y);
+    else
+      f->DeckBox->move(x, y);
   });
 }
 

@@ -35,6 +35,8 @@ QString StatusTextFor(int code) {
       return WhoStartsRound(Game.RoundNumber) == kOpponentSide ? "Waiting for OK to deal..." : "Waiting for deal...";
     case kLineDeclarePoints:
     case kLineDeclareHand:
+      // While the player's crib is counted, a claim there leaves the crib's words.
+      if (Game.RoundPhase == kPhaseShow && Game.ShowingCrib == kPlayerSide) return "Declare the crib points.";
       return "Declare your points.";
     case kLinePlayACard:
       if (Scoring.ClaimingMuggins) return "Muggins: Select combination.";

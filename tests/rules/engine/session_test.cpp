@@ -82,7 +82,7 @@ TEST_F(Session, TheRenameOfferOpensTheRenameWindow) {
   FinishLoading();
   EXPECT_EQ(Records.PlayerName, "Sam");
   EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/sam.cbs"));
-  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Named Changed",
+  EXPECT_EQ(Titles(), (QStringList{"Welcome To Duravozo", "Welcome To Duravozo", "Name Changed",
                                    "Duravozo Opponent Skill Level"}));
   EXPECT_EQ(IniReadInteger("Sam", "OpponentSkill", -7), 2) << "the skill is the renamed player's";
 }

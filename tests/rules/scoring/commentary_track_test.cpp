@@ -86,7 +86,7 @@ TEST_F(CommentaryTrack, SubjectsFollowTheSidesAndTheBoxCarriesTheNotes) {
   EXPECT_TRUE(messages[0].startsWith(" Tutorial|"));
   const QString expected = "The played cards have been set aside\r\nYou played the " + DescribeCard(card) + "\r\n" +
                            "... and scored 2 points for reaching exactly 15.\r\n" +
-                           "The opponent is unable to play\r\n" + "The opponent tied the round\r\n" + "... and ";
+                           "The opponent is unable to play\r\n" + "You and the opponent tied the round\r\n" + "... and ";
   EXPECT_TRUE(Shown(0).startsWith(expected)) << Shown(0).toStdString();
   // Four notes at most: the fifth (note 7) waits for a later description.
   EXPECT_TRUE(Shown(0).contains("\r\n\r\nRule Notes:\r\nWhen neither player is able to play"));

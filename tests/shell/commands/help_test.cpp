@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +16,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/program_control.h"
 #include "shell/app/emailer_form.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/update_commands.h"
@@ -276,8 +279,60 @@ TEST_F(Help, HelpIndexAndContentsRingWhileBusyTheDocumentsOpenRegardless) {
   ClickmenuHelpTopics();
   clickmenuHelpContents();
   EXPECT_EQ(HelpWindow(), nullptr);
+  App.InstallFolder = root() + "/install";  // an install without the guide
   ClickMenuUserGuide();
   EXPECT_EQ(TakeMessages().filter("User Guide Is Not Installed").size(), 1);
+}
+
+// The printable guide is built with the game: a PDF of every help page, in
+// the data folder, and Help > User Guide (Printable) hands it to the
+// desktop's PDF viewer.
+TEST_F(Help, TheUserGuideIsPrintedFromTheHelpPagesAndTheMenuOpensIt) {
+  const QString guide = QString(DURAVOZO_DATA_DIR) + "/duravozo.pdf";
+  QFile file(guide);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the build prints the guide into its data folder";
+  const QByteArray pdf = file.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  const qsizetype pages = pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+                          pdf.count("/Type /Page/") + pdf.count("/Type /Page>");
+  const qsizetype helpPages = PagesOf("contents.txt").size();
+  EXPECT_GT(pages, helpPages) << "a title page, then every help page on pages of its own";
+
+  // A desktop whose PDF viewer is known, and whose opening the test sees.
+  class Opener : public ProgramControl {
+   public:
+    void EndProgram() override {}
+    void CloseAccess() override {}
+    void SetPlayerNameForEnd(const QString&) override {}
+    void SetMousePointer(int) override {}
+    void ResetMousePointer() override {}
+    QWidget* LinkedProgActive() override { return nullptr; }
+    bool OpenDocument(const QUrl& url) override {
+      opened << url;
+      return true;
+    }
+    bool ShowTextFile(const QString&) override { return false; }
+    void ShelledProcessEnded() override {}
+    void WaitforLinkedProgram() override {}
+    QList<QUrl> opened;
+  } opener;
+  const QString bin = root() + "/bin";
+  QDir().mkpath(bin);
+  QFile mime(bin + "/xdg-mime");
+  ASSERT_TRUE(mime.open(QIODevice::WriteOnly));
+  mime.write("#!/bin/sh\necho org.gnome.Evince.desktop\n");
+  mime.close();
+  mime.setPermissions(mime.permissions() | QFileDevice::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit());
+  ProgramControl& game = Control();
+  InstallProgramControl(&opener);
+  MenuItem("menuuserguide")->trigger();
+  InstallProgramControl(&game);
+  qputenv("PATH", path);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  ASSERT_EQ(opener.opened.size(), 1);
+  EXPECT_EQ(QFileInfo(opener.opened[0].toLocalFile()).canonicalFilePath(), QFileInfo(guide).canonicalFilePath());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -140,6 +141,24 @@ TEST_F(ScoreboardWindow, TheSkillNeverRunsIntoTheScore) {
       EXPECT_GE(widestGap, 3) << "a blank between \"Champion\" and \"100\"";
     });
   }
+}
+
+// The date column is written as the desktop's locale writes a short date.
+TEST_F(ScoreboardWindow, DatesFollowTheLocalesShortDate) {
+  Games({"52,100,4,10,121,90,110,80"});  // day 10: 11 January 1994
+  const QLocale kept;
+  const struct {
+    const char* locale;
+    const char* date;
+  } cases[] = {{"en_US", "1/11/94"}, {"de_DE", "11.01.94"}, {"en_GB", "11/01/1994"}};
+  for (const auto& c : cases) {
+    QLocale::setDefault(QLocale(c.locale));
+    Open(1, [&](ScoreboardForm& form) {
+      ASSERT_EQ(form.PageTexts().size(), 1);
+      EXPECT_EQ(form.PageTexts()[0].section('|', 1, 1), c.date) << c.locale;
+    });
+  }
+  QLocale::setDefault(kept);
 }
 
 TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {

@@ -98,20 +98,38 @@ TEST_F(CardBlitTest, WithoutAHighlightColourAHighlightedCardIsInverted) {
   for (const QPoint& p : CornerPixels()) EXPECT_EQ(At(p.x(), p.y()), kBack);
 }
 
-TEST_F(CardBlitTest, AHighlightColourTintsTheWhiteAndKeepsTheBlack) {
+// A selected card keeps its own look: the paper takes a light wash of the
+// highlight colour, black and red ink stay as they are, and a frame of the
+// colour inside the outline marks the choice.
+TEST_F(CardBlitTest, AHighlightColourWashesThePaperFramesTheCardAndKeepsTheInk) {
+  const QRgb red = qRgb(255, 0, 0);
+  Cards.CardImages.setPixel(5, 6, red);
   Options.CardHiliteColor = 0x00FF00;
   for (const Flag16 corners : {Flag16(-1), Flag16(0)}) {
     Options.TrueCorners = corners;
     dest->Surface().fill(kBack);
     CrdBlt(dest.get(), X, Y, CW, CH, 0, 0, kNotSrcCopy);
-    EXPECT_EQ(At(X + 2, Y + 6), qRgb(0, 255, 0)) << corners;
+    const QRgb paper = At(X + 3, Y + 6);
+    EXPECT_EQ(qGreen(paper), 255) << corners;
+    EXPECT_GT(qRed(paper), 128) << "a light wash, not the solid colour: " << corners;
+    EXPECT_LT(qRed(paper), 255) << corners;
+    EXPECT_EQ(qRed(paper), qBlue(paper));
     EXPECT_EQ(At(X + 4, Y + 6), kBlack) << corners;
+    EXPECT_EQ(At(X + 5, Y + 6), red) << "red pips stay red: " << corners;
+    EXPECT_EQ(At(X + 2, Y + 6), qRgb(0, 191, 0)) << "the frame, left: " << corners;
+    EXPECT_EQ(At(X + CW - 3, Y + 6), qRgb(0, 191, 0)) << "the frame, right: " << corners;
+    EXPECT_EQ(At(X + 3, Y + 2), qRgb(0, 191, 0)) << "the frame, top: " << corners;
   }
-  // The tint cell takes each call's colour.
+  // The colour is each call's own.
   Options.CardHiliteColor = 0x0000FF;
   CrdBlt(dest.get(), X, Y, CW, CH, 0, 0, kNotSrcCopy);
-  EXPECT_EQ(At(X + 2, Y + 6), qRgb(255, 0, 0));
+  EXPECT_EQ(At(X + 2, Y + 6), qRgb(191, 0, 0));
   EXPECT_EQ(Cards.CardImages.pixel(12 * (CW + 1) + 3, 4 * CH + 3), qRgb(255, 0, 0));
+  // A card covered by the next shows the frame's left side only.
+  dest->Surface().fill(kBack);
+  CrdBlt(dest.get(), X, Y, 5, CH, 0, 0, kNotSrcCopy);
+  EXPECT_EQ(At(X + 2, Y + 6), qRgb(191, 0, 0));
+  EXPECT_EQ(At(X + 4, Y + 6), kBlack) << "no right side on the strip's edge";
 }
 
 TEST_F(CardBlitTest, AlwaysTintedWithNoColourIsBlackAllOver) {

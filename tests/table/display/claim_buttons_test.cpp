@@ -1,6 +1,8 @@
 #include "table/display/claim_buttons.h"
 
+#include <QImage>
 #include <QPushButton>
+#include <algorithm>
 
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
@@ -161,6 +163,25 @@ TEST_F(ClaimButtonTest, TheMugginsButtonCallsWhenTheCountAllows) {
   Refresh();
   EXPECT_EQ(Button(0)->text(), "Muggins");
   EXPECT_EQ(Button(0)->palette().color(QPalette::Button), QColor(0, 255, 0));
+}
+
+// While a muggins claim is open and cards are marked, "Muggins" stays green
+// but cannot be pressed: its caption is still dark enough to read.
+TEST_F(ClaimButtonTest, TheDisabledMugginsButtonOfAnOpenClaimIsReadable) {
+  Options.PlayMuggins = -1;
+  Pile({10, 5, 6});
+  Scoring.ClaimingMuggins = true;
+  Scoring.DiscardHiliteCount = 1;
+  Refresh();
+  QPushButton* muggins = Button(0);
+  ASSERT_EQ(muggins->text(), "Muggins");
+  ASSERT_FALSE(muggins->isEnabled());
+  const QImage shot = muggins->grab().toImage();
+  int darkest = 255;
+  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
+    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x) darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+  EXPECT_LT(darkest, 110) << "the caption stands out from the green";
+  Scoring.DiscardHiliteCount = 0;
 }
 
 TEST_F(ClaimButtonTest, TheRowSitsAtTheTablesFootAndHidesWithoutButtons) {

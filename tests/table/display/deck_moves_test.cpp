@@ -13,6 +13,7 @@
 #include "table/cards/flying_card.h"
 #include "table/display/display_state.h"
 #include "table/display/redraw.h"
+#include "table/display/status_bar.h"
 #include "table/display/table_cards.h"
 #include "tests/table/display/table_scene.h"
 
@@ -119,6 +120,32 @@ TEST_F(DeckMovesTest, GatheringSlidesTheStockThenClosesAndFliesEachHandInTurn) {
   EXPECT_EQ(Game.PlayedCount, 0);
   EXPECT_EQ(Game.PlayerHandCount, 0);
   EXPECT_EQ(Game.CountStart, 1);
+}
+
+// At the Deal button the pack slides to its place on the table, as it does
+// at a deal; without animation it is put there at once.
+TEST_F(DeckMovesTest, TheDealButtonSlidesThePackToItsPlace) {
+  for (const Flag16 noAnimation : {Flag16(0), Flag16(-1)}) {
+    Options.NoAnimation = noAnimation;
+    form->DeckBox->move(form->Table->x() + 20, form->Table->y() + 60);
+    trace.clear();
+    Game.RoundNumber = 1;
+    ShowStartButton(false);
+    const QPoint place = form->DeckBox->pos();
+    EXPECT_EQ(place.x(), form->Table->x() + (form->Table->width() - Layout.CardWidth) / 2) << noAnimation;
+    std::vector<QPoint> flight;
+    for (const Frame& f : trace)
+      if (f.floatShown && (flight.empty() || flight.back() != f.floatAt)) flight.push_back(f.floatAt);
+    if (noAnimation) {
+      EXPECT_TRUE(flight.empty()) << "no flight without animation";
+      continue;
+    }
+    ASSERT_GE(flight.size(), 3u) << "the pack travels through the table";
+    EXPECT_LT((flight.back() - place).manhattanLength(), (flight.front() - place).manhattanLength())
+        << "it travels towards its place";
+    EXPECT_TRUE(form->picFloatCard->isHidden());
+    EXPECT_FALSE(form->DeckBox->isHidden());
+  }
 }
 
 TEST_F(DeckMovesTest, ASaveWhileAHandClosesStoresThePlayersOwnCorners) {

@@ -73,6 +73,19 @@ TEST_F(StatusTextTest, EveryStageOfPlayHasItsText) {
        52, "Select a card for your crib."},
       {"declare the hand", [] {}, 53, "Declare your points."},
       {"declare the crib", [] {}, 54, "Declare the crib points."},
+      {"after a claim in the player's crib",
+       [] {
+         Game.RoundPhase = kPhaseShow;
+         Game.ShowingCrib = kPlayerSide;
+       },
+       4, "Declare the crib points."},
+      {"a crib selection undone",
+       [] {
+         Game.RoundPhase = kPhaseShow;
+         Game.ShowingCrib = kPlayerSide;
+       },
+       53, "Declare the crib points."},
+      {"after a claim in the player's hand", [] { Game.RoundPhase = kPhaseShow; }, 4, "Declare your points."},
       {"muggins button", [] { Scoring.ClaimingMuggins = true; }, 9, "Muggins: Click a score button."},
       {"show selection", [] { Game.RoundPhase = kPhaseShow; }, 9, "Select more or score."},
       {"pile marked, last card",

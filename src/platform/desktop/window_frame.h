@@ -1,0 +1,19 @@
+#pragma once
+// A box of fixed size without buttons in its title bar: the window manager
+// draws the title and the border, and offers neither minimise, maximise nor
+// close. The toolkit itself can only ask for all of them or for some.
+
+class QWidget;
+
+namespace platform {
+
+// Asks the window manager, once the window is shown, for a title bar with no
+// buttons. Does nothing where the desktop is not an X server.
+void AskForButtonlessFrame(QWidget* window);
+
+// From now on every box that asks for a title without buttons (a dialog with
+// a customised frame and no minimise, maximise or close button) gets one
+// when it is shown.
+void KeepFixedBoxesButtonless();
+
+}  // namespace platform
