@@ -22,8 +22,9 @@ namespace {
 // surrogate without its partner is what must never come through.
 void CheckPlain(const QString& text, int max) {
   fuzz::Require(text.size() <= max, "a peer's text is cut to its length");
-  const QList<char32_t> points = text.toUcs4();
-  fuzz::Require(QString::fromUcs4(points.constData(), points.size()) == text, "a peer's text has no lone surrogate");
+  const QList<uint> points = text.toUcs4();
+  fuzz::Require(QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size()) == text,
+                "a peer's text has no lone surrogate");
   for (const char32_t c : points)
     fuzz::Require(QChar::isPrint(c) && c != QChar::ReplacementCharacter, "a peer's text is plain");
 }
