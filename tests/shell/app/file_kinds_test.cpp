@@ -70,9 +70,9 @@ class FileKinds : public GameTest {
   // Where each file lives, and what its box says once something stands there.
   struct Place {
     const char* what;
-    std::function<QString(FileKinds&)> path;
+    std::function<QString()> path;
     // Runs what meets the thing and gives the words it was told in.
-    std::function<QString(FileKinds&, const QString& path)> tell;
+    std::function<QString(const QString& path)> tell;
   };
   // The one box shown ("title|text"), or what else was shown.
   QString OnlyBox() {
@@ -84,35 +84,35 @@ class FileKinds : public GameTest {
 
 TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
   const Place places[] = {
-      {"the scoreboard", [](FileKinds&) { return App.UserFilesFolder + "/bob.cbs"; },
-       [](FileKinds& t, const QString&) {
+      {"the scoreboard", [] { return App.UserFilesFolder + "/bob.cbs"; },
+       [this](const QString&) {
          ResetScoreboard(kResetWithCounters);
          ReadScoreboard(1);
-         return t.OnlyBox();
+         return OnlyBox();
        }},
-      {"the game record work file", [](FileKinds&) { return GameRecordPath(); },
-       [](FileKinds& t, const QString& path) {
+      {"the game record work file", [] { return GameRecordPath(); },
+       [this](const QString& path) {
          ClearWorkFileWay(path);
-         return t.OnlyBox();
+         return OnlyBox();
        }},
-      {"the saved game", [](FileKinds&) { return App.UserFilesFolder + "/bob.cbk"; },
-       [](FileKinds&, const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
-      {"the settings", [](FileKinds& t) { return t.root() + "/config/registry.txt"; },
-       [](FileKinds& t, const QString& path) {
+      {"the saved game", [] { return App.UserFilesFolder + "/bob.cbk"; },
+       [](const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
+      {"the settings", [this] { return root() + "/config/registry.txt"; },
+       [this](const QString& path) {
          auto& store = platform::RegistryStore::instance();
          store.setFile(path);
          ReportStoreTrouble();
-         store.setFile(t.root() + "/config/registry.txt");
-         return t.OnlyBox();
+         store.setFile(root() + "/config/registry.txt");
+         return OnlyBox();
        }},
-      {"a card layout", [](FileKinds&) { return App.InstallFolder + "/Cards/Layouts/Standard2.txt"; },
-       [](FileKinds& t, const QString& path) {
+      {"a card layout", [] { return App.InstallFolder + "/Cards/Layouts/Standard2.txt"; },
+       [this](const QString& path) {
          Cards.CardLayout.LayoutFilePath = path;
          GetParameters();
-         return t.OnlyBox();
+         return OnlyBox();
        }},
-      {"the custom card back", [](FileKinds& t) { return t.root() + "/pictures/myback.png"; },
-       [](FileKinds& t, const QString& path) {
+      {"the custom card back", [this] { return root() + "/pictures/myback.png"; },
+       [this](const QString& path) {
          Options.CardPicture = 7;
          Options.CustomCardFile = path;
          RepairCardBack();  // as the preferences are read: the back is not dropped unseen
@@ -121,12 +121,12 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
          Layout.CardHeight = 96;
          LoadCustomCard();
          EXPECT_EQ(Options.CardPicture, 1) << "the standard back instead";
-         return t.OnlyBox();
+         return OnlyBox();
        }},
-      {"the help index", [](FileKinds&) { return App.InstallFolder + "/Help/index.txt"; },
-       [](FileKinds&, const QString&) {
+      {"the help index", [] { return App.InstallFolder + "/Help/index.txt"; },
+       [](const QString&) {
          CheckCanDoHTMLHelp();
-         ShowHelp(-1);
+         ShowHelp(QString("-1"));
          QWidget* window = HelpWindow();
          if (!window) return QString("(no help window)");
          auto* told = window->findChild<QLabel*>("lblHelpTrouble");
@@ -141,7 +141,7 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
   for (const Kind& kind : kKinds) {
     for (const Place& place : places) {
       SCOPED_TRACE(std::string(place.what) + " is " + kind.words);
-      const QString path = place.path(*this);
+      const QString path = place.path();
       QDir().mkpath(QFileInfo(path).absolutePath());
       QFile::remove(path);
       if (!kind.make(path, root() + "/spare-" + QString(place.what).replace(' ', '-'))) {
@@ -149,7 +149,7 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
         FAIL() << "could not make it";
       }
       ASSERT_EQ(platform::NotAFileKind(path), kind.words);
-      const QString told = place.tell(*this, path);
+      const QString told = place.tell(path);
       EXPECT_TRUE(told.contains(kind.words, Qt::CaseInsensitive)) << told.toStdString();
       EXPECT_FALSE(told.contains("a folder", Qt::CaseInsensitive) && QString(kind.words) != "a folder" &&
                    QString(kind.words) != "a link to a folder")

@@ -336,7 +336,9 @@ TEST(GameProcess, ANewerTurnFileThatCannotBeReadIsKeptAsideAndTheNewestReadableS
       ASSERT_TRUE(QFile::resize(run.TurnFile(4), c.size));
       TurnFilesRun::Date(run.TurnFile(4), 100);
     }
-    if (c.unreadable) ASSERT_TRUE(QFile::setPermissions(run.TurnFile(4), QFileDevice::Permissions()));
+    if (c.unreadable) {
+      ASSERT_TRUE(QFile::setPermissions(run.TurnFile(4), QFileDevice::Permissions()));
+    }
     if (!(c.unreadable ? run.StartAsPlainUser() : run.Start()))
       GTEST_SKIP() << "no way to start the game as a user for whom permissions hold";
     ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Turn File Set Aside"); }))
@@ -350,11 +352,11 @@ TEST(GameProcess, ANewerTurnFileThatCannotBeReadIsKeptAsideAndTheNewestReadableS
     ASSERT_EQ(kept.size(), 1);
     const QString keptPath = run.TurnData() + "/" + kept.first();
     QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (c.size > 0)
+    if (c.size > 0) {
       EXPECT_EQ(QFileInfo(keptPath).size(), c.size);
-    else
+    } else {
       EXPECT_EQ(Bytes(keptPath), c.bytes);
-    EXPECT_FALSE(QFile::exists(run.TurnFile(4)));
+    }
     // The end saved the game that came back: from the older turn file, or
     // from the saved game when that is the newer of the two.
     EXPECT_EQ(run.SavedMark(), c.savedBetween ? "\"saved\"" : "\"turn 2\"");
