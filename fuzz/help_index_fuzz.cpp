@@ -1,7 +1,8 @@
 // The help folder's index files: the contents ("page|title"), the index
 // ("keyword|page") and the help contexts ("number|page"), from one input
-// cut at "=====" lines. The help window lists them and opens what a player
-// clicks; whatever the files name, only pages of the help folder are shown.
+// cut at "=====" lines. The help window lists their entries (a damaged file's
+// junk is said, not listed) and opens what a player clicks; whatever the
+// files name, only pages of the help folder are shown.
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,17 @@ void ClickFirstEntries(QWidget* window, const char* list) {
   }
 }
 
+// A list holds entries only: each opens a page the help folder holds.
+void CheckEntries(QWidget* window, const char* list) {
+  auto* items = window->findChild<QListWidget*>(list);
+  if (!items) return;
+  for (int row = 0; row < items->count(); ++row) {
+    const QString page = items->item(row)->data(Qt::UserRole).toString();
+    fuzz::Require(!page.contains('/') && QFileInfo(HelpFolder() + "/" + page).isFile(),
+                  "an entry listed opens a page of the help folder");
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -51,6 +63,8 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
     }
     ShowHelp("-1");
     if (QWidget* window = HelpWindow()) {
+      CheckEntries(window, "lstContents");
+      CheckEntries(window, "lstIndex");
       ClickFirstEntries(window, "lstContents");
       ClickFirstEntries(window, "lstIndex");
       window->close();

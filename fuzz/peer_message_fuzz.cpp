@@ -4,6 +4,7 @@
 // own target (peer_stream).
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +17,16 @@
 
 namespace {
 
+// The game keeps a character outside the Basic Multilingual Plane (an emoji)
+// whole, as its pair of surrogates: the text is walked by code points, and a
+// surrogate without its partner is what must never come through.
 void CheckPlain(const QString& text, int max) {
   fuzz::Require(text.size() <= max, "a peer's text is cut to its length");
-  for (const QChar c : text) fuzz::Require(c.isPrint(), "a peer's text is plain");
+  const QList<uint> points = text.toUcs4();
+  fuzz::Require(QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size()) == text,
+                "a peer's text has no lone surrogate");
+  for (const char32_t c : points)
+    fuzz::Require(QChar::isPrint(c) && c != QChar::ReplacementCharacter, "a peer's text is plain");
 }
 
 // The data of one message, as the dispatcher reads it for its code.

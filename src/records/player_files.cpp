@@ -83,13 +83,13 @@ bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString&
 }
 
 void ClearWorkFileWay(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() || info.isFile()) return;
+  const QString kind = platform::NotAFileKind(path);
+  if (kind.isEmpty()) return;
   const QString aside = platform::SetAside(path, "in-the-way");
   if (aside.isEmpty()) return;  // the write that follows reports what it meets
   TheRecordsView().Logit("Work File Set Aside");
-  ShowMessage(QString("A folder stood where Duravozo keeps its work file") + "\r\n" + path + "\r\n\r\n" +
-                  "It has been moved aside, unchanged, as\r\n" + aside,
+  ShowMessage(kind.left(1).toUpper() + kind.mid(1) + " stood where Duravozo keeps its work file" + "\r\n" + path +
+                  "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside,
               1, "OK", "", "", "", 1, "Work File Set Aside");
 }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/helpers.h"
@@ -29,34 +31,41 @@ constexpr const char* kSafeModeTag = "safe-mode";
 // A saved game or scoreboard is far below this.
 constexpr qint64 kKeptFileLimit = 4 * 1024 * 1024;
 
-// The newest turn file of the player's present game and round, with its
-// time; kNoTurnSaved when there is none.
-struct NewestTurn {
+// A turn file of the player's present game and round, with its time.
+struct TurnOnDisk {
   TurnNumberCode turn = kNoTurnSaved;
   QDateTime written;
 };
 
-NewestTurn NewestTurnFile() {
-  NewestTurn newest;
+// Of two written in the same instant, the later turn comes first.
+bool NewerTurn(const TurnOnDisk& a, const TurnOnDisk& b) {
+  return a.written > b.written || (a.written == b.written && a.turn > b.turn);
+}
+
+// The turn files of the player's present game and round, newest first.
+QList<TurnOnDisk> TurnFilesNewestFirst() {
+  QList<TurnOnDisk> turns;
   const QDir folder(TurnDataFolder());
-  if (!ValidPlayerName(Records.PlayerName) || !folder.exists()) return newest;
+  if (!ValidPlayerName(Records.PlayerName) || !folder.exists()) return turns;
   for (const QFileInfo& file : folder.entryInfoList({"*.cbt"}, QDir::Files)) {
     int game = 0, round = 0, turn = 0;
     if (!ParseTurnFileName(file.fileName(), &game, &round, &turn)) continue;
     if (game != Game.GameNumber || round != Game.RoundNumber) continue;
-    const QDateTime written = file.lastModified();
-    // Of two written in the same instant, the later turn.
-    if (newest.turn == kNoTurnSaved || written > newest.written || (written == newest.written && turn > newest.turn)) {
-      newest.turn = static_cast<TurnNumberCode>(turn);
-      newest.written = written;
-    }
+    turns.append({static_cast<TurnNumberCode>(turn), file.lastModified()});
   }
-  return newest;
+  std::sort(turns.begin(), turns.end(), NewerTurn);
+  return turns;
+}
+
+// The newest of them; turn kNoTurnSaved when there is none.
+TurnOnDisk NewestTurnFile() {
+  const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
+  return turns.isEmpty() ? TurnOnDisk{} : turns.first();
 }
 
 // The game went on after it was saved: a turn file was written after the
 // saved game, or there is no saved game.
-bool TurnNewerThanSaved(const NewestTurn& newest, bool haveSaved, const QFileInfo& saved) {
+bool TurnNewerThanSaved(const TurnOnDisk& newest, bool haveSaved, const QFileInfo& saved) {
   return newest.turn != kNoTurnSaved && (!haveSaved || newest.written > saved.lastModified());
 }
 
@@ -65,6 +74,9 @@ bool AutoRestoring() {
          ValidPlayerName(Records.PlayerName) && !App.PlayerFilesPending;
 }
 
+// A capital letter at the head of a box's sentence.
+QString Sentence(const QString& words) { return words.left(1).toUpper() + words.mid(1); }
+
 }  // namespace
 
 SavedGameResume ResumeNewestSave() {
@@ -72,34 +84,46 @@ SavedGameResume ResumeNewestSave() {
   if (!ValidPlayerName(Records.PlayerName)) return outcome;
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
-  if (savedFile.exists() && !savedFile.isFile()) {
+  const QString notAFile = platform::NotAFileKind(saved);
+  if (!notAFile.isEmpty()) {
     // A folder (or anything but a file) in the saved game's place: it goes
     // aside, so that the game can be saved there again.
     outcome.result = kBackupUnreadable;
+    outcome.notAFile = notAFile;
     outcome.keptAs = platform::SetAside(saved, kNotResumedTag);
     if (outcome.keptAs.isEmpty()) return outcome;
   }
-  const bool haveSaved = savedFile.isFile();
-  const NewestTurn newest = NewestTurnFile();
-  // A turn file written after the saved game was written while the game
-  // went on, and the session ended without its orderly saves.
-  const bool turnFirst = TurnNewerThanSaved(newest, haveSaved, savedFile);
-  auto fromSaved = [&] {
+  const bool haveSaved = notAFile.isEmpty() && savedFile.isFile();
+  // Newest first: the turn files of the round and the saved game among them
+  // by their times (the saved game before a turn file of the same instant).
+  // The first that can be read and fits is resumed; a newer turn file that
+  // cannot be read goes aside with its bytes, so that nothing is deleted
+  // unseen (the clean-up after a read would take it).
+  const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
+  bool savedTried = !haveSaved;
+  auto trySaved = [&] {
+    savedTried = true;
     outcome.result = ReadBackup(1);
     outcome.resumed = outcome.result == kBackupRestored;
   };
-  auto fromTurn = [&] {
-    if (ReadTurnFileOfThisGame(newest.turn) != kBackupRestored) return;
-    outcome.resumed = true;
-    outcome.turn = newest.turn;
-  };
-  if (turnFirst) {
-    fromTurn();
-    if (!outcome.resumed && haveSaved) fromSaved();
-  } else if (haveSaved) {
-    fromSaved();
-    if (!outcome.resumed && newest.turn != kNoTurnSaved) fromTurn();
+  for (const TurnOnDisk& candidate : turns) {
+    if (!savedTried && !(candidate.written > savedFile.lastModified())) trySaved();
+    if (outcome.resumed) break;
+    const std::int16_t read = ReadTurnFileOfThisGame(candidate.turn);
+    if (read == kBackupRestored) {
+      outcome.resumed = true;
+      outcome.turn = candidate.turn;
+      break;
+    }
+    // One that was read but belongs to another game or other rules is left
+    // to the clean-up of turn files, as ever.
+    if (read != kBackupUnreadable && read != kBackupWrongVersion) continue;
+    const QString path = TurnFilePath(Game.GameNumber, Game.RoundNumber, candidate.turn);
+    const QString kept = platform::SetAside(path, kNotResumedTag);
+    TheRecordsView().Logit("Turn File Set Aside");
+    outcome.turnsNotRead.append({path, kept});
   }
+  if (!outcome.resumed && !savedTried) trySaved();
   // A saved game older than the turn file the game came back from stays
   // when it belongs to the same round: the next orderly end replaces it.
   if (outcome.turn != kNoTurnSaved && haveSaved && outcome.result == kBackupRestored) outcome.result = CheckSavedGame();
@@ -112,14 +136,32 @@ QString ResumedFromTurnLine(TurnNumberCode turn) {
          QString::number(Game.RoundNumber) + ".";
 }
 
+bool SavedGameNeedsWord(const SavedGameResume& outcome) {
+  return outcome.result != kBackupRestored || !outcome.turnsNotRead.isEmpty();
+}
+
 QString SavedGameNotResumedText(const SavedGameResume& outcome) {
-  QString text = outcome.resumed ? "The game in progress was resumed from its latest turn instead of the saved game."
-                                 : "Cannot resume game in progress";
+  QStringList parts;
+  if (!outcome.resumed)
+    parts << "Cannot resume game in progress";
+  else if (!outcome.turnsNotRead.isEmpty())
+    parts << "The game in progress was resumed from " +
+                 (outcome.turn != kNoTurnSaved
+                      ? DescribeTurnNumber(outcome.turn) + " of round " + QString::number(Game.RoundNumber)
+                      : QString("its saved game")) +
+                 ", the newest of its turns that could be read.";
+  else
+    parts << "The game in progress was resumed from its latest turn instead of the saved game.";
+  for (const SavedGameResume::TurnNotRead& t : outcome.turnsNotRead)
+    parts << (t.keptAs.isEmpty() ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
+                                 : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
+  const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
+                                                  : Sentence(outcome.notAFile) + " in the saved game's place";
   if (!outcome.keptAs.isEmpty())
-    text += "\r\n\r\nThe saved game has been kept, unchanged, as\r\n" + outcome.keptAs;
+    parts << what + " has been kept, unchanged, as\r\n" + outcome.keptAs;
   else if (outcome.result != kBackupRestored)
-    text += "\r\n\r\nThe saved game could not be moved aside: it is still\r\n" + GameBackupPath(1);
-  return text;
+    parts << what + " could not be moved aside: it is still\r\n" + GameBackupPath(1);
+  return parts.join("\r\n\r\n");
 }
 
 namespace {
@@ -154,7 +196,7 @@ SafeModeKept KeepGameAsideForSafeMode() {
   if (!ValidPlayerName(Records.PlayerName)) return kept;
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
-  const NewestTurn newest = NewestTurnFile();
+  const TurnOnDisk newest = NewestTurnFile();
   const bool turnNewer = TurnNewerThanSaved(newest, savedFile.exists(), savedFile);
   // The newest state of the game: a turn file written after the saved game
   // is in the saved game's own format.

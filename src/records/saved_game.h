@@ -9,6 +9,7 @@
 // last session ended. A saved game that cannot be resumed is kept aside
 // under a new name, never deleted.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -16,20 +17,31 @@
 
 // What became of the player's saved game when a session began.
 struct SavedGameResume {
+  // A turn file newer than the state resumed that could not be read.
+  struct TurnNotRead {
+    QString path;
+    QString keptAs;  // "" when it could not be moved aside
+  };
   bool resumed = false;                // the game in progress is back on the table
   TurnNumberCode turn = kNoTurnSaved;  // the turn file it came back from (none: the saved game)
   std::int16_t result = 0;             // why the saved game could not be resumed (ReadBackup's result, 0 none)
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)
+  QString notAFile;                    // what stood in the saved game's place when it was no file ("a folder" …)
+  QList<TurnNotRead> turnsNotRead;     // newest first
 };
 
 // Resumes the player's game in progress from the newest of the saved game
-// and the turn files of the round that fit the scoreboard just read. A saved
-// game that does not fit is set aside; nothing is deleted.
+// and the turn files of the round that can be read and fit the scoreboard
+// just read. A saved game that does not fit, and a newer turn file that
+// cannot be read, are set aside; nothing is deleted.
 SavedGameResume ResumeNewestSave();
+// True when the player is to be told what the resume met (a saved game not
+// resumed, a turn file that could not be read).
+bool SavedGameNeedsWord(const SavedGameResume& outcome);
 // The status bar's line after a game came back from a turn file.
 QString ResumedFromTurnLine(TurnNumberCode turn);
-// The text of the box that tells why the saved game was not resumed and
-// where it was kept.
+// The text of the box that tells why the saved game (or a newer turn file)
+// was not resumed, what the game came back from, and where each file was kept.
 QString SavedGameNotResumedText(const SavedGameResume& outcome);
 // Safe mode resumes no game: the newest state of the game in progress is
 // kept aside in the User Files folder with the scoreboard it fits, and the

@@ -236,16 +236,17 @@ void CorruptScoreboard(int mode, const QString& path) {
   if (App.ShutdownComplete) platform::EndProcessNow(0);
 }
 
-// Something that is not a file (a folder) stands where a scoreboard is
-// written: it goes aside, and the player is told where. False when it
-// cannot be moved.
+// Something that is not a file (a folder, a device, a link to one) stands
+// where a scoreboard is written: it goes aside, and the player is told what
+// and where. False when it cannot be moved.
 bool SetScoreboardFolderAside(const QString& path, const QString& player) {
+  const QString kind = platform::NotAFileKind(path);
   const QString aside = platform::SetAside(path, "not-a-scoreboard");
   if (aside.isEmpty()) return false;
   TheRecordsView().CloseSplash();
   TheRecordsView().Logit("Scoreboard Set Aside");
-  ShowMessage(QString("The scoreboard of ") + player + " is not a file: a folder stands in its place," + "\r\n" + path +
-                  "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside + "\r\n\r\n" +
+  ShowMessage(QString("The scoreboard of ") + player + " is not a file: " + kind + " stands in its place," + "\r\n" +
+                  path + "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside + "\r\n\r\n" +
                   "A new scoreboard has been started.",
               1, "OK", "", "", "", 1, "Scoreboard Set Aside for " + player);
   return true;
@@ -313,8 +314,7 @@ void LoadPlayerScoreboard() {
 void NewScoreboard(const QString& name) {
   TrapVoid(Loc("Scoring:NewScoreboard", name), [&] {
     const QString path = ScoreboardPath(name);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) SetScoreboardFolderAside(path, name);
+    if (!platform::NotAFileKind(path).isEmpty()) SetScoreboardFolderAside(path, name);
     SavePlayerFile(path, kSeparatorLine);
   });
 }
@@ -336,8 +336,10 @@ void ReadScoreboard(int mode) {
 
       path = mode == 4 ? OfflineScoreboardPath() : ScoreboardPath(Records.PlayerName);
       const QFileInfo info(path);
-      if (info.exists() && !info.isFile()) {
+      const QString kind = platform::NotAFileKind(path);
+      if (!kind.isEmpty()) {
         trouble = Trouble::NotAFile;
+        why = kind + " stands in its place";
         return;
       }
       QFile file(path);
@@ -363,7 +365,7 @@ void ReadScoreboard(int mode) {
         case Trouble::None:
           break;
         case Trouble::NotAFile:
-          if (!ScoreboardNotAFile(mode, path)) again = ScoreboardUnreadable(path, "a folder stands in its place");
+          if (!ScoreboardNotAFile(mode, path)) again = ScoreboardUnreadable(path, why);
           break;
         case Trouble::Unreadable:
           again = ScoreboardUnreadable(path, why);

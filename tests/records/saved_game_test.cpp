@@ -149,6 +149,66 @@ TEST_F(SavedGame, AFolderInTheSavedGamesPlaceIsMovedAsideAndTheTurnFileResumes) 
   EXPECT_FALSE(QFileInfo::exists(Saved()));
 }
 
+TEST_F(SavedGame, ANewerTurnFileThatCannotBeReadIsKeptAsideAndTheNewestReadableResumes) {
+  // The state each readable file holds, told apart by the spare text the
+  // backup keeps (the line after the pile).
+  const auto marked = [](const char* mark) { return SavedWithLine(90, QByteArray("\"") + mark + "\""); };
+  struct Case {
+    const char* what;
+    bool savedBetween;  // the saved game was written after the older turn file
+    TurnNumberCode resumedTurn;
+    const char* resumedMark;
+    const char* firstLine;
+  } cases[] = {
+      {"older turn file newest readable", false, 2, "turn 2",
+       "The game in progress was resumed from Card Play 2 of round 5, the newest of its turns that could be read."},
+      {"saved game newest readable", true, kNoTurnSaved, "saved",
+       "The game in progress was resumed from its saved game, the newest of its turns that could be read."},
+  };
+  const QByteArray damaged = Midgame("player.cbk").left(700);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(App.AppDataFolder + "/Turn Data").removeRecursively();
+    QFile::remove(Saved());
+    if (!c.savedBetween) Place(Saved(), marked("saved"));
+    Place(Turn(2), marked("turn 2"));
+    if (c.savedBetween) Place(Saved(), marked("saved"));
+    Place(Turn(4), damaged);
+    Load();
+    const SavedGameResume outcome = ResumeNewestSave();
+    EXPECT_TRUE(outcome.resumed);
+    EXPECT_EQ(outcome.turn, c.resumedTurn);
+    EXPECT_EQ(outcome.result, kBackupRestored);
+    EXPECT_EQ(Records.BackupSpareText, c.resumedMark);
+    ASSERT_EQ(outcome.turnsNotRead.size(), 1);
+    EXPECT_EQ(outcome.turnsNotRead.first().path, Turn(4));
+    EXPECT_EQ(readAll(outcome.turnsNotRead.first().keptAs), damaged) << "kept whole";
+    EXPECT_TRUE(QFileInfo(outcome.turnsNotRead.first().keptAs).fileName().startsWith("player~g1r5t4.cbt.not-resumed-"));
+    EXPECT_FALSE(QFileInfo::exists(Turn(4)));
+    EXPECT_TRUE(QFileInfo::exists(Saved())) << "a saved game of the same round stays";
+    EXPECT_TRUE(SavedGameNeedsWord(outcome));
+    const QString text = SavedGameNotResumedText(outcome);
+    EXPECT_TRUE(text.startsWith(c.firstLine)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("A newer turn file cannot be read. It has been kept, unchanged, as\r\n" +
+                              outcome.turnsNotRead.first().keptAs))
+        << text.toStdString();
+  }
+}
+
+TEST_F(SavedGame, WhenNothingCanBeReadEveryDamagedTurnFileIsKeptAndTheGameStartsAnew) {
+  Place(Turn(2), "");
+  Place(Turn(3), Midgame("player.cbk").left(50));
+  Load();
+  const SavedGameResume outcome = ResumeNewestSave();
+  EXPECT_FALSE(outcome.resumed);
+  ASSERT_EQ(outcome.turnsNotRead.size(), 2);
+  EXPECT_EQ(outcome.turnsNotRead[0].path, Turn(3)) << "newest first";
+  EXPECT_EQ(outcome.turnsNotRead[1].path, Turn(2));
+  EXPECT_EQ(readAll(outcome.turnsNotRead[1].keptAs), "");
+  EXPECT_TRUE(SavedGameNotResumedText(outcome).startsWith("Cannot resume game in progress\r\n\r\nA newer turn file"));
+  EXPECT_EQ(Game.PlayerScore, 41) << "the scoreboard's game stands";
+}
+
 TEST_F(SavedGame, SafeModeKeepsTheNewestStateAsideAndDeletesNothing) {
   Place(Saved(), Midgame("player.cbk"));
   Place(Turn(4), SavedWithLine(40, "2"));

@@ -1,14 +1,15 @@
 #include "foundation/settings/option_set.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <vector>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_host.h"
 #include "foundation/settings/settings_state.h"
-
-#include <QDir>
-#include <vector>
 
 OptionSet Options;
 void ResetOptionSet() { Options = OptionSet{}; }
@@ -455,7 +456,11 @@ void RepairCardBack() {
         o.CustomCardFile = StandardCustomBack();
       }
     }
-    if (o.CardPicture > 6 && !FileExists(o.CustomCardFile)) {
+    // A picture that is gone falls back quietly; anything else in its place
+    // (a folder, a device, a broken link) is left to the loading of the
+    // back, which says why it cannot be shown.
+    const QFileInfo back(o.CustomCardFile);
+    if (o.CardPicture > 6 && !FileExists(o.CustomCardFile) && !back.exists() && !back.isSymLink()) {
       o.CardPicture = 1;
       o.CustomCardFile = NoCustomBack();
     }

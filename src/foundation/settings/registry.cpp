@@ -5,6 +5,7 @@
 #include "foundation/app/message_box.h"
 #include "foundation/app/save_trouble.h"
 #include "foundation/settings/settings_host.h"
+#include "platform/core/folders.h"
 #include "platform/core/registry_store.h"
 #include "platform/core/secrets.h"
 
@@ -105,9 +106,13 @@ void ReportStoreTrouble() {
       why = QString("Your settings file is far larger than any settings file of ") + kProgramName + ",\r\n" +
             "so it was not read.";
       break;
-    case platform::RegistryStore::Trouble::NotAFile:
-      why = "Something that is not a settings file stood in the place of your settings.";
+    case platform::RegistryStore::Trouble::NotAFile: {
+      // What stood there went aside whole: the thing kept tells what it was.
+      QString kind = platform::NotAFileKind(aside.isEmpty() ? store.file() : aside);
+      if (kind.isEmpty()) kind = "something that is not a file";
+      why = kind.left(1).toUpper() + kind.mid(1) + " stood in the place of your settings file.";
       break;
+    }
     default:
       why = "Your settings file is damaged (empty, cut short or not a settings file),\r\nso it could not be read.";
       break;

@@ -1,6 +1,7 @@
 #include "platform/core/folders.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -50,6 +51,30 @@ QString AsideName(const QString& path, const QString& tag) {
   for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
     aside = base + "-" + QString::number(n);
   return aside;
+}
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something that is not a file";
+}
+
+}  // namespace
+
+QString NotAFileKind(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat own {};
+  if (path.isEmpty() || ::lstat(native.constData(), &own) != 0 || S_ISREG(own.st_mode)) return QString();
+  if (!S_ISLNK(own.st_mode)) return KindOf(own.st_mode);
+  struct stat target {};
+  // A link that leads nowhere (or round in a circle) is no file either.
+  if (::stat(native.constData(), &target) != 0) return "a link to nothing";
+  if (S_ISREG(target.st_mode)) return QString();
+  return QString("a link to ") + KindOf(target.st_mode);
 }
 
 QString SetAside(const QString& path, const QString& tag) {

@@ -23,6 +23,11 @@ bool MakeFolder(const QString& path);
 // A name beside a file that nothing has yet: "<path>.<tag>-<date>-<time>",
 // with a number added when that name is taken.
 QString AsideName(const QString& path, const QString& tag);
+// What stands at a path where a file belongs, when it is not a file, in the
+// words a box uses: "a folder", "a device", "a named pipe", "a socket", "a
+// link to a folder" (and to the others), "a link to nothing". "" for a file,
+// a link to a file, or nothing at all.
+QString NotAFileKind(const QString& path);
 // Moves a file (or whatever stands at the path) aside to such a name in its
 // own folder, so that nothing is lost when the path is needed again. The new
 // path, or "" when it could not be moved.

@@ -211,11 +211,11 @@ bool RegistryStore::readable(const QByteArray& bytes) {
 void RegistryStore::reloadIfChanged() {
   struct stat st {};
   const QByteArray native = QFile::encodeName(path_);
-  if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A folder (or anything but a file) in the store's place: set it aside
-    // so that the store can be written again.
+  if (!NotAFileKind(path_).isEmpty()) {
+    // A folder (or anything but a file, a link to nothing among them) in
+    // the store's place: set it aside so that the store can be written again.
     if (lock()) {
-      if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) setAside(Trouble::NotAFile);
+      if (!NotAFileKind(path_).isEmpty()) setAside(Trouble::NotAFile);
       unlock();
     }
   } else if (::stat(native.constData(), &st) == 0 && st.st_size > kSizeLimit) {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/folders.h"
+
 namespace platform {
 
 PictureBox::PictureBox(QWidget* parent, const QString& name) : QWidget(parent) {
@@ -148,6 +150,9 @@ QByteArray KeptPictureFile(const QString& path) {
 }  // namespace
 
 bool ReadPictureFile(const QString& path, QImage& out, int maxWidth, int maxHeight) {
+  // Only a file: a named pipe would hold the reader for ever, a device
+  // never end.
+  if (!NotAFileKind(path).isEmpty() || !QFileInfo(path).isFile()) return false;
   const QByteArray kept = KeptPictureFile(path);
   QBuffer buffer;
   QImageReader reader;
@@ -169,8 +174,10 @@ bool ReadPictureFile(const QString& path, QImage& out, int maxWidth, int maxHeig
 
 QString PictureFileTrouble(const QString& path, int maxWidth, int maxHeight) {
   const QFileInfo info(path);
+  const QString kind = NotAFileKind(path);
+  if (!kind.isEmpty()) return kind + " stands in its place";
   if (!info.exists()) return "the file is not there";
-  if (!info.isFile()) return "a folder stands in its place";
+  if (!info.isFile()) return "it is not a file";
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "the file cannot be opened (" + file.errorString().toLower() + ")";
   if (info.size() == 0) return "the file is empty";

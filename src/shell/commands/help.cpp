@@ -4,17 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTextStream>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -22,6 +23,7 @@
 #include "foundation/app/message_box.h"
 #include "foundation/app/programs.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/core/folders.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
@@ -47,28 +49,89 @@ bool IsHelpPageName(const QString& page) {
   return !page.isEmpty() && !page.startsWith('.') && !page.contains('/') && !page.contains('\\');
 }
 
-// Lines "a|b" of a file of the help folder, in order; pagePart (0 or 1) is
-// the side that names a page, and a line whose page is no plain file name
-// of the folder is left out.
-QList<QPair<QString, QString>> PairsOf(const QString& file, int pagePart) {
+// One of the help folder's lists ("page|title" for the contents,
+// "keyword|page" for the index, "number|page" for the contexts): the entries
+// that can be read, in order, and what is wrong with the file ("" when it
+// is whole or missing).
+struct HelpList {
   QList<QPair<QString, QString>> pairs;
-  QFile f(HelpFolder() + "/" + file);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return pairs;
-  QTextStream in(&f);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    const qsizetype bar = line.indexOf('|');
-    if (bar <= 0) continue;
-    const QPair<QString, QString> pair{line.left(bar).trimmed(), line.mid(bar + 1).trimmed()};
-    if (IsHelpPageName(pagePart == 0 ? pair.first : pair.second)) pairs.push_back(pair);
+  QString trouble;
+};
+
+// The lists are small text files; one far larger is no list.
+constexpr qint64 kHelpListLimit = 256 * 1024;
+
+// A line of a list that is an entry: text on both sides of its "|", no
+// control characters, and a page that the help folder holds.
+bool IsEntry(const QString& line, qsizetype bar, const QPair<QString, QString>& pair, int pagePart, bool numbered) {
+  if (bar <= 0 || pair.first.isEmpty() || pair.second.isEmpty()) return false;
+  for (const QChar c : line)
+    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return false;
+  if (numbered) {
+    bool number = false;
+    pair.first.toLongLong(&number);
+    if (!number) return false;
   }
-  return pairs;
+  const QString& page = pagePart == 0 ? pair.first : pair.second;
+  return IsHelpPageName(page) && page.endsWith(".html") && QFileInfo(HelpFolder() + "/" + page).isFile();
+}
+
+HelpList ReadHelpList(const QString& file, int pagePart) {
+  HelpList list;
+  const QString path = HelpFolder() + "/" + file;
+  const QString kind = platform::NotAFileKind(path);
+  if (!kind.isEmpty()) {
+    list.trouble = kind + " stands in its place";
+    return list;
+  }
+  QFile f(path);
+  if (!f.exists()) return list;
+  if (!f.open(QIODevice::ReadOnly)) {
+    list.trouble = "it cannot be opened (" + f.errorString().toLower() + ")";
+    return list;
+  }
+  if (f.size() > kHelpListLimit) {
+    list.trouble = "it is far larger than any list of the help";
+    return list;
+  }
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decode(f.readAll());
+  // Bytes that are not text hold no entries, whatever "|" they happen to hold.
+  if (decode.hasError() || text.contains(QChar(0))) {
+    list.trouble = "it is not text";
+    return list;
+  }
+  int junk = 0;
+  for (QString line : text.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.trimmed().isEmpty()) continue;
+    const qsizetype bar = line.indexOf('|');
+    const QPair<QString, QString> pair{line.left(bar).trimmed(), line.mid(bar + 1).trimmed()};
+    if (IsEntry(line, bar, pair, pagePart, file == "contexts.txt"))
+      list.pairs.push_back(pair);
+    else
+      ++junk;
+  }
+  if (junk > 0)
+    list.trouble = junk == 1 ? QString("1 line is no entry") : QString::number(junk) + " lines are no entries";
+  return list;
 }
 
 QString ContextPage(long long context) {
-  for (const auto& [id, page] : PairsOf("contexts.txt", 1))
+  for (const auto& [id, page] : ReadHelpList("contexts.txt", 1).pairs)
     if (id == QString::number(context)) return page;
   return {};
+}
+
+// What the help window says of damaged lists ("" when all are whole): each
+// list by its name and file, with its trouble.
+QString HelpListsTrouble(const QList<std::pair<QString, HelpList>>& lists) {
+  QStringList told;
+  for (const auto& [what, list] : lists)
+    if (!list.trouble.isEmpty()) told << "The help's " + what + " is damaged: " + list.trouble + ".";
+  if (told.isEmpty()) return QString();
+  return told.join('\n') + "\nOnly the entries that could be read are listed. Installing " + kProgramName +
+         " again mends the help.";
 }
 
 // The help window: the contents and the index on the left, the page on the right.
@@ -93,11 +156,24 @@ class HelpForm : public QWidget {
     split->addWidget(tabs_);
     split->addWidget(browser_);
     split->setStretchFactor(1, 3);
-    auto* layout = new QHBoxLayout(this);
+    const HelpList contents = ReadHelpList("contents.txt", 0);
+    const HelpList index = ReadHelpList("index.txt", 1);
+    // A damaged list is said so above the lists, not shown as entries.
+    trouble_ = new QLabel(HelpListsTrouble({{"contents (contents.txt)", contents},
+                                            {"index (index.txt)", index},
+                                            {"list of help topics (contexts.txt)", ReadHelpList("contexts.txt", 1)}}),
+                          this);
+    trouble_->setObjectName("lblHelpTrouble");
+    trouble_->setTextFormat(Qt::PlainText);
+    trouble_->setWordWrap(true);
+    trouble_->setStyleSheet("QLabel { color: #a00000; padding: 4px; }");
+    trouble_->setVisible(!trouble_->text().isEmpty());
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
-    for (const auto& [page, title] : PairsOf("contents.txt", 0)) Add(contents_, title, page);
-    auto keywords = PairsOf("index.txt", 1);
+    layout->addWidget(trouble_);
+    layout->addWidget(split, 1);
+    for (const auto& [page, title] : contents.pairs) Add(contents_, title, page);
+    auto keywords = index.pairs;
     std::sort(keywords.begin(), keywords.end(),
               [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     for (const auto& [keyword, page] : keywords) Add(index_, keyword, page);
@@ -120,6 +196,7 @@ class HelpForm : public QWidget {
     auto* item = new QListWidgetItem(text, list);
     item->setData(Qt::UserRole, page);
   }
+  QLabel* trouble_;
   QTabWidget* tabs_;
   QListWidget* contents_;
   QListWidget* index_;

@@ -127,10 +127,10 @@ bool ResumeSavedGame(int mode) {
     if (MainForm* f = TheMainForm()) f->DeckBox->show();
     Layout.ResizeBusy = true;
   }
-  if (outcome.result != kBackupRestored) {
+  if (SavedGameNeedsWord(outcome)) {
     const QString why = BackupTroubleTitle(outcome.result);
     ShowMessage(SavedGameNotResumedText(outcome), 1, "OK", "", "", "", 1,
-                QString(kAppName) + (why.isEmpty() ? QString(" Backup Not Resumed") : why));
+                QString(kAppName) + (why.isEmpty() ? QString(" Game Kept Aside") : why));
   }
   return outcome.resumed;
 }

@@ -148,7 +148,7 @@ void RestoreGameInProgress() {
     SetSplashText("Restoring game in progress...");
     const SavedGameResume outcome = ResumeNewestSave();
     Game.BackupRestoreResult = outcome.result;
-    Game.SavedGameNotice = outcome.result != kBackupRestored ? SavedGameNotResumedText(outcome) : QString();
+    Game.SavedGameNotice = SavedGameNeedsWord(outcome) ? SavedGameNotResumedText(outcome) : QString();
     Game.ResumeNote = outcome.turn != kNoTurnSaved ? ResumedFromTurnLine(outcome.turn) : QString();
     if (outcome.resumed) {
       Game.ResumedAtStart = true;

@@ -9,6 +9,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "platform/core/folders.h"
 #include "platform/desktop/picture_box.h"
 #include "table/cards/cards_state.h"
 
@@ -134,13 +135,15 @@ bool GetParameters() {
     L.ImageFolder = keepFolder;
     L.SizeName = keepSizeName;
 
-    // A folder in the file's place, an empty file or one that cannot be
-    // opened is no layout: the reason is told, not a failure of the program.
+    // A folder or a device in the file's place, an empty file or one that
+    // cannot be opened is no layout: the reason is told, not a failure of
+    // the program.
     const QFileInfo info(L.LayoutFilePath);
     QFile f(L.LayoutFilePath);
     QString unusable;
-    if (info.exists() && !info.isFile())
-      unusable = "a folder stands in the file's place";
+    const QString kind = platform::NotAFileKind(L.LayoutFilePath);
+    if (!kind.isEmpty())
+      unusable = kind + " stands in the file's place";
     else if (info.exists() && !f.open(QIODevice::ReadOnly))
       unusable = "the file cannot be opened (" + f.errorString().toLower() + ")";
     else if (info.exists() && info.size() == 0)

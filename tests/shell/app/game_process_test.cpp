@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -264,6 +266,102 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // The end must come within a few seconds whatever is open.
 constexpr int kSignalledEndMs = 6000;
+
+// The turn files of the mid-game's round, as the last session left them,
+// each stamped with its own time so that the newest is known.
+class TurnFilesRun : public GameRun {
+ public:
+  QString TurnData() const { return Home() + "/.local/share/Larkmoor Games/Turn Data"; }
+  QString TurnFile(int turn) const { return TurnData() + QString("/player~g1r5t%1.cbt").arg(turn); }
+  QString SavedGame() const { return UserFiles() + "/player.cbk"; }
+  // The mid-game's saved game with its spare text (the line after the pile)
+  // set to a mark, so that the state the game came back from is known.
+  static QByteArray Marked(const char* mark) {
+    QFile f(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbk");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    lines[89] = QByteArray("\"") + mark + "\"\r";
+    return lines.join('\n');
+  }
+  // Writes a file and dates it the given seconds before now.
+  static void Place(const QString& path, const QByteArray& bytes, int secondsAgo) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    Date(path, secondsAgo);
+  }
+  static void Date(const QString& path, int secondsAgo) {
+    const std::time_t when = std::time(nullptr) - secondsAgo;
+    const struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+  }
+  // The mark of the saved game the end left.
+  QByteArray SavedMark() const {
+    QFile f(SavedGame());
+    if (!f.open(QIODevice::ReadOnly)) return "(no saved game)";
+    return f.readAll().split('\n').value(89).trimmed();
+  }
+  QStringList KeptAside() const { return QDir(TurnData()).entryList({"player~g1r5t4.cbt.not-resumed-*"}, QDir::Files); }
+};
+
+// The last session was killed while it wrote the newest turn file, or left
+// one that cannot be read: the start keeps it aside, whole, resumes the
+// newest state that can be read (an older turn file or the saved game) and
+// says so.
+TEST(GameProcess, ANewerTurnFileThatCannotBeReadIsKeptAsideAndTheNewestReadableStateResumes) {
+  QByteArray random(4096, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  const QByteArray whole = TurnFilesRun::Marked("turn 2");
+  struct Case {
+    const char* what;
+    QByteArray bytes;   // the newest turn file's
+    qint64 size;        // grown to this size (a hole) when not 0
+    bool unreadable;    // its permissions let nobody read it
+    bool savedBetween;  // the saved game is newer than the older turn file
+  } cases[] = {
+      {"empty", QByteArray("", 0), 0, false, false}, {"cut short", whole.left(whole.size() / 2), 0, false, true},
+      {"random bytes", random, 0, false, false},     {"100 MB", whole, 100 * 1024 * 1024, false, true},
+      {"unreadable", whole, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TurnFilesRun run;
+    run.PlaceMidGame();
+    TurnFilesRun::Place(run.SavedGame(), TurnFilesRun::Marked("saved"), c.savedBetween ? 200 : 300);
+    TurnFilesRun::Place(run.TurnFile(2), whole, c.savedBetween ? 300 : 200);
+    TurnFilesRun::Place(run.TurnFile(4), c.bytes, 100);
+    if (c.size > 0) {
+      ASSERT_TRUE(QFile::resize(run.TurnFile(4), c.size));
+      TurnFilesRun::Date(run.TurnFile(4), 100);
+    }
+    if (c.unreadable) {
+      ASSERT_TRUE(QFile::setPermissions(run.TurnFile(4), QFileDevice::Permissions()));
+    }
+    if (!(c.unreadable ? run.StartAsPlainUser() : run.Start()))
+      GTEST_SKIP() << "no way to start the game as a user for whom permissions hold";
+    ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Turn File Set Aside"); }))
+        << run.LogLines().join(" | ").toStdString();
+    QThread::msleep(500);
+    ASSERT_EQ(run.Process().state(), QProcess::Running) << "the box says so and waits";
+    ASSERT_TRUE(run.EndWith(SIGTERM));
+
+    // Kept whole under a new name, where the clean-up of turn files never looks.
+    const QStringList kept = run.KeptAside();
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = run.TurnData() + "/" + kept.first();
+    QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (c.size > 0) {
+      EXPECT_EQ(QFileInfo(keptPath).size(), c.size);
+    } else {
+      EXPECT_EQ(Bytes(keptPath), c.bytes);
+    }
+    // The end saved the game that came back: from the older turn file, or
+    // from the saved game when that is the newer of the two.
+    EXPECT_EQ(run.SavedMark(), c.savedBetween ? "\"saved\"" : "\"turn 2\"");
+  }
+}
 
 TEST(GameProcess, AnEndSignalDuringAStartUpBoxEndsTheGameAndLeavesTheSavedGame) {
   enum class Box { CorruptScoreboard, EmptyScoreboard, InstallationError, DamagedSettings };
