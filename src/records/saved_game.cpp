@@ -229,7 +229,12 @@ SafeModeKept KeepGameAsideForSafeMode() {
     KillFile(KeptGamePath());
     return kept;
   }
-  KillFile(saved);
+  // The saved game's bytes are in the kept copy; an older saved game than
+  // the turn file kept stays too, unchanged, under a name of its own.
+  if (turnNewer && savedFile.exists())
+    platform::SetAside(saved, kSafeModeTag);
+  else
+    KillFile(saved);
   kept.path = KeptGamePath();
   kept.onOffer = true;
   ShowAFreshGame();

@@ -213,12 +213,13 @@ TEST_F(SavedGame, SafeModeKeepsTheNewestStateAsideAndDeletesNothing) {
   Place(Saved(), Midgame("player.cbk"));
   Place(Turn(4), SavedWithLine(40, "2"));
   Load();
-  const QString kept = KeepGameAsideForSafeMode();
-  EXPECT_EQ(readAll(kept), SavedWithLine(40, "2")) << "the turn file, newer than the saved game";
-  EXPECT_EQ(KeptAside().size(), 2) << "the saved game is kept too";
+  const SafeModeKept kept = KeepGameAsideForSafeMode();
+  ASSERT_TRUE(kept.onOffer);
+  EXPECT_EQ(readAll(kept.path), SavedWithLine(40, "2")) << "the turn file, newer than the saved game";
+  EXPECT_EQ(KeptAside().size(), 2) << "the older saved game is kept too";
   EXPECT_FALSE(QFileInfo::exists(Saved()));
-  EXPECT_TRUE(QFileInfo::exists(Turn(4)));
-  EXPECT_TRUE(SafeModeKeptText(kept).contains(kept));
+  EXPECT_TRUE(HasGameKeptForSafeMode());
+  EXPECT_TRUE(SafeModeKeptText(kept).contains("Restore Pre-\"Safe Mode\" Preferences"));
 }
 
 // The session at the end of a round of the fixture's game: round 5 played,

@@ -295,7 +295,9 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
     }
     EXPECT_FALSE(heard.contains(bad));
     EXPECT_FALSE(heard.contains(QString()));
-    if (method == 2) EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+    if (method == 2) {
+      EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+    }
     ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
     EXPECT_TRUE(messages[0].startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"))
         << messages[0].toStdString();

@@ -51,8 +51,9 @@ TEST(PictureFiles, APictureFileIsReadOnceAndAgainOnlyWhenItChanges) {
   // Unreadable on disk now: the picture comes from what was read.
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
   QImage again;
-  if (QFile f(file); !f.open(QIODevice::ReadOnly))
+  if (QFile f(file); !f.open(QIODevice::ReadOnly)) {
     EXPECT_TRUE(platform::ReadPictureFile(file, again)) << "the file was read again";
+  }
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   // Another picture of another size in its place.
   QImage green(16, 8, QImage::Format_RGB32);
