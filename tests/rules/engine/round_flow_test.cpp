@@ -306,6 +306,8 @@ TEST_F(ThePlay, APeerCardThatIsNotHeldDropsTheLink) {
   for (const Case& c : cases) {
     LoopbackPeer peer;
     Online.OnlineGame = true;
+    Online.OnlineRole = 2;  // a session in progress, as the guest
+    Online.LinkLost = false;
     // The action comes through the link's dispatcher, as from the peer.
     Online.ReceivedCode = "OR";
     Online.ReceivedData = c.action;
