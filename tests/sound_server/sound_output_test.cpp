@@ -298,10 +298,17 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
     if (method == 2) {
       EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
     }
-    ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
-    EXPECT_TRUE(messages[0].startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"))
-        << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith("\r\n\r\nThe music goes on with the next track."));
+    // Cycle play must meet the bad file; random play may happen to pass it by.
+    if (method == 2) {
+      ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
+    } else {
+      ASSERT_LE(messages.size(), 1) << "said once at most: " << messages.join("\n").toStdString();
+    }
+    for (const QString& message : messages) {
+      EXPECT_TRUE(message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"))
+          << message.toStdString();
+      EXPECT_TRUE(message.endsWith("\r\n\r\nThe music goes on with the next track."));
+    }
     StopMusic();
   }
 }
