@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -20,6 +21,9 @@ constexpr std::uint32_t kOpenLimitMs = 5000;
 class SystemMusicDevice : public MusicDevice {
  public:
   SystemMusicDevice() = default;
+  SystemMusicDevice(const SystemMusicDevice&) = delete;
+  SystemMusicDevice& operator=(const SystemMusicDevice&) = delete;
+  ~SystemMusicDevice() override { Close(); }
   int DeviceCount() override { return SoundServerOutputCount(); }
 
   QString Open(const QString& file) override {
@@ -27,9 +31,10 @@ class SystemMusicDevice : public MusicDevice {
     if (!QFileInfo(file).isFile()) return "The specified file cannot be found.";
     if (ChooseMediaBackend().isEmpty()) return "No music player is installed on this system.";
     if (DeviceCount() < 1) return "There is no sound device to play music on.";
-    player_ = std::make_unique<QMediaPlayer>();
     output_ = std::make_unique<QAudioOutput>();
+    player_ = std::make_unique<QMediaPlayer>();
     player_->setAudioOutput(output_.get());
+    QMediaPlayer* const opening = player_.get();
     ended_ = false;
     // The player says when the track is over; a track that breaks off ends
     // there too, so that the music moves on instead of waiting for ever.
@@ -42,6 +47,8 @@ class SystemMusicDevice : public MusicDevice {
     player_->setSource(QUrl::fromLocalFile(file));
     const std::uint32_t start = TickCount();
     for (;;) {
+      // The events pumped below may have closed this player or opened another.
+      if (player_.get() != opening) return "The device was closed while the file was being opened.";
       const QMediaPlayer::MediaStatus status = player_->mediaStatus();
       if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) break;
       if (status == QMediaPlayer::InvalidMedia || player_->error() != QMediaPlayer::NoError ||
@@ -77,11 +84,21 @@ class SystemMusicDevice : public MusicDevice {
     return kMciSuccess;
   }
 
+  // The player's decoding and rendering threads use the output and the
+  // sound server's stream until the player lets them go: the player is
+  // stopped, parted from its output and emptied of its file (which
+  // ends those threads) before it is deleted, and the output only after it.
   QString Close() override {
     if (!player_) return "The device is not open.";
-    player_->stop();
-    player_.reset();
-    output_.reset();
+    std::unique_ptr<QMediaPlayer> player = std::move(player_);
+    std::unique_ptr<QAudioOutput> output = std::move(output_);
+    QObject::disconnect(player.get(), nullptr, nullptr, nullptr);
+    player->stop();
+    player->setAudioOutput(nullptr);
+    player->setSource(QUrl());
+    player.reset();
+    output.reset();
+    ended_ = false;
     return kMciSuccess;
   }
 
@@ -95,8 +112,9 @@ class SystemMusicDevice : public MusicDevice {
 
  private:
   bool ended_ = false;
-  std::unique_ptr<QMediaPlayer> player_;
+  // Declared before the player, so that it outlives it.
   std::unique_ptr<QAudioOutput> output_;
+  std::unique_ptr<QMediaPlayer> player_;
 };
 
 std::unique_ptr<MusicDevice>& Device() {
@@ -109,7 +127,16 @@ std::unique_ptr<MusicDevice>& Device() {
 void InstallMusicDevice(std::unique_ptr<MusicDevice> device) { Device() = std::move(device); }
 
 MusicDevice& CurrentMusicDevice() {
-  if (!Device()) Device() = std::make_unique<SystemMusicDevice>();
+  if (!Device()) {
+    // The player must be gone before the application and the sound system
+    // it plays through are taken down, not left to the end of the program.
+    static const bool closedWithTheApplication = [] {
+      qAddPostRoutine([] { Device().reset(); });
+      return true;
+    }();
+    Q_UNUSED(closedWithTheApplication);
+    Device() = std::make_unique<SystemMusicDevice>();
+  }
   return *Device();
 }
 
