@@ -17,6 +17,9 @@ namespace {
 
 // How long a file may take to be opened before the device gives up.
 constexpr std::uint32_t kOpenLimitMs = 5000;
+// A playing track whose position moves on by less than a tenth of the time
+// that passed over this long has stalled: it counts as broken off.
+constexpr std::uint32_t kStallLimitMs = 3000;
 
 class SystemMusicDevice : public MusicDevice {
  public:
@@ -69,6 +72,7 @@ class SystemMusicDevice : public MusicDevice {
     ended_ = false;
     player_->setPosition(from);
     player_->play();
+    WatchFrom(from);
     return kMciSuccess;
   }
 
@@ -108,10 +112,31 @@ class SystemMusicDevice : public MusicDevice {
     return ended_ ? Length() : std::int32_t(player_->position());
   }
   std::int32_t Length() override { return player_ ? std::int32_t(player_->duration()) : -1; }
-  bool Ended() override { return player_ && ended_; }
+  bool Ended() override {
+    if (!player_) return false;
+    if (!ended_ && player_->playbackState() == QMediaPlayer::PlayingState) {
+      const std::int64_t position = player_->position();
+      const std::uint32_t passed = TickCount() - watchedSince_;
+      if (passed >= kStallLimitMs) {
+        if (position - watchedPosition_ < std::int64_t(passed / 10)) ended_ = true;
+        WatchFrom(position);
+      }
+    } else if (!ended_) {
+      WatchFrom(player_->position());
+    }
+    return ended_;
+  }
 
  private:
+  void WatchFrom(std::int64_t position) {
+    watchedPosition_ = position;
+    watchedSince_ = TickCount();
+  }
+
   bool ended_ = false;
+  // Where the playing track stood when it was last watched, and when.
+  std::int64_t watchedPosition_ = 0;
+  std::uint32_t watchedSince_ = 0;
   // Declared before the player, so that it outlives it.
   std::unique_ptr<QAudioOutput> output_;
   std::unique_ptr<QMediaPlayer> player_;

@@ -27,7 +27,8 @@ class MusicDevice {
   virtual std::int32_t Position() = 0;
   virtual std::int32_t Length() = 0;
   // True once the player has said that the open track played to its end (or
-  // broke off): a track may end a little before the length it reported.
+  // broke off), or once the playing track has stopped moving on: a track may
+  // end a little before the length it reported.
   virtual bool Ended() { return false; }
 };
 
