@@ -44,7 +44,9 @@ bool WaitForPeer(const bool& condition, bool until) {
   return false;
 }
 
-// The hand-shake around the deal: the host speaks first each time.
+// The hand-shake around the deal: the host speaks first each time. False
+// when the online game ended meanwhile, also while the send waited for its
+// receipt.
 bool DealHandshake(const char* code, bool& arrived) {
   if (Peer().OnlineRole() == 1) {
     Peer().IPSend(code, "0");
@@ -53,7 +55,7 @@ bool DealHandshake(const char* code, bool& arrived) {
     if (WaitForPeer(arrived, true)) return false;
     Peer().IPSend(code, "0");
   }
-  return true;
+  return Peer().OnlineGame();
 }
 
 }  // namespace
@@ -316,6 +318,10 @@ void NewDeal() {
     if (Scoring.TutorialMode && !Scoring.TutorialOverviewShown) ShowBriefOverview();
     Game.OnlineSeed = 0;
 
+    // A session that ends while the peer is awaited, its seed is awaited or
+    // the cards fly takes its game off the table: nothing more is dealt on
+    // the one that came back.
+    const TurnMark beforeDeal;
     const bool handshakes =
         Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
     if (handshakes) {
@@ -323,7 +329,7 @@ void NewDeal() {
       Table().ShowStatusDisplay(kLineAwaitingDeal);
       if (WaitForPeer(Peer().PeerWaiting(), false)) return;
       Peer().PeerDealPending() = false;
-      if (!DealHandshake("Dr", Peer().PeerDealReady())) return;
+      if (!DealHandshake("Dr", Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return;
       Table().ShowStatusDisplay(kLineDealing);
     }
 
@@ -336,6 +342,7 @@ void NewDeal() {
           Game.RoundNumber == 1 && !Peer().OnlineGame() && !Scoring.AutoPlayActive && Options.NewGameDealCut;
       if (cut) Game.SavedSeed = -1;
       Shuffle(false);
+      if (beforeDeal.RoundChanged()) return;
       if (Game.RoundNumber == 1) {
         if (Scoring.AutoPlayActive || !cut) {
           Game.GameStarter = WhoStartsGame(Game.GameNumber);
@@ -366,7 +373,7 @@ void NewDeal() {
     Table().ShowStatusDisplay(kLineDealing);
     Keeper().RedrawScoresheet();
     DealCards();
-    if (AutoPlayStopping()) return;
+    if (AutoPlayStopping() || beforeDeal.RoundChanged()) return;
     if (Peer().DropPending() != 0) {
       ClearMustWait();
       return;

@@ -32,9 +32,10 @@ namespace {
 
 // The show's own guard: the game and round unchanged and still in the show.
 struct ShowMark {
-  std::int16_t game = Game.GameNumber;
-  std::int16_t round = Game.RoundNumber;
-  bool Holds() const { return game == Game.GameNumber && round == Game.RoundNumber && TurnNumber() >= 90; }
+  TurnMark round;
+  // Another game on the table (an online session ended) may carry the same
+  // numbers: its table's change ends the show as well.
+  bool Holds() const { return !round.RoundChanged() && TurnNumber() >= 90; }
 };
 
 void SetSurfaceEnabled(const char* name, bool on) { Table().EnableSurface(name, on); }
@@ -173,7 +174,7 @@ void CloseShow(const ShowMark& mark) {
       Game.PeerMugginsWait = true;
       OpponentsTurn();
       Game.PeerMugginsWait = false;
-      if (mark.game != Game.GameNumber || mark.round != Game.RoundNumber) return;
+      if (mark.round.RoundChanged()) return;
     } else {
       Peer().OnlineAction() = "NM";
       Peer().TransmitPlayerActions();

@@ -14,6 +14,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/sound_out.h"
+#include "rules/engine/turn_guard.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -105,9 +106,11 @@ void Shuffle(bool redisplay) {
   TrapVoid(Loc("Gamectrl:Shuffle", redisplay), [&] {
     // The shuffle is heard whole, after whatever sounded before it and
     // before anything after it.
+    const TurnMark mark;
     WaitForSilence();
     Sound().PlaySoundEffect(Options.SoundShuffle, false, true);
     WaitForSilence();
+    if (mark.TableChanged()) return;
     Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     if (!FixDealSeed()) return;
 

@@ -12,8 +12,8 @@
 
 // Fixes DealSeed for the game and round and refills Stock with all StockSize
 // cards. Online it may wait for the peer's seed; it returns without filling
-// the stock when the online game ends during that wait. The stock's picture
-// is never touched (callers pass false).
+// the stock when the online game ends during one of its waits. The stock's
+// picture is never touched (callers pass false).
 void Shuffle(bool redisplay);
 
 // The generator's seed of a round: the decimal digits of
