@@ -392,9 +392,12 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
     ASSERT_NO_FATAL_FAILURE(PlaySide(2, guestPort, mine, notes));
   }
   ASSERT_TRUE(started);
-  ASSERT_TRUE(other.waitForFinished(60000));
+  // A side that left first may have ended while this one still played:
+  // its end was then seen already, and waiting for it says false.
+  ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
   out += QString::fromUtf8(other.readAllStandardOutput());
   const QString here = notes.join("\n") + "\n";
+  EXPECT_EQ(other.exitStatus(), QProcess::NormalExit) << out.toStdString();
   EXPECT_EQ(other.exitCode(), 0) << out.toStdString();
   EXPECT_EQ(Note(here, "ENDED"), "yes") << here.toStdString();
   EXPECT_EQ(Note(out, "ENDED"), "yes") << out.toStdString();
