@@ -1,3 +1,4 @@
+#include <algorithm>
 // One message of the peer as the receiving side reads it: read into a
 // checked frame, and the data of its code read by its own checked reader.
 // The stream the messages come in, as the link's reader cuts it, has its
@@ -67,8 +68,12 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
   if (!ParsePeerFrame(text, f)) return 0;
   fuzz::Require(f.code.size() == 2 && f.data.size() <= kMaxPeerDataChars, "a frame has its code and its data");
   fuzz::Require(!f.numbered || (f.digit >= 0 && f.digit <= 9), "a digit is one digit");
-  // A numbered message read back is the very text that came.
-  if (f.numbered)
+  // A numbered message read back is the very text that came; a chat line
+  // loses its control characters on receipt.
+  if (f.numbered && f.code == "CV")
+    fuzz::Require(std::none_of(f.data.begin(), f.data.end(), [](QChar c) { return c.unicode() < 0x20; }),
+                  "a chat line comes without control characters");
+  else if (f.numbered)
     fuzz::Require(FrameMessage(f.code, f.digit, f.data) == text + "\r\n", "a numbered message reads back as it came");
   ReadData(f);
   // A message repeated whole is taken once.

@@ -168,7 +168,6 @@ bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
     // a tab or another control character through loses that character here,
     // as this game's own chat box would, and the game goes on.
     f.data.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    return true;
   }
   for (const QChar c : f.data)
     if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
