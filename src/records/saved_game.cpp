@@ -175,15 +175,8 @@ QString KeptScoreboardPath() { return ScoreboardPath(Records.PlayerName) + "." +
 // completed games stay; the scoreboard drops the kept game's rounds when it
 // is next written.
 void ShowAFreshGame() {
-  Game.RoundCount = 0;
+  ShowFreshGameState();
   Records.RoundTableMerged = false;
-  Game.RoundNumber = 1;
-  Game.PlayerScore = Game.OpponentScore = 0;
-  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-  Game.RoundsWon = Game.RoundsLost = 0;
-  Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
-  Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
-  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
   CleanupTurnBackups();
   Records.ScoreboardChanged = true;
   TheRecordsView().RedrawScoresheet();

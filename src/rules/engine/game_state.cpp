@@ -11,3 +11,14 @@ std::uint32_t tableSerial = 0;
 std::uint32_t TableSerial() { return tableSerial; }
 void NoteTableChanged() { ++tableSerial; }
 void ResetGameState() { Game = GameState{}; }
+
+void ShowFreshGameState() {
+  Game.RoundCount = 0;
+  Game.RoundNumber = 1;
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundsWon = Game.RoundsLost = 0;
+  Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
+  Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+}

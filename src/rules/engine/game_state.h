@@ -184,3 +184,6 @@ struct GameState : DealState {
 
 extern GameState Game;
 void ResetGameState();
+// The table of a new game in the same session: no round played, no peg
+// moved, no turn saved; the games completed stay counted.
+void ShowFreshGameState();
