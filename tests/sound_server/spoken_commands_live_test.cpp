@@ -94,7 +94,7 @@ TEST_F(SpokenThroughTheMicrophone, TalkAtTheTableIsRefusedWithSayAgainAndNothing
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   Game.PlayerCribCount = 0;
-  ASSERT_TRUE(Say("the weather is lovely today"));
+  ASSERT_TRUE(Say("could you put the kettle on"));
   EXPECT_TRUE(WaitUntil([&] { return sayAgains > 0; }, kHeardWithinMs)) << "the talk was refused";
   Settle();
   EXPECT_EQ(Game.PlayerCribCount, 0);
