@@ -76,12 +76,13 @@ QStringList& FrontEndSettings() {
 // A digitally silent microphone (a muted or gated input, a virtual one)
 // gives stretches of exact zeros, which throw the front end's noise and
 // cepstral-mean tracking off and cost a third of the commands; under the
-// hiss (about -50 dB, far below any voice and about a real microphone's own
+// hiss (about -47 dB, far below any voice and about a real microphone's own
 // floor) silence sounds like a quiet room whatever the microphone, and a
 // microphone with a noise floor of its own loses nothing by it. The
-// decoder's own dither (half a bit) is far too faint to do this.
+// decoder's own dither (half a bit) is far too faint to do this; from
+// about -50 to -45 dB the benchmark's figures hardly change.
 int& NoiseFloorValue() {
-  static int level = 176;
+  static int level = 256;
   return level;
 }
 int NoiseFloor() { return NoiseFloorValue(); }
