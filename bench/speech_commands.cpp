@@ -44,6 +44,7 @@
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
 #include "shell/window/spoken_commands.h"
+#include "table/audio/audio_state.h"
 #include "table/audio/speech_grammar.h"
 #include "table/audio/speech_listen.h"
 #include "table/audio/spoken_words.h"
@@ -76,10 +77,10 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
                                {"synth", "0.6", "pinknoise", "tremolo", "6", "90", "vol", "0.3"},
                                {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
 
-enum class Kind { Command, Talk, Noise };
+enum class Kind { Command, Answer, Talk, Noise };
 
 // The situation a recording is said in.
-enum class Situation { Throw, Play, Show };
+enum class Situation { Throw, Play, Show, Box };
 
 struct Item {
   Kind kind = Kind::Command;
@@ -167,6 +168,9 @@ QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt
 
 // The game's situation for an item: the phase, the cards held and the starter.
 void SetSituation(const Item& item) {
+  // A box asking "Yes" or "No" listens for its captions.
+  Audio.ButtonWordsActive = item.situation == Situation::Box;
+  Audio.DialogSpeechWords = {"Yes", "No", "", ""};
   Game.RoundPhase = item.situation == Situation::Throw  ? kPhaseThrow
                     : item.situation == Situation::Play ? kPhasePlay
                                                         : kPhaseShow;
@@ -240,6 +244,7 @@ QStringList CarriedOut(const Item& item, const QStringList& words) {
 
 struct Tally {
   int commands = 0, right = 0, wrong = 0, others = 0, accepted = 0;
+  int answers = 0, answersRight = 0;
 };
 
 struct Outcome {
@@ -290,7 +295,10 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
     const QStringList words = refused ? QStringList() : o.words;
     const QStringList carried = refused ? QStringList() : o.carried;
     for (Tally* t : {&perVoice[std::size_t(item.voice)], &all}) {
-      if (item.kind == Kind::Command) {
+      if (item.kind == Kind::Answer) {
+        ++t->answers;
+        if (words == item.expected) ++t->answersRight;
+      } else if (item.kind == Kind::Command) {
         ++t->commands;
         if (carried == item.expected)
           ++t->right;
@@ -315,6 +323,7 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
   };
   for (std::size_t v = 0; v < perVoice.size(); ++v) line(kVoices[v].name, perVoice[v]);
   line("all", all);
+  std::printf("  a box's answers (\"yes\", \"no\", \"okay\") heard right: %d of %d\n", all.answersRight, all.answers);
 }
 
 }  // namespace
@@ -411,6 +420,9 @@ int main(int argc, char** argv) {
       items.back().counted = CardCode(pack[13] + 1);  // the opponent's card; "go" says the player cannot lay a card on it
       add(Situation::Show, four, "done okay", {"Done", "OK"});
       add(Situation::Throw, six, "hint okay", {"Hint", "OK"});
+      // A box's answers, each word said on its own as a box is answered.
+      add(Situation::Box, six, d % 2 ? "no" : "yes", {d % 2 ? "No" : "Yes"}, Kind::Answer);
+      add(Situation::Box, six, "okay", {"OK"}, Kind::Answer);
       // Talk, in the play and in the throw.
       for (int k = 0; k < 2; ++k)
         add(k ? Situation::Play : Situation::Throw, k ? four : six, kTalk[talk++ % std::size(kTalk)], {}, Kind::Talk);
@@ -473,6 +485,7 @@ int main(int argc, char** argv) {
   Options.SRConfActNow = Options.SRConfGameNow = -1;
   Options.SRBeep = Options.SRSayAgain = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == Kind::Answer) continue;  // a box's answer is judged by its words
     noisy[i].carried = CarriedOut(items[i], noisy[i].words);
     silent[i].carried = CarriedOut(items[i], silent[i].words);
   }
@@ -495,7 +508,9 @@ int main(int argc, char** argv) {
     std::printf("\nfits (command right, talk/noise):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
       std::printf("  %s %-6s %8.1f %8.1f  %s -> %s [%s] | %s [%s]\n",
-                  items[i].kind == Kind::Command ? "cmd" : "oog", kVoices[items[i].voice].name, noisy[i].fit,
+                  items[i].kind == Kind::Command  ? "cmd"
+                  : items[i].kind == Kind::Answer ? "ans"
+                                                  : "oog", kVoices[items[i].voice].name, noisy[i].fit,
                   silent[i].fit, qPrintable(items[i].text), qPrintable(noisy[i].words.join(' ')),
                   qPrintable(noisy[i].carried.join(' ')), qPrintable(silent[i].words.join(' ')),
                   qPrintable(silent[i].carried.join(' ')));

@@ -107,7 +107,7 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs});
   Game.Stock[Game.StockIndex] = kSixDiamonds;
   const int played = Game.PlayedCount;
-  ASSERT_TRUE(Say("play stock okay"));
+  ASSERT_TRUE(Say("stock okay"));
   Settle();
   QTest::qWait(1000);
   EXPECT_EQ(Game.PlayedCount, played) << "no card was laid";

@@ -44,10 +44,11 @@ constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 // may fit than the bare speech sounds before the utterance is refused.
 double& RefusalMarginValue() {
   // A command said plainly fits the grammar about as well as bare speech
-  // sounds or better (the benchmark's worst command heard right fits 0.4
-  // worse); talk forced into the grammar, or a burst of noise heard as a
-  // word, fits it worse (all but one of its phrases by 1.7 or more).
-  static double margin = 1;
+  // sounds or better; a short word said softly, as the first thing heard,
+  // down to about 2.5 worse. Talk forced into the grammar, or a burst of
+  // noise heard as a word, mostly fits it 3 or more worse. On the benchmark
+  // a lower limit refuses no more talk there but risks a quiet "yes".
+  static double margin = 3;
   return margin;
 }
 double RefusalMargin() { return RefusalMarginValue(); }
