@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
@@ -48,7 +49,6 @@
 #include "table/audio/speech_grammar.h"
 #include "table/audio/speech_listen.h"
 #include "table/audio/spoken_words.h"
-#include "foundation/settings/option_set.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ struct Item {
   std::vector<CardCode> hand;  // the cards held
   CardCode starter = 0;
   CardCode counted = 0;  // a card the opponent has laid in the count (0: the count is empty)
-  QString grammar;     // the grammar's name in the recognizer
-  QByteArray samples;  // 16 kHz mono 16-bit
+  QString grammar;       // the grammar's name in the recognizer
+  QByteArray samples;    // 16 kHz mono 16-bit
 };
 
 const char* const kRankSaid[] = {"",      "ace",   "two",  "three", "four", "five",  "six",
@@ -417,7 +417,8 @@ int main(int argc, char** argv) {
       add(Situation::Play, four, "play " + Said(four[d % 4]) + " okay",
           QStringList{"Play"} + Words(four[d % 4]) + QStringList{"OK"});
       add(Situation::Play, four, "go okay", {"Go", "OK"});
-      items.back().counted = CardCode(pack[13] + 1);  // the opponent's card; "go" says the player cannot lay a card on it
+      items.back().counted =
+          CardCode(pack[13] + 1);  // the opponent's card; "go" says the player cannot lay a card on it
       add(Situation::Show, four, "done okay", {"Done", "OK"});
       add(Situation::Throw, six, "hint okay", {"Hint", "OK"});
       // A box's answers, each word said on its own as a box is answered.
@@ -510,10 +511,10 @@ int main(int argc, char** argv) {
       std::printf("  %s %-6s %8.1f %8.1f  %s -> %s [%s] | %s [%s]\n",
                   items[i].kind == Kind::Command  ? "cmd"
                   : items[i].kind == Kind::Answer ? "ans"
-                                                  : "oog", kVoices[items[i].voice].name, noisy[i].fit,
-                  silent[i].fit, qPrintable(items[i].text), qPrintable(noisy[i].words.join(' ')),
-                  qPrintable(noisy[i].carried.join(' ')), qPrintable(silent[i].words.join(' ')),
-                  qPrintable(silent[i].carried.join(' ')));
+                                                  : "oog",
+                  kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit, qPrintable(items[i].text),
+                  qPrintable(noisy[i].words.join(' ')), qPrintable(noisy[i].carried.join(' ')),
+                  qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')));
   }
   SetTheMainForm(nullptr);
   return 0;

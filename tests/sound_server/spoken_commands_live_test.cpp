@@ -5,11 +5,9 @@
 // Again"; a word that means nothing now is not carried out.
 
 #include <QTest>
-#include <functional>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
-#include "platform/core/event_pump.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/game_state.h"
 #include "support/sound_server.h"
@@ -25,12 +23,6 @@ const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kTenClubs = Car
 
 // Generous bounds: a loaded machine may take seconds to hear an utterance.
 constexpr int kHeardWithinMs = 20000;
-
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  const std::uint32_t start = platform::TickCount();
-  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(10);
-  return done();
-}
 
 class SpokenThroughTheMicrophone : public PointerTest {
  protected:

@@ -245,13 +245,13 @@ TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord
   platform::SpeechRecognizer recognizer;
   QString error;
   ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
-  const QList<QStringList> hand{{"9", "Spades"}, {"6", "Spades"}, {"5", "Spades"},
+  const QList<QStringList> hand{{"9", "Spades"}, {"6", "Spades"},    {"5", "Spades"},
                                 {"5", "Clubs"},  {"Jack", "Hearts"}, {"2", "Diamonds"}};
-  const QStringList common{"OK", "Forget", "No", "Hint", "Assist", "Exit", "Preferences",
-                           "9", "6", "5", "Jack", "2", "Spades", "Clubs", "Hearts", "Diamonds"};
+  const QStringList common{"OK", "Forget", "No",   "Hint", "Assist", "Exit",  "Preferences", "9",
+                           "6",  "5",      "Jack", "2",    "Spades", "Clubs", "Hearts",      "Diamonds"};
   const QStringList throwing = common + QStringList{"Discard"};
-  const QStringList playing = common + QStringList{"Play", "Declare", "Go", "Pass", "Undo", "15", "31", "Pair",
-                                                   "Sequence"};
+  const QStringList playing =
+      common + QStringList{"Play", "Declare", "Go", "Pass", "Undo", "15", "31", "Pair", "Sequence"};
   ASSERT_TRUE(recognizer.AddGrammar("throw", JsgfFor(g, QSet<QString>(throwing.begin(), throwing.end()), hand)));
   ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
   const struct {
@@ -267,8 +267,8 @@ TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord
     const QString said = QString(c.said).replace(' ', '_');
     const QString raw = dir.filePath(said + "-espeak.wav"), file = dir.filePath(said + ".wav");
     ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", "en-us", "-s", "150", "-w", raw, c.said}), 0);
-    ASSERT_EQ(QProcess::execute("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad",
-                                        "0.6", "1.4"}),
+    ASSERT_EQ(QProcess::execute("sox",
+                                {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad", "0.6", "1.4"}),
               0);
     ASSERT_TRUE(recognizer.UseGrammar(c.grammar));
     QStringList words;
