@@ -1,14 +1,16 @@
 // Spoken commands heard the way the game hears its microphone: a corpus made
 // with eSpeak NG (commands of the throw, the play and the show with cards of
-// seeded deals, game commands, talk that is no command and room noise), said
-// by several voices at several speeds, once on a digitally silent microphone
-// and once with its faint noise floor. Each recording goes through the
-// game's own recognition path: the recognizer fed in the pieces the audio
-// system delivers, with the grammar the game listens with in that situation
-// (the words that mean something then), and the game's phrase table turning
-// what was heard into its words. Prints, per voice and in all, the commands
-// carried out right, carried out wrongly (another card or command than the
-// one said) and the phrases that are no command but were taken as words.
+// seeded deals, game commands, a box's answers, talk that is no command and
+// room noise), said by several voices at several speeds, once on a digitally
+// silent microphone and once with its faint noise floor. Each recording goes
+// through the game's own recognition path: the recognizer fed in the pieces
+// the audio system delivers, with the grammar the game listens with in that
+// situation (the words that mean something then), the game's phrase table
+// turning what was heard into its words, and the game's listener taking
+// them one by one with its own check of the words so far. Prints, per voice
+// and in all, the commands carried out right, carried out wrongly (another
+// card or command than the one said) and the phrases that are no command
+// but were taken as words, and how many of a box's answers were heard right.
 //
 //   speech_commands [--corpus DIR] [--deals N] [--before] [--sweep]
 //                   [--set "SETTINGS"] [--front "SETTINGS"] [--floor N] [--limit X]
