@@ -1,21 +1,30 @@
 // Spoken commands heard the way the game hears its microphone: a corpus made
 // with eSpeak NG (commands of the throw, the play and the show with cards of
-// seeded deals, game commands, talk that is no command and room noise), said
-// by several voices at several speeds, once on a digitally silent microphone
-// and once with its faint noise floor. Each recording goes through the
-// game's own recognition path: the recognizer fed in the pieces the audio
-// system delivers, with the grammar the game listens with in that situation
-// (the words that mean something then), and the game's phrase table turning
-// what was heard into its words. Prints, per voice and in all, the commands
-// carried out right, carried out wrongly (another card or command than the
-// one said) and the phrases that are no command but were taken as words.
+// seeded deals, game commands, a box's answers, talk that is no command and
+// room noise), said by several voices at several speeds, once on a digitally
+// silent microphone and once with its faint noise floor. Each recording goes
+// through the game's own recognition path: the recognizer fed in the pieces
+// the audio system delivers, with the grammar the game listens with in that
+// situation (the words that mean something then), the game's phrase table
+// turning what was heard into its words, and the game's listener taking
+// them one by one with its own check of the words so far. Prints, per voice
+// and in all, the commands carried out right, carried out wrongly (another
+// card or command than the one said) and the phrases that are no command
+// but were taken as words, and how many of a box's answers were heard right.
 //
 //   speech_commands [--corpus DIR] [--deals N] [--before] [--sweep]
+//                   [--set "SETTINGS"] [--front "SETTINGS"] [--floor N] [--limit X]
 //
 // --corpus keeps the recordings in DIR (made once, reused by later runs);
-// --before listens as the game did before its grammar followed the cards
-// held and before anything heard was refused; --sweep prints the results
-// for a range of refusal limits from the one run.
+// --deals says how many deals each voice's commands are drawn from (1:
+// 48 commands and 22 other phrases; more for a check on recordings the
+// settings were not chosen on); --before listens as the game did before its
+// grammar followed the cards held and before anything heard was refused;
+// --sweep prints the results for a range of refusal limits from one
+// decoding, and each recording's fit and words. For tuning, the recognizer's
+// own choices can be replaced: --set the decoder's settings ("-lw 3 -beam
+// 1e-80"), --front the front end's (given to both hearings), --floor the
+// hiss laid under what is heard, --limit the refusal limit.
 
 #include <QApplication>
 #include <QDir>
@@ -31,14 +40,17 @@
 #include <vector>
 
 #include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
 #include "shell/window/spoken_commands.h"
+#include "table/audio/audio_state.h"
 #include "table/audio/speech_grammar.h"
 #include "table/audio/speech_listen.h"
+#include "table/audio/spoken_words.h"
 
 namespace {
 
@@ -67,10 +79,10 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
                                {"synth", "0.6", "pinknoise", "tremolo", "6", "90", "vol", "0.3"},
                                {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
 
-enum class Kind { Command, Talk, Noise };
+enum class Kind { Command, Answer, Talk, Noise };
 
 // The situation a recording is said in.
-enum class Situation { Throw, Play, Show };
+enum class Situation { Throw, Play, Show, Box };
 
 struct Item {
   Kind kind = Kind::Command;
@@ -80,8 +92,9 @@ struct Item {
   Situation situation = Situation::Throw;
   std::vector<CardCode> hand;  // the cards held
   CardCode starter = 0;
-  QString grammar;     // the grammar's name in the recognizer
-  QByteArray samples;  // 16 kHz mono 16-bit
+  CardCode counted = 0;  // a card the opponent has laid in the count (0: the count is empty)
+  QString grammar;       // the grammar's name in the recognizer
+  QByteArray samples;    // 16 kHz mono 16-bit
 };
 
 const char* const kRankSaid[] = {"",      "ace",   "two",  "three", "four", "five",  "six",
@@ -157,6 +170,9 @@ QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt
 
 // The game's situation for an item: the phase, the cards held and the starter.
 void SetSituation(const Item& item) {
+  // A box asking "Yes" or "No" listens for its captions.
+  Audio.ButtonWordsActive = item.situation == Situation::Box;
+  Audio.DialogSpeechWords = {"Yes", "No", "", ""};
   Game.RoundPhase = item.situation == Situation::Throw  ? kPhaseThrow
                     : item.situation == Situation::Play ? kPhasePlay
                                                         : kPhaseShow;
@@ -167,6 +183,10 @@ void SetSituation(const Item& item) {
   Game.StockIndex = 1;
   Game.Stock[1] = item.starter;
   Game.CutForDealState = 0;
+  Game.CountStart = 1;
+  Game.PlayedCount = item.counted ? 1 : 0;
+  Game.PlayedPile[1] = item.counted;
+  Game.MustWait = Game.CardActionBusy = Game.PointerEventBusy = false;
 }
 
 // The words the game listened for before, whatever the cards held.
@@ -196,25 +216,42 @@ QStringList WordsBefore(Situation s) {
   return words;
 }
 
-// Whether the words make a command that is carried out: a complete command followed by "OK".
-bool CarriedOut(const QStringList& w) {
-  if (w.size() < 2 || w.last() != "OK") return false;
-  const QStringList c = w.mid(0, w.size() - 1);
-  static const QStringList game{"Hint", "Assist", "Exit",    "Undo",       "Cut",        "Pass",
-                                "Go",   "Done",   "Muggins", "No Muggins", "Preferences"};
-  if (c.size() == 1) return game.contains(c[0]);
-  if (c[0] == "Play") return c.size() == 3;
-  if (c[0] == "Discard") return c.size() == 3 || c.size() == 5;
-  if (c.last() == "Discard") return c.size() == 3 || c.size() == 5;
-  return false;
+// The command the game carries out of the words heard, as its listener takes
+// them one after the other: each word goes through the game's own check of
+// the words so far, and an "OK" that finds a complete command carries it out
+// (its words are returned; what follows is a new command). Nothing is done
+// to the table: the command is only named.
+QStringList CarriedOut(const Item& item, const QStringList& words) {
+  SetSituation(item);
+  ResetListenerState();
+  QStringList carried;
+  for (const QString& w : words) {
+    ListenerState& s = Listener;
+    if (w == "OK" && (s.ListenState == kListenComplete || s.ListenState == kListenOpen) && s.SpokenWordCount > 0) {
+      ConstructCommands();
+      if (ValidSoFar()) {
+        for (int i = 1; i <= s.SpokenWordCount; ++i) carried << s.SpokenWords[std::size_t(i)];
+        carried << "OK";
+        s.SpokenWordCount = 0;
+        s.ListenState = s.PrevListenState = kListenIncomplete;
+        continue;
+      }
+    }
+    s.RecognisedWord = w;
+    ProcessWord();
+  }
+  ResetListenerState();
+  return carried;
 }
 
 struct Tally {
   int commands = 0, right = 0, wrong = 0, others = 0, accepted = 0;
+  int answers = 0, answersRight = 0;
 };
 
 struct Outcome {
-  QStringList words;  // the game's words of what was heard (empty: nothing, or refused)
+  QStringList words;    // the game's words of what was heard (empty: nothing, or refused)
+  QStringList carried;  // the command the game carries out of them
   bool refused = false;
   double fit = 0;  // the worst fit of the utterances heard
 };
@@ -258,12 +295,16 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
     const Outcome& o = outcomes[i];
     const bool refused = o.refused || (margin > 0 && o.fit < -margin);
     const QStringList words = refused ? QStringList() : o.words;
+    const QStringList carried = refused ? QStringList() : o.carried;
     for (Tally* t : {&perVoice[std::size_t(item.voice)], &all}) {
-      if (item.kind == Kind::Command) {
+      if (item.kind == Kind::Answer) {
+        ++t->answers;
+        if (words == item.expected) ++t->answersRight;
+      } else if (item.kind == Kind::Command) {
         ++t->commands;
-        if (words == item.expected)
+        if (carried == item.expected)
           ++t->right;
-        else if (CarriedOut(words))
+        else if (!carried.isEmpty())
           ++t->wrong;
       } else {
         ++t->others;
@@ -284,6 +325,7 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
   };
   for (std::size_t v = 0; v < perVoice.size(); ++v) line(kVoices[v].name, perVoice[v]);
   line("all", all);
+  std::printf("  a box's answers (\"yes\", \"no\", \"okay\") heard right: %d of %d\n", all.answersRight, all.answers);
 }
 
 }  // namespace
@@ -294,6 +336,9 @@ int main(int argc, char** argv) {
   QString corpus;
   int deals = 1;
   bool before = false, sweep = false;
+  QStringList settings{"?"}, front{"?"};
+  double limit = -1;
+  int hiss = -1;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
     if (a == "--corpus" && i + 1 < argc)
@@ -304,6 +349,14 @@ int main(int argc, char** argv) {
       before = true;
     else if (a == "--sweep")
       sweep = true;
+    else if (a == "--set" && i + 1 < argc)
+      settings = QString(argv[++i]).split(' ', Qt::SkipEmptyParts);
+    else if (a == "--front" && i + 1 < argc)
+      front = QString(argv[++i]).split(' ', Qt::SkipEmptyParts);
+    else if (a == "--floor" && i + 1 < argc)
+      hiss = atoi(argv[++i]);
+    else if (a == "--limit" && i + 1 < argc)
+      limit = atof(argv[++i]);
   }
   QTemporaryDir scratch;
   if (corpus.isEmpty()) corpus = scratch.path();
@@ -318,7 +371,16 @@ int main(int argc, char** argv) {
   if (before) {
     platform::SpeechRecognizer::SetRefusalMargin(0);
     platform::SpeechRecognizer::SetDecoderSettings({"-beam", "1e-80", "-wbeam", "1e-60"});
+    platform::SpeechRecognizer::SetFrontEndSettings({});
+    platform::SpeechRecognizer::SetNoiseFloor(0);
   }
+  if (settings != QStringList{"?"}) platform::SpeechRecognizer::SetDecoderSettings(settings);
+  if (front != QStringList{"?"}) platform::SpeechRecognizer::SetFrontEndSettings(front);
+  if (hiss >= 0) platform::SpeechRecognizer::SetNoiseFloor(hiss);
+  if (limit >= 0) platform::SpeechRecognizer::SetRefusalMargin(limit);
+  const double margin = platform::SpeechRecognizer::RefusalMarginInUse();
+  // The sweep judges each limit on the fits of one decoding with none.
+  if (sweep) platform::SpeechRecognizer::SetRefusalMargin(0);
   // The game's window, for the menu items that decide which commands are offered.
   App.ContinueMode = true;
   MainForm form;
@@ -357,8 +419,13 @@ int main(int argc, char** argv) {
       add(Situation::Play, four, "play " + Said(four[d % 4]) + " okay",
           QStringList{"Play"} + Words(four[d % 4]) + QStringList{"OK"});
       add(Situation::Play, four, "go okay", {"Go", "OK"});
+      items.back().counted =
+          CardCode(pack[13] + 1);  // the opponent's card; "go" says the player cannot lay a card on it
       add(Situation::Show, four, "done okay", {"Done", "OK"});
       add(Situation::Throw, six, "hint okay", {"Hint", "OK"});
+      // A box's answers, each word said on its own as a box is answered.
+      add(Situation::Box, six, d % 2 ? "no" : "yes", {d % 2 ? "No" : "Yes"}, Kind::Answer);
+      add(Situation::Box, six, "okay", {"OK"}, Kind::Answer);
       // Talk, in the play and in the throw.
       for (int k = 0; k < 2; ++k)
         add(k ? Situation::Play : Situation::Throw, k ? four : six, kTalk[talk++ % std::size(kTalk)], {}, Kind::Talk);
@@ -405,9 +472,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the noise floor cannot be made\n");
     return 1;
   }
-  std::printf("decoding, settings: %s, refusal limit %.0f\n",
-              qPrintable(platform::SpeechRecognizer::DecoderSettingsInUse().join(' ')),
-              before ? 0.0 : platform::SpeechRecognizer::RefusalMarginInUse());
+  std::printf("decoding, hiss %d, front end: %s, settings: %s, refusal limit %.1f\n",
+              platform::SpeechRecognizer::NoiseFloorInUse(),
+              qPrintable(platform::SpeechRecognizer::FrontEndSettingsInUse().join(' ')),
+              qPrintable(platform::SpeechRecognizer::DecoderSettingsInUse().join(' ')), margin);
   std::fflush(stdout);
 
   // The silent microphone and the noisy one, side by side.
@@ -416,28 +484,39 @@ int main(int argc, char** argv) {
   std::thread quiet([&] { silent = Decode(copy, g, grammars, {}); });
   noisy = Decode(items, g, grammars, floor);
   quiet.join();
+  // The game's listener takes the words heard, on this thread.
+  Options.SRConfActNow = Options.SRConfGameNow = -1;
+  Options.SRBeep = Options.SRSayAgain = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == Kind::Answer) continue;  // a box's answer is judged by its words
+    noisy[i].carried = CarriedOut(items[i], noisy[i].words);
+    silent[i].carried = CarriedOut(items[i], silent[i].words);
+  }
 
   std::vector<Tally> perVoice;
   Tally all;
-  const double margin = before ? 0.0 : platform::SpeechRecognizer::RefusalMarginInUse();
   Judge(items, noisy, margin, perVoice, all);
   Print("faint noise on the microphone", perVoice, all);
   Judge(items, silent, margin, perVoice, all);
   Print("digitally silent microphone", perVoice, all);
   if (sweep) {
     std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent\n");
-    for (double m : {0.0, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 80.0, 100.0, 130.0, 160.0, 200.0, 300.0}) {
+    for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0}) {
       Tally n, s;
       Judge(items, noisy, m, perVoice, n);
       Judge(items, silent, m, perVoice, s);
-      std::printf("  %6.0f  %5.1f%% %3d %5.1f%%  |  %5.1f%% %3d %5.1f%%\n", m, Percent(n.right, n.commands), n.wrong,
+      std::printf("  %6.1f  %5.1f%% %3d %5.1f%%  |  %5.1f%% %3d %5.1f%%\n", m, Percent(n.right, n.commands), n.wrong,
                   Percent(n.accepted, n.others), Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others));
     }
     std::printf("\nfits (command right, talk/noise):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %s %-6s %8.1f %8.1f  %s -> %s\n", items[i].kind == Kind::Command ? "cmd" : "oog",
+      std::printf("  %s %-6s %8.1f %8.1f  %s -> %s [%s] | %s [%s]\n",
+                  items[i].kind == Kind::Command  ? "cmd"
+                  : items[i].kind == Kind::Answer ? "ans"
+                                                  : "oog",
                   kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit, qPrintable(items[i].text),
-                  qPrintable(noisy[i].words.join(' ')));
+                  qPrintable(noisy[i].words.join(' ')), qPrintable(noisy[i].carried.join(' ')),
+                  qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')));
   }
   SetTheMainForm(nullptr);
   return 0;

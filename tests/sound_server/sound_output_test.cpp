@@ -33,12 +33,6 @@ constexpr int kRate = 22050;
 QString Effect(const char* name) { return QString(DURAVOZO_DATA_DIR) + "/Sounds/" + name; }
 
 // Pumps events until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  const std::uint32_t start = platform::TickCount();
-  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(5);
-  return done();
-}
-
 class ThroughASoundServer : public GameTest {
  protected:
   void SetUp() override {

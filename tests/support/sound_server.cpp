@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
+#include "platform/core/event_pump.h"
 #include "platform/desktop/wave_out.h"
 
 namespace {
@@ -135,6 +137,12 @@ int SoundServer::PlaybackStreams() {
   for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
     if (!line.trimmed().isEmpty()) ++streams;
   return streams;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs) {
+  const std::uint32_t start = platform::TickCount();
+  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(5);
+  return done();
 }
 
 SoundServer* SharedSoundServer(QString* why) {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,10 @@ class SoundServer {
   std::unique_ptr<QProcess> daemon_;
   std::unique_ptr<QProcess> recorder_;
 };
+
+// Waits, handling events, until done() holds or the limit has passed;
+// returns done().
+bool WaitUntil(const std::function<bool()>& done, int limitMs);
 
 // The server a test program shares: started once, on first use, and gone
 // with the program. Null, with the reason, when none can be started.

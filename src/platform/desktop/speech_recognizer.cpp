@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <type_traits>
 #include <utility>
 
@@ -42,10 +43,12 @@ constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 // How much worse per frame, in the decoder's log units, the grammar's words
 // may fit than the bare speech sounds before the utterance is refused.
 double& RefusalMarginValue() {
-  // Commands said plainly fit the grammar about as well as bare speech
-  // sounds or better (a short word down to about -8); a burst of noise heard
-  // as a word, or long talk forced into the grammar, fits it far worse.
-  static double margin = 11;
+  // A command said plainly fits the grammar about as well as bare speech
+  // sounds or better; a short word said softly, as the first thing heard,
+  // down to about 2.5 worse. Talk forced into the grammar, or a burst of
+  // noise heard as a word, mostly fits it 3 or more worse. On the benchmark
+  // a lower limit refuses no more talk there but risks a quiet "yes".
+  static double margin = 3;
   return margin;
 }
 double RefusalMargin() { return RefusalMarginValue(); }
@@ -54,10 +57,36 @@ double RefusalMargin() { return RefusalMarginValue(); }
 // a setting's name and its value.
 QStringList& DecoderSettings() {
   // Wide beams: short commands said once are found far more reliably, and
-  // the grammar is small enough for it to cost little.
-  static QStringList settings{"-beam", "1e-80", "-wbeam", "1e-60"};
+  // the grammar is small enough for it to cost little. A light language
+  // weight: every phrase the grammar offers now is one the player may say,
+  // so the sounds rather than the phrase's share of the grammar decide
+  // (with the decoder's own weight a short "done" or "go" lost to a lone
+  // card word).
+  static QStringList settings{"-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80", "-lw", "3"};
   return settings;
 }
+
+// The front end's settings, given to both decoders so that their scores
+// are of the same sounds.
+QStringList& FrontEndSettings() {
+  static QStringList settings{};
+  return settings;
+}
+
+// The largest sample of a faint steady hiss laid under all that is heard.
+// A digitally silent microphone (a muted or gated input, a virtual one)
+// gives stretches of exact zeros, which throw the front end's noise and
+// cepstral-mean tracking off and cost a third of the commands; under the
+// hiss (about -47 dB, far below any voice and about a real microphone's own
+// floor) silence sounds like a quiet room whatever the microphone, and a
+// microphone with a noise floor of its own loses nothing by it. The
+// decoder's own dither (half a bit) is far too faint to do this; from
+// about -50 to -45 dB the benchmark's figures hardly change.
+int& NoiseFloorValue() {
+  static int level = 256;
+  return level;
+}
+int NoiseFloor() { return NoiseFloorValue(); }
 
 QString ModelRoot() {
   const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
@@ -339,10 +368,23 @@ struct SpeechRecognizer::Impl {
     return out;
   }
 
+  // A faint steady hiss laid under everything heard (see NoiseFloor).
+  std::minstd_rand hiss{52};
+  QByteArray WithFloor(const QByteArray& samples) {
+    const int level = NoiseFloor();
+    if (level <= 0) return samples;
+    QByteArray out = samples;
+    auto* s = reinterpret_cast<qint16*>(out.data());
+    std::uniform_int_distribution<int> spread(-level, level);
+    for (qsizetype i = 0; i < out.size() / 2; ++i) s[i] = qint16(std::clamp(s[i] + spread(hiss), -32768, 32767));
+    return out;
+  }
+
   // Feeds microphone samples; returns the utterance they end, if any.
-  std::optional<HeardUtterance> Feed(const QByteArray& samples) {
+  std::optional<HeardUtterance> Feed(const QByteArray& given) {
     std::lock_guard<std::mutex> guard(lock);
-    if (!decoder || samples.size() < 2) return std::nullopt;
+    if (!decoder || given.size() < 2) return std::nullopt;
+    const QByteArray samples = WithFloor(given);
     const SphinxApi& api = *Api();
     // Silence heard under a grammar that is no longer wanted is dropped, so
     // that the next words are heard with the words that mean something now.
@@ -417,7 +459,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   const QByteArray modelPath = QFile::encodeName(model);
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
   QList<QByteArray> settings{"-hmm", modelPath, "-dict", dictPath, "-logfn", "/dev/null"};
-  for (const QString& setting : DecoderSettings()) settings.append(setting.toUtf8());
+  for (const QString& setting : FrontEndSettings() + DecoderSettings()) settings.append(setting.toUtf8());
   std::vector<char*> argv;
   for (QByteArray& setting : settings) argv.push_back(setting.data());
   impl_->config = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(argv.size()), argv.data(), TRUE);
@@ -444,8 +486,10 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   // Without the model's phone loop every utterance is taken as the grammar hears it.
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
-    QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
-                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop), "-allphone_ci", "yes"};
+    QList<QByteArray> loop{"-hmm",         modelPath,   "-dict",     dictPath,
+                           "-logfn",       "/dev/null", "-allphone", QFile::encodeName(phoneLoop),
+                           "-allphone_ci", "yes"};
+    for (const QString& setting : FrontEndSettings()) loop.append(setting.toUtf8());
     std::vector<char*> args;
     for (QByteArray& setting : loop) args.push_back(setting.data());
     impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
@@ -584,6 +628,14 @@ double SpeechRecognizer::RefusalMarginInUse() { return RefusalMargin(); }
 void SpeechRecognizer::SetDecoderSettings(const QStringList& settings) { DecoderSettings() = settings; }
 
 QStringList SpeechRecognizer::DecoderSettingsInUse() { return DecoderSettings(); }
+
+void SpeechRecognizer::SetNoiseFloor(int level) { NoiseFloorValue() = level; }
+
+int SpeechRecognizer::NoiseFloorInUse() { return NoiseFloor(); }
+
+void SpeechRecognizer::SetFrontEndSettings(const QStringList& settings) { FrontEndSettings() = settings; }
+
+QStringList SpeechRecognizer::FrontEndSettingsInUse() { return FrontEndSettings(); }
 
 bool SpeechRecognizer::Listening() const { return impl_->listening; }
 

@@ -88,6 +88,13 @@ class SpeechRecognizer : public QObject {
   // beyond its model and dictionary; for tuning them on recordings.
   static void SetDecoderSettings(const QStringList& settings);
   static QStringList DecoderSettingsInUse();
+  // The front end's settings (how the samples become features), given to
+  // the grammar's decoder and to the second hearing's alike.
+  static void SetFrontEndSettings(const QStringList& settings);
+  static QStringList FrontEndSettingsInUse();
+  // The largest sample of the hiss laid under what is heard (0: none).
+  static void SetNoiseFloor(int level);
+  static int NoiseFloorInUse();
 
   // Starts hearing the microphone; false when there is none or it cannot be
   // opened. Each utterance that matches the grammar is signalled by Heard,

@@ -235,6 +235,49 @@ TEST_F(SpokenRecordings, NoiseHeardAsTheMicrophoneGivesItIsRefusedCommandsAreNot
   EXPECT_GE(refused, 1) << "and is answered as a word not understood";
 }
 
+// A microphone that gives exact zeros between words (a gated or virtual
+// input) is heard as well as one with a faint noise floor of its own: the
+// commands of the throw and the play, said with a hand that holds the
+// cards most alike, come out word for word.
+TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const QList<QStringList> hand{{"9", "Spades"}, {"6", "Spades"},    {"5", "Spades"},
+                                {"5", "Clubs"},  {"Jack", "Hearts"}, {"2", "Diamonds"}};
+  const QStringList common{"OK", "Forget", "No",   "Hint", "Assist", "Exit",  "Preferences", "9",
+                           "6",  "5",      "Jack", "2",    "Spades", "Clubs", "Hearts",      "Diamonds"};
+  const QStringList throwing = common + QStringList{"Discard"};
+  const QStringList playing =
+      common + QStringList{"Play", "Declare", "Go", "Pass", "Undo", "15", "31", "Pair", "Sequence"};
+  ASSERT_TRUE(recognizer.AddGrammar("throw", JsgfFor(g, QSet<QString>(throwing.begin(), throwing.end()), hand)));
+  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
+  const struct {
+    const char* grammar;
+    const char* said;
+    QStringList words;
+  } commands[] = {
+      {"throw", "discard six of spades and five of spades okay", {"Discard", "6", "Spades", "5", "Spades", "OK"}},
+      {"play", "play nine of spades okay", {"Play", "9", "Spades", "OK"}},
+      {"play", "play jack of hearts okay", {"Play", "Jack", "Hearts", "OK"}},
+  };
+  for (const auto& c : commands) {
+    const QString said = QString(c.said).replace(' ', '_');
+    const QString raw = dir.filePath(said + "-espeak.wav"), file = dir.filePath(said + ".wav");
+    ASSERT_EQ(QProcess::execute("espeak-ng", {"-v", "en-us", "-s", "150", "-w", raw, c.said}), 0);
+    ASSERT_EQ(QProcess::execute("sox",
+                                {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad", "0.6", "1.4"}),
+              0);
+    ASSERT_TRUE(recognizer.UseGrammar(c.grammar));
+    QStringList words;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(Samples(file)))
+      if (!u.Refused) words << Values(WordsHeard(g, u.Words));
+    EXPECT_EQ(words.join(" ").toStdString(), c.words.join(" ").toStdString()) << c.said;
+  }
+}
+
 class Listening : public AudioTest {
  protected:
   void SetUp() override {

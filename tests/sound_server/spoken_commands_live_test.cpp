@@ -1,0 +1,109 @@
+// Spoken commands through the live path: eSpeak NG recordings played into the
+// test sound server's microphone, heard by the game's recognizer with the
+// grammar of the moment, taken by the game's listener and carried out on a
+// laid-out table. A command is carried out; talk is refused with "Say
+// Again"; a word that means nothing now is not carried out.
+
+#include <QTest>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/speech_recognizer.h"
+#include "rules/engine/game_state.h"
+#include "support/sound_server.h"
+#include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
+#include "table/display/display_state.h"
+#include "tests/shell/window/pointer_scene.h"
+
+namespace {
+
+const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kTenClubs = Card(1, 10), kKingSpades = Card(3, 13),
+               kSixDiamonds = Card(2, 6), kFourClubs = Card(1, 4), kNineDiamonds = Card(2, 9);
+
+// Generous bounds: a loaded machine may take seconds to hear an utterance.
+constexpr int kHeardWithinMs = 20000;
+
+class SpokenThroughTheMicrophone : public PointerTest {
+ protected:
+  void SetUp() override {
+    // The server comes before anything of the table opens the sound system.
+    QString why;
+    server_ = SharedSoundServer(&why);
+    PointerTest::SetUp();
+    if (!server_) GTEST_SKIP() << "no sound server could be started: " << why.toStdString();
+    if (platform::RecognizerModelFolder().isEmpty()) GTEST_SKIP() << "the US English speech model is not installed";
+    App.InstallFolder = DURAVOZO_DATA_DIR;
+    ResetListenerState();
+    Audio.SpeechRecAvailable = true;
+    Options.SpeechRecBeta = -1;
+    Options.SRConfActNow = -1;  // a complete command waits for "okay"
+    Options.SRSayAgain = -1;    // a refusal is answered by a spoken "Say Again"
+    Options.SRBeep = 0;
+    SetSpeechObserver([this](int, const QString& text) {
+      if (text == "Say Again") ++sayAgains;
+    });
+    InitListen(2);
+    ASSERT_TRUE(Listener.SpeechRecActive);
+    ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
+  }
+  void TearDown() override {
+    SetSpeechObserver({});
+    ResetSpeechRec();
+    ResetListenerState();
+    PointerTest::TearDown();
+  }
+  // Listens for the words of the situation set, then says the text into the
+  // microphone; returns once it has been played.
+  bool Say(const QString& text) {
+    FollowWordsInUse();
+    const QString file = SpokenRecording(text, root(), 0.6);
+    return !file.isEmpty() && server_->PlayIntoMicrophone(file);
+  }
+  // Waits until the utterance has surely been heard and its words taken.
+  void Settle() {
+    QTest::qWait(1500);
+    WaitUntil([] { return !SpokenWordsPending(); }, kHeardWithinMs);
+  }
+
+  SoundServer* server_ = nullptr;
+  int sayAgains = 0;
+};
+
+TEST_F(SpokenThroughTheMicrophone, ASpokenDiscardThrowsItsTwoCardsToTheCrib) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Game.PlayerCribCount = 0;
+  ASSERT_TRUE(Say("discard ace of hearts and five of clubs okay"));
+  EXPECT_TRUE(WaitUntil([] { return Game.PlayerCribCount == 2; }, kHeardWithinMs)) << "the throw was carried out";
+  const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
+  EXPECT_EQ(crib, (QSet<int>{kAceHearts / 10, kFiveClubs / 10}));
+  Settle();
+  EXPECT_EQ(sayAgains, 0);
+}
+
+TEST_F(SpokenThroughTheMicrophone, TalkAtTheTableIsRefusedWithSayAgainAndNothingIsDone) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Game.PlayerCribCount = 0;
+  ASSERT_TRUE(Say("could you put the kettle on"));
+  EXPECT_TRUE(WaitUntil([&] { return sayAgains > 0; }, kHeardWithinMs)) << "the talk was refused";
+  Settle();
+  EXPECT_EQ(Game.PlayerCribCount, 0);
+  EXPECT_EQ(Listener.SpokenWordCount, 0) << Layout.SpeechWordsText.toStdString();
+}
+
+TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
+  // The starter cannot be named in the play: "stock" is no word of it.
+  Playing({kNineDiamonds});
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs});
+  Game.Stock[Game.StockIndex] = kSixDiamonds;
+  const int played = Game.PlayedCount;
+  ASSERT_TRUE(Say("stock okay"));
+  Settle();
+  QTest::qWait(1000);
+  EXPECT_EQ(Game.PlayedCount, played) << "no card was laid";
+  EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
+}
+
+}  // namespace
