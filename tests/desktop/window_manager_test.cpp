@@ -159,11 +159,9 @@ TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
   EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
 }
 
-// The very first start greets the player in a box over the game's window.
-// Not yet so on this desktop: the box opens at the screen's top left corner
-// (2,40) while the window is at (114,124); started by hand on the same
-// desktop it opened over the window. Kept to be mended, not run.
-TEST_F(OnADesktop, DISABLED_TheFirstWelcomeOpensOverTheGamesWindow) {
+// The very first start greets the player in a box over the game's window,
+// placed while the window manager is still framing the window just shown.
+TEST_F(OnADesktop, TheFirstWelcomeOpensOverTheGamesWindow) {
   game->Store("Duravozo", "FirstRun", 1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Welcome To Duravozo";
