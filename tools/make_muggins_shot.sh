@@ -12,28 +12,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 out=$(realpath -m "${2:-$top/docs/muggins-claim.png}")
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/Larkmoor Games/Duravozo"
-mkdir -p "$home/.config/Larkmoor Games" "$user" "$home/run"
-chmod 700 "$home/run"
-cp "$top/tools/midgame/player.cbs" "$top/tools/midgame/player.cbk" "$user/"
-# The game has run here before and resumes the last player in the
-# 800 x 600 window; no tip of the day and no animation.
-cat > "$home/.config/Larkmoor Games/registry.txt" <<'REG'
-[Software\Larkmoor Games\Duravozo]
-"AutoResume"="-1"
-"FirstRun"="0"
-"LastPlayer"="Player"
-
-[Software\Larkmoor Games\Duravozo\Player]
-"Resolution"="600"
-"ShowTipOfTheDay"="0"
-"NoAnimation"="-1"
+# The 800 x 600 window, no animation, the Master opponent, muggins in the
+# play and in the show.
+. "$top/tools/midgame_home.sh" 600 '"NoAnimation"="-1"
 "OpponentSkill"="5"
 "PlayMuggins"="-1"
-"SuppressMakeDialogs"="-1"
-REG
+"SuppressMakeDialogs"="-1"'
 # Places in the 800 x 600 window, centred on the screen at (112, 84).
 actions='
   click() { xdotool mousemove $1 $2 click ${3:-1}; sleep 3; }
