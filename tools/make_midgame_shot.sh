@@ -7,23 +7,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 out=$(realpath -m "${2:-$top/docs/midgame.png}")
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/Larkmoor Games/Duravozo"
-mkdir -p "$home/.config/Larkmoor Games" "$user" "$home/run"
-chmod 700 "$home/run"
-cp "$top/tools/midgame/player.cbs" "$top/tools/midgame/player.cbk" "$user/"
-# The game has run here before, resumes the last player and keeps the
-# 1024 x 768 window; no tip of the day covers the table.
-cat > "$home/.config/Larkmoor Games/registry.txt" <<'REG'
-[Software\Larkmoor Games\Duravozo]
-"AutoResume"="-1"
-"FirstRun"="0"
-"LastPlayer"="Player"
-
-[Software\Larkmoor Games\Duravozo\Player]
-"Resolution"="768"
-"ShowTipOfTheDay"="0"
-REG
+# The 1024 x 768 window.
+. "$top/tools/midgame_home.sh" 768
 "$top/tools/capture_game.sh" "$build/bin/${3:-duravozo}" "$home" "$out"
 echo "Wrote $out"

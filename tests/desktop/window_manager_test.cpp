@@ -141,7 +141,7 @@ TEST_F(OnADesktop, ASecondStartWakesAGameSleepingHiddenInFront) {
 // Fixed boxes have a title and a border and ask the window manager for no
 // buttons (functions: move only). Openbox keeps its minimise button whatever
 // a window asks (a minimised box then takes the game along, see above), but
-// offers neither maximise nor resize for them.
+// offers neither maximise nor resize for them, and draws no resize handle.
 TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
   ASSERT_TRUE(game->Start(game->First()));
   ASSERT_TRUE(game->Running());
@@ -157,13 +157,16 @@ TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
   EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
   EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
   EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+  // No resize handle (a grey strip with grips) under the box: the frame's
+  // bottom is as thin as its sides (left, right, top, bottom).
+  const QStringList extents = desktop->Property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+  ASSERT_EQ(extents.size(), 4) << desktop->Property(box, "_NET_FRAME_EXTENTS").toStdString();
+  EXPECT_EQ(extents[3].trimmed(), extents[0].trimmed());
 }
 
-// The very first start greets the player in a box over the game's window.
-// Not yet so on this desktop: the box opens at the screen's top left corner
-// (2,40) while the window is at (114,124); started by hand on the same
-// desktop it opened over the window. Kept to be mended, not run.
-TEST_F(OnADesktop, DISABLED_TheFirstWelcomeOpensOverTheGamesWindow) {
+// The very first start greets the player in a box over the game's window,
+// placed while the window manager is still framing the window just shown.
+TEST_F(OnADesktop, TheFirstWelcomeOpensOverTheGamesWindow) {
   game->Store("Duravozo", "FirstRun", 1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Welcome To Duravozo";

@@ -60,7 +60,13 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
     box->move(area.left() + (area.width() - layout.width) / 2, area.top() + (area.height() - height) / 2);
     return;
   }
-  const QRect m = main->frameGeometry();
+  // The frame Qt reports is read from the window manager's frame window, and
+  // while the desktop is still putting that frame round a window just shown
+  // it may be a pixel wide: a box of the start-up then centred on a point
+  // and was pushed into the screen's corner. Such a frame, which does not
+  // even hold the window's own area, is not taken: that area stands for it.
+  QRect m = main->frameGeometry();
+  if (!m.contains(main->geometry())) m = main->geometry();
   int left = m.left() + (m.width() - layout.width) / 2;
   int top = m.top() + 10 + (m.height() - height) / 2;
   if (tutorialStepBox) {

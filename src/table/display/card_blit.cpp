@@ -163,6 +163,8 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
   // the moment (held cards, claimed cards of the pile) covers the paper.
   const bool tinted = rop == kAlwaysTint || (rop == kNotSrcCopy && HiliteColorInUse() != 0);
   const bool selected = tinted && rop == kNotSrcCopy && Layout.HiliteTintOverride < 0;
+  // Claimed cards under a tint of the table's own are framed as a selection is.
+  const bool framed = selected || (tinted && rop == kNotSrcCopy && Layout.HiliteTintMarksClaim);
   if (tinted) FillTintCell();
   const quint32 tint = tinted ? strip.pixel(tintX, tintY) : 0;
   auto card = [&](int dx, int dy, int dw, int dh, int sx, int sy) {
@@ -181,7 +183,7 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
     // 3. Square.
     if (tinted) RasterBlt(dest, x, y, w, h, strip, tintX, tintY, kSrcCopy);
     card(x, y, w, h, srcX, srcY);
-    if (selected) FrameSelected(dest, x, y, w, h, tint);
+    if (framed) FrameSelected(dest, x, y, w, h, tint);
     return;
   }
 
@@ -204,7 +206,7 @@ void Blit(QImage& dest, bool floatCard, int x, int y, int w, int h, int srcX, in
     SetBlack(dest, x + 1, y + CH - 2);
     SetBlack(dest, x + CW - 2, y + CH - 2);
   }
-  if (selected) FrameSelected(dest, x, y, w, h, tint);
+  if (framed) FrameSelected(dest, x, y, w, h, tint);
 }
 
 }  // namespace
@@ -238,10 +240,15 @@ std::int32_t HiliteColorInUse() {
 
 bool TrueCornersInUse() { return Options.TrueCorners && Layout.SquareCornersHeld <= 0; }
 
-HiliteTintScope::HiliteTintScope(std::int32_t tint) : kept_(Layout.HiliteTintOverride) {
+HiliteTintScope::HiliteTintScope(std::int32_t tint, bool claimMarks)
+    : kept_(Layout.HiliteTintOverride), keptMarks_(Layout.HiliteTintMarksClaim) {
   Layout.HiliteTintOverride = tint;
+  Layout.HiliteTintMarksClaim = claimMarks;
 }
-HiliteTintScope::~HiliteTintScope() { Layout.HiliteTintOverride = kept_; }
+HiliteTintScope::~HiliteTintScope() {
+  Layout.HiliteTintOverride = kept_;
+  Layout.HiliteTintMarksClaim = keptMarks_;
+}
 
 SquareCornersScope::SquareCornersScope() { ++Layout.SquareCornersHeld; }
 SquareCornersScope::~SquareCornersScope() { --Layout.SquareCornersHeld; }

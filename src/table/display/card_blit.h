@@ -32,16 +32,18 @@ bool TrueCornersInUse();
 
 // Draws with another highlight colour for the scope's life. The preference
 // is left alone, so a save made while events are pumped meanwhile stores
-// the player's own colour.
+// the player's own colour. Cards it marks as claimed (claimMarks) keep the
+// selection's frame over the tint.
 class HiliteTintScope {
  public:
-  explicit HiliteTintScope(std::int32_t tint);
+  explicit HiliteTintScope(std::int32_t tint, bool claimMarks = false);
   ~HiliteTintScope();
   HiliteTintScope(const HiliteTintScope&) = delete;
   HiliteTintScope& operator=(const HiliteTintScope&) = delete;
 
  private:
   std::int32_t kept_;
+  bool keptMarks_;
 };
 
 // Draws cards square for the scope's life, whatever the preference.

@@ -152,6 +152,7 @@ struct DisplayState {
   // Drawing overrides for one stretch of drawing (card_blit.h scopes): the
   // preferences themselves are never changed for them.
   std::int32_t HiliteTintOverride = -1;  // -1: the player's highlight colour
+  bool HiliteTintMarksClaim = false;     // the override colour marks claimed cards: framed as a selection
   short SquareCornersHeld = 0;           // above 0: cards are drawn square
 
   // Whose crib discards lie face up over their pile: 10 the player's, 5 the

@@ -216,8 +216,8 @@ void ShowDiscard() {
   TrapVoid(Loc("Carddisp:ShowDiscard"), [] {
     if (Layout.AwaitingStart) return;
     // A full redraw of the pile marks claimed cards in pale yellow, whatever
-    // highlight the player chose.
-    const HiliteTintScope claimed(0x80FFFF);
+    // highlight the player chose, framed as a selected card is.
+    const HiliteTintScope claimed(0x80FFFF, true);
     ClearDiscard(false);
     for (int i = 1; i <= Game.PlayedCount && i <= kPileSlots; ++i)
       PutImageDiscard(Game.PlayedPile[i] % 2 != 0 ? 1 : 2, i);

@@ -25,6 +25,7 @@
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
+#include "table/display/table_cards.h"
 #include "tests/shell/window/pointer_scene.h"
 
 namespace {
@@ -302,6 +303,49 @@ TEST_F(TableMouse, AMugginsClaimInThePlayIsCheckedAndPegged) {
   QTest::qWait(1);
   EXPECT_EQ(Game.PlayerRoundPoints, 2);
   EXPECT_EQ(Game.PlayerFrontPeg, 12);
+}
+
+// Cards of the pile claimed with the mouse are marked as the player sees a
+// selection: the pile's own pale yellow, with the selection's frame down
+// each card's left edge; a withdrawn mark leaves the card as it was.
+TEST_F(TableMouse, CardsClaimedOnThePileAreFramedAsASelection) {
+  Options.PlayMuggins = -1;
+  Options.AutoPegPlay = 0;
+  Options.CardHiliteColor = 0x00FF00;
+  Playing({});
+  Game.PlayedCount = 3;
+  Game.PlayedPile[1] = static_cast<CardCode>(Card(3, 5) + 2);
+  Game.PlayedPile[2] = static_cast<CardCode>(Card(1, 7) + 1);
+  Game.PlayedPile[3] = static_cast<CardCode>(Card(2, 7) + 2);
+  Game.CountStart = 1;
+  Scoring.ClaimingMuggins = true;
+  form->picScoreButts->show();
+  SetScoreButtons(true);
+  const QRgb frame = qRgb(191, 191, 96);  // three quarters of the pale yellow
+  auto leftEdge = [&](int n) {
+    const int side = Game.PlayedPile[n] % 2 == 1 ? 1 : 2;
+    return form->DiscardArea->Surface().pixel(GetDiscardX(n) + 1, int(GetDiscardY(side)) + Layout.CardHeight / 2);
+  };
+  ShowDiscard();
+  const QRgb plain = leftEdge(2);
+
+  ClickOn(form->DiscardArea, PileCard(2));
+  ASSERT_EQ(Scoring.DiscardHiliteCount, 2);
+  EXPECT_EQ(leftEdge(2), frame);
+  EXPECT_EQ(leftEdge(3), frame);
+  EXPECT_NE(leftEdge(1), frame) << "the card before the claim is not marked";
+  // The claimed card's paper takes the pile's pale yellow.
+  const int side = Game.PlayedPile[2] % 2 == 1 ? 1 : 2;
+  const QRgb paper =
+      form->DiscardArea->Surface().pixel(GetDiscardX(2) + 5, int(GetDiscardY(side)) + Layout.CardHeight / 2);
+  EXPECT_EQ(qRed(paper), 255);
+  EXPECT_LT(qBlue(paper), 200);
+
+  // A click on the newest mark lets all of them go.
+  ClickOn(form->DiscardArea, PileCard(3));
+  ASSERT_EQ(Scoring.DiscardHiliteCount, 0);
+  EXPECT_EQ(leftEdge(2), plain);
+  EXPECT_NE(leftEdge(3), frame);
 }
 
 TEST_F(TableMouse, AMugginsClaimInTheShowIsCheckedAndPegged) {
