@@ -41,6 +41,7 @@
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/emailer_form.h"
+#include "shell/app/sleep.h"
 #include "shell/app/picture_files.h"
 #include "shell/app/pointer_shapes.h"
 #include "shell/commands/about_box.h"
@@ -134,6 +135,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   StopMusic();
+  EndWakeWatch();  // a wake's late checks would tick in the next test
   CloseMuteCheck();
   platform::SetProcessEnder({});
   platform::SetSystemBoxResponder({});

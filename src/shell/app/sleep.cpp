@@ -1,7 +1,10 @@
 #include "shell/app/sleep.h"
 
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <iterator>
+#include <memory>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -74,8 +77,8 @@ void DeleteTrayIcon() {
   gTrayIconShown = false;
 }
 
-// Counts the sleeps, so that a wake's late checks leave a new sleep alone.
-int gSleepCount = 0;
+// The checks after a wake: one timer, ended by the next sleep.
+QPointer<QTimer> gWakeWatch;
 
 void ShowInFront(MainForm* form) {
   if (App.LastWindowState == 2)
@@ -90,18 +93,32 @@ void ShowInFront(MainForm* form) {
 // wake, and leave the woken window minimised where no taskbar shows it: for
 // a few seconds after a wake, a window gone away is shown in front again.
 void KeepShownAfterWake(MainForm* form) {
-  const int sleep = gSleepCount;
-  for (int ms : {250, 750, 1500, 3000, 5000}) {
-    QTimer::singleShot(ms, form, [form, sleep] {
-      if (sleep != gSleepCount || App.ShuttingDown) return;
-      if (form->isMinimized() || !form->isVisible()) {
-        qInfo("The window went away after the wake: shown again");
-        ShowInFront(form);
-      }
-    });
-  }
+  EndWakeWatch();
+  static constexpr int kChecksAtMs[] = {250, 750, 1500, 3000, 5000};
+  auto* watch = new QTimer(form);
+  watch->setObjectName("wakeWatch");
+  watch->setSingleShot(true);
+  auto next = std::make_shared<std::size_t>(0);
+  QObject::connect(watch, &QTimer::timeout, form, [form, watch, next] {
+    if (App.ShuttingDown) return EndWakeWatch();
+    if (form->isMinimized() || !form->isVisible()) {
+      qInfo("The window went away after the wake: shown again");
+      ShowInFront(form);
+    }
+    if (++*next >= std::size(kChecksAtMs)) return EndWakeWatch();
+    watch->start(kChecksAtMs[*next] - kChecksAtMs[*next - 1]);
+  });
+  gWakeWatch = watch;
+  watch->start(kChecksAtMs[0]);
 }
 }  // namespace
+
+void EndWakeWatch() {
+  if (!gWakeWatch) return;
+  gWakeWatch->stop();
+  gWakeWatch->deleteLater();
+  gWakeWatch = nullptr;
+}
 
 int EffectiveMinState() {
   // "To Taskbar" where the desktop lists no windows: the tray when there is
@@ -147,7 +164,7 @@ void ExittoTaskbar() {
       return;
     }
     form->SetMouseTimer(false);
-    ++gSleepCount;
+    EndWakeWatch();
     SetTrayTip(" (Sleeping)");
     if (withIcon && !(TrayIcon() && QSystemTrayIcon::isSystemTrayAvailable()))
       ShowMessage("This desktop has no notification area for the tray icon: Duravozo sleeps minimised on the taskbar.",

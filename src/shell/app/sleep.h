@@ -20,6 +20,9 @@ void ExittoTaskbar();
 // wake of a "/S" start also puts the window where the player keeps it,
 // starts the music and greets the player.
 void RestoreFromTray();
+// Ends the checks that keep a woken window shown for a few seconds after a
+// wake (a new sleep ends them too).
+void EndWakeWatch();
 // After a resize of the main window. Minimised, the MinState preference
 // decides: 0 keeps the taskbar button, 1 goes to the tray icon (the tool bar
 // hidden meanwhile), 2 hides the window. Back from minimised or asleep, the
