@@ -13,10 +13,13 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
@@ -192,28 +195,51 @@ QString RecognizerModelFolder() {
 
 QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
   // The dictionary is large and the grammar's words are few: the file is
-  // read in one piece and only the lines of wanted words become text.
+  // mapped, not copied, and a line is looked at closer only when its first
+  // two letters could begin a wanted word; only the lines of wanted words
+  // become text.
   QSet<QByteArray> wanted;
   for (const QString& word : words) wanted.insert(word.toLower().toUtf8());
+  std::vector<bool> mayBegin(1 << 16);
+  const auto pair = [](char a, char b) { return std::size_t(quint8(a)) << 8 | quint8(b); };
+  for (const QByteArray& word : std::as_const(wanted)) {
+    if (word.isEmpty()) continue;
+    if (word.size() >= 2) {
+      mayBegin[pair(word[0], word[1])] = true;
+    } else {
+      mayBegin[pair(word[0], ' ')] = true;
+      mayBegin[pair(word[0], '(')] = true;
+    }
+  }
   QSet<QByteArray> found;
   QString text;
   QFile file(DictionaryFile());
   if (!wanted.isEmpty() && file.open(QIODevice::ReadOnly)) {
-    const QByteArray all = file.readAll();
-    const char* const begin = all.constData();
-    const qsizetype size = all.size();
-    for (qsizetype at = 0; at < size;) {
-      qsizetype end = all.indexOf('\n', at);
-      if (end < 0) end = size;
-      const QByteArrayView line = QByteArrayView(begin + at, end - at).trimmed();
+    QByteArray copy;
+    const qsizetype size = file.size();
+    const char* begin = size > 0 ? reinterpret_cast<const char*>(file.map(0, size)) : nullptr;
+    if (!begin) {
+      copy = file.readAll();
+      begin = copy.constData();
+    }
+    const qsizetype length = begin == copy.constData() ? copy.size() : size;
+    for (qsizetype at = 0; at < length;) {
+      const char* const start = begin + at;
+      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(length - at)));
+      const qsizetype end = newline ? newline - begin : length;
       at = end + 1;
+      // A line that begins with a blank is trimmed first; any other is
+      // passed by unless its first two letters fit a wanted word.
+      if (end - (start - begin) >= 2 && !std::isspace(quint8(start[0])) && !mayBegin[pair(start[0], start[1])])
+        continue;
+      const QByteArrayView line = QByteArrayView(start, begin + end - start).trimmed();
       const qsizetype blank = line.indexOf(' ');
       if (blank <= 0) continue;
       QByteArrayView word = line.first(blank);
       if (const qsizetype paren = word.indexOf('('); paren > 0) word = word.first(paren);
-      const QByteArray key = word.toByteArray();
+      const QByteArray key = QByteArray::fromRawData(word.data(), word.size());
       if (!wanted.contains(key)) continue;
-      found.insert(key);
+      found.insert(word.toByteArray());
       text += QString::fromUtf8(line) + "\n";
     }
   }
@@ -444,8 +470,9 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   // Without the model's phone loop every utterance is taken as the grammar hears it.
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
-    QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
-                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop), "-allphone_ci", "yes"};
+    QList<QByteArray> loop{"-hmm",         modelPath,   "-dict",     dictPath,
+                           "-logfn",       "/dev/null", "-allphone", QFile::encodeName(phoneLoop),
+                           "-allphone_ci", "yes"};
     std::vector<char*> args;
     for (QByteArray& setting : loop) args.push_back(setting.data());
     impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
