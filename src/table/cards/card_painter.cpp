@@ -6,6 +6,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "table/cards/card_layout.h"
 #include "table/cards/cards_state.h"
 
 namespace {
@@ -37,6 +38,8 @@ struct Painter {
   QRgb key = 0, marker = 0;
 
   void Prepare() {
+    // The sheet is let go once the strip is built; a card drawn later reads it again.
+    if (Cards.Picture2.isNull()) LoadImageFile();
     pic = platform::BlankPicture(W, H, Qt::white);
     QPainter p(&pic);
     p.setPen(Qt::black);
