@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QBitArray>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
@@ -13,13 +14,10 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
@@ -200,15 +198,16 @@ QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
   // become text.
   QSet<QByteArray> wanted;
   for (const QString& word : words) wanted.insert(word.toLower().toUtf8());
-  std::vector<bool> mayBegin(1 << 16);
-  const auto pair = [](char a, char b) { return std::size_t(quint8(a)) << 8 | quint8(b); };
+  QBitArray mayBegin(1 << 16);
+  const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto pair = [](char a, char b) { return qsizetype(quint8(a)) << 8 | quint8(b); };
   for (const QByteArray& word : std::as_const(wanted)) {
     if (word.isEmpty()) continue;
     if (word.size() >= 2) {
-      mayBegin[pair(word[0], word[1])] = true;
+      mayBegin.setBit(pair(word[0], word[1]));
     } else {
-      mayBegin[pair(word[0], ' ')] = true;
-      mayBegin[pair(word[0], '(')] = true;
+      mayBegin.setBit(pair(word[0], ' '));
+      mayBegin.setBit(pair(word[0], '('));
     }
   }
   QSet<QByteArray> found;
@@ -225,13 +224,12 @@ QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
     const qsizetype length = begin == copy.constData() ? copy.size() : size;
     for (qsizetype at = 0; at < length;) {
       const char* const start = begin + at;
-      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(length - at)));
-      const qsizetype end = newline ? newline - begin : length;
+      const qsizetype newline = QByteArrayView(start, length - at).indexOf('\n');
+      const qsizetype end = newline < 0 ? length : at + newline;
       at = end + 1;
       // A line that begins with a blank is trimmed first; any other is
       // passed by unless its first two letters fit a wanted word.
-      if (end - (start - begin) >= 2 && !std::isspace(quint8(start[0])) && !mayBegin[pair(start[0], start[1])])
-        continue;
+      if (end - (start - begin) >= 2 && !isBlank(start[0]) && !mayBegin.testBit(pair(start[0], start[1]))) continue;
       const QByteArrayView line = QByteArrayView(start, begin + end - start).trimmed();
       const qsizetype blank = line.indexOf(' ');
       if (blank <= 0) continue;
