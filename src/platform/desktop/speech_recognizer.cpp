@@ -468,9 +468,8 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   // Without the model's phone loop every utterance is taken as the grammar hears it.
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
-    QList<QByteArray> loop{"-hmm",         modelPath,   "-dict",     dictPath,
-                           "-logfn",       "/dev/null", "-allphone", QFile::encodeName(phoneLoop),
-                           "-allphone_ci", "yes"};
+    QList<QByteArray> loop{"-hmm",   modelPath,   "-dict",     dictPath,
+                           "-logfn", "/dev/null", "-allphone", QFile::encodeName(phoneLoop), "-allphone_ci", "yes"};
     std::vector<char*> args;
     for (QByteArray& setting : loop) args.push_back(setting.data());
     impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
