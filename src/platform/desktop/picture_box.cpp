@@ -85,7 +85,16 @@ void PictureBox::SetPictureSize(int width, int height) {
 }
 
 void PictureBox::Cls() {
-  Picture().fill(backColor_);
+  // A picture cleared at a new size is built blank at once: nothing of the
+  // old one is kept to be painted over.
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (!attached_ && own_.size() != size) {
+    ++gPicturesBuilt;
+    own_ = QImage();
+    own_ = BlankPicture(size.width(), size.height(), backColor_);
+  } else {
+    Picture().fill(backColor_);
+  }
   CurrentX = 0;
   CurrentY = 0;
   update();

@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QBitArray>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
@@ -221,28 +222,51 @@ QString RecognizerModelFolder() {
 
 QString RecognizerDictionary(const QStringList& words, QStringList& missing) {
   // The dictionary is large and the grammar's words are few: the file is
-  // read in one piece and only the lines of wanted words become text.
+  // mapped, not copied, and a line is looked at closer only when its first
+  // two letters could begin a wanted word; only the lines of wanted words
+  // become text.
   QSet<QByteArray> wanted;
   for (const QString& word : words) wanted.insert(word.toLower().toUtf8());
+  QBitArray mayBegin(1 << 16);
+  const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto pair = [](char a, char b) { return qsizetype(quint8(a)) << 8 | quint8(b); };
+  for (const QByteArray& word : std::as_const(wanted)) {
+    if (word.isEmpty()) continue;
+    if (word.size() >= 2) {
+      mayBegin.setBit(pair(word[0], word[1]));
+    } else {
+      mayBegin.setBit(pair(word[0], ' '));
+      mayBegin.setBit(pair(word[0], '('));
+    }
+  }
   QSet<QByteArray> found;
   QString text;
   QFile file(DictionaryFile());
   if (!wanted.isEmpty() && file.open(QIODevice::ReadOnly)) {
-    const QByteArray all = file.readAll();
-    const char* const begin = all.constData();
-    const qsizetype size = all.size();
-    for (qsizetype at = 0; at < size;) {
-      qsizetype end = all.indexOf('\n', at);
-      if (end < 0) end = size;
-      const QByteArrayView line = QByteArrayView(begin + at, end - at).trimmed();
+    QByteArray copy;
+    const qsizetype size = file.size();
+    const char* begin = size > 0 ? reinterpret_cast<const char*>(file.map(0, size)) : nullptr;
+    if (!begin) {
+      copy = file.readAll();
+      begin = copy.constData();
+    }
+    const qsizetype length = begin == copy.constData() ? copy.size() : size;
+    for (qsizetype at = 0; at < length;) {
+      const char* const start = begin + at;
+      const qsizetype newline = QByteArrayView(start, length - at).indexOf('\n');
+      const qsizetype end = newline < 0 ? length : at + newline;
       at = end + 1;
+      // A line that begins with a blank is trimmed first; any other is
+      // passed by unless its first two letters fit a wanted word.
+      if (end - (start - begin) >= 2 && !isBlank(start[0]) && !mayBegin.testBit(pair(start[0], start[1]))) continue;
+      const QByteArrayView line = QByteArrayView(start, begin + end - start).trimmed();
       const qsizetype blank = line.indexOf(' ');
       if (blank <= 0) continue;
       QByteArrayView word = line.first(blank);
       if (const qsizetype paren = word.indexOf('('); paren > 0) word = word.first(paren);
-      const QByteArray key = word.toByteArray();
+      const QByteArray key = QByteArray::fromRawData(word.data(), word.size());
       if (!wanted.contains(key)) continue;
-      found.insert(key);
+      found.insert(word.toByteArray());
       text += QString::fromUtf8(line) + "\n";
     }
   }

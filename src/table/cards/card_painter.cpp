@@ -1,11 +1,13 @@
 #include "table/cards/card_painter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "table/cards/card_layout.h"
 #include "table/cards/cards_state.h"
 
 namespace {
@@ -37,6 +39,8 @@ struct Painter {
   QRgb key = 0, marker = 0;
 
   void Prepare() {
+    // The sheet is let go once the strip is built; a card drawn later reads it again.
+    if (Cards.Picture2.isNull()) LoadImageFile();
     pic = platform::BlankPicture(W, H, Qt::white);
     QPainter p(&pic);
     p.setPen(Qt::black);
@@ -71,6 +75,23 @@ struct Painter {
 }  // namespace
 
 void PlainBlt(QImage& dest, int x, int y, int width, int height, const QImage& src, int srcX, int srcY) {
+  // Pictures of the work format that are not one another are copied row by
+  // row; a point beyond the source's edge comes out black, as in the copy below.
+  if (dest.format() == QImage::Format_RGB32 && src.format() == QImage::Format_RGB32 && &dest != &src &&
+      dest.constBits() != src.constBits()) {
+    const int left = std::max(x, 0), right = std::min(x + width, dest.width());
+    const int top = std::max(y, 0), bottom = std::min(y + height, dest.height());
+    for (int row = top; row < bottom; ++row) {
+      auto* out = reinterpret_cast<QRgb*>(dest.scanLine(row));
+      const int sy = srcY + row - y;
+      const QRgb* in = sy >= 0 && sy < src.height() ? reinterpret_cast<const QRgb*>(src.constScanLine(sy)) : nullptr;
+      for (int column = left; column < right; ++column) {
+        const int sx = srcX + column - x;
+        out[column] = 0xff000000u | (in && sx >= 0 && sx < src.width() ? in[sx] : 0u);
+      }
+    }
+    return;
+  }
   const QImage block = src.copy(srcX, srcY, width, height);
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i)

@@ -103,6 +103,9 @@ bool LoadCards(short& pitch) {
       }
     }
     if (Options.CardLang != kStandardCardLang) SetCardCorners();
+    // The sheet has given the strip its cards; it is read again when cards
+    // are next drawn from it.
+    Cards.Picture2 = QImage();
     bool result = false;
     if (!Cards.RebuildingDesign) {
       CheckmenuCards(n);

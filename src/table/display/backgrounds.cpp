@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <utility>
+#include <vector>
 
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -50,23 +52,78 @@ void EffectFailed(const QString& title, const QString& text, const QString& file
   ShowMessage(text + file + "\n\nAdjust Screen Preferences.", 1, "OK", "", "", "", 1, title);
 }
 
+// Where the window's background begins right of (or below) a shown tool bar.
+void ToolbarOrigin(int& tbX, int& tbY) {
+  tbX = tbY = 0;
+  QWidget* bar = TheShellView().FindSurface("Toolbar");
+  if (!TheShellView().Surfaces() || !bar || bar->isHidden()) return;
+  if (Options.LeftToolbar)
+    tbX = bar->width();
+  else
+    tbY = bar->height();
+}
+
+QColor ButtonFace() { return TheShellView().ToQColor(static_cast<std::int32_t>(0x8000000F)); }
+
 // The tool bar's strip of the window in the button face colour; the tiling
 // origin right of (or below) the tool bar comes back in tbX, tbY.
 void PaintToolbarStrip(int& tbX, int& tbY) {
-  tbX = tbY = 0;
+  ToolbarOrigin(tbX, tbY);
   TableSurfaces* f = TheShellView().Surfaces();
-  QWidget* bar = TheShellView().FindSurface("Toolbar");
-  if (!f || !bar || bar->isHidden()) return;
+  if (!f || (tbX == 0 && tbY == 0)) return;
   const WindowMeasures m = CurrentWindowMeasures();
   QPainter p(&f->Client->Surface());
-  const QColor face = TheShellView().ToQColor(static_cast<std::int32_t>(0x8000000F));
-  if (Options.LeftToolbar) {
-    tbX = bar->width();
-    p.fillRect(0, 0, tbX, m.H + 100, face);
-  } else {
-    tbY = bar->height();
-    p.fillRect(0, 0, m.W + 100, tbY, face);
+  if (Options.LeftToolbar)
+    p.fillRect(0, 0, tbX, m.H + 100, ButtonFace());
+  else
+    p.fillRect(0, 0, m.W + 100, tbY, ButtonFace());
+}
+
+// What a surface was last given as its background and the picture it left
+// behind. While the picture is still as it was left (nothing drawn on it
+// since, no new size: its cache key changes with either) and the same
+// background is asked for, the background is not drawn again.
+struct DrawnBackground {
+  qint64 picture = 0;
+  std::vector<qint64> key;
+  int stage = 0;
+
+  int StageFor(platform::PictureBox* box, const std::vector<qint64>& wanted) {
+    return picture == box->Picture().cacheKey() && key == wanted ? stage : 0;
   }
+  void Remember(platform::PictureBox* box, std::vector<qint64> wanted, int reached) {
+    picture = box->Picture().cacheKey();
+    key = std::move(wanted);
+    stage = reached;
+  }
+};
+
+// The stages of the window's background: the tool bar's strip and the
+// tiles, then also the edge line.
+constexpr int kTilesDrawn = 1, kEdgeDrawn = 2;
+DrawnBackground gMainDrawn;
+// The table's background and its 3-D edge.
+DrawnBackground gTableDrawn;
+
+std::vector<qint64> TileKey(platform::PictureBox* tile) {
+  const QImage& picture = std::as_const(*tile).Picture();
+  return {picture.cacheKey(), tile->width(), tile->height()};
+}
+
+std::vector<qint64> MainBackgroundKey(int tbX, int tbY) {
+  TableSurfaces* f = TheShellView().Surfaces();
+  const WindowMeasures m = CurrentWindowMeasures();
+  std::vector<qint64> key = TileKey(f->Icons->picBackground);
+  key.insert(key.end(), {tbX, tbY, Options.LeftToolbar ? 1 : 0, m.W, m.H, m.Fx, qint64(ButtonFace().rgba())});
+  return key;
+}
+
+std::vector<qint64> TableBackgroundKey() {
+  TableSurfaces* f = TheShellView().Surfaces();
+  std::vector<qint64> key =
+      Options.MatEffect ? TileKey(f->Icons->picTableCloth) : std::vector<qint64>{qint64(f->Table->BackColor().rgba())};
+  key.insert(key.end(), {Options.MatEffect ? 1 : 0, Options.No3D ? 1 : 0});
+  return key;
 }
 
 void Fill(platform::PictureBox* box, const QColor& colour) {
@@ -179,9 +236,10 @@ void CheckMainEffect(int mode, int width, int height) {
   try {
     // 1.-3. The tool bar's strip and the background; a picture that cannot
     //       be read turns the background off.
-    PaintToolbarStrip(tbX, tbY);
+    ToolbarOrigin(tbX, tbY);
     if (Options.TableEffect) {
       if (!Layout.TableEffectLoaded) {
+        PaintToolbarStrip(tbX, tbY);
         LoadTile(Options.TableEffectFile, f->Icons->picBackground);
         GoDoEvents();
         Layout.TableEffectLoaded = true;
@@ -189,12 +247,21 @@ void CheckMainEffect(int mode, int width, int height) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, m.W, m.H);
         DrawBackgroundMain(tbX, tbY, std::max(area.width(), m.W), std::max(area.height(), m.H));
+        gMainDrawn.Remember(f->Client, MainBackgroundKey(tbX, tbY), kTilesDrawn);
       } else if (width == -1) {
-        DrawBackgroundMain(tbX, tbY, m.W, m.H);
+        // The whole window's background is drawn once for its size.
+        const std::vector<qint64> key = MainBackgroundKey(tbX, tbY);
+        if (gMainDrawn.StageFor(f->Client, key) < kTilesDrawn) {
+          PaintToolbarStrip(tbX, tbY);
+          DrawBackgroundMain(tbX, tbY, m.W, m.H);
+          gMainDrawn.Remember(f->Client, key, kTilesDrawn);
+        }
       } else {
+        PaintToolbarStrip(tbX, tbY);
         DrawBackgroundMain(tbX, tbY, width, height);
       }
     } else {
+      PaintToolbarStrip(tbX, tbY);
       if (Layout.TableEffectLoaded) {
         ReleaseTile(f->Icons->picBackground);
         Layout.TableEffectLoaded = false;
@@ -208,10 +275,14 @@ void CheckMainEffect(int mode, int width, int height) {
     return;
   }
   // 4. The edge line along the top, the left and the right of the client area.
-  {
+  const std::vector<qint64> key = Options.TableEffect ? MainBackgroundKey(tbX, tbY) : std::vector<qint64>{};
+  const bool tiled = Options.TableEffect && gMainDrawn.StageFor(f->Client, key) >= kTilesDrawn;
+  if (!tiled || gMainDrawn.stage < kEdgeDrawn) {
     QPainter p(&f->Client->Surface());
     p.setPen(QPen(Qt::black, 0));
     p.drawRect(0, tbY, m.W - 2 * m.Fx - 1, m.H - tbY);
+    p.end();
+    if (tiled) gMainDrawn.Remember(f->Client, key, kEdgeDrawn);
   }
   f->Client->Refresh();
   // The pack is drawn again on the new background.
@@ -226,6 +297,30 @@ void CheckMainEffect(int mode, int width, int height) {
   }
 }
 
+namespace {
+
+// The table's mat (its picture or its colour) and its raised edge, drawn
+// once for the table's size: a table that still holds them is left as it is.
+void DrawTableBackground() {
+  TableSurfaces* f = TheShellView().Surfaces();
+  platform::PictureBox* table = f->Table;
+  std::vector<qint64> key = TableBackgroundKey();
+  if (gTableDrawn.StageFor(table, key) == kEdgeDrawn) {
+    table->CurrentY = 0;
+    table->Refresh();
+    return;
+  }
+  if (Options.MatEffect) {
+    DrawBackgroundTable(0, 0, table->width(), table->height());
+    TheShellView().Effect3D(table, false, false);
+  } else {
+    TheShellView().Effect3D(table, false, true);
+  }
+  gTableDrawn.Remember(table, std::move(key), kEdgeDrawn);
+}
+
+}  // namespace
+
 void CheckTableEffect(int mode) {
   TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return;
@@ -238,14 +333,13 @@ void CheckTableEffect(int mode) {
           Layout.MatEffectLoaded = true;
         }
         ClearDiscard(true);
-        DrawBackgroundTable(0, 0, f->Table->width(), f->Table->height());
-        TheShellView().Effect3D(f->Table, false, false);
+        DrawTableBackground();
       } else {
         if (Layout.MatEffectLoaded) {
           ReleaseTile(f->Icons->picTableCloth);
           Layout.MatEffectLoaded = false;
         }
-        TheShellView().Effect3D(f->Table, false, true);
+        DrawTableBackground();
         ClearDiscard(true);
         f->Table->Refresh();
       }
@@ -290,13 +384,20 @@ void ClearMain() {
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     int tbX = 0, tbY = 0;
-    PaintToolbarStrip(tbX, tbY);
+    ToolbarOrigin(tbX, tbY);
     if (!Options.TableEffect) {
+      PaintToolbarStrip(tbX, tbY);
       f->Client->Cls();
       return;
     }
-    const WindowMeasures m = CurrentWindowMeasures();
-    DrawBackgroundMain(tbX, tbY, m.W, m.H);
+    // A window that holds just its background already keeps it.
+    const std::vector<qint64> key = MainBackgroundKey(tbX, tbY);
+    if (gMainDrawn.StageFor(f->Client, key) != kTilesDrawn) {
+      PaintToolbarStrip(tbX, tbY);
+      const WindowMeasures m = CurrentWindowMeasures();
+      DrawBackgroundMain(tbX, tbY, m.W, m.H);
+      gMainDrawn.Remember(f->Client, key, kTilesDrawn);
+    }
     f->Client->Refresh();
   });
 }

@@ -37,6 +37,25 @@ TEST(PictureBox, APictureIsBuiltOnceForTheSizeTheBoxEndsAtNotForEachSizeOnTheWay
   EXPECT_EQ(box.Picture().pixel(3, 3), QColor(Qt::blue).rgb());
 }
 
+// A box cleared at a new size gets one blank picture of that size in its
+// back colour, nothing of the old drawing.
+TEST(PictureBox, ABoxClearedAtANewSizeGetsOneBlankPictureOfThatSize) {
+  platform::PictureBox box;
+  box.resize(40, 30);
+  box.SetBackColor(Qt::green);
+  box.Picture().setPixel(1, 1, qRgb(255, 0, 0));
+  box.resize(300, 20);
+  const long before = platform::PicturesBuilt();
+  box.Cls();
+  EXPECT_EQ(platform::PicturesBuilt() - before, 1);
+  const QImage& picture = box.Picture();
+  EXPECT_EQ(picture.size(), QSize(300, 20));
+  EXPECT_EQ(picture.pixel(1, 1), QColor(Qt::green).rgb());
+  EXPECT_EQ(picture.pixel(299, 19), QColor(Qt::green).rgb());
+  box.Cls();
+  EXPECT_EQ(platform::PicturesBuilt() - before, 1) << "cleared again at the same size: the picture is kept";
+}
+
 // A picture file read once is not read from disk again while it stays as it
 // was; a file replaced by another is read anew.
 TEST(PictureFiles, APictureFileIsReadOnceAndAgainOnlyWhenItChanges) {

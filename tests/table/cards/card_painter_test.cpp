@@ -113,6 +113,28 @@ void CheckPips(CardPainterTest& t, bool narrow) {
     }
 }
 
+// A block copied partly beyond the source's edge takes black there, and
+// only the part inside the destination is written.
+TEST(PlainCopy, ABlockBeyondTheSourceIsBlackAndCutAtTheDestination) {
+  QImage src(4, 3, QImage::Format_RGB32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) src.setPixel(x, y, qRgb(10 * x, 10 * y, 5));
+  QImage dest(5, 5, QImage::Format_RGB32);
+  dest.fill(Qt::white);
+  PlainBlt(dest, 3, -1, 4, 4, src, 2, 1);
+  EXPECT_EQ(dest.pixel(3, 0), qRgb(20, 20, 5));
+  EXPECT_EQ(dest.pixel(4, 0), qRgb(30, 20, 5));
+  EXPECT_EQ(dest.pixel(3, 1), qRgb(0, 0, 0)) << "below the source";
+  EXPECT_EQ(dest.pixel(4, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(dest.pixel(2, 0), qRgb(255, 255, 255)) << "left of the block";
+  EXPECT_EQ(dest.pixel(3, 3), qRgb(255, 255, 255)) << "below the block";
+  // A picture copied onto itself takes the block as it was before the copy.
+  QImage self = src.copy();
+  PlainBlt(self, 1, 0, 3, 3, self, 0, 0);
+  EXPECT_EQ(self.pixel(1, 0), qRgb(0, 0, 5));
+  EXPECT_EQ(self.pixel(3, 2), qRgb(20, 20, 5));
+}
+
 TEST_F(CardPainterTest, PipsLieWhereTheWorkedExamplePutsThem) {
   Load();
   CheckPips(*this, false);

@@ -48,6 +48,7 @@ TEST_F(CardStripTest, StartupBuildsTheRegularStripWithoutStoringTheSize) {
   EXPECT_EQ(Cards.LoadedLayoutPath, App.InstallFolder + "/Cards/Layouts/Standard2.txt");
   EXPECT_TRUE(Cards.StripBuilt);
   EXPECT_TRUE(Cards.DesignComplete);
+  EXPECT_TRUE(Cards.Picture2.isNull()) << "the sheet is let go once the strip is built";
   EXPECT_EQ(CurrentCardSize(), 2);
   EXPECT_EQ(Layout.CardSliceWidth, 18);
   EXPECT_EQ(IniReadString(Records.PlayerName, "CardSize", "none"), "none");

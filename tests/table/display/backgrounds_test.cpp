@@ -140,4 +140,63 @@ TEST_F(BackgroundTest, WhileTheDisplayIsHeldTheAreasAreNotWipedButStillHidden) {
     EXPECT_TRUE(area->isHidden()) << area->objectName().toStdString();
 }
 
+// The table's mat and edge are drawn once for the table's size: asked for
+// again, a table that still holds them keeps its picture untouched; drawn
+// on, or given another size, it gets them anew.
+TEST_F(BackgroundTest, TheTablesMatIsDrawnOncePerSizeAndAgainOnceDrawnOver) {
+  Lay(800, 572);
+  UseTile(form->Icons->picTableCloth, PlaceTile(64, 64));
+  Options.MatEffect = -1;
+  Layout.MatEffectLoaded = true;
+  platform::PictureBox* table = form->Table;
+  CheckTableEffect(kEffectBackgroundOnly);
+  const qint64 drawn = table->Picture().cacheKey();
+  EXPECT_EQ(table->Picture().pixel(70, 10), qRgb(6, 10, 7));
+  CheckTableEffect(kEffectWithHands);
+  EXPECT_EQ(table->Picture().cacheKey(), drawn) << "not drawn a second time";
+
+  table->Surface().setPixel(70, 10, qRgb(255, 0, 0));
+  CheckTableEffect(kEffectBackgroundOnly);
+  EXPECT_EQ(table->Picture().pixel(70, 10), qRgb(6, 10, 7)) << "drawn again over what was drawn on it";
+
+  table->resize(table->width() + 40, table->height() + 30);
+  CheckTableEffect(kEffectBackgroundOnly);
+  const int right = table->width() - 3, bottom = table->height() - 3;
+  EXPECT_EQ(table->Picture().pixel(right, bottom), qRgb(right % 64, bottom % 64, 7)) << "the new size is covered";
+
+  // Another mat picture is drawn, though the table's size stays.
+  UseTile(form->Icons->picTableCloth, PlaceTile(32, 32));
+  CheckTableEffect(kEffectBackgroundOnly);
+  EXPECT_EQ(table->Picture().pixel(70, 10), qRgb(6, 10, 7));
+  EXPECT_EQ(table->Picture().pixel(40, 40), qRgb(8, 8, 7));
+  // The table's colour instead of its picture.
+  Options.MatEffect = 0;
+  CheckTableEffect(kEffectBackgroundOnly);
+  EXPECT_EQ(table->Picture().pixel(70, 10), table->BackColor().rgb());
+}
+
+// The window's background is tiled once for the window's size: clearing the
+// window again, or adding its edge line, does not tile it anew; the edge is
+// cleared away with the background.
+TEST_F(BackgroundTest, TheWindowsBackgroundIsTiledOncePerSize) {
+  Lay(800, 572);
+  UseTile(form->Icons->picBackground, PlaceTile(100, 100));
+  Options.TableEffect = -1;
+  Layout.TableEffectLoaded = true;
+  platform::PictureBox* client = form->Client;
+  ClearMain();
+  const qint64 cleared = client->Picture().cacheKey();
+  ClearMain();
+  EXPECT_EQ(client->Picture().cacheKey(), cleared) << "a cleared window is not cleared again";
+  const int below = client->height() - 20;
+  const QRgb tile = client->Picture().pixel(0, below);
+  CheckMainEffect(kEffectBackgroundOnly, -1, -1);
+  EXPECT_EQ(client->Picture().pixel(0, below), qRgb(0, 0, 0)) << "the edge line";
+  const qint64 edged = client->Picture().cacheKey();
+  CheckMainEffect(kEffectBackgroundOnly, -1, -1);
+  EXPECT_EQ(client->Picture().cacheKey(), edged) << "background and edge stay as they were";
+  ClearMain();
+  EXPECT_EQ(client->Picture().pixel(0, below), tile) << "the edge is cleared with the background";
+}
+
 }  // namespace
