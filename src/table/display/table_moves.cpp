@@ -142,8 +142,8 @@ void RestoreHandAreas() {
   ClearPlayer(true);
   f->PlayerArea->show();
   f->OpponentArea->hide();
-  f->OpponentArea->setGeometry(f->Table->x() + 6, TheShellView().ToolBarTopOffset() + 1,
-                               std::max(0, f->Table->width() - 12), Layout.CardHeight);
+  f->OpponentArea->setGeometry(f->Table->x() + 6, TheShellView().ToolBarTopOffset() + 1, std::max(0, f->Table->width() - 12),
+                               Layout.CardHeight);
   Layout.OpponentAreaWidth = f->OpponentArea->width();
   ClearOpponent();
   f->OpponentArea->show();
