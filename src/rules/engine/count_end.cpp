@@ -109,8 +109,9 @@ void ReturnHands() {
       AppendEmptySlots(Game.PlayerHand, Game.PlayerHandCount, i);
       Table().AdjustPlayerDisplay();
       Table().ShowPlayer(true);
+      // The row leaves the pile whether or not it is seen to fly.
+      Table().LiftPileRow(2, i);
       if (animate) {
-        Table().LiftPileRow(2, i);
         const QPointF to = Table().HandSlotPlace(kPlayerSide, Game.PlayerLiveCards + 1);
         Table().MoveFloatCard(1, false, to.x(), to.y());
       }
@@ -129,7 +130,7 @@ void ReturnHands() {
     const int k = CountOwned(1);
     if (k >= 1) {
       AppendEmptySlots(Game.OpponentHand, Game.OpponentHandCount, k);
-      if (animate) Table().LiftPileRow(1, k);
+      Table().LiftPileRow(1, k);
       Table().AdjustOpponentDisplay(kSpreadOnly);
       Table().ShowOpponent(true);
       const bool turnDown = !Options.OpponentFaceUp && Game.OpponentLiveCards > 0;

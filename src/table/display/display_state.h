@@ -16,7 +16,7 @@ struct DisplayState {
   short CardWidth = 71;
   short CardHeight = 96;
   short PreferredCardPitch = 0;  // the size the player chose, to come back to when the window grows again
-  short FittedCardPitch = 72;  // the pitch the table's areas and fonts were last fitted to
+  short FittedCardPitch = 72;    // the pitch the table's areas and fonts were last fitted to
 
   // Widths of the two hand areas, kept in step with the areas by the table layout.
   double PlayerAreaWidth = 0;
@@ -148,6 +148,7 @@ struct DisplayState {
   bool NewGameStartWait = false;   // a deal is held at the start button
   bool StartGreeted = false;       // the start button has greeted the current player
   bool DeckFaceUp = false;         // the stock box shows the starter face up
+  bool PackAtCrib = false;         // the pack was slid beside the crib for its count, and lies there still
   bool ForceFloatCorners = false;  // cards drawn on the flying card get rounded corners too
   // Drawing overrides for one stretch of drawing (card_blit.h scopes): the
   // preferences themselves are never changed for them.

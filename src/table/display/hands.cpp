@@ -358,6 +358,7 @@ void PutImageTable(int side, double dx, int card, bool faceUp) {
 
 void ClearCrib(int side) {
   TrapVoid(Loc("Carddisp:ClearCrib", side), [&] {
+    Layout.PackAtCrib = false;  // the crib leaves the table
     TableSurfaces* f = TheShellView().Surfaces();
     if (Layout.HoldDisplay || !f) return;
     auto wipe = [&](int x, int y, int width) { WipeTable(x, y, width, Layout.CardHeight); };

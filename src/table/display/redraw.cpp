@@ -65,7 +65,7 @@ void RedrawDisplay() {
       AdjustPlayerDisplay();
       ShowPlayer(true);
       if (Game.RoundPhase == kPhaseShow) ShowTrump(Game.Stock[Game.StockSize], true);
-      ShowCrib(Game.ShowingCrib != 0);
+      ShowCrib(CribOnShow());
       // The pack laid out for doctoring the hand stays open over the table.
       if (Layout.CardsOnTable) {
         f->DiscardArea->hide();

@@ -25,6 +25,7 @@
 #include "table/display/icons_form.h"
 #include "table/display/shell_view.h"
 #include "table/display/status_layout.h"
+#include "table/display/table_cards.h"
 #include "table/display/table_layout.h"
 #include "table/scoresheet/banners.h"
 #include "table/scoresheet/scoresheet.h"
@@ -604,7 +605,7 @@ void DrawButtonDown(int element) {
         else if (Game.RoundPhase == kPhasePlay)
           text = "Count:" + QString::number(DiscardPoints());
         else if (Game.RoundPhase == kPhaseShow)
-          text = Game.ShowingCrib >= 1 ? "Crib" : Game.ShowHandOwner == kPlayerSide ? "Hand" : "Opponent";
+          text = CribOnShow() ? "Crib" : Game.ShowHandOwner == kPlayerSide ? "Hand" : "Opponent";
         else
           text = "Discard";
         ShowPressLabel(kSunkenField, Layout.ButtonRowRight, Layout.ButtonRowRight + Layout.CountFieldWidth, 2, BS,

@@ -212,6 +212,11 @@ void ShowCrib(bool faceUp) {
   });
 }
 
+bool CribOnShow() {
+  if (Game.RoundPhase != kPhaseShow) return false;
+  return Game.ShowingCrib != kNobody || (Layout.PackAtCrib && Game.ShowHandOwner == kNobody);
+}
+
 void ShowDiscard() {
   TrapVoid(Loc("Carddisp:ShowDiscard"), [] {
     if (Layout.AwaitingStart) return;

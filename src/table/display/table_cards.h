@@ -30,6 +30,9 @@ HandDraw UpdatePlayerSpan(int position);
 void ShowOpponent(bool unused);
 // Both sides' discards to the crib, faces while the crib is counted.
 void ShowCrib(bool faceUp);
+// The crib lies open with the pack beside it: while it is counted, and once
+// counted until the next deal, the end of the round included.
+bool CribOnShow();
 // The pile of played cards.
 void ShowDiscard();
 // The stock as the round's phase wants it: face down, or the starter turned up on it.

@@ -16,6 +16,7 @@
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
 #include "table/display/status_layout.h"
+#include "table/display/table_cards.h"
 #include "table/display/tutorial_panel.h"
 
 int Round(double x) {
@@ -101,7 +102,7 @@ void AdjustTableLayout() {
     // 7. The pack.
     platform::PictureBox* deck = f->DeckBox;
     if (Game.RoundPhase == kPhaseShow) {
-      if (Game.ShowingCrib != 0) {
+      if (CribOnShow()) {
         deck->move(tableLeft + Layout.PlayerCribX + Layout.PlayerCribWidth + 1, tableTop + Half(TH - CH));
       } else if (Scoring.ClaimingMuggins) {
         deck->move(tableLeft + Half(TW - CP), tableTop + 6);

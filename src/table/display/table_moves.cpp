@@ -177,6 +177,7 @@ void SlidePack(int place) {
       y = t.top() + 2;
       break;
   }
+  Layout.PackAtCrib = place == 2;
   SlideDeckBox(x, y);
 }
 

@@ -2,7 +2,8 @@
 // stop a remark when the player chose that speech stops when he acts,
 // Details puts the pointer back on OK, Replay and Undo move the pointer as
 // after any closed box; and, answered by voice, the box keeps listening
-// after its Details box has come and gone.
+// after its Details box has come and gone; and a resize while the box is up
+// draws the table as it stood when the round ended.
 
 #include <QApplication>
 #include <QCursor>
@@ -15,12 +16,16 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
+#include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_end.h"
+#include "rules/engine/round_flow.h"
 #include "rules/engine/shell_control.h"
+#include "rules/scoring/pegboard.h"
 #include "shell/app/dialog_form.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
@@ -181,6 +186,99 @@ TEST_F(EndRoundBoxTest, AnsweredByVoiceTheBoxKeepsListeningAfterItsDetails) {
   EXPECT_EQ(choice, kEndRoundOk);
   EXPECT_EQ(chosen, (QList<int>{kEndRoundDetails, kEndRoundOk}));
   ResetListenerState();
+}
+
+// What the player sees of the ended round: the counted crib, the pile of the
+// play, the pack with the starter, and the count field of the status bar.
+struct EndedTable {
+  QImage crib, pile, pack, countField;
+  QPoint packPlace;
+  int pileCards = 0;  // the pile's pixels that are not the bare cloth
+};
+
+EndedTable LookAtTheTable(MainForm& form) {
+  EndedTable t;
+  const int cribTop = Layout.OpponentCribY, cribBottom = Layout.PlayerCribY + Layout.CardHeight;
+  t.crib = form.Table->Surface().copy(QRect(Layout.PlayerCribX, cribTop, Layout.PlayerCribWidth, cribBottom - cribTop));
+  t.pile = form.DiscardArea->isVisible() ? form.DiscardArea->Surface() : QImage();
+  for (int y = 0; y < t.pile.height(); ++y)
+    for (int x = 0; x < t.pile.width(); ++x) t.pileCards += t.pile.pixelColor(x, y) != form.Table->BackColor();
+  t.pack = form.DeckBox->isVisible() ? form.DeckBox->Surface().copy() : QImage();
+  t.packPlace = form.DeckBox->pos() - form.Table->pos();
+  t.countField = form.picStatusBar->Surface().copy(
+      QRect(Layout.ButtonRowRight, 0, Layout.CountFieldWidth, form.picStatusBar->height()));
+  return t;
+}
+
+TEST_F(EndRoundBoxTest, AResizeWhileTheBoxIsUpKeepsTheEndedRoundOnTheTable) {
+  ResetListenerState();
+  Options.SpeechRecBeta = -1;
+  Options.SRConfActNow = 0;  // a complete play is carried out without "OK"
+  Options.AutoPegPlay = Options.AutoPegShow = -1;
+  Options.NewGameDealCut = 0;
+  Options.MatEffect = 0;  // a plain cloth, so that the pile's cards stand out
+  Game.GameStarter = kPlayerSide;
+  Game.RoundNumber = 1;
+  StackDeal({Card(1, 10), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 2), Card(2, 3)},
+            {Card(3, 10), Card(4, 10), Card(3, 11), Card(4, 12), Card(3, 13), Card(4, 13)});
+  ASSERT_TRUE(DealAtTheStartLabel());
+  QTest::qWait(1);
+  ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+  Say({"Discard", "2", "Clubs", "3", "Diamonds", "OK"});
+  for (int guard = 0; guard < 200 && Game.RoundPhase != kPhasePlay; ++guard) QTest::qWait(5);
+  ASSERT_EQ(Game.RoundPhase, kPhasePlay);
+
+  // With the box up the window is made wider (the cards keep their size),
+  // then the box is closed with OK.
+  bool seen = false;
+  EndedTable before, after;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "EndRnd" && w->isVisible() && !seen) {
+        seen = true;
+        QTest::qWait(50);
+        before = LookAtTheTable(*form);
+        form->resize(form->width() + 120, form->height());
+        QTest::qWait(50);
+        after = LookAtTheTable(*form);
+        // The next deal's wait for the start button ends here.
+        App.ShuttingDown = true;
+        QTest::mouseClick(Button(*static_cast<QDialog*>(w), "Command1"), Qt::LeftButton);
+      }
+  });
+  watch.start(20);
+  for (int guard = 0; guard < 60 && Game.RoundPhase == kPhasePlay && !seen; ++guard) {
+    if (Game.PlayStatus != kStatusPlayerActs || Game.MustWait) {
+      QTest::qWait(5);
+      continue;
+    }
+    int slot = 0;
+    for (int k = 1; k <= Game.PlayerHandCount && !slot; ++k)
+      if (Game.PlayerHand[k] != kEmptySlot && DiscardPoints() + PointsOf(Game.PlayerHand[k]) <= 31) slot = k;
+    if (slot == 0) {
+      Say({"Go", "OK"});
+      continue;
+    }
+    static const char* ranks[] = {"", "Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King"};
+    static const char* suits[] = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
+    const CardCode card = Game.PlayerHand[slot];
+    Say({"Play", ranks[Valueof(card)], suits[Suitof(card)]});
+  }
+  for (int guard = 0; guard < 2000 && !seen; ++guard) QTest::qWait(5);
+  watch.stop();
+  ResetListenerState();
+  ASSERT_TRUE(seen) << "the round ended with the box";
+
+  ASSERT_FALSE(before.crib.isNull());
+  EXPECT_EQ(after.crib, before.crib) << "the counted crib lies face up as before";
+  // Played without the flights, the cards of the play went back to the hands
+  // all the same: no picture of them stays on the pile to be lost.
+  EXPECT_EQ(before.pileCards, 0) << "the cards of the play are back in the hands";
+  EXPECT_EQ(after.pileCards, before.pileCards);
+  EXPECT_EQ(after.packPlace, before.packPlace) << "the starter stays beside the crib";
+  EXPECT_EQ(after.pack, before.pack);
+  EXPECT_EQ(after.countField, before.countField) << "the count field still names the crib";
 }
 
 }  // namespace
