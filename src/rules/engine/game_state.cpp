@@ -17,6 +17,7 @@ void ShowFreshGameState() {
   Game.RoundNumber = 1;
   Game.PlayerScore = Game.OpponentScore = 0;
   Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundPointsInScore = false;
   Game.RoundsWon = Game.RoundsLost = 0;
   Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
   Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;

@@ -80,6 +80,9 @@ struct DealState {
   std::int16_t OpponentScore = 0;
   std::int16_t PlayerRoundPoints = 0;
   std::int16_t OpponentRoundPoints = 0;
+  // The round's points are in the scores already: from the end of the round
+  // until the round's points are cleared.
+  bool RoundPointsInScore = false;
   std::int16_t PlayerFrontPeg = 0;
   std::int16_t PlayerBackPeg = 0;
   std::int16_t OpponentFrontPeg = 0;

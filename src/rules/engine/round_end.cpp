@@ -155,6 +155,7 @@ void TakeRoundBack(const RoundNotes& n) {
   Game.GameOverFlag = false;
   Keeper().SubtractRoundFromScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
   Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundPointsInScore = false;
   Game.RoundsWon = n.roundsWon;
   Game.RoundsLost = n.roundsLost;
   Game.PlayerScore = n.playerScore;
@@ -169,6 +170,12 @@ void TakeRoundBack(const RoundNotes& n) {
 }
 
 }  // namespace
+
+int PegTarget(bool playerSide) {
+  const int score = playerSide ? Game.PlayerScore : Game.OpponentScore;
+  if (Game.RoundPointsInScore) return score;
+  return score + (playerSide ? Game.PlayerRoundPoints : Game.OpponentRoundPoints);
+}
 
 // Deals the round again with the same stock.
 void ReplayRound() {
@@ -228,6 +235,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
       Game.OpponentRoundPoints = notes.opponentRoundPoints;
       Keeper().ShowRoundDetails();
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      Game.RoundPointsInScore = false;
       Game.ResultsWindowOpen = false;
       continue;
     }
@@ -374,6 +382,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   const int goal = Game.PointsGoal;
   Game.PlayerScore = static_cast<std::int16_t>(std::min(Game.PlayerScore + Game.PlayerRoundPoints, goal));
   Game.OpponentScore = static_cast<std::int16_t>(std::min(Game.OpponentScore + Game.OpponentRoundPoints, goal));
+  Game.RoundPointsInScore = true;
   if (Game.PlayerScore >= goal || Game.OpponentScore >= goal) {
     Game.GameOverFlag = true;
     if (notes.opponentScore + Game.OpponentRoundPoints > goal)
@@ -432,15 +441,18 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
     } else if (Game.EndRoundUndo) {
       if (UndoRound(notes)) return;
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      Game.RoundPointsInScore = false;
       Keeper().RedrawScoresheet();
       WaitForSilence();
     } else {
       Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+      Game.RoundPointsInScore = false;
       Keeper().RedrawScoresheet();
       WaitForSilence();
     }
   } else {
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Game.RoundPointsInScore = false;
     Keeper().RedrawScoresheet();
     WaitForSilence();
   }

@@ -23,6 +23,10 @@ enum EndRoundChoice { kEndRoundOk = 1, kEndRoundReplay = 2, kEndRoundUndo = 3, k
 using EndRoundResponder = std::function<int(const QString& caption, const QString& standing)>;
 void SetEndRoundResponder(EndRoundResponder responder);
 
+// Where a side's front peg belongs: its score with the round's points, once
+// (while the end-of-round box is up they are in the score already).
+int PegTarget(bool playerSide);
+
 // The skunk counters by a game's margin on the front pegs: 61 or more a
 // double skunk, 31 to 60 a skunk.
 void CountSkunks(bool won, int margin);

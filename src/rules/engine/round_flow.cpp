@@ -247,6 +247,7 @@ void NewDeal() {
     Game.PlayerFreezeActive = false;
     Table().DrawButtonDown(kBarRoundField);
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Game.RoundPointsInScore = false;
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
     ClearPegScores();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
@@ -387,6 +388,7 @@ void NewDeal() {
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
     Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+    Game.RoundPointsInScore = false;
     Keeper().RoundScoreLogCount() = 0;
     if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;

@@ -178,6 +178,7 @@ void LeaveTableWaitingForDeal() {
   ClearInGameVariables();
   Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
   Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundPointsInScore = false;
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <array>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -191,7 +192,7 @@ TEST_F(EndRoundBoxTest, AnsweredByVoiceTheBoxKeepsListeningAfterItsDetails) {
 // What the player sees of the ended round: the counted crib, the pile of the
 // play, the pack with the starter, and the count field of the status bar.
 struct EndedTable {
-  QImage crib, pile, pack, countField;
+  QImage crib, pile, pack, countField, pegboard;
   QPoint packPlace;
   int pileCards = 0;  // the pile's pixels that are not the bare cloth
 };
@@ -207,6 +208,7 @@ EndedTable LookAtTheTable(MainForm& form) {
   t.packPlace = form.DeckBox->pos() - form.Table->pos();
   t.countField = form.picStatusBar->Surface().copy(
       QRect(Layout.ButtonRowRight, 0, Layout.CountFieldWidth, form.picStatusBar->height()));
+  t.pegboard = form.Pegboard->grab().toImage();
   return t;
 }
 
@@ -232,6 +234,7 @@ TEST_F(EndRoundBoxTest, AResizeWhileTheBoxIsUpKeepsTheEndedRoundOnTheTable) {
   // then the box is closed with OK.
   bool seen = false;
   EndedTable before, after;
+  std::array<int, 4> pegsBefore{}, pegsAfter{};
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -239,9 +242,11 @@ TEST_F(EndRoundBoxTest, AResizeWhileTheBoxIsUpKeepsTheEndedRoundOnTheTable) {
         seen = true;
         QTest::qWait(50);
         before = LookAtTheTable(*form);
+        pegsBefore = {Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg};
         form->resize(form->width() + 120, form->height());
         QTest::qWait(50);
         after = LookAtTheTable(*form);
+        pegsAfter = {Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg};
         // The next deal's wait for the start button ends here.
         App.ShuttingDown = true;
         QTest::mouseClick(Button(*static_cast<QDialog*>(w), "Command1"), Qt::LeftButton);
@@ -269,6 +274,9 @@ TEST_F(EndRoundBoxTest, AResizeWhileTheBoxIsUpKeepsTheEndedRoundOnTheTable) {
   watch.stop();
   ResetListenerState();
   ASSERT_TRUE(seen) << "the round ended with the box";
+  // The round's points are in the scores while the box is up: the pegs that
+  // follow the scores are not moved on by them a second time.
+  EXPECT_EQ(pegsAfter, pegsBefore);
 
   ASSERT_FALSE(before.crib.isNull());
   EXPECT_EQ(after.crib, before.crib) << "the counted crib lies face up as before";
@@ -279,6 +287,7 @@ TEST_F(EndRoundBoxTest, AResizeWhileTheBoxIsUpKeepsTheEndedRoundOnTheTable) {
   EXPECT_EQ(after.packPlace, before.packPlace) << "the starter stays beside the crib";
   EXPECT_EQ(after.pack, before.pack);
   EXPECT_EQ(after.countField, before.countField) << "the count field still names the crib";
+  EXPECT_EQ(after.pegboard, before.pegboard) << "the pegs stay in their holes";
 }
 
 }  // namespace
