@@ -227,6 +227,9 @@ void InitializeGame() {
 
 void NewDeal() {
   TrapVoid(Loc("Gamectrl:NewDeal"), [] {
+    // An online session that ends while the last round is cleared gives the
+    // offline game back: this deal is not carried on over it.
+    const TurnMark entry;
     // Clearing the previous round.
     const bool keptMustWait = Game.MustWait;
     Game.MustWait = true;
@@ -237,6 +240,7 @@ void NewDeal() {
     Table().DrawButtonDown(kBarOpponentScore);
     Table().DrawButtonDown(kBarPlayerScore);
     Table().HideGo();
+    if (entry.TableChanged()) return;
     // Before the last round's turn files go.
     Keeper().KeepScoreboardWithThePlay();
     Keeper().CleanupTurnBackups();
@@ -267,6 +271,7 @@ void NewDeal() {
     ClearInGameVariables();
     Keeper().RedrawScoresheet();
     if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
+    if (entry.TableChanged()) return;
     SetPlayStatus(kStatusDealing);
     Game.RoundPhase = kPhaseDeal;
 
@@ -279,6 +284,8 @@ void NewDeal() {
     } else {
       Table().ReturnCardsToStock();
     }
+    // The cards' flights let the session's end in.
+    if (entry.TableChanged()) return;
     Table().ShowArea(TableArea::kUpcard, false);
     Game.PileByOwner = false;
     Table().ClearPlayerHilites();
@@ -299,6 +306,7 @@ void NewDeal() {
     Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
 
+    if (entry.TableChanged()) return;
     const TurnMark beforeStart;
     InitializeGame();
     if (beforeStart.RoundChanged()) return;

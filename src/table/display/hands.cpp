@@ -13,6 +13,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
+#include "rules/engine/turn_guard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_blit.h"
@@ -419,12 +420,13 @@ bool AwaitStartButton() {
     const bool cardAction = Game.CardActionBusy, mustWait = Game.MustWait, pointer = Game.PointerEventBusy;
     Game.CardActionBusy = Game.MustWait = Game.PointerEventBusy = false;
     // The wait also ends when the program shuts down or the game moves on
-    // under it (a restart, a change of player, the peer).
-    const int game = Game.GameNumber, round = Game.RoundNumber;
-    const TurnNumberCode turn = TurnNumber();
+    // under it (a restart, a change of player, the peer), or another game
+    // takes the table (an online session ended and gave the offline game
+    // back, whose numbers may be the same).
+    const TurnMark mark;
     bool movedOn = false;
     while (Layout.AwaitingStart) {
-      if (App.ShuttingDown || Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() != turn) {
+      if (App.ShuttingDown || mark.Changed()) {
         movedOn = true;
         break;
       }
