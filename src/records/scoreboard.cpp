@@ -457,8 +457,7 @@ void ResetScoreboard(int mode) {
     KeepGameRecords({}, true, Loc("Scoring:ResetScoreboard", mode));
     Game.RoundCount = 0;
     Records.RoundTableMerged = false;
-    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    Game.RoundPointsInScore = false;
+    ClearRoundPoints();
     Game.PlayerScore = Game.OpponentScore = 0;
     Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
     TheRecordsView().RepaintStatusBar();

@@ -12,12 +12,16 @@ std::uint32_t TableSerial() { return tableSerial; }
 void NoteTableChanged() { ++tableSerial; }
 void ResetGameState() { Game = GameState{}; }
 
+void ClearRoundPoints() {
+  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
+  Game.RoundPointsInScore = false;
+}
+
 void ShowFreshGameState() {
   Game.RoundCount = 0;
   Game.RoundNumber = 1;
   Game.PlayerScore = Game.OpponentScore = 0;
-  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-  Game.RoundPointsInScore = false;
+  ClearRoundPoints();
   Game.RoundsWon = Game.RoundsLost = 0;
   Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
   Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;

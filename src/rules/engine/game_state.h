@@ -190,3 +190,5 @@ void ResetGameState();
 // The table of a new game in the same session: no round played, no peg
 // moved, no turn saved; the games completed stay counted.
 void ShowFreshGameState();
+// No points in the round yet (and none of them in the scores).
+void ClearRoundPoints();

@@ -154,8 +154,7 @@ void StandingRemark() {
 void TakeRoundBack(const RoundNotes& n) {
   Game.GameOverFlag = false;
   Keeper().SubtractRoundFromScoreboard(Game.PlayerRoundPoints, Game.OpponentRoundPoints);
-  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-  Game.RoundPointsInScore = false;
+  ClearRoundPoints();
   Game.RoundsWon = n.roundsWon;
   Game.RoundsLost = n.roundsLost;
   Game.PlayerScore = n.playerScore;
@@ -234,8 +233,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
       Game.PlayerRoundPoints = notes.playerRoundPoints;
       Game.OpponentRoundPoints = notes.opponentRoundPoints;
       Keeper().ShowRoundDetails();
-      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-      Game.RoundPointsInScore = false;
+      ClearRoundPoints();
       Game.ResultsWindowOpen = false;
       continue;
     }
@@ -440,19 +438,16 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
       return;
     } else if (Game.EndRoundUndo) {
       if (UndoRound(notes)) return;
-      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-      Game.RoundPointsInScore = false;
+      ClearRoundPoints();
       Keeper().RedrawScoresheet();
       WaitForSilence();
     } else {
-      Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-      Game.RoundPointsInScore = false;
+      ClearRoundPoints();
       Keeper().RedrawScoresheet();
       WaitForSilence();
     }
   } else {
-    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    Game.RoundPointsInScore = false;
+    ClearRoundPoints();
     Keeper().RedrawScoresheet();
     WaitForSilence();
   }

@@ -250,8 +250,7 @@ void NewDeal() {
     for (bool& f : Game.PlayerFreeze) f = false;
     Game.PlayerFreezeActive = false;
     Table().DrawButtonDown(kBarRoundField);
-    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    Game.RoundPointsInScore = false;
+    ClearRoundPoints();
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
     ClearPegScores();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
@@ -395,8 +394,7 @@ void NewDeal() {
       WaitForSilence();
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
-    Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-    Game.RoundPointsInScore = false;
+    ClearRoundPoints();
     Keeper().RoundScoreLogCount() = 0;
     if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;

@@ -177,8 +177,7 @@ bool Halting() { return Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused;
 void LeaveTableWaitingForDeal() {
   ClearInGameVariables();
   Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
-  Game.PlayerRoundPoints = Game.OpponentRoundPoints = 0;
-  Game.RoundPointsInScore = false;
+  ClearRoundPoints();
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
 }
