@@ -379,7 +379,8 @@ struct SpeechRecognizer::Impl {
 
   // Ends the open utterance and judges it: words the grammar says, or
   // refused when the grammar's best words fit the sounds far worse than the
-  // best string of bare speech sounds does (talk, noise) or nothing fits.
+  // best string of bare speech sounds does (talk, noise), when nothing fits
+  // or when the listener doubts what the words mean.
   HeardUtterance EndUtterance() {
     const SphinxApi& api = *Api();
     api.ps_end_utt(decoder);
@@ -408,15 +409,17 @@ struct SpeechRecognizer::Impl {
       }
       if (nbest) api.ps_nbest_free(nbest);
     }
-    if (!phones || api.ps_start_utt(phones) < 0) return out;
-    api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                       TRUE);
-    api.ps_end_utt(phones);
-    std::int32_t sounds = 0;
-    api.ps_get_hyp(phones, &sounds);
-    if (sounds == 0) return out;
-    out.Fit = double(said - sounds) / frames;
-    out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+    if (phones && api.ps_start_utt(phones) >= 0) {
+      api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                         TRUE);
+      api.ps_end_utt(phones);
+      std::int32_t sounds = 0;
+      api.ps_get_hyp(phones, &sounds);
+      if (sounds != 0) {
+        out.Fit = double(said - sounds) / frames;
+        out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+      }
+    }
     if (!out.Refused && doubt && doubt(out)) out.Refused = true;
     return out;
   }

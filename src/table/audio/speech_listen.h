@@ -100,10 +100,11 @@ QString PersonalSpeechFile(const QString& defaultName);
 QString GrammarFileToUse();
 // How much worse per frame, in the decoder's log units, the nearest word
 // string naming other cards must fit the sounds than the words heard for
-// a card heard to be carried out. Cards said plainly are mostly 1.5 or
-// more ahead; a rank misheard as one of the same sounds ("ten" as "two")
-// about 1 ahead.
-inline constexpr double kCardDoubtMargin = 1.2;
+// a card heard to be carried out. On the benchmark's recordings a card
+// misheard as another one held ("ten" as "two", "ten" as "king") is at
+// most about 1.4 ahead of the card said; a card heard right mostly 1.6 or
+// more, and a hand's ranks of like sounds less, which asks again for them.
+inline constexpr double kCardDoubtMargin = 1.5;
 // Whether the cards named in what was heard are in doubt (see above).
 bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
 // Loads a grammar into a recognizer, with the sounds of its words; what it
