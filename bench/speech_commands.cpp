@@ -21,7 +21,8 @@
 // settings were not chosen on); --before listens as the game did before its
 // grammar followed the cards held and before anything heard was refused;
 // --sweep prints the results for a range of refusal limits from one
-// decoding, and each recording's fit and words. For tuning, the recognizer's
+// decoding, each recording's fit and words, and the word strings that came
+// nearest to what was heard. For tuning, the recognizer's
 // own choices can be replaced: --set the decoder's settings ("-lw 3 -beam
 // 1e-80"), --front the front end's (given to both hearings), --floor the
 // hiss laid under what is heard, --limit the refusal limit.
@@ -254,16 +255,19 @@ struct Outcome {
   QStringList carried;  // the command the game carries out of them
   bool refused = false;
   double fit = 0;  // the worst fit of the utterances heard
+  QString others;  // the runners-up of the utterances heard, with how far behind they fit
 };
 
 std::vector<Outcome> Decode(std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
-                            const QByteArray& floor) {
+                            const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
   QString error;
   if (!LoadGrammarInto(recognizer, g, error)) {
     std::fprintf(stderr, "the grammar cannot be loaded: %s\n", qPrintable(error));
     std::exit(1);
   }
+  // Before, cards heard were never doubted.
+  if (before) recognizer.SetDoubt({});
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it) recognizer.AddGrammar(it.key(), it.value());
   std::vector<Outcome> out;
   int floorAt = 0;
@@ -274,6 +278,11 @@ std::vector<Outcome> Decode(std::vector<Item>& items, const SpeechGrammar& g, co
     for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(item.samples, floor, floorAt))) {
       o.fit = first ? u.Fit : std::min(o.fit, u.Fit);
       first = false;
+      for (const auto& w : u.Others) {
+        QStringList alt;
+        for (const HeardWord& h : WordsHeard(g, w.Words)) alt << h.Value;
+        o.others += QString(" {%1 %2}").arg(alt.join(' ')).arg(w.Behind, 0, 'f', 2);
+      }
       if (u.Refused) {
         o.refused = true;
         continue;
@@ -481,8 +490,8 @@ int main(int argc, char** argv) {
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
   std::vector<Item> copy = items;
-  std::thread quiet([&] { silent = Decode(copy, g, grammars, {}); });
-  noisy = Decode(items, g, grammars, floor);
+  std::thread quiet([&] { silent = Decode(copy, g, grammars, {}, before); });
+  noisy = Decode(items, g, grammars, floor, before);
   quiet.join();
   // The game's listener takes the words heard, on this thread.
   Options.SRConfActNow = Options.SRConfGameNow = -1;
@@ -517,6 +526,10 @@ int main(int argc, char** argv) {
                   kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit, qPrintable(items[i].text),
                   qPrintable(noisy[i].words.join(' ')), qPrintable(noisy[i].carried.join(' ')),
                   qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')));
+    std::printf("\nrunners-up, game words and how far behind (noise | silent):\n");
+    for (std::size_t i = 0; i < items.size(); ++i)
+      std::printf("  %-14s %s: %s |%s\n", kVoices[items[i].voice].name, qPrintable(items[i].text),
+                  qPrintable(noisy[i].others), qPrintable(silent[i].others));
   }
   SetTheMainForm(nullptr);
   return 0;

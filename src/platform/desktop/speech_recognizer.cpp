@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -38,6 +39,8 @@ constexpr int kSampleRate = 16000;
 constexpr int kQuietKept = kSampleRate * 2 / 2;
 constexpr int kLongestQuiet = kSampleRate * 2 * 3;
 constexpr int kLongestUtterance = kSampleRate * 2 * 20;
+// How many of the decoder's best word strings are weighed against each other.
+constexpr int kRunnersUp = 30;
 // The pieces the audio system delivers the microphone's samples in (40 ms).
 constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 
@@ -126,6 +129,10 @@ struct SphinxApi {
   decltype(&::ps_end_utt) ps_end_utt;
   decltype(&::ps_get_in_speech) ps_get_in_speech;
   decltype(&::ps_get_hyp) ps_get_hyp;
+  decltype(&::ps_nbest) ps_nbest;
+  decltype(&::ps_nbest_next) ps_nbest_next;
+  decltype(&::ps_nbest_hyp) ps_nbest_hyp;
+  decltype(&::ps_nbest_free) ps_nbest_free;
 };
 
 struct SphinxLibraries {
@@ -180,6 +187,10 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.decoder, a.ps_end_utt, "ps_end_utt");
   take(l.decoder, a.ps_get_in_speech, "ps_get_in_speech");
   take(l.decoder, a.ps_get_hyp, "ps_get_hyp");
+  take(l.decoder, a.ps_nbest, "ps_nbest");
+  take(l.decoder, a.ps_nbest_next, "ps_nbest_next");
+  take(l.decoder, a.ps_nbest_hyp, "ps_nbest_hyp");
+  take(l.decoder, a.ps_nbest_free, "ps_nbest_free");
   if (!found) CloseSphinxLibraries(l);
   return found;
 }
@@ -356,6 +367,9 @@ struct SpeechRecognizer::Impl {
     return hyp ? QString::fromUtf8(hyp).simplified().toLower() : QString();
   }
 
+  // The listener's own doubt about what was heard (see SetDoubt).
+  std::function<bool(const HeardUtterance&)> doubt;
+
   // The open utterance's samples, heard a second time without the grammar
   // once it ends; only the stretch since the last long silence is kept.
   QByteArray heard;
@@ -365,7 +379,8 @@ struct SpeechRecognizer::Impl {
 
   // Ends the open utterance and judges it: words the grammar says, or
   // refused when the grammar's best words fit the sounds far worse than the
-  // best string of bare speech sounds does (talk, noise) or nothing fits.
+  // best string of bare speech sounds does (talk, noise), when nothing fits
+  // or when the listener doubts what the words mean.
   HeardUtterance EndUtterance() {
     const SphinxApi& api = *Api();
     api.ps_end_utt(decoder);
@@ -380,15 +395,32 @@ struct SpeechRecognizer::Impl {
       out.Refused = true;
       return out;
     }
-    if (!phones || api.ps_start_utt(phones) < 0) return out;
-    api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                       TRUE);
-    api.ps_end_utt(phones);
-    std::int32_t sounds = 0;
-    api.ps_get_hyp(phones, &sounds);
-    if (sounds == 0) return out;
-    out.Fit = double(said - sounds) / frames;
-    out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+    // The runners-up: the next word strings the decoder kept, each scored
+    // against the best of them.
+    if (ps_nbest_t* nbest = api.ps_nbest(decoder)) {
+      std::optional<std::int32_t> best;
+      for (int n = 0; nbest && n < kRunnersUp; ++n) {
+        std::int32_t score = 0;
+        const char* hyp = api.ps_nbest_hyp(nbest, &score);
+        if (hyp && best)
+          out.Others.push_back({QString::fromUtf8(hyp).simplified().toLower(), double(*best - score) / frames});
+        if (hyp && !best) best = score;
+        nbest = api.ps_nbest_next(nbest);
+      }
+      if (nbest) api.ps_nbest_free(nbest);
+    }
+    if (phones && api.ps_start_utt(phones) >= 0) {
+      api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                         TRUE);
+      api.ps_end_utt(phones);
+      std::int32_t sounds = 0;
+      api.ps_get_hyp(phones, &sounds);
+      if (sounds != 0) {
+        out.Fit = double(said - sounds) / frames;
+        out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+      }
+    }
+    if (!out.Refused && doubt && doubt(out)) out.Refused = true;
     return out;
   }
 
@@ -643,6 +675,11 @@ std::vector<HeardUtterance> SpeechRecognizer::HearSamples(const QByteArray& samp
     if (std::optional<HeardUtterance> heard = impl_->Feed(samples.mid(at, kMicrophonePiece)))
       out.push_back(std::move(*heard));
   return out;
+}
+
+void SpeechRecognizer::SetDoubt(std::function<bool(const HeardUtterance&)> doubt) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->doubt = std::move(doubt);
 }
 
 void SpeechRecognizer::SetRefusalMargin(double margin) { RefusalMarginValue() = margin; }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct HeardUtterance {
   // How much better (above 0) or worse per frame the grammar's words fit the
   // sounds than the best string of bare speech sounds; 0 when not judged.
   double Fit = 0;
+  // The next word strings the grammar could give the sounds, best first,
+  // each with how much worse per frame it fits than the best string does.
+  struct Other {
+    QString Words;
+    double Behind = 0;
+  };
+  std::vector<Other> Others;
 };
 
 class SpeechRecognizer : public QObject {
@@ -81,6 +89,10 @@ class SpeechRecognizer : public QObject {
   // pieces the audio system delivers, each utterance ended by the silence
   // after it and judged as it ends. Nothing while listening.
   std::vector<HeardUtterance> HearSamples(const QByteArray& samples);
+  // A judge of each utterance the grammar's words fit: true refuses it as
+  // if it were not understood (the listener's doubt about what it means).
+  // Called on the thread that hears; empty: none.
+  void SetDoubt(std::function<bool(const HeardUtterance&)> doubt);
   // The refusal's limit (0: nothing refused that the grammar could say).
   static void SetRefusalMargin(double margin);
   static double RefusalMarginInUse();

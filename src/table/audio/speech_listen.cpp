@@ -20,6 +20,7 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "table/audio/audio_state.h"
+#include "table/audio/spoken_words.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 
@@ -196,6 +197,33 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
   return GrammarDictionary(grammar, error) && platform::RecognizerAccepts(grammar.Jsgf, error);
 }
 
+namespace {
+
+// The rank and suit words among the game's words of what was heard.
+QStringList CardWordsHeard(const SpeechGrammar& grammar, const QString& heard) {
+  QStringList cards;
+  for (const HeardWord& w : WordsHeard(grammar, heard)) {
+    const int rank = WhatRankSpoken(w.Value);
+    if ((rank >= 1 && rank <= 13) || WhatSuitSpoken(w.Value) > 0) cards << w.Value;
+  }
+  return cards;
+}
+
+}  // namespace
+
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
+  // A card carried out that the player did not name costs far more than a
+  // "Say again": when the nearest word string that names other cards fits
+  // the sounds almost as well as the words heard, they are not trusted.
+  const QStringList cards = CardWordsHeard(grammar, heard.Words);
+  if (cards.isEmpty()) return false;
+  for (const platform::HeardUtterance::Other& other : heard.Others) {
+    if (CardWordsHeard(grammar, other.Words) == cards) continue;
+    return other.Behind < kCardDoubtMargin;
+  }
+  return false;
+}
+
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
   const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
   if (!dictionary) return false;
@@ -203,6 +231,7 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
     error = recognizer.ErrorText();
     return false;
   }
+  recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) { return CardHeardInDoubt(grammar, heard); });
   return true;
 }
 

@@ -15,7 +15,8 @@
 
 namespace platform {
 class SpeechRecognizer;
-}
+struct HeardUtterance;
+}  // namespace platform
 
 inline constexpr int kMaxSpokenWords = 50;
 
@@ -97,7 +98,17 @@ QString PersonalSpeechFile(const QString& defaultName);
 // The grammar file listening starts with: the player's copy when chosen and
 // present, else the installed one.
 QString GrammarFileToUse();
-// Loads a grammar into a recognizer, with the sounds of its words.
+// How much worse per frame, in the decoder's log units, the nearest word
+// string naming other cards must fit the sounds than the words heard for
+// a card heard to be carried out. On the benchmark's recordings a card
+// misheard as another one held ("ten" as "two", "ten" as "king") is at
+// most about 1.4 ahead of the card said; a card heard right mostly 1.6 or
+// more, and a hand's ranks of like sounds less, which asks again for them.
+inline constexpr double kCardDoubtMargin = 1.5;
+// Whether the cards named in what was heard are in doubt (see above).
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
+// Loads a grammar into a recognizer, with the sounds of its words; what it
+// hears of cards in doubt is refused.
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error);
 // Whether a recognizer would take the grammar, found without loading the
 // speech model; false, with the reason in error, when it would not.

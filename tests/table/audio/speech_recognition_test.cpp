@@ -278,6 +278,79 @@ TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord
   }
 }
 
+// A card said by a voice the model hears badly: the Welsh voice's "ten of
+// spades" comes out as the two of spades, which the player also holds, with
+// the ten close behind. Carrying out a card the player did not name is far
+// worse than asking again: it is refused, while a card said plainly is not.
+TEST_F(SpokenRecordings, ACardMisheardAsAnotherCardHeldIsRefusedACardSaidPlainlyIsNot) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  const QStringList playing{"10",       "15",   "2",      "3",           "31",       "5",      "Assist", "Declare",
+                            "Diamonds", "Exit", "Forget", "Go",          "Hearts",   "Hint",   "No",     "OK",
+                            "Pair",     "Pass", "Play",   "Preferences", "Sequence", "Spades", "Undo"};
+  const QList<QStringList> hand{{"10", "Spades"}, {"2", "Spades"}, {"3", "Hearts"}, {"5", "Diamonds"}};
+  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
+  ASSERT_TRUE(recognizer.UseGrammar("play"));
+  const auto record = [&](const char* voice, const char* speed, const QString& said) {
+    const QString raw = dir.filePath(QString(voice) + "-espeak.wav"), file = dir.filePath(QString(voice) + ".wav");
+    EXPECT_EQ(QProcess::execute("espeak-ng", {"-v", voice, "-s", speed, "-w", raw, said}), 0);
+    EXPECT_EQ(QProcess::execute("sox",
+                                {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad", "0.6", "1.4"}),
+              0);
+    return Samples(file);
+  };
+  const auto heard = [&](const QByteArray& samples) {
+    QStringList words;
+    int refused = 0;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples)) {
+      if (u.Refused)
+        ++refused;
+      else
+        words << Values(WordsHeard(g, u.Words));
+    }
+    return std::pair{words.join(' ').toStdString(), refused};
+  };
+  const QByteArray misheard = record("en-gb-x-gbcwmd", "155", "play ten of spades okay");
+  const QByteArray plain = record("en-us", "150", "play three of hearts okay");
+  ASSERT_FALSE(misheard.isEmpty() || plain.isEmpty()) << "espeak-ng and sox make the recordings";
+  const auto [words, refused] = heard(misheard);
+  EXPECT_EQ(words, "") << "no card is carried out";
+  EXPECT_GE(refused, 1) << "the player is asked again";
+  EXPECT_EQ(heard(plain).first, "Play 3 Hearts OK");
+  // Without the doubt, the recording is heard as the other card held.
+  recognizer.SetDoubt({});
+  EXPECT_EQ(heard(misheard).first, "Play 2 Spades OK");
+}
+
+TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const double near = kCardDoubtMargin / 2, far = kCardDoubtMargin * 2;
+  const struct {
+    const char* heard;
+    std::vector<platform::HeardUtterance::Other> others;
+    bool doubt;
+  } cases[] = {
+      // The runner-up only drops a word that names nothing: the next one decides.
+      {"play two of spades okay", {{"play two spades okay", 0.01}, {"play ten of spades okay", near}}, true},
+      {"play two of spades okay", {{"play two spades okay", 0.01}, {"play ten of spades okay", far}}, false},
+      {"play two of spades okay", {{"play two of hearts okay", near}}, true},
+      {"discard five of clubs okay", {{"discard five of clubs and eight of clubs okay", near}}, true},
+      {"play two of spades okay", {}, false},
+      // Nothing named is a card: a game word is not doubted.
+      {"go okay", {{"undo okay", 0.01}}, false},
+  };
+  for (const auto& c : cases) {
+    platform::HeardUtterance u;
+    u.Words = c.heard;
+    u.Others = c.others;
+    EXPECT_EQ(CardHeardInDoubt(g, u), c.doubt) << c.heard;
+  }
+}
+
 class Listening : public AudioTest {
  protected:
   void SetUp() override {
