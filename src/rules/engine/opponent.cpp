@@ -90,105 +90,290 @@ int OpponentSeq(int code) {
   return 0;
 }
 
-bool OpponentsTurn() {
+namespace {
+
+// How a step of the opponent's turn ends: the turn goes on, or it is over,
+// the table handed on normally or the turn stopped early.
+enum class TurnEnd { kGoOn, kHandedOn, kStopped };
+
+// What one opponent's turn keeps from its start for its steps and its ways
+// out. A nested turn keeps its own.
+struct TurnFrame {
+  // The card-action flag as the turn found it; the ways out put it back.
   bool cardActionKept = Game.CardActionBusy;
-  bool enabled = false;
-  auto balance = [&] {
-    if (enabled) EnableScoreButs();
-    enabled = false;
-  };
+  // The claim buttons are locked by this turn and not yet given back.
+  bool buttonsLocked = false;
+  RoundPhaseCode phaseAtEntry = kPhaseDeal;
+
+  void RestoreCardAction() const { Game.CardActionBusy = cardActionKept; }
+  // Every way out gives the claim buttons back once.
+  void UnlockButtons() {
+    if (buttonsLocked) EnableScoreButs();
+    buttonsLocked = false;
+  }
+};
+
+// The frame of every turn: the table is the opponent's, a new count clears
+// both Go marks, and the computer checks the player's last card for muggins.
+void OpenTurn(TurnFrame& frame) {
+  DisableScoreButs();
+  frame.buttonsLocked = true;
+  frame.phaseAtEntry = Game.RoundPhase;
+  Game.MustWait = true;
+  Game.WhoseTurn = kOpponentSide;
+  SetPlayStatus(kStatusOpponentActs);
+  if (Table().StatusCode() != kLineAwaitingConfirm) Table().ShowStatusDisplay(kLineOpponentThinking);
+  if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
+  frame.cardActionKept = Game.CardActionBusy;
+  Game.CardActionBusy = true;
+  if (RulesInForce().playMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
+      !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
+    CheckPlayerMuggins();
+}
+
+// The wait for the peer ended without an action: the table is given back as
+// it stands.
+TurnEnd GiveUpPeerWait(const TurnFrame& frame) {
+  SetPlayStatus(Game.PlayStatus);
+  SetMousePointer(kPointerNormal);
+  ClearMustWait();
+  frame.RestoreCardAction();
+  Peer().OnlineReceiving() = false;
+  return TurnEnd::kStopped;
+}
+
+// The peer's card, throw or Go, made by the offline part of the turn.
+void ApplyPeerMove(const QString& code) {
+  if (code == "PC") {
+    Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
+    Game.OpponentTask = kTaskPlay;
+  } else if (code == "EC") {
+    const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
+    Game.ThrowPreset = true;
+    Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
+    Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
+    Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
+    if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
+    Game.OpponentTask = kTaskThrow;
+  } else if (code == "GO") {
+    Game.PeerCard = 0;
+  }
+}
+
+// The peer has counted its hand or the crib: its items are pegged as it
+// declared them, and the show goes on unless a claim holds it.
+TurnEnd PeerCounted(const QString& code, const TurnFrame& frame, const TurnMark& mark) {
+  Peer().PeerAction().clear();
+  if (code == "SH")
+    Game.OpponentShowDone = true;
+  else
+    Game.CribCounted = true;
+  CheckHisNob(kOpponentSide);
+  OpponentPegging();
+  if (mark.RoundChanged() || TurnNumber() < 90) return TurnEnd::kStopped;
+  if (code == "SH" && Scoring.ClaimingMuggins) {
+    ClearMustWait();
+    frame.RestoreCardAction();
+    return TurnEnd::kHandedOn;
+  }
+  if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return TurnEnd::kStopped;
+  Scoring.ClaimingMuggins = false;
+  Game.PeerCountAwaited = false;
+  Table().RefreshPegButtons();
+  DoNextHandPoints();
+  return TurnEnd::kStopped;
+}
+
+// The peer calls muggins: its items are pegged, and a nested turn waits for
+// its next action.
+TurnEnd PeerCallsMuggins(TurnFrame& frame) {
+  Peer().PeerAction().clear();
+  CheckPlayerMuggins();
+  ++Peer().PeerTurnDepth();
+  frame.UnlockButtons();
+  OpponentsTurn();
+  --Peer().PeerTurnDepth();
+  return TurnEnd::kStopped;
+}
+
+// Online: waits for the peer's action and applies it. A card, a throw or a
+// Go goes on to the offline part of the turn; a count, a muggins call or its
+// absence, and a wait given up end the turn.
+TurnEnd TakePeerAction(TurnFrame& frame, const TurnMark& mark) {
+  if (!AwaitPeerAction()) return GiveUpPeerWait(frame);
+  Peer().IPSend("MA", "FALSE");
+  if (mark.Changed() || !Peer().OnlineGame()) {
+    // The session ended while the peer was told: its move left with it.
+    frame.RestoreCardAction();
+    ClearMustWait();
+    return TurnEnd::kStopped;
+  }
+  Peer().OnlineReceiving() = true;
+  Game.ScenarioStepCount = 0;
+  const QString code = Peer().PeerAction().left(2);
+  if (!kCodesKnown(code)) {
+    // The peer's text is shown as it is, never interpreted.
+    Shell().WarningBox("OOPS - " + code, "Duravozo");
+  }
+  if (!Peer().CheckPeerAction()) {
+    frame.RestoreCardAction();
+    Peer().OnlineReceiving() = false;
+    ClearMustWait();
+    return TurnEnd::kStopped;
+  }
+  if (code == "SH" || code == "SC") return PeerCounted(code, frame, mark);
+  if (code == "MU") return PeerCallsMuggins(frame);
+  if (code == "NM") {
+    Peer().PeerAction().clear();
+    return TurnEnd::kStopped;
+  }
+  ApplyPeerMove(code);
+  Peer().PeerAction().clear();
+  return TurnEnd::kGoOn;
+}
+
+// The throw to the crib: the peer's cards online, the computer's offline.
+// False when the computer's throw moved the round into another phase.
+bool OpponentThrows(const TurnFrame& frame) {
+  if (Peer().OnlineGame()) {
+    ExchangeOpponentCards();
+    Game.WhoseTurn = kPlayerSide;
+    SetPlayStatus(kStatusPlayerThrows);
+    Table().ShowStatusDisplay(kLineSelectCrib);
+    return true;
+  }
+  OpponentTakeCard();
+  if (Game.RoundPhase != frame.phaseAtEntry) {
+    frame.RestoreCardAction();
+    Peer().OnlineReceiving() = false;
+    return false;
+  }
+  if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
+    Game.RoundPhase = kPhasePlay;
+    SetPlayStatus(kStatusPlayerActs);
+    SetMousePointer(kPointerNormal);
+  } else if (Game.PlayStatus == kStatusPlayerThrows) {
+    SetMousePointer(kPointerNormal);
+  }
+  return true;
+}
+
+// AutoStep halts before the opponent's card too, unless it steps both sides
+// at once.
+void HaltForAutoStep() {
+  if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
+    StepEnd();
+    if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+  }
+}
+
+// The opponent's last card after the player's Go: the player cannot lay a
+// card on it (a Go stands for the whole count), so there is no second Go to
+// wait for. With the play ending at 31 that is the Go on both sides that
+// ends the play; otherwise the count ends at once and the player leads the
+// next one. The peer's game does the same. False when the round moved on.
+bool EndCountAfterPlayersGo(const TurnFrame& frame, const TurnMark& mark) {
+  if (!RulesInForce().playTo31 && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
+      Game.PlayedCount >= Game.CountStart) {
+    RestartDiscard();
+    if (mark.RoundChanged() || Game.RoundPhase != frame.phaseAtEntry) return false;
+  }
+  return true;
+}
+
+// The last card of the play is down: the round ends, unless a muggins claim
+// is open, which then holds the table.
+TurnEnd EndOfPlay(TurnFrame& frame) {
+  if (!Scoring.ClaimingMuggins) {
+    frame.UnlockButtons();
+    EndRound(false);
+    return TurnEnd::kStopped;
+  }
+  Table().ShowStatusDisplay(kLinePlayACard);
+  frame.RestoreCardAction();
+  return TurnEnd::kHandedOn;
+}
+
+// The opponent plays again at once, in a nested turn.
+TurnEnd PlayAgain(TurnFrame& frame) {
+  Game.WhoseTurn = kOpponentSide;
+  frame.UnlockButtons();
+  OpponentsTurn();
+  frame.RestoreCardAction();
+  return TurnEnd::kHandedOn;
+}
+
+// Both sides have said Go: the count ends, and whoever did not lay its last
+// card leads the next one.
+TurnEnd RestartCountAfterGo(TurnFrame& frame) {
+  const TurnMark beforeRestart;
+  RestartDiscard();
+  if (beforeRestart.Changed()) {
+    frame.RestoreCardAction();
+    return TurnEnd::kHandedOn;
+  }
+  Game.OpponentSaidGo = false;
+  if (Game.CountStart >= 2 && Card::Of(Game.PlayedPile[Game.CountStart - 1]).ByOpponent()) {
+    SetPlayStatus(kStatusPlayerActs);
+    SetMousePointer(kPointerNormal);
+    return TurnEnd::kGoOn;
+  }
+  return PlayAgain(frame);
+}
+
+// Who acts after the opponent's card or Go: the player, a new count, or the
+// opponent again while the player holds no cards.
+TurnEnd NextAfterOpponentsCard(TurnFrame& frame) {
+  if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
+    SetPlayStatus(kStatusPlayerActs);
+    SetMousePointer(kPointerNormal);
+    return TurnEnd::kGoOn;
+  }
+  if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo)
+    return RestartCountAfterGo(frame);
+  if (OpponentHoldsCards() && !PlayerHoldsCards()) return PlayAgain(frame);
+  return TurnEnd::kGoOn;
+}
+
+// The opponent's card or Go in the play, and what follows it.
+TurnEnd OpponentPlays(TurnFrame& frame, const TurnMark& mark) {
+  HaltForAutoStep();
+  SetPlayStatus(kStatusOpponentActs);
+  PlayOpponentTurn(0);
+  if (mark.RoundChanged() || Game.RoundPhase != frame.phaseAtEntry) return TurnEnd::kStopped;
+  if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
+    frame.RestoreCardAction();
+    Peer().OnlineReceiving() = false;
+    return TurnEnd::kStopped;
+  }
+  Game.WhoseTurn = kPlayerSide;
+  if (!EndCountAfterPlayersGo(frame, mark)) return TurnEnd::kStopped;
+  if (PlayIsOver()) return EndOfPlay(frame);
+  return NextAfterOpponentsCard(frame);
+}
+
+// Handing back: the table is the player's again.
+bool HandBack(const TurnFrame& frame) {
+  if (Peer().OnlineGame()) {
+    Table().ShowButtons(0);
+    Peer().OnlineReceiving() = false;
+    if (Peer().DoIPActionsAndDropPending()) return false;
+  }
+  ClearMustWait();
+  frame.RestoreCardAction();
+  return true;
+}
+
+}  // namespace
+
+bool OpponentsTurn() {
+  TurnFrame frame;
   const bool result = Trap<bool>(Loc("Oppnent:OpponentsTurn"), false, [&]() -> bool {
     const TurnMark mark;
-    DisableScoreButs();
-    enabled = true;
-    const RoundPhaseCode phaseAtEntry = Game.RoundPhase;
-    Game.MustWait = true;
-    Game.WhoseTurn = kOpponentSide;
-    SetPlayStatus(kStatusOpponentActs);
-    if (Table().StatusCode() != kLineAwaitingConfirm) Table().ShowStatusDisplay(kLineOpponentThinking);
-    if (DiscardPoints() == 0) Game.OpponentSaidGo = Game.PlayerSaidGo = false;
-    cardActionKept = Game.CardActionBusy;
-    Game.CardActionBusy = true;
-    auto restore = [&] { Game.CardActionBusy = cardActionKept; };
-    if (RulesInForce().playMuggins && Game.RoundPhase != kPhaseShow && Game.PlayedCount >= 1 &&
-        !Card::Of(Game.PlayedPile[Game.PlayedCount]).ByOpponent())
-      CheckPlayerMuggins();
-
+    OpenTurn(frame);
     if (Peer().OnlineGame()) {
-      if (!AwaitPeerAction()) {
-        SetPlayStatus(Game.PlayStatus);
-        SetMousePointer(kPointerNormal);
-        ClearMustWait();
-        restore();
-        Peer().OnlineReceiving() = false;
-        return false;
-      }
-      Peer().IPSend("MA", "FALSE");
-      if (mark.Changed() || !Peer().OnlineGame()) {
-        // The session ended while the peer was told: its move left with it.
-        restore();
-        ClearMustWait();
-        return false;
-      }
-      Peer().OnlineReceiving() = true;
-      Game.ScenarioStepCount = 0;
-      const QString code = Peer().PeerAction().left(2);
-      if (!kCodesKnown(code)) {
-        // The peer's text is shown as it is, never interpreted.
-        Shell().WarningBox("OOPS - " + code, "Duravozo");
-      }
-      if (!Peer().CheckPeerAction()) {
-        restore();
-        Peer().OnlineReceiving() = false;
-        ClearMustWait();
-        return false;
-      }
-      if (code == "PC") {
-        Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
-        Game.OpponentTask = kTaskPlay;
-      } else if (code == "EC") {
-        const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
-        Game.ThrowPreset = true;
-        Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
-        Scoring.OpponentDiscards.Count = Game.OpponentThrowCount;
-        Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
-        if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
-        Game.OpponentTask = kTaskThrow;
-      } else if (code == "GO") {
-        Game.PeerCard = 0;
-      } else if (code == "SH" || code == "SC") {
-        Peer().PeerAction().clear();
-        if (code == "SH")
-          Game.OpponentShowDone = true;
-        else
-          Game.CribCounted = true;
-        CheckHisNob(kOpponentSide);
-        OpponentPegging();
-        if (mark.RoundChanged() || TurnNumber() < 90) return false;
-        if (code == "SH" && Scoring.ClaimingMuggins) {
-          ClearMustWait();
-          restore();
-          return true;
-        }
-        if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
-        Scoring.ClaimingMuggins = false;
-        Game.PeerCountAwaited = false;
-        Table().RefreshPegButtons();
-        DoNextHandPoints();
-        return false;
-      } else if (code == "MU") {
-        Peer().PeerAction().clear();
-        CheckPlayerMuggins();
-        ++Peer().PeerTurnDepth();
-        balance();
-        OpponentsTurn();
-        --Peer().PeerTurnDepth();
-        return false;
-      } else if (code == "NM") {
-        Peer().PeerAction().clear();
-        return false;
-      }
-      Peer().PeerAction().clear();
+      const TurnEnd end = TakePeerAction(frame, mark);
+      if (end != TurnEnd::kGoOn) return end == TurnEnd::kHandedOn;
     } else {
       SetMousePointer(kPointerWait);
     }
@@ -196,104 +381,14 @@ bool OpponentsTurn() {
     // The throw and the play.
     if (Game.PeerCountAwaited && Scoring.ClaimingMuggins && Peer().OnlineGame()) return false;
     Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
-    if (Game.OpponentTask == kTaskThrow) {
-      if (Peer().OnlineGame()) {
-        ExchangeOpponentCards();
-        Game.WhoseTurn = kPlayerSide;
-        SetPlayStatus(kStatusPlayerThrows);
-        Table().ShowStatusDisplay(kLineSelectCrib);
-      } else {
-        OpponentTakeCard();
-        if (Game.RoundPhase != phaseAtEntry) {
-          restore();
-          Peer().OnlineReceiving() = false;
-          return false;
-        }
-        if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
-          Game.RoundPhase = kPhasePlay;
-          SetPlayStatus(kStatusPlayerActs);
-          SetMousePointer(kPointerNormal);
-        } else if (Game.PlayStatus == kStatusPlayerThrows) {
-          SetMousePointer(kPointerNormal);
-        }
-      }
-    }
+    if (Game.OpponentTask == kTaskThrow && !OpponentThrows(frame)) return false;
     if (Game.PlayStatus == kStatusOpponentActs && Game.OpponentTask == kTaskPlay) {
-      // AutoStep halts before the opponent's card too, unless it steps both sides at once.
-      if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
-        StepEnd();
-        if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
-      }
-      SetPlayStatus(kStatusOpponentActs);
-      PlayOpponentTurn(0);
-      if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
-      if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
-        restore();
-        Peer().OnlineReceiving() = false;
-        return false;
-      }
-      Game.WhoseTurn = kPlayerSide;
-      // The opponent's last card after the player's Go: the player cannot
-      // lay a card on it (a Go stands for the whole count), so there is no
-      // second Go to wait for. With the play ending at 31 that is the Go on
-      // both sides that ends the play; otherwise the count ends at once and
-      // the player leads the next one. The peer's game does the same.
-      if (!RulesInForce().playTo31 && Game.PlayerSaidGo && !OpponentHoldsCards() && PlayerHoldsCards() &&
-          Game.PlayedCount >= Game.CountStart) {
-        RestartDiscard();
-        if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
-      }
-      const bool over = PlayIsOver();
-      if (over) {
-        if (!Scoring.ClaimingMuggins) {
-          balance();
-          EndRound(false);
-          return false;
-        }
-        Table().ShowStatusDisplay(kLinePlayACard);
-        restore();
-        return true;
-      }
-      if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
-        SetPlayStatus(kStatusPlayerActs);
-        SetMousePointer(kPointerNormal);
-      } else if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo) {
-        const TurnMark beforeRestart;
-        RestartDiscard();
-        if (beforeRestart.Changed()) {
-          restore();
-          return true;
-        }
-        Game.OpponentSaidGo = false;
-        if (Game.CountStart >= 2 && Card::Of(Game.PlayedPile[Game.CountStart - 1]).ByOpponent()) {
-          SetPlayStatus(kStatusPlayerActs);
-          SetMousePointer(kPointerNormal);
-        } else {
-          Game.WhoseTurn = kOpponentSide;
-          balance();
-          OpponentsTurn();
-          restore();
-          return true;
-        }
-      } else if (OpponentHoldsCards() && !PlayerHoldsCards()) {
-        Game.WhoseTurn = kOpponentSide;
-        balance();
-        OpponentsTurn();
-        restore();
-        return true;
-      }
+      const TurnEnd end = OpponentPlays(frame, mark);
+      if (end != TurnEnd::kGoOn) return end == TurnEnd::kHandedOn;
     }
-    // Handing back.
-    if (Peer().OnlineGame()) {
-      Table().ShowButtons(0);
-      Peer().OnlineReceiving() = false;
-      if (Peer().DoIPActionsAndDropPending()) return false;
-    }
-    ClearMustWait();
-    restore();
-    return true;
+    return HandBack(frame);
   });
-  balance();
+  frame.UnlockButtons();
   return result;
 }
 

@@ -225,275 +225,387 @@ void InitializeGame() {
   });
 }
 
+namespace {
+
+// What the steps of one deal hand on to each other.
+struct DealRun {
+  // The must-wait flag as the deal found it, handed to StartPlaying at the end.
+  bool keptMustWait = false;
+  // The seed that the cut for deal puts back before it shuffles again.
+  double keptSeed = 0;
+  // The online hand-shakes before and after the deal take place.
+  bool handshakes = false;
+};
+
+// The deal holds the table, and the last round's scores leave the status
+// bar. False when another game took the table meanwhile.
+bool ClearStatusBarForDeal(const TurnMark& entry) {
+  Game.MustWait = true;
+  Game.NewGamePending = true;
+  Scoring.PlayerRecentScore.clear();
+  Scoring.OpponentRecentScore.clear();
+  Table().ClearCounters();
+  Table().DrawButtonDown(kBarOpponentScore);
+  Table().DrawButtonDown(kBarPlayerScore);
+  Table().HideGo();
+  return !entry.TableChanged();
+}
+
+// The last round's turn files, pegs of a finished game, freeze marks, points,
+// claims, show flags and Go marks go.
+void ForgetPreviousRound() {
+  // Before the last round's turn files go.
+  Keeper().KeepScoreboardWithThePlay();
+  Keeper().CleanupTurnBackups();
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  if (Game.RoundNumber == 1)
+    Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
+  for (bool& f : Game.PlayerFreeze) f = false;
+  Game.PlayerFreezeActive = false;
+  Table().DrawButtonDown(kBarRoundField);
+  ClearRoundPoints();
+  Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+  ClearPegScores();
+  Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+  Scoring.ClaimingMuggins = false;
+  Scoring.OpponentPegShownTurn = -1;
+  Scoring.PlayerKeptScores[0].NumCards = Scoring.OpponentKeptScores[0].NumCards = 0;
+  Game.ShowHandOwner = Game.ShowingCrib = kNobody;
+  Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
+  Scoring.CribHiliteCount = 0;
+  Scoring.StarterHilited = false;
+  Game.CountRestartPending = false;
+  Game.ThrowPreset = false;
+  // The claim buttons of the last round's show leave the table with it.
+  Table().ShowSurface("picScoreButts", false);
+  Game.OpponentGoAt = Game.PlayerGoAt = 0;
+  Game.LastCardPegging = false;
+  ClearInGameVariables();
+  Keeper().RedrawScoresheet();
+}
+
+// Clearing the previous round; the phase is the deal's from here on. False
+// when another game took the table meanwhile.
+bool ClearPreviousRound(const TurnMark& entry) {
+  if (!ClearStatusBarForDeal(entry)) return false;
+  ForgetPreviousRound();
+  if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
+  if (entry.TableChanged()) return false;
+  SetPlayStatus(kStatusDealing);
+  Game.RoundPhase = kPhaseDeal;
+  return true;
+}
+
+// The cards on the table fly back to the stock, unless the deal is quick or
+// started from the button. False when another game took the table during the
+// flights.
+bool ReturnCardsForDeal(const TurnMark& entry) {
+  if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
+    // Nothing flies back: a stock left anywhere but where a deal leaves it
+    // is shown empty until the slide below brings it to the middle.
+    if (!Table().StockAtDealingPlace()) Table().ShowDeckNone();
+    Game.StartedFromButton = false;
+  } else {
+    Table().ReturnCardsToStock();
+  }
+  // The cards' flights let the session's end in.
+  return !entry.TableChanged();
+}
+
+// The starter, the crib, the pile and both hands leave the table, and the
+// round's hands and starter are reset. False when another game took the
+// table meanwhile.
+bool ClearTableForDeal(const TurnMark& entry, DealRun& run) {
+  Table().ShowArea(TableArea::kUpcard, false);
+  Game.PileByOwner = false;
+  Table().ClearPlayerHilites();
+  Table().ClearCrib(1);
+  Table().ClearCrib(2);
+  Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
+  Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
+  if (Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
+  Shell().MouseInhibit(true);
+  run.keptSeed = Game.SavedSeed;
+  Table().ClearDiscard(true);
+  Table().ClearPlayer(true);
+  Table().ClearOpponent();
+  Options.OpponentFaceUp = Peer().OnlineGame() ? 0 : Options.ShowOpponentFaceUp;
+  Game.StockIndex = 0;
+  Game.RoundStarter = kNobody;
+  NextRoundPhase(true);
+  Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
+  if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
+  return !entry.TableChanged();
+}
+
+// The table is set for the new deal, behind the start button when the player
+// starts it. False when the round moved on while the button waited.
+bool WaitForStartOfDeal() {
+  const TurnMark beforeStart;
+  InitializeGame();
+  return !beforeStart.RoundChanged();
+}
+
+// A newly chosen tournament code always shuffles; the stock is brought to the
+// middle of the table face down, and the deal's seed is not yet known.
+void ReadyStockForShuffle() {
+  if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
+      !Peer().OnlineGame())
+    Game.RedealFlag = false;
+  Game.LastTournamentCode = Options.TournamentSequenceCode;
+  if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
+  if (!Table().StockAtDealingPlace()) {
+    const QPointF centre = Table().StockCentrePlace();
+    if (!Options.NoAnimation && !Options.QuickDeal) {
+      Table().SlideDeckBox(centre.x(), centre.y());
+    } else if (Table().HasTable()) {
+      Table().MoveArea(TableArea::kDeckBox, centre);
+    }
+  }
+  Table().ShowDeckBack(999);
+  if (Scoring.TutorialMode && !Scoring.TutorialOverviewShown) ShowBriefOverview();
+  Game.OnlineSeed = 0;
+}
+
+// Online, from the second deal of a session on: both sides say they are
+// ready to deal. False when the online game ended or the round moved on.
+bool AwaitPeerReadyToDeal(const TurnMark& beforeDeal) {
+  Peer().InputBusy() = false;
+  Table().ShowStatusDisplay(kLineAwaitingDeal);
+  if (WaitForPeer(Peer().PeerWaiting(), false)) return false;
+  Peer().PeerDealPending() = false;
+  if (!DealHandshake("Dr", Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return false;
+  Table().ShowStatusDisplay(kLineDealing);
+  return true;
+}
+
+// The stock is shuffled, or kept for a redeal, and the first round of a game
+// settles who starts it: by the cut for deal or by rule. False when the
+// round moved on meanwhile.
+bool ShuffleAndSettleStarter(const TurnMark& beforeDeal, double keptSeed) {
+  Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
+  if (Game.RedealFlag) {
+    Game.StockSize = static_cast<std::int16_t>(GetStockSize());
+    return true;
+  }
+  const bool cut = Game.RoundNumber == 1 && !Peer().OnlineGame() && !Scoring.AutoPlayActive && Options.NewGameDealCut;
+  if (cut) Game.SavedSeed = -1;
+  Shuffle(false);
+  if (beforeDeal.RoundChanged()) return false;
+  if (Game.RoundNumber != 1) return true;
+  if (Scoring.AutoPlayActive || !cut) {
+    Game.GameStarter = WhoStartsGame(Game.GameNumber);
+    return true;
+  }
+  Game.SavedSeed = keptSeed;
+  const TurnMark beforeCut;
+  return CutForDeal() && !beforeCut.RoundChanged();
+}
+
+// After a pause the stock goes straight up or down to the dealer's edge.
+void MoveStockToDealer() {
+  WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
+  const QPointF dealing = Table().StockDealingPlace();
+  Table().MoveArea(TableArea::kDeckBox, dealing);
+  Table().MoveFloatCard(3, false, Table().FloatCardX(), dealing.y());
+}
+
+// The hands are dealt from the dealer's edge, with the crib card where the
+// rules deal one. False when the deal stops: automatic play is being
+// stopped, the round moved on, or a drop of the link is pending.
+bool DealHands(const TurnMark& beforeDeal) {
+  Game.StockIndex = 1;
+  Table().FloatCardToDeck(false);
+  Table().ShowArea(TableArea::kDeckBox, false);
+  if (!Options.QuickDeal) MoveStockToDealer();
+  Table().ShowArea(TableArea::kDeckBox, true);
+  Table().HideFloatCard();
+  Game.PlayedCount = 0;
+  Game.CountStart = 1;
+  Game.PreviousCountStart = 0;
+  Table().ShowStatusDisplay(kLineDealing);
+  Keeper().RedrawScoresheet();
+  DealCards();
+  if (AutoPlayStopping() || beforeDeal.RoundChanged()) return false;
+  if (Peer().DropPending() != 0) {
+    ClearMustWait();
+    return false;
+  }
+  SortOpponent();
+  if (RulesInForce().oneToCrib) DealCrib();
+  if (!Options.QuickDeal) ConcludeDeal();
+  return true;
+}
+
+// One card sound for a deal without flights; the round starts with no
+// points and an empty score log.
+void StartRoundScores() {
+  if (Options.NoAnimation && !Options.QuietDeal) {
+    WaitForSilence();
+    Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+  }
+  ClearRoundPoints();
+  Keeper().RoundScoreLogCount() = 0;
+  if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
+}
+
+// Three for the elder hand in a game's first round, where the rules give
+// them. False when the game, the round or the turn moved on while they were
+// pegged; `mark` is the turn guard of the rest of the deal.
+bool PegElderThree(bool playerStarts, TurnMark& mark) {
+  if (Game.RoundNumber != 1 || !RulesInForce().elderPegs) return true;
+  mark = TurnMark{};
+  Scoring.PegScenarioCount = 1;
+  Scoring.PegScenarioBase = 0;
+  ScoreItem& item = Scoring.PegScenario[1];
+  item = ScoreItem{};
+  item.Kind = kScoreElder;
+  item.NumCards = 1;
+  item.Card(1) = Game.Stock[Game.StockIndex];
+  item.Points = 3;
+  Scoring.PegScores[kScoreElder] = 3;
+  if (playerStarts) {
+    item.Side = kPlayerSide;
+    PegPlayerPoints();
+  } else {
+    item.Side = kOpponentSide;
+    RetotalPegScores();
+    PegOpponentPoints();
+  }
+  return !mark.Changed();
+}
+
+// The deal no longer holds the pointer, the menus or the status bar.
+void ReleaseDealBusy() {
+  Table().DrawButtonDown(kBarGameCounters);
+  Table().DrawButtonDown(kBarRoundField);
+  Shell().MouseInhibit(false);
+  Game.NewGamePending = false;
+  Table().DrawButtonDown(kBarOpponentScore);
+  Table().DrawButtonDown(kBarPlayerScore);
+  Shell().StartMenusEnabled(true);
+  Game.HandsBeingDealt = false;
+}
+
+// The dealt hand lies as backs and turns over in one piece, sorted.
+void FlipDealtHand() {
+  Table().SetPlayerStagger(0);
+  Table().PaintDealtBacks();
+  Table().SetFloatCorners(false);
+  Table().SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
+  const PlayStatusCode status = Game.PlayStatus;
+  Game.PlayStatus = kStatusDealing;
+  Table().MoveFloatCard(0, true, Table().FloatCardX(), Table().FloatCardY());
+  Game.PlayStatus = status;
+  Table().ShowPlayer(false);
+  Table().ShowArea(TableArea::kPlayerArea, true);
+  Table().HideFloatCard();
+  Table().SetPlayerStagger(100);
+}
+
+// The player's hand is lifted as dealt, sorted and turned face up, unless
+// flips are off; the opponent's hand is shown.
+void TurnOverDealtHand() {
+  WaitForSilence();
+  const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
+  if (turnHand) Table().LiftDealtHand();
+  Table().ClearPlayer(false);
+  if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
+  SortPlayer(kSortByRank);
+  Table().ShowOpponent(true);
+  if (!AutoPlayStopping() && turnHand) {
+    FlipDealtHand();
+  } else {
+    Table().SetPlayerStagger(100);
+    Table().ShowPlayer(true);
+    Table().HideFloatCard();
+  }
+  WaitForSilence();
+  Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+}
+
+// A quick deal shows both hands at once, sorted.
+void ShowHandsAtOnce() {
+  SortPlayer(kSortByRank);
+  Table().ShowOpponent(true);
+  Table().ShowPlayer(true);
+  WaitForSilence();
+  Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
+  ConcludeDeal();
+}
+
+// Showing the hands; the deal is then complete.
+void ShowDealtHands() {
+  ReleaseDealBusy();
+  if (!Options.QuickDeal)
+    TurnOverDealtHand();
+  else
+    ShowHandsAtOnce();
+  Game.PlayStatus = kStatusDealComplete;
+  Game.NewGamePending = false;
+  Table().DrawButtonDown(kBarCountField);
+  if (!Peer().OnlineGame()) EnableDoctorHand(true);
+  Game.PlayerLastTouched = 0;
+}
+
+// Online, from the second deal of a session on: both sides say they have
+// dealt. False when the online game ended meanwhile.
+bool AwaitPeerDealt() {
+  Peer().InputBusy() = false;
+  GoDoEvents();
+  if (!DealHandshake("Dp", Peer().PeerDealPending())) return false;
+  Peer().PeerDealReady() = false;
+  return true;
+}
+
+// Handing over: the round's starter is fixed, the starter card cut first
+// where the show comes first, and the round goes to the side that starts.
+void HandRoundToStarter(const TurnMark& mark, bool keptMustWait) {
+  Game.RoundStarter = WhoStartsRound(Game.RoundNumber);
+  if (RulesInForce().showFirst) {
+    CutStarter();
+    if (mark.Changed()) return;
+    Game.RoundPhase = kPhaseShow;
+  } else {
+    Game.RoundPhase = kPhaseThrow;
+  }
+  // Who dealt and who goes first, before the first move of the round.
+  Table().ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
+  if (mark.Changed()) return;
+  StartPlaying(keptMustWait);
+}
+
+}  // namespace
+
 void NewDeal() {
   TrapVoid(Loc("Gamectrl:NewDeal"), [] {
     // An online session that ends while the last round is cleared gives the
     // offline game back: this deal is not carried on over it.
     const TurnMark entry;
-    // Clearing the previous round.
-    const bool keptMustWait = Game.MustWait;
-    Game.MustWait = true;
-    Game.NewGamePending = true;
-    Scoring.PlayerRecentScore.clear();
-    Scoring.OpponentRecentScore.clear();
-    Table().ClearCounters();
-    Table().DrawButtonDown(kBarOpponentScore);
-    Table().DrawButtonDown(kBarPlayerScore);
-    Table().HideGo();
-    if (entry.TableChanged()) return;
-    // Before the last round's turn files go.
-    Keeper().KeepScoreboardWithThePlay();
-    Keeper().CleanupTurnBackups();
-    Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
-    if (Game.RoundNumber == 1)
-      Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
-    for (bool& f : Game.PlayerFreeze) f = false;
-    Game.PlayerFreezeActive = false;
-    Table().DrawButtonDown(kBarRoundField);
-    ClearRoundPoints();
-    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-    ClearPegScores();
-    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    Scoring.ClaimingMuggins = false;
-    Scoring.OpponentPegShownTurn = -1;
-    Scoring.PlayerKeptScores[0].NumCards = Scoring.OpponentKeptScores[0].NumCards = 0;
-    Game.ShowHandOwner = Game.ShowingCrib = kNobody;
-    Game.PlayerShowDone = Game.OpponentShowDone = Game.CribCounted = false;
-    Scoring.CribHiliteCount = 0;
-    Scoring.StarterHilited = false;
-    Game.CountRestartPending = false;
-    Game.ThrowPreset = false;
-    // The claim buttons of the last round's show leave the table with it.
-    Table().ShowSurface("picScoreButts", false);
-    Game.OpponentGoAt = Game.PlayerGoAt = 0;
-    Game.LastCardPegging = false;
-    ClearInGameVariables();
-    Keeper().RedrawScoresheet();
-    if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
-    if (entry.TableChanged()) return;
-    SetPlayStatus(kStatusDealing);
-    Game.RoundPhase = kPhaseDeal;
-
-    // Gathering the cards.
-    if (Game.StartedFromButton || Options.NoAnimation || Options.QuickDeal) {
-      // Nothing flies back: a stock left anywhere but where a deal leaves it
-      // is shown empty until the slide below brings it to the middle.
-      if (!Table().StockAtDealingPlace()) Table().ShowDeckNone();
-      Game.StartedFromButton = false;
-    } else {
-      Table().ReturnCardsToStock();
-    }
-    // The cards' flights let the session's end in.
-    if (entry.TableChanged()) return;
-    Table().ShowArea(TableArea::kUpcard, false);
-    Game.PileByOwner = false;
-    Table().ClearPlayerHilites();
-    Table().ClearCrib(1);
-    Table().ClearCrib(2);
-    Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
-    Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
-    if (Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
-    Shell().MouseInhibit(true);
-    const double keptSeed = Game.SavedSeed;
-    Table().ClearDiscard(true);
-    Table().ClearPlayer(true);
-    Table().ClearOpponent();
-    Options.OpponentFaceUp = Peer().OnlineGame() ? 0 : Options.ShowOpponentFaceUp;
-    Game.StockIndex = 0;
-    Game.RoundStarter = kNobody;
-    NextRoundPhase(true);
-    Game.PlayerHandCount = Game.PlayerMovingCard = Game.PlayerCardsUsed = Game.PlayerLiveCards = 0;
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-
-    if (entry.TableChanged()) return;
-    const TurnMark beforeStart;
-    InitializeGame();
-    if (beforeStart.RoundChanged()) return;
-    if (Options.TournamentSequenceCode != Game.LastTournamentCode && Options.TournamentSequenceCode >= 0 &&
-        !Peer().OnlineGame())
-      Game.RedealFlag = false;
-    Game.LastTournamentCode = Options.TournamentSequenceCode;
-    if (!Scoring.AutoPlayActive && !Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
-    if (!Table().StockAtDealingPlace()) {
-      const QPointF centre = Table().StockCentrePlace();
-      if (!Options.NoAnimation && !Options.QuickDeal) {
-        Table().SlideDeckBox(centre.x(), centre.y());
-      } else if (Table().HasTable()) {
-        Table().MoveArea(TableArea::kDeckBox, centre);
-      }
-    }
-    Table().ShowDeckBack(999);
-    if (Scoring.TutorialMode && !Scoring.TutorialOverviewShown) ShowBriefOverview();
-    Game.OnlineSeed = 0;
+    DealRun run;
+    run.keptMustWait = Game.MustWait;
+    if (!ClearPreviousRound(entry)) return;
+    if (!ReturnCardsForDeal(entry)) return;
+    if (!ClearTableForDeal(entry, run)) return;
+    if (!WaitForStartOfDeal()) return;
+    ReadyStockForShuffle();
 
     // A session that ends while the peer is awaited, its seed is awaited or
     // the cards fly takes its game off the table: nothing more is dealt on
     // the one that came back.
     const TurnMark beforeDeal;
-    const bool handshakes =
-        Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
-    if (handshakes) {
-      Peer().InputBusy() = false;
-      Table().ShowStatusDisplay(kLineAwaitingDeal);
-      if (WaitForPeer(Peer().PeerWaiting(), false)) return;
-      Peer().PeerDealPending() = false;
-      if (!DealHandshake("Dr", Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return;
-      Table().ShowStatusDisplay(kLineDealing);
-    }
+    run.handshakes = Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
+    if (run.handshakes && !AwaitPeerReadyToDeal(beforeDeal)) return;
+    if (!ShuffleAndSettleStarter(beforeDeal, run.keptSeed)) return;
+    if (!DealHands(beforeDeal)) return;
 
-    // Shuffle and the starter of the game.
-    Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
-    if (Game.RedealFlag) {
-      Game.StockSize = static_cast<std::int16_t>(GetStockSize());
-    } else {
-      const bool cut =
-          Game.RoundNumber == 1 && !Peer().OnlineGame() && !Scoring.AutoPlayActive && Options.NewGameDealCut;
-      if (cut) Game.SavedSeed = -1;
-      Shuffle(false);
-      if (beforeDeal.RoundChanged()) return;
-      if (Game.RoundNumber == 1) {
-        if (Scoring.AutoPlayActive || !cut) {
-          Game.GameStarter = WhoStartsGame(Game.GameNumber);
-        } else {
-          Game.SavedSeed = keptSeed;
-          const TurnMark beforeCut;
-          if (!CutForDeal() || beforeCut.RoundChanged()) return;
-        }
-      }
-    }
-
-    // Dealing.
-    Game.StockIndex = 1;
-    Table().FloatCardToDeck(false);
-    Table().ShowArea(TableArea::kDeckBox, false);
-    if (!Options.QuickDeal) {
-      WaitAMoment(Scoring.AutoPlayActive ? Options.AutoPlaySpeed : 150);
-      // The stock goes straight up or down to the dealer's edge.
-      const QPointF dealing = Table().StockDealingPlace();
-      Table().MoveArea(TableArea::kDeckBox, dealing);
-      Table().MoveFloatCard(3, false, Table().FloatCardX(), dealing.y());
-    }
-    Table().ShowArea(TableArea::kDeckBox, true);
-    Table().HideFloatCard();
-    Game.PlayedCount = 0;
-    Game.CountStart = 1;
-    Game.PreviousCountStart = 0;
-    Table().ShowStatusDisplay(kLineDealing);
-    Keeper().RedrawScoresheet();
-    DealCards();
-    if (AutoPlayStopping() || beforeDeal.RoundChanged()) return;
-    if (Peer().DropPending() != 0) {
-      ClearMustWait();
-      return;
-    }
-    SortOpponent();
-    if (RulesInForce().oneToCrib) DealCrib();
-    if (!Options.QuickDeal) ConcludeDeal();
     TurnMark mark;
-    if (Options.NoAnimation && !Options.QuietDeal) {
-      WaitForSilence();
-      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
-    }
-    ClearRoundPoints();
-    Keeper().RoundScoreLogCount() = 0;
-    if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
+    StartRoundScores();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
-
-    // Three for the elder hand.
-    if (Game.RoundNumber == 1 && RulesInForce().elderPegs) {
-      mark = TurnMark{};
-      Scoring.PegScenarioCount = 1;
-      Scoring.PegScenarioBase = 0;
-      ScoreItem& item = Scoring.PegScenario[1];
-      item = ScoreItem{};
-      item.Kind = kScoreElder;
-      item.NumCards = 1;
-      item.Card(1) = Game.Stock[Game.StockIndex];
-      item.Points = 3;
-      Scoring.PegScores[kScoreElder] = 3;
-      if (playerStarts) {
-        item.Side = kPlayerSide;
-        PegPlayerPoints();
-      } else {
-        item.Side = kOpponentSide;
-        RetotalPegScores();
-        PegOpponentPoints();
-      }
-      if (mark.Changed()) return;
-    }
-
-    // Showing the hands.
-    Table().DrawButtonDown(kBarGameCounters);
-    Table().DrawButtonDown(kBarRoundField);
-    Shell().MouseInhibit(false);
-    Game.NewGamePending = false;
-    Table().DrawButtonDown(kBarOpponentScore);
-    Table().DrawButtonDown(kBarPlayerScore);
-    Shell().StartMenusEnabled(true);
-    Game.HandsBeingDealt = false;
-    if (!Options.QuickDeal) {
-      WaitForSilence();
-      const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
-      if (turnHand) Table().LiftDealtHand();
-      Table().ClearPlayer(false);
-      if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
-      SortPlayer(kSortByRank);
-      Table().ShowOpponent(true);
-      if (!AutoPlayStopping() && turnHand) {
-        // The dealt hand lies as backs and turns over in one piece, sorted.
-        Table().SetPlayerStagger(0);
-        Table().PaintDealtBacks();
-        Table().SetFloatCorners(false);
-        Table().SetFlipInfo(Game.PlayerHandCount, 1, Game.PlayerHand[1]);
-        const PlayStatusCode status = Game.PlayStatus;
-        Game.PlayStatus = kStatusDealing;
-        Table().MoveFloatCard(0, true, Table().FloatCardX(), Table().FloatCardY());
-        Game.PlayStatus = status;
-        Table().ShowPlayer(false);
-        Table().ShowArea(TableArea::kPlayerArea, true);
-        Table().HideFloatCard();
-        Table().SetPlayerStagger(100);
-      } else {
-        Table().SetPlayerStagger(100);
-        Table().ShowPlayer(true);
-        Table().HideFloatCard();
-      }
-      WaitForSilence();
-      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
-    } else {
-      SortPlayer(kSortByRank);
-      Table().ShowOpponent(true);
-      Table().ShowPlayer(true);
-      WaitForSilence();
-      Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
-      ConcludeDeal();
-    }
-    Game.PlayStatus = kStatusDealComplete;
-    Game.NewGamePending = false;
-    Table().DrawButtonDown(kBarCountField);
-    if (!Peer().OnlineGame()) EnableDoctorHand(true);
-    Game.PlayerLastTouched = 0;
-
-    if (handshakes) {
-      Peer().InputBusy() = false;
-      GoDoEvents();
-      if (!DealHandshake("Dp", Peer().PeerDealPending())) return;
-      Peer().PeerDealReady() = false;
-    }
-
-    // Handing over.
-    Game.RoundStarter = WhoStartsRound(Game.RoundNumber);
-    if (RulesInForce().showFirst) {
-      CutStarter();
-      if (mark.Changed()) return;
-      Game.RoundPhase = kPhaseShow;
-    } else {
-      Game.RoundPhase = kPhaseThrow;
-    }
-    // Who dealt and who goes first, before the first move of the round.
-    Table().ShowStarter(Game.RoundStarter == kOpponentSide ? kOpponentSide : kPlayerSide);
-    if (mark.Changed()) return;
-    StartPlaying(keptMustWait);
+    if (!PegElderThree(playerStarts, mark)) return;
+    ShowDealtHands();
+    if (run.handshakes && !AwaitPeerDealt()) return;
+    HandRoundToStarter(mark, run.keptMustWait);
   });
 }
