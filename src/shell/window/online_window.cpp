@@ -32,6 +32,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
+#include "shell/commands/toolbar.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"

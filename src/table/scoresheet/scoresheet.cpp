@@ -16,6 +16,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/round_end.h"
 #include "table/cards/cards_state.h"
+#include "table/cards/peg_board.h"
 #include "table/display/display_services.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
