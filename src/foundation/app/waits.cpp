@@ -31,7 +31,6 @@ void GoDoEvents() {
 
 std::int32_t ElapsedTime(int mode) {
   return Trap<std::int32_t>(Loc("General:ElapsedTime", mode), 0, [&]() -> std::int32_t {
-    GoDoEvents();
     const std::uint32_t now = platform::TickCount();
     if (mode == 1) {
       App.TickMark = now;

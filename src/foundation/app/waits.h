@@ -6,8 +6,10 @@
 
 // One guarded pass of the event pump; InDoEvents is set while any pass runs.
 void GoDoEvents();
-// Mode 1 sets the program's one tick mark and returns 0; any other mode
-// returns the milliseconds since the mark, right across the counter's wrap.
+// A plain clock read that lets no event run: mode 1 sets the program's one
+// tick mark and returns 0; any other mode returns the milliseconds since the
+// mark, right across the counter's wrap. A timed wait pumps the events itself
+// (GoDoEvents) where it means to let them run.
 std::int32_t ElapsedTime(int mode);
 // Waits more than ms milliseconds (automatic play told to stop ends it early).
 void ForceWait(int ms);

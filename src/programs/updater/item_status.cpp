@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/desktop/palette16.h"
 #include "programs/updater/helpers.h"
 #include "programs/updater/main_window.h"
 #include "programs/updater/transfers.h"
@@ -15,11 +16,11 @@ namespace updater {
 
 namespace {
 
-const QColor kBlack(0, 0, 0);
-const QColor kBlue(0, 0, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(128, 0, 0);
-const QColor kGrey(128, 128, 128);
+const QColor kBlack = platform::Colour(platform::Colour16::Black);
+const QColor kBlue = platform::Colour(platform::Colour16::DarkBlue);
+const QColor kGreen = platform::Colour(platform::Colour16::DarkGreen);
+const QColor kRed = platform::Colour(platform::Colour16::DarkRed);
+const QColor kGrey = platform::Colour(platform::Colour16::Grey);
 
 bool IsPreRelease(const QString& itemVersion, std::int32_t itemBuild) {
   return itemVersion == "1.0" && QString::number(itemBuild).left(4) == "1000";

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/core/folders.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/system_box.h"
 #include "programs/updater/helpers.h"
 #include "programs/updater/install_handover.h"
@@ -335,7 +336,7 @@ void OnUpd::RetrieveItems() {
       lblMess[i]->setFont(bold);
       lblMess[i]->setText("Ready for install");
       lblSize[i]->clear();
-      SetRowColor(i, QColor(0, 128, 0));
+      SetRowColor(i, platform::Colour(platform::Colour16::DarkGreen));
       ++Upd.ReadyCount;
     } else if (Upd.SkipPressed && !Upd.StopPressed) {
       SetStatusLine("Download skipped.");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "platform/desktop/palette16.h"
 #include "programs/updater/helpers.h"
 #include "programs/updater/main_window.h"
 #include "programs/updater/updater_state.h"
@@ -27,7 +28,7 @@ ProgressForm::ProgressForm(QWidget* owner)
   Label5 = MakeLabel(this, TwipsRect(630, 1170, 2580, 195), Qt::AlignCenter);
   Label5->setAutoFillBackground(true);
   QPalette bar = Label5->palette();
-  bar.setColor(QPalette::Window, QColor(0, 255, 0));
+  bar.setColor(QPalette::Window, platform::Colour(platform::Colour16::LightGreen));
   Label5->setPalette(bar);
   Statuslab = MakeLabel(this, TwipsRect(480, 1440, 2895, 255), Qt::AlignCenter);
   cmddownskip = new QPushButton("Skip", this);

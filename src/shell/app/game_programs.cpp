@@ -54,10 +54,12 @@ QWidget* game_shell::LinkedProgActive() {
 
 void game_shell::WaitforLinkedProgram() {
   TrapVoid(Loc("General:WaitforLinkedProgram"), [] {
+    GoDoEvents();
     ElapsedTime(1);
     bool seen = false;
     for (;;) {
       platform::ProcessPendingEvents();
+      GoDoEvents();
       const std::int32_t elapsed = ElapsedTime(2);
       if (!seen && LinkedProgActive()) seen = true;
       if (seen) {

@@ -16,10 +16,14 @@
 
 void game_shell::ForceWait(int ms) {
   TrapVoid(Loc("General:ForceWait", ms), [&] {
+    // Every pass lets the pending events run twice: once plainly and once
+    // through the guarded pump just before the clock is read.
+    GoDoEvents();
     ElapsedTime(1);
     for (;;) {
       platform::ProcessPendingEvents();
       if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop) return;
+      GoDoEvents();
       const std::int32_t elapsed = ElapsedTime(2);
       if (elapsed > ms) return;
       if (App.ShutdownComplete) return;

@@ -11,6 +11,7 @@
 #include "shell/app/layer_services.h"
 #include "shell/app/offline_game.h"
 #include "shell/commands/commands_state.h"
+#include "shell/commands/toolbar.h"
 #include "shell/window/online_window.h"
 #include "table/display/icons_form.h"
 #include "table/display/rules_panel.h"

@@ -27,6 +27,7 @@
 #include "shell/app/entry.h"
 #include "shell/app/grey_out.h"
 #include "shell/commands/commands_state.h"
+#include "shell/commands/toolbar.h"
 #include "shell/window/main_form.h"
 #include "shell/window/menus.h"
 #include "table/audio/audio_state.h"

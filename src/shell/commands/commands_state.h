@@ -29,17 +29,10 @@ void DisableMenus();
 // Enables or disables the items and buttons that would change the game
 // during an online game.
 void OnlineMenusEnable(bool enabled);
-// The tool bar's buttons by the online state, and its mute buttons pressed while muted.
-void CheckOnlineButtons();
-void CheckMuteButtons();
-// Puts back the player's arrangement of the tool bar.
-void RecoverBar();
 // Unloads the splash window when it is up.
 void CloseSplash();
 // Opens help at a context number (-1 the index).
 void ShowHelp(int topic);
-// The tip of the day, when a tip can be shown.
-void DisplayTip();
 // The tool bar (the widget "Toolbar" on the main window's client surface):
 // its height in pixels while it is docked at the top and shown, its width
 // while it is docked at the left (the LeftToolbar preference) and shown.

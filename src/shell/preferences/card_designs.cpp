@@ -10,15 +10,9 @@
 #include "shell/preferences/config_state.h"
 #include "table/cards/card_layout.h"
 #include "table/cards/cards_state.h"
+#include "table/cards/layout_file.h"
 
 namespace {
-
-QString TrimBlanks(const QString& s) {
-  int a = 0, b = int(s.size());
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return s.mid(a, b - a);
-}
 
 // Adds the layout files of one folder; false once the table is full.
 bool ScanFolder(const QString& folder, short source) {
@@ -98,22 +92,11 @@ void LoadCardBackCombo(const QString& design) {
     QFile f(path);
     // A design removed since it was listed simply has no back names.
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = QString::fromUtf8(f.read(256 * 1024)).split('\n');
-    int lineNo = 0;
-    for (QString raw : lines) {
-      ++lineNo;
-      if (raw.endsWith('\r')) raw.chop(1);
-      const QString line = TrimBlanks(raw);
-      if (line.isEmpty() || line.startsWith('\'')) continue;
-      const int eq = int(line.indexOf('='));
-      if (eq < 0) {
-        ShowMessage(InvalidDesignText(path, lineNo, "the line has no \"=\""), 1, "OK", "", "", "", 1,
-                    "Invalid Card Design");
-        return;
-      }
-      const QString key = TrimBlanks(line.left(eq));
-      static const QStringList kBackKeys{"BackName1", "BackName2", "BackName3", "BackName4", "BackName5", "BackName6"};
-      if (kBackKeys.contains(key)) Config.Combo1.AddItem(TrimBlanks(line.mid(eq + 1)));
-    }
+    const LayoutText text = ParseLayoutText(QString::fromUtf8(f.read(256 * 1024)));
+    for (const LayoutEntry& e : text.entries)
+      if (IsBackNameKey(e.key)) Config.Combo1.AddItem(e.value);
+    if (!text.Complete())
+      ShowMessage(InvalidDesignText(path, text.fault.line, text.fault.reason), 1, "OK", "", "", "", 1,
+                  "Invalid Card Design");
   });
 }

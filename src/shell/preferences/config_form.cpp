@@ -30,6 +30,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/rule_mask.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
@@ -118,7 +119,8 @@ struct NavEntry {
   const char* caption;
   QColor colour;
 };
-const QColor kDarkGreen(0, 64, 0), kDarkRed(128, 0, 0), kDarkBlue(0, 0, 128);
+const QColor kDarkGreen(0, 64, 0), kDarkRed = platform::Colour(platform::Colour16::DarkRed),
+                                   kDarkBlue = platform::Colour(platform::Colour16::DarkBlue);
 const NavEntry kNavButtons[] = {
     {0, "Screen", kDarkGreen},   {1, "Colors", kDarkGreen},    {2, "Cards", kDarkRed},      {3, "Card Back", kDarkRed},
     {17, "Mouse", kDarkRed},     {19, "Microphone", kDarkRed}, {4, "Dealing", kDarkBlue},   {5, "Animation", kDarkBlue},

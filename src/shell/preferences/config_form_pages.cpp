@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/palette16.h"
 #include "shell/app/colours.h"
 #include "shell/preferences/audio_pages.h"
 #include "shell/preferences/card_pages.h"
@@ -89,7 +90,7 @@ QLineEdit* FileBox(QGroupBox* frame, const QString& name, std::array<QPushButton
 
 void DarkRed(QLabel* label) {
   QPalette dark = label->palette();
-  dark.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  dark.setColor(QPalette::WindowText, platform::Colour(platform::Colour16::DarkRed));
   label->setPalette(dark);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/palette16.h"
 #include "shell/commands/help.h"
 #include "shell/record_windows/record_windows.h"
 #include "table/audio/audio_state.h"
@@ -110,7 +111,7 @@ PrefNegForm::PrefNegForm(QWidget* parent) : QDialog(parent) {
   Label1 = new QLabel("(\"N\" indicates that the preference is associated with Noddy)", this);
   Label1->setAlignment(Qt::AlignCenter);
   QPalette blue = Label1->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  blue.setColor(QPalette::WindowText, platform::Colour(platform::Colour16::DarkBlue));
   Label1->setPalette(blue);
   // As wide as the window: the note does not fit the narrower place at this font.
   PlaceInTwips(Label1, 120, 3060, 6675, 240);
@@ -216,7 +217,9 @@ void PrefNegForm::CheckPrefNeqButtons(int index) {
       font.setBold(differs);
       box->setFont(font);
       QPalette palette = box->palette();
-      const QColor colour = !differs ? QColor(Qt::black) : box->isChecked() ? QColor(128, 0, 0) : QColor(0, 128, 0);
+      const QColor colour = !differs           ? QColor(Qt::black)
+                            : box->isChecked() ? platform::Colour(platform::Colour16::DarkRed)
+                                               : platform::Colour(platform::Colour16::DarkGreen);
       palette.setColor(QPalette::WindowText, colour);
       palette.setColor(QPalette::ButtonText, colour);
       box->setPalette(palette);

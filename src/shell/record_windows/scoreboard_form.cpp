@@ -19,6 +19,7 @@
 #include "foundation/app/pointers.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/desktop/palette16.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
@@ -197,7 +198,7 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
         SetControl2D(w);
       for (QRadioButton* o : SkillOption) {
         QPalette grey = o->palette();
-        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        grey.setColor(QPalette::Window, platform::Colour(platform::Colour16::LightGrey));
         o->setPalette(grey);
         o->setAutoFillBackground(true);
       }
@@ -341,7 +342,8 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
         selectedStockSize_ = r.stockSize;
         selectedSeed_ = r.seed;
         p.fillRect(0, y, page.width(), static_cast<int>(h + 0.5),
-                   selectedStockSize_ != 0 ? QColor(0, 255, 0) : QColor(0, 255, 255));
+                   selectedStockSize_ != 0 ? platform::Colour(platform::Colour16::LightGreen)
+                                           : platform::Colour(platform::Colour16::LightCyan));
         rowHighlighted_ = true;
       }
       p.setPen(ToQColor(r.player > r.opponent ? Options.ScoreWinColor : Options.ScoreLossColor));

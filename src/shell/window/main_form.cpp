@@ -26,6 +26,7 @@
 #include "foundation/settings/safe_mode.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/core/folders.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
@@ -172,7 +173,7 @@ void MainForm::CreateTutorialPanel() {
   Line1->setObjectName("Line1");
   Line1->setAutoFillBackground(true);
   QPalette grey = Line1->palette();
-  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  grey.setColor(QPalette::Window, platform::Colour(platform::Colour16::Grey));
   Line1->setPalette(grey);
 }
 

@@ -59,6 +59,7 @@
 #include "table/display/card_geometry.h"
 #include "table/display/display_state.h"
 #include "table/display/redraw.h"
+#include "table/display/rules_panel.h"
 #include "table/display/status_layout.h"
 #include "table/display/table_cards.h"
 #include "table/display/table_layout.h"

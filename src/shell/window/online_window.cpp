@@ -27,10 +27,12 @@
 #include "online/online_state.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/system_box.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
+#include "shell/commands/toolbar.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
@@ -40,11 +42,11 @@
 namespace {
 
 // The 16-colour palette's entries the window uses.
-const QColor kBlack(0, 0, 0);
-const QColor kMagenta(128, 0, 128);
-const QColor kGrey(128, 128, 128);
-const QColor kLightBlue(0, 0, 255);
-const QColor kLightGreen(0, 255, 0);
+const QColor kBlack = platform::Colour(platform::Colour16::Black);
+const QColor kMagenta = platform::Colour(platform::Colour16::Magenta);
+const QColor kGrey = platform::Colour(platform::Colour16::Grey);
+const QColor kLightBlue = platform::Colour(platform::Colour16::LightBlue);
+const QColor kLightGreen = platform::Colour(platform::Colour16::LightGreen);
 
 // Controls that stand on the window are placed in pixels, those in the
 // frame in twips of 15 to the pixel.

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -12,6 +11,7 @@
 #include "platform/core/folders.h"
 #include "platform/desktop/picture_box.h"
 #include "table/cards/cards_state.h"
+#include "table/cards/layout_file.h"
 
 namespace {
 
@@ -24,28 +24,6 @@ const CardSizeInfo kSizes[4] = {
 
 // Sheets are at most the largest size; anything bigger is refused unread.
 constexpr int kMaxSheetSide = 1024;
-
-QString TrimBlanks(const QString& s) {
-  int a = 0, b = int(s.size());
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return s.mid(a, b - a);
-}
-
-// A malformed line: the design is reported and the read stops.
-struct Malformed {
-  QString reason;
-};
-
-short ToShort(const QString& text) {
-  static const QRegularExpression number("^[+-]?[0-9]+$");
-  const QString t = TrimBlanks(text);
-  if (!number.match(t).hasMatch()) throw Malformed{"\"" + t + "\" is not a number"};
-  bool ok = false;
-  const int v = t.toInt(&ok);
-  if (!ok || v < -32768 || v > 32767) throw Malformed{"\"" + t + "\" is out of range"};
-  return short(v);
-}
 
 QColor PixelAt(const QImage& img, int x, int y) {
   if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return QColor();
@@ -155,45 +133,26 @@ bool GetParameters() {
       return false;
     }
     if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) throw ProgramError(53, "File not found: " + L.LayoutFilePath);
-    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    const LayoutText text = ParseLayoutText(QString::fromUtf8(f.readAll()));
     f.close();
-    int lineNo = 0;
     try {
-      for (QString raw : lines) {
-        ++lineNo;
-        if (raw.endsWith('\r')) raw.chop(1);
-        const QString line = TrimBlanks(raw);
-        if (line.isEmpty() || line.startsWith('\'')) continue;
-        const int eq = int(line.indexOf('='));
-        if (eq < 0) throw Malformed{"the line has no \"=\""};
-        const QString key = TrimBlanks(line.left(eq));
-        const QString value = TrimBlanks(line.mid(eq + 1));
-        std::array<short, 4> list{};
-        int count = 0;
-        const bool isList = value.contains(',');
-        if (isList) {
-          const QStringList pieces = value.split(',');
-          if (pieces.size() > 4) throw Malformed{"more than four values"};
-          for (const QString& p : pieces) list[count++] = ToShort(p);
-        }
-        auto number = [&]() -> short { return isList ? list[0] : ToShort(value); };
-        auto text = [&]() -> QString {
-          if (isList) throw Malformed{"a text value must not contain a comma"};
-          return value;
-        };
+      for (const LayoutEntry& e : text.entries) {
+        // A list is checked whatever its key, also one the reader passes over.
+        const std::array<short, 4> list = e.IsList() ? e.List() : std::array<short, 4>{};
         auto takeList = [&](auto& field) {
-          if (isList) {
+          if (e.IsList()) {
             for (size_t i = 0; i < field.size(); ++i) field[i] = list[i];
           } else {
-            field[0] = ToShort(value);
+            field[0] = e.Number();
           }
         };
-        if (key.startsWith("BackName") && key.size() == 9 && key[8] >= '1' && key[8] <= '6') {
-          text();
+        const QString& key = e.key;
+        if (IsBackNameKey(key)) {
+          e.Text();
         } else if (key == "ImageSource") {
-          L.ImageSource = text();
+          L.ImageSource = e.Text();
         } else if (key == "ImageFile") {
-          const QString file = text();
+          const QString file = e.Text();
           L.ImageFolder = App.InstallFolder + "/" + L.ImageSource + "/Images";
           QImage sheet;
           const bool plain = IsPlainFileName(L.ImageSource) && IsPlainFileName(file);
@@ -214,27 +173,27 @@ bool GetParameters() {
           L.SheetSizeCode = code;
           L.ImageFile = file;
         } else if (key == "DeckName") {
-          L.DeckName = text();
+          L.DeckName = e.Text();
         } else if (key == "DeckSizeMake") {
-          L.DeckSizeMake = number();
+          L.DeckSizeMake = e.Number();
         } else if (key == "PipSuitX") {
-          L.PipSuitX = number();
+          L.PipSuitX = e.Number();
         } else if (key == "PipSuitY") {
-          L.PipSuitY = number();
+          L.PipSuitY = e.Number();
         } else if (key == "PicSuitX") {
-          L.PicSuitX = number();
+          L.PicSuitX = e.Number();
         } else if (key == "PicSuitY") {
-          L.PicSuitY = number();
+          L.PicSuitY = e.Number();
         } else if (key == "Corners") {
-          L.Corners = number();
+          L.Corners = e.Number();
         } else if (key == "CornerWidth") {
-          L.CornerWidth = number();
+          L.CornerWidth = e.Number();
         } else if (key == "CornerHeight") {
-          L.CornerHeight = number();
+          L.CornerHeight = e.Number();
         } else if (key == "CardIndSuitY") {
-          L.CardIndSuitY = number();
+          L.CardIndSuitY = e.Number();
         } else if (key == "CardIndNumY") {
-          L.CardIndNumY = number();
+          L.CardIndNumY = e.Number();
         } else if (key == "CentPipAdjY") {
           takeList(L.CentPipAdjY);
         } else if (key == "PicSuitSide") {
@@ -242,19 +201,21 @@ bool GetParameters() {
         } else if (key == "RightPicOffset") {
           takeList(L.RightPicOffset);
         } else if (key == "PictureSym") {
-          L.PictureSym = number();
+          L.PictureSym = e.Number();
         } else if (key == "CardFrame") {
-          L.CardFrame = number();
+          L.CardFrame = e.Number();
         } else if (key == "CardOverlay") {
           takeList(L.CardOverlay);
         } else if (key == "FixedJokers") {
-          L.FixedJokers = number();
+          L.FixedJokers = e.Number();
         }
       }
-    } catch (const Malformed& bad) {
+      // The lines before a malformed one are read; the reading stops there.
+      if (!text.Complete()) throw text.fault;
+    } catch (const LayoutFault& bad) {
       // A layout file may come from the user's own folder: a bad one makes
       // the design unusable, not the program.
-      TellDesignTrouble(InvalidDesignText(L.LayoutFilePath, lineNo, bad.reason), 1, "Invalid Card Design");
+      TellDesignTrouble(InvalidDesignText(L.LayoutFilePath, bad.line, bad.reason), 1, "Invalid Card Design");
       return false;
     }
     L.SheetWidth = short(Cards.Picture2.isNull() ? 0 : Cards.Picture2.width());

@@ -87,6 +87,3 @@ extern CardsState Cards;
 void ResetCardsState();
 
 inline constexpr int kMaxCardDesigns = 100;
-
-// The cribbage board (table/cards/peg_board.h).
-void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponentFront);

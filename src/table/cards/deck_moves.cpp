@@ -59,9 +59,12 @@ void CloseHand(int side) {
     const double s0 = step;
     const int total = NormalFightTime();
     const int n = total / 15;
+    // The events run at the start and before every read of the clock.
+    GoDoEvents();
     ElapsedTime(1);
     for (int i = 1; i <= n; ++i) {
       if (App.ShuttingDown) break;
+      GoDoEvents();
       const std::int32_t t = ElapsedTime(2);
       const double due = static_cast<double>(total) * i / n;
       if (t > due) continue;  // late: the next step drawn shows the hand as far closed as its time asks
@@ -73,7 +76,9 @@ void CloseHand(int side) {
         step = 1;
         break;
       }
-      while (ElapsedTime(2) < due && !App.ShuttingDown) {
+      for (;;) {
+        GoDoEvents();
+        if (ElapsedTime(2) >= due || App.ShuttingDown) break;
         GoDoEvents();
         platform::YieldBriefly();
       }

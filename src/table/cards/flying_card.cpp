@@ -112,6 +112,9 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
       }
     }
 
+    // A flight lets the pending events run at its start and before every
+    // read of the clock.
+    GoDoEvents();
     ElapsedTime(1);
     Animation.FlightSteps = NormalFightTime() / 20;
     const long n = static_cast<long>(Animation.FlightSteps);
@@ -160,10 +163,12 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
       // the flight.
       const long due = RoundEven(static_cast<double>(flightTime) * i / n);
       const double before = static_cast<double>(flightTime) * (i - 1) / n;
+      GoDoEvents();
       std::int32_t now = ElapsedTime(2);
       while (now <= before && !App.ShutdownComplete) {
         GoDoEvents();
         platform::YieldBriefly();
+        GoDoEvents();
         now = ElapsedTime(2);
       }
       if (!(i == 1 || i == n || now <= due)) continue;

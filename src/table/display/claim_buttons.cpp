@@ -7,6 +7,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/rules.h"
@@ -214,7 +215,7 @@ void SetScoreButtons(bool force) {
       // A sunken single border round the row.
       QPainter p(&box->Surface());
       const int w = box->width() - 1, h = box->height() - 1;
-      p.setPen(QColor(128, 128, 128));
+      p.setPen(platform::Colour(platform::Colour16::Grey));
       p.drawLine(0, 0, w, 0);
       p.drawLine(0, 0, 0, h);
       p.setPen(Qt::white);

@@ -13,6 +13,7 @@
 #include "table/display/display_state.h"
 #include "table/display/go_marker.h"
 #include "table/display/hands.h"
+#include "table/display/rules_panel.h"
 #include "table/display/shell_view.h"
 #include "table/display/status_bar.h"
 #include "table/display/table_cards.h"

@@ -10,6 +10,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/preferences_io.h"
 #include "online/online_state.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
@@ -33,12 +34,12 @@
 namespace {
 
 // Colours of the bar's panels.
-const QColor kLightGreen(0, 255, 0);
-const QColor kLightCyan(0, 255, 255);
-const QColor kLightRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kDarkGreen(0, 128, 0);
-const QColor kGrey(128, 128, 128);
+const QColor kLightGreen = platform::Colour(platform::Colour16::LightGreen);
+const QColor kLightCyan = platform::Colour(platform::Colour16::LightCyan);
+const QColor kLightRed = platform::Colour(platform::Colour16::LightRed);
+const QColor kYellow = platform::Colour(platform::Colour16::Yellow);
+const QColor kDarkGreen = platform::Colour(platform::Colour16::DarkGreen);
+const QColor kGrey = platform::Colour(platform::Colour16::Grey);
 const QColor kSpeechGreen(149, 255, 149);
 const QColor kSpeechRed(255, 85, 85);
 

@@ -47,5 +47,3 @@ void ShowExCards(bool review);
 void ShowOppExCards();
 // The back in the starter's box.
 void ShowTrump(int card, bool makeVisible);
-// The rules panel (table/display/rules_panel.h).
-void ShowRules();

@@ -6,6 +6,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/rules.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QColor kNameInk(128, 0, 0);   // dark red
-const QColor kCountInk(0, 0, 255);  // light blue
+const QColor kNameInk = platform::Colour(platform::Colour16::DarkRed);
+const QColor kCountInk = platform::Colour(platform::Colour16::LightBlue);
 
 QString OpponentSkillName() {
   const int skill = Options.OpponentSkill;

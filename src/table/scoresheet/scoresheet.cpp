@@ -9,12 +9,14 @@
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/round_end.h"
 #include "table/cards/cards_state.h"
+#include "table/cards/peg_board.h"
 #include "table/display/display_services.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
@@ -23,7 +25,7 @@
 namespace {
 
 constexpr const char* kHandwritingFont = "Larkmoor";
-const QColor kHandwritingInk(0, 0, 128);  // dark blue
+const QColor kHandwritingInk = platform::Colour(platform::Colour16::DarkBlue);
 
 // The default size of a stand-alone surface, until a window lays it out.
 constexpr int kSheetWidth = 150;

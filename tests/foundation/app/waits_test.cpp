@@ -41,6 +41,17 @@ TEST_F(Waits, ElapsedTimeIsRightAcrossTheCountersWrap) {
   }
 }
 
+TEST_F(Waits, ReadingTheClockLetsNoEventRun) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  ElapsedTime(1);
+  ElapsedTime(2);
+  EXPECT_FALSE(ran) << "a clock read ran a pending event";
+  EXPECT_FALSE(App.InDoEvents);
+  GoDoEvents();
+  EXPECT_TRUE(ran) << "the pump runs what the clock read left pending";
+}
+
 TEST_F(Waits, ForceWaitLastsMoreThanItsTime) {
   step = 1;
   const std::uint32_t begin = now;
