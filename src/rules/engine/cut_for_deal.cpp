@@ -126,3 +126,5 @@ bool CutForDeal() {
     return true;
   });
 }
+
+void AskToCut() { Game.CutForDealState = 2; }

@@ -27,3 +27,5 @@ void ShowFreshGameState() {
   Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
   Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
 }
+
+void PutBackDeal(const DealState& deal) { static_cast<DealState&>(Game) = deal; }

@@ -192,3 +192,5 @@ void ResetGameState();
 void ShowFreshGameState();
 // No points in the round yet (and none of them in the scores).
 void ClearRoundPoints();
+// The deal kept before an online session goes back on the table, whole.
+void PutBackDeal(const DealState& deal);

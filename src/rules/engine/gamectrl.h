@@ -31,3 +31,19 @@ void ClearInGameVariables();
 // states kept (and any the display asked for meanwhile) back.
 void DisableScoreButs();
 void EnableScoreButs();
+
+// Whether a game is in progress: false once a game is resumed or dealt.
+void NoteNewGamePending(bool pending);
+// No game is in progress: the round waits for the deal of a new game.
+void AwaitNewGame();
+// The points goal of the rules in force becomes the game's.
+void ApplyPointsGoal();
+// A side's hand has left the table: none of its cards is live.
+void ForgetLiveCards(SideCode side);
+// A game or a round is being restarted (the table set-up reads it).
+void BeginRestart();
+void EndRestart();
+// No turn file is kept: there is no turn to go back to.
+void ForgetSavedTurns();
+// The throw is complete: the round goes on to the play.
+void EnterPlayPhase();

@@ -488,3 +488,15 @@ void PlayerPassing() {
 }
 
 bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }
+
+void FocusPlayerCard(int slot) { Game.PlayerFocusCard = static_cast<std::int16_t>(slot); }
+
+void NotePlayerMovingCard(int slot) { Game.PlayerMovingCard = static_cast<std::int16_t>(slot); }
+
+void SelectPlayerCard(int slot) {
+  if (Game.PlayerSelected[slot]) return;
+  Game.PlayerSelected[slot] = true;
+  ++Game.PlayerSelectedCount;
+}
+
+void NotePlayerLastTouched(int slot) { Game.PlayerLastTouched = static_cast<std::int16_t>(slot); }

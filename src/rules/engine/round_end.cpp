@@ -508,3 +508,5 @@ void EndRound(bool quiet) {
     EndOfRound(mark, display);
   });
 }
+
+void NoteResultsWindowOpen(bool open) { Game.ResultsWindowOpen = open; }

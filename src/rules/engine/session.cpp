@@ -254,7 +254,7 @@ void ExeSwitch() {
     const QString argument = Game.SwitchPlayerName + row.extension + "!SWITCH!";
     const QString program = App.ProgramFolder + "/" + row.program;
     if (row.program.isEmpty() || !QProcess::startDetached(program, {argument})) {
-      Shell().SwitchGame() = 0;
+      Shell().DropSwitchGame();
       Shell().GreyOut(false);
       // The switch was announced: say that it did not happen.
       ShowMessage("The linked program could not be started.", 1, "OK", "", "", "", 1, kAppName);
@@ -270,4 +270,31 @@ void SpeakSwitch() {
     else if (row >= 1 && row <= 8 && !SuiteProgram(row).announcement.isEmpty())
       Sound().SpeakOut(0, SuiteProgram(row).announcement);
   });
+}
+
+void NoteCommandLine(const QString& file, const QString& nextPlayer) {
+  Game.CommandLineFile = file;
+  Game.NextPlayerName = nextPlayer;
+}
+
+void NoteNextPlayerName(const QString& name) { Game.NextPlayerName = name; }
+
+void NoteSwitchPlayerName(const QString& name) { Game.SwitchPlayerName = name; }
+
+void NoteStartupRestore(int result, const QString& notice, const QString& resumeNote) {
+  Game.BackupRestoreResult = static_cast<std::int16_t>(result);
+  Game.SavedGameNotice = notice;
+  Game.ResumeNote = resumeNote;
+}
+
+void NoteSavedGameNotice(const QString& notice) { Game.SavedGameNotice = notice; }
+
+void NoteResumedAtStart() {
+  Game.ResumedAtStart = true;
+  Game.NewGamePending = false;
+}
+
+void StartFromFirstRound() {
+  Game.RoundNumber = 1;
+  Game.GameStarter = kPlayerSide;
 }

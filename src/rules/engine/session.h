@@ -28,3 +28,20 @@ struct SuiteRow {
   QString program, extension, announcement, caption;
 };
 SuiteRow SuiteProgram(int row);
+
+// What the command line named: the scoreboard file ("newfilecreated" when the
+// start made it) and the player to start with.
+void NoteCommandLine(const QString& file, const QString& nextPlayer);
+// The player to change to next, and the player handed to a linked program.
+void NoteNextPlayerName(const QString& name);
+void NoteSwitchPlayerName(const QString& name);
+// What start-up did with the saved game, told when start-up completes: why it
+// was not resumed (1..4, 0 it was), the notice to show and the status line
+// of a resume from a turn file.
+void NoteStartupRestore(int result, const QString& notice, const QString& resumeNote);
+// The notice alone: a saved game kept aside in safe mode.
+void NoteSavedGameNotice(const QString& notice);
+// The saved game was resumed at start-up: a game is in progress.
+void NoteResumedAtStart();
+// The first game of the program's run starts from round 1 with the player.
+void StartFromFirstRound();

@@ -70,9 +70,12 @@ class ShellControl {
     return 1;
   }
 
-  // Values of the layers above that the rules read and write.
-  virtual bool& MenuBusy() { return quiet_.MenuBusy; }
-  virtual int& SwitchGame() { return quiet_.SwitchGame; }
+  // Whether the menus refuse commands while the game is busy, and their release.
+  virtual bool MenuBusy() { return quiet_.MenuBusy; }
+  virtual void ClearMenuBusy() { quiet_.MenuBusy = false; }
+  // The linked program chosen for a switch (0 none), and the switch given up.
+  virtual int SwitchGame() { return quiet_.SwitchGame; }
+  virtual void DropSwitchGame() { quiet_.SwitchGame = 0; }
 
  private:
   struct Quiet {

@@ -365,7 +365,7 @@ void Start() {
     Table().ShowStatusDisplay(kLineAutoStarting);
     Scoring.AutoPlayerSkill = 5;
     Options.AutoPlaySpeed = Scoring.TutorialMode ? 800 : StoredSpeed();
-    Shell().MenuBusy() = false;
+    Shell().ClearMenuBusy();
   }
   Scoring.AutoPlayActive = true;
   if (Scoring.AutoPlayMode) {
@@ -506,3 +506,15 @@ void OnlineAutoLoop(bool on) {
     Table().RefreshPegButtons();
   });
 }
+
+void ClearAutoPlayModes() {
+  Scoring.AutoPlayActive = false;
+  Scoring.AutoPlayMode = false;
+}
+
+void ChooseAutoPlayMode(bool autoPlayMode, bool tutorialMode) {
+  Scoring.AutoPlayMode = autoPlayMode;
+  Scoring.TutorialMode = tutorialMode;
+}
+
+void RunTutorialAhead() { Scoring.StepRunAhead = true; }

@@ -24,3 +24,10 @@ int ShowAutoStepStart();
 // The tutorial's overview of the game; unless the user stops there, the
 // tutorial panel opens under the status bar.
 void ShowBriefOverview();
+// No self-playing run: neither active nor chosen (a session's end takes it down).
+void ClearAutoPlayModes();
+// The mode the next EnactAutoPlay(true) sets up: AutoPlay, the tutorial, or
+// AutoStep when neither.
+void ChooseAutoPlayMode(bool autoPlayMode, bool tutorialMode);
+// The tutorial's Next with Shift: it runs ahead to the next note.
+void RunTutorialAhead();

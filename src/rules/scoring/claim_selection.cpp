@@ -6,6 +6,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/table_view.h"
+#include "rules/scoring/playlogic.h"
 #include "rules/scoring/scoring_state.h"
 
 void LoadPlayerPegSelection(int card) {
@@ -68,4 +69,41 @@ int CurrentlyHilited() {
     return Game.PlayerSelectedCount + Scoring.CribHiliteCount + Scoring.DiscardHiliteCount +
            (Scoring.StarterHilited ? 1 : 0);
   });
+}
+
+void MarkStarter(bool marked) { Scoring.StarterHilited = marked; }
+
+void MarkCribCard(int index) { Scoring.CribHilites[index] = true; }
+
+void TogglePileMarks(int position) {
+  if (Scoring.DiscardHilites[position]) {
+    for (int k = 1; k <= position; ++k)
+      if (Scoring.DiscardHilites[k]) {
+        Scoring.DiscardHilites[k] = false;
+        --Scoring.DiscardHiliteCount;
+      }
+  } else {
+    for (int k = Game.PlayedCount; k >= position; --k)
+      if (k <= 11 && !Scoring.DiscardHilites[k]) {
+        Scoring.DiscardHilites[k] = true;
+        ++Scoring.DiscardHiliteCount;
+      }
+  }
+}
+
+void ForgetClaimVerdict() { Scoring.ClaimAccepted = false; }
+
+void AtFullSkill(const std::function<void()>& step) {
+  const std::int16_t skill = Scoring.SkillInForce;
+  Scoring.SkillInForce = 5;
+  step();
+  Scoring.SkillInForce = skill;
+}
+
+void CheckPlayClaim(int slot) {
+  Game.PlayerSelected[slot] = true;
+  Scoring.PegScenarioCount = 0;
+  Scoring.PegScenarioBase = 0;
+  LoadPlayerPegSelection(Game.PlayerHand[slot]);
+  AtFullSkill([] { CreatePegScenario(kPlayerSide, kFilterScoreButtons, kStopFirstInSection); });
 }

@@ -14,6 +14,7 @@
 #include "rules/engine/shell_control.h"
 #include "rules/engine/show.h"
 #include "rules/engine/sound_out.h"
+#include "rules/engine/status_codes.h"
 #include "rules/engine/table_view.h"
 #include "rules/engine/turn_guard.h"
 #include "rules/scoring/claim_selection.h"
@@ -313,4 +314,36 @@ void ClickcmdScore(int index) {
     RefreshStatusBar();
     Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
   });
+}
+
+namespace {
+bool* ClaimButtonFlag(int element) {
+  switch (element) {
+    case kBarTotalButton:
+      return &Scoring.PegTotalSet;
+    case kBarPairButton:
+      return &Scoring.PegPairSet;
+    case kBarRunButton:
+      return &Scoring.PegSeqSet;
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+void MarkClaimButton(int element, bool set) {
+  if (bool* flag = ClaimButtonFlag(element)) *flag = set;
+}
+
+bool ClaimButtonMarked(int element) {
+  const bool* flag = ClaimButtonFlag(element);
+  return flag && *flag;
+}
+
+void ReleaseClaimButtons() { Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false; }
+
+void WithPairButtonType(int kind, const std::function<void()>& step) {
+  Scoring.PairButtonType = static_cast<std::int16_t>(kind);
+  step();
+  Scoring.PairButtonType = -998;
 }

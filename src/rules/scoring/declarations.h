@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "rules/scoring/claim_selection.h"
 // The player's declarations of points: the claim buttons (count, pair or
 // flush, sequence), the Go button that passes in the play and ends the
@@ -19,3 +21,12 @@ void ClickStatusButton4();
 void ClickStatusButton5();
 void ClickStatusButton6();
 void ClickStatusButton7();
+
+// The claim buttons as set or released, by the status bar's element
+// (kBarTotalButton, kBarPairButton, kBarRunButton).
+void MarkClaimButton(int element, bool set);
+bool ClaimButtonMarked(int element);
+// Releases the three claim buttons.
+void ReleaseClaimButtons();
+// Runs step with the pair button declaring kind (7 a pair, 10 a flush), then neither.
+void WithPairButtonType(int kind, const std::function<void()>& step);

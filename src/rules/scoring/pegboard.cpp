@@ -287,3 +287,19 @@ bool NotStupid(int caller) {
                     }
                   });
 }
+
+void BackPegsToDeal() {
+  Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
+  Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
+}
+
+void PegsToRoundStart() {
+  BackPegsToDeal();
+  Game.PlayerFrontPeg = Game.PlayerScore;
+  Game.OpponentFrontPeg = Game.OpponentScore;
+}
+
+void ClearPegScenario() {
+  Scoring.PegScenarioCount = 0;
+  ClearPegScores();
+}

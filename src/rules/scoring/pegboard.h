@@ -41,3 +41,10 @@ bool AutoPegging();
 // give the same answers. caller: 1 the rating of a card to play, 2 the
 // scoring engine; it only names the call in an error report.
 bool NotStupid(int caller);
+// The back pegs go back to where they stood at the deal.
+void BackPegsToDeal();
+// The pegs as the round began: the back pegs where they stood at the deal,
+// the front pegs at the scores.
+void PegsToRoundStart();
+// No items of the present action and no points by kind.
+void ClearPegScenario();

@@ -23,7 +23,10 @@
 #include "online/online_state.h"
 #include "platform/desktop/window_title.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
@@ -337,12 +340,12 @@ void Dialog::Command1_Click(int slot) {
     const QString title = windowTitle();
 
     if (caption == "Results" || caption == "Scores") {
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       Records.ScoreboardMode = (caption == "Results" && Game.GameNumber > 1) ? 1 : 2;
       SetMousePointer(kPointerWait);
-      Game.ResultsWindowOpen = true;
+      NoteResultsWindowOpen(true);
       ShowScoreboard();
-      Game.ResultsWindowOpen = false;
+      NoteResultsWindowOpen(false);
       ClearMustWait();
       if (Options.AutoDialog) PointAtDefaultButton();
       return;
@@ -379,7 +382,7 @@ void Dialog::Command1_Click(int slot) {
       return;
     }
     if (title == " Tutorial") {
-      if (slot == 2 && App.ShiftClick) Scoring.StepRunAhead = true;
+      if (slot == 2 && App.ShiftClick) RunTutorialAhead();
       App.ShiftClick = false;
     }
     App.MessageResult = slot + 1;

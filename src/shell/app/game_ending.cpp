@@ -15,6 +15,7 @@
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
@@ -60,7 +61,7 @@ void game_shell::EndProgram() {
     // From here on the settings layer refuses writes to the player's key.
     Records.PlayerName = kFinishingName;
     CloseMutex();
-    Game.MustWait = false;
+    NoteStepUnderWay(false);
     if (Online.OnlineGame) IPSend("EX", "OK");
     IPLinkDisconnect(false);
     WaitForQuiet();

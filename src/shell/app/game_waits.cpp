@@ -8,6 +8,7 @@
 #include "foundation/app/waits.h"
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/foundation_shell.h"
@@ -62,7 +63,7 @@ void game_shell::ClearMustWait() {
       IPLinkDisconnect(false);
     }
     if (Scoring.AutoPlayActive) return;
-    Game.MustWait = false;
+    NoteStepUnderWay(false);
     Commands.MenuBusy = false;
     if (!Online.HostWaiting) EnableMenus();
   });

@@ -13,6 +13,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/pointers.h"
 #include "platform/core/event_pump.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
@@ -54,8 +55,8 @@ void Grey(MainForm* form) {
   gKept = Kept{};
   gKept.mustWait = Game.MustWait;
   gKept.cardActionBusy = Game.CardActionBusy;
-  Game.MustWait = true;
-  Game.CardActionBusy = true;
+  NoteStepUnderWay(true);
+  NoteCardActionBusy(true);
   DisableMenus();
   platform::ProcessPendingEvents();
   // The grey is a picture laid over the window: the surfaces keep their colour
@@ -96,8 +97,8 @@ void Restore(MainForm* form) {
   if (form) form->setWindowIcon(gKept.icon);
   // The busy flags go back to what they were: a move under way when the
   // window greyed is still under way.
-  Game.MustWait = gKept.mustWait;
-  Game.CardActionBusy = gKept.cardActionBusy;
+  NoteStepUnderWay(gKept.mustWait);
+  NoteCardActionBusy(gKept.cardActionBusy);
   EnableMenus();
   platform::ProcessPendingEvents();
   gKept = Kept{};

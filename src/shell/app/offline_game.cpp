@@ -14,9 +14,11 @@
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/turn_guard.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/window/menus.h"
 #include "table/display/display_state.h"
@@ -76,23 +78,22 @@ void KeepAside(int reason) {
 // ones of the moment the session started.
 void PutDealBack() {
   ClearInGameVariables();
-  static_cast<DealState&>(Game) = keptDeal;
+  PutBackDeal(keptDeal);
   std::copy(std::begin(keptLog), std::end(keptLog), std::begin(Records.RoundScoreLog));
   Records.RoundScoreLogCount = keptLogCount;
 }
 
 void PutBack() {
-  Scoring.AutoPlayActive = false;
-  Scoring.AutoPlayMode = false;
+  ClearAutoPlayModes();
   if (!kept) return;
   kept = false;
   OfflineOptions(2);
   if (TableSurfaces* s = TheShellView().Surfaces(); s && s->picFloatCard) s->picFloatCard->hide();
   if (keptAwaitingStart || keptNewGamePending) {
     ClearPlayer(false);
-    Game.PlayerLiveCards = 0;
+    ForgetLiveCards(kPlayerSide);
     ClearOpponent();
-    Game.OpponentLiveCards = 0;
+    ForgetLiveCards(kOpponentSide);
   }
   if (keptAwaitingStart) {
     ClearStatusBar();
@@ -111,7 +112,7 @@ void PutBack() {
     PutDealBack();
     keptNewGamePending = true;
   }
-  Game.NewGamePending = keptNewGamePending;
+  NoteNewGamePending(keptNewGamePending);
   SetItemCaption("menuAutopilot", "&AutoPilot");
   SetPlayStatus(Game.PlayStatus);
   AdjustTableLayout();
@@ -145,7 +146,7 @@ void LeaveSessionForExit() {
     if (Online.OnlineGame || Online.HostWaiting || Online.OnlineRole != 0) {
       FTPClose();
       GoDoEvents();
-      Game.MustWait = false;
+      NoteStepUnderWay(false);
       IPLinkPrepareDrop(false);
     }
     // A session that ended without its put-back leaves nothing of its own behind.

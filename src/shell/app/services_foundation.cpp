@@ -11,6 +11,7 @@
 #include "platform/desktop/system_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
 #include "shell/app/fonts.h"
@@ -77,7 +78,7 @@ class GameErrorShell : public ErrorShell {
     *height = size.height();
     return true;
   }
-  void AfterContinuedError() override { Game.RestartInProgress = false; }
+  void AfterContinuedError() override { EndRestart(); }
 };
 
 class GameSettingsHost : public SettingsHost {

@@ -486,8 +486,10 @@ class GameShellControl final : public ShellControl {
     ::MouseOnPlayer(3, 0, 0);
     return true;
   }
-  bool& MenuBusy() override { return Commands.MenuBusy; }
-  int& SwitchGame() override { return Commands.SwitchGame; }
+  bool MenuBusy() override { return Commands.MenuBusy; }
+  void ClearMenuBusy() override { Commands.MenuBusy = false; }
+  int SwitchGame() override { return Commands.SwitchGame; }
+  void DropSwitchGame() override { Commands.SwitchGame = 0; }
   void EnableMenuItem(const QString& name, bool enabled) override {
     if (MainForm* f = TheMainForm())
       if (auto* item = f->findChild<QAction*>(name)) item->setEnabled(enabled);

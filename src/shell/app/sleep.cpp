@@ -21,6 +21,7 @@
 #include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/dialog_form.h"
@@ -137,7 +138,7 @@ bool SleepExit() {
     if (sleeps && !Options.NoRUSure && !Game.ExitAfterDeal && !App.SleepStart) {
       const QString title = Commands.SwitchGame >= 1 ? "Switch and Sleep" : "Exit and Sleep";
       if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title) != 1) {
-        Game.ResultsWindowOpen = false;
+        NoteResultsWindowOpen(false);
         return false;
       }
     }

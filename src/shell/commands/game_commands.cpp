@@ -24,6 +24,7 @@
 #include "rules/scoring/explain_options.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/sleep.h"
@@ -44,13 +45,13 @@ bool Confirmed(const QString& title) {
   return ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title) == 1;
 }
 
-// RestartInProgress for the time of a redeal, cleared however the redeal
+// A restart under way for the time of a redeal, cleared however the redeal
 // ends, so that a failure cannot leave the table set-up believing a restart
 // still runs.
 class RestartHold {
  public:
-  RestartHold() { Game.RestartInProgress = true; }
-  ~RestartHold() { Game.RestartInProgress = false; }
+  RestartHold() { BeginRestart(); }
+  ~RestartHold() { EndRestart(); }
   RestartHold(const RestartHold&) = delete;
   RestartHold& operator=(const RestartHold&) = delete;
 };
@@ -58,7 +59,7 @@ class RestartHold {
 // A new game from round 1, with a fresh shuffle or the same seed again.
 void Redeal(bool freshSeed) {
   ClearScoresheet();
-  if (freshSeed) Game.SavedSeed = -1;
+  if (freshSeed) ForgetSavedSeed();
   const RestartHold hold;
   InitiateRedeal(false);
 }
@@ -102,7 +103,7 @@ void ClickmenuReplicate() {
     }
     if (!Confirmed("Replicate Previous Game")) return;
     ClearScoresheet();
-    Game.SavedSeed = seed;
+    KeepSeedForReplay(seed);
     const RestartHold hold;
     // The first round is shuffled from the previous game's seed as well, so
     // that the whole previous game is dealt again.
@@ -115,10 +116,7 @@ void ClickmenuRestartRound(bool noConfirm) {
     if (CommandRefused()) return;
     if (!noConfirm) {
       if (!Confirmed("Restart Round")) return;
-      Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
-      Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
-      Game.PlayerFrontPeg = Game.PlayerScore;
-      Game.OpponentFrontPeg = Game.OpponentScore;
+      PegsToRoundStart();
     }
     DoRoundRestart();
   });

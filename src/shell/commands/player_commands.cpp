@@ -13,8 +13,11 @@
 #include "records/league.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/scoring/claim_selection.h"
+#include "rules/scoring/declarations.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/sleep.h"
@@ -46,7 +49,7 @@ namespace {
 // pointer press refused for the rest of the session.
 class MustWaitHold {
  public:
-  MustWaitHold() { Game.MustWait = true; }
+  MustWaitHold() { NoteStepUnderWay(true); }
   ~MustWaitHold() { ClearMustWait(); }
   MustWaitHold(const MustWaitHold&) = delete;
   MustWaitHold& operator=(const MustWaitHold&) = delete;
@@ -103,9 +106,9 @@ void ClickmenuPlayerUndo() {
     if (Scoring.AutoPlayActive || Game.StockIndex == -1) return;
     ClearPlayerHilites();
     ClearDiscardHilites();
-    Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
+    ReleaseClaimButtons();
     if (Scoring.StarterHilited) {
-      Scoring.StarterHilited = false;
+      MarkStarter(false);
       ShowDeckFace();
     }
     if (Game.ShowingCrib == kPlayerSide || (Game.ShowingCrib == kOpponentSide && Scoring.ClaimingMuggins)) {

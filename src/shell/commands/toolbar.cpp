@@ -26,6 +26,7 @@
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/session.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/declarations.h"
 #include "rules/scoring/descriptions.h"
@@ -401,7 +402,7 @@ void ClickToolbar(QAction* button) {
     if (Busy() && !(Online.OnlineGame && ActsWhileBusyOnline(key))) return;
     if (const int program = SwitchProgram(key)) {
       Commands.SwitchGame = program;
-      Game.SwitchPlayerName = Records.PlayerName;
+      NoteSwitchPlayerName(Records.PlayerName);
       clickmenuQuit();
     } else if (key == "New Game") {
       ClickmenuDeal();

@@ -63,13 +63,14 @@ QFileInfoList InstallerFiles() {
 void BringBackKeptGame() {
   if (!OfferGameKeptForSafeMode(!Game.NewGamePending)) return;
   const SavedGameResume outcome = ResumeNewestSave();
-  Game.NewGamePending = !outcome.resumed;
+  NoteNewGamePending(!outcome.resumed);
   if (outcome.resumed) {
     Layout.AwaitingStart = false;
     StartMenusEnabled(true);
   } else {
-    Game.RoundPhase = kPhaseDeal;
-    Game.PlayStatus = kStatusDealing;
+    AwaitNewGame();
+    // Only the status itself: the display follows once the table is redrawn.
+    SetPlayStatus(kStatusDealing);
     ShowMessage(SavedGameNotResumedText(outcome), 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
   }
   AdjustTableLayout();

@@ -118,7 +118,7 @@ void BoxRequests(int box, RefreshRequests& r) {
     case kBoxGame61:
     case kBoxGame121:
     case kBoxGame181:
-      Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+      ApplyPointsGoal();
       r.Scoresheet = r.StatusBar = true;
       break;
     case kBoxDealCrib:
@@ -189,7 +189,7 @@ void BoxRequests(int box, RefreshRequests& r) {
       break;
     case kBoxNoTurnSave:
       if (ticked) {
-        Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+        ForgetSavedTurns();
         CleanupTurnBackups();
       }
       SetMenuItemVisible("menuReturnTurn", !ticked);

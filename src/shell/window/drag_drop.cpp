@@ -10,6 +10,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -151,11 +152,11 @@ void PlayerMouseDown(int button, int shift, double x, double y) {
     MainForm* f = TheMainForm();
     if (!f) return;
     ErrorMessage(kPromptNone);
-    Game.MustWait = true;
+    NoteStepUnderWay(true);
     Mouse.MovedOffCard = false;
     if (x >= 0 && x <= f->PlayerArea->width() && y >= 0 && y <= f->PlayerArea->height()) {
       GetPlayerSelect(kSelectAtPointer, button, x, y);
-      Game.PlayerMovingCard = Game.PlayerFocusCard;
+      NotePlayerMovingCard(Game.PlayerFocusCard);
       Mouse.PlayerMovingCode = Game.PlayerHand[Game.PlayerMovingCard];
       if (Options.NoCardDrag == 0) {
         Mouse.DragStartX = Round16(x);
@@ -224,7 +225,7 @@ namespace {
 
 // The slot of the pressed card, made the focus; 0 when it is gone.
 int FocusOnPressedCard() {
-  Game.PlayerFocusCard = CardMousedSeq();
+  FocusPlayerCard(CardMousedSeq());
   return Game.PlayerFocusCard;
 }
 
@@ -240,10 +241,7 @@ void CribDrop() {
   if (slot < 1) return Refuse(0);
   const int n = Game.PlayerSelectedCount + (Game.PlayerSelected[slot] ? 0 : 1);
   if (Game.PlayerCribCount + n > kCribSlots) return Refuse(10);
-  if (!Game.PlayerSelected[slot]) {
-    Game.PlayerSelected[slot] = true;
-    ++Game.PlayerSelectedCount;
-  }
+  SelectPlayerCard(slot);
   Mouse.CribDropActive = true;
   MouseOnTable();
   Mouse.CribDropActive = false;
@@ -255,7 +253,7 @@ void PlayCheck() {
   const int slot = FocusOnPressedCard();
   if (slot < 1) return Refuse(0);
   if (PointsOf(Game.PlayerHand[slot]) + DiscardPoints() > 31) return Refuse(15);
-  Game.PlayerMovingCard = static_cast<std::int16_t>(slot);
+  NotePlayerMovingCard(slot);
   MouseOnPlayer(3, 0, 0);
   // A card the checks kept in the hand goes back to its place.
   if (Game.PlayerHand[slot] != kEmptySlot) ReturnFloatCardToPlayer();
@@ -299,7 +297,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
         MouseOnPlayer(button, p.dx, p.dy);
       }
     } else if (button == 1 && Game.PlayStatus == kStatusPlayerActs && Options.NoDragDrop != 0) {
-      Game.PlayerMovingCard = 0;
+      NotePlayerMovingCard(0);
       return;
     } else if (Layout.CardsOnTable) {
       // The pack lies open on the table for doctoring the hand: a card let go
@@ -308,7 +306,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
       if (!t.Inside(p.dx, p.dy)) {
         ReturnFloatCardToPlayer();
       } else if (CardMousedSeq() > 0) {
-        Game.PlayerFocusCard = CardMousedSeq();
+        FocusPlayerCard(CardMousedSeq());
         SelectedCardOnTable(p.dx - t.tx, p.dy - t.ty);
       } else {
         ShowCardsOnTable(false, 1);
@@ -329,7 +327,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
 
     Mouse.MovedOffCard = false;
     if (Game.GameNumber != game || Game.RoundNumber != round || TurnNumber() != turn) return;
-    Game.PlayerMovingCard = 0;
+    NotePlayerMovingCard(0);
     Mouse.PlayerMovingCode = 0;
     if (FloatCardVisible()) {
       ShowPlayer(true);

@@ -64,7 +64,7 @@ void RefreshStatusButtons() {
 
 void GetPlayerSelect(int mode, int button, double x, double y) {
   TrapVoid(Loc("Mouseact:GetPlayerSelect", mode, button, x, y), [&] {
-    Game.PlayerFocusCard = 0;
+    FocusPlayerCard(0);
     const int px = static_cast<int>(std::nearbyint(x));
     const int left = Layout.PlayerSpreadLeft;
     if (px < left || px > left + Layout.PlayerSpreadWidth || Layout.PlayerCardStep <= 0) return;
@@ -76,7 +76,7 @@ void GetPlayerSelect(int mode, int button, double x, double y) {
     }
     while (slot >= 1) {
       if (Game.PlayerHand[slot] != kEmptySlot) {
-        Game.PlayerFocusCard = static_cast<std::int16_t>(slot);
+        FocusPlayerCard(slot);
         return;
       }
       // An empty slot: the point may still lie on the face of a card to its left.
@@ -115,7 +115,7 @@ void ToTheFront(MainForm* f) {
   ShiftPlayerCards(Game.PlayerMovingCard, 0);
   if (!sliding) {
     ClearPlayer(false);
-    Game.PlayerMovingCard = 0;
+    NotePlayerMovingCard(0);
   }
   Mouse.SlideOriginSlot = SlotOf(card);
   if (sliding) {
@@ -148,15 +148,18 @@ void Reorder(MainForm* f, double x) {
   }
   if (!sliding) MoveFloatCard(1, false, destX, f->PlayerArea->y());
   if (x <= rightEnd) {
-    while (Game.PlayerFocusCard > 1 && Game.PlayerHand[Game.PlayerFocusCard] == kEmptySlot) --Game.PlayerFocusCard;
-    to = Game.PlayerFocusCard;
+    // An empty slot under the point: the card goes after the card to its left.
+    int focus = Game.PlayerFocusCard;
+    while (focus > 1 && Game.PlayerHand[focus] == kEmptySlot) --focus;
+    FocusPlayerCard(focus);
+    to = focus;
   }
   const CardCode card = Game.PlayerHand[Game.PlayerMovingCard];
   if (x > rightEnd || to != Game.PlayerMovingCard) ShiftPlayerCards(Game.PlayerMovingCard, to);
   if (!sliding) ClearPlayer(false);
   Mouse.SlideOriginSlot = SlotOf(card);
-  Game.PlayerLastTouched = Mouse.SlideOriginSlot;
-  Game.PlayerMovingCard = 0;
+  NotePlayerLastTouched(Mouse.SlideOriginSlot);
+  NotePlayerMovingCard(0);
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());
     SuperSlideApply(kSlideWholeArea, false);
@@ -178,7 +181,7 @@ void Closing(MainForm* f, int button) {
 // Plays the card of PlayerMovingCard with the checks of the play. False
 // when it was refused or the player thought again.
 void PlayTheCard() {
-  Game.PlayerFocusCard = Game.PlayerMovingCard;
+  FocusPlayerCard(Game.PlayerMovingCard);
   const int slot = Game.PlayerFocusCard;
   if (slot < 1 || slot > kHandSlots || Game.PlayerHand[slot] == kEmptySlot) return;
   Mouse.ConfirmPlayCandidate = 0;
@@ -189,14 +192,7 @@ void PlayTheCard() {
   const bool warn = TrappingOpportunities() && Mouse.BestPlayPoints > 0 && !Scoring.PlayerPeggedAhead;
   if (Scoring.DiscardHiliteCount > 0 && !Game.PlayerSelected[slot]) {
     // A claim: the marked cards of the count with the card laid.
-    Game.PlayerSelected[slot] = true;
-    Scoring.PegScenarioCount = 0;
-    Scoring.PegScenarioBase = 0;
-    LoadPlayerPegSelection(Game.PlayerHand[slot]);
-    const std::int16_t skill = Scoring.SkillInForce;
-    Scoring.SkillInForce = 5;
-    CreatePegScenario(kPlayerSide, kFilterScoreButtons, kStopFirstInSection);
-    Scoring.SkillInForce = skill;
+    CheckPlayClaim(slot);
     ClearPlayerHilites();
     if (!Scoring.ClaimAccepted) {
       ErrorMessage(kPromptClaimRefused);
@@ -211,8 +207,7 @@ void PlayTheCard() {
       return;
     }
   } else if (warn) {
-    Scoring.PegScenarioCount = 0;
-    ClearPegScores();
+    ClearPegScenario();
     App.DialogPlacement = 1;
     const int answer = ShowMessage(kMissedOpportunityText, 1, "What?", "No", "Yes", "", 2, kMissedOpportunityTitle);
     App.DialogPlacement = 0;
@@ -222,7 +217,7 @@ void PlayTheCard() {
     }
     if (answer != 3) return;
   }
-  Game.PlayerFocusCard = static_cast<std::int16_t>(slot);
+  FocusPlayerCard(slot);
   PlayerDiscard();
 }
 
@@ -233,39 +228,38 @@ void MouseOnPlayer(int button, double x, double y) {
     MainForm* f = TheMainForm();
     if (!f) return;
     ErrorMessage(kPromptNone);
-    Scoring.ClaimAccepted = false;
+    ForgetClaimVerdict();
     if (Game.RoundPhase == kPhasePlay && TrappingOpportunities() && !Scoring.ClaimingMuggins) {
-      const std::int16_t skill = Scoring.SkillInForce;
-      Scoring.SkillInForce = 5;
-      SelectPlayCard(10);
-      Mouse.BestPlayPoints = static_cast<std::int16_t>(PlayPoints());
-      Scoring.SkillInForce = skill;
+      AtFullSkill([] {
+        SelectPlayCard(10);
+        Mouse.BestPlayPoints = static_cast<std::int16_t>(PlayPoints());
+      });
     }
     const bool noDragDrop = Options.NoDragDrop != 0;
     const int rightEnd = Layout.PlayerSpreadLeft + Layout.PlayerSpreadWidth;
     if (x < rightEnd || button == 3) {
       if (button == 3) {
-        Game.PlayerFocusCard = Game.PlayerMovingCard;
+        FocusPlayerCard(Game.PlayerMovingCard);
       } else if (!FloatCardVisible()) {
         GetPlayerSelect(kSelectAtPointer, button, x, y);
         if (noDragDrop) {
           if (Game.PlayerFocusCard == 0) {
-            Game.PlayerMovingCard = 0;
+            NotePlayerMovingCard(0);
             return;
           }
-          Game.PlayerFocusCard = Game.PlayerMovingCard;
+          FocusPlayerCard(Game.PlayerMovingCard);
         }
       } else if (!Sliding()) {
         GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
       }
       if (Game.PlayerFocusCard == 0) {
         if (button == 2) {
-          Game.PlayerMovingCard = 0;
+          NotePlayerMovingCard(0);
           return;
         }
         if (x > Layout.PlayerSpreadLeft) {
           ReturnFloatCardToPlayer();
-          Game.PlayerMovingCard = 0;
+          NotePlayerMovingCard(0);
           return;
         }
         if (Game.PlayerMovingCard != 0) {
@@ -276,7 +270,7 @@ void MouseOnPlayer(int button, double x, double y) {
     } else if (noDragDrop) {
       GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
       if (Game.PlayerFocusCard == 0) {
-        Game.PlayerMovingCard = 0;
+        NotePlayerMovingCard(0);
         return;
       }
     }

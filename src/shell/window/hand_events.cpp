@@ -11,6 +11,7 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
 #include "rules/scoring/scoring_state.h"
@@ -51,13 +52,13 @@ void ReplayHeldRelease(int triesLeft) {
           Mouse.PendingKind = kPendingNone;
           ReturnFloatCardToPlayer();
           if (FloatCardVisible()) HideFloatCard();
-          Game.PlayerMovingCard = 0;
+          NotePlayerMovingCard(0);
           ShowPlayer(true);
         }
         return;
       }
       Mouse.PendingKind = kPendingNone;
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       PlayerMouseUp(Mouse.PendingButton, Mouse.PendingShift, Mouse.PendingX, Mouse.PendingY);
       ClearMustWait();
     });
@@ -115,11 +116,11 @@ void PlayerAreaMouseDown(int button, int shift, double x, double y) {
     if ((button == 2 && FloatCardVisible()) || Scoring.ClaimingMuggins) return;
     Mouse.PlayerAreaButton = static_cast<std::int16_t>(button);
     if (App.InDoEvents) {
-      Game.CardActionBusy = true;
+      NoteCardActionBusy(true);
       return;
     }
     if (Game.MustWait) {
-      Game.CardActionBusy = true;
+      NoteCardActionBusy(true);
       if (Game.PlayStatus == kStatusOpponentActs)
         ErrorMessage(kPromptWaitYourTurn);
       else
@@ -127,11 +128,11 @@ void PlayerAreaMouseDown(int button, int shift, double x, double y) {
       return;
     }
     Mouse.DragStepRunning = false;
-    Game.CardActionBusy = false;
+    NoteCardActionBusy(false);
     Mouse.DragMoveNumber = 0;
     Mouse.PendingMoveNumber = 0;
     Mouse.PendingKind = kPendingNone;
-    Game.MustWait = true;
+    NoteStepUnderWay(true);
     PlayerMouseDown(button, shift, x, y);
     ClearMustWait();
   });
@@ -150,7 +151,7 @@ void PlayerAreaMouseMove(int button, int shift, double x, double y) {
     if (button != 0) n = ++Mouse.DragMoveNumber;
     if (button != 1 && button != 3) return;
     if (!Mouse.DragStepRunning) {
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       Mouse.DragStepRunning = true;
       PlayerMouseMove(1, shift, x, y);
       while (Mouse.PendingKind == kPendingMove) {
@@ -162,7 +163,7 @@ void PlayerAreaMouseMove(int button, int shift, double x, double y) {
         PlayerMouseUp(Mouse.PendingButton, Mouse.PendingShift, Mouse.PendingX, Mouse.PendingY);
       }
       Mouse.DragStepRunning = false;
-      Game.MustWait = false;
+      NoteStepUnderWay(false);
       Commands.MenuBusy = false;
       return;
     }
@@ -185,8 +186,8 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:PlayerAreaMouseUp", button, shift, x, y), [&] {
     ResetSpeechActions();
     if ((button == 2 && FloatCardVisible()) || Scoring.ClaimingMuggins || Game.PointerEventBusy) return;
-    Game.PointerEventBusy = true;
-    auto done = [] { Game.PointerEventBusy = Game.CardActionBusy = false; };
+    BeginPointerEvent();
+    auto done = [] { EndPointerAction(); };
     if (Mouse.DoubleClickSeen) {
       Mouse.DoubleClickSeen = false;
       done();
@@ -244,7 +245,7 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
         dropX <= right && dropY >= 0 && dropY <= areaHeight + d) {
       GetPlayerSelect(kSelectAtPointer, 2, dropX, dropY);
       if (Game.PlayerFocusCard != 0) {
-        Game.PlayerMovingCard = Game.PlayerFocusCard;
+        NotePlayerMovingCard(Game.PlayerFocusCard);
         Mouse.PlayerMovingCode = Game.PlayerHand[Game.PlayerFocusCard];
         PreparemenuPopup(Game.PlayerHand[CardMousedSeq()]);
       } else {
@@ -255,17 +256,17 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
       PreparemenuPopup(-1);
       DoPopupMenu();
     } else if (button == 2) {
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       PlayerMouseUp(2, shift, dropX, dropY);
       ClearMustWait();
     } else if (button == 1 && Game.PlayerSelectedCount == 0 && overTable) {
       if (Game.RoundPhase != kPhaseShow) {
-        Game.MustWait = true;
+        NoteStepUnderWay(true);
         PlayerMouseUp(2, shift, dropX, dropY);
       }
       ClearMustWait();
     } else {
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       PlayerMouseUp(b, shift, dropX, dropY);
       ClearMustWait();
     }
@@ -278,7 +279,7 @@ void PlayerAreaDblClick() {
     if (FloatCardVisible() || Game.CardActionBusy || Game.MustWait || Game.AutoCardBusy || Scoring.ClaimingMuggins ||
         Game.PointerEventBusy)
       return;
-    Game.PointerEventBusy = true;
+    BeginPointerEvent();
     if (Mouse.PlayerAreaButton != 1) {
       Mouse.DoubleClickSeen = true;
       TrapDoubleClick();
@@ -288,13 +289,13 @@ void PlayerAreaDblClick() {
     } else if (Game.RoundPhase == kPhaseThrow || (Game.RoundPhase == kPhasePlay && Options.NoAutoCard == 0)) {
       GoDoEvents();
       if (!Game.CardActionBusy && !Game.MustWait) {
-        Game.CardActionBusy = true;
+        NoteCardActionBusy(true);
         AutoCard();
         ClearMustWait();
-        Game.CardActionBusy = false;
+        NoteCardActionBusy(false);
         MouseInhibit(false);
       }
     }
-    Game.PointerEventBusy = Game.CardActionBusy = false;
+    EndPointerAction();
   });
 }

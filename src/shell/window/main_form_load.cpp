@@ -29,10 +29,13 @@
 #include "records/records_state.h"
 #include "records/saved_game.h"
 #include "records/turn_files.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/session.h"
+#include "rules/engine/shuffle.h"
 #include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
@@ -118,7 +121,7 @@ void SetInitialColours() {
   o.OpponentSkill = 2;
   o.AutoMouse = 0;
   o.CardPicture = 1;
-  Game.StockSize = 52;
+  UseFullPack();
 }
 
 // A start that stalls or crashes inside the recognizer's probe leaves 2
@@ -144,16 +147,14 @@ void RestoreGameInProgress() {
   const QString backup = App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk";
   const bool keptGameBack = !Settings.SafeMode && OfferGameKeptForSafeMode(false);
   if (Options.AutoRestore && Settings.SafeMode) {
-    Game.SavedGameNotice = SafeModeKeptText(KeepGameAsideForSafeMode());
+    NoteSavedGameNotice(SafeModeKeptText(KeepGameAsideForSafeMode()));
   } else if (Options.AutoRestore || keptGameBack) {
     SetSplashText("Restoring game in progress...");
     const SavedGameResume outcome = ResumeNewestSave();
-    Game.BackupRestoreResult = outcome.result;
-    Game.SavedGameNotice = SavedGameNeedsWord(outcome) ? SavedGameNotResumedText(outcome) : QString();
-    Game.ResumeNote = outcome.turn != kNoTurnSaved ? ResumedFromTurnLine(outcome.turn) : QString();
+    NoteStartupRestore(outcome.result, SavedGameNeedsWord(outcome) ? SavedGameNotResumedText(outcome) : QString(),
+                       outcome.turn != kNoTurnSaved ? ResumedFromTurnLine(outcome.turn) : QString());
     if (outcome.resumed) {
-      Game.ResumedAtStart = true;
-      Game.NewGamePending = false;
+      NoteResumedAtStart();
       StartMenusEnabled(true);
       SetPlayStatus(Game.PlayStatus);
       Layout.ResizeBusy = true;
@@ -161,8 +162,7 @@ void RestoreGameInProgress() {
       return;
     }
   }
-  Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
-  Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
+  BackPegsToDeal();
   // Without AutoRestore no game is resumed: the player chose so.
   if (!Options.AutoRestore && !keptGameBack) KillFile(backup);
 }
@@ -176,6 +176,238 @@ void ShowLinkedPrograms() {
     SetMenuItemVisible(QString("menuSwitchGame(%1)").arg(row), true);
     SetMenuItemVisible("sepSuiteGames", true);
   }
+}
+
+// The start-up log starts afresh; the build, the system and its details.
+void StartTheLog() {
+  KillFile(StartupLogPath());
+  Logit(QString("Build ") + kBuildNumber);
+  Logit("System " + WindowsVersion());
+
+  Logit("Getting System Details");
+  GetSysDetails();
+  Records.PlayerName = "Player";
+  Options.MinState = 0;
+}
+
+// The master font, the mute check, and the files and folders the start needs.
+void PrepareFontsAndFolders(platform::PictureBox* statusBar) {
+  Logit("Checking Fonts");
+  Layout.HoldDisplay = true;
+  ChooseMasterFont(statusBar);
+
+  InitMuteCheck();
+  if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
+  // The scoreboard and backup of an empty player name and of the shut-down name.
+  for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
+    KillFile(App.UserFilesFolder + stray);
+  platform::MakeFolder(App.AppDataFolder + "/Turn Data");
+}
+
+// The splash, and the settings store's trouble told; false when the program
+// was closed from outside meanwhile.
+bool ShowSplashAndCheckStore() {
+  Logit("Displaying Intro Splash");
+  ShowSplash();
+  GoDoEvents();
+  WaitAMoment(250);
+  if (App.ShuttingDown) return false;
+
+  Logit("Checking Registry");
+  ReportStoreTrouble();
+  return !App.ShuttingDown;
+}
+
+// The program key's values carried over from earlier versions and this
+// start's information, in one write to the settings file.
+void WriteStartInfo() {
+  // Only a player named like the program has this key: normally the
+  // values of the program key are carried over from the earlier versions.
+  CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
+  platform::RegistryStore::Batch together;
+  if (Settings.LegacySettings) {
+    CarryOver("FirstRun");
+    CarryOver("LastExitOK");
+    CarryOver("LastPlayer");
+  }
+
+  Logit("Writing Registry Start Info");
+  IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
+  IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
+  IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
+  IniWriteString("", "LastGameRun", kAppName, "");
+}
+
+// The command line's marks (a sleeping start, a switch start and its
+// scoreboard), the help, the Game menu's linked programs and the download area.
+void TakeCommandLine() {
+  CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
+  Logit("Checking Help File");
+  CheckCanDoHTMLHelp();
+  App.SleepStart = marks.SleepStart;
+  Logit("Setting Game Menu");
+  ShowLinkedPrograms();
+  SettleSwitchScoreboard(marks);
+  App.StartedBySwitch = marks.StartedBySwitch;
+  NoteCommandLine(marks.CommandLineFile, marks.NextPlayerName);
+  Logit("Examining Download Area");
+  DownloadAdmin(1);
+}
+
+// The standard design checked, the first values of the start (the game
+// busy, the wait pointer), AutoResume and the default colours.
+void SetFirstValues() {
+  Logit("Checking Card Images");
+  CheckPlusCards("Standard");
+  ForgetSavedSeed();
+  Layout.OnlineButton = 7;
+  Layout.ButtonCount = 6;
+  Layout.CounterCount = 4;
+  Layout.ResizeBusy = true;
+  NoteStepUnderWay(true);
+
+  Logit("Defining Help Type");
+  MouseInhibit(true);
+
+  Logit("Checking AutoResume");
+  int autoResume = IniReadInteger(kAppName, "AutoResume", 99);
+  if (autoResume == 99) autoResume = IniReadString(kAppName, "LastPlayer", "").isEmpty() ? 0 : -1;
+  Options.AutoResume = static_cast<Flag16>(autoResume);
+  IniWrite(kAppName, "AutoResume", autoResume, 99);
+
+  Logit("Setting Inital Colors");
+  SetInitialColours();
+}
+
+// The first card images at pitch 72; without them the program cannot go on
+// and ends with an installation error.
+void LoadFirstCardImages() {
+  Layout.CardPitch = 72;
+  Layout.CardHeight = 96;
+  Layout.CardWidth = 71;
+  SetPlayerStagger(100);
+  StartFromFirstRound();
+  SetMousePointer(kPointerWait);
+  Logit("Loading Card Images");
+  SetSplashText("Checking installation integrity...");
+  Cards.StartupCardCheck = true;
+  // A design that cannot be used is told once, in the installation error.
+  Cards.HoldDesignTrouble = true;
+  Cards.DesignTrouble.clear();
+  short pitch = 72;
+  const bool cardsLoaded = LoadCards(pitch);
+  Cards.StartupCardCheck = false;
+  Cards.HoldDesignTrouble = false;
+  if (!cardsLoaded) {
+    CloseSplash();
+    SetMousePointer(kPointerNormal);
+    const QString why = Cards.DesignTrouble.isEmpty() ? QString("Cannot find card images") : Cards.DesignTrouble;
+    ShowMessage(QString("INSTALLATION ERROR\n\n") + why + "\n\nReinstall " + kProgramName, 1, "OK", "", "", "", 1,
+                QString(kProgramName) + " Installation Error");
+    platform::EndProcessNow(1);
+  }
+  CheckCardBounds(CardSizeCode(72), CardSizeCode(72));
+}
+
+// Safe mode offered after an abnormal end, then the player chosen and the
+// Player menu; false when the player step ended the program.
+bool SetUpPlayer() {
+  Logit("Checking Safe Mode Status");
+  CheckSafeMode();
+  Layout.HoldDisplay = true;
+
+  Logit("Initializing Player");
+  SwitchPlayers(1);
+  if (App.ShutdownComplete) return false;
+  SetPlayerMenu();
+  if (!Commands.SplashShowing) ShowSplash();
+  return true;
+}
+
+// The speech engines, the guarded recognizer check, the player's
+// preferences, the button images and the game's own pointers.
+void ReadPlayerOptions() {
+  Logit("Examining Registry...");
+  SetSplashText("Reviewing options...");
+
+  Logit("Seeking Speech Engines");
+  CheckEngines();
+  if (!App.WaveDevicePresent)
+    SayPlainly("No sound device is available: sound effects, speech and music are off");
+  else if (!Audio.SpeechEngineAvailable[0])
+    SayPlainly("No speech engine is available: the remarks are not spoken");
+  GuardedSpeechRecCheck();
+
+  Logit("Reading Preferences");
+  {
+    // What the reading stores (a first run's whole record, the speech
+    // values, the sizes chosen) goes to the settings file in one write.
+    platform::RegistryStore::Batch together;
+    ReadOptions();
+  }
+
+  Logit("Loading Button Images");
+  LoadButtons();
+
+  Logit("Setting Mousepointer");
+  if (!Options.StandardPointers) {
+    App.ForcePointer = true;
+    SetMousePointer(kPointerWait);
+    App.ForcePointer = false;
+  }
+}
+
+// The status bar, the tool bar, the backgrounds, the banners and scoresheet,
+// the table, the rules panel and the stock; the maximised size when chosen.
+void PrepareMainWindow(MainForm& form) {
+  Logit("Preparing Main Window");
+  form.picStatusBar->show();
+  LoadToolBar();
+  CheckMainEffect(kEffectWithHands, -1, -1);
+  CheckTableEffect(kEffectWithHands);
+  CheckPegBoardEffect(kEffectWithHands);
+  CheckScoremasts(kMastsAndSheet);
+  RedrawScoresheet();
+  form.Table->show();
+  Effect3D(form.Table, false, false);
+  form.picScoresheet->show();
+  ShowRules();
+  if (!Options.NoAnimation) ShowDeckBack(999);
+  Layout.ResizeBusy = false;
+
+  if (Layout.CurrentRes == -1) {
+    ClearDisplay(kClearWholeWindow);
+    SwitchToResMax();
+  } else {
+    Layout.HoldDisplay = true;
+  }
+}
+
+// Both voices speak once, so that the first remark of the game comes at once.
+void WarmUpSpeech() {
+  if (Options.SpeechModeType <= 0) return;
+  SetSplashText("Initializing host speech...");
+  SpeakOut(0, " ");
+  SetSplashText("Initializing opponent speech...");
+  SpeakOut(1, " ");
+  WaitForSilence();
+}
+
+// The window, still hidden, gets its start sound, its look and its place.
+void SettleHiddenWindow(MainForm& form) {
+  SetSplashText("Completing initialization...");
+  if (!App.StartedBySwitch) PlaySoundEffect(Options.SoundEntry, false, false);
+  // The speech engine opens while the start sound plays, so that the
+  // greeting follows the sound without a pause of its own.
+  if (Options.SpeechModeType > 0) platform::EspeakReady();
+  ClearDisplay(kClearWholeWindow);
+  Layout.ResizeBusy = false;
+  WaitForSilence();
+  Logit("Displaying Main Window");
+  Layout.HoldDisplay = true;
+  if (form.isMaximized()) CheckMainEffect(kEffectBackgroundOnly, -1, -1);
+  CheckScoremasts(kMastsAndSheet);
+  form.PlaceAtSavedPosition();
 }
 
 }  // namespace
@@ -209,223 +441,37 @@ void MainForm::Form_Load() {
     // From here on an error report carries the full dump.
     SetDiagnosticDumpWriter(WriteDiagnosticDump);
 
-    KillFile(StartupLogPath());
-    Logit(QString("Build ") + kBuildNumber);
-    Logit("System " + WindowsVersion());
-
-    Logit("Getting System Details");
-    GetSysDetails();
-    Records.PlayerName = "Player";
-    Options.MinState = 0;
-
+    StartTheLog();
     // The window and the running state go to disk at once, together: a
     // start that ends abnormally leaves them behind for the next.
     PublishRunningState(1);
-
-    Logit("Checking Fonts");
-    Layout.HoldDisplay = true;
-    ChooseMasterFont(picStatusBar);
-
-    InitMuteCheck();
-    if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
-    // The scoreboard and backup of an empty player name and of the shut-down name.
-    for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
-      KillFile(App.UserFilesFolder + stray);
-    platform::MakeFolder(App.AppDataFolder + "/Turn Data");
-
+    PrepareFontsAndFolders(picStatusBar);
     Logit("Main Loaded");
     Options.StandardPointers = -1;
     CheckInstallOK();
     if (App.ShutdownComplete) return;
-
-    Logit("Displaying Intro Splash");
-    ShowSplash();
-    GoDoEvents();
-    WaitAMoment(250);
-    if (App.ShuttingDown) return;  // closed from outside meanwhile
-
-    Logit("Checking Registry");
-    ReportStoreTrouble();
-    if (App.ShuttingDown) return;
-    // Only a player named like the program has this key: normally the
-    // values of the program key are carried over from the earlier versions.
-    CheckWhichRegSect(QString(kAppName) + "\\" + kAppName);
-    {
-      // The values carried over and the start information go to the
-      // settings file together.
-      platform::RegistryStore::Batch together;
-      if (Settings.LegacySettings) {
-        CarryOver("FirstRun");
-        CarryOver("LastExitOK");
-        CarryOver("LastPlayer");
-      }
-
-      Logit("Writing Registry Start Info");
-      IniWriteString(kAppName, "VersionNumber", kVersionNumber, "");
-      IniWriteString(kAppName, "BuildNumber", kBuildNumber, "");
-      IniWriteString(kAppName, "RunPath", App.ProgramFolder + "/", "");
-      IniWriteString("", "LastGameRun", kAppName, "");
-    }
-
-    CommandLineMarks marks = ReadCommandLine(ProgramCommandLine());
-    Logit("Checking Help File");
-    CheckCanDoHTMLHelp();
-    App.SleepStart = marks.SleepStart;
-    Logit("Setting Game Menu");
-    ShowLinkedPrograms();
-    SettleSwitchScoreboard(marks);
-    App.StartedBySwitch = marks.StartedBySwitch;
-    Game.CommandLineFile = marks.CommandLineFile;
-    Game.NextPlayerName = marks.NextPlayerName;
-    Logit("Examining Download Area");
-    DownloadAdmin(1);
-
-    Logit("Checking Card Images");
-    CheckPlusCards("Standard");
-    Game.SavedSeed = -1;
-    Layout.OnlineButton = 7;
-    Layout.ButtonCount = 6;
-    Layout.CounterCount = 4;
-    Layout.ResizeBusy = true;
-    Game.MustWait = true;
-
-    Logit("Defining Help Type");
-    MouseInhibit(true);
-
-    Logit("Checking AutoResume");
-    int autoResume = IniReadInteger(kAppName, "AutoResume", 99);
-    if (autoResume == 99) autoResume = IniReadString(kAppName, "LastPlayer", "").isEmpty() ? 0 : -1;
-    Options.AutoResume = static_cast<Flag16>(autoResume);
-    IniWrite(kAppName, "AutoResume", autoResume, 99);
-
-    Logit("Setting Inital Colors");
-    SetInitialColours();
+    if (!ShowSplashAndCheckStore()) return;
+    WriteStartInfo();
+    TakeCommandLine();
+    SetFirstValues();
 
     Logit("Setting Window Dimensions");
     SetStartWindowSize();
-
-    Layout.CardPitch = 72;
-    Layout.CardHeight = 96;
-    Layout.CardWidth = 71;
-    SetPlayerStagger(100);
-    Game.RoundNumber = 1;
-    SetMousePointer(kPointerWait);
-    Game.GameStarter = kPlayerSide;
-    Logit("Loading Card Images");
-    SetSplashText("Checking installation integrity...");
-    Cards.StartupCardCheck = true;
-    // A design that cannot be used is told once, in the installation error.
-    Cards.HoldDesignTrouble = true;
-    Cards.DesignTrouble.clear();
-    short pitch = 72;
-    const bool cardsLoaded = LoadCards(pitch);
-    Cards.StartupCardCheck = false;
-    Cards.HoldDesignTrouble = false;
-    if (!cardsLoaded) {
-      CloseSplash();
-      SetMousePointer(kPointerNormal);
-      const QString why = Cards.DesignTrouble.isEmpty() ? QString("Cannot find card images") : Cards.DesignTrouble;
-      ShowMessage(QString("INSTALLATION ERROR\n\n") + why + "\n\nReinstall " + kProgramName, 1, "OK", "", "", "", 1,
-                  QString(kProgramName) + " Installation Error");
-      platform::EndProcessNow(1);
-    }
-    CheckCardBounds(CardSizeCode(72), CardSizeCode(72));
-
-    Logit("Checking Safe Mode Status");
-    CheckSafeMode();
-    Layout.HoldDisplay = true;
-
-    Logit("Initializing Player");
-    SwitchPlayers(1);
-    if (App.ShutdownComplete) return;
-    SetPlayerMenu();
-    if (!Commands.SplashShowing) ShowSplash();
-
-    Logit("Examining Registry...");
-    SetSplashText("Reviewing options...");
-
-    Logit("Seeking Speech Engines");
-    CheckEngines();
-    if (!App.WaveDevicePresent)
-      SayPlainly("No sound device is available: sound effects, speech and music are off");
-    else if (!Audio.SpeechEngineAvailable[0])
-      SayPlainly("No speech engine is available: the remarks are not spoken");
-    GuardedSpeechRecCheck();
-
-    Logit("Reading Preferences");
-    {
-      // What the reading stores (a first run's whole record, the speech
-      // values, the sizes chosen) goes to the settings file in one write.
-      platform::RegistryStore::Batch together;
-      ReadOptions();
-    }
-
-    Logit("Loading Button Images");
-    LoadButtons();
-
-    Logit("Setting Mousepointer");
-    if (!Options.StandardPointers) {
-      App.ForcePointer = true;
-      SetMousePointer(kPointerWait);
-      App.ForcePointer = false;
-    }
-
-    Logit("Preparing Main Window");
-    picStatusBar->show();
-    LoadToolBar();
-    CheckMainEffect(kEffectWithHands, -1, -1);
-    CheckTableEffect(kEffectWithHands);
-    CheckPegBoardEffect(kEffectWithHands);
-    CheckScoremasts(kMastsAndSheet);
-    RedrawScoresheet();
-    Table->show();
-    Effect3D(Table, false, false);
-    picScoresheet->show();
-    ShowRules();
-    if (!Options.NoAnimation) ShowDeckBack(999);
-    Layout.ResizeBusy = false;
-
-    if (Layout.CurrentRes == -1) {
-      ClearDisplay(kClearWholeWindow);
-      SwitchToResMax();
-    } else {
-      Layout.HoldDisplay = true;
-    }
-
+    LoadFirstCardImages();
+    if (!SetUpPlayer()) return;
+    ReadPlayerOptions();
+    PrepareMainWindow(*this);
     RestoreGameInProgress();
     App.PlayerFilesPending = false;
-
-    if (Options.SpeechModeType > 0) {
-      SetSplashText("Initializing host speech...");
-      SpeakOut(0, " ");
-      SetSplashText("Initializing opponent speech...");
-      SpeakOut(1, " ");
-      WaitForSilence();
-    }
-
-    if (!isVisible()) {
-      SetSplashText("Completing initialization...");
-      if (!App.StartedBySwitch) PlaySoundEffect(Options.SoundEntry, false, false);
-      // The speech engine opens while the start sound plays, so that the
-      // greeting follows the sound without a pause of its own.
-      if (Options.SpeechModeType > 0) platform::EspeakReady();
-      ClearDisplay(kClearWholeWindow);
-      Layout.ResizeBusy = false;
-      WaitForSilence();
-      Logit("Displaying Main Window");
-      Layout.HoldDisplay = true;
-      if (isMaximized()) CheckMainEffect(kEffectBackgroundOnly, -1, -1);
-      CheckScoremasts(kMastsAndSheet);
-      PlaceAtSavedPosition();
-    }
-
+    WarmUpSpeech();
+    if (!isVisible()) SettleHiddenWindow(*this);
     GreetThePlayer();
-
     if (App.ShuttingDown) return;
-    Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
+
+    // The closing values; the first tick of Timer2 finishes start-up.
+    ApplyPointsGoal();
     if (!Game.ResumedAtStart) {
-      Game.NewGamePending = true;
-      Game.RoundPhase = kPhaseDeal;
+      AwaitNewGame();
       SetPlayStatus(kStatusDealing);
     }
     timer2_->setInterval(1);

@@ -21,8 +21,10 @@
 #include "online/peer_events.h"
 #include "records/backups.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/round_end.h"
+#include "rules/engine/session.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/declarations.h"
@@ -202,7 +204,7 @@ void PlayerNameItem(int index) {
     if (CommandRefused()) return;
     QString name = ItemCaption(QString("menuplayname(%1)").arg(index)).mid(11, 99);
     name.chop(1);
-    Game.NextPlayerName = name;
+    NoteNextPlayerName(name);
     ChangePlayers(100);
   });
 }
@@ -211,14 +213,13 @@ void PlayerNameItem(int index) {
 void SwitchItem(int program) {
   TrapVoid(Loc("Duravozo:menuSwitchGame_Click", program), [&] {
     Commands.SwitchGame = program;
-    Game.SwitchPlayerName = Records.PlayerName;
+    NoteSwitchPlayerName(Records.PlayerName);
     clickmenuQuit();
   });
 }
 
 void StartAutoPlay(bool autoPlayMode, bool tutorialMode) {
-  Scoring.AutoPlayMode = autoPlayMode;
-  Scoring.TutorialMode = tutorialMode;
+  ChooseAutoPlayMode(autoPlayMode, tutorialMode);
   EnactAutoPlay(true);
 }
 
@@ -244,7 +245,7 @@ void DiagnosticItem() {
 // The pop-up menu's Play item holds the busy state for the time of the play.
 void PopupDiscardItem() {
   if (Game.MustWait) return;
-  Game.MustWait = true;
+  NoteStepUnderWay(true);
   struct Clear {
     ~Clear() { ClearMustWait(); }
   } clear;
@@ -364,8 +365,7 @@ std::vector<Item> AssistItems() {
       Sep("sepAutoPlay"),
       BusyClick("menuautostep", "AutoSte&p",
                 [] {
-                  Scoring.AutoPlayMode = false;
-                  Scoring.TutorialMode = false;
+                  ChooseAutoPlayMode(false, false);
                   WriteBackup(3);
                   EnactAutoPlay(true);
                 }),

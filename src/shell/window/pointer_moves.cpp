@@ -99,7 +99,7 @@ void CheckMousePosition() {
     if (Game.RoundPhase == kPhasePlay || (Game.PlayStatus != kStatusPlayerThrows && Game.PlayStatus != kStatusDealing &&
                                           Game.WhoseTurn != kOpponentSide)) {
       if (Game.PlayStatus == kStatusPlayerActs) {
-        Game.PlayerLastTouched = static_cast<std::int16_t>(FirstPlayerLiveCard() - 1);
+        NotePlayerLastTouched(FirstPlayerLiveCard() - 1);
         AutoMouseToPlayer();
       }
       return;

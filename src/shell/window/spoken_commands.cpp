@@ -19,7 +19,9 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/carddisp.h"
+#include "rules/engine/cut_for_deal.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/rules.h"
@@ -139,22 +141,19 @@ void PressDialogButton(int i) {
   S().SpokenWordCount = 0;
 }
 
-// The claim button a claim word stands for: its set flag, the status bar's
-// button (its handler and its element) and the score panel's button number
-// (the pair's panel button is 5 for a flush). The count button serves "25"
-// and "31" only where a claim is pressed, in the play.
+// The claim button a claim word stands for: the status bar's button (its
+// handler and its element, which also names its set flag) and the score
+// panel's button number (the pair's panel button is 5 for a flush). The
+// count button serves "25" and "31" only where a claim is pressed, in the play.
 struct ClaimButton {
-  bool* set;
   void (*onBar)();
   int element;
   int panel;
 };
 std::optional<ClaimButton> ClaimButtonOf(const QString& claim, bool countToo) {
-  if (claim == "15" || (countToo && (claim == "25" || claim == "31")))
-    return ClaimButton{&Scoring.PegTotalSet, ClickStatusButton4, 4, 1};
-  if (claim == "Pair" || claim == "Flush")
-    return ClaimButton{&Scoring.PegPairSet, ClickStatusButton5, 5, claim == "Pair" ? 2 : 5};
-  if (claim == "Sequence") return ClaimButton{&Scoring.PegSeqSet, ClickStatusButton6, 6, 3};
+  if (claim == "15" || (countToo && (claim == "25" || claim == "31"))) return ClaimButton{ClickStatusButton4, 4, 1};
+  if (claim == "Pair" || claim == "Flush") return ClaimButton{ClickStatusButton5, 5, claim == "Pair" ? 2 : 5};
+  if (claim == "Sequence") return ClaimButton{ClickStatusButton6, 6, 3};
   return std::nullopt;
 }
 
@@ -165,15 +164,15 @@ void PressClaim(const ClaimButton& b) { Options.NoScoreBar ? b.onBar() : Clickcm
 // as the player's declaration asks; a button already set is left alone.
 void DeclareClaim(const QString& claim, bool press) {
   const std::optional<ClaimButton> b = ClaimButtonOf(claim, press);
-  if (!b || *b->set) return;
+  if (!b || ClaimButtonMarked(b->element)) return;
   if (press) {
     PressClaim(*b);
   } else if (Options.NoScoreBar) {
-    *b->set = true;
+    MarkClaimButton(b->element, true);
     DrawButtonUp(b->element);
   } else {
     HiliteScoreButton(b->panel);
-    *b->set = true;
+    MarkClaimButton(b->element, true);
   }
 }
 
@@ -564,7 +563,7 @@ bool ExecuteSpeechAction() {
         DoHint(kHintShown);
       } else if (v == "Cut") {
         ResetSpeechActions();
-        Game.CutForDealState = 2;
+        AskToCut();
       } else if (v == "Assist") {
         ResetSpeechActions();
         ClickmenuAssist();
@@ -680,7 +679,7 @@ void PreprocessDeclare() {
                                                            {Game.OpponentCribCards[2], 2}}};
             for (const auto& [code, mark] : crib) {
               if (code / 10 != card) continue;
-              Scoring.CribHilites[mark] = true;
+              MarkCribCard(mark);
               ShowCrib(true);
               found = true;
               break;
@@ -689,7 +688,7 @@ void PreprocessDeclare() {
             for (int d = 1; d <= Game.PlayerHandCount; ++d) {
               if (Game.PlayerHand[d] == kEmptySlot || Game.PlayerHand[d] / 10 != card) continue;
               if (!Game.PlayerSelected[d]) {
-                Game.PlayerFocusCard = std::int16_t(d);
+                FocusPlayerCard(d);
                 PlayerHilite(d);
               }
               claimCleared();
@@ -698,7 +697,7 @@ void PreprocessDeclare() {
             }
           }
           if (!found && Game.Stock[Game.StockIndex] / 10 == card) {
-            Scoring.StarterHilited = true;
+            MarkStarter(true);
             ShowDeckFace();
             claimCleared();
           }
@@ -712,24 +711,22 @@ void HiliteScoreButton(int n) {
   TrapVoid(Loc("Speechrec:HiliteScoreButton", n), [&] {
     // The busy flags are given back as they were: a spoken claim marked in
     // the middle of a move must not release that move's guard.
-    const bool pointer = Game.PointerEventBusy, card = Game.CardActionBusy, wait = Game.MustWait;
-    Game.PointerEventBusy = true;
+    const BusyFlags kept = KeepBusyFlags();
+    BeginPointerEvent();
     if (!S().SpeechClearingDeclares) ErrorMessage(kPromptNone);
     Layout.ForceButtonRedraw = true;
     switch (n) {
       case 1:
-        Scoring.PegTotalSet = true;
+        MarkClaimButton(kBarTotalButton, true);
         DrawButtonUp(kBarTotalButton);
         break;
       case 2:
       case 5:
-        Scoring.PegPairSet = true;
-        Scoring.PairButtonType = n == 2 ? 7 : 10;
-        DrawButtonUp(kBarPairButton);
-        Scoring.PairButtonType = -998;
+        MarkClaimButton(kBarPairButton, true);
+        WithPairButtonType(n == 2 ? 7 : 10, [] { DrawButtonUp(kBarPairButton); });
         break;
       case 3:
-        Scoring.PegSeqSet = true;
+        MarkClaimButton(kBarRunButton, true);
         DrawButtonUp(kBarRunButton);
         break;
       case 4:
@@ -741,9 +738,7 @@ void HiliteScoreButton(int n) {
     Layout.ForceButtonRedraw = false;
     DrawButtonUp(kBarUndoButton);
     RefreshPegButtons();
-    Game.PointerEventBusy = pointer;
-    Game.CardActionBusy = card;
-    Game.MustWait = wait;
+    RestoreBusyFlags(kept);
   });
 }
 

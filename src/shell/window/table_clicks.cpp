@@ -12,6 +12,7 @@
 #include "rules/engine/round_flow.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/claim_selection.h"
+#include "rules/scoring/declarations.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
@@ -68,7 +69,7 @@ void MouseOnDeck(int button, double x, double y) {
     if (Layout.CardsOnTable) return;
     if (x < 0 || x > Layout.CardWidth || y < 0 || y > Layout.CardHeight) return;
     ErrorMessage(kPromptNone);
-    Scoring.StarterHilited = !Scoring.StarterHilited;
+    MarkStarter(!Scoring.StarterHilited);
     ShowDeckFace();
   });
 }
@@ -119,7 +120,7 @@ void MouseOnTable() {
       return;
     }
     if (Game.PlayerCribCount >= 2) {
-      Game.RoundPhase = kPhasePlay;
+      EnterPlayPhase();
       ShowStatusDisplay(kLinePlayACard);
       return;
     }
@@ -142,19 +143,7 @@ void DiscardMouseUp() {
     }
     const int p = Mouse.PileCardUnderPointer;
     if (p < 1 || p > Game.PlayedCount || p > 11) return;
-    if (Scoring.DiscardHilites[p]) {
-      for (int k = 1; k <= p; ++k)
-        if (Scoring.DiscardHilites[k]) {
-          Scoring.DiscardHilites[k] = false;
-          --Scoring.DiscardHiliteCount;
-        }
-    } else {
-      for (int k = Game.PlayedCount; k >= p; --k)
-        if (k <= 11 && !Scoring.DiscardHilites[k]) {
-          Scoring.DiscardHilites[k] = true;
-          ++Scoring.DiscardHiliteCount;
-        }
-    }
+    TogglePileMarks(p);
     Layout.ButtonRowRedraw = true;
     DrawButtonUp(kBarUndoButton);
     ShowDiscard();
@@ -166,16 +155,16 @@ void DiscardMouseUp() {
     };
     if (Scoring.PegTotalSet && (Scoring.DiscardHiliteCount < Game.PlayedCount || Scoring.DiscardHiliteCount == 0)) {
       ClearDiscardHilites();
-      Scoring.PegTotalSet = false;
+      MarkClaimButton(kBarTotalButton, false);
       redraw(4);
     }
     if (Scoring.PegPairSet && Scoring.DiscardHiliteCount == 0) {
-      Scoring.PegPairSet = false;
+      MarkClaimButton(kBarPairButton, false);
       redraw(5);
     }
     if (Scoring.PegSeqSet && Scoring.DiscardHiliteCount < 2) {
       ClearDiscardHilites();
-      Scoring.PegSeqSet = false;
+      MarkClaimButton(kBarRunButton, false);
       redraw(6);
     }
     ShowStatusDisplay(kLineSelectOrScore);

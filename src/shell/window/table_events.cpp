@@ -14,10 +14,12 @@
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/round_end.h"
 #include "rules/engine/show.h"
 #include "rules/engine/shuffle.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
@@ -65,11 +67,11 @@ bool TakePress() {
 // One release is handled at a time; one that comes meanwhile is dropped.
 bool TakeRelease() {
   if (Game.PointerEventBusy) return false;
-  Game.PointerEventBusy = true;
+  BeginPointerEvent();
   return true;
 }
 
-void EndRelease() { Game.PointerEventBusy = Game.CardActionBusy = false; }
+void EndRelease() { EndPointerAction(); }
 
 bool RightWhileFloating(int button) { return button == 2 && FloatCardVisible(); }
 
@@ -100,7 +102,7 @@ void DeckBox_MouseUp(int button, int shift, double x, double y) {
     if (!TakeRelease()) return;
     if (button == 2 && FloatCardVisible()) {
       SuperSlideCheckPop();
-      Game.PointerEventBusy = false;
+      EndPointerEvent();
       return;
     }
     if (Mouse.DoubleClickSeen) {
@@ -110,7 +112,7 @@ void DeckBox_MouseUp(int button, int shift, double x, double y) {
       if (button == 2 && !Layout.DeckFaceUp && !Game.MustWait) {
         OpenPopup();
       } else if (button == 1 || button == 3) {
-        Game.MustWait = true;
+        NoteStepUnderWay(true);
         DeckMouseUp(1, shift, x, y);
         ClearMustWait();
       }
@@ -185,7 +187,7 @@ void Table_MouseDown(int button, int shift, double x, double y) {
   TrapVoid(Loc("Duravozo:Table_MouseDown", button, shift, x, y), [&] {
     ResetSpeechActions();
     if (RightWhileFloating(button)) return;
-    Game.CardActionBusy = App.InDoEvents || Game.MustWait;
+    NoteCardActionBusy(App.InDoEvents || Game.MustWait);
     // A drag step that never ended is over.
     Mouse.DragStepRunning = false;
     Mouse.MouseDownPending = true;
@@ -379,11 +381,9 @@ namespace {
 // flags are the same after its press and release as before.
 template <typename F>
 void WithFlagsKept(F&& body) {
-  const bool busy = Game.CardActionBusy, wait = Game.MustWait, event = Game.PointerEventBusy;
+  const BusyFlags kept = KeepBusyFlags();
   body();
-  Game.CardActionBusy = busy;
-  Game.MustWait = wait;
-  Game.PointerEventBusy = event;
+  RestoreBusyFlags(kept);
 }
 
 bool OnOnlineButton(int e) { return Online.OnlineGame && e == Layout.OnlineButton; }
@@ -404,11 +404,11 @@ void picStatusBar_MouseDown(int button, int shift, double x, double y) {
     } else if (e == 0) {
     } else if (Online.OnlineGame && Scoring.AutoPlayActive && e != Layout.ButtonCount) {
     } else if (Game.MustWait && !Scoring.AutoPlayActive && Game.CutForDealState == 0) {
-      Game.CardActionBusy = true;
+      NoteCardActionBusy(true);
       if (Game.PlayStatus == kStatusOpponentActs && !Online.OnlineGame) ErrorMessage(kPromptWaitYourTurn);
     } else {
-      Game.CardActionBusy = false;
-      Game.MustWait = true;
+      NoteCardActionBusy(false);
+      NoteStepUnderWay(true);
       Mouse.MouseDownPending = true;
       StatusBarMouseDown(button, shift, x, y);
       if (!Scoring.AutoPlayActive && !Online.OnlineGame) ClearMustWait();
@@ -428,9 +428,9 @@ void picStatusBar_MouseMove(int button, int shift, double x, double y) {
     if ((!Game.CardActionBusy && !Game.MustWait) || online || Scoring.AutoPlayActive) {
       Mouse.StatusBarHoverActive = true;
       const bool wait = Game.MustWait;
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       if (!Layout.AwaitingStart) StatusBarMouseMove(button, shift, x, y);
-      Game.MustWait = wait;
+      NoteStepUnderWay(wait);
       Mouse.StatusBarHoverActive = false;
     }
   });
@@ -453,7 +453,7 @@ void picStatusBar_MouseUp(int button, int shift, double x, double y) {
     } else if (Online.OnlineGame && Scoring.AutoPlayActive && e != Layout.ButtonCount) {
     } else {
       const bool wasWaiting = Game.MustWait;
-      Game.MustWait = true;
+      NoteStepUnderWay(true);
       StatusBarMouseUp(button, shift, x, y);
       if (!Online.OnlineGame && (!Scoring.AutoPlayActive || Scoring.AutoPlayMode))
         ClearMustWait();
@@ -501,7 +501,7 @@ void Command1_Click(int index) {
     if (index == 1) {
       ProcessAPButton(3, 1);
     } else if (index == 2) {
-      if (App.ShiftClick) Scoring.StepRunAhead = true;
+      if (App.ShiftClick) RunTutorialAhead();
       App.ShiftClick = false;
       if (f) {
         f->Label1[0]->setText("Tutorial is advancing ...");

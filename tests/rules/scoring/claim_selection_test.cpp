@@ -104,3 +104,37 @@ TEST_F(ClaimSelectionTest, CribMarksToggleAndCount) {
   EXPECT_FALSE(Scoring.CribHilites[2]);
   EXPECT_EQ(CurrentlyHilited(), 1);
 }
+
+// A click on a pile card of the count: an unmarked card is marked with every
+// card laid after it; a marked one loses its mark with the marked cards
+// before it. The count of marks follows.
+TEST_F(ClaimSelectionTest, PileClicksMarkOnwardAndUnmarkBackward) {
+  SetPlay({Card("9D"), Card("6S"), Card("4H"), Card("5H"), Card("2C")}, 2, 2);
+  struct Click {
+    int position;
+    std::vector<int> marked;  // pile positions 1..5 marked afterwards
+  };
+  const std::vector<Click> clicks = {
+      {4, {4, 5}},           // the last two
+      {2, {2, 3, 4, 5}},     // from the second on
+      {3, {4, 5}},           // a marked card: it and the marked ones before it
+      {5, {}},               // the rest
+      {1, {1, 2, 3, 4, 5}},  // the whole count
+  };
+  for (const Click& click : clicks) {
+    TogglePileMarks(click.position);
+    std::vector<int> marked;
+    for (int k = 1; k <= 5; ++k)
+      if (Scoring.DiscardHilites[k]) marked.push_back(k);
+    EXPECT_EQ(marked, click.marked) << "after a click on " << click.position;
+    EXPECT_EQ(Scoring.DiscardHiliteCount, static_cast<int>(click.marked.size()));
+  }
+}
+
+TEST_F(ClaimSelectionTest, FullSkillStepPutsTheSkillBack) {
+  Scoring.SkillInForce = 2;
+  int seen = -1;
+  AtFullSkill([&] { seen = Scoring.SkillInForce; });
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(Scoring.SkillInForce, 2);
+}
