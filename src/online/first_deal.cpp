@@ -17,6 +17,7 @@
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/shell_control.h"
@@ -88,7 +89,8 @@ void DoFirstOnlineDeal() {
     Shuffle(false);
     if (host) {
       Online.DealAcknowledged = false;
-      const bool acknowledged = IPSend("DF", QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
+      const bool acknowledged =
+          IPSend(kMsgFirstDeal.code, QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
       // The player chose to disconnect (a link that ended has been told and torn down).
       if (!acknowledged && Online.OnlineGame && !Online.LinkLost) IPLinkPrepareDrop(true);
     }

@@ -9,6 +9,7 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/show.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -98,7 +99,7 @@ void TransmitPlayerScore(int turn, bool muggins) {
       Online.PeerOutData += record + "&";
     }
     if (!Online.PeerOutData.isEmpty()) {
-      IPSend("PG", Online.PeerOutData);
+      IPSend(kMsgScoreClaim.code, Online.PeerOutData);
       if (!AwaitAcknowledge()) return;
     }
     Online.OnlineTransmitting = false;
@@ -109,18 +110,19 @@ void TransmitPlayerScore(int turn, bool muggins) {
 void TransmitPlayerActions() {
   TrapVoid(Loc("Playr:TransmitPlayerActions"), [] {
     if (Online.OnlineAction.isEmpty() || !Online.OnlineGame) return;
-    if (Online.OnlineAction != "MU" && Online.OnlineAction != "EC") TransmitPlayerScore(TurnNumber(), false);
+    if (Online.OnlineAction != kMoveMuggins.code && Online.OnlineAction != kMoveCribCards.code)
+      TransmitPlayerScore(TurnNumber(), false);
     const SendGuard guard;
     if (!AwaitPeerReady()) return;
     Online.OnlineTransmitting = true;
     QString& out = Online.PeerOutData;
     out = Online.OnlineAction;
-    if (Online.OnlineAction == "EC") {
+    if (Online.OnlineAction == kMoveCribCards.code) {
       for (int k = 1; k <= Online.OnlineActionCount && k <= 12; ++k)
         out += "/" + QString::number(Online.OnlineActionCards[k]);
-    } else if (Online.OnlineAction == "PC") {
+    } else if (Online.OnlineAction == kMovePlayCard.code) {
       out += "/" + QString::number(Online.OnlineActionCards[1]);
-    } else if (Online.OnlineAction == "SC" || Online.OnlineAction == "SH") {
+    } else if (Online.OnlineAction == kMoveCribCounted.code || Online.OnlineAction == kMoveHandCounted.code) {
       out += "/" + QString::number(Records.RoundScoreLogCount);
     } else {
       out += "/0";
@@ -128,7 +130,7 @@ void TransmitPlayerActions() {
     out += "/";
     Online.OnlineAction.clear();
     Game.OnlineActionPending = false;
-    IPSend("OR", out);
+    IPSend(kMsgMove.code, out);
     if (!AwaitAcknowledge()) return;
     Online.OnlineTransmitting = false;
     guard.Restore();
@@ -140,7 +142,7 @@ void TransmitMugginsData() {
     if (Scoring.MugginsToSend) {
       Scoring.MugginsToSend = false;
       TransmitPlayerScore(TurnNumber(), true);
-      Online.OnlineAction = "MU";
+      Online.OnlineAction = kMoveMuggins.code;
       TransmitPlayerActions();
     }
     if (Game.RoundPhase == kPhaseShow && Online.OnlineGame) DoNextHandPoints();
@@ -209,18 +211,22 @@ QList<int> ParseOLCardStr(const QString& textIn) {
 }
 
 std::optional<PeerActionText> ParsePlayerAction(const QString& text) {
-  static const QRegularExpression form("^(EC|PC|GO|SH|SC|MU|NM)((/-?[0-9]{1,5})+)/$");
+  static const QRegularExpression form = [] {
+    QStringList moves;
+    for (const PeerCode* move : kPeerMoves) moves << move->code;
+    return QRegularExpression("^(" + moves.join('|') + ")((/-?[0-9]{1,5})+)/$");
+  }();
   const auto m = form.match(text);
   if (!m.hasMatch()) return std::nullopt;
   PeerActionText action{m.captured(1), ParseOLCardStr(m.captured(2) + "/")};
   const int n = static_cast<int>(action.numbers.size());
-  if (action.code == "EC") {
+  if (action.code == kMoveCribCards.code) {
     if (n < 1 || n > 4) return std::nullopt;
     for (int card : action.numbers)
       if (!ValidPeerCardCode(card)) return std::nullopt;
-  } else if (action.code == "PC") {
+  } else if (action.code == kMovePlayCard.code) {
     if (n != 1 || !ValidPeerCardCode(action.numbers[0])) return std::nullopt;
-  } else if (action.code == "SH" || action.code == "SC") {
+  } else if (action.code == kMoveHandCounted.code || action.code == kMoveCribCounted.code) {
     if (n != 1 || action.numbers[0] < 0 || action.numbers[0] > 100) return std::nullopt;
   } else if (n != 1 || action.numbers[0] != 0) {
     return std::nullopt;
