@@ -12,6 +12,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/record_keeper.h"
@@ -34,7 +35,11 @@
 
 namespace {
 
-bool kCodesKnown(const QString& code) { return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code); }
+bool kCodesKnown(const QString& code) {
+  return QStringList{kMovePlayCard.code,    kMoveCribCards.code, kMoveGo.code,       kMoveHandCounted.code,
+                     kMoveCribCounted.code, kMoveMuggins.code,   kMoveNoMuggins.code}
+      .contains(code);
+}
 
 bool RunStopped() {
   return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
@@ -67,7 +72,7 @@ bool AwaitPeerAction() {
     GoDoEvents();
     platform::YieldBriefly();
   }
-  Peer().IPSend("MA", "TRUE");
+  Peer().IPSend(kMsgAwaitingMove.code, "TRUE");
   for (;;) {
     if (!Peer().PeerAction().isEmpty() && Peer().OnlineGame()) return true;
     if (abandoned()) return false;
@@ -123,7 +128,7 @@ bool OpponentsTurn() {
         Peer().OnlineReceiving() = false;
         return false;
       }
-      Peer().IPSend("MA", "FALSE");
+      Peer().IPSend(kMsgAwaitingMove.code, "FALSE");
       if (mark.Changed() || !Peer().OnlineGame()) {
         // The session ended while the peer was told: its move left with it.
         restore();
@@ -143,10 +148,10 @@ bool OpponentsTurn() {
         ClearMustWait();
         return false;
       }
-      if (code == "PC") {
+      if (code == kMovePlayCard.code) {
         Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
         Game.OpponentTask = kTaskPlay;
-      } else if (code == "EC") {
+      } else if (code == kMoveCribCards.code) {
         const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
         Game.ThrowPreset = true;
         Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
@@ -154,29 +159,29 @@ bool OpponentsTurn() {
         Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
         if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
         Game.OpponentTask = kTaskThrow;
-      } else if (code == "GO") {
+      } else if (code == kMoveGo.code) {
         Game.PeerCard = 0;
-      } else if (code == "SH" || code == "SC") {
+      } else if (code == kMoveHandCounted.code || code == kMoveCribCounted.code) {
         Peer().PeerAction().clear();
-        if (code == "SH")
+        if (code == kMoveHandCounted.code)
           Game.OpponentShowDone = true;
         else
           Game.CribCounted = true;
         CheckHisNob(kOpponentSide);
         OpponentPegging();
         if (mark.RoundChanged() || TurnNumber() < 90) return false;
-        if (code == "SH" && Scoring.ClaimingMuggins) {
+        if (code == kMoveHandCounted.code && Scoring.ClaimingMuggins) {
           ClearMustWait();
           restore();
           return true;
         }
-        if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
+        if (code == kMoveCribCounted.code && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return false;
         Scoring.ClaimingMuggins = false;
         Game.PeerCountAwaited = false;
         Table().RefreshPegButtons();
         DoNextHandPoints();
         return false;
-      } else if (code == "MU") {
+      } else if (code == kMoveMuggins.code) {
         Peer().PeerAction().clear();
         CheckPlayerMuggins();
         ++Peer().PeerTurnDepth();
@@ -184,7 +189,7 @@ bool OpponentsTurn() {
         OpponentsTurn();
         --Peer().PeerTurnDepth();
         return false;
-      } else if (code == "NM") {
+      } else if (code == kMoveNoMuggins.code) {
         Peer().PeerAction().clear();
         return false;
       }

@@ -11,6 +11,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_scenario.h"
 #include "rules/engine/record_keeper.h"
@@ -140,7 +141,7 @@ void PutPlayerExchanges() {
           // A two-card share thrown one card at a time still names both.
           if (!RulesInForce().oneToCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
           if (!RulesInForce().oneToCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
-          Peer().OnlineAction() = "EC";
+          Peer().OnlineAction() = kMoveCribCards.code;
           Peer().TransmitPlayerActions();
         }
       }
@@ -316,7 +317,7 @@ void PlayerDiscard() {
                         (count == 31 && pegging(kScoreThirtyOne));
     if (!scored) Sound().SpeakOut(0, QString::number(count) + ".");
     if (Peer().OnlineGame()) {
-      Peer().OnlineAction() = "PC";
+      Peer().OnlineAction() = kMovePlayCard.code;
       Peer().OnlineActionCards()[1] = Game.PlayedPile[Game.PlayedCount];
       Game.OnlineActionPending = true;
     }
@@ -439,7 +440,7 @@ void PlayerPassing() {
       }
     }
     if (Peer().OnlineGame()) {
-      Peer().OnlineAction() = "GO";
+      Peer().OnlineAction() = kMoveGo.code;
       Peer().TransmitPlayerActions();
     }
     if (OpponentHolds() && !Game.OpponentSaidGo) {

@@ -10,6 +10,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
@@ -369,7 +370,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,        Game.RoundsLost,
                    Game.PlayerScore,       Game.OpponentScore,       Keeper().RoundSkill(), Game.PointsGoal};
   if (Peer().OnlineGame() && RulesInForce().showMuggins && Game.PeerCountAwaited) {
-    Peer().OnlineAction() = "NM";
+    Peer().OnlineAction() = kMoveNoMuggins.code;
     Peer().TransmitPlayerActions();
     if (mark.RoundChanged()) return;  // the session ended while the peer was told
   }

@@ -13,6 +13,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/record_keeper.h"
@@ -161,7 +162,7 @@ void StartPlaying(bool savedMustWait) {
       Game.OpponentTask = Game.RoundPhase == kPhaseThrow  ? kTaskThrow
                           : Game.RoundPhase == kPhasePlay ? kTaskPlay
                                                           : kTaskCount;
-      if (Peer().OnlineGame()) Peer().IPSend("AK", "OK");
+      if (Peer().OnlineGame()) Peer().IPSend(kMsgAcknowledge.code, "OK");
       if (Game.RoundPhase == kPhaseShow) {
         DoFirstHandPoints();
       } else {
@@ -337,7 +338,7 @@ void NewDeal() {
       Table().ShowStatusDisplay(kLineAwaitingDeal);
       if (WaitForPeer(Peer().PeerWaiting(), false)) return;
       Peer().PeerDealPending() = false;
-      if (!DealHandshake("Dr", Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return;
+      if (!DealHandshake(kMsgDealReady.code, Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return;
       Table().ShowStatusDisplay(kLineDealing);
     }
 
@@ -478,7 +479,7 @@ void NewDeal() {
     if (handshakes) {
       Peer().InputBusy() = false;
       GoDoEvents();
-      if (!DealHandshake("Dp", Peer().PeerDealPending())) return;
+      if (!DealHandshake(kMsgDealPending.code, Peer().PeerDealPending())) return;
       Peer().PeerDealReady() = false;
     }
 

@@ -16,6 +16,7 @@
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
@@ -61,7 +62,7 @@ void game_shell::EndProgram() {
     Records.PlayerName = kFinishingName;
     CloseMutex();
     Game.MustWait = false;
-    if (Online.OnlineGame) IPSend("EX", "OK");
+    if (Online.OnlineGame) IPSend(kMsgLeaving.code, "OK");
     IPLinkDisconnect(false);
     WaitForQuiet();
     App.ShuttingDown = true;
