@@ -185,7 +185,7 @@ void ClearInGameVariables() {
     Scoring.MugginsEndsRound = false;
     Scoring.MugginsToSend = false;
     // The peer's held items of the present turn.
-    Peer().OnlineOppPeggings()[0].NumCards = 0;
+    Peer().ClearOnlineOppPeggings();
   });
 }
 

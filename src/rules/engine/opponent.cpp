@@ -52,14 +52,14 @@ bool OpponentHoldsCards() { return Game.OpponentLiveCards > 0; }
 
 // Waits for the peer's action; false when the wait was given up.
 bool AwaitPeerAction() {
-  Peer().OnlineReceiving() = false;
+  Peer().SetOnlineReceiving(false);
   if (Peer().DoIPActionsAndDropPending()) return false;
   Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
   Table().ShowButtons(0);
   SetMousePointer(kPointerBusy);
   Game.ScenarioStepCount = 0;
-  Peer().PeerAction().clear();
-  Peer().AwaitingReply() = false;
+  Peer().ClearPeerAction();
+  Peer().ClearAwaitingReply();
   // Every wait for the peer ends when the link goes, the program closes or
   // the round moves on under us (a restart, an undo, a closed game).
   const TurnMark mark;
@@ -125,7 +125,7 @@ bool OpponentsTurn() {
         SetMousePointer(kPointerNormal);
         ClearMustWait();
         restore();
-        Peer().OnlineReceiving() = false;
+        Peer().SetOnlineReceiving(false);
         return false;
       }
       Peer().IPSend(kMsgAwaitingMove.code, "FALSE");
@@ -135,7 +135,7 @@ bool OpponentsTurn() {
         ClearMustWait();
         return false;
       }
-      Peer().OnlineReceiving() = true;
+      Peer().SetOnlineReceiving(true);
       Game.ScenarioStepCount = 0;
       const QString code = Peer().PeerAction().left(2);
       if (!kCodesKnown(code)) {
@@ -144,7 +144,7 @@ bool OpponentsTurn() {
       }
       if (!Peer().CheckPeerAction()) {
         restore();
-        Peer().OnlineReceiving() = false;
+        Peer().SetOnlineReceiving(false);
         ClearMustWait();
         return false;
       }
@@ -162,7 +162,7 @@ bool OpponentsTurn() {
       } else if (code == kMoveGo.code) {
         Game.PeerCard = 0;
       } else if (code == kMoveHandCounted.code || code == kMoveCribCounted.code) {
-        Peer().PeerAction().clear();
+        Peer().ClearPeerAction();
         if (code == kMoveHandCounted.code)
           Game.OpponentShowDone = true;
         else
@@ -182,18 +182,18 @@ bool OpponentsTurn() {
         DoNextHandPoints();
         return false;
       } else if (code == kMoveMuggins.code) {
-        Peer().PeerAction().clear();
+        Peer().ClearPeerAction();
         CheckPlayerMuggins();
-        ++Peer().PeerTurnDepth();
+        Peer().BeginNestedPeerTurn();
         balance();
         OpponentsTurn();
-        --Peer().PeerTurnDepth();
+        Peer().EndNestedPeerTurn();
         return false;
       } else if (code == kMoveNoMuggins.code) {
-        Peer().PeerAction().clear();
+        Peer().ClearPeerAction();
         return false;
       }
-      Peer().PeerAction().clear();
+      Peer().ClearPeerAction();
     } else {
       SetMousePointer(kPointerWait);
     }
@@ -211,7 +211,7 @@ bool OpponentsTurn() {
         OpponentTakeCard();
         if (Game.RoundPhase != phaseAtEntry) {
           restore();
-          Peer().OnlineReceiving() = false;
+          Peer().SetOnlineReceiving(false);
           return false;
         }
         if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
@@ -234,7 +234,7 @@ bool OpponentsTurn() {
       if (mark.RoundChanged() || Game.RoundPhase != phaseAtEntry) return false;
       if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
         restore();
-        Peer().OnlineReceiving() = false;
+        Peer().SetOnlineReceiving(false);
         return false;
       }
       Game.WhoseTurn = kPlayerSide;
@@ -291,7 +291,7 @@ bool OpponentsTurn() {
     // Handing back.
     if (Peer().OnlineGame()) {
       Table().ShowButtons(0);
-      Peer().OnlineReceiving() = false;
+      Peer().SetOnlineReceiving(false);
       if (Peer().DoIPActionsAndDropPending()) return false;
     }
     ClearMustWait();
@@ -499,10 +499,10 @@ void OpponentPlayCard() {
                         (count == 31 && Scoring.PegScores[kScoreThirtyOne] > 0);
     if (!scored) Sound().SpeakOut(1, QString::number(count) + ".");
     if (Peer().OnlineGame()) {
-      const int held = std::clamp<int>(Peer().OnlineOppPeggings()[0].NumCards, 0, kPeerPeggingItems);
+      const int held = std::clamp<int>(Peer().OnlineOppPeggingCount(), 0, kPeerPeggingItems);
       for (int i = 1; i <= held && Scoring.PegScenarioCount < kPegScenarioItems; ++i)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[i];
-      Peer().OnlineOppPeggings()[0].NumCards = 0;
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPegging(i);
+      Peer().ClearOnlineOppPeggings();
     }
     // The claim buttons come up with the first card on the pile.
     if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {

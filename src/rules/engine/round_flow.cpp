@@ -39,8 +39,8 @@ bool AutoPlayStopping() {
 }
 
 // One online wait: true when the online game ended meanwhile.
-bool WaitForPeer(const bool& condition, bool until) {
-  while (condition != until)
+bool WaitForPeer(bool (*condition)(), bool until) {
+  while (condition() != until)
     if (Peer().DoIPActionsAndDropPending()) return true;
   return false;
 }
@@ -48,7 +48,7 @@ bool WaitForPeer(const bool& condition, bool until) {
 // The hand-shake around the deal: the host speaks first each time. False
 // when the online game ended meanwhile, also while the send waited for its
 // receipt.
-bool DealHandshake(const char* code, bool& arrived) {
+bool DealHandshake(const char* code, bool (*arrived)()) {
   if (Peer().OnlineRole() == 1) {
     Peer().IPSend(code, "0");
     if (WaitForPeer(arrived, true)) return false;
@@ -334,16 +334,18 @@ void NewDeal() {
     const bool handshakes =
         Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
     if (handshakes) {
-      Peer().InputBusy() = false;
+      Peer().ReleaseInput();
       Table().ShowStatusDisplay(kLineAwaitingDeal);
-      if (WaitForPeer(Peer().PeerWaiting(), false)) return;
-      Peer().PeerDealPending() = false;
-      if (!DealHandshake(kMsgDealReady.code, Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return;
+      if (WaitForPeer([] { return Peer().PeerWaiting(); }, false)) return;
+      Peer().ClearPeerDealPending();
+      if (!DealHandshake(kMsgDealReady.code, [] { return Peer().PeerDealReady(); }) || beforeDeal.RoundChanged())
+        return;
       Table().ShowStatusDisplay(kLineDealing);
     }
 
     // Shuffle and the starter of the game.
-    Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
+    Peer().SetOnlineTransmitting(false);
+    Peer().SetOnlineReceiving(false);
     if (Game.RedealFlag) {
       Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     } else {
@@ -477,10 +479,10 @@ void NewDeal() {
     Game.PlayerLastTouched = 0;
 
     if (handshakes) {
-      Peer().InputBusy() = false;
+      Peer().ReleaseInput();
       GoDoEvents();
-      if (!DealHandshake(kMsgDealPending.code, Peer().PeerDealPending())) return;
-      Peer().PeerDealReady() = false;
+      if (!DealHandshake(kMsgDealPending.code, [] { return Peer().PeerDealPending(); })) return;
+      Peer().ClearPeerDealReady();
     }
 
     // Handing over.

@@ -65,7 +65,7 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   Scoring.SkillInForce = kept;
   if (Peer().OnlineGame()) {
-    Peer().OnlineAction() = crib ? kMoveCribCounted.code : kMoveHandCounted.code;
+    Peer().SetOnlineAction(crib ? kMoveCribCounted.code : kMoveHandCounted.code);
     Game.OnlineActionPending = true;
   }
   PegPlayerPoints();
@@ -135,7 +135,7 @@ void CountCrib(const ShowMark& mark) {
       Game.PeerCountAwaited = true;
       OpponentsTurn();
       if (RulesInForce().showMuggins && Scoring.ClaimingMuggins) {
-        Peer().OnlineAction() = kMoveNoMuggins.code;
+        Peer().SetOnlineAction(kMoveNoMuggins.code);
         Peer().TransmitPlayerActions();
       }
       return;
@@ -177,7 +177,7 @@ void CloseShow(const ShowMark& mark) {
       Game.PeerMugginsWait = false;
       if (mark.round.RoundChanged()) return;
     } else {
-      Peer().OnlineAction() = kMoveNoMuggins.code;
+      Peer().SetOnlineAction(kMoveNoMuggins.code);
       Peer().TransmitPlayerActions();
     }
   }
@@ -206,7 +206,7 @@ void DoFirstHandPoints() {
       if (Game.PlayedPile[Game.PlayedCount] % 10 == 1) {
         if (TurnNumber() == Scoring.OpponentPegShownTurn || Game.LastPegOffered) {
           Game.LastPegOffered = false;
-          Peer().OnlineAction() = kMoveNoMuggins.code;
+          Peer().SetOnlineAction(kMoveNoMuggins.code);
           Peer().TransmitPlayerActions();
         } else {
           // The description of that pegging, with its muggins offer, is the
@@ -218,7 +218,7 @@ void DoFirstHandPoints() {
             return;
           }
           Game.LastPegOffered = false;
-          Peer().OnlineAction() = kMoveNoMuggins.code;
+          Peer().SetOnlineAction(kMoveNoMuggins.code);
           Peer().TransmitPlayerActions();
         }
       } else if (Peer().OnlineGame()) {
@@ -289,10 +289,10 @@ void OpponentPegging() {
     Scoring.PegScenarioBase = 0;
     Scoring.PegTestCount = 0;
     if (Peer().OnlineGame()) {
-      const int n = Peer().OnlineOppPeggings()[0].NumCards;
+      const int n = Peer().OnlineOppPeggingCount();
       for (int k = 1; k <= n && k <= kPeerPeggingItems && Scoring.PegScenarioCount < kPegScenarioItems; ++k)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[k];
-      Peer().OnlineOppPeggings()[0].NumCards = 0;
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPegging(k);
+      Peer().ClearOnlineOppPeggings();
     } else {
       auto add = [](CardCode card) {
         if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;

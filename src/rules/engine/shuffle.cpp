@@ -73,7 +73,7 @@ bool FixDealSeed() {
       }
       Game.DealSeed = Game.OnlineSeed;
     }
-    Peer().FirstOnlineDeal() = 0;
+    Peer().ClearFirstOnlineDeal();
     return true;
   }
   if (Scoring.AutoPlayMode && Scoring.AutoPlayActive) {

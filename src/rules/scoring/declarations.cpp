@@ -127,7 +127,7 @@ void ProcessGoButton() {
         const bool crib = Game.ShowingCrib == kPlayerSide;
         if (crib) Game.CribCounted = true;
         if (Peer().OnlineGame()) {
-          Peer().OnlineAction() = crib ? kMoveCribCounted.code : kMoveHandCounted.code;
+          Peer().SetOnlineAction(crib ? kMoveCribCounted.code : kMoveHandCounted.code);
           Game.OnlineActionPending = true;
         }
         Scoring.PegScenarioCount = Scoring.PegScenarioBase;

@@ -305,7 +305,7 @@ void DoHint(HintMode mode) {
             Game.PlayerShowDone = true;
             if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;
             if (Peer().OnlineGame() && !mustPass) {
-              Peer().OnlineAction() = Game.CribCounted ? kMoveCribCounted.code : kMoveHandCounted.code;
+              Peer().SetOnlineAction(Game.CribCounted ? kMoveCribCounted.code : kMoveHandCounted.code);
               Game.OnlineActionPending = true;
             }
           }

@@ -331,7 +331,7 @@ void Peg(bool player) {
       const bool onlyNob = Scoring.PegScenarioCount - Scoring.PegScenarioBase == 1 &&
                            Scoring.PegScenario[Scoring.PegScenarioCount].Kind == kScoreNob;
       if (Peer().OnlineGame() && onlyNob && !actionSent) {
-        Peer().OnlineAction() = turn == kTurnCrib ? kMoveCribCounted.code : kMoveHandCounted.code;
+        Peer().SetOnlineAction(turn == kTurnCrib ? kMoveCribCounted.code : kMoveHandCounted.code);
         Peer().TransmitPlayerActions();
       }
     }
