@@ -7,10 +7,14 @@
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_messages.h"
+#include "rules/engine/player_moves.h"
 #include "rules/engine/show.h"
+#include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -46,10 +50,10 @@ int KindOf(const QString& code) {
 struct SendGuard {
   bool mustWait = Game.MustWait;
   bool cardAction = Game.CardActionBusy;
-  SendGuard() { Game.MustWait = true; }
+  SendGuard() { NoteStepUnderWay(true); }
   void Restore() const {
-    Game.MustWait = mustWait;
-    Game.CardActionBusy = cardAction;
+    NoteStepUnderWay(mustWait);
+    NoteCardActionBusy(cardAction);
   }
 };
 
@@ -129,7 +133,7 @@ void TransmitPlayerActions() {
     }
     out += "/";
     Online.OnlineAction.clear();
-    Game.OnlineActionPending = false;
+    NoteOnlineActionSent();
     IPSend(kMsgMove.code, out);
     if (!AwaitAcknowledge()) return;
     Online.OnlineTransmitting = false;
@@ -139,8 +143,7 @@ void TransmitPlayerActions() {
 
 void TransmitMugginsData() {
   TrapVoid(Loc("Playr:TransmitMugginsData"), [] {
-    if (Scoring.MugginsToSend) {
-      Scoring.MugginsToSend = false;
+    if (TakeMugginsToSend()) {
       TransmitPlayerScore(TurnNumber(), true);
       Online.OnlineAction = kMoveMuggins.code;
       TransmitPlayerActions();
@@ -186,7 +189,7 @@ bool HoldOnlineOppPeggings() {
     }
     for (int a = 0; a < items.size(); ++a) {
       Online.OnlineOppPeggings[a + 1] = items[a];
-      Scoring.PegScores[items[a].Kind] += items[a].Points;
+      AddPegScore(items[a].Kind, items[a].Points);
     }
     Online.OnlineOppPeggings[0].NumCards = static_cast<std::int16_t>(items.size());
     return true;

@@ -22,6 +22,7 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
+#include "rules/engine/shuffle.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ bool OnFirstDeal(const QString& data) {
   }
   if (answer == 2) {
     if (IPSend(kMsgAcknowledge.code, "DEAL")) {
-      Game.OnlineSeed = *seed;
+      NotePeerSeed(*seed);
       OnlineSession().DoFirstOnlineDeal();
     }
   } else {
@@ -314,7 +315,7 @@ bool Dispatch(QString code, QString data) {
   } else if (code == kMsgDealSeed.code) {
     const auto seed = ParseSeed(data);
     if (!seed) return false;
-    if (IPSend(kMsgAcknowledge.code, "OK")) Game.OnlineSeed = *seed;
+    if (IPSend(kMsgAcknowledge.code, "OK")) NotePeerSeed(*seed);
   } else if (code == kMsgMove.code) {
     if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
     if (!data.isEmpty()) return ReceivePeerAction(data);

@@ -19,6 +19,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_messages.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -48,9 +49,7 @@ const QList<CommStackEntry>& MessageTrace() { return trace; }
 
 void StopOnlineAutoPilot() {
   if (!Scoring.AutopilotOn) return;
-  Scoring.AutopilotOn = false;
-  Scoring.AutoPlayActive = false;
-  Scoring.AutoPlayMode = false;
+  StopAutopilotModes();
 }
 
 namespace {

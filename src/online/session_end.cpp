@@ -12,6 +12,7 @@
 #include "online/session_hooks.h"
 #include "online/session_view.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_messages.h"
@@ -54,7 +55,7 @@ void ShowOffline() {
 
 void IPLinkPrepareDrop(bool showMessage) {
   TrapVoid(Loc("Commcode:IPLinkPrepareDrop", showMessage), [&] {
-    if (PeerSocketStateNow() != kSocketConnected) Game.MustWait = false;
+    if (PeerSocketStateNow() != kSocketConnected) NoteStepUnderWay(false);
     TheSessionView().SpeakOut(0, "Disconnecting");
     if (Game.MustWait && Game.PlayStatus != kStatusOpponentActs) {
       HurryTheMove();

@@ -10,6 +10,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
+#include "rules/engine/shell_control.h"
 #include "rules/engine/table_view.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -201,4 +202,17 @@ void EnableScoreButs() {
     if (Game.ScoreButtonsLocked == 1) Table().ReleaseClaimButtons();
     if (Game.ScoreButtonsLocked > 0) --Game.ScoreButtonsLocked;
   });
+}
+
+void ChooseGameStarter() { Game.GameStarter = WhoStartsGame(Game.GameNumber); }
+
+void StartOnlineRecordOfGames() {
+  Game.GameNumber = 1;
+  Game.RoundNumber = 1;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  Shell().CheckGameMenu();
+  Keeper().ResetGameTotals();
+  Keeper().ResetRoundScores();
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Keeper().RedrawScoresheet();
 }

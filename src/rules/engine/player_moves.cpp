@@ -489,3 +489,5 @@ void PlayerPassing() {
 }
 
 bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }
+
+void NoteOnlineActionSent() { Game.OnlineActionPending = false; }

@@ -32,3 +32,6 @@ bool TrappingOpportunities();
 // The "Doctor Player Hand" command: enabled by an offline deal, disabled
 // once the player throws or plays a card.
 void EnableDoctorHand(bool enabled);
+// The player's action has gone to the peer: nothing waits to follow the
+// move's score records.
+void NoteOnlineActionSent();

@@ -242,3 +242,5 @@ void CheckPlayerHiliteCount() {
     Game.PlayerSelectedCount = marked;
   });
 }
+
+void NotePeerSeed(double seed) { Game.OnlineSeed = seed; }

@@ -506,3 +506,9 @@ void OnlineAutoLoop(bool on) {
     Table().RefreshPegButtons();
   });
 }
+
+void StopAutopilotModes() {
+  Scoring.AutopilotOn = false;
+  Scoring.AutoPlayActive = false;
+  Scoring.AutoPlayMode = false;
+}

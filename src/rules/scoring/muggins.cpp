@@ -430,3 +430,9 @@ void CloseShowClaim() {
   ClearClaimMarks();
   DoNextHandPoints();
 }
+
+bool TakeMugginsToSend() {
+  if (!Scoring.MugginsToSend) return false;
+  Scoring.MugginsToSend = false;
+  return true;
+}

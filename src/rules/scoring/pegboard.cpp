@@ -287,3 +287,5 @@ bool NotStupid(int caller) {
                     }
                   });
 }
+
+void AddPegScore(int kind, int points) { Scoring.PegScores[kind] += points; }
