@@ -4,6 +4,7 @@
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
 #include "online/peer_socket.h"
+#include "rules/engine/peer_messages.h"
 
 namespace {
 QList<ChatLine> history;
@@ -28,7 +29,7 @@ bool SendChatLine(const QString& typed) {
   // IPSend answers true when the link is down and nothing went out: only a
   // live link counts as sent.
   const bool live = Online.OnlineGame && !Online.LinkLost && PeerSocketStateNow() == kSocketConnected;
-  const bool sent = live && IPSend("CV", text) && !Online.LinkLost;
+  const bool sent = live && IPSend(kMsgChat.code, text) && !Online.LinkLost;
   ChatUpdate(sent ? kChatSent : kChatNotSent, text);
   return sent;
 }

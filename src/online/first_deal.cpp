@@ -12,11 +12,10 @@
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
 #include "platform/core/event_pump.h"
-#include "records/accounting.h"
 #include "records/records_state.h"
-#include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/shell_control.h"
@@ -33,14 +32,7 @@ namespace {
 // A new record of games: no games won or lost, game 1, round 1, nothing scored.
 void StartNewRecordOfGames() {
   Records.ClearGameTallies();
-  Game.GameNumber = 1;
-  Game.RoundNumber = 1;
-  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
-  Shell().CheckGameMenu();
-  ResetGameTotals();
-  ResetRoundScores();
-  Game.PlayerScore = Game.OpponentScore = 0;
-  Keeper().RedrawScoresheet();
+  StartOnlineRecordOfGames();
 }
 
 // The host has sent its seed: it waits for the guest's acknowledgement in a
@@ -88,7 +80,8 @@ void DoFirstOnlineDeal() {
     Shuffle(false);
     if (host) {
       Online.DealAcknowledged = false;
-      const bool acknowledged = IPSend("DF", QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
+      const bool acknowledged =
+          IPSend(kMsgFirstDeal.code, QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
       // The player chose to disconnect (a link that ended has been told and torn down).
       if (!acknowledged && Online.OnlineGame && !Online.LinkLost) IPLinkPrepareDrop(true);
     }
@@ -96,7 +89,7 @@ void DoFirstOnlineDeal() {
 
     Table().SetButtonPositions();
     Table().RedrawStatusBar(true);
-    Game.GameStarter = WhoStartsGame(Game.GameNumber);
+    ChooseGameStarter();
     Online.ProtocolLevel = std::min(std::max(Online.PeerLevel, 1), 4);
     if (Online.ProtocolLevel > 2) {
       Online.MessageTerminator = "\r\n";

@@ -8,6 +8,7 @@
 #include "online/peer_events.h"
 #include "online/peer_socket.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 
 namespace {
 
@@ -89,15 +90,15 @@ QString CommStackString(int n) {
   // A trace that reaches back that far never begins with a receipt or
   // confirmation whose message has already dropped out.
   if (reachesBack)
-    while (start >= 0 && (trace[start].Code == "xR" || trace[start].Code == "xZ")) --start;
+    while (start >= 0 && (trace[start].Code == kMsgReceipt.code || trace[start].Code == kMsgConfirm.code)) --start;
   QString text;
   for (int i = start; i >= 0; --i) {
     const CommStackEntry& e = trace[i];
     if (e.Code.isEmpty()) continue;
-    if (e.Code != "xZ" && !text.isEmpty()) text += kLine;
-    if (e.Code == "xR") {
+    if (e.Code != kMsgConfirm.code && !text.isEmpty()) text += kLine;
+    if (e.Code == kMsgReceipt.code) {
       text += QString(e.Direction == "In:" ? "       Received receipt for " : "       Sent receipt for ") + e.Data;
-    } else if (e.Code == "xZ") {
+    } else if (e.Code == kMsgConfirm.code) {
       text += e.Direction == "Out:" ? ".  Sent confirmation"
               : e.Data == "0"       ? ".  Assumed confirmation"
                                     : ".  Received confirmation";

@@ -7,9 +7,14 @@
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
+#include "rules/engine/player_moves.h"
 #include "rules/engine/show.h"
+#include "rules/scoring/muggins.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -45,10 +50,10 @@ int KindOf(const QString& code) {
 struct SendGuard {
   bool mustWait = Game.MustWait;
   bool cardAction = Game.CardActionBusy;
-  SendGuard() { Game.MustWait = true; }
+  SendGuard() { NoteStepUnderWay(true); }
   void Restore() const {
-    Game.MustWait = mustWait;
-    Game.CardActionBusy = cardAction;
+    NoteStepUnderWay(mustWait);
+    NoteCardActionBusy(cardAction);
   }
 };
 
@@ -98,7 +103,7 @@ void TransmitPlayerScore(int turn, bool muggins) {
       Online.PeerOutData += record + "&";
     }
     if (!Online.PeerOutData.isEmpty()) {
-      IPSend("PG", Online.PeerOutData);
+      IPSend(kMsgScoreClaim.code, Online.PeerOutData);
       if (!AwaitAcknowledge()) return;
     }
     Online.OnlineTransmitting = false;
@@ -109,26 +114,27 @@ void TransmitPlayerScore(int turn, bool muggins) {
 void TransmitPlayerActions() {
   TrapVoid(Loc("Playr:TransmitPlayerActions"), [] {
     if (Online.OnlineAction.isEmpty() || !Online.OnlineGame) return;
-    if (Online.OnlineAction != "MU" && Online.OnlineAction != "EC") TransmitPlayerScore(TurnNumber(), false);
+    if (Online.OnlineAction != kMoveMuggins.code && Online.OnlineAction != kMoveCribCards.code)
+      TransmitPlayerScore(TurnNumber(), false);
     const SendGuard guard;
     if (!AwaitPeerReady()) return;
     Online.OnlineTransmitting = true;
     QString& out = Online.PeerOutData;
     out = Online.OnlineAction;
-    if (Online.OnlineAction == "EC") {
+    if (Online.OnlineAction == kMoveCribCards.code) {
       for (int k = 1; k <= Online.OnlineActionCount && k <= 12; ++k)
         out += "/" + QString::number(Online.OnlineActionCards[k]);
-    } else if (Online.OnlineAction == "PC") {
+    } else if (Online.OnlineAction == kMovePlayCard.code) {
       out += "/" + QString::number(Online.OnlineActionCards[1]);
-    } else if (Online.OnlineAction == "SC" || Online.OnlineAction == "SH") {
+    } else if (Online.OnlineAction == kMoveCribCounted.code || Online.OnlineAction == kMoveHandCounted.code) {
       out += "/" + QString::number(Records.RoundScoreLogCount);
     } else {
       out += "/0";
     }
     out += "/";
     Online.OnlineAction.clear();
-    Game.OnlineActionPending = false;
-    IPSend("OR", out);
+    NoteOnlineActionSent();
+    IPSend(kMsgMove.code, out);
     if (!AwaitAcknowledge()) return;
     Online.OnlineTransmitting = false;
     guard.Restore();
@@ -137,10 +143,9 @@ void TransmitPlayerActions() {
 
 void TransmitMugginsData() {
   TrapVoid(Loc("Playr:TransmitMugginsData"), [] {
-    if (Scoring.MugginsToSend) {
-      Scoring.MugginsToSend = false;
+    if (TakeMugginsToSend()) {
       TransmitPlayerScore(TurnNumber(), true);
-      Online.OnlineAction = "MU";
+      Online.OnlineAction = kMoveMuggins.code;
       TransmitPlayerActions();
     }
     if (Game.RoundPhase == kPhaseShow && Online.OnlineGame) DoNextHandPoints();
@@ -184,7 +189,7 @@ bool HoldOnlineOppPeggings() {
     }
     for (int a = 0; a < items.size(); ++a) {
       Online.OnlineOppPeggings[a + 1] = items[a];
-      Scoring.PegScores[items[a].Kind] += items[a].Points;
+      AddPegScore(items[a].Kind, items[a].Points);
     }
     Online.OnlineOppPeggings[0].NumCards = static_cast<std::int16_t>(items.size());
     return true;
@@ -209,18 +214,22 @@ QList<int> ParseOLCardStr(const QString& textIn) {
 }
 
 std::optional<PeerActionText> ParsePlayerAction(const QString& text) {
-  static const QRegularExpression form("^(EC|PC|GO|SH|SC|MU|NM)((/-?[0-9]{1,5})+)/$");
+  static const QRegularExpression form = [] {
+    QStringList moves;
+    for (const PeerCode* move : kPeerMoves) moves << move->code;
+    return QRegularExpression("^(" + moves.join('|') + ")((/-?[0-9]{1,5})+)/$");
+  }();
   const auto m = form.match(text);
   if (!m.hasMatch()) return std::nullopt;
   PeerActionText action{m.captured(1), ParseOLCardStr(m.captured(2) + "/")};
   const int n = static_cast<int>(action.numbers.size());
-  if (action.code == "EC") {
+  if (action.code == kMoveCribCards.code) {
     if (n < 1 || n > 4) return std::nullopt;
     for (int card : action.numbers)
       if (!ValidPeerCardCode(card)) return std::nullopt;
-  } else if (action.code == "PC") {
+  } else if (action.code == kMovePlayCard.code) {
     if (n != 1 || !ValidPeerCardCode(action.numbers[0])) return std::nullopt;
-  } else if (action.code == "SH" || action.code == "SC") {
+  } else if (action.code == kMoveHandCounted.code || action.code == kMoveCribCounted.code) {
     if (n != 1 || action.numbers[0] < 0 || action.numbers[0] > 100) return std::nullopt;
   } else if (n != 1 || action.numbers[0] != 0) {
     return std::nullopt;

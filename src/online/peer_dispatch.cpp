@@ -21,6 +21,8 @@
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
+#include "rules/engine/shuffle.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ constexpr int kMaxNameChars = 40;
 constexpr double kSeedLimit = 9007199254740992.0;  // 2^53: every seed reads back exactly
 
 bool FirstDealBoxOpen() {
-  return App.MessageBoxOpen && Online.LastSentCode == "DF" && App.MessageTitle == "Awaiting Confirmation";
+  return App.MessageBoxOpen && Online.LastSentCode == kMsgFirstDeal.code && App.MessageTitle == "Awaiting Confirmation";
 }
 
 // A box already open answers 0, which is nobody's answer: the question is
@@ -48,7 +50,7 @@ int AskUntilAnswered(const QString& text, const QString& b1, const QString& b2, 
 
 QString Identity() { return Online.OwnIdentity + PlainPeerText(Options.OnlineName, kMaxNameChars); }
 
-void SendLevelOffer() { IPSend("xL", "4%" + Records.PlayerName + "%"); }
+void SendLevelOffer() { IPSend(kMsgLevelOffer.code, "4%" + Records.PlayerName + "%"); }
 
 void TakeIdentity(const PeerIdentityText& id) {
   Online.PeerIdentity = id.identity;
@@ -62,12 +64,12 @@ bool OnPrefs(const QString& data) {
   if (Online.OnlineRole == 1) {
     Online.OnlinePrefs = Options.OnlinePrefs;
     SendLevelOffer();
-    IPSend("PF", "Y" + QString::number(Online.OnlinePrefs));
+    IPSend(kMsgRulePrefs.code, "Y" + QString::number(Online.OnlinePrefs));
   } else if (Online.OnlineRole == 2) {
     Online.OnlinePrefs = Options.OnlinePrefs;
     if (Online.OnlinePrefs == Online.PeerPrefs) {
       Online.AgreedPrefs = Online.PeerPrefs;
-      IPSend("HC", Identity());
+      IPSend(kMsgGuestAccepts.code, Identity());
     } else {
       // The player's answer may take long: the host's next messages may come meanwhile.
       CompleteInputProcessing();
@@ -75,16 +77,16 @@ bool OnPrefs(const QString& data) {
       OnlineSession().AgreeGuestPrefs();
       if (mark.Ended()) return true;
       if (Online.GuestAgreement == -1) {
-        IPSend("FS", "OK");
+        IPSend(kMsgRulesRefused.code, "OK");
         IPClose();
         return true;
       }
       if (Online.GuestAgreement == 0) {
         Online.AgreedPrefs = Online.OnlinePrefs;
-        IPSend("NG", QString::number(Online.OnlinePrefs) + "/" + Identity());
+        IPSend(kMsgGuestProposes.code, QString::number(Online.OnlinePrefs) + "/" + Identity());
       } else {
         Online.AgreedPrefs = Online.PeerPrefs;
-        IPSend("HC", Identity());
+        IPSend(kMsgGuestAccepts.code, Identity());
       }
     }
     SendLevelOffer();
@@ -101,7 +103,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   const int open = id->identity.indexOf('(');
   IPDecodeFiledAddress(id->identity.mid(open + 1, id->identity.size() - open - 2));
   Addresses.DecodedAddress = PeerSocketNow().PeerAddress();
-  if (!IPSend("AK", "OK")) return true;
+  if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
   if (Online.HostingMode == 2) OnlineSession().CloseOnlineWindow();
   TheSessionView().SpeakOut(0, "You have a guest.");
   QString text = "Your online invitation has been accepted.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"";
@@ -117,7 +119,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   const int answer = AskUntilAnswered(text, "Disconnect", "Decline", "Accept", 3, "Duravozo - Guest Acceptance");
   if (answer == 0) return true;  // the guest has gone
   if (answer != 3) {
-    IPSend("DE", "OK");
+    IPSend(kMsgHostDeclines.code, "OK");
     if (answer == 1) {
       FTPRemoveHost(Forum.OwnHostEntry);
       IPLinkDisconnect(true);
@@ -137,7 +139,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   OnlineSession().OnlineMenusEnable(false);
   GetIPAddresses();
   Online.OwnIdentity = WS_GetLocalHostName() + " (" + Addresses.LocalAddress + ")";
-  IPSend("OK", Identity());
+  IPSend(kMsgHostAccepts.code, Identity());
   FTPClose();
   OnlineSession().DoFirstOnlineDeal();
   return true;
@@ -145,7 +147,7 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
 
 bool OnHostIdentity(const QString& dataIn) {
   QString data = dataIn;
-  if (!IPSend("AK", "OK")) return true;
+  if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
   if (const int eq = data.indexOf('='); eq >= 0) data = data.mid(eq + 1);
   const auto id = ParseIdentity(data);
   if (!id) return false;
@@ -183,8 +185,8 @@ bool OnFirstDeal(const QString& data) {
     return true;
   }
   if (answer == 2) {
-    if (IPSend("AK", "DEAL")) {
-      Game.OnlineSeed = *seed;
+    if (IPSend(kMsgAcknowledge.code, "DEAL")) {
+      NotePeerSeed(*seed);
       OnlineSession().DoFirstOnlineDeal();
     }
   } else {
@@ -215,8 +217,8 @@ void OnReceipt(const QString& data) {
     if (data.toInt() == Online.SentSeq) Online.AwaitingReceipt = false;
     return;
   }
-  if (Online.ResendCodes[Online.SentSeq] == "OR") Online.ActionDelivered = true;
-  IPSend("xZ", QString::number(Online.SentSeq));
+  if (Online.ResendCodes[Online.SentSeq] == kMsgMove.code) Online.ActionDelivered = true;
+  IPSend(kMsgConfirm.code, QString::number(Online.SentSeq));
   Online.AwaitingReceipt = false;
 }
 
@@ -237,18 +239,22 @@ bool EmptyOrZero(const QString& data) { return data.isEmpty() || data == "0"; }
 // only in a game.
 bool InItsTurn(const QString& code) {
   const bool host = Online.OnlineRole == 1, guest = Online.OnlineRole == 2, game = Online.OnlineGame;
-  if (code == "FS" || code == "HC" || code == "NG") return host && !game;
-  if (code == "OK" || code == "DE" || code == "WG") return guest && !game;
-  if (code == "DF") return guest && game && !Online.FirstDealMade;
-  if (code == "PF") return (host || guest) && !game;
-  if (code == "OR" || code == "PG" || code == "MA" || code == "Dr" || code == "Dp" || code == "DN" || code == "Rs")
+  if (code == kMsgRulesRefused.code || code == kMsgGuestAccepts.code || code == kMsgGuestProposes.code)
+    return host && !game;
+  if (code == kMsgHostAccepts.code || code == kMsgHostDeclines.code || code == kMsgWrongGame.code)
+    return guest && !game;
+  if (code == kMsgFirstDeal.code) return guest && game && !Online.FirstDealMade;
+  if (code == kMsgRulePrefs.code) return (host || guest) && !game;
+  if (code == kMsgMove.code || code == kMsgScoreClaim.code || code == kMsgAwaitingMove.code ||
+      code == kMsgDealReady.code || code == kMsgDealPending.code || code == kMsgDealSeed.code ||
+      code == kMsgAskSeed.code)
     return game;
   return true;
 }
 
 bool Dispatch(QString code, QString data) {
   QString differences;
-  if (code == "NG") {
+  if (code == kMsgGuestProposes.code) {
     const int slash = data.indexOf('/');
     bool ok = false;
     const int mask = slash > 0 ? data.left(slash).toInt(&ok) : 0;
@@ -259,70 +265,70 @@ bool Dispatch(QString code, QString data) {
     if (!differences.isEmpty())
       differences =
           "\r\n\r\nAcceptance is contingent upon your agreement\r\nto the following preference changes:" + differences;
-    code = "HC";
+    code = kMsgGuestAccepts.code;
   }
-  if (!Online.PeerAction.isEmpty() && code == "OR") GoDoEvents();
+  if (!Online.PeerAction.isEmpty() && code == kMsgMove.code) GoDoEvents();
 
-  if (code == "Rs") {
+  if (code == kMsgAskSeed.code) {
     if (!EmptyOrZero(data) && !ParseSeed(data)) return false;
-    if (Game.OnlineSeed != 0) IPSend("DN", QString::number(Game.OnlineSeed, 'f', 0));
-  } else if (code == "Dr") {
+    if (Game.OnlineSeed != 0) IPSend(kMsgDealSeed.code, QString::number(Game.OnlineSeed, 'f', 0));
+  } else if (code == kMsgDealReady.code) {
     if (!EmptyOrZero(data)) return false;
     Online.PeerDealReady = true;
-  } else if (code == "Dp") {
+  } else if (code == kMsgDealPending.code) {
     if (!EmptyOrZero(data)) return false;
     Online.PeerDealPending = true;
-  } else if (code == "WG") {
-    IPLinkDroppedByThem("WG");
+  } else if (code == kMsgWrongGame.code) {
+    IPLinkDroppedByThem(kMsgWrongGame.code);
     Online.FirstDealSettled = true;
-  } else if (code == "xL") {
+  } else if (code == kMsgLevelOffer.code) {
     return OnLevelOffer(data);
-  } else if (code == "xR") {
+  } else if (code == kMsgReceipt.code) {
     OnReceipt(data);
-  } else if (code == "xZ") {
+  } else if (code == kMsgConfirm.code) {
     // Only an older side that has not numbered its messages yet gets here.
     Online.ProtocolLevel = 4;
     Online.MessageTerminator = "\r\n";
     Online.AwaitingConfirm = false;
-  } else if (code == "PF") {
+  } else if (code == kMsgRulePrefs.code) {
     return OnPrefs(data);
-  } else if (code == "FS") {
+  } else if (code == kMsgRulesRefused.code) {
     IPListenAgain();
-  } else if (code == "HC") {
+  } else if (code == kMsgGuestAccepts.code) {
     return OnGuestIdentity(data, differences);
-  } else if (code == "OK") {
+  } else if (code == kMsgHostAccepts.code) {
     return OnHostIdentity(data);
-  } else if (code == "DE") {
-    IPLinkDroppedByThem("DE");
+  } else if (code == kMsgHostDeclines.code) {
+    IPLinkDroppedByThem(kMsgHostDeclines.code);
     Online.FirstDealSettled = true;
-  } else if (code == "AK") {
+  } else if (code == kMsgAcknowledge.code) {
     OnAcknowledge(data);
-  } else if (code == "MA") {
+  } else if (code == kMsgAwaitingMove.code) {
     if (data == "FALSE") {
       Online.PeerWaiting = false;
       Online.ActionDelivered = false;
     } else {
       Online.PeerWaiting = true;
     }
-  } else if (code == "DF") {
+  } else if (code == kMsgFirstDeal.code) {
     return OnFirstDeal(data);
-  } else if (code == "DN") {
+  } else if (code == kMsgDealSeed.code) {
     const auto seed = ParseSeed(data);
     if (!seed) return false;
-    if (IPSend("AK", "OK")) Game.OnlineSeed = *seed;
-  } else if (code == "OR") {
-    if (!IPSend("AK", "OK")) return true;
+    if (IPSend(kMsgAcknowledge.code, "OK")) NotePeerSeed(*seed);
+  } else if (code == kMsgMove.code) {
+    if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
     if (!data.isEmpty()) return ReceivePeerAction(data);
-  } else if (code == "PG") {
-    if (!IPSend("AK", "OK")) return true;
+  } else if (code == kMsgScoreClaim.code) {
+    if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
     Online.PeerScores = data;
     if (data.isEmpty()) {
       Online.OnlineOppPeggings[0].NumCards = 0;
     } else if (!HoldOnlineOppPeggings()) {
       return false;
     }
-  } else if (code == "CV") {
-    if (!IPSend("AK", "OK")) return true;
+  } else if (code == kMsgChat.code) {
+    if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
     OnlineSession().ChatUpdate(2, PlainPeerText(UnescapeChat(data), kMaxChatChars));
     // The chat window may stay open for long: the peer's moves go on meanwhile.
     CompleteInputProcessing();
@@ -330,9 +336,9 @@ bool Dispatch(QString code, QString data) {
       OnlineSession().ChatShow();
     else
       ClickOnlineChat();
-  } else if (code == "EX") {
+  } else if (code == kMsgLeaving.code) {
     OnlineSession().CloseOnlineWindow();
-    IPLinkDroppedByThem("EX");
+    IPLinkDroppedByThem(kMsgLeaving.code);
     Online.FirstDealSettled = true;
   }
   // "ER", "DR", "xC" and unknown codes change nothing.
@@ -384,14 +390,15 @@ void IPDataReceived() {
     const QString code = Online.ReceivedCode;
     const QString data = Online.ReceivedData;
     if (App.DeveloperMode) AddToCommStack("In:", Online.ReceivedSeq, code, data);
-    if (Online.ProtocolLevel >= 2 && Online.ReceivedNumbered && code != "xZ" && code != "xR" && code != "xC")
+    if (Online.ProtocolLevel >= 2 && Online.ReceivedNumbered && code != kMsgConfirm.code && code != kMsgReceipt.code &&
+        code != kMsgNoReceipt.code)
       SendReceipt();
     Online.AwaitingReply = false;
     const int state = PeerSocketStateNow();
     const bool closed = state == kSocketClosed || state == kSocketClosing;
     if (!closed && !InItsTurn(code))
       PeerProtocolError("a \"" + code + "\" message out of turn");
-    else if (!Dispatch(closed ? QString("EX") : code, data))
+    else if (!Dispatch(closed ? QString(kMsgLeaving.code) : code, data))
       PeerProtocolError("a \"" + code + "\" message it cannot read");
     if (Online.InputBusy) CompleteInputProcessing();
     GoDoEvents();
@@ -402,8 +409,9 @@ void SendReceipt() {
   TrapVoid(Loc("Commcode:SendReceipt"), [] {
     if (Online.ProtocolLevel == 4) Online.AwaitingConfirm = true;
     if (PeerSocketStateNow() == kSocketConnected && !Online.LinkLost) {
-      PeerSocketNow().Write(FrameMessage("xR", Online.ReceivedSeq, QString::number(Online.ReceivedSeq)));
-      if (App.DeveloperMode) AddToCommStack("Out:", Online.ReceivedSeq, "xR", QString::number(Online.ReceivedSeq));
+      PeerSocketNow().Write(FrameMessage(kMsgReceipt.code, Online.ReceivedSeq, QString::number(Online.ReceivedSeq)));
+      if (App.DeveloperMode)
+        AddToCommStack("Out:", Online.ReceivedSeq, kMsgReceipt.code, QString::number(Online.ReceivedSeq));
     }
     GoDoEvents();
     if (Online.ProtocolLevel == 4 && Online.ConfirmWaitCount == 0) IPAwaitingConfirm();

@@ -18,6 +18,8 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -47,9 +49,7 @@ const QList<CommStackEntry>& MessageTrace() { return trace; }
 
 void StopOnlineAutoPilot() {
   if (!Scoring.AutopilotOn) return;
-  Scoring.AutopilotOn = false;
-  Scoring.AutoPlayActive = false;
-  Scoring.AutoPlayMode = false;
+  StopAutopilotModes();
 }
 
 namespace {
@@ -75,8 +75,8 @@ void Winsock_Connect() {
         Online.OwnIdentity =
             WS_GetLocalHostName() + " (" + Addresses.LocalAddress + ":" + QString::number(Online.ListenPort) + ")";
         Online.OnlinePrefs = OnlinePrefsEncode();
-        IPSend("xL", "4%" + Records.PlayerName + "%");
-        IPSend("PF", "Y" + QString::number(Online.OnlinePrefs));
+        IPSend(kMsgLevelOffer.code, "4%" + Records.PlayerName + "%");
+        IPSend(kMsgRulePrefs.code, "Y" + QString::number(Online.OnlinePrefs));
         OnlineSession().HideOnlineWindow();
       } else {
         ShowMessage("Another guest beat you to it.", 2, "OK", "", "", "", 1, "Host No Longer Available");
@@ -99,7 +99,7 @@ void Winsock_Close() {
       return;
     }
     if (Online.DropReason == 1) Online.LinkLossAnnounced = true;  // this side is leaving
-    IPLinkDroppedByThem("EX");
+    IPLinkDroppedByThem(kMsgLeaving.code);
   });
 }
 

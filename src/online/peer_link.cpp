@@ -12,19 +12,20 @@
 #include "online/session_end.h"
 #include "online/session_hooks.h"
 #include "platform/core/event_pump.h"
+#include "rules/engine/peer_messages.h"
 
 namespace {
 
 std::int32_t Since(std::uint32_t start) { return static_cast<std::int32_t>(platform::TickCount() - start); }
 
-bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
+bool IsControl(const QString& code) { return code == kMsgReceipt.code || code == kMsgConfirm.code; }
 
 // Data never carries a line end or the marker of a message: either would
 // make the receiver read the rest as a message of its own.
 QString SafeData(const QString& code, const QString& data) {
   QString out = data;
   out.replace('\r', ' ').replace('\n', ' ');
-  if (code == "CV") return EscapeChat(out);
+  if (code == kMsgChat.code) return EscapeChat(out);
   out.replace("~M8", "~M 8");
   return out;
 }
@@ -61,7 +62,7 @@ int IPNextPacketSeq(int n) { return n >= 9 ? 1 : n + 1; }
 int IPPrevPacketSeq(int n) { return n <= 1 ? 9 : n - 1; }
 
 bool IPNeedsAck(const QString& code) {
-  return Online.ProtocolLevel < 2 && (code == "DF" || code == "OR" || code == "CV");
+  return Online.ProtocolLevel < 2 && (code == kMsgFirstDeal.code || code == kMsgMove.code || code == kMsgChat.code);
 }
 
 QByteArray FrameMessage(const QString& code, int digit, const QString& data) {
@@ -84,7 +85,7 @@ bool IPSend(const QString& code, const QString& dataIn) {
       Online.OnlineTransmitting = false;
       if (Online.ChatPending) ClickOnlineChat();
     };
-    if (Online.ProtocolLevel >= 2 && code == "AK") {  // receipts stand in for it
+    if (Online.ProtocolLevel >= 2 && code == kMsgAcknowledge.code) {  // receipts stand in for it
       finish();
       return true;
     }
@@ -98,7 +99,7 @@ bool IPSend(const QString& code, const QString& dataIn) {
     // A send leaves the message being acted on busy: the next one waits
     // until its handler is done or hands the input on itself.
     Online.OnlineTransmitting = true;
-    if (code == "CV" || code == "EX")
+    if (code == kMsgChat.code || code == kMsgLeaving.code)
       Online.AwaitingReply = false;
     else if (Online.AwaitingReply)
       IPWaitForAck();
@@ -113,8 +114,8 @@ bool IPSend(const QString& code, const QString& dataIn) {
       if (Online.ProtocolLevel >= 2) {
         // A receipt or a confirmation leaves the wait for this side's own
         // data message alone, so a lost data message is still resent.
-        if (!IsControl(code)) Online.AwaitingReceipt = code != "EX";
-        if (code == "xR") {
+        if (!IsControl(code)) Online.AwaitingReceipt = code != kMsgLeaving.code;
+        if (code == kMsgReceipt.code) {
           digit = Online.ReceivedSeq;
           if (Online.ProtocolLevel == 4) Online.AwaitingConfirm = true;
         }
@@ -124,7 +125,7 @@ bool IPSend(const QString& code, const QString& dataIn) {
         if (IsControl(code)) wire = QString::number(digit);
         if (!IsControl(code)) {
           Online.RoundTripStart = platform::TickCount();
-        } else if (code == "xZ" && Online.RoundTripStart != 0) {
+        } else if (code == kMsgConfirm.code && Online.RoundTripStart != 0) {
           Online.RoundTripTime = Since(Online.RoundTripStart);
           if (Online.RoundTripTime < Online.BestRoundTripTime || Online.BestRoundTripTime < 0)
             Online.BestRoundTripTime = Online.RoundTripTime;
@@ -157,7 +158,7 @@ void IPSendMCA(const QString& flag) {
       // The peer's own "TRUE" is answered first; the wait ends with the link.
       while (Online.PeerWaiting && !DoIPActionsAndDropPending() && Since(start) < 600000) platform::YieldBriefly();
     }
-    IPSend("MA", flag);
+    IPSend(kMsgAwaitingMove.code, flag);
   });
 }
 
@@ -298,7 +299,7 @@ void IPAwaitingConfirm() {
       platform::YieldBriefly();
       if (Since(start) >= deadline) {
         ++Online.ConfirmWaitCount;
-        if (Online.AwaitingConfirm) IPSend("xR", QString::number(Online.ReceivedSeq));
+        if (Online.AwaitingConfirm) IPSend(kMsgReceipt.code, QString::number(Online.ReceivedSeq));
         if (Online.ConfirmWaitCount >= t.limit) {
           IPGiveUpWait();
           break;
@@ -329,7 +330,7 @@ void IPWaitForAck() {
     }
     constexpr int kLimitMs = 15000;
     QString text;
-    if (Online.LastSentCode == "DF") text = "Waiting for opponent to acknowledge start of game.\r\n\r\n";
+    if (Online.LastSentCode == kMsgFirstDeal.code) text = "Waiting for opponent to acknowledge start of game.\r\n\r\n";
     bool indefinitely = false;
     std::uint32_t start = platform::TickCount();
     for (;;) {

@@ -12,6 +12,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/rules.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/playlogic.h"
@@ -142,7 +143,7 @@ bool CheckPeerAction() {
     PeerProtocolError(why);
     return false;
   };
-  if (code == "PC") {
+  if (code == kMovePlayCard.code) {
     const auto parsed = ParsePlayerAction(action);
     if (!parsed) return refuse("a card that does not exist");
     const int card = parsed->numbers[0];
@@ -157,16 +158,16 @@ bool CheckPeerAction() {
       return refuse("a claim worth more than its cards hold");
     return true;
   }
-  if (code == "SH" || code == "SC") {
+  if (code == kMoveHandCounted.code || code == kMoveCribCounted.code) {
     if (!ParsePlayerAction(action)) return refuse("an action this game does not know");
     ScoreContext context;
-    context.crib = code == "SC";
+    context.crib = code == kMoveCribCounted.code;
     context.rules = ScoreRulesInForce();
     if (!ClaimsHold(CountedShow(context.crib), context, Starter()))
       return refuse("a claim worth more than its cards hold");
     return true;
   }
-  if (code == "EC") {
+  if (code == kMoveCribCards.code) {
     const auto parsed = ParsePlayerAction(action);
     const QList<int> parts = parsed ? parsed->numbers : QList<int>{};
     const int expected = RulesInForce().oneToCrib ? 1 : 2;
@@ -182,7 +183,7 @@ bool CheckPeerAction() {
     }
     return true;
   }
-  if (code == "GO") {
+  if (code == kMoveGo.code) {
     if (Game.RoundPhase != kPhasePlay || Game.WhoseTurn != kOpponentSide) return refuse("a move out of turn");
     const int count = DiscardPoints();
     for (int i = 1; i <= Game.OpponentHandCount; ++i) {
@@ -191,7 +192,8 @@ bool CheckPeerAction() {
     }
     return true;
   }
-  if (code == "MU" && Online.PeerTurnDepth >= kMaxPeerTurnDepth) return refuse("more muggins calls than a turn allows");
+  if (code == kMoveMuggins.code && Online.PeerTurnDepth >= kMaxPeerTurnDepth)
+    return refuse("more muggins calls than a turn allows");
   if (ParsePlayerAction(action)) return true;
   return refuse("an action this game does not know");
 }

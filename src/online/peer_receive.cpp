@@ -15,12 +15,13 @@
 #include "online/peer_socket.h"
 #include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 
 namespace {
 
 const QByteArray kMarker = "~M8";
 
-bool IsControl(const QString& code) { return code == "xR" || code == "xZ"; }
+bool IsControl(const QString& code) { return code == kMsgReceipt.code || code == kMsgConfirm.code; }
 
 // The peer's next data message while this side waits for the confirmation
 // of its receipt: the peer sends it only once it had that receipt, so it
@@ -33,7 +34,7 @@ bool ConfirmsOurReceipt(const PeerFrame& f) {
 void TakeAsConfirmation(int digit) {
   if (!Online.AwaitingConfirm) return;
   Online.AwaitingConfirm = false;
-  if (App.DeveloperMode) AddToCommStack("In:", digit, "xZ", "0");
+  if (App.DeveloperMode) AddToCommStack("In:", digit, kMsgConfirm.code, "0");
 }
 
 void Dispatch(const PeerFrame& f) {
@@ -74,20 +75,20 @@ void TakeMessage(const PeerFrame& f) {
     return;
   }
   const int d = f.digit;
-  if (f.code == "xZ") {
+  if (f.code == kMsgConfirm.code) {
     if (d == Online.ReceivedSeq) {
       Online.AwaitingConfirm = false;
-      if (App.DeveloperMode) AddToCommStack("In:", d, "xZ", f.data);
+      if (App.DeveloperMode) AddToCommStack("In:", d, kMsgConfirm.code, f.data);
     }
     return;
   }
-  if (f.code == "xR") {
+  if (f.code == kMsgReceipt.code) {
     if (d != Online.SentSeq) return;  // a receipt for an older message
     if (Online.AwaitingReceipt) {
       Dispatch(f);
     } else if (Online.ProtocolLevel == 4) {
       // Our confirmation was lost: the peer sends its receipt again.
-      IPSend("xZ", QString::number(Online.SentSeq));
+      IPSend(kMsgConfirm.code, QString::number(Online.SentSeq));
     }
     return;
   }
@@ -100,7 +101,7 @@ void TakeMessage(const PeerFrame& f) {
     Dispatch(f);
     return;
   }
-  IPSend("xR", QString::number(Online.ReceivedSeq));  // a repeat: our receipt was lost
+  IPSend(kMsgReceipt.code, QString::number(Online.ReceivedSeq));  // a repeat: our receipt was lost
 }
 
 // Text that is no message of this game at the head of the input.
@@ -108,7 +109,7 @@ void ForeignText(const QByteArray& text) {
   const bool otherGame = text.size() >= 3 && text.startsWith("~M");
   if (Online.OnlineRole == 1 && !Online.OnlineGame) {
     // A waiting host tells a guest of another game so, and waits for the next guest.
-    if (otherGame) IPSend("WG", "~M8");
+    if (otherGame) IPSend(kMsgWrongGame.code, "~M8");
     Online.AwaitingReply = false;
     Online.PartialMessage.clear();
     TurnGuestAway("");
@@ -117,9 +118,9 @@ void ForeignText(const QByteArray& text) {
   Online.PartialMessage.clear();
   if (otherGame && Online.OnlineRole == 2 && !Online.OnlineGame) {
     // The host plays another game of the suite.
-    Online.ReceivedCode = "WG";
+    Online.ReceivedCode = kMsgWrongGame.code;
     Online.ReceivedData = QString::fromLatin1(text.left(3));
-    IPLinkDroppedByThem("WG");
+    IPLinkDroppedByThem(kMsgWrongGame.code);
     Online.FirstDealSettled = true;
     return;
   }
@@ -163,7 +164,7 @@ bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
   f.code = QString::fromLatin1(text.mid(at, 2));
   f.data = QString::fromUtf8(text.mid(at + 3));
   if (f.data.size() > kMaxPeerDataChars) return false;
-  if (f.code == "CV") {
+  if (f.code == kMsgChat.code) {
     // A chat line is the partner's words, not the game's: a build that lets
     // a tab or another control character through loses that character here,
     // as this game's own chat box would, and the game goes on.

@@ -12,8 +12,10 @@
 #include "online/session_hooks.h"
 #include "online/session_view.h"
 #include "records/records_state.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ void ShowOffline() {
 
 void IPLinkPrepareDrop(bool showMessage) {
   TrapVoid(Loc("Commcode:IPLinkPrepareDrop", showMessage), [&] {
-    if (PeerSocketStateNow() != kSocketConnected) Game.MustWait = false;
+    if (PeerSocketStateNow() != kSocketConnected) NoteStepUnderWay(false);
     TheSessionView().SpeakOut(0, "Disconnecting");
     if (Game.MustWait && Game.PlayStatus != kStatusOpponentActs) {
       HurryTheMove();
@@ -65,7 +67,7 @@ void IPLinkPrepareDrop(bool showMessage) {
       // Marked before the send: the peer's answer to it (its close) may come
       // while it is sent, and is no departure of the peer's.
       Online.DropReason = 1;
-      IPSend("EX", "OK");
+      IPSend(kMsgLeaving.code, "OK");
     }
     Online.LinkLost = true;
     Online.DropPending = 0;
@@ -80,11 +82,11 @@ void IPLinkDroppedByThem(const QString& code) {
     Online.AwaitingReply = false;
     App.ForcePointer = true;
     SetMousePointer(kPointerNormal);
-    if (code == "WG") {
+    if (code == kMsgWrongGame.code) {
       // No other game of the suite is known here: every mismatch reads alike.
       IPLinkEnded("The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.", "Wrong game.", false,
                   "Duravozo - Game Mismatch");
-    } else if (code == "DE") {
+    } else if (code == kMsgHostDeclines.code) {
       IPLinkEnded("The host party has declined.\r\n\r\nYou are not online.", "Your opponent has declined.", false);
     } else if (Online.DropReason == 1) {
       // This side is leaving: the peer's going is its answer, not news.
@@ -140,7 +142,7 @@ void PeerProtocolError(const QString& why) {
     if (PeerSocketStateNow() == kSocketConnected) {
       int digit = Online.SentSeq;
       if (Online.ProtocolLevel >= 2) digit = IPNextPacketSeq(digit);
-      PeerSocketNow().Write(FrameMessage("EX", digit, "OK"));
+      PeerSocketNow().Write(FrameMessage(kMsgLeaving.code, digit, "OK"));
     }
     const QString text = "Your opponent's program sent " + why + ", which this game cannot accept.";
     if (Online.OnlineRole == 1 && !Online.OnlineGame) {

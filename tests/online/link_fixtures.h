@@ -18,13 +18,20 @@
 #include "online/peer_events.h"
 #include "online/session_hooks.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
+
+// A numbered message of a peer at level 3 or 4 as it goes on the wire, built
+// here to the letter of the link rather than by the framing under test.
+inline QByteArray WireMessage(const PeerCode& code, int digit, const QByteArray& data) {
+  return "~M8/" + QByteArray::number(digit) + "%" + code.code + "=" + data + "\r\n";
+}
 
 class LinkOnlyHooks : public OnlineSessionHooks {
  public:
   void DoFirstOnlineDeal() override {
     if (Online.OnlineRole == 1) {
       Game.OnlineSeed = 4'102'030'405;
-      IPSend("DF", QString::number(Game.OnlineSeed, 'f', 0));
+      IPSend(kMsgFirstDeal.code, QString::number(Game.OnlineSeed, 'f', 0));
     }
     Online.ProtocolLevel = std::min(4, std::max(Online.PeerLevel, 1));
     if (Online.ProtocolLevel >= 3) Online.MessageTerminator = "\r\n";

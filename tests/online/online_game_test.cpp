@@ -27,6 +27,7 @@
 #include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/round_end.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
@@ -444,7 +445,8 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
     const QString kinds = stats.mid(stats.indexOf("kinds=") + 6).section(' ', 0, 0);
     const QString seen = stats.mid(stats.indexOf("seen=") + 5).section(' ', 0, 0);
     EXPECT_EQ(kinds, seen);
-    for (const char* kind : {"DN", "Dp", "Dr", "MA", "OR", "PG", "xR", "xZ"})
+    for (const char* kind : {kMsgDealSeed.code, kMsgDealPending.code, kMsgDealReady.code, kMsgAwaitingMove.code,
+                             kMsgMove.code, kMsgScoreClaim.code, kMsgReceipt.code, kMsgConfirm.code})
       EXPECT_TRUE(kinds.split(',').contains(kind)) << kind << " never lost: " << stats.toStdString();
   }
 }

@@ -7,6 +7,7 @@
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -84,12 +85,12 @@ TEST_F(OnlineStatus, ReportsTheLinkInEachState) {
 }
 
 TEST_F(OnlineStatus, TraceShowsMessagesWithReceiptsAndRepeats) {
-  AddToCommStack("Out:", 3, "OR", "EC/110/340/");
-  AddToCommStack("In:", 3, "xR", "3");
-  AddToCommStack("Out:", 3, "xZ", "3");
-  AddToCommStack("In:", 4, "CV", "hello");
-  AddToCommStack("In:", 4, "CV", "hello");
-  AddToCommStack("In:", 4, "xZ", "0");
+  AddToCommStack("Out:", 3, kMsgMove.code, "EC/110/340/");
+  AddToCommStack("In:", 3, kMsgReceipt.code, "3");
+  AddToCommStack("Out:", 3, kMsgConfirm.code, "3");
+  AddToCommStack("In:", 4, kMsgChat.code, "hello");
+  AddToCommStack("In:", 4, kMsgChat.code, "hello");
+  AddToCommStack("In:", 4, kMsgConfirm.code, "0");
   EXPECT_EQ(CommStackString(30),
             "Out:(3):OR=EC/110/340/\r\n       Received receipt for 3.  Sent confirmation\r\nIn:(4):CV=hello "
             "(x2).  Assumed confirmation");
@@ -102,22 +103,22 @@ TEST_F(OnlineStatus, LongDataBreaksBeforeAHash) {
   data[29] = '#';
   data[44] = '#';
   data[89] = '#';
-  AddToCommStack("Out:", 1, "PG", data);
+  AddToCommStack("Out:", 1, kMsgScoreClaim.code, data);
   const QString pad = "\r\n" + QString(18, ' ');
   EXPECT_EQ(CommStackString(30), "Out:(1):PG=" + data.left(44) + pad + data.mid(44, 45) + pad + data.mid(89));
 }
 
 TEST_F(OnlineStatus, AFullTraceKeepsTheNewestThirtyAndStartsAtAMessage) {
-  for (int i = 1; i <= 31; ++i) AddToCommStack("In:", 1, "OR", QString::number(i));
+  for (int i = 1; i <= 31; ++i) AddToCommStack("In:", 1, kMsgMove.code, QString::number(i));
   QString text = CommStackString(30);
   EXPECT_TRUE(text.startsWith("In:(1):OR=2\r\n")) << text.toStdString();
   EXPECT_TRUE(text.endsWith("In:(1):OR=31"));
   // The oldest shown entries are receipts: the text starts after them.
-  for (int i = 1; i <= 28; ++i) AddToCommStack("Out:", 1, "OR", "m" + QString::number(i));
-  AddToCommStack("In:", 1, "OR", "last");
+  for (int i = 1; i <= 28; ++i) AddToCommStack("Out:", 1, kMsgMove.code, "m" + QString::number(i));
+  AddToCommStack("In:", 1, kMsgMove.code, "last");
   text = CommStackString(30);
   EXPECT_TRUE(text.startsWith("In:(1):OR=31\r\nOut:(1):OR=m1")) << text.left(40).toStdString();
-  for (int i = 0; i < 2; ++i) AddToCommStack("In:", 1, "xR", QString::number(i));
+  for (int i = 0; i < 2; ++i) AddToCommStack("In:", 1, kMsgReceipt.code, QString::number(i));
   text = CommStackString(30);
   EXPECT_TRUE(text.startsWith("Out:(1):OR=m2")) << text.left(40).toStdString();
 }

@@ -48,11 +48,11 @@ class PeerClaims : public GameTest {
   // The peer's claim and action, sent in one burst when this side waits for it.
   void PeerAnswers(const QByteArray& claim, const QByteArray& action) {
     peer->onData = [this, claim, action](const QByteArray& chunk) {
-      if (!chunk.contains("MA=TRUE")) return;
+      if (!chunk.contains(QByteArray(kMsgAwaitingMove.code) + "=TRUE")) return;
       QByteArray burst;
       int digit = 0;
-      if (!claim.isEmpty()) burst += "~M8/" + QByteArray::number(++digit) + "%PG=" + claim + "\r\n";
-      burst += "~M8/" + QByteArray::number(++digit) + "%OR=" + action + "\r\n";
+      if (!claim.isEmpty()) burst += WireMessage(kMsgScoreClaim, ++digit, claim);
+      burst += WireMessage(kMsgMove, ++digit, action);
       peer->Send(burst);
     };
   }
@@ -145,7 +145,7 @@ TEST_F(PeerClaims, ClaimsInTheShowAreScoredFromTheirCards) {
     Game.StockIndex = 9;
     Game.ShowHandOwner = kOpponentSide;
     Game.ShowingCrib = kNobody;
-    peer->Send("~M8/1%PG=" + c.claim + "\r\n~M8/2%OR=SH/7/\r\n");
+    peer->Send(WireMessage(kMsgScoreClaim, 1, c.claim) + WireMessage(kMsgMove, 2, "SH/7/"));
     ASSERT_TRUE(peer->PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
     EXPECT_EQ(CheckPeerAction(), c.accepted);
     EXPECT_EQ(Online.OnlineGame, c.accepted) << messages.join(" / ").toStdString();

@@ -4,6 +4,7 @@
 // TCP, and messages that break the protocol.
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -14,6 +15,7 @@
 #include "online/session_hooks.h"
 #include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/scoring/scoring_state.h"
 #include "tests/support/test_support.h"
 
@@ -54,21 +56,21 @@ class PeerLink : public GameTest {
 
 TEST_F(PeerLink, FramesCarryTheMarkerDigitCodeDataAndTerminatorByLevel) {
   Connect(0);
-  EXPECT_TRUE(IPSend("OR", "x"));
+  EXPECT_TRUE(IPSend(kMsgMove.code, "x"));
   EXPECT_TRUE(Online.AwaitingReply) << "an action waits for its acknowledgement below level 2";
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/OR=x"; }));
 
   Online.ProtocolLevel = 4;
   Online.MessageTerminator = "\r\n";
-  EXPECT_EQ(FrameMessage("OR", 1, "x"), QByteArray("~M8/1%OR=x\r\n"));
+  EXPECT_EQ(FrameMessage(kMsgMove.code, 1, "x"), QByteArray("~M8/1%OR=x\r\n"));
   Online.ProtocolLevel = 2;
   Online.MessageTerminator.clear();
-  EXPECT_EQ(FrameMessage("OR", 7, "x"), QByteArray("~M8/7%OR=x"));
+  EXPECT_EQ(FrameMessage(kMsgMove.code, 7, "x"), QByteArray("~M8/7%OR=x"));
 }
 
 TEST_F(PeerLink, TheTenthNumberedMessageCarriesOneAndTakesItsResendSlot) {
   Connect(3);
-  for (int i = 1; i <= 10; ++i) IPSend("CV", QString("line %1").arg(i));
+  for (int i = 1; i <= 10; ++i) IPSend(kMsgChat.code, QString("line %1").arg(i));
   EXPECT_EQ(Online.SentSeq, 1);
   EXPECT_EQ(Online.ResendData[1], "line 10");
   EXPECT_EQ(Online.ResendData[2], "line 2");
@@ -81,8 +83,8 @@ TEST_F(PeerLink, ControlMessagesAndAcknowledgements) {
   Online.ReceivedSeq = 3;
   Online.SentSeq = 5;
   Online.AwaitingReceipt = true;
-  EXPECT_TRUE(IPSend("AK", "OK")) << "from level 2 receipts stand in for it";
-  IPSend("xR", "3");
+  EXPECT_TRUE(IPSend(kMsgAcknowledge.code, "OK")) << "from level 2 receipts stand in for it";
+  IPSend(kMsgReceipt.code, "3");
   EXPECT_EQ(Online.SentSeq, 5) << "a receipt takes no number of its own";
   EXPECT_TRUE(Online.AwaitingReceipt) << "a receipt leaves the wait for this side's own message alone";
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/3%xR=3"; })) << peer->Received().toStdString();
@@ -91,14 +93,14 @@ TEST_F(PeerLink, ControlMessagesAndAcknowledgements) {
   IPReset();
   Online.ProtocolLevel = 0;
   const QString last = Online.LastSentCode;
-  EXPECT_TRUE(IPSend("DN", "5"));
+  EXPECT_TRUE(IPSend(kMsgDealSeed.code, "5"));
   EXPECT_EQ(Online.LastSentCode, last);
 }
 
 TEST_F(PeerLink, ResendingTakesTheSameDigit) {
   Connect(2);
   Online.SentSeq = 9;
-  IPSend("DN", "42");
+  IPSend(kMsgDealSeed.code, "42");
   EXPECT_EQ(Online.SentSeq, 1);
   IPResendData();
   EXPECT_EQ(Online.SentSeq, 1);
@@ -111,7 +113,7 @@ TEST_F(PeerLink, AReceiptIsConfirmedAndMarksTheActionDelivered) {
   peer->onData = [&](const QByteArray& chunk) {
     if (chunk.contains("%OR=")) peer->Send("~M8/1%xR=1\r\n");
   };
-  IPSend("OR", "PC/372/");
+  IPSend(kMsgMove.code, "PC/372/");
   EXPECT_FALSE(Online.AwaitingReceipt);
   EXPECT_TRUE(Online.ActionDelivered);
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/1%OR=PC/372/\r\n~M8/1%xZ=1\r\n"; }))
@@ -123,7 +125,7 @@ TEST_F(PeerLink, ASilentPeerGetsResendsOnTimeThenTheLinkIsGivenUp) {
   Connect(4);
   FakeClock(20);
   const std::uint32_t start = tick;
-  IPSend("OR", "GO/0/");
+  IPSend(kMsgMove.code, "GO/0/");
   // The wait is over: the box was shown and the session ended in order.
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_TRUE(messages.contains(
@@ -148,7 +150,7 @@ TEST_F(PeerLink, ReceiptTimingFollowsTheMeasuredRoundTrip) {
     FakeClock(25);
     Online.RoundTripTime = c.rtt;
     const std::uint32_t start = tick;
-    IPSend("DN", "7");
+    IPSend(kMsgDealSeed.code, "7");
     const QList<std::uint32_t>& at = peer->arrivalTicks;
     EXPECT_EQ(Count("%DN=7\r\n"), c.limit) << c.rtt;
     ASSERT_GE(at.size(), 2);
@@ -287,7 +289,7 @@ TEST_F(PeerLink, AChatLineHoldingAMarkerTravelsAsChat) {
   SetOnlineSessionHooks(std::make_unique<RecordingHooks>(&lines));
   Connect(3);
   const QString line = "look ~M8/1%OR=PC/372/ here\r\nnext";
-  IPSend("CV", line);
+  IPSend(kMsgChat.code, line);
   ASSERT_TRUE(peer->PumpUntil([&] { return peer->Received().endsWith("\r\n"); }));
   EXPECT_EQ(Count("~M8"), 1) << peer->Received().toStdString();
   // Sent back, it arrives as the same words, on one line.
@@ -319,6 +321,23 @@ TEST_F(PeerPayloads, ScoreClaimsAreReadIntoCheckedItems) {
   Online.PeerScores = "sQ/99/2/0/2/50/230&";
   EXPECT_FALSE(HoldOnlineOppPeggings());
   EXPECT_EQ(Online.OnlineOppPeggings[0].NumCards, 0) << "nothing of a refused claim is kept";
+}
+
+// The table of the link's codes: each is two characters, and no two messages
+// (nor two moves of a "OR") share one, so the receiver's tests by code are
+// each for one message.
+TEST(PeerCodes, EachCodeIsTwoCharactersAndNamesOneMessage) {
+  for (const auto& table : {QList<const PeerCode*>(std::begin(kPeerMessages), std::end(kPeerMessages)),
+                            QList<const PeerCode*>(std::begin(kPeerMoves), std::end(kPeerMoves))}) {
+    QSet<QString> seen;
+    for (const PeerCode* entry : table) {
+      const QString code = entry->code;
+      EXPECT_EQ(code.size(), 2) << code.toStdString();
+      EXPECT_FALSE(seen.contains(code)) << code.toStdString() << " twice";
+      EXPECT_TRUE(QString(entry->carries).size() > 0) << code.toStdString();
+      seen.insert(code);
+    }
+  }
 }
 
 TEST_F(PeerPayloads, CardListsAndActions) {

@@ -13,6 +13,7 @@
 #include "online/session_hooks.h"
 #include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -103,7 +104,7 @@ TEST_F(PeerOrder, AWaitOfThePeerThatEndsAndBeginsAgainIsTakenInOrder) {
         peer->Send("~M8/2%xZ=2\r\n~M8/1%xR=1\r\n");
       }
     };
-    ASSERT_TRUE(IPSend("OR", "PC/372/"));
+    ASSERT_TRUE(IPSend(kMsgMove.code, "PC/372/"));
     ASSERT_TRUE(peer->PumpUntil([&] { return receipted && !Online.AwaitingReceipt && !Online.AwaitingConfirm; }))
         << seen.toStdString();
     EXPECT_TRUE(Online.PeerWaiting) << "the later message was acted on first";

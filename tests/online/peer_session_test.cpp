@@ -17,6 +17,7 @@
 #include "online/peer_events.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "tests/online/link_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -64,13 +65,13 @@ TEST_F(PeerSession, Guest) {
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }));
   std::cout << "SEED=" << QString::number(Game.OnlineSeed, 'f', 0).toStdString() << std::endl;
   // The guest's crib throw, then the host's card.
-  ASSERT_TRUE(IPSend("OR", "EC/110/340/"));
+  ASSERT_TRUE(IPSend(kMsgMove.code, "EC/110/340/"));
   EXPECT_TRUE(Online.ActionDelivered);
   ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
   std::cout << "GOT=" << Online.PeerAction.toStdString() << std::endl;
   // The guest lets the host's move stand, which tells the host it arrived.
   Online.PeerAction.clear();
-  ASSERT_TRUE(IPSend("OR", "NM/0/"));
+  ASSERT_TRUE(IPSend(kMsgMove.code, "NM/0/"));
   // The host leaves: the guest is told once and its session ends.
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }));
   std::cout << "ENDED "
@@ -103,7 +104,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
   EXPECT_EQ(Online.PeerAction, "EC/110/340/");
   Online.PeerAction.clear();
-  ASSERT_TRUE(IPSend("OR", "PC/372/"));
+  ASSERT_TRUE(IPSend(kMsgMove.code, "PC/372/"));
   EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted the card";
   ASSERT_TRUE(PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
   EXPECT_EQ(Online.PeerAction, "NM/0/");
@@ -155,7 +156,7 @@ TEST_F(PeerSession, LossyGuest) {
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4; }));
   QStringList got;
   for (int i = 0; i <= kLossyMoves; i += 2) {
-    ASSERT_TRUE(IPSend("OR", LossyMove(i)));
+    ASSERT_TRUE(IPSend(kMsgMove.code, LossyMove(i)));
     if (i == kLossyMoves) break;
     ASSERT_TRUE(TakePeerMove(got)) << "no answer to move " << i << ": " << messages.join(" / ").toStdString()
                                    << RecentTrace();
@@ -204,7 +205,7 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
     ASSERT_TRUE(TakePeerMove(got)) << "move " << i << " did not come: " << messages.join(" / ").toStdString()
                                    << RecentTrace() << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
     if (i == kLossyMoves) break;
-    ASSERT_TRUE(IPSend("OR", LossyMove(i + 1)));
+    ASSERT_TRUE(IPSend(kMsgMove.code, LossyMove(i + 1)));
     EXPECT_TRUE(Online.ActionDelivered) << "the guest receipted move " << i + 1;
   }
   QStringList even, odd;

@@ -10,6 +10,7 @@
 #include "online/peer_dispatch.h"
 #include "online/session_view.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "shell/app/layer_services.h"
 #include "tests/support/test_support.h"
 
@@ -81,11 +82,11 @@ TEST_F(SessionEnd, AWaitingHostThatLeavesIsToldItIsOffline) {
 
 TEST_F(SessionEnd, ThePeersLeavingIsToldOnceAndWaitsForAMoveUnderWay) {
   Game.MustWait = true;
-  Receive("EX", "OK");
+  Receive(kMsgLeaving.code, "OK");
   EXPECT_EQ(messages, QStringList{kDisconnected});
   EXPECT_EQ(Online.DropPending, 2) << "the tear-down waits for the move";
   EXPECT_TRUE(Online.OnlineGame);
-  Receive("EX", "OK");
+  Receive(kMsgLeaving.code, "OK");
   EXPECT_EQ(messages.size(), 1) << "told once per connection";
   ClearMustWait();
   EXPECT_FALSE(Online.OnlineGame);
@@ -95,12 +96,12 @@ TEST_F(SessionEnd, ThePeersLeavingIsToldOnceAndWaitsForAMoveUnderWay) {
 TEST_F(SessionEnd, TheHostsRefusalsAreNamed) {
   Online.OnlineRole = 2;
   Online.OnlineGame = false;
-  Receive("WG", "~M7");
+  Receive(kMsgWrongGame.code, "~M7");
   EXPECT_EQ(messages.last(),
             "Duravozo - Game Mismatch|The host is not waiting for a Duravozo player.\r\n\r\nYou are not online.");
   peer = std::make_unique<LoopbackPeer>();
   Online.OnlineRole = 2;
-  Receive("DE", "OK");
+  Receive(kMsgHostDeclines.code, "OK");
   EXPECT_EQ(messages.last(), "Duravozo - Offline|The host party has declined.\r\n\r\nYou are not online.");
   EXPECT_EQ(Online.OnlineRole, 0);
 }
@@ -121,10 +122,10 @@ TEST_F(SessionEnd, TheRefusalsAreSpokenThroughTheSessionsView) {
   });
   Online.OnlineRole = 2;
   Online.OnlineGame = false;
-  Receive("WG", "~M7");
+  Receive(kMsgWrongGame.code, "~M7");
   peer = std::make_unique<LoopbackPeer>();
   Online.OnlineRole = 2;
-  Receive("DE", "OK");
+  Receive(kMsgHostDeclines.code, "OK");
   InstallRecordsAndOnlineServices();
   EXPECT_EQ(events, QStringList({"0:Wrong game.", "box:The host is not waiting for a Duravozo player.",
                                  "0:Your opponent has declined.", "box:The host party has declined."}));

@@ -10,6 +10,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
+#include "rules/engine/shell_control.h"
 #include "rules/engine/table_view.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -185,7 +186,7 @@ void ClearInGameVariables() {
     Scoring.MugginsEndsRound = false;
     Scoring.MugginsToSend = false;
     // The peer's held items of the present turn.
-    Peer().OnlineOppPeggings()[0].NumCards = 0;
+    Peer().ClearOnlineOppPeggings();
   });
 }
 
@@ -226,3 +227,16 @@ void EndRestart() { Game.RestartInProgress = false; }
 void ForgetSavedTurns() { Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved; }
 
 void EnterPlayPhase() { Game.RoundPhase = kPhasePlay; }
+
+void ChooseGameStarter() { Game.GameStarter = WhoStartsGame(Game.GameNumber); }
+
+void StartOnlineRecordOfGames() {
+  Game.GameNumber = 1;
+  Game.RoundNumber = 1;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  Shell().CheckGameMenu();
+  Keeper().ResetGameTotals();
+  Keeper().ResetRoundScores();
+  Game.PlayerScore = Game.OpponentScore = 0;
+  Keeper().RedrawScoresheet();
+}

@@ -22,6 +22,12 @@ TurnNumberCode TurnNumber();
 SideCode WhoStartsGame(int game);
 // The non-dealer of round number `round` of the present game.
 SideCode WhoStartsRound(int round);
+// The present game's starter: the non-dealer of its first round.
+void ChooseGameStarter();
+// An online session keeps its own record of games: it starts at game 1,
+// round 1, with no turn to go back to and no points, and the game menu, the
+// totals and the scoresheet follow.
+void StartOnlineRecordOfGames();
 
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();

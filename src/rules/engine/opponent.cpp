@@ -12,6 +12,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/record_keeper.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-bool kCodesKnown(const QString& code) { return QStringList{"PC", "EC", "GO", "SH", "SC", "MU", "NM"}.contains(code); }
+bool kCodesKnown(const QString& code) { return QStringList{kMovePlayCard.code, kMoveCribCards.code, kMoveGo.code, kMoveHandCounted.code, kMoveCribCounted.code, kMoveMuggins.code, kMoveNoMuggins.code}.contains(code); }
 
 bool RunStopped() {
   return Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop;
@@ -67,7 +68,7 @@ bool AwaitPeerAction() {
     GoDoEvents();
     platform::YieldBriefly();
   }
-  Peer().IPSend("MA", "TRUE");
+  Peer().IPSend(kMsgAwaitingMove.code, "TRUE");
   for (;;) {
     if (!Peer().PeerAction().isEmpty() && Peer().OnlineGame()) return true;
     if (abandoned()) return false;
@@ -144,10 +145,10 @@ TurnEnd GiveUpPeerWait(const TurnFrame& frame) {
 
 // The peer's card, throw or Go, made by the offline part of the turn.
 void ApplyPeerMove(const QString& code) {
-  if (code == "PC") {
+  if (code == kMovePlayCard.code) {
     Game.PeerCard = NormalizeOppCardNum(Peer().ParseOLCardStr(Peer().PeerAction().mid(2)).value(0));
     Game.OpponentTask = kTaskPlay;
-  } else if (code == "EC") {
+  } else if (code == kMoveCribCards.code) {
     const QList<int> parts = Peer().ParseOLCardStr(Peer().PeerAction().mid(2));
     Game.ThrowPreset = true;
     Game.OpponentThrowCount = static_cast<std::int16_t>(parts.size());
@@ -155,7 +156,7 @@ void ApplyPeerMove(const QString& code) {
     Scoring.OpponentDiscards.First = NormalizeOppCardNum(parts.value(0));
     if (parts.size() > 1) Scoring.OpponentDiscards.Second = NormalizeOppCardNum(parts[1]);
     Game.OpponentTask = kTaskThrow;
-  } else if (code == "GO") {
+  } else if (code == kMoveGo.code) {
     Game.PeerCard = 0;
   }
 }
@@ -164,19 +165,19 @@ void ApplyPeerMove(const QString& code) {
 // declared them, and the show goes on unless a claim holds it.
 TurnEnd PeerCounted(const QString& code, const TurnFrame& frame, const TurnMark& mark) {
   Peer().PeerAction().clear();
-  if (code == "SH")
+  if (code == kMoveHandCounted.code)
     Game.OpponentShowDone = true;
   else
     Game.CribCounted = true;
   CheckHisNob(kOpponentSide);
   OpponentPegging();
   if (mark.RoundChanged() || TurnNumber() < 90) return TurnEnd::kStopped;
-  if (code == "SH" && Scoring.ClaimingMuggins) {
+  if (code == kMoveHandCounted.code && Scoring.ClaimingMuggins) {
     ClearMustWait();
     frame.RestoreCardAction();
     return TurnEnd::kHandedOn;
   }
-  if (code == "SC" && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return TurnEnd::kStopped;
+  if (code == kMoveCribCounted.code && Game.PeerCountAwaited && Scoring.ClaimingMuggins) return TurnEnd::kStopped;
   Scoring.ClaimingMuggins = false;
   Game.PeerCountAwaited = false;
   Table().RefreshPegButtons();
@@ -201,7 +202,7 @@ TurnEnd PeerCallsMuggins(TurnFrame& frame) {
 // absence, and a wait given up end the turn.
 TurnEnd TakePeerAction(TurnFrame& frame, const TurnMark& mark) {
   if (!AwaitPeerAction()) return GiveUpPeerWait(frame);
-  Peer().IPSend("MA", "FALSE");
+  Peer().IPSend(kMsgAwaitingMove.code, "FALSE");
   if (mark.Changed() || !Peer().OnlineGame()) {
     // The session ended while the peer was told: its move left with it.
     frame.RestoreCardAction();
@@ -221,9 +222,9 @@ TurnEnd TakePeerAction(TurnFrame& frame, const TurnMark& mark) {
     ClearMustWait();
     return TurnEnd::kStopped;
   }
-  if (code == "SH" || code == "SC") return PeerCounted(code, frame, mark);
-  if (code == "MU") return PeerCallsMuggins(frame);
-  if (code == "NM") {
+  if (code == kMoveHandCounted.code || code == kMoveCribCounted.code) return PeerCounted(code, frame, mark);
+  if (code == kMoveMuggins.code) return PeerCallsMuggins(frame);
+  if (code == kMoveNoMuggins.code) {
     Peer().PeerAction().clear();
     return TurnEnd::kStopped;
   }

@@ -31,27 +31,53 @@ class PeerOutbox {
   // and the offline game comes back, to be saved as at any end.
   virtual void LeaveSessionForExit() {}
 
-  // Values of the layers above that the rules read and write.
-  virtual bool& AwaitingReply() { return quiet_.AwaitingReply; }
-  virtual bool& DropMessage() { return quiet_.DropMessage; }
-  virtual int& DropPending() { return quiet_.DropPending; }
-  virtual int& FirstOnlineDeal() { return quiet_.FirstOnlineDeal; }
-  virtual bool& InputBusy() { return quiet_.InputBusy; }
-  virtual bool& LinkLost() { return quiet_.LinkLost; }
-  virtual QString& OnlineAction() { return quiet_.OnlineAction; }
-  virtual CardCode* OnlineActionCards() { return quiet_.OnlineActionCards; }
-  virtual int& OnlineActionCount() { return quiet_.OnlineActionCount; }
-  virtual bool& OnlineGame() { return quiet_.OnlineGame; }
-  virtual ScoreItem* OnlineOppPeggings() { return quiet_.OnlineOppPeggings; }
-  virtual bool& OnlineReceiving() { return quiet_.OnlineReceiving; }
-  virtual int& OnlineRole() { return quiet_.OnlineRole; }
-  virtual bool& OnlineTransmitting() { return quiet_.OnlineTransmitting; }
-  virtual QString& PeerAction() { return quiet_.PeerAction; }
-  virtual bool& PeerDealPending() { return quiet_.PeerDealPending; }
-  virtual bool& PeerDealReady() { return quiet_.PeerDealReady; }
-  virtual int& PeerTurnDepth() { return quiet_.PeerTurnDepth; }
-  virtual bool& PeerWaiting() { return quiet_.PeerWaiting; }
-  virtual int& ProtocolLevel() { return quiet_.ProtocolLevel; }
+  // The online session's state as the rules read it.
+  virtual bool AwaitingReply() const { return quiet_.AwaitingReply; }
+  virtual int DropPending() const { return quiet_.DropPending; }
+  virtual int FirstOnlineDeal() const { return quiet_.FirstOnlineDeal; }
+  virtual bool LinkLost() const { return quiet_.LinkLost; }
+  virtual bool OnlineGame() const { return quiet_.OnlineGame; }
+  virtual int OnlineRole() const { return quiet_.OnlineRole; }
+  virtual QString PeerAction() const { return quiet_.PeerAction; }
+  virtual bool PeerDealPending() const { return quiet_.PeerDealPending; }
+  virtual bool PeerDealReady() const { return quiet_.PeerDealReady; }
+  virtual bool PeerWaiting() const { return quiet_.PeerWaiting; }
+  virtual int ProtocolLevel() const { return quiet_.ProtocolLevel; }
+  // The peer's declared items of its present count: how many, and item i (1 to the count).
+  virtual int OnlineOppPeggingCount() const { return quiet_.OnlineOppPeggings[0].NumCards; }
+  virtual ScoreItem OnlineOppPegging(int i) const { return quiet_.OnlineOppPeggings[i]; }
+
+  // What the rules change in it.
+  // The player's move for the peer: its code, the cards that go with it (k from 1) and their number.
+  virtual void SetOnlineAction(const QString& code) { quiet_.OnlineAction = code; }
+  virtual void SetOnlineActionCard(int k, CardCode card) { quiet_.OnlineActionCards[k] = card; }
+  virtual void SetOnlineActionCount(int count) { quiet_.OnlineActionCount = count; }
+  // The peer's move is being applied (or no longer).
+  virtual void SetOnlineReceiving(bool receiving) { quiet_.OnlineReceiving = receiving; }
+  virtual void SetOnlineTransmitting(bool transmitting) { quiet_.OnlineTransmitting = transmitting; }
+  // The peer's move has been taken (or a wait for the next one begins).
+  virtual void ClearPeerAction() { quiet_.PeerAction.clear(); }
+  // No acknowledgement is awaited any more.
+  virtual void ClearAwaitingReply() { quiet_.AwaitingReply = false; }
+  // The first deal of the online game has been made.
+  virtual void ClearFirstOnlineDeal() { quiet_.FirstOnlineDeal = 0; }
+  // The peer's readiness for a deal, and its pending deal, have been used up.
+  virtual void ClearPeerDealReady() { quiet_.PeerDealReady = false; }
+  virtual void ClearPeerDealPending() { quiet_.PeerDealPending = false; }
+  // The peer's declared items have been taken (or refused).
+  virtual void ClearOnlineOppPeggings() { quiet_.OnlineOppPeggings[0].NumCards = 0; }
+  // The message being acted on no longer holds back the peer's next ones:
+  // the game waits for them.
+  virtual void ReleaseInput() { quiet_.InputBusy = false; }
+  // An opponent's turn that the peer's muggins call starts inside its turn, and its end.
+  virtual void BeginNestedPeerTurn() { ++quiet_.PeerTurnDepth; }
+  virtual void EndNestedPeerTurn() { --quiet_.PeerTurnDepth; }
+  // Asks the online code to drop the peer link once the game is no longer
+  // busy; tell: the player is told that the game is no longer online.
+  virtual void AskForDrop(bool tell) {
+    quiet_.DropPending = 1;
+    quiet_.DropMessage = tell;
+  }
 
  private:
   struct Quiet {

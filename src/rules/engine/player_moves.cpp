@@ -11,6 +11,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_scenario.h"
 #include "rules/engine/record_keeper.h"
@@ -134,13 +135,13 @@ void PutPlayerExchanges() {
       Game.PlayerSelected[pos] = false;
       const bool complete = Game.PlayerCribCount == kCribSlots || RulesInForce().oneToCrib;
       if (Peer().OnlineGame()) {
-        Peer().OnlineActionCards()[std::min(k + 1, 12)] = card;
+        Peer().SetOnlineActionCard(std::min(k + 1, 12), card);
         if (complete) {
-          Peer().OnlineActionCount() = RulesInForce().oneToCrib ? 1 : 2;
+          Peer().SetOnlineActionCount(RulesInForce().oneToCrib ? 1 : 2);
           // A two-card share thrown one card at a time still names both.
-          if (!RulesInForce().oneToCrib && n == 1) Peer().OnlineActionCards()[1] = Game.PlayerCribCards[1];
-          if (!RulesInForce().oneToCrib) Peer().OnlineActionCards()[2] = Game.PlayerCribCards[2];
-          Peer().OnlineAction() = "EC";
+          if (!RulesInForce().oneToCrib && n == 1) Peer().SetOnlineActionCard(1, Game.PlayerCribCards[1]);
+          if (!RulesInForce().oneToCrib) Peer().SetOnlineActionCard(2, Game.PlayerCribCards[2]);
+          Peer().SetOnlineAction(kMoveCribCards.code);
           Peer().TransmitPlayerActions();
         }
       }
@@ -316,8 +317,8 @@ void PlayerDiscard() {
                         (count == 31 && pegging(kScoreThirtyOne));
     if (!scored) Sound().SpeakOut(0, QString::number(count) + ".");
     if (Peer().OnlineGame()) {
-      Peer().OnlineAction() = "PC";
-      Peer().OnlineActionCards()[1] = Game.PlayedPile[Game.PlayedCount];
+      Peer().SetOnlineAction(kMovePlayCard.code);
+      Peer().SetOnlineActionCard(1, Game.PlayedPile[Game.PlayedCount]);
       Game.OnlineActionPending = true;
     }
     PegPlayerPoints();
@@ -439,7 +440,7 @@ void PlayerPassing() {
       }
     }
     if (Peer().OnlineGame()) {
-      Peer().OnlineAction() = "GO";
+      Peer().SetOnlineAction(kMoveGo.code);
       Peer().TransmitPlayerActions();
     }
     if (OpponentHolds() && !Game.OpponentSaidGo) {
@@ -500,3 +501,5 @@ void SelectPlayerCard(int slot) {
 }
 
 void NotePlayerLastTouched(int slot) { Game.PlayerLastTouched = static_cast<std::int16_t>(slot); }
+
+void NoteOnlineActionSent() { Game.OnlineActionPending = false; }

@@ -40,3 +40,7 @@ void FocusPlayerCard(int slot);
 void NotePlayerMovingCard(int slot);
 void SelectPlayerCard(int slot);
 void NotePlayerLastTouched(int slot);
+
+// The player's action has gone to the peer: nothing waits to follow the
+// move's score records.
+void NoteOnlineActionSent();

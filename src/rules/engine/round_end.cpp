@@ -10,6 +10,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
@@ -54,10 +55,7 @@ struct DisplayNotes {
 };
 
 // Asks the online code to drop the peer link at its next check.
-void IPLinkPrepareDrop(bool tell) {
-  Peer().DropPending() = 1;
-  Peer().DropMessage() = tell;
-}
+void IPLinkPrepareDrop(bool tell) { Peer().AskForDrop(tell); }
 
 bool SelfPlaying() { return Scoring.AutoPlayActive; }
 
@@ -369,7 +367,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   RoundNotes notes{Game.PlayerRoundPoints, Game.OpponentRoundPoints, Game.RoundsWon,        Game.RoundsLost,
                    Game.PlayerScore,       Game.OpponentScore,       Keeper().RoundSkill(), Game.PointsGoal};
   if (Peer().OnlineGame() && RulesInForce().showMuggins && Game.PeerCountAwaited) {
-    Peer().OnlineAction() = "NM";
+    Peer().SetOnlineAction(kMoveNoMuggins.code);
     Peer().TransmitPlayerActions();
     if (mark.RoundChanged()) return;  // the session ended while the peer was told
   }
@@ -498,7 +496,7 @@ void EndRound(bool quiet) {
     const DisplayNotes display;
     Game.RestartInProgress = false;
     const TurnMark mark;
-    if (Peer().OnlineGame() && Peer().ProtocolLevel() > 1) Peer().InputBusy() = false;
+    if (Peer().OnlineGame() && Peer().ProtocolLevel() > 1) Peer().ReleaseInput();
     Table().HideGo();
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Game.RoundPhase == kPhasePlay && !Game.GoalReached && !RulesInForce().showFirst) {

@@ -13,6 +13,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/record_keeper.h"
@@ -161,7 +162,7 @@ void StartPlaying(bool savedMustWait) {
       Game.OpponentTask = Game.RoundPhase == kPhaseThrow  ? kTaskThrow
                           : Game.RoundPhase == kPhasePlay ? kTaskPlay
                                                           : kTaskCount;
-      if (Peer().OnlineGame()) Peer().IPSend("AK", "OK");
+      if (Peer().OnlineGame()) Peer().IPSend(kMsgAcknowledge.code, "OK");
       if (Game.RoundPhase == kPhaseShow) {
         DoFirstHandPoints();
       } else {
@@ -374,7 +375,7 @@ bool AwaitPeerReadyToDeal(const TurnMark& beforeDeal) {
   Table().ShowStatusDisplay(kLineAwaitingDeal);
   if (WaitForPeer(Peer().PeerWaiting(), false)) return false;
   Peer().PeerDealPending() = false;
-  if (!DealHandshake("Dr", Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return false;
+  if (!DealHandshake(kMsgDealReady.code, Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return false;
   Table().ShowStatusDisplay(kLineDealing);
   return true;
 }
@@ -553,7 +554,7 @@ void ShowDealtHands() {
 bool AwaitPeerDealt() {
   Peer().InputBusy() = false;
   GoDoEvents();
-  if (!DealHandshake("Dp", Peer().PeerDealPending())) return false;
+  if (!DealHandshake(kMsgDealPending.code, Peer().PeerDealPending())) return false;
   Peer().PeerDealReady() = false;
   return true;
 }

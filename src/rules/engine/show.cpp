@@ -11,6 +11,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_scenario.h"
 #include "rules/engine/record_keeper.h"
@@ -64,7 +65,7 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   CreatePegScenario(kPlayerSide, kFilterAll, kStopNever);
   Scoring.SkillInForce = kept;
   if (Peer().OnlineGame()) {
-    Peer().OnlineAction() = crib ? "SC" : "SH";
+    Peer().SetOnlineAction(crib ? kMoveCribCounted.code : kMoveHandCounted.code);
     Game.OnlineActionPending = true;
   }
   PegPlayerPoints();
@@ -134,7 +135,7 @@ void CountCrib(const ShowMark& mark) {
       Game.PeerCountAwaited = true;
       OpponentsTurn();
       if (RulesInForce().showMuggins && Scoring.ClaimingMuggins) {
-        Peer().OnlineAction() = "NM";
+        Peer().SetOnlineAction(kMoveNoMuggins.code);
         Peer().TransmitPlayerActions();
       }
       return;
@@ -176,7 +177,7 @@ void CloseShow(const ShowMark& mark) {
       Game.PeerMugginsWait = false;
       if (mark.round.RoundChanged()) return;
     } else {
-      Peer().OnlineAction() = "NM";
+      Peer().SetOnlineAction(kMoveNoMuggins.code);
       Peer().TransmitPlayerActions();
     }
   }
@@ -205,7 +206,7 @@ void DoFirstHandPoints() {
       if (Game.PlayedPile[Game.PlayedCount] % 10 == 1) {
         if (TurnNumber() == Scoring.OpponentPegShownTurn || Game.LastPegOffered) {
           Game.LastPegOffered = false;
-          Peer().OnlineAction() = "NM";
+          Peer().SetOnlineAction(kMoveNoMuggins.code);
           Peer().TransmitPlayerActions();
         } else {
           // The description of that pegging, with its muggins offer, is the
@@ -217,7 +218,7 @@ void DoFirstHandPoints() {
             return;
           }
           Game.LastPegOffered = false;
-          Peer().OnlineAction() = "NM";
+          Peer().SetOnlineAction(kMoveNoMuggins.code);
           Peer().TransmitPlayerActions();
         }
       } else if (Peer().OnlineGame()) {
@@ -288,10 +289,10 @@ void OpponentPegging() {
     Scoring.PegScenarioBase = 0;
     Scoring.PegTestCount = 0;
     if (Peer().OnlineGame()) {
-      const int n = Peer().OnlineOppPeggings()[0].NumCards;
+      const int n = Peer().OnlineOppPeggingCount();
       for (int k = 1; k <= n && k <= kPeerPeggingItems && Scoring.PegScenarioCount < kPegScenarioItems; ++k)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[k];
-      Peer().OnlineOppPeggings()[0].NumCards = 0;
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPegging(k);
+      Peer().ClearOnlineOppPeggings();
     } else {
       auto add = [](CardCode card) {
         if (Scoring.PegTestCount < kPegTestSlots) Scoring.PegTest[++Scoring.PegTestCount] = card;

@@ -12,6 +12,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/sound_out.h"
 #include "rules/engine/turn_guard.h"
@@ -56,7 +57,7 @@ bool FixDealSeed() {
       if (seed == 0) seed = 1;
       Game.DealSeed = seed;
       Game.OnlineSeed = Game.DealSeed;
-      Peer().IPSend("DN", QString::number(Game.OnlineSeed, 'f', 0));
+      Peer().IPSend(kMsgDealSeed.code, QString::number(Game.OnlineSeed, 'f', 0));
       if (!WaitOnline([] { return Peer().AwaitingReply(); })) return false;
     } else {
       // The peer deals: its seed arrives in "DN"; an older peer is asked again.
@@ -64,7 +65,7 @@ bool FixDealSeed() {
         if (Peer().DoIPActionsAndDropPending()) return false;
         if (Peer().ProtocolLevel() < 3) {
           Peer().IPWaitAMoment(0, 700);
-          Peer().IPSend("Rs", QString::number(Game.OnlineSeed, 'f', 0));
+          Peer().IPSend(kMsgAskSeed.code, QString::number(Game.OnlineSeed, 'f', 0));
           GoDoEvents();
         } else {
           platform::YieldBriefly();
@@ -72,7 +73,7 @@ bool FixDealSeed() {
       }
       Game.DealSeed = Game.OnlineSeed;
     }
-    Peer().FirstOnlineDeal() = 0;
+    Peer().ClearFirstOnlineDeal();
     return true;
   }
   if (Scoring.AutoPlayMode && Scoring.AutoPlayActive) {
@@ -247,3 +248,5 @@ void ForgetSavedSeed() { Game.SavedSeed = -1; }
 void KeepSeedForReplay(double seed) { Game.SavedSeed = seed; }
 
 void UseFullPack() { Game.StockSize = 52; }
+
+void NotePeerSeed(double seed) { Game.OnlineSeed = seed; }

@@ -15,6 +15,8 @@
 // the stock when the online game ends during one of its waits. The stock's
 // picture is never touched (callers pass false).
 void Shuffle(bool redisplay);
+// The seed of the next deal as the peer sent it.
+void NotePeerSeed(double seed);
 
 // The generator's seed of a round: the decimal digits of
 // DealSeed + 70 × RoundNumber read backwards (123 in round 1 gives 391).

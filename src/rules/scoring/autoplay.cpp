@@ -518,3 +518,9 @@ void ChooseAutoPlayMode(bool autoPlayMode, bool tutorialMode) {
 }
 
 void RunTutorialAhead() { Scoring.StepRunAhead = true; }
+
+void StopAutopilotModes() {
+  Scoring.AutopilotOn = false;
+  Scoring.AutoPlayActive = false;
+  Scoring.AutoPlayMode = false;
+}

@@ -15,6 +15,9 @@ void EnactAutoPlay(bool start);
 // The online Autopilot: with true plays the player's side at Master until
 // it is switched off or the online game ends; false switches it off.
 void OnlineAutoLoop(bool on);
+// The online Autopilot stops at once: its loop ends and the self-playing
+// modes are off.
+void StopAutopilotModes();
 // AutoStep halted: waits for Next (or a stop, or Run).
 void WaitForStepStart();
 // The end of one AutoStep step: the stepping controls are drawn again.

@@ -7,6 +7,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/player_scenario.h"
@@ -127,7 +128,7 @@ void ProcessGoButton() {
         const bool crib = Game.ShowingCrib == kPlayerSide;
         if (crib) Game.CribCounted = true;
         if (Peer().OnlineGame()) {
-          Peer().OnlineAction() = crib ? "SC" : "SH";
+          Peer().SetOnlineAction(crib ? kMoveCribCounted.code : kMoveHandCounted.code);
           Game.OnlineActionPending = true;
         }
         Scoring.PegScenarioCount = Scoring.PegScenarioBase;

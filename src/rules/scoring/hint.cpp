@@ -6,6 +6,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/player_scenario.h"
@@ -349,7 +350,7 @@ bool CountPlayersShow(const HintRun& run, const Guard& guardB) {
     Game.PlayerShowDone = true;
     if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;
     if (Peer().OnlineGame() && !run.mustPass) {
-      Peer().OnlineAction() = Game.CribCounted ? "SC" : "SH";
+      Peer().OnlineAction() = Game.CribCounted ? kMoveCribCounted.code : kMoveHandCounted.code;
       Game.OnlineActionPending = true;
     }
   }

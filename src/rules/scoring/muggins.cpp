@@ -83,7 +83,7 @@ namespace {
 // Master finds in the count of side `counted`, scored for `scorer`, each
 // found combination used once. Leaves PegScenario empty.
 bool ValidPeerItems(int counted, int scorer) {
-  const int declared = Peer().OnlineOppPeggings()[0].NumCards;
+  const int declared = Peer().OnlineOppPeggingCount();
   if (declared < 1 || declared > kPegScenarioItems) return false;
   const std::int16_t skill = Scoring.SkillInForce;
   Scoring.SkillInForce = 5;
@@ -95,7 +95,7 @@ bool ValidPeerItems(int counted, int scorer) {
   std::vector<bool> used(found + 1, false);
   bool ok = true;
   for (int d = 1; d <= declared && ok; ++d) {
-    const ScoreItem& item = Peer().OnlineOppPeggings()[d];
+    const ScoreItem item = Peer().OnlineOppPegging(d);
     ok = false;
     if (item.Kind < kScoreElder || item.Kind > kScoreLastCard || item.NumCards < 0 || item.NumCards > kItemCards ||
         item.Points < 1)
@@ -133,18 +133,18 @@ bool ValidPeerItems(int counted, int scorer) {
 
 // Puts the peer's muggins items into PegScenario for side 5, totalled by kind.
 void LoadPeerMuggins() {
-  const int declared = Peer().OnlineOppPeggings()[0].NumCards;
+  const int declared = Peer().OnlineOppPeggingCount();
   Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
   ClearPegScores();
   for (int d = 1; d <= declared; ++d) {
-    ScoreItem item = Peer().OnlineOppPeggings()[d];
+    ScoreItem item = Peer().OnlineOppPegging(d);
     item.Side = kOpponentSide;
     item.Muggins = -1;
     Scoring.PegScenario[++Scoring.PegScenarioCount] = item;
     Scoring.PegScores[item.Kind] = static_cast<std::int16_t>(Scoring.PegScores[item.Kind] + item.Points);
   }
   RetotalPegScores();
-  Peer().OnlineOppPeggings()[0].NumCards = 0;
+  Peer().ClearOnlineOppPeggings();
 }
 
 }  // namespace
@@ -158,16 +158,15 @@ void CheckPlayerMuggins() {
     const int game = Game.GameNumber;
     const int round = Game.RoundNumber;
     if (Peer().OnlineGame()) {
-      const int declared = Peer().OnlineOppPeggings()[0].NumCards;
+      const int declared = Peer().OnlineOppPeggingCount();
       if (declared < 1) return;
       // The peer's items are pegged only when every one of them is a real
       // missed combination; anything else is a fault of the peer's message.
       if (!ValidPeerMuggins()) {
         // A fault of the peer's message: nothing is pegged and the link is
         // dropped as soon as the game is no longer busy.
-        Peer().OnlineOppPeggings()[0].NumCards = 0;
-        Peer().DropPending() = 1;
-        Peer().DropMessage() = true;
+        Peer().ClearOnlineOppPeggings();
+        Peer().AskForDrop(true);
         return;
       }
       LoadPeerMuggins();
@@ -430,4 +429,10 @@ void CloseShowClaim() {
   // The cards marked for the claim are let go before the show goes on.
   ClearClaimMarks();
   DoNextHandPoints();
+}
+
+bool TakeMugginsToSend() {
+  if (!Scoring.MugginsToSend) return false;
+  Scoring.MugginsToSend = false;
+  return true;
 }

@@ -20,6 +20,9 @@ void ScoreMuggins(ScoreFilter filter);
 void CancelMuggins();
 // Leaves the muggins mode and clears every mark but the player's hand's.
 void FinishMuggins();
+// True once after the player's muggins claim has been pegged: its items are
+// to be sent to the peer now, and no longer wait.
+bool TakeMugginsToSend();
 // Checks the peer's declared muggins items against the local engine at
 // Master before they are pegged: false (and nothing kept) for a bad set.
 bool ValidPeerMuggins();

@@ -303,3 +303,5 @@ void ClearPegScenario() {
   Scoring.PegScenarioCount = 0;
   ClearPegScores();
 }
+
+void AddPegScore(int kind, int points) { Scoring.PegScores[kind] += points; }

@@ -8,6 +8,8 @@
 
 // Sets PegScores 0..11 to 0.
 void ClearPegScores();
+// Adds points to the pegged score of one kind (the peer's declared items).
+void AddPegScore(int kind, int points);
 // PegScores(0) = the sum of PegScores(1..11).
 void RetotalPegScores();
 // Saves PegScenario (items and count) in HeldPegScenario.

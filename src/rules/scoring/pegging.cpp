@@ -8,6 +8,7 @@
 #include "foundation/app/waits.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/record_keeper.h"
@@ -330,7 +331,7 @@ void Peg(bool player) {
       const bool onlyNob = Scoring.PegScenarioCount - Scoring.PegScenarioBase == 1 &&
                            Scoring.PegScenario[Scoring.PegScenarioCount].Kind == kScoreNob;
       if (Peer().OnlineGame() && onlyNob && !actionSent) {
-        Peer().OnlineAction() = turn == kTurnCrib ? "SC" : "SH";
+        Peer().SetOnlineAction(turn == kTurnCrib ? kMoveCribCounted.code : kMoveHandCounted.code);
         Peer().TransmitPlayerActions();
       }
     }

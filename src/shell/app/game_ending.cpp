@@ -17,6 +17,7 @@
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
@@ -62,7 +63,7 @@ void game_shell::EndProgram() {
     Records.PlayerName = kFinishingName;
     CloseMutex();
     NoteStepUnderWay(false);
-    if (Online.OnlineGame) IPSend("EX", "OK");
+    if (Online.OnlineGame) IPSend(kMsgLeaving.code, "OK");
     IPLinkDisconnect(false);
     WaitForQuiet();
     App.ShuttingDown = true;

@@ -10,6 +10,7 @@
 #include "platform/core/event_pump.h"
 #include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/peer_messages.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
@@ -55,7 +56,7 @@ void game_shell::ClearMustWait() {
   TrapVoid(Loc("General:ClearMustWait"), [] {
     if (Online.DropPending == 1) {
       Online.DropReason = 1;  // the peer's close in answer is no departure of its own
-      if (Online.OnlineGame) IPSend("EX", "OK");
+      if (Online.OnlineGame) IPSend(kMsgLeaving.code, "OK");
       Online.LinkLost = true;
       Online.DropPending = 0;
       IPLinkDisconnect(Online.DropMessage);

@@ -443,26 +443,37 @@ class GamePeerOutbox final : public PeerOutbox {
   int PeerSocketStateNow() override { return ::PeerSocketStateNow(); }
   bool CheckPeerAction() override { return ::CheckPeerAction(); }
   void LeaveSessionForExit() override { ::LeaveSessionForExit(); }
-  bool& AwaitingReply() override { return Online.AwaitingReply; }
-  bool& DropMessage() override { return Online.DropMessage; }
-  int& DropPending() override { return Online.DropPending; }
-  int& FirstOnlineDeal() override { return Online.FirstOnlineDeal; }
-  bool& InputBusy() override { return Online.InputBusy; }
-  bool& LinkLost() override { return Online.LinkLost; }
-  QString& OnlineAction() override { return Online.OnlineAction; }
-  CardCode* OnlineActionCards() override { return Online.OnlineActionCards; }
-  int& OnlineActionCount() override { return Online.OnlineActionCount; }
-  bool& OnlineGame() override { return Online.OnlineGame; }
-  ScoreItem* OnlineOppPeggings() override { return Online.OnlineOppPeggings; }
-  bool& OnlineReceiving() override { return Online.OnlineReceiving; }
-  int& OnlineRole() override { return Online.OnlineRole; }
-  bool& OnlineTransmitting() override { return Online.OnlineTransmitting; }
-  QString& PeerAction() override { return Online.PeerAction; }
-  bool& PeerDealPending() override { return Online.PeerDealPending; }
-  bool& PeerDealReady() override { return Online.PeerDealReady; }
-  int& PeerTurnDepth() override { return Online.PeerTurnDepth; }
-  bool& PeerWaiting() override { return Online.PeerWaiting; }
-  int& ProtocolLevel() override { return Online.ProtocolLevel; }
+  bool AwaitingReply() const override { return Online.AwaitingReply; }
+  int DropPending() const override { return Online.DropPending; }
+  int FirstOnlineDeal() const override { return Online.FirstOnlineDeal; }
+  bool LinkLost() const override { return Online.LinkLost; }
+  bool OnlineGame() const override { return Online.OnlineGame; }
+  int OnlineRole() const override { return Online.OnlineRole; }
+  QString PeerAction() const override { return Online.PeerAction; }
+  bool PeerDealPending() const override { return Online.PeerDealPending; }
+  bool PeerDealReady() const override { return Online.PeerDealReady; }
+  bool PeerWaiting() const override { return Online.PeerWaiting; }
+  int ProtocolLevel() const override { return Online.ProtocolLevel; }
+  int OnlineOppPeggingCount() const override { return Online.OnlineOppPeggings[0].NumCards; }
+  ScoreItem OnlineOppPegging(int i) const override { return Online.OnlineOppPeggings[i]; }
+  void SetOnlineAction(const QString& code) override { Online.OnlineAction = code; }
+  void SetOnlineActionCard(int k, CardCode card) override { Online.OnlineActionCards[k] = card; }
+  void SetOnlineActionCount(int count) override { Online.OnlineActionCount = count; }
+  void SetOnlineReceiving(bool receiving) override { Online.OnlineReceiving = receiving; }
+  void SetOnlineTransmitting(bool transmitting) override { Online.OnlineTransmitting = transmitting; }
+  void ClearPeerAction() override { Online.PeerAction.clear(); }
+  void ClearAwaitingReply() override { Online.AwaitingReply = false; }
+  void ClearFirstOnlineDeal() override { Online.FirstOnlineDeal = 0; }
+  void ClearPeerDealReady() override { Online.PeerDealReady = false; }
+  void ClearPeerDealPending() override { Online.PeerDealPending = false; }
+  void ClearOnlineOppPeggings() override { Online.OnlineOppPeggings[0].NumCards = 0; }
+  void ReleaseInput() override { Online.InputBusy = false; }
+  void BeginNestedPeerTurn() override { ++Online.PeerTurnDepth; }
+  void EndNestedPeerTurn() override { --Online.PeerTurnDepth; }
+  void AskForDrop(bool tell) override {
+    Online.DropPending = 1;
+    Online.DropMessage = tell;
+  }
 };
 
 class GameShellControl final : public ShellControl {

@@ -131,9 +131,13 @@ TEST_F(DoctorHand, NothingChangesWhereNoExchangeCanBeMade) {
   EXPECT_FALSE(DoctorPlayerCard(3, Card("JD")).Done);
   // Online the peer holds the same deal: the hand is never doctored.
   Game.PlayerHand[3] = before.PlayerHand[3];
-  Peer().OnlineGame() = true;
+  struct OnlinePeer : PeerOutbox {
+    bool OnlineGame() const override { return true; }
+  } online;
+  PeerOutbox& installed = Peer();
+  InstallPeerOutbox(&online);
   EXPECT_FALSE(DoctorPlayerCard(1, Card("JD")).Done);
-  Peer().OnlineGame() = false;
+  InstallPeerOutbox(&installed);
   EXPECT_TRUE(std::equal(Game.Stock, Game.Stock + kStockSlots + 1, before.Stock));
 }
 
