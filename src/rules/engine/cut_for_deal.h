@@ -18,3 +18,6 @@ void PlayerCutStock(int position);
 void OpponentCutStock(int position);
 void PlayerCutReturn(int card);
 void OpponentCutReturn(int card);
+
+// The player asks to cut (the cut for deal waits for it).
+void AskToCut();

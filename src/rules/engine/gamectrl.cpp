@@ -189,6 +189,11 @@ void ClearInGameVariables() {
   });
 }
 
+void ClearTurnForStartButton() {
+  Game.WhoseTurn = kNobody;
+  Game.StockIndex = -1;
+}
+
 void DisableScoreButs() {
   TrapVoid(Loc("Gamectrl:DisableScoreButs"), [] {
     if (Game.ScoreButtonsLocked++ != 0) return;
@@ -202,3 +207,26 @@ void EnableScoreButs() {
     if (Game.ScoreButtonsLocked > 0) --Game.ScoreButtonsLocked;
   });
 }
+
+void NoteNewGamePending(bool pending) { Game.NewGamePending = pending; }
+
+void AwaitNewGame() {
+  Game.NewGamePending = true;
+  Game.RoundPhase = kPhaseDeal;
+  Game.PlayStatus = kStatusDealing;
+}
+
+void ApplyPointsGoal() { Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal()); }
+
+void ForgetLiveCards(SideCode side) {
+  if (side == kPlayerSide)
+    Game.PlayerLiveCards = 0;
+  else
+    Game.OpponentLiveCards = 0;
+}
+
+void BeginRestart() { Game.RestartInProgress = true; }
+
+void EndRestart() { Game.RestartInProgress = false; }
+
+void ForgetSavedTurns() { Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved; }

@@ -25,9 +25,25 @@ SideCode WhoStartsRound(int round);
 
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();
+// While the start button waits, nobody is to act and no card of the pack is dealt.
+void ClearTurnForStartButton();
 
 // The claim buttons' lock around the opponent's turn: the first lock keeps
 // each button's state in its Tag and disables it; the last release puts the
 // states kept (and any the display asked for meanwhile) back.
 void DisableScoreButs();
 void EnableScoreButs();
+
+// Whether a game is in progress: false once a game is resumed or dealt.
+void NoteNewGamePending(bool pending);
+// No game is in progress: the table waits for the deal of a new one.
+void AwaitNewGame();
+// The points goal of the rules in force becomes the game's.
+void ApplyPointsGoal();
+// A side's hand has left the table: none of its cards is live.
+void ForgetLiveCards(SideCode side);
+// A game or a round is being restarted (the table set-up reads it).
+void BeginRestart();
+void EndRestart();
+// No turn file is kept: there is no turn to go back to.
+void ForgetSavedTurns();

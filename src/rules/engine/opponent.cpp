@@ -222,7 +222,7 @@ bool OpponentsTurn() {
       // AutoStep halts before the opponent's card too, unless it steps both sides at once.
       if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
         StepEnd();
-        if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+        if (Table().ButtonState(0) == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
       }
       SetPlayStatus(kStatusOpponentActs);
       PlayOpponentTurn(0);

@@ -326,7 +326,7 @@ void PlayerDiscard() {
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
-      Keeper().RoundSkill() = Options.OpponentSkill;
+      Keeper().SetRoundSkill(Options.OpponentSkill);
     EnsurePlayPhase();
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
@@ -488,3 +488,15 @@ void PlayerPassing() {
 }
 
 bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }
+
+void FocusPlayerCard(int slot) { Game.PlayerFocusCard = static_cast<std::int16_t>(slot); }
+
+void NotePlayerMovingCard(int slot) { Game.PlayerMovingCard = static_cast<std::int16_t>(slot); }
+
+void SelectPlayerCard(int slot) {
+  if (Game.PlayerSelected[slot]) return;
+  Game.PlayerSelected[slot] = true;
+  ++Game.PlayerSelectedCount;
+}
+
+void NotePlayerLastTouched(int slot) { Game.PlayerLastTouched = static_cast<std::int16_t>(slot); }

@@ -32,3 +32,11 @@ bool TrappingOpportunities();
 // The "Doctor Player Hand" command: enabled by an offline deal, disabled
 // once the player throws or plays a card.
 void EnableDoctorHand(bool enabled);
+
+// The pointer's choices on the player's hand (slots 1..; 0 none): the card
+// chosen, the card being lifted, dragged or played, a card added to the
+// selection, and the card last moved within the hand.
+void FocusPlayerCard(int slot);
+void NotePlayerMovingCard(int slot);
+void SelectPlayerCard(int slot);
+void NotePlayerLastTouched(int slot);

@@ -39,3 +39,6 @@ void CountSkunks(bool won, int margin);
 using RoundStepWatcher = std::function<bool(const QString& step)>;
 void SetRoundStepWatcher(RoundStepWatcher watcher);
 bool RoundStepTaken(const QString& step);
+
+// An end-of-round, end-of-game or results window is up (true) or closed.
+void NoteResultsWindowOpen(bool open);

@@ -122,7 +122,7 @@ void EnsurePlayPhase() {
 void ClickButtonToStart() {
   TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
     Game.MustWait = true;
-    Table().AwaitingStart() = false;
+    Table().SetAwaitingStart(false);
     if (Table().NewGameStartWait()) {
       Table().RedrawStatusBar(true);
       Game.MustWait = false;
@@ -190,7 +190,7 @@ void StartPlaying(bool savedMustWait) {
 
 void InitiateRedeal(bool redeal) {
   TrapVoid(Loc("Gamectrl:InitiateRedeal", redeal), [&] {
-    Keeper().ScoreboardChanged() = true;
+    Keeper().NoteScoreboardChanged();
     Game.RoundCount = 0;
     Keeper().RedrawScoresheet();
     Game.RoundNumber = 1;
@@ -395,7 +395,7 @@ void NewDeal() {
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
     }
     ClearRoundPoints();
-    Keeper().RoundScoreLogCount() = 0;
+    Keeper().TrimRoundScoreLog(0);
     if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
     const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
     AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);

@@ -241,3 +241,9 @@ void CheckPlayerHiliteCount() {
     Game.PlayerSelectedCount = marked;
   });
 }
+
+void ForgetSavedSeed() { Game.SavedSeed = -1; }
+
+void KeepSeedForReplay(double seed) { Game.SavedSeed = seed; }
+
+void UseFullPack() { Game.StockSize = 52; }

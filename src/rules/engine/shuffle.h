@@ -41,3 +41,8 @@ void SwapCards();
 CardCode NormalizeOppCardNum(int card);
 // Recounts PlayerSelectedCount from the marks of the hand.
 void CheckPlayerHiliteCount();
+// The seed of round 1 kept for a replay: none (a fresh shuffle), or the one given.
+void ForgetSavedSeed();
+void KeepSeedForReplay(double seed);
+// The pack holds all its cards.
+void UseFullPack();

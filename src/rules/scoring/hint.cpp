@@ -299,7 +299,7 @@ void DoHint(HintMode mode) {
           CloseShowClaim();
         } else {
           Game.MustWait = false;
-          Table().ButtonRowRedraw() = false;
+          Table().SetButtonRowRedraw(false);
           if (Game.ShowingCrib == kPlayerSide || !Game.PlayerShowDone) {
             Game.PlayerShowDone = true;
             if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;

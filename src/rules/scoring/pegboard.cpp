@@ -287,3 +287,31 @@ bool NotStupid(int caller) {
                     }
                   });
 }
+
+void AdvancePegs(int playerAt, int opponentAt) {
+  const int goal = GetPointsGoal();
+  if (playerAt != Game.PlayerFrontPeg && Game.PlayerFrontPeg != goal) {
+    Game.PlayerBackPeg = Game.PlayerFrontPeg;
+    Game.PlayerFrontPeg = static_cast<std::int16_t>(playerAt);
+  }
+  if (opponentAt != Game.OpponentFrontPeg && Game.OpponentFrontPeg != goal) {
+    Game.OpponentBackPeg = Game.OpponentFrontPeg;
+    Game.OpponentFrontPeg = static_cast<std::int16_t>(opponentAt);
+  }
+}
+
+void BackPegsToDeal() {
+  Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
+  Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
+}
+
+void PegsToRoundStart() {
+  BackPegsToDeal();
+  Game.PlayerFrontPeg = Game.PlayerScore;
+  Game.OpponentFrontPeg = Game.OpponentScore;
+}
+
+void ClearPegScenario() {
+  Scoring.PegScenarioCount = 0;
+  ClearPegScores();
+}

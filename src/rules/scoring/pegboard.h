@@ -8,6 +8,9 @@
 
 // Sets PegScores 0..11 to 0.
 void ClearPegScores();
+// The pegs follow the scores to the holes given, each front peg leaving its
+// back peg behind; a peg already home (at the goal) stays put.
+void AdvancePegs(int playerAt, int opponentAt);
 // PegScores(0) = the sum of PegScores(1..11).
 void RetotalPegScores();
 // Saves PegScenario (items and count) in HeldPegScenario.
@@ -41,3 +44,10 @@ bool AutoPegging();
 // give the same answers. caller: 1 the rating of a card to play, 2 the
 // scoring engine; it only names the call in an error report.
 bool NotStupid(int caller);
+// The back pegs go back to where they stood at the deal.
+void BackPegsToDeal();
+// The pegs as the round began: the back pegs where they stood at the deal,
+// the front pegs at the scores.
+void PegsToRoundStart();
+// No items of the present action and no points by kind.
+void ClearPegScenario();
