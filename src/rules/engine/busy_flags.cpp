@@ -10,6 +10,8 @@ void BeginPointerEvent() { Game.PointerEventBusy = true; }
 
 void EndPointerEvent() { Game.PointerEventBusy = false; }
 
+void EndPointerAction() { Game.PointerEventBusy = Game.CardActionBusy = false; }
+
 BusyFlags KeepBusyFlags() { return {Game.MustWait, Game.CardActionBusy, Game.PointerEventBusy}; }
 
 void RestoreBusyFlags(const BusyFlags& kept) {

@@ -12,6 +12,8 @@ void NoteCardActionBusy(bool busy);
 // One pointer event is handled at a time: its start and its end.
 void BeginPointerEvent();
 void EndPointerEvent();
+// The pointer event is over and no card action of it is under way.
+void EndPointerAction();
 
 struct BusyFlags {
   bool MustWait = false;

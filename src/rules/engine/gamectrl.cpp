@@ -213,7 +213,6 @@ void NoteNewGamePending(bool pending) { Game.NewGamePending = pending; }
 void AwaitNewGame() {
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
-  Game.PlayStatus = kStatusDealing;
 }
 
 void ApplyPointsGoal() { Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal()); }
@@ -230,3 +229,5 @@ void BeginRestart() { Game.RestartInProgress = true; }
 void EndRestart() { Game.RestartInProgress = false; }
 
 void ForgetSavedTurns() { Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved; }
+
+void EnterPlayPhase() { Game.RoundPhase = kPhasePlay; }

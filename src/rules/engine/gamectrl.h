@@ -36,7 +36,7 @@ void EnableScoreButs();
 
 // Whether a game is in progress: false once a game is resumed or dealt.
 void NoteNewGamePending(bool pending);
-// No game is in progress: the table waits for the deal of a new one.
+// No game is in progress: the round waits for the deal of a new game.
 void AwaitNewGame();
 // The points goal of the rules in force becomes the game's.
 void ApplyPointsGoal();
@@ -47,3 +47,5 @@ void BeginRestart();
 void EndRestart();
 // No turn file is kept: there is no turn to go back to.
 void ForgetSavedTurns();
+// The throw is complete: the round goes on to the play.
+void EnterPlayPhase();

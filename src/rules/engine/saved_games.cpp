@@ -104,8 +104,3 @@ void RewindToRound(int round) {
   Game.OpponentScore = Game.OpponentFrontPeg = static_cast<std::int16_t>(opponent);
   Game.GameOverFlag = false;
 }
-
-void PrepareNewGameDeal() {
-  Game.NewGamePending = true;
-  Game.RoundPhase = kPhaseDeal;
-}

@@ -49,5 +49,3 @@ void StartScoresAfresh();
 // longer count as won or lost, the scores and pegs are the round table's
 // totals before it, and the game is not over.
 void RewindToRound(int round);
-// No game is in progress and the next one starts with its deal.
-void PrepareNewGameDeal();

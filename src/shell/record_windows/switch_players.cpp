@@ -252,7 +252,7 @@ void ChangePlayers(int mode) {
       Records.PlayerName = outgoing;
       return;
     }
-    PrepareNewGameDeal();
+    AwaitNewGame();
     EmptyBothHands();
     SetPlayStatus(kStatusDealing);
     ResetGameTotals();
@@ -276,7 +276,7 @@ void ChangePlayers(int mode) {
     const bool resumed = ResumeSavedGame(mode);
     if (!resumed && !Options.AutoStart) {
       Layout.AwaitingStart = true;
-      PrepareNewGameDeal();
+      AwaitNewGame();
     }
     CloseSplash();
     Layout.HoldDisplay = false;
