@@ -9,6 +9,7 @@
 #include "records/records_view.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/saved_games.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void AddRoundToScoreboard(int playerPoints, int opponentPoints) {
       row[4] += opponentPoints;
     } else {
       Records.RoundTableMerged = false;
-      ++Game.RoundCount;
+      NoteRoundRecorded();
       row = Records.RoundTable[Game.RoundCount];
       row[1] = Records.RoundSkill;
       row[3] = playerPoints;
@@ -71,17 +72,13 @@ void SubtractRoundFromScoreboard(int playerPoints, int opponentPoints) {
       std::int32_t* row = Records.RoundTable[kRoundTableRows];
       std::copy(Records.RoundTableMergedRow, Records.RoundTableMergedRow + 7, row);
       Records.RoundTableMerged = false;
-      Game.PlayerBackPegAtDeal = static_cast<std::int16_t>(row[5]);
-      Game.OpponentBackPegAtDeal = static_cast<std::int16_t>(row[6]);
+      BackPegsFromRecord(row[5], row[6]);
     } else {
       std::fill(Records.RoundTable[Game.RoundCount] + 1, Records.RoundTable[Game.RoundCount] + 7, 0);
-      --Game.RoundCount;
+      ForgetLastRecordedRound();
       // Row 0 reads as zeros: taking back the first round puts the pegs home.
-      Game.PlayerBackPegAtDeal = static_cast<std::int16_t>(Records.RoundTable[Game.RoundCount][5]);
-      Game.OpponentBackPegAtDeal = static_cast<std::int16_t>(Records.RoundTable[Game.RoundCount][6]);
+      BackPegsFromRecord(Records.RoundTable[Game.RoundCount][5], Records.RoundTable[Game.RoundCount][6]);
     }
-    Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
-    Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
   });
 }
 

@@ -15,6 +15,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
+#include "rules/engine/saved_games.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -210,13 +211,14 @@ void Item(IO& io, ScoreItem& item) {
 // A list longer than the stored one keeps its first items in the file.
 std::int16_t StoredCount(std::int16_t n) { return std::min<std::int16_t>(n, kStoredScenarioItems); }
 
-// The places the saved values belong to: the deal and what the records and
-// the scoring keep beside it, and the values that are the file's own
-// (version, rules code) or the table's (the go's side).
+// The places the saved values belong to: a copy of the deal and of what the
+// scoring keeps beside it (the rules take a copy read from a file over whole),
+// the records, and the values that are the file's own (version, rules code)
+// or the table's (the go's side).
 struct SavedPlaces {
-  GameState& game;
+  GameState game;
   RecordsState& records;
-  ScoringState& scoring;
+  ScoringState scoring;
   std::int16_t& version;
   std::int16_t& integCode;
   SideCode& goShowing;
@@ -227,11 +229,11 @@ struct SavedPlaces {
 // the read to go on, and the result when not; a comparison with a place is
 // with its live value, as a read changes no place before it is committed.
 template <class IO>
-void ForEachSavedField(IO& io, const SavedPlaces& p) {
+void ForEachSavedField(IO& io, SavedPlaces& p) {
   constexpr std::int16_t kBad = kBackupUnreadable;
-  GameState& g = p.game;
+  auto& g = p.game;
   RecordsState& r = p.records;
-  ScoringState& sc = p.scoring;
+  auto& sc = p.scoring;
   io.Require(io.Num(p.version) == kBackupVersion, kBackupWrongVersion);
   io.Require(io.Num(p.integCode) == BackupIntegCode(), kBackupOtherRules);
   io.Require(io.Num(g.GameNumber) == g.GameNumber, kBackupOtherGame);
@@ -329,7 +331,8 @@ QByteArray BackupText() {
   std::int16_t integCode = BackupIntegCode();
   SideCode goShowing = TheRecordsView().GoShowing();
   BackupWriter out;
-  ForEachSavedField(out, SavedPlaces{Game, Records, Scoring, version, integCode, goShowing});
+  SavedPlaces places{Game, Records, Scoring, version, integCode, goShowing};
+  ForEachSavedField(out, places);
   return out.out;
 }
 
@@ -370,8 +373,7 @@ bool WriteBackup(int mode) {
     }
     if (!SavePlayerFile(path, BackupText(), Loc("Backups:WriteBackup", mode))) {
       // A turn that was not saved is not offered for undo, and is tried again.
-      Game.TurnSaved = turnSavedBefore;
-      Game.PreviousTurnSaved = previousBefore;
+      PutBackTurnMarkers(turnSavedBefore, previousBefore);
       return false;
     }
     if (mode == 5) {
@@ -395,38 +397,39 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
   try {
     const QString path =
         mode == 5 ? TurnFilePath(Game.GameNumber, Game.RoundNumber, Records.ReturnTurn) : GameBackupPath(mode);
-    BackupReader in(ReadWholeFile(path, kBackupSizeLimit));
+    const QByteArray bytes = ReadWholeFile(path, kBackupSizeLimit);
+    BackupReader in(bytes);
     std::int16_t version = 0, integCode = 0;
     SideCode goShowing = 0;
-    ForEachSavedField(in, SavedPlaces{Game, Records, Scoring, version, integCode, goShowing});
+    SavedPlaces read{Game, Records, Scoring, version, integCode, goShowing};
+    ForEachSavedField(in, read);
     in.Require(in.AtEnd(), kBackupUnreadable);
-    in.Require(!how.sameScores || (in.ValueFor(Game.PlayerScore) == Game.PlayerScore &&
-                                   in.ValueFor(Game.OpponentScore) == Game.OpponentScore),
+    const auto& g = read.game;
+    in.Require(!how.sameScores || (in.ValueFor(g.PlayerScore) == Game.PlayerScore &&
+                                   in.ValueFor(g.OpponentScore) == Game.OpponentScore),
                kBackupOtherGame);
-    in.Require(!(in.ValueFor(Game.RoundPhase) == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
-    const bool nothingDealt = in.ValueFor(Game.PlayerHandCount) + in.ValueFor(Game.OpponentHandCount) +
-                                      in.ValueFor(Game.PlayedCount) <=
-                                  1 &&
-                              in.ValueFor(Game.StockIndex) < 1;
+    in.Require(!(in.ValueFor(g.RoundPhase) == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
+    const bool nothingDealt =
+        in.ValueFor(g.PlayerHandCount) + in.ValueFor(g.OpponentHandCount) + in.ValueFor(g.PlayedCount) <= 1 &&
+        in.ValueFor(g.StockIndex) < 1;
     in.Require(!nothingDealt, kBackupOtherRules);
     if (!how.takeOver) return kBackupRestored;
 
     // The whole file is good: the game takes it over. Slots past a count keep what they held.
     TheRecordsView().ClearPlayerHilites();
     ClearInGameVariables();
-    in.Commit();
-    if (!SavingTurns()) Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
-    // An odd count of cards on the pile leaves the player to act.
-    if (Game.PlayedCount % 2 == 1) Game.WhoseTurn = kPlayerSide;
+    // The file is laid once more over the game as it now stands, and the
+    // rules take the result over whole.
+    BackupReader again(bytes);
+    SavedPlaces taken{Game, Records, Scoring, version, integCode, goShowing};
+    ForEachSavedField(again, taken);
+    again.Commit();
+    TakeOverSavedGame(taken.game, taken.scoring, SavingTurns());
     TheRecordsView().SetGoShowing(goShowing);
     CleanupTurnBackups();
-    Game.DealOnTable = false;
     TheRecordsView().SetTableForPhase();
-    Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
-    Game.PlayerLiveCards = static_cast<std::int16_t>(Game.PlayerHandCount - Game.PlayerCardsUsed);
+    CountLiveCardsOfSavedGame(mode == 5);
     if (mode == 5) {
-      // The opponent's move is made again by the engine, not awaited.
-      if (Game.PlayStatus == kStatusOpponentActs) Game.PlayStatus = kStatusRestoredOpponentTurn;
       if (Game.PlayerHandCount > 1) {
         SortPlayer(kSortByRank);
         TheRecordsView().AdjustPlayerDisplay();

@@ -21,6 +21,7 @@
 #include "records/scoreboard.h"
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -273,7 +274,7 @@ KeptGameReturn PutBackGameKeptForSafeMode() {
   KillFile(KeptScoreboardPath());
   KillFile(KeptGamePath());
   // The turn files are of the game given up for it.
-  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  ForgetSavedTurns();
   CleanupTurnBackups();
   ResetScoreboard(kResetWithCounters);
   ReadScoreboard(1);

@@ -19,6 +19,7 @@
 #include "records/records_view.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/saved_games.h"
 #include "rules/engine/session.h"
 
 namespace {
@@ -175,28 +176,20 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   Records.DoubleSkunksWon = static_cast<std::int16_t>(image.DoubleSkunksWon);
   Records.DoubleSkunksLost = static_cast<std::int16_t>(image.DoubleSkunksLost);
   Records.GamesOnFile = static_cast<std::int16_t>(image.Games.size());
-  Game.GameNumber = static_cast<std::int16_t>(Game.GameNumber + image.Games.size());
-  Game.GameStarter = image.Starter;
+  ContinueAfterGamesOnFile(static_cast<int>(image.Games.size()), image.Starter);
   TheRecordsView().CheckGameMenu();
   if (!TheRecordsView().HoldDisplay()) TheRecordsView().CheckScoremasts(kMastsAndSheet);
 
-  Game.RoundCount = 0;
+  ForgetRecordedRounds();
   Records.RoundTableMerged = false;
   TheRecordsView().ClearScoresheet();
   Records.RoundSkill = 0;
   for (const RoundRecord& r : image.Rounds) {
     Records.RoundSkill = static_cast<std::int16_t>(r.Columns[1]);
-    Game.SavedSeed = r.Seed;
-    ++Game.RoundCount;
+    ReplayRoundOnFile(r.Seed, r.Columns[3], r.Columns[4], r.Columns[5], r.Columns[6]);
     for (int c = 1; c <= 6; ++c) Records.RoundTable[Game.RoundCount][c] = r.Columns[c];
-    ++Game.RoundNumber;
-    Game.PlayerScore = static_cast<std::int16_t>(Game.PlayerScore + r.Columns[3]);
-    Game.OpponentScore = static_cast<std::int16_t>(Game.OpponentScore + r.Columns[4]);
-    Game.PlayerBackPegAtDeal = static_cast<std::int16_t>(r.Columns[5]);
-    Game.OpponentBackPegAtDeal = static_cast<std::int16_t>(r.Columns[6]);
   }
-  Game.RoundsWon = static_cast<std::int16_t>(image.RoundsWon);
-  Game.RoundsLost = static_cast<std::int16_t>(image.RoundsLost);
+  NoteRoundsWonAndLost(image.RoundsWon, image.RoundsLost);
   Records.RoundsOnFile = static_cast<std::int16_t>(image.Rounds.size());
   TheRecordsView().RedrawScoresheet();
 }
@@ -329,7 +322,7 @@ void ReadScoreboard(int mode) {
     QString path, why;
     TrapVoid(Loc("Scoring:ReadScoreboard", mode), [&] {
       Records.ClearGameTallies();
-      Game.RoundsWon = Game.RoundsLost = 0;
+      NoteRoundsWonAndLost(0, 0);
       Records.GamesOnFile = Records.RoundsOnFile = 0;
       ClearWorkFileWay(GameRecordPath());
       SavePlayerFile(GameRecordPath(), {});
@@ -443,11 +436,9 @@ bool SaveScoreboard(int mode) {
 
 void ResetScoreboard(int mode) {
   TrapVoid(Loc("Scoring:ResetScoreboard", mode), [&] {
-    Game.GameNumber = 1;
+    NumberFirstGame();
     TheRecordsView().CheckGameMenu();
-    Game.RoundNumber = 1;
-    Game.TurnSaved = kNoTurnSaved;
-    Game.PreviousTurnSaved = kNoTurnSaved;
+    NumberFirstRound();
     if (!TheRecordsView().AwaitingStart()) {
       if (mode == kResetWithCounters) TheRecordsView().ClearCounters();
       TheRecordsView().DrawButtonDown(kBarCountField);
@@ -455,11 +446,8 @@ void ResetScoreboard(int mode) {
     Records.ClearGameTallies();
     KillTempFile();
     KeepGameRecords({}, true, Loc("Scoring:ResetScoreboard", mode));
-    Game.RoundCount = 0;
+    StartScoresAfresh();
     Records.RoundTableMerged = false;
-    ClearRoundPoints();
-    Game.PlayerScore = Game.OpponentScore = 0;
-    Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
     TheRecordsView().RepaintStatusBar();
   });
 }
@@ -467,7 +455,7 @@ void ResetScoreboard(int mode) {
 void ResetRoundScores() {
   TrapVoid(Loc("Scoring:ResetRoundScores"), [] {
     Records.RoundSkill = 0;
-    Game.RoundCount = 0;
+    ForgetRecordedRounds();
     Records.RoundTableMerged = false;
   });
 }

@@ -27,19 +27,6 @@ TurnNumberCode SavedTurnNow() {
   return turn;
 }
 
-bool TakeTurnSave(TurnNumberCode turn) {
-  if (Game.RoundPhase == kPhasePlay) {
-    Game.PreviousTurnSaved = Game.TurnSaved;
-    Game.TurnSaved = static_cast<TurnNumberCode>(turn + 1);
-    return true;
-  }
-  // A turn restored a moment ago is not overwritten by the save that follows it.
-  if (Game.TurnSaved == turn) return false;
-  Game.PreviousTurnSaved = Game.TurnSaved;
-  Game.TurnSaved = turn;
-  return true;
-}
-
 QString DescribeTurnNumber(int turn) {
   return Trap<QString>(Loc("Gamectrl:DescribeTurnNumber", turn), QString(), [&]() -> QString {
     if (turn == kTurnCrib) return "Show Crib";

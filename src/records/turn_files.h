@@ -14,9 +14,6 @@ bool SavingTurns();
 // The turn a save at this moment is filed under: TurnNumber, but the
 // player's hand is turn 0 under ShowFirst (the show then comes first).
 TurnNumberCode SavedTurnNow();
-// Applies the turn-saving rule for a save at turn: moves the markers and
-// returns true when the turn file is to be written.
-bool TakeTurnSave(TurnNumberCode turn);
 // The spoken name of a saved turn ("Crib Discard", "Card Play 3" …).
 QString DescribeTurnNumber(int turn);
 // The turn the end-of-round box's Undo goes back to: the newest turn file of

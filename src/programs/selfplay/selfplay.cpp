@@ -269,9 +269,8 @@ int main(int argc, char** argv) {
   QObject::connect(&limit, &QTimer::timeout, [] { EnactAutoPlay(false); });
   limit.start(std::max(60'000, games * 10'000));
 
-  Scoring.AutoPlayFirstGame = static_cast<std::int16_t>(firstGame);
-  Scoring.AutoPlayMode = true;
-  Scoring.TutorialMode = false;
+  NoteAutoPlayFirstGame(firstGame);
+  ChooseAutoPlayMode(true, false);
   try {
     EnactAutoPlay(true);
   } catch (const std::exception& e) {

@@ -156,3 +156,15 @@ void ReturnHands() {
     Game.PileByOwner = false;
   });
 }
+
+void StartFirstCount() {
+  Game.CountStart = 1;
+  Game.PreviousCountStart = 0;
+}
+
+void EmptyPile() { Game.PlayedCount = 0; }
+
+void ReopenEndedCount() {
+  Game.CountStart = Game.PreviousCountStart;
+  Game.CountRestartPending = true;
+}

@@ -13,3 +13,10 @@ bool PlayIsOver();
 // Gives every played card back to its hand; afterwards the pile is empty and
 // both hands are whole and sorted for the show.
 void ReturnHands();
+// The first count of the play starts with the pile's first card.
+void StartFirstCount();
+// No card is on the pile.
+void EmptyPile();
+// A muggins claim on the count that has just ended makes it current again,
+// so that its cards can be picked; the next count restarts after the claim.
+void ReopenEndedCount();

@@ -67,7 +67,7 @@ bool CutForDeal() {
     const TurnMark mark;
     Table().ShowStatusDisplay(kLineCuttingForDeal);
     Game.CutForDealState = 1;
-    Table().AwaitingStart() = true;
+    Table().SetAwaitingStart(true);
     Shell().StartMenusEnabled(false);
     Game.WhoseTurn = kPlayerSide;
     const int pPos = Game.StockSize / 4, oPos = Game.StockSize / 2;
@@ -82,7 +82,7 @@ bool CutForDeal() {
       while (Game.CutForDealState != 2) {
         if (App.ShuttingDown || App.ShutdownComplete || mark.RoundChanged()) {
           Game.CutForDealState = 0;
-          Table().AwaitingStart() = false;
+          Table().SetAwaitingStart(false);
           return false;
         }
         GoDoEvents();
@@ -120,7 +120,7 @@ bool CutForDeal() {
     Game.SavedSeed = seedAtDeal;
     Shuffle(false);
     Game.CutForDealState = 0;
-    Table().AwaitingStart() = false;
+    Table().SetAwaitingStart(false);
     Table().ShowButtons(0);
     Table().RestoreHandAreas();
     return true;

@@ -190,6 +190,11 @@ void ClearInGameVariables() {
   });
 }
 
+void ClearTurnForStartButton() {
+  Game.WhoseTurn = kNobody;
+  Game.StockIndex = -1;
+}
+
 void DisableScoreButs() {
   TrapVoid(Loc("Gamectrl:DisableScoreButs"), [] {
     if (Game.ScoreButtonsLocked++ != 0) return;
@@ -240,3 +245,4 @@ void StartOnlineRecordOfGames() {
   Game.PlayerScore = Game.OpponentScore = 0;
   Keeper().RedrawScoresheet();
 }
+

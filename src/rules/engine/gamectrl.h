@@ -31,6 +31,8 @@ void StartOnlineRecordOfGames();
 
 // Clears every per-round flag of the play, the show and the muggins claims.
 void ClearInGameVariables();
+// While the start button waits, nobody is to act and no card of the pack is dealt.
+void ClearTurnForStartButton();
 
 // The claim buttons' lock around the opponent's turn: the first lock keeps
 // each button's state in its Tag and disables it; the last release puts the

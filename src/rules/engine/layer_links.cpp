@@ -16,8 +16,8 @@ ShellControl* installedShellControl = nullptr;
 }  // namespace
 
 void RecordKeeper::AddScoreEntry(int side, int entry) {
-  std::int16_t& count = RoundScoreLogCount();
-  if (count >= 0 && count < kKeptScoreLogItems) RoundScoreLog()[++count] = ScoreLogItem(side, entry);
+  std::int16_t& count = quiet_.RoundScoreLogCount;
+  if (count >= 0 && count < kKeptScoreLogItems) quiet_.RoundScoreLog[++count] = ScoreLogItem(side, entry);
 }
 
 TableView& Table() {

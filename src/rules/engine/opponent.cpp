@@ -264,7 +264,7 @@ bool OpponentThrows(const TurnFrame& frame) {
 void HaltForAutoStep() {
   if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
     StepEnd();
-    if (Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
+    if (Table().ButtonState(0) == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
   }
 }
 

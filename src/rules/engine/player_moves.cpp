@@ -327,7 +327,7 @@ void PlayerDiscard() {
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
-      Keeper().RoundSkill() = Options.OpponentSkill;
+      Keeper().SetRoundSkill(Options.OpponentSkill);
     EnsurePlayPhase();
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);
@@ -503,3 +503,4 @@ void SelectPlayerCard(int slot) {
 void NotePlayerLastTouched(int slot) { Game.PlayerLastTouched = static_cast<std::int16_t>(slot); }
 
 void NoteOnlineActionSent() { Game.OnlineActionPending = false; }
+

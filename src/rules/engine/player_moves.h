@@ -44,3 +44,4 @@ void NotePlayerLastTouched(int slot);
 // The player's action has gone to the peer: nothing waits to follow the
 // move's score records.
 void NoteOnlineActionSent();
+

@@ -81,22 +81,40 @@ class RecordKeeper {
   virtual void KeepRecordsCopy() {}
   virtual void RestoreRecordsCopy() {}
 
-  // Values of the layers above that the rules read and write.
-  virtual std::int16_t& DoubleSkunksLost() { return quiet_.DoubleSkunksLost; }
-  virtual std::int16_t& DoubleSkunksWon() { return quiet_.DoubleSkunksWon; }
-  virtual std::int16_t& GamesLost() { return quiet_.GamesLost; }
-  virtual std::int16_t& GamesWon() { return quiet_.GamesWon; }
-  virtual QString& PlayerName() { return quiet_.PlayerName; }
-  virtual std::int16_t& ReturnTurn() { return quiet_.ReturnTurn; }
-  virtual ScoreItem* RoundScoreLog() { return quiet_.RoundScoreLog; }
-  virtual std::int16_t& RoundScoreLogCount() { return quiet_.RoundScoreLogCount; }
-  virtual std::int16_t& RoundSkill() { return quiet_.RoundSkill; }
-  virtual auto RoundTable() -> std::int32_t (*)[7] { return quiet_.RoundTable; }
-  virtual bool& ScoreboardChanged() { return quiet_.ScoreboardChanged; }
-  virtual int& ScoreboardMode() { return quiet_.ScoreboardMode; }
-  virtual std::int16_t& SkunksLost() { return quiet_.SkunksLost; }
-  virtual std::int16_t& SkunksWon() { return quiet_.SkunksWon; }
-  virtual QString& SpokenCountText() { return quiet_.SpokenCountText; }
+  // Values of the records that the rules read.
+  virtual QString PlayerName() const { return quiet_.PlayerName; }
+  virtual std::int16_t ReturnTurn() const { return quiet_.ReturnTurn; }
+  virtual const ScoreItem* RoundScoreLog() const { return quiet_.RoundScoreLog; }
+  virtual std::int16_t RoundScoreLogCount() const { return quiet_.RoundScoreLogCount; }
+  virtual std::int16_t RoundSkill() const { return quiet_.RoundSkill; }
+  virtual auto RoundTable() const -> const std::int32_t (*)[7] { return quiet_.RoundTable; }
+  virtual QString SpokenCountText() const { return quiet_.SpokenCountText; }
+
+  // What the rules change of them.
+  // The name the scoreboard, the preferences and the speech use (AutoPlay plays under a skill's name).
+  virtual void SetPlayerName(const QString& name) { quiet_.PlayerName = name; }
+  // The turn the player went back to.
+  virtual void SetReturnTurn(std::int16_t turn) { quiet_.ReturnTurn = turn; }
+  // The round's score log keeps its first `count` entries (0 empties it).
+  virtual void TrimRoundScoreLog(std::int16_t count) { quiet_.RoundScoreLogCount = count; }
+  // The lowest skill the opponent played at in this round.
+  virtual void SetRoundSkill(std::int16_t skill) { quiet_.RoundSkill = skill; }
+  // The scoreboard has changes to save.
+  virtual void NoteScoreboardChanged() { quiet_.ScoreboardChanged = true; }
+  virtual void SetScoreboardMode(int mode) { quiet_.ScoreboardMode = mode; }
+  // The spoken words of a count that the pegging gathers while it logs the count's items.
+  virtual void SetSpokenCountText(const QString& text) { quiet_.SpokenCountText = text; }
+  // The tally of the games: cleared, or one game won or lost, with or without a (double) skunk.
+  virtual void ClearGameTally() {
+    quiet_.GamesWon = quiet_.GamesLost = 0;
+    quiet_.SkunksWon = quiet_.SkunksLost = 0;
+    quiet_.DoubleSkunksWon = quiet_.DoubleSkunksLost = 0;
+  }
+  virtual void CountGame(bool won) { ++(won ? quiet_.GamesWon : quiet_.GamesLost); }
+  virtual void CountSkunk(bool won, bool doubled) {
+    ++(doubled ? (won ? quiet_.DoubleSkunksWon : quiet_.DoubleSkunksLost)
+               : (won ? quiet_.SkunksWon : quiet_.SkunksLost));
+  }
 
  private:
   struct Quiet {

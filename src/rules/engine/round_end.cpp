@@ -157,7 +157,7 @@ void TakeRoundBack(const RoundNotes& n) {
   Game.RoundsLost = n.roundsLost;
   Game.PlayerScore = n.playerScore;
   Game.OpponentScore = n.opponentScore;
-  Keeper().RoundSkill() = n.roundSkill;
+  Keeper().SetRoundSkill(n.roundSkill);
   Game.PointsGoal = n.pointsGoal;
   Game.PlayerFrontPeg = n.playerScore;
   Game.OpponentFrontPeg = n.opponentScore;
@@ -190,7 +190,7 @@ bool UndoRound(const RoundNotes& notes) {
   const GameState keptGame = Game;
   Keeper().KeepRecordsCopy();
   TakeRoundBack(notes);
-  Keeper().ReturnTurn() = Keeper().UndoTurn();
+  Keeper().SetReturnTurn(Keeper().UndoTurn());
   const std::int16_t result = Keeper().ReturnTurn() == kNoTurnSaved ? kKeptBackupUnreadable : Keeper().ReadBackup(5);
   if (result != kKeptBackupRestored) {
     Game = keptGame;
@@ -237,7 +237,7 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     }
     if (answer == 4) {
       Game.MustWait = true;
-      Keeper().ScoreboardMode() = 2;
+      Keeper().SetScoreboardMode(2);
       SetMousePointer(kPointerWait);
       Game.ResultsWindowOpen = true;
       Keeper().ShowScoreboard();
@@ -318,10 +318,10 @@ void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes
   // counted or recorded on the game that came back to the table.
   if (mark.RoundChanged()) return;
   if (won) {
-    ++Keeper().GamesWon();
+    Keeper().CountGame(true);
     CountSkunks(true, margin);
   } else if (lost) {
-    ++Keeper().GamesLost();
+    Keeper().CountGame(false);
     CountSkunks(false, margin);
   }
   Keeper().AddGameToScoreboard(Game.GameNumber, p, o);
@@ -474,9 +474,9 @@ void SetEndRoundResponder(EndRoundResponder responder) { Responder() = std::move
 
 void CountSkunks(bool won, int margin) {
   if (margin >= 61)
-    ++(won ? Keeper().DoubleSkunksWon() : Keeper().DoubleSkunksLost());
+    Keeper().CountSkunk(won, true);
   else if (margin >= 31)
-    ++(won ? Keeper().SkunksWon() : Keeper().SkunksLost());
+    Keeper().CountSkunk(won, false);
 }
 
 namespace {

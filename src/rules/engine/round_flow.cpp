@@ -123,7 +123,7 @@ void EnsurePlayPhase() {
 void ClickButtonToStart() {
   TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
     Game.MustWait = true;
-    Table().AwaitingStart() = false;
+    Table().SetAwaitingStart(false);
     if (Table().NewGameStartWait()) {
       Table().RedrawStatusBar(true);
       Game.MustWait = false;
@@ -191,7 +191,7 @@ void StartPlaying(bool savedMustWait) {
 
 void InitiateRedeal(bool redeal) {
   TrapVoid(Loc("Gamectrl:InitiateRedeal", redeal), [&] {
-    Keeper().ScoreboardChanged() = true;
+    Keeper().NoteScoreboardChanged();
     Game.RoundCount = 0;
     Keeper().RedrawScoresheet();
     Game.RoundNumber = 1;
@@ -446,7 +446,7 @@ void StartRoundScores() {
     Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
   }
   ClearRoundPoints();
-  Keeper().RoundScoreLogCount() = 0;
+  Keeper().TrimRoundScoreLog(0);
   if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
 }
 

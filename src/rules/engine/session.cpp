@@ -103,7 +103,7 @@ void FinishLoading() {
     if (Game.ResumedAtStart) {
       // A game that came back from a turn file says so where the player looks.
       if (!Game.ResumeNote.isEmpty()) {
-        Table().StatusText() = Game.ResumeNote;
+        Table().SetStatusText(Game.ResumeNote);
         Table().DrawButtonDown(kBarStatusField);
       }
       Sound().SpeakOut(0, Sound().GetRandomText(24));
@@ -226,7 +226,7 @@ void EndSession(SessionEnd mode) {
       SayGoodbye();
       WaitForSilence();
     }
-    Table().AwaitingStart() = false;
+    Table().SetAwaitingStart(false);
     IniWrite(kAppName, "LastExitOK", -1, 99);
     ResetMousePointer();
     platform::ProcessPendingEvents();

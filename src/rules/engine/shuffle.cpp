@@ -250,3 +250,4 @@ void KeepSeedForReplay(double seed) { Game.SavedSeed = seed; }
 void UseFullPack() { Game.StockSize = 52; }
 
 void NotePeerSeed(double seed) { Game.OnlineSeed = seed; }
+

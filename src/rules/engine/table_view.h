@@ -165,39 +165,40 @@ class TableView {
   virtual bool AwaitStartButton() { return true; }
   virtual void PrepareTableForRound() {}
 
-  // Values of the layers above that the rules read and write.
-  virtual bool& AwaitingStart() { return quiet_.AwaitingStart; }
-  virtual short& ButtonRowLeft() { return quiet_.ButtonRowLeft; }
-  virtual bool& ButtonRowRedraw() { return quiet_.ButtonRowRedraw; }
-  virtual short& ButtonSize() { return quiet_.ButtonSize; }
-  virtual short* ButtonState() { return quiet_.ButtonState; }
-  virtual short& CardHeight() { return quiet_.CardHeight; }
-  virtual short& CardPitch() { return quiet_.CardPitch; }
-  virtual short& CardWidth() { return quiet_.CardWidth; }
-  virtual bool& ForceButtonRedraw() { return quiet_.ForceButtonRedraw; }
-  virtual short& ImageX() { return quiet_.ImageX; }
-  virtual short& ImageY() { return quiet_.ImageY; }
-  virtual bool& NewGameStartWait() { return quiet_.NewGameStartWait; }
-  virtual double& OpponentAreaWidth() { return quiet_.OpponentAreaWidth; }
-  virtual short& OpponentCardStep() { return quiet_.OpponentCardStep; }
-  virtual short& OpponentCribX() { return quiet_.OpponentCribX; }
-  virtual short& OpponentCribY() { return quiet_.OpponentCribY; }
-  virtual short& OpponentSlices() { return quiet_.OpponentSlices; }
-  virtual short& OpponentSpreadLeft() { return quiet_.OpponentSpreadLeft; }
-  virtual short& OpponentSpreadWidth() { return quiet_.OpponentSpreadWidth; }
-  virtual double& PlayerAreaWidth() { return quiet_.PlayerAreaWidth; }
-  virtual short& PlayerCardStep() { return quiet_.PlayerCardStep; }
-  virtual short& PlayerCribWidth() { return quiet_.PlayerCribWidth; }
-  virtual short& PlayerCribX() { return quiet_.PlayerCribX; }
-  virtual short& PlayerCribY() { return quiet_.PlayerCribY; }
-  virtual short& PlayerSlices() { return quiet_.PlayerSlices; }
-  virtual short& PlayerSpreadLeft() { return quiet_.PlayerSpreadLeft; }
-  virtual short& PlayerSpreadWidth() { return quiet_.PlayerSpreadWidth; }
-  virtual bool& StatusBarHeld() { return quiet_.StatusBarHeld; }
-  virtual int& StatusCode() { return quiet_.StatusCode; }
-  virtual QString& StatusOverride() { return quiet_.StatusOverride; }
-  virtual QString& StatusText() { return quiet_.StatusText; }
-  virtual bool& SuperSlideActive() { return quiet_.SuperSlideActive; }
+  // Values of the layers above that the rules read.
+  virtual bool AwaitingStart() const { return quiet_.AwaitingStart; }
+  virtual short ButtonRowLeft() const { return quiet_.ButtonRowLeft; }
+  virtual bool ButtonRowRedraw() const { return quiet_.ButtonRowRedraw; }
+  virtual short ButtonSize() const { return quiet_.ButtonSize; }
+  virtual short ButtonState(int n) const { return quiet_.ButtonState[n]; }
+  virtual short CardHeight() const { return quiet_.CardHeight; }
+  virtual bool ForceButtonRedraw() const { return quiet_.ForceButtonRedraw; }
+  virtual bool NewGameStartWait() const { return quiet_.NewGameStartWait; }
+  virtual short OpponentCardStep() const { return quiet_.OpponentCardStep; }
+  virtual short OpponentSlices() const { return quiet_.OpponentSlices; }
+  virtual short OpponentSpreadLeft() const { return quiet_.OpponentSpreadLeft; }
+  virtual short OpponentSpreadWidth() const { return quiet_.OpponentSpreadWidth; }
+  virtual short PlayerCardStep() const { return quiet_.PlayerCardStep; }
+  virtual short PlayerSpreadLeft() const { return quiet_.PlayerSpreadLeft; }
+  virtual bool StatusBarHeld() const { return quiet_.StatusBarHeld; }
+  virtual int StatusCode() const { return quiet_.StatusCode; }
+  virtual QString StatusOverride() const { return quiet_.StatusOverride; }
+  virtual QString StatusText() const { return quiet_.StatusText; }
+  virtual bool SuperSlideActive() const { return quiet_.SuperSlideActive; }
+
+  // What the rules change of them.
+  // Waiting for the start button (the status bar shows it).
+  virtual void SetAwaitingStart(bool waiting) { quiet_.AwaitingStart = waiting; }
+  // The claim buttons are redrawn whole at their next update, or not.
+  virtual void SetButtonRowRedraw(bool redraw) { quiet_.ButtonRowRedraw = redraw; }
+  virtual void SetForceButtonRedraw(bool force) { quiet_.ForceButtonRedraw = force; }
+  // The status bar keeps its text while held.
+  virtual void SetStatusBarHeld(bool held) { quiet_.StatusBarHeld = held; }
+  virtual void SetStatusText(const QString& text) { quiet_.StatusText = text; }
+  // No picture set shown on the button row and the claim buttons to be drawn afresh.
+  virtual void ResetButtonStates() {
+    for (int e = 0; e <= 6; ++e) quiet_.ButtonState[e] = 0;
+  }
 
  private:
   struct Quiet {
@@ -207,27 +208,14 @@ class TableView {
     short ButtonSize = 16;
     short ButtonState[9] = {};
     short CardHeight = 96;
-    short CardPitch = 72;
-    short CardWidth = 71;
     bool ForceButtonRedraw = false;
-    short ImageX = 0;
-    short ImageY = 0;
     bool NewGameStartWait = false;
-    double OpponentAreaWidth = 0;
     short OpponentCardStep = 18;
-    short OpponentCribX = 2;
-    short OpponentCribY = 0;
     short OpponentSlices = 4;
     short OpponentSpreadLeft = 0;
     short OpponentSpreadWidth = 0;
-    double PlayerAreaWidth = 0;
     short PlayerCardStep = 18;
-    short PlayerCribWidth = 0;
-    short PlayerCribX = 2;
-    short PlayerCribY = 0;
-    short PlayerSlices = 4;
     short PlayerSpreadLeft = 0;
-    short PlayerSpreadWidth = 0;
     bool StatusBarHeld = false;
     int StatusCode = 0;
     QString StatusOverride;

@@ -62,7 +62,7 @@ bool SetUpAutoPlay() {
   if (Scoring.AutoPlayerSkill == -1) {
     Scoring.AutoPlayLoop = false;
     Scoring.AutoPlayQuickly = Scoring.AutoPlayQuietly = false;
-    Table().AwaitingStart() = run.awaitingStart;
+    Table().SetAwaitingStart(run.awaitingStart);
     if (Table().AwaitingStart()) Shell().AutoMouseToStart();
     ClearMustWait();
     return false;
@@ -92,14 +92,12 @@ bool SetUpAutoPlay() {
   Table().ClearStatusBar();
   Keeper().WriteToScoreSheet(7, 0, 0);
 
-  Keeper().GamesWon() = Keeper().GamesLost() = 0;
-  Keeper().SkunksWon() = Keeper().SkunksLost() = 0;
-  Keeper().DoubleSkunksWon() = Keeper().DoubleSkunksLost() = 0;
+  Keeper().ClearGameTally();
   Game.RoundCount = 0;
   Keeper().ResetGameTotals();
 
   Scoring.SavedPlayerName = Keeper().PlayerName();
-  Keeper().PlayerName() = SkillName(Scoring.AutoPlayerSkill);
+  Keeper().SetPlayerName(SkillName(Scoring.AutoPlayerSkill));
   Keeper().CheckScoremasts(kMastsAndSheet);
   Shell().CheckGameMenu();
   return true;
@@ -135,14 +133,14 @@ void PrepareAutoStepBar() {
   Scoring.AutoPlayPaused = !Scoring.TutorialMode;
   Scoring.AutoPlayQuietly = false;
   if (!Scoring.TutorialMode) Table().DrawButtonUp(kBarAutoStopButton);
-  Table().StatusBarHeld() = true;
+  Table().SetStatusBarHeld(true);
   if (run.awaitingStart) {
     Table().ClearStatusBar();
     Table().DrawButtonUp(kBarStartLabel);
     RefreshStatusBar();
-    Table().AwaitingStart() = false;
+    Table().SetAwaitingStart(false);
     Table().RedrawStatusBar(true);
-    Table().StatusText() = ModeName() + " - Preparing...";
+    Table().SetStatusText(ModeName() + " - Preparing...");
     Table().DrawButtonDown(kBarStatusField);
     Table().DrawButtonDown(kBarRoundField);
     ShowAutoStepStart();
@@ -156,7 +154,7 @@ void PrepareAutoStepBar() {
       Table().RedrawStatusBar(true);
     }
     for (int e = 15; e <= 18; ++e) Table().DrawButtonDown(e);
-    Table().StatusBarHeld() = false;
+    Table().SetStatusBarHeld(false);
     if (Scoring.TutorialMode)
       Table().DrawButtonUp(kBarStopLabel);
     else
@@ -168,7 +166,7 @@ void PrepareAutoStepBar() {
   if (!Scoring.TutorialMode) PointerToNext();
 }
 
-bool Halting() { return Table().ButtonState()[0] == 2 && Scoring.AutoPlayPaused; }
+bool Halting() { return Table().ButtonState(0) == 2 && Scoring.AutoPlayPaused; }
 
 // AutoStep's "As Was": the game from before the run. The copy is deleted
 // only once it has been read back, so a failed read loses nothing.
@@ -238,10 +236,10 @@ void EndRun() {
   Scoring.AutoPlayQuietly = false;
   if (autoPlay && run.awaitingStart) {
     Table().ClearStatusBar();
-    Table().AwaitingStart() = true;
+    Table().SetAwaitingStart(true);
     Table().ShowStartButton(false);
     if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
-    Table().AwaitingStart() = run.awaitingStart;
+    Table().SetAwaitingStart(run.awaitingStart);
   }
 
   int answer = 1;
@@ -266,10 +264,10 @@ void EndRun() {
     GoDoEvents();
     if (run.awaitingStart) {
       Table().ClearStatusBar();
-      Table().AwaitingStart() = true;
+      Table().SetAwaitingStart(true);
       Table().ShowStartButton(false);
       if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
-      Table().AwaitingStart() = run.awaitingStart;
+      Table().SetAwaitingStart(run.awaitingStart);
     }
     Keeper().ResetScoreboard(kResetWithCounters);
     Keeper().ReadScoreboard(1);
@@ -290,8 +288,8 @@ void EndRun() {
   Shell().EnableMenus();
   if (autoPlay) {
     Table().ClearScoresheet();
-    Keeper().PlayerName() = Scoring.SavedPlayerName;
-    Table().AwaitingStart() = run.awaitingStart;
+    Keeper().SetPlayerName(Scoring.SavedPlayerName);
+    Table().SetAwaitingStart(run.awaitingStart);
     Keeper().ChangePlayers(3);
     Scoring.AutoPlayMode = false;
     // The table still shows AutoPlay's last deal: the player's own game is
@@ -333,9 +331,9 @@ void Start() {
   Scoring.AutoPlayLoop = true;
   run = RunKeep{};
   run.awaitingStart = Table().AwaitingStart();
-  if (Scoring.AutoPlayMode) Table().AwaitingStart() = false;
+  if (Scoring.AutoPlayMode) Table().SetAwaitingStart(false);
 
-  for (int e = 0; e <= 6; ++e) Table().ButtonState()[e] = 0;
+  Table().ResetButtonStates();
   Scoring.ScenarioTrackCount = 0;
   AddRuleNote(0);
   AddOperationNotes(0);
@@ -467,9 +465,9 @@ void WaitForStepStart() {
 
 void StepEnd() {
   TrapVoid(Loc("Autoplay:StepEnd"), [] {
-    if (Table().ButtonState()[0] != 2 || App.AutoPlayStopping) return;
+    if (Table().ButtonState(0) != 2 || App.AutoPlayStopping) return;
     Scoring.AutoStepBusy = false;
-    Table().StatusBarHeld() = false;
+    Table().SetStatusBarHeld(false);
     Table().ShowButtons(0);
     Table().ButtonHilite(-99, 2);
     RefreshStatusBar();
@@ -507,6 +505,30 @@ void OnlineAutoLoop(bool on) {
   });
 }
 
+
+void PauseAutoStep() { Scoring.AutoPlayPaused = true; }
+
+void ResumeAutoPlay() {
+  Scoring.AutoPlayPaused = false;
+  Scoring.AutoStepRequested = false;
+}
+
+void RequestAutoStep() {
+  Scoring.AutoStepRequested = true;
+  Scoring.AutoStepBusy = true;
+}
+
+void ChooseAutoPlayerSkill(int skill) { Scoring.AutoPlayerSkill = static_cast<std::int16_t>(skill); }
+
+void ChooseAutoPlayPace(bool quickly, bool quietly) {
+  Scoring.AutoPlayQuickly = quickly;
+  Scoring.AutoPlayQuietly = quietly;
+}
+
+void NoteAutoPlayLoop(bool on) { Scoring.AutoPlayLoop = on; }
+
+void NoteAutoPlayFirstGame(int game) { Scoring.AutoPlayFirstGame = static_cast<std::int16_t>(game); }
+
 void ClearAutoPlayModes() {
   Scoring.AutoPlayActive = false;
   Scoring.AutoPlayMode = false;
@@ -524,3 +546,4 @@ void StopAutopilotModes() {
   Scoring.AutoPlayActive = false;
   Scoring.AutoPlayMode = false;
 }
+

@@ -27,6 +27,20 @@ int ShowAutoStepStart();
 // The tutorial's overview of the game; unless the user stops there, the
 // tutorial panel opens under the status bar.
 void ShowBriefOverview();
+
+// The stepping controls of the status bar: Pause halts before the player's
+// next move, Run goes on without halting, Next takes one step.
+void PauseAutoStep();
+void ResumeAutoPlay();
+void RequestAutoStep();
+// The skill the computer plays the player's side at (-1 none chosen: the run
+// does not start), and whether the run skips its pauses and is silent.
+void ChooseAutoPlayerSkill(int skill);
+void ChooseAutoPlayPace(bool quickly, bool quietly);
+// The self-playing loop goes on, or stops.
+void NoteAutoPlayLoop(bool on);
+// The game an AutoPlay run starts at: its deals follow the game number.
+void NoteAutoPlayFirstGame(int game);
 // No self-playing run: neither active nor chosen (a session's end takes it down).
 void ClearAutoPlayModes();
 // The mode the next EnactAutoPlay(true) sets up: AutoPlay, the tutorial, or

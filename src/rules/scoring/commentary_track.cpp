@@ -300,3 +300,5 @@ void DescribeScenarioTrack(int mode) {
     }
   });
 }
+
+void NoteTutorialPanel(int state) { Scoring.TutorialUnderbar = state; }

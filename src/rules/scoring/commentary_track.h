@@ -60,3 +60,5 @@ void AddRuleNote(int n);
 // 0 starts the notes on the window afresh; else the next of them not shown
 // yet (at most count), or one of the panel's own notes.
 QString AddOperationNotes(int count);
+// The tutorial panel under the status bar: 0 down, 1 up, 2 up in a smaller window.
+void NoteTutorialPanel(int state);

@@ -143,9 +143,9 @@ void ProcessGoButton() {
       }
     }
     if (!Scoring.PlayMugginsOpen) {
-      Table().ForceButtonRedraw() = true;
+      Table().SetForceButtonRedraw(true);
       Table().DrawButtonUp(kBarGoButton);
-      Table().ForceButtonRedraw() = false;
+      Table().SetForceButtonRedraw(false);
       RefreshStatusBar();
     }
     Table().RefreshPegButtons();
@@ -277,14 +277,14 @@ void ClickcmdScore(int index) {
     // The focus leaves the clicked button, so that a key press does not click it again.
     Table().FocusSurface("cmdScore6");
     ErrorMessage(kPromptNone);
-    Table().ForceButtonRedraw() = true;
+    Table().SetForceButtonRedraw(true);
     switch (index) {
       case 0:
         ProcessMugsButton(1);
         if (!Scoring.ClaimingMuggins && Scoring.PlayMugginsOpen) {
           ConcludeInterimMuggins(Game.GameNumber, Game.RoundNumber, Game.RoundPhase);
           Game.PointerEventBusy = false;
-          Table().ForceButtonRedraw() = false;
+          Table().SetForceButtonRedraw(false);
           return;
         }
         break;
@@ -310,7 +310,7 @@ void ClickcmdScore(int index) {
       default:
         break;
     }
-    Table().ForceButtonRedraw() = false;
+    Table().SetForceButtonRedraw(false);
     Table().DrawButtonUp(kBarUndoButton);
     RefreshStatusBar();
     Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;

@@ -345,7 +345,7 @@ void OpenClaimOnChance() {
 // the show goes on. False when the game moved on meanwhile.
 bool CountPlayersShow(const HintRun& run, const Guard& guardB) {
   Game.MustWait = false;
-  Table().ButtonRowRedraw() = false;
+  Table().SetButtonRowRedraw(false);
   if (Game.ShowingCrib == kPlayerSide || !Game.PlayerShowDone) {
     Game.PlayerShowDone = true;
     if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;

@@ -224,10 +224,10 @@ void ClaimShowMuggins() {
     Scoring.MugsButtonUndo = false;
     Table().RefreshPegButtons();
     if (Peer().OnlineGame()) {
-      Table().ButtonRowRedraw() = true;
+      Table().SetButtonRowRedraw(true);
       Table().DrawButtonUp(kBarHelpButton);
       Table().DrawButtonUp(kBarHintButton);
-      Table().ButtonRowRedraw() = false;
+      Table().SetButtonRowRedraw(false);
     }
     Table().EnableSurface("DeckBox", true);
   });
@@ -259,9 +259,9 @@ void FinishMuggins() {
     Table().RefreshPegButtons();
     ClearClaimMarks();
     if (Game.RoundPhase == kPhasePlay && DiscardPoints() == 15) {
-      Table().ButtonRowRedraw() = true;
+      Table().SetButtonRowRedraw(true);
       Table().DrawButtonUp(kBarTotalButton);
-      Table().ButtonRowRedraw() = false;
+      Table().SetButtonRowRedraw(false);
       Table().UpdateSurface("picStatusBar");
     }
   });
@@ -382,9 +382,9 @@ void ScoreMuggins(ScoreFilter filter) {
       // Checked or refused, the marked cards are let go.
       ClearClaimMarks();
     }
-    Table().ButtonRowRedraw() = true;
+    Table().SetButtonRowRedraw(true);
     Table().DrawButtonUp(kBarUndoButton);
-    Table().ButtonRowRedraw() = false;
+    Table().SetButtonRowRedraw(false);
     Table().RefreshPegButtons();
     Table().UpdateSurface("picStatusBar");
 

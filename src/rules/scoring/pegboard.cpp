@@ -288,6 +288,19 @@ bool NotStupid(int caller) {
                   });
 }
 
+
+void AdvancePegs(int playerAt, int opponentAt) {
+  const int goal = GetPointsGoal();
+  if (playerAt != Game.PlayerFrontPeg && Game.PlayerFrontPeg != goal) {
+    Game.PlayerBackPeg = Game.PlayerFrontPeg;
+    Game.PlayerFrontPeg = static_cast<std::int16_t>(playerAt);
+  }
+  if (opponentAt != Game.OpponentFrontPeg && Game.OpponentFrontPeg != goal) {
+    Game.OpponentBackPeg = Game.OpponentFrontPeg;
+    Game.OpponentFrontPeg = static_cast<std::int16_t>(opponentAt);
+  }
+}
+
 void BackPegsToDeal() {
   Game.PlayerBackPeg = Game.PlayerBackPegAtDeal;
   Game.OpponentBackPeg = Game.OpponentBackPegAtDeal;
@@ -305,3 +318,4 @@ void ClearPegScenario() {
 }
 
 void AddPegScore(int kind, int points) { Scoring.PegScores[kind] += points; }
+

@@ -10,6 +10,10 @@
 void ClearPegScores();
 // Adds points to the pegged score of one kind (the peer's declared items).
 void AddPegScore(int kind, int points);
+
+// The pegs follow the scores to the holes given, each front peg leaving its
+// back peg behind; a peg already home (at the goal) stays put.
+void AdvancePegs(int playerAt, int opponentAt);
 // PegScores(0) = the sum of PegScores(1..11).
 void RetotalPegScores();
 // Saves PegScenario (items and count) in HeldPegScenario.

@@ -75,7 +75,7 @@ void KeepItems(int side) {
   if (count < 0 || count > kPegScenarioItems || base < 0 || base > count)
     throw ProgramError(9, "Subscript out of range");
   ScoreItem* kept = player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores;
-  Keeper().SpokenCountText().clear();
+  Keeper().SetSpokenCountText({});
   for (int i = base + 1; i <= count; ++i) {
     if (Scoring.PegScenario[i].Side != s) continue;
     kept[i] = Scoring.PegScenario[i];
@@ -83,9 +83,9 @@ void KeepItems(int side) {
   }
   const int reached =
       player ? Game.PlayerRoundPoints + Game.PlayerScore : Game.OpponentRoundPoints + Game.OpponentScore;
-  if (reached >= GetPointsGoal()) Keeper().SpokenCountText() += "  and that wins the game.";
+  if (reached >= GetPointsGoal()) Keeper().SetSpokenCountText(Keeper().SpokenCountText() + "  and that wins the game.");
   if (!Keeper().SpokenCountText().isEmpty()) Sound().SpeakOut(player ? 0 : 1, Keeper().SpokenCountText());
-  Keeper().SpokenCountText().clear();
+  Keeper().SetSpokenCountText({});
   kept[0].NumCards = static_cast<std::int16_t>(count);
   kept[0].Spare = static_cast<std::int16_t>(base);
 }
@@ -122,7 +122,7 @@ void Restore(bool player, const PegSnapshot& s) {
   (player ? Game.PlayerRoundPoints : Game.OpponentRoundPoints) = s.roundPoints;
   (player ? Game.PlayerFrontPeg : Game.OpponentFrontPeg) = s.frontPeg;
   (player ? Game.PlayerBackPeg : Game.OpponentBackPeg) = s.backPeg;
-  Keeper().RoundScoreLogCount() = s.logCount;
+  Keeper().TrimRoundScoreLog(s.logCount);
   Scoring.PegScenarioCount = s.scenarioCount;
   Scoring.PlayerLastPegTotal = s.lastPegTotal;
   std::copy(std::begin(s.kept), std::end(s.kept), player ? Scoring.PlayerKeptScores : Scoring.OpponentKeptScores);

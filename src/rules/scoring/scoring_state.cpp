@@ -13,3 +13,8 @@ void ClearCribHilites() {
   Scoring.CribHiliteCount = 0;
 }
 
+void ClearPileHilites() {
+  for (int k = 1; k <= 11; ++k) Scoring.DiscardHilites[k] = false;
+  Scoring.DiscardHiliteCount = 0;
+}
+

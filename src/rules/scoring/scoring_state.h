@@ -156,5 +156,7 @@ void ProcessGoButton();
 QString SkillName(int skill);
 // Clears the marks of the crib cards.
 void ClearCribHilites();
+// Clears the marks of the pile's cards.
+void ClearPileHilites();
 // A click on claim button index: 0 muggins, 1 fifteen, 2 pair, 3 sequence, 4 go, 5 flush.
 void ClickcmdScore(int index);

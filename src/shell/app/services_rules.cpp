@@ -232,38 +232,33 @@ class GameTableView final : public TableView {
   void UpdatePlayer(int position, bool clearFirst) override { ::UpdatePlayer(position, clearFirst); }
   void AdjustTableLayout() override { ::AdjustTableLayout(); }
   void ShowRulesPanel() override { ::ShowRules(); }
-  bool& AwaitingStart() override { return Layout.AwaitingStart; }
-  short& ButtonRowLeft() override { return Layout.ButtonRowLeft; }
-  bool& ButtonRowRedraw() override { return Layout.ButtonRowRedraw; }
-  short& ButtonSize() override { return Layout.ButtonSize; }
-  short* ButtonState() override { return Layout.ButtonState; }
-  short& CardHeight() override { return Layout.CardHeight; }
-  short& CardPitch() override { return Layout.CardPitch; }
-  short& CardWidth() override { return Layout.CardWidth; }
-  bool& ForceButtonRedraw() override { return Layout.ForceButtonRedraw; }
-  short& ImageX() override { return Layout.ImageX; }
-  short& ImageY() override { return Layout.ImageY; }
-  bool& NewGameStartWait() override { return Layout.NewGameStartWait; }
-  double& OpponentAreaWidth() override { return Layout.OpponentAreaWidth; }
-  short& OpponentCardStep() override { return Layout.OpponentCardStep; }
-  short& OpponentCribX() override { return Layout.OpponentCribX; }
-  short& OpponentCribY() override { return Layout.OpponentCribY; }
-  short& OpponentSlices() override { return Layout.OpponentSlices; }
-  short& OpponentSpreadLeft() override { return Layout.OpponentSpreadLeft; }
-  short& OpponentSpreadWidth() override { return Layout.OpponentSpreadWidth; }
-  double& PlayerAreaWidth() override { return Layout.PlayerAreaWidth; }
-  short& PlayerCardStep() override { return Layout.PlayerCardStep; }
-  short& PlayerCribWidth() override { return Layout.PlayerCribWidth; }
-  short& PlayerCribX() override { return Layout.PlayerCribX; }
-  short& PlayerCribY() override { return Layout.PlayerCribY; }
-  short& PlayerSlices() override { return Layout.PlayerSlices; }
-  short& PlayerSpreadLeft() override { return Layout.PlayerSpreadLeft; }
-  short& PlayerSpreadWidth() override { return Layout.PlayerSpreadWidth; }
-  bool& StatusBarHeld() override { return Layout.StatusBarHeld; }
-  int& StatusCode() override { return Layout.StatusCode; }
-  QString& StatusOverride() override { return Layout.StatusOverride; }
-  QString& StatusText() override { return Layout.StatusText; }
-  bool& SuperSlideActive() override { return SuperSlide.SuperSlideActive; }
+  bool AwaitingStart() const override { return Layout.AwaitingStart; }
+  short ButtonRowLeft() const override { return Layout.ButtonRowLeft; }
+  bool ButtonRowRedraw() const override { return Layout.ButtonRowRedraw; }
+  short ButtonSize() const override { return Layout.ButtonSize; }
+  short ButtonState(int n) const override { return Layout.ButtonState[n]; }
+  short CardHeight() const override { return Layout.CardHeight; }
+  bool ForceButtonRedraw() const override { return Layout.ForceButtonRedraw; }
+  bool NewGameStartWait() const override { return Layout.NewGameStartWait; }
+  short OpponentCardStep() const override { return Layout.OpponentCardStep; }
+  short OpponentSlices() const override { return Layout.OpponentSlices; }
+  short OpponentSpreadLeft() const override { return Layout.OpponentSpreadLeft; }
+  short OpponentSpreadWidth() const override { return Layout.OpponentSpreadWidth; }
+  short PlayerCardStep() const override { return Layout.PlayerCardStep; }
+  short PlayerSpreadLeft() const override { return Layout.PlayerSpreadLeft; }
+  bool StatusBarHeld() const override { return Layout.StatusBarHeld; }
+  int StatusCode() const override { return Layout.StatusCode; }
+  QString StatusOverride() const override { return Layout.StatusOverride; }
+  QString StatusText() const override { return Layout.StatusText; }
+  bool SuperSlideActive() const override { return SuperSlide.SuperSlideActive; }
+  void SetAwaitingStart(bool waiting) override { Layout.AwaitingStart = waiting; }
+  void SetButtonRowRedraw(bool redraw) override { Layout.ButtonRowRedraw = redraw; }
+  void SetForceButtonRedraw(bool force) override { Layout.ForceButtonRedraw = force; }
+  void SetStatusBarHeld(bool held) override { Layout.StatusBarHeld = held; }
+  void SetStatusText(const QString& text) override { Layout.StatusText = text; }
+  void ResetButtonStates() override {
+    for (int e = 0; e <= 6; ++e) Layout.ButtonState[e] = 0;
+  }
   void LiftPileRow(int side, int n) override { ::LiftPileRow(side, n); }
   void LiftDealtHand() override { ::LiftDealtHand(); }
   void PaintDealtBacks() override { ::PaintDealtBacks(); }
@@ -410,21 +405,30 @@ class GameRecordKeeper final : public RecordKeeper {
     Records.RestartMode = mode;
     ::ShowReturnToTurn();
   }
-  std::int16_t& DoubleSkunksLost() override { return Records.DoubleSkunksLost; }
-  std::int16_t& DoubleSkunksWon() override { return Records.DoubleSkunksWon; }
-  std::int16_t& GamesLost() override { return Records.GamesLost; }
-  std::int16_t& GamesWon() override { return Records.GamesWon; }
-  QString& PlayerName() override { return Records.PlayerName; }
-  std::int16_t& ReturnTurn() override { return Records.ReturnTurn; }
-  ScoreItem* RoundScoreLog() override { return Records.RoundScoreLog; }
-  std::int16_t& RoundScoreLogCount() override { return Records.RoundScoreLogCount; }
-  std::int16_t& RoundSkill() override { return Records.RoundSkill; }
-  auto RoundTable() -> std::int32_t (*)[7] override { return Records.RoundTable; }
-  bool& ScoreboardChanged() override { return Records.ScoreboardChanged; }
-  int& ScoreboardMode() override { return Records.ScoreboardMode; }
-  std::int16_t& SkunksLost() override { return Records.SkunksLost; }
-  std::int16_t& SkunksWon() override { return Records.SkunksWon; }
-  QString& SpokenCountText() override { return Records.SpokenCountText; }
+  QString PlayerName() const override { return Records.PlayerName; }
+  std::int16_t ReturnTurn() const override { return Records.ReturnTurn; }
+  const ScoreItem* RoundScoreLog() const override { return Records.RoundScoreLog; }
+  std::int16_t RoundScoreLogCount() const override { return Records.RoundScoreLogCount; }
+  std::int16_t RoundSkill() const override { return Records.RoundSkill; }
+  auto RoundTable() const -> const std::int32_t (*)[7] override { return Records.RoundTable; }
+  QString SpokenCountText() const override { return Records.SpokenCountText; }
+  void SetPlayerName(const QString& name) override { Records.PlayerName = name; }
+  void SetReturnTurn(std::int16_t turn) override { Records.ReturnTurn = turn; }
+  void TrimRoundScoreLog(std::int16_t count) override { Records.RoundScoreLogCount = count; }
+  void SetRoundSkill(std::int16_t skill) override { Records.RoundSkill = skill; }
+  void NoteScoreboardChanged() override { Records.ScoreboardChanged = true; }
+  void SetScoreboardMode(int mode) override { Records.ScoreboardMode = mode; }
+  void SetSpokenCountText(const QString& text) override { Records.SpokenCountText = text; }
+  void ClearGameTally() override {
+    Records.GamesWon = Records.GamesLost = 0;
+    Records.SkunksWon = Records.SkunksLost = 0;
+    Records.DoubleSkunksWon = Records.DoubleSkunksLost = 0;
+  }
+  void CountGame(bool won) override { ++(won ? Records.GamesWon : Records.GamesLost); }
+  void CountSkunk(bool won, bool doubled) override {
+    ++(doubled ? (won ? Records.DoubleSkunksWon : Records.DoubleSkunksLost)
+               : (won ? Records.SkunksWon : Records.SkunksLost));
+  }
   void KeepRecordsCopy() override { kept_ = Records; }
   void RestoreRecordsCopy() override { Records = kept_; }
 

@@ -18,6 +18,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
+#include "rules/engine/saved_games.h"
 #include "rules/engine/shuffle.h"
 #include "shell/app/entry.h"
 #include "shell/commands/game_commands.h"
@@ -85,25 +86,8 @@ void ReturnToRound(int round) {
     if (round < 1 || round > Game.RoundNumber || round > kRoundTableRows + 1) return;
     const int before = Game.RoundNumber;
     // The rounds dropped from the table no longer count as won or lost.
-    for (int r = round; r <= Game.RoundCount && r <= kRoundTableRows; ++r) {
-      const auto& row = Records.RoundTable[r];
-      if (row[3] > row[4] && Game.RoundsWon > 0) --Game.RoundsWon;
-      if (row[3] < row[4] && Game.RoundsLost > 0) --Game.RoundsLost;
-    }
-    Game.RoundNumber = static_cast<std::int16_t>(round);
-    Game.RoundCount = static_cast<std::int16_t>(round - 1);
+    RewindToRound(round);
     Records.RoundTableMerged = false;
-    const auto& last = Records.RoundTable[Game.RoundCount];
-    Game.PlayerBackPeg = static_cast<std::int16_t>(last[5]);
-    Game.OpponentBackPeg = static_cast<std::int16_t>(last[6]);
-    std::int32_t player = 0, opponent = 0;
-    for (int r = 1; r <= Game.RoundCount; ++r) {
-      player += Records.RoundTable[r][3];
-      opponent += Records.RoundTable[r][4];
-    }
-    Game.PlayerScore = Game.PlayerFrontPeg = static_cast<std::int16_t>(player);
-    Game.OpponentScore = Game.OpponentFrontPeg = static_cast<std::int16_t>(opponent);
-    Game.GameOverFlag = false;
     Records.ScoreboardChanged = true;
     RedrawScoresheet();
     // An earlier round is dealt from its own pack, shuffled again from the

@@ -9,6 +9,7 @@
 #include "records/records_state.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
 #include "rules/scoring/descriptions.h"
 #include "rules/scoring/score_item.h"
 #include "shell/app/message_dialog.h"
@@ -90,10 +91,10 @@ void ShowRoundDetails() {
     const QString body = RoundDetailsText();
     // The result windows count as open while the box is up.
     const bool kept = Game.ResultsWindowOpen;
-    Game.ResultsWindowOpen = true;
+    NoteResultsWindowOpen(true);
     App.MessageSpeakVoice = 0;
     App.MessageSpeakText = "Points details";
     ShowMessage(body, 1, "OK", "", "", "", 1, "Points Scored In Round " + QString::number(Game.RoundNumber));
-    Game.ResultsWindowOpen = kept;
+    NoteResultsWindowOpen(kept);
   });
 }

@@ -24,7 +24,9 @@
 #include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "rules/engine/round_flow.h"
+#include "rules/engine/shuffle.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
@@ -425,9 +427,9 @@ void ShowScoreboard() {
     if (!form.ReplicateChosen) return;
     // The game starts again from round 1 with the chosen game's deals.
     ClearScoresheet();
-    Game.SavedSeed = form.ReplicateSeed;
-    Game.RestartInProgress = true;
+    KeepSeedForReplay(form.ReplicateSeed);
+    BeginRestart();
     InitiateRedeal(false);
-    Game.RestartInProgress = false;
+    EndRestart();
   });
 }

@@ -19,6 +19,8 @@
 #include "records/player_list.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
+#include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/record_windows/record_windows.h"
@@ -139,7 +141,7 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
     else if (Renaming())
       prompt = "Select your new name.";
     SpeakOut(0, prompt);
-    Game.ResultsWindowOpen = true;
+    NoteResultsWindowOpen(true);
   });
 }
 
@@ -310,7 +312,7 @@ void SwitchForm::Option1_Click(int index) {
     cmdRemove->setEnabled(allowed);
     if (StartupChoice()) cmdOK->setDefault(true);
     if (Scoring.AutoPlayLoop)
-      Scoring.AutoPlayerSkill = static_cast<std::int16_t>(index);
+      ChooseAutoPlayerSkill(index);
     else if (Records.SwitchFormMode == kSkillOffer)
       Options.OpponentSkill = static_cast<std::int16_t>(index);
     else
@@ -320,7 +322,7 @@ void SwitchForm::Option1_Click(int index) {
 
 void SwitchForm::Close() {
   closing_ = true;
-  Game.ResultsWindowOpen = false;
+  NoteResultsWindowOpen(false);
   done(QDialog::Accepted);
 }
 
@@ -332,8 +334,8 @@ void SwitchForm::cmdOK_Click() {
       SoundBell();
       return;
     }
-    Scoring.AutoPlayQuickly = chkFastAutoDisplay->isVisible() && chkFastAutoDisplay->isChecked();
-    Scoring.AutoPlayQuietly = chkQuietAutoDisplay->isVisible() && chkQuietAutoDisplay->isChecked();
+    ChooseAutoPlayPace(chkFastAutoDisplay->isVisible() && chkFastAutoDisplay->isChecked(),
+                       chkQuietAutoDisplay->isVisible() && chkQuietAutoDisplay->isChecked());
     CheckMousePosition();
     Close();
   });
@@ -369,7 +371,7 @@ void SwitchForm::cmdCancel_Click() {
       }
     }
     Records.SwitchCancelled = true;
-    Scoring.AutoPlayerSkill = -1;
+    ChooseAutoPlayerSkill(-1);
     CheckMousePosition();
     Close();
   });
@@ -507,7 +509,7 @@ void ShowSwitchForm() {
     if (Records.SwitchFormMode == kSkillOffer && !Scoring.AutoPlayLoop) pointerButton = form.cmdOK;
     if (Records.SwitchFormMode == kRenameOffer && !Scoring.AutoPlayLoop) pointerButton = form.cmdAddCancel;
     RunRecordWindow(form, pointerButton);
-    Game.ResultsWindowOpen = false;
+    NoteResultsWindowOpen(false);
   });
 }
 
@@ -526,23 +528,22 @@ void ShowAutoPlayerSelector() {
     if (Chooser()) {
       const AutoPlayerChoice choice = Chooser()();
       if (choice.skill < 0 || choice.skill > 5) {
-        Scoring.AutoPlayerSkill = -1;
+        ChooseAutoPlayerSkill(-1);
         return;
       }
-      Scoring.AutoPlayerSkill = static_cast<std::int16_t>(choice.skill);
-      Scoring.AutoPlayQuickly = choice.quickly;
-      Scoring.AutoPlayQuietly = choice.quietly;
+      ChooseAutoPlayerSkill(choice.skill);
+      ChooseAutoPlayPace(choice.quickly, choice.quietly);
       return;
     }
     // The window offers the auto-player's skill while the loop flag is up.
     const bool loop = Scoring.AutoPlayLoop;
     const int mode = Records.SwitchFormMode;
-    Scoring.AutoPlayLoop = true;
+    NoteAutoPlayLoop(true);
     Records.SwitchFormMode = 0;
     Records.SwitchCancelled = false;
     ShowSwitchForm();
-    Scoring.AutoPlayLoop = loop;
+    NoteAutoPlayLoop(loop);
     Records.SwitchFormMode = mode;
-    if (Records.SwitchCancelled) Scoring.AutoPlayerSkill = -1;
+    if (Records.SwitchCancelled) ChooseAutoPlayerSkill(-1);
   });
 }

@@ -21,9 +21,11 @@
 #include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
-#include "rules/engine/record_keeper.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/hand_order.h"
+#include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
+#include "rules/engine/saved_games.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
@@ -118,7 +120,7 @@ bool ResumeSavedGame(int mode) {
   if (outcome.resumed) {
     AdjustTableLayout();
     Layout.HoldDisplay = false;
-    Game.NewGamePending = false;
+    NoteNewGamePending(false);
     if (mode == 100) ClearDisplay(kClearWholeWindow);
     RedrawDisplay();
     RedrawStatusBar(true);
@@ -141,17 +143,17 @@ void HandOverToAutoPlayer(int mode) {
     Layout.AwaitingStart = false;
     ClearInGameVariables();
     ResetRoundScores();
-    Game.NewGamePending = true;
+    NoteNewGamePending(true);
     return;
   }
   LoadPlayerScoreboard();
   // The game set aside at the start of AutoPlay comes back from its backup.
   if (FileExists(GameBackupPath(1)) && ReadBackup(1) == kBackupRestored) {
-    Game.NewGamePending = false;
+    NoteNewGamePending(false);
     return;
   }
   ClearInGameVariables();
-  Game.NewGamePending = true;
+  NoteNewGamePending(true);
 }
 
 }  // namespace
@@ -250,9 +252,8 @@ void ChangePlayers(int mode) {
       Records.PlayerName = outgoing;
       return;
     }
-    Game.NewGamePending = true;
-    Game.RoundPhase = kPhaseDeal;
-    Game.PlayerHandCount = Game.PlayerLiveCards = Game.OpponentHandCount = Game.OpponentLiveCards = 0;
+    AwaitNewGame();
+    EmptyBothHands();
     SetPlayStatus(kStatusDealing);
     ResetGameTotals();
     if (!Layout.AwaitingStart) ShowStatusDisplay(kLineSettingUp);
@@ -270,13 +271,12 @@ void ChangePlayers(int mode) {
     ToolbarFromPreferences();
     // The incoming player's tool bar may take or give back room.
     AdjustTableLayout();
-    Game.PlayerHandCount = Game.PlayerLiveCards = Game.OpponentHandCount = Game.OpponentLiveCards = 0;
+    EmptyBothHands();
 
     const bool resumed = ResumeSavedGame(mode);
     if (!resumed && !Options.AutoStart) {
       Layout.AwaitingStart = true;
-      Game.NewGamePending = true;
-      Game.RoundPhase = kPhaseDeal;
+      AwaitNewGame();
     }
     CloseSplash();
     Layout.HoldDisplay = false;

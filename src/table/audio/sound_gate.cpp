@@ -10,6 +10,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/wave_out.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
@@ -58,7 +59,7 @@ void PlaySoundEffect(const QString& file, bool bell, bool wait) {
 
 void SoundPlay(int kind, int voice, const QString& text) {
   const bool heldMustWait = Game.MustWait;
-  Game.MustWait = true;
+  NoteStepUnderWay(true);
   bool started = true;
   try {
     WaitForQuiet();
@@ -90,7 +91,7 @@ void SoundPlay(int kind, int voice, const QString& text) {
     if (kind == kSoundSapi5) Audio.SAPI5Speaking = false;
     Audio.CurrentSoundKind = kSoundNone;
   }
-  Game.MustWait = heldMustWait;
+  NoteStepUnderWay(heldMustWait);
 }
 
 void WaitForQuiet() {
@@ -175,10 +176,10 @@ void SoundBeep() {
   TrapVoid(Loc("Soundproc:SoundBeep"), [] {
     if (App.SleepStart || SoundIsOff() || !App.WaveDevicePresent || QuietAutoPlay()) return;
     const bool heldMustWait = Game.MustWait;
-    Game.MustWait = true;
+    NoteStepUnderWay(true);
     WaitForQuiet();
     BeepAtTheGate();
-    Game.MustWait = heldMustWait;
+    NoteStepUnderWay(heldMustWait);
   });
 }
 

@@ -10,8 +10,10 @@
 #include "foundation/settings/option_set.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/count_end.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/hand_order.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
@@ -101,12 +103,11 @@ void ReturnCardsToStock() {
       SlideDeckBox(f->Upcard->x(), f->Upcard->y());
       f->Upcard->hide();
     }
-    Game.CountStart = 1;
-    Game.PreviousCountStart = 0;
+    StartFirstCount();
     ClearCribHilites();
     ShowCrib(false);
     if (Game.PlayedCount > 0) ReturnHands();
-    Game.PlayedCount = 0;
+    EmptyPile();
     SetMousePointer(kPointerWait);
     const double deckX = f->DeckBox->x(), deckY = f->DeckBox->y();
 
@@ -125,7 +126,7 @@ void ReturnCardsToStock() {
       FloatCardToPlayer(Game.PlayerHand[count], Layout.PlayerSpreadLeft, false);
       SetFlipInfo(1, 1, 999);
       f->PlayerArea->hide();
-      Game.PlayerHandCount = 0;
+      EmptyPlayerHand();
       MoveFloatCard(1, true, deckX, deckY);
       ShowDeckBack(999);
       HideFloatCard();
@@ -186,9 +187,9 @@ void FlipDeckTop(bool faceUp, bool full) {
       HideFloatCard();
       return;
     }
-    Game.CardActionBusy = true;
+    NoteCardActionBusy(true);
     struct Done {
-      ~Done() { Game.CardActionBusy = false; }
+      ~Done() { NoteCardActionBusy(false); }
     } done;
     if (faceUp) {
       FloatCardToDeck(false);
@@ -205,7 +206,7 @@ void FlipDeckTop(bool faceUp, bool full) {
       ClearDeckBox();
       ShowDeckFace();
     }
-    Game.CardActionBusy = false;
+    NoteCardActionBusy(false);
     HideFloatCard();
   });
 }

@@ -6,6 +6,7 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/player_moves.h"
@@ -115,9 +116,9 @@ void FloatCardToDeck(bool faceUp) {
     GetFloatCorners(f->DeckBox->x(), f->DeckBox->y(), Layout.CardWidth, Layout.CardHeight);
     // The cut for deal lifts its cards this way even with animation off, so
     // the card is moved here whatever the preferences say.
-    Game.CardActionBusy = true;
+    NoteCardActionBusy(true);
     box->move(f->DeckBox->pos());
-    Game.CardActionBusy = false;
+    NoteCardActionBusy(false);
     if (Game.PlayStatus == kStatusDealing) {
       ShowFloatDeal(1);
       WaitAMoment(static_cast<int>(NormalFightTime() / 3.0));
@@ -230,8 +231,8 @@ void ReturnFloatCardToPlayer() {
         f->PlayerArea->x() + Layout.PlayerSpreadLeft + Layout.PlayerCardStep * (TheShellView().CardMousedSeq() - 1),
         f->PlayerArea->y());
     if (!Options.NoAnimation && !SuperSlide.SuperSlideActive) return;
-    Game.PlayerMovingCard = 0;
-    Game.PlayerFocusCard = 0;
+    NotePlayerMovingCard(0);
+    FocusPlayerCard(0);
     ShowPlayer(true);
     HideFloatCard();
     if (SuperSlide.SuperSlideActive) SuperSlideEnd();

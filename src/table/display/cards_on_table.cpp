@@ -68,7 +68,7 @@ void OpenView(TableSurfaces* f) {
   f->DiscardArea->hide();
   ClearPlayerHilites();
   ShowPlayer(true);
-  Game.PlayerFocusCard = 0;
+  FocusPlayerCard(0);
 }
 
 void CloseView(TableSurfaces* f) {
@@ -139,7 +139,7 @@ void SelectedCardOnTable(double x, double y) {
       ShowOpponent(true);
     }
     ClearPlayerHilites();
-    Game.PlayerFocusCard = 0;
+    FocusPlayerCard(0);
     SortPlayer(kSortByRank);
     ShowPlayer(true);
     ShowCardsOnTable(true, kRedrawCardsView);

@@ -257,10 +257,9 @@ void RefreshPegButtons() {
     for (int n : {3, 4, 5}) DrawButtonUp(n);
     if (InShow() || (InPlay() && RulesInForce().scoring.playFlush)) {
       // The flush button is brought up to date through element 5 as well.
-      const std::int16_t keep = Scoring.PairButtonType;
-      Scoring.PairButtonType = 10;
+      Layout.PairButtonAsFlush = true;
       DrawButtonUp(kBarPairButton);
-      Scoring.PairButtonType = keep;
+      Layout.PairButtonAsFlush = false;
     }
     DrawButtonUp(kBarRunButton);
     DrawButtonUp(kBarGoButton);
@@ -328,7 +327,7 @@ void ApplyClaimRules(int element) {
         return;
       }
       case 5: {
-        const bool flush = Scoring.PairButtonType == 10;
+        const bool flush = Scoring.PairButtonType == 10 || Layout.PairButtonAsFlush;
         const int index = flush ? kFlush : kPair;
         QPushButton* button = f->cmdScore[index];
         button->setText(automatic ? "AutoPeg" : flush ? "Flush" : "Pair");

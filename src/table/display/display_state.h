@@ -125,6 +125,7 @@ struct DisplayState {
   short HiliteButton = 0;
   bool ButtonsFrozen = false;      // automatic play keeps the buttons still
   bool PlainButtonRedraw = false;  // a button is drawn in its ordinary face whatever the AutoStep set says
+  bool PairButtonAsFlush = false;  // the pair button is drawn as the flush button whatever it declares
   bool CardsOnTable = false;       // the cards-on-table view is open
   // The pile's visibility and the Table's enabled state when the view
   // opened, given back when it closes.

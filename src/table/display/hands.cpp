@@ -9,8 +9,10 @@
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/hand_order.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/engine/turn_guard.h"
@@ -254,7 +256,7 @@ void CheckPlayerSplit() {
     for (int k = 1; k <= split; ++k) before += Game.PlayerHand[k] != kEmptySlot;
     for (int k = split; k <= Game.PlayerHandCount && k <= kHandSlots; ++k) after += Game.PlayerHand[k] != kEmptySlot;
     if (before != 0 && after != 0) return;
-    Game.PlayerHandSplit = -999;
+    UnsplitPlayerHand();
     SortPlayer(kSortKeepOrder);
     AdjustPlayerDisplay();
   });
@@ -381,8 +383,7 @@ void PutImageTrump() {
 
 void ClearPlayerHilites() {
   TrapVoid(Loc("Carddisp:ClearPlayerHilites"), [] {
-    for (int k = 1; k <= 10; ++k) Game.PlayerSelected[k] = false;
-    Game.PlayerSelectedCount = 0;
+    ClearPlayerSelection();
     if (Scoring.TutorialMode || Scoring.AutoPlayActive) return;
     Layout.ButtonRowRedraw = true;
     DrawButtonUp(kBarUndoButton);
@@ -393,16 +394,14 @@ void ClearPlayerHilites() {
 
 void ClearOpponentHilites() {
   TrapVoid(Loc("Carddisp:ClearOpponentHilites"), [] {
-    for (int k = 1; k <= Game.OpponentHandCount && k <= kHandSlots; ++k) Game.OpponentSelected[k] = false;
-    Game.OpponentSelectedCount = 0;
+    ClearOpponentSelection();
     ShowOpponent(false);
   });
 }
 
 void ClearDiscardHilites() {
   TrapVoid(Loc("Carddisp:ClearDiscardHilites"), [] {
-    for (int k = 1; k <= 11; ++k) Scoring.DiscardHilites[k] = false;
-    Scoring.DiscardHiliteCount = 0;
+    ClearPileHilites();
     ShowDiscard();
   });
 }
@@ -417,8 +416,8 @@ bool AwaitStartButton() {
     Layout.NewGameStartWait = true;
     ShowStartButton(true);
     // The busy flags are lowered so that the start button can be pressed.
-    const bool cardAction = Game.CardActionBusy, mustWait = Game.MustWait, pointer = Game.PointerEventBusy;
-    Game.CardActionBusy = Game.MustWait = Game.PointerEventBusy = false;
+    const BusyFlags busy = KeepBusyFlags();
+    RestoreBusyFlags({});
     // The wait also ends when the program shuts down or the game moves on
     // under it (a restart, a change of player, the peer), or another game
     // takes the table (an online session ended and gave the offline game
@@ -434,9 +433,7 @@ bool AwaitStartButton() {
       platform::WaitForEvents(250);
     }
     Layout.NewGameStartWait = false;
-    Game.CardActionBusy = cardAction;
-    Game.MustWait = mustWait;
-    Game.PointerEventBusy = pointer;
+    RestoreBusyFlags(busy);
     if (movedOn) return false;
   }
   return true;

@@ -246,7 +246,7 @@ bool GameButtonCell(int n, int& column, int& row) {
     }
     case 5: {
       column = 3;
-      const bool flush = Scoring.PairButtonType == 10;
+      const bool flush = Scoring.PairButtonType == 10 || Layout.PairButtonAsFlush;
       if (beforePlay || (inPlay && flush && CountCardsLessOne() < 1) || (inPlay && !flush && CountCardsLessOne() < 0) ||
           Automatic())
         row = kInactiveRow;
@@ -726,8 +726,7 @@ void ShowStartButton(bool greet) {
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     TheShellView().StartMenusEnabled(false);
-    Game.WhoseTurn = kNobody;
-    Game.StockIndex = -1;
+    ClearTurnForStartButton();
     SetMousePointer(kPointerNormal);
     Layout.StatusText.clear();
     if (!Layout.NewGameStartWait) ShowStatusDisplay(kLinePressToStart);

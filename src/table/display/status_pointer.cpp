@@ -12,6 +12,9 @@
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
+#include "rules/engine/busy_flags.h"
+#include "rules/engine/count_end.h"
+#include "rules/engine/cut_for_deal.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/round_flow.h"
@@ -116,7 +119,7 @@ void StatusBarMouseDown(int button, int shift, double x, double y) {
       }
       return;
     }
-    if (!Scoring.AutoPlayActive) Game.MustWait = true;
+    if (!Scoring.AutoPlayActive) NoteStepUnderWay(true);
     const int e = WhereMouseOnStatus(x, y);
     if (e != 0) {
       HidePicTip();
@@ -181,7 +184,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     if (e == 998 && Layout.AwaitingStart) {
       if (Game.CutForDealState == 1 || Game.CutForDealState == 3) {
         DrawButtonUp(kBarCutLabel);
-        Game.CutForDealState = 2;
+        AskToCut();
         return;
       }
       DrawButtonUp(kBarStartLabel);
@@ -229,8 +232,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
           // The claim is on the count that has just ended: make it current
           // again so that its cards can be picked.
           SpeakOut(0, "You are claiming Muggins.");
-          Game.CountStart = Game.PreviousCountStart;
-          Game.CountRestartPending = true;
+          ReopenEndedCount();
           ShowDiscard();
           Layout.PlainButtonRedraw = true;
           DrawButtonUp(kBarUndoButton);

@@ -235,7 +235,7 @@ void ProcessAPButton(int n, int shift) {
     const int BS = Layout.ButtonSize;
     if (Layout.ButtonState[0] == 1) {
       if (n == 2) {
-        Scoring.AutoPlayPaused = true;
+        PauseAutoStep();
         if (f)
           MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + 3 * BS / 2, BS / 2 + 3).x(),
                         BarOnScreen(0, BS / 2 + 3).y());
@@ -245,15 +245,13 @@ void ProcessAPButton(int n, int shift) {
     }
     if (n == 1) {
       App.SkipNextWait = true;
-      Scoring.AutoPlayPaused = false;
-      Scoring.AutoStepRequested = false;
+      ResumeAutoPlay();
       if (f)
         MovePointerTo(BarOnScreen(Layout.ButtonRowLeft + 5 + BS / 2, BS / 2 + 3).x(), BarOnScreen(0, BS / 2 + 3).y());
       ShowButtons(0);
     } else if (n == 2) {
       App.SkipNextWait = true;
-      Scoring.AutoStepRequested = true;
-      Scoring.AutoStepBusy = true;
+      RequestAutoStep();
       ButtonHilite(-99, 3);
     }
   });

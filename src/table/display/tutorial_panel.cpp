@@ -132,7 +132,7 @@ void SwitchCardsBack(short pitch) {
 
 void TryTutorialUnderbar() {
   TrapVoid(Loc("Tutorial:TryTutorialUnderbar"), [] {
-    Scoring.TutorialUnderbar = 0;
+    NoteTutorialPanel(0);
     Layout.TutorialSavedWindowState = Layout.TutorialSavedCardPitch = 0;
     TableSurfaces* f = Panel();
     if (!f) return;
@@ -140,14 +140,14 @@ void TryTutorialUnderbar() {
     const int screenPx = ScreenRectPx().height();
     void (*smaller)() = nullptr;
     if (RealScreenHeight() >= windowHeight * 4 / 3) {
-      Scoring.TutorialUnderbar = 1;
+      NoteTutorialPanel(1);
     } else if (screenPx >= 768) {
       smaller = SwitchToRes800;
     } else if (screenPx >= 600) {
       smaller = SwitchToRes640;
     }
     if (smaller) {
-      Scoring.TutorialUnderbar = 2;
+      NoteTutorialPanel(2);
       Layout.TutorialSavedWindowState = static_cast<short>(MainWindowState());
       Layout.TutorialSavedCardPitch = Layout.CardPitch;
       ClearDisplay(kClearWholeWindow);
@@ -186,7 +186,7 @@ void TakeDownTutorialPanel(const std::function<void()>& readOptions) {
       ClearDisplay(kClearWholeWindow);
     }
     // The band is gone: the table may take the window's whole height again.
-    Scoring.TutorialUnderbar = 0;
+    NoteTutorialPanel(0);
     Layout.HoldDisplay = true;
     if (readOptions) readOptions();
     Layout.HoldDisplay = hold;

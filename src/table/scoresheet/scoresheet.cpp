@@ -15,6 +15,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/round_end.h"
+#include "rules/scoring/pegboard.h"
 #include "table/cards/cards_state.h"
 #include "table/cards/peg_board.h"
 #include "table/display/display_services.h"
@@ -333,17 +334,7 @@ void RedrawScoresheet() {
       if (pegboard) pegboard->hide();
     } else {
       // The pegs follow the scores, and stay put once a side is home.
-      const int goal = GetPointsGoal();
-      const int playerAt = PegTarget(true);
-      if (playerAt != Game.PlayerFrontPeg && Game.PlayerFrontPeg != goal) {
-        Game.PlayerBackPeg = Game.PlayerFrontPeg;
-        Game.PlayerFrontPeg = static_cast<std::int16_t>(playerAt);
-      }
-      const int opponentAt = PegTarget(false);
-      if (opponentAt != Game.OpponentFrontPeg && Game.OpponentFrontPeg != goal) {
-        Game.OpponentBackPeg = Game.OpponentFrontPeg;
-        Game.OpponentFrontPeg = static_cast<std::int16_t>(opponentAt);
-      }
+      AdvancePegs(PegTarget(true), PegTarget(false));
       DrawPegBoard(Game.PlayerBackPeg, Game.PlayerFrontPeg, Game.OpponentBackPeg, Game.OpponentFrontPeg);
       if (pegboard) pegboard->show();
     }

@@ -1,6 +1,7 @@
 // The order of the two hands.
 
 #include "rules/engine/game_state.h"
+#include "rules/engine/hand_order.h"
 #include "rules/engine/shuffle.h"
 #include "tests/rules/scoring/card_notation.h"
 #include "tests/support/test_support.h"
@@ -112,6 +113,42 @@ TEST_F(HandOrder, APeersCardIsTheOneTheOpponentHolds) {
   DealOpponent({"2S", "9H"});
   EXPECT_EQ(NormalizeOppCardNum(Card("9H") + 1), Card("9H"));
   EXPECT_EQ(NormalizeOppCardNum(Card("9D")), Card("9D"));
+}
+
+// The player's own arrangement: a card moved along the hand takes its mark
+// with it; one set apart leaves a gap and splits the hand; a move outside
+// the hand or past the row's twenty slots is refused and changes nothing.
+TEST_F(HandOrder, ThePlayerMovesACardAlongTheHandOrSetsItApart) {
+  DealPlayer({"KH", "3S", "AD", "5C"});
+  Game.PlayerSelected[1] = true;
+  EXPECT_TRUE(MoveCardInPlayerHand(1, 3, 4));
+  EXPECT_EQ(Player(), Codes({"3S", "AD", "KH", "5C"}));
+  EXPECT_TRUE(Game.PlayerSelected[3]);
+  EXPECT_FALSE(Game.PlayerSelected[1]);
+  EXPECT_EQ(Game.PlayerLastTouched, 3);
+
+  EXPECT_TRUE(MoveCardInPlayerHand(4, -1, 4));
+  EXPECT_EQ(Game.PlayerHandSplit, 5);
+  EXPECT_EQ(Game.PlayerHandCount, 9);
+  EXPECT_EQ(Game.PlayerHand[9], Card("5C"));
+  EXPECT_EQ(Game.PlayerHand[4], kEmptySlot);
+  EXPECT_EQ(Game.PlayerCardsUsed, 5);
+  UnsplitPlayerHand();
+  EXPECT_EQ(Game.PlayerHandSplit, -999);
+}
+
+TEST_F(HandOrder, AMoveThatDoesNotFitIsRefused) {
+  DealPlayer({"KH", "3S", "AD", "5C"});
+  const std::vector<CardCode> before = Player();
+  struct Move {
+    int from, to, gap;
+  };
+  for (const Move m : {Move{0, 2, 4}, Move{5, 1, 4}, Move{1, 5, 4}, Move{2, -2, 4}, Move{2, -1, 16}}) {
+    EXPECT_FALSE(MoveCardInPlayerHand(m.from, m.to, m.gap)) << m.from << " to " << m.to;
+    EXPECT_EQ(Player(), before);
+    EXPECT_EQ(Game.PlayerHandSplit, -999);
+    EXPECT_EQ(Game.PlayerCardsUsed, 0);
+  }
 }
 
 }  // namespace
