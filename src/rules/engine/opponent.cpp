@@ -48,14 +48,14 @@ bool OpponentHoldsCards() { return Game.OpponentLiveCards > 0; }
 
 // Waits for the peer's action; false when the wait was given up.
 bool AwaitPeerAction() {
-  Peer().OnlineReceiving() = false;
+  Peer().SetOnlineReceiving(false);
   if (Peer().DoIPActionsAndDropPending()) return false;
   Scoring.SkillInForce = static_cast<std::int16_t>(SkillNow());
   Table().ShowButtons(0);
   SetMousePointer(kPointerBusy);
   Game.ScenarioStepCount = 0;
-  Peer().PeerAction().clear();
-  Peer().AwaitingReply() = false;
+  Peer().ClearPeerAction();
+  Peer().ClearAwaitingReply();
   // Every wait for the peer ends when the link goes, the program closes or
   // the round moves on under us (a restart, an undo, a closed game).
   const TurnMark mark;
@@ -139,7 +139,7 @@ TurnEnd GiveUpPeerWait(const TurnFrame& frame) {
   SetMousePointer(kPointerNormal);
   ClearMustWait();
   frame.RestoreCardAction();
-  Peer().OnlineReceiving() = false;
+  Peer().SetOnlineReceiving(false);
   return TurnEnd::kStopped;
 }
 
@@ -164,7 +164,7 @@ void ApplyPeerMove(const QString& code) {
 // The peer has counted its hand or the crib: its items are pegged as it
 // declared them, and the show goes on unless a claim holds it.
 TurnEnd PeerCounted(const QString& code, const TurnFrame& frame, const TurnMark& mark) {
-  Peer().PeerAction().clear();
+  Peer().ClearPeerAction();
   if (code == kMoveHandCounted.code)
     Game.OpponentShowDone = true;
   else
@@ -188,12 +188,12 @@ TurnEnd PeerCounted(const QString& code, const TurnFrame& frame, const TurnMark&
 // The peer calls muggins: its items are pegged, and a nested turn waits for
 // its next action.
 TurnEnd PeerCallsMuggins(TurnFrame& frame) {
-  Peer().PeerAction().clear();
+  Peer().ClearPeerAction();
   CheckPlayerMuggins();
-  ++Peer().PeerTurnDepth();
+  Peer().BeginNestedPeerTurn();
   frame.UnlockButtons();
   OpponentsTurn();
-  --Peer().PeerTurnDepth();
+  Peer().EndNestedPeerTurn();
   return TurnEnd::kStopped;
 }
 
@@ -209,7 +209,7 @@ TurnEnd TakePeerAction(TurnFrame& frame, const TurnMark& mark) {
     ClearMustWait();
     return TurnEnd::kStopped;
   }
-  Peer().OnlineReceiving() = true;
+  Peer().SetOnlineReceiving(true);
   Game.ScenarioStepCount = 0;
   const QString code = Peer().PeerAction().left(2);
   if (!kCodesKnown(code)) {
@@ -218,18 +218,18 @@ TurnEnd TakePeerAction(TurnFrame& frame, const TurnMark& mark) {
   }
   if (!Peer().CheckPeerAction()) {
     frame.RestoreCardAction();
-    Peer().OnlineReceiving() = false;
+    Peer().SetOnlineReceiving(false);
     ClearMustWait();
     return TurnEnd::kStopped;
   }
   if (code == kMoveHandCounted.code || code == kMoveCribCounted.code) return PeerCounted(code, frame, mark);
   if (code == kMoveMuggins.code) return PeerCallsMuggins(frame);
   if (code == kMoveNoMuggins.code) {
-    Peer().PeerAction().clear();
+    Peer().ClearPeerAction();
     return TurnEnd::kStopped;
   }
   ApplyPeerMove(code);
-  Peer().PeerAction().clear();
+  Peer().ClearPeerAction();
   return TurnEnd::kGoOn;
 }
 
@@ -246,7 +246,7 @@ bool OpponentThrows(const TurnFrame& frame) {
   OpponentTakeCard();
   if (Game.RoundPhase != frame.phaseAtEntry) {
     frame.RestoreCardAction();
-    Peer().OnlineReceiving() = false;
+    Peer().SetOnlineReceiving(false);
     return false;
   }
   if (WhoStartsRound(Game.RoundNumber) == kPlayerSide && Game.PlayerCribCount >= kCribSlots) {
@@ -344,7 +344,7 @@ TurnEnd OpponentPlays(TurnFrame& frame, const TurnMark& mark) {
   if (mark.RoundChanged() || Game.RoundPhase != frame.phaseAtEntry) return TurnEnd::kStopped;
   if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
     frame.RestoreCardAction();
-    Peer().OnlineReceiving() = false;
+    Peer().SetOnlineReceiving(false);
     return TurnEnd::kStopped;
   }
   Game.WhoseTurn = kPlayerSide;
@@ -357,7 +357,7 @@ TurnEnd OpponentPlays(TurnFrame& frame, const TurnMark& mark) {
 bool HandBack(const TurnFrame& frame) {
   if (Peer().OnlineGame()) {
     Table().ShowButtons(0);
-    Peer().OnlineReceiving() = false;
+    Peer().SetOnlineReceiving(false);
     if (Peer().DoIPActionsAndDropPending()) return false;
   }
   ClearMustWait();
@@ -590,10 +590,10 @@ void OpponentPlayCard() {
                         (count == 31 && Scoring.PegScores[kScoreThirtyOne] > 0);
     if (!scored) Sound().SpeakOut(1, QString::number(count) + ".");
     if (Peer().OnlineGame()) {
-      const int held = std::clamp<int>(Peer().OnlineOppPeggings()[0].NumCards, 0, kPeerPeggingItems);
+      const int held = std::clamp<int>(Peer().OnlineOppPeggingCount(), 0, kPeerPeggingItems);
       for (int i = 1; i <= held && Scoring.PegScenarioCount < kPegScenarioItems; ++i)
-        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPeggings()[i];
-      Peer().OnlineOppPeggings()[0].NumCards = 0;
+        Scoring.PegScenario[++Scoring.PegScenarioCount] = Peer().OnlineOppPegging(i);
+      Peer().ClearOnlineOppPeggings();
     }
     // The claim buttons come up with the first card on the pile.
     if (Game.PlayedCount >= 1 && !Options.NoScoreBar) {

@@ -39,8 +39,8 @@ bool AutoPlayStopping() {
 }
 
 // One online wait: true when the online game ended meanwhile.
-bool WaitForPeer(const bool& condition, bool until) {
-  while (condition != until)
+bool WaitForPeer(bool (*condition)(), bool until) {
+  while (condition() != until)
     if (Peer().DoIPActionsAndDropPending()) return true;
   return false;
 }
@@ -48,7 +48,7 @@ bool WaitForPeer(const bool& condition, bool until) {
 // The hand-shake around the deal: the host speaks first each time. False
 // when the online game ended meanwhile, also while the send waited for its
 // receipt.
-bool DealHandshake(const char* code, bool& arrived) {
+bool DealHandshake(const char* code, bool (*arrived)()) {
   if (Peer().OnlineRole() == 1) {
     Peer().IPSend(code, "0");
     if (WaitForPeer(arrived, true)) return false;
@@ -371,11 +371,11 @@ void ReadyStockForShuffle() {
 // Online, from the second deal of a session on: both sides say they are
 // ready to deal. False when the online game ended or the round moved on.
 bool AwaitPeerReadyToDeal(const TurnMark& beforeDeal) {
-  Peer().InputBusy() = false;
+  Peer().ReleaseInput();
   Table().ShowStatusDisplay(kLineAwaitingDeal);
-  if (WaitForPeer(Peer().PeerWaiting(), false)) return false;
-  Peer().PeerDealPending() = false;
-  if (!DealHandshake(kMsgDealReady.code, Peer().PeerDealReady()) || beforeDeal.RoundChanged()) return false;
+  if (WaitForPeer([] { return Peer().PeerWaiting(); }, false)) return false;
+  Peer().ClearPeerDealPending();
+  if (!DealHandshake(kMsgDealReady.code, [] { return Peer().PeerDealReady(); }) || beforeDeal.RoundChanged()) return false;
   Table().ShowStatusDisplay(kLineDealing);
   return true;
 }
@@ -384,7 +384,8 @@ bool AwaitPeerReadyToDeal(const TurnMark& beforeDeal) {
 // settles who starts it: by the cut for deal or by rule. False when the
 // round moved on meanwhile.
 bool ShuffleAndSettleStarter(const TurnMark& beforeDeal, double keptSeed) {
-  Peer().OnlineReceiving() = Peer().OnlineTransmitting() = false;
+  Peer().SetOnlineTransmitting(false);
+  Peer().SetOnlineReceiving(false);
   if (Game.RedealFlag) {
     Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     return true;
@@ -552,10 +553,10 @@ void ShowDealtHands() {
 // Online, from the second deal of a session on: both sides say they have
 // dealt. False when the online game ended meanwhile.
 bool AwaitPeerDealt() {
-  Peer().InputBusy() = false;
+  Peer().ReleaseInput();
   GoDoEvents();
-  if (!DealHandshake(kMsgDealPending.code, Peer().PeerDealPending())) return false;
-  Peer().PeerDealReady() = false;
+  if (!DealHandshake(kMsgDealPending.code, [] { return Peer().PeerDealPending(); })) return false;
+  Peer().ClearPeerDealReady();
   return true;
 }
 

@@ -350,7 +350,7 @@ bool CountPlayersShow(const HintRun& run, const Guard& guardB) {
     Game.PlayerShowDone = true;
     if (Game.ShowingCrib == kPlayerSide) Game.CribCounted = true;
     if (Peer().OnlineGame() && !run.mustPass) {
-      Peer().OnlineAction() = Game.CribCounted ? kMoveCribCounted.code : kMoveHandCounted.code;
+      Peer().SetOnlineAction(Game.CribCounted ? kMoveCribCounted.code : kMoveHandCounted.code);
       Game.OnlineActionPending = true;
     }
   }
