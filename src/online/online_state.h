@@ -17,6 +17,11 @@ struct OnlineState {
   bool LinkLost = false;         // the link is gone or being dropped: nothing is sent
   int DropPending = 0;           // 0 none, 1 asked for by this side, 2 after the link was lost
   bool DropMessage = false;      // tell "You are no longer online." when the drop is carried out
+  // The session's game has ended (either side left, or the link failed):
+  // every wait of its round returns at once, nothing more is sent, and the
+  // tear-down with the put-back of the offline game waits for the main event
+  // loop. The online game stays on the table (OnlineGame still set) until then.
+  bool SessionEnding = false;
   bool ForumOpen = false;        // the forum link is up
   bool MoothallRunning = false;  // the forum server program runs
 

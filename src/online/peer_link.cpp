@@ -75,6 +75,8 @@ QByteArray FrameMessage(const QString& code, int digit, const QString& data) {
 
 bool IPSend(const QString& code, const QString& dataIn) {
   return Trap<bool>(Loc("Commcode:IPSend", code, dataIn), false, [&]() -> bool {
+    // What the steps of an ended session still do goes to nobody.
+    if (Online.SessionEnding) return false;
     const QString data = SafeData(code, dataIn);
     // At level 4 messages move one at a time: the last one's answer first.
     if (Online.ProtocolLevel == 4 && Online.ConfirmWaitCount == 0) {

@@ -1,5 +1,7 @@
 #include "online/session_end.h"
 
+#include <QTimer>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -8,19 +10,37 @@
 #include "foundation/settings/option_set.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
+#include "online/peer_events.h"
+#include "online/peer_link.h"
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
 #include "online/session_view.h"
+#include "platform/core/event_pump.h"
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_messages.h"
+#include "rules/engine/turn_guard.h"
 
 namespace {
 
 // The rest of a move under way runs without pauses, animation or a slow deal.
 void HurryTheMove() { Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1; }
+
+// How often an ended session looks whether control is back at the main
+// event loop, while a wait or a box still holds it.
+constexpr int kFinishPollMs = 20;
+bool finishArmed = false;
+
+void ArmFinish() {
+  if (finishArmed) return;
+  finishArmed = true;
+  QTimer::singleShot(kFinishPollMs, &PeerSocketNow(), [] {
+    finishArmed = false;
+    FinishEndedSession();
+  });
+}
 
 const char* const kDisconnectedText = "Your opponent has disconnected.\r\n\r\nYou are no longer online.";
 const char* const kDisconnectedSpeech = "Your opponent has disconnected.";
@@ -31,11 +51,15 @@ void TellLinkEnd(const QString& text, const QString& speech, const QString& titl
   ShowMessage(text, 2, "OK", "", "", "", 1, title);
 }
 
-// The session ends at once when nothing of the game is under way. A move
-// under way finishes first (quickly), and an end found inside a wait is left
-// to the game's own waiting points (the online waits, the end of the move,
-// the idle window): the code that waits expects no other game on the table.
+// A session with a game is only marked ended here, wherever its end is
+// found. Without a game, it ends at once when nothing is under way; an end
+// found inside a wait is left to the waiting points (the online waits, the
+// end of the move, the idle window).
 void EndLinkNowOrLater() {
+  if (Online.OnlineGame) {
+    MarkSessionEnded(false);
+    return;
+  }
   if (Game.MustWait || App.InDoEvents) {
     if (Game.MustWait) HurryTheMove();
     Online.DropPending = 2;
@@ -97,36 +121,114 @@ void IPLinkDroppedByThem(const QString& code) {
   });
 }
 
-void IPLinkDisconnect(bool showMessageIn) {
+namespace {
+
+// The whole tear-down: socket, forum entry and chat closed, every flag of the
+// session cleared, and the offline game put back before anything can pump an
+// event, so that no handler ever finds the online game on an offline table.
+void TearDownSession(bool showMessageIn) {
   bool showMessage = showMessageIn;
-  TrapVoid(Loc("Commcode:IPLinkDisconnect", showMessageIn), [&] {
-    const bool hadGame = Online.OnlineGame;
-    OnlineSession().CloseOnlineWindow();
-    IPClose();
-    GoDoEvents();
-    if (!Forum.OwnHostEntry.isEmpty() && (Online.ForumOpen || !IsFtpForum())) {
-      FTPRemoveHost(Forum.OwnHostEntry);
-      GoDoEvents();
+  const bool hadGame = Online.OnlineGame;
+  const bool hostWaiting = Online.HostWaiting;
+  const bool restore = Records.PlayerName != kFinishingName;
+  OnlineSession().CloseOnlineWindow();
+  PeerSocketNow().Close();
+  StopOnlineAutoPilot();
+  IPReset();
+  Online.SessionEnding = false;
+  Online.HostWaiting = false;
+  if (restore) {
+    if (hadGame) {
+      Online.OnlineGame = false;
+      OnlineSession().RestoreOfflineGame();
+      showMessage = false;
+      ShowOffline();
+    } else if (hostWaiting) {
+      OnlineSession().StopHostWaiting();
+      ShowOffline();
     }
+  }
+  OnlineSession().OnlineMenusEnable(true);
+  GoDoEvents();
+  if (!Forum.OwnHostEntry.isEmpty() && (Online.ForumOpen || !IsFtpForum())) {
+    FTPRemoveHost(Forum.OwnHostEntry);
     GoDoEvents();
-    Online.OnlineRole = -998;
-    OnlineSession().ClearChat();
-    if (Records.PlayerName != kFinishingName) {
-      if (hadGame) {
-        Online.OnlineGame = false;
-        OnlineSession().RestoreOfflineGame();
-        showMessage = false;
-        ShowOffline();
-      } else if (Online.HostWaiting) {
-        OnlineSession().StopHostWaiting();
-        Online.HostWaiting = false;
-        ShowOffline();
-      }
+  }
+  GoDoEvents();
+  Online.OnlineRole = -998;
+  OnlineSession().ClearChat();
+  FTPClose();
+  IPReset();
+  Online.HostWaiting = false;
+  if (showMessage) ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");
+}
+
+}  // namespace
+
+void IPLinkDisconnect(bool showMessage) {
+  TrapVoid(Loc("Commcode:IPLinkDisconnect", showMessage), [&] {
+    // A session's game is never replaced by code of the game: whatever
+    // called this may still be in the middle of a step of the round, and
+    // expects the game it was playing when it goes on. The put-back comes
+    // from the event loop itself (FinishEndedSession).
+    if (Online.OnlineGame && Records.PlayerName != kFinishingName) {
+      MarkSessionEnded(showMessage);
+      return;
     }
-    FTPClose();
-    IPReset();
-    Online.HostWaiting = false;
-    if (showMessage) ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");
+    Online.SessionEnding = false;
+    TearDownSession(showMessage);
+  });
+}
+
+void MarkSessionEnded(bool showMessage) {
+  TrapVoid(Loc("Commcode:MarkSessionEnded", showMessage), [&] {
+    if (showMessage) Online.DropMessage = true;
+    Online.DropPending = 0;
+    Online.AwaitingReply = false;
+    if (!Online.SessionEnding) {
+      Online.SessionEnding = true;
+      // Marked before the socket closes: its close is no news of the peer's.
+      Online.LinkLost = true;
+      HurryTheMove();
+      // Nothing more of the peer's is read or acted on, and nothing is sent.
+      PeerSocketNow().Close();
+      Online.PartialMessage.clear();
+      Online.PartialPending = false;
+      Online.WaitingMessages.clear();
+      Online.PeerAction.clear();
+      StopOnlineAutoPilot();
+      // Every step of the round that looks at its turn guard stops.
+      NoteTableChanged();
+    }
+    ArmFinish();
+  });
+}
+
+void FinishEndedSession() {
+  TrapVoid(Loc("Commcode:FinishEndedSession"), [] {
+    if (!Online.SessionEnding) return;
+    if (!platform::AtMainEventLoop() || App.MessageBoxOpen) {
+      ArmFinish();
+      return;
+    }
+    const bool showMessage = Online.DropMessage;
+    Online.SessionEnding = false;
+    TearDownSession(showMessage);
+  });
+}
+
+void FinishSessionForExit() {
+  TrapVoid(Loc("Commcode:FinishSessionForExit"), [] {
+    // A leave that waited for the move under way is carried out now.
+    if (Online.DropPending == 1) {
+      Online.DropReason = 1;
+      if (Online.OnlineGame && !Online.LinkLost) IPSend(kMsgLeaving.code, "OK");
+      Online.LinkLost = true;
+    }
+    if (!Online.SessionEnding && Online.DropPending == 0) return;
+    Online.DropPending = 0;
+    Online.SessionEnding = false;
+    TearDownSession(false);
   });
 }
 
@@ -158,6 +260,8 @@ void IPLinkEnded(const QString& text, const QString& speech, bool once, const QS
   TrapVoid(Loc("Commcode:IPLinkEnded", text), [&] {
     Online.LinkLost = true;
     Online.AwaitingReply = false;
+    // The game's round stops here, before anything is told.
+    if (Online.OnlineGame) MarkSessionEnded(false);
     const bool tell = !(once && Online.LinkLossAnnounced);
     if (once) Online.LinkLossAnnounced = true;
     if (App.MessageBoxOpen) {

@@ -1,7 +1,9 @@
 #pragma once
-// The end of an online session, from either side. A session never ends
-// inside a move: asked for while the program is busy, the end is recorded in
-// DropPending and carried out when the busy state ends (ClearMustWait).
+// The end of an online session, from either side. A session's game never
+// leaves the table inside a move: its end is marked where it is found, the
+// round's steps unwind, and the offline game comes back at the main event
+// loop. A leave asked for while a move is under way is recorded in
+// DropPending and carried out when the move ends (ClearMustWait).
 
 #include <QString>
 
@@ -12,8 +14,23 @@ void IPLinkPrepareDrop(bool showMessage);
 // declined, anything else the peer left.
 void IPLinkDroppedByThem(const QString& code);
 // The common tear-down: socket, forum entry and session closed, the offline
-// game put back.
+// game put back. Called while a session's game is on the table and control
+// is not at the main event loop (inside a wait, a box, a move), it only marks
+// the session ended (MarkSessionEnded).
 void IPLinkDisconnect(bool showMessage);
+// The session's game has ended, found wherever that may be: the link is
+// closed at once (nothing more is read or sent), the AutoPilot stops, the
+// turn guards of the round under way see the table change, and every wait
+// returns at once (SessionEnding). The online game stays on the table while
+// the steps on the stack unwind; the tear-down and the put-back of the
+// offline game follow once control is back at the main event loop.
+void MarkSessionEnded(bool showMessage);
+// Carries out the tear-down of a session marked ended, when control is at
+// the main event loop with no box open; otherwise looks again shortly.
+void FinishEndedSession();
+// The program ends: a session marked ended, or a leave waiting for the move
+// under way, is torn down now, so that the offline game is back to be saved.
+void FinishSessionForExit();
 
 // The link has ended without this side leaving (the peer left or refused,
 // broke the protocol, or the socket failed). A question about the session

@@ -1,6 +1,8 @@
-// The end of an online session from either side: deferred while a move runs,
-// at once while the opponent is to act, told once, and always ending with
-// the link reset.
+// The end of an online session from either side: this side's leave waits
+// for a move under way, the session's end is only marked where it is found
+// (the online game stays on the table while what is under way unwinds), it
+// is told once, and the link is reset and the offline table laid back only
+// from the event loop.
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -53,7 +55,11 @@ TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
   EXPECT_TRUE(peer->Received().isEmpty()) << "nothing is sent yet";
 
   ClearMustWait();  // the move has ended
+  EXPECT_TRUE(Online.SessionEnding);
+  EXPECT_TRUE(Online.OnlineGame) << "the code that ended the move goes on with the online game";
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/EX=OK"; })) << peer->Received().toStdString();
+  ASSERT_TRUE(LoopbackPeer::PumpFor([] { return Online.OnlineRole == 0; }));
+  EXPECT_FALSE(Online.SessionEnding);
   EXPECT_FALSE(Online.OnlineGame);
   EXPECT_EQ(Online.OnlineRole, 0);
   EXPECT_EQ(Online.DropPending, 0);
@@ -67,8 +73,10 @@ TEST_F(SessionEnd, LeavingWhileTheOpponentIsToActEndsAtOnce) {
   Game.PlayStatus = kStatusOpponentActs;
   IPLinkPrepareDrop(true);
   EXPECT_EQ(Online.DropPending, 0);
-  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_TRUE(Online.SessionEnding);
   EXPECT_TRUE(peer->PumpUntil([&] { return peer->Received() == "~M8/EX=OK"; }));
+  ASSERT_TRUE(LoopbackPeer::PumpFor([] { return Online.OnlineRole == 0; }));
+  EXPECT_FALSE(Online.OnlineGame);
 }
 
 TEST_F(SessionEnd, AWaitingHostThatLeavesIsToldItIsOffline) {
@@ -84,13 +92,15 @@ TEST_F(SessionEnd, ThePeersLeavingIsToldOnceAndWaitsForAMoveUnderWay) {
   Game.MustWait = true;
   Receive(kMsgLeaving.code, "OK");
   EXPECT_EQ(messages, QStringList{kDisconnected});
-  EXPECT_EQ(Online.DropPending, 2) << "the tear-down waits for the move";
-  EXPECT_TRUE(Online.OnlineGame);
+  EXPECT_TRUE(Online.SessionEnding);
+  EXPECT_TRUE(Online.OnlineGame) << "the online game stays while the move unwinds";
+  EXPECT_EQ(PeerSocketStateNow(), kSocketClosed) << "nothing more is read or sent";
   Receive(kMsgLeaving.code, "OK");
   EXPECT_EQ(messages.size(), 1) << "told once per connection";
   ClearMustWait();
+  EXPECT_TRUE(Online.OnlineGame) << "the end of the move does not put the offline game back";
+  ASSERT_TRUE(LoopbackPeer::PumpFor([] { return Online.OnlineRole == 0; }));
   EXPECT_FALSE(Online.OnlineGame);
-  EXPECT_EQ(Online.OnlineRole, 0);
 }
 
 TEST_F(SessionEnd, TheHostsRefusalsAreNamed) {

@@ -13,9 +13,24 @@ std::function<std::uint32_t()>& Source() {
   static std::function<std::uint32_t()> source;
   return source;
 }
+
+// How many passes of the pump are under way, one inside the other.
+int pumpDepth = 0;
+
+struct PumpPass {
+  PumpPass() { ++pumpDepth; }
+  ~PumpPass() { --pumpDepth; }
+  PumpPass(const PumpPass&) = delete;
+  PumpPass& operator=(const PumpPass&) = delete;
+};
 }  // namespace
 
-void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessPendingEvents() {
+  const PumpPass pass;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool AtMainEventLoop() { return pumpDepth == 0 && QThread::currentThread()->loopLevel() <= 1; }
 
 std::uint32_t TickCount() {
   if (Source()) return Source()();
@@ -46,6 +61,7 @@ void WaitForEvents(int maxMs) {
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
   deadline.start(std::max(0, maxMs));
+  const PumpPass pass;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -9,6 +9,12 @@ namespace platform {
 // Processes the pending window events once and returns.
 void ProcessPendingEvents();
 
+// Whether the code running now was called straight from the program's main
+// event loop: no pass of the pump above is under way and no box runs an
+// event loop of its own. Only then is nothing of the game's own flow waiting
+// further up the stack.
+bool AtMainEventLoop();
+
 // A monotonic millisecond count that wraps at 2^32, like a tick count.
 std::uint32_t TickCount();
 

@@ -2,8 +2,8 @@
 // The turn guard: every procedure of the round flow that waits, animates,
 // opens a box or speaks notes the game, the round and the turn first, and
 // stops at once afterwards when any of them moved on meanwhile (a restart, an
-// undo, a closed game, the peer), or when another game took the table (an
-// online session ended and gave the offline game back).
+// undo, a closed game, the peer), or when the game on the table is leaving
+// it (an online session was marked ended) or another game took it.
 
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"

@@ -24,6 +24,8 @@ void game_shell::ForceWait(int ms) {
     ElapsedTime(1);
     for (;;) {
       platform::ProcessPendingEvents();
+      // The online round that paused has ended: what follows only unwinds.
+      if (Online.SessionEnding) return;
       if (Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode) && !Scoring.AutoPlayLoop) return;
       GoDoEvents();
       const std::int32_t elapsed = ElapsedTime(2);

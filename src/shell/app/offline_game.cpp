@@ -10,6 +10,7 @@
 #include "foundation/settings/rule_mask.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
+#include "online/session_end.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/records_state.h"
@@ -21,6 +22,7 @@
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/window/menus.h"
+#include "table/display/backgrounds.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
 #include "table/display/redraw.h"
@@ -115,8 +117,11 @@ void PutBack() {
   NoteNewGamePending(keptNewGamePending);
   SetItemCaption("menuAutopilot", "&AutoPilot");
   SetPlayStatus(Game.PlayStatus);
+  // The whole table and the status bar are laid out and drawn again: nothing
+  // of the online round's picture, nor of its status bar's buttons, stays.
   AdjustTableLayout();
   SetButtonPositions();
+  ClearDisplay(kClearWholeWindow);
   RedrawDisplay();
   if (Options.OnlineMinDialog != 0 || (restored && Game.NewGamePending)) return;
   // The player is told what really happened to the game.
@@ -148,6 +153,7 @@ void LeaveSessionForExit() {
       GoDoEvents();
       NoteStepUnderWay(false);
       IPLinkPrepareDrop(false);
+      FinishSessionForExit();
     }
     // A session that ended without its put-back leaves nothing of its own behind.
     if (kept && !Online.OnlineGame) PutBack();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/app/app_state.h"
+#include "online/online_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/pointers.h"
 #include "foundation/app/waits.h"
@@ -80,7 +81,7 @@ void CloseHand(int side) {
       }
       for (;;) {
         GoDoEvents();
-        if (ElapsedTime(2) >= due || App.ShuttingDown) break;
+        if (ElapsedTime(2) >= due || App.ShuttingDown || Online.SessionEnding) break;
         GoDoEvents();
         platform::YieldBriefly();
       }

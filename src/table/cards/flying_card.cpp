@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/app/app_state.h"
+#include "online/online_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
@@ -165,7 +166,8 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
       const double before = static_cast<double>(flightTime) * (i - 1) / n;
       GoDoEvents();
       std::int32_t now = ElapsedTime(2);
-      while (now <= before && !App.ShutdownComplete) {
+      // An online session that ended lets its flights finish at once.
+      while (now <= before && !App.ShutdownComplete && !Online.SessionEnding) {
         GoDoEvents();
         platform::YieldBriefly();
         GoDoEvents();
