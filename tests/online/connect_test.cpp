@@ -277,6 +277,8 @@ TEST_F(Connecting, DirectHostAndGuestMeet) {
   EXPECT_TRUE(Online.PeerAction.isEmpty());
 
   IPLinkPrepareDrop(false);
+  // The session's tear-down comes from the event loop.
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
   ASSERT_TRUE(guest.waitForFinished(30000));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();

@@ -1,5 +1,6 @@
 #include "tests/online/forum_fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,8 +38,10 @@ int FreePortPair() {
 bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer clock;
   clock.start();
+  // The test's own loop stands in for the program's main event loop: what
+  // the game leaves for that loop (an ended session's put-back) runs here.
   while (!condition() && clock.elapsed() < limitMs) {
-    platform::ProcessPendingEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     platform::YieldBriefly();
   }
   return condition();

@@ -148,6 +148,8 @@ TEST_F(PeerClaims, ClaimsInTheShowAreScoredFromTheirCards) {
     peer->Send(WireMessage(kMsgScoreClaim, 1, c.claim) + WireMessage(kMsgMove, 2, "SH/7/"));
     ASSERT_TRUE(peer->PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
     EXPECT_EQ(CheckPeerAction(), c.accepted);
+    // A refused claim ends the session; its tear-down comes from the event loop.
+    if (!c.accepted) EXPECT_TRUE(peer->PumpUntil([] { return !Online.SessionEnding; }));
     EXPECT_EQ(Online.OnlineGame, c.accepted) << messages.join(" / ").toStdString();
     if (!c.accepted) {
       ASSERT_EQ(messages.size(), 1) << messages.join(" / ").toStdString();

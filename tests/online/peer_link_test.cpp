@@ -38,6 +38,8 @@ class PeerLink : public GameTest {
   // An online game at the level the first deal agrees (4: numbers, CR LF,
   // receipts, confirmations).
   void Connect(int level = 0) {
+    // A session that a case before ended is torn down first.
+    EXPECT_TRUE(LoopbackPeer::PumpFor([] { return !Online.SessionEnding; }));
     peer = std::make_unique<LoopbackPeer>();
     Online.OnlineRole = 1;
     Online.OnlineGame = true;
@@ -49,6 +51,10 @@ class PeerLink : public GameTest {
     platform::SetTickSource([this, step] { return tick += step; });
   }
   int Count(const QByteArray& what) { return static_cast<int>(peer->Received().count(what)); }
+  // The session that ended has been torn down: that comes from the event loop.
+  static bool TornDown() {
+    return LoopbackPeer::PumpFor([] { return !Online.SessionEnding && !Online.OnlineGame; });
+  }
 
   std::unique_ptr<LoopbackPeer> peer;
   std::uint32_t tick = 1000;
@@ -131,7 +137,7 @@ TEST_F(PeerLink, ASilentPeerGetsResendsOnTimeThenTheLinkIsGivenUp) {
   EXPECT_TRUE(messages.contains(
       "Connection Timed Out|Your opponent's computer has not responded\r\nto repeated attempts to verify the "
       "connection\r\nduring the past 60 seconds.\r\n\r\nYou are no longer online."));
-  EXPECT_FALSE(Online.OnlineGame);
+  EXPECT_TRUE(TornDown());
   EXPECT_EQ(Online.OnlineRole, 0);
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   // One send and 149 resends: the first after 1200 ms, then one every 400 ms.
@@ -255,7 +261,7 @@ TEST_F(PeerLink, MessagesThatBreakTheProtocolEndTheLinkWithAClearMessage) {
     messages.clear();
     peer->Send(bytes);
     ASSERT_TRUE(peer->PumpUntil([] { return PeerSocketStateNow() == kSocketClosed; })) << bytes;
-    EXPECT_FALSE(Online.OnlineGame) << bytes;
+    EXPECT_TRUE(TornDown()) << bytes;
     ASSERT_EQ(messages.size(), 1) << bytes;
     EXPECT_TRUE(messages[0].startsWith("Duravozo - Offline|Your opponent's program sent "))
         << messages[0].toStdString();

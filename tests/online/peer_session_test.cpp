@@ -114,7 +114,8 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   EXPECT_TRUE(TraceShowsTheMeeting(seen)) << seen.toStdString();
 
   IPLinkPrepareDrop(false);
-  EXPECT_EQ(Online.OnlineRole, 0);
+  // The session's tear-down comes from the event loop.
+  EXPECT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }));
   ASSERT_TRUE(guest.waitForFinished(30000));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
@@ -213,7 +214,8 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
   EXPECT_EQ(got, even);
 
   IPLinkPrepareDrop(false);
-  EXPECT_EQ(Online.OnlineRole, 0);
+  // The session's tear-down comes from the event loop.
+  EXPECT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }));
   ASSERT_TRUE(guest.waitForFinished(30000));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
