@@ -19,12 +19,11 @@ struct TurnMark {
   std::int16_t round = Game.RoundNumber;
   TurnNumberCode turn = TurnNumber();
   std::uint32_t table = TableSerial();
-  bool online = Peer().OnlineGame();
 
   bool RoundChanged() const { return game != Game.GameNumber || round != Game.RoundNumber || TableChanged(); }
   // Another game took the table, or the online session whose round this was
-  // has ended (its game is leaving the table): the round's own numbers may
-  // not have moved on.
-  bool TableChanged() const { return table != TableSerial() || (online && !Peer().OnlineGame()); }
+  // was marked ended (its game is leaving the table): the round's own
+  // numbers may not have moved on.
+  bool TableChanged() const { return table != TableSerial(); }
   bool Changed() const { return RoundChanged() || turn != TurnNumber(); }
 };
