@@ -158,7 +158,6 @@ void Reorder(MainForm* f, double x) {
   if (x > rightEnd || to != Game.PlayerMovingCard) ShiftPlayerCards(Game.PlayerMovingCard, to);
   if (!sliding) ClearPlayer(false);
   Mouse.SlideOriginSlot = SlotOf(card);
-  NotePlayerLastTouched(Mouse.SlideOriginSlot);
   NotePlayerMovingCard(0);
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());

@@ -221,8 +221,9 @@ void MainForm::Form_Resize() {
   TrapVoid(Loc("Duravozo:Form_Resize"), [this] {
     KeepOuterSize();
     int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    // The tutorial runs in a normal window; the state change comes back here.
-    if (state != 0 && Scoring.TutorialMode) {
+    // The tutorial runs in a normal window while its panel is up; the state
+    // change comes back here.
+    if (state != 0 && Scoring.TutorialMode && Label1[0] && !Label1[0]->isHidden()) {
       showNormal();
       return;
     }

@@ -123,12 +123,15 @@ void ReturnCardsToStock() {
         ClearPlayer(false);
         ShowPlayer(false);
       }
+      // A hand still lying face down lifts no face: nothing visibly flies,
+      // the hand simply vanishes, and no turn is made on the way.
+      const bool faceDown = Game.PlayerFaceDown;
       const int count = std::clamp<int>(Game.PlayerHandCount, 1, kHandSlots);
-      FloatCardToPlayer(Game.PlayerHand[count], Layout.PlayerSpreadLeft, false);
+      FloatCardToPlayer(faceDown ? kCardBack : Game.PlayerHand[count], Layout.PlayerSpreadLeft, false);
       SetFlipInfo(1, 1, 999);
       f->PlayerArea->hide();
       EmptyPlayerHand();
-      MoveFloatCard(1, true, deckX, deckY);
+      MoveFloatCard(1, !faceDown, deckX, deckY);
       ShowDeckBack(999);
       HideFloatCard();
       WaitForSilence();

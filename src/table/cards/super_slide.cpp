@@ -152,7 +152,7 @@ void Compose(QImage& strip, const TableSurfaces* f, long x, long y) {
   if (layer < 1) composed = ComposeMoving(strip, f, x, y, true);
   const int last = std::min<int>(Game.PlayerHandCount, kHandSlots);
   const int lastAlive = SuperSlideLastPlayerAlive();
-  const bool faceDown = false;  // the player's dealt hand is never shown as backs here
+  const bool faceDown = Game.PlayerFaceDown;
   for (int s = 1; s <= last; ++s) {
     if (!EmptySlot(s) && s != SuperSlide.SuperSlideCardSlot) {
       // The card before a gap shows more of itself and covers the gap, up to a whole card.

@@ -386,6 +386,34 @@ TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {
   }
 }
 
+// While its panel is up the tutorial keeps the window normal; with the
+// commentary in boxes instead, the player may minimise it.
+TEST_F(Tutorial, MinimisingIsUndoneOnlyWhileThePanelIsUp) {
+  struct Case {
+    const char* what;
+    bool panel;
+    bool staysMinimised;
+  };
+  const Case cases[] = {
+      {"the panel under the status bar", true, false},
+      {"the commentary in boxes", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->showNormal();
+    Settle();
+    Scoring.TutorialMode = true;
+    ShowUnderbarArea(c.panel);
+    form->showMinimized();
+    Settle();
+    EXPECT_EQ(form->isMinimized(), c.staysMinimised);
+    ShowUnderbarArea(false);
+    Scoring.TutorialMode = false;
+  }
+  form->showNormal();
+  Settle();
+}
+
 TEST_F(Tutorial, ThePanelsButtonsEndThePauseStopOrRunAhead) {
   Scoring.TutorialMode = Scoring.AutoPlayLoop = true;
   TryTutorialUnderbar();

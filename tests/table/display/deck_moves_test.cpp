@@ -122,6 +122,21 @@ TEST_F(DeckMovesTest, GatheringSlidesTheStockThenClosesAndFliesEachHandInTurn) {
   EXPECT_EQ(Game.CountStart, 1);
 }
 
+// A player's hand that still lies face down is not shown flying: its cards
+// close and vanish, and the flying card shows nothing until the next hand.
+TEST_F(DeckMovesTest, AHandStillFaceDownVanishesWithoutACardFlying) {
+  Game.PlayerFaceDown = true;
+  Game.PlayerCribCount = Game.OpponentCribCount = 0;
+  ReturnCardsToStock();
+  const int playerGone = First([](const Frame& f) { return !f.playerShown; });
+  const int opponentClosing = First([&](const Frame& f) { return f.opponentStep < trace.front().opponentStep; });
+  ASSERT_GE(playerGone, 0);
+  ASSERT_GT(opponentClosing, playerGone);
+  for (int i = playerGone; i < opponentClosing; ++i) EXPECT_FALSE(trace[i].floatShown) << "frame " << i;
+  EXPECT_EQ(Game.PlayerHandCount, 0);
+  EXPECT_TRUE(form->PlayerArea->isHidden());
+}
+
 // At the Deal button the pack slides to its place on the table, as it does
 // at a deal; without animation it is put there at once.
 TEST_F(DeckMovesTest, TheDealButtonSlidesThePackToItsPlace) {

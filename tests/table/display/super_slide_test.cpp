@@ -6,8 +6,10 @@
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "table/cards/cards_state.h"
 #include "table/cards/flying_card.h"
 #include "table/display/display_state.h"
+#include "table/display/hands.h"
 #include "table/display/redraw.h"
 #include "tests/table/display/table_scene.h"
 
@@ -135,6 +137,29 @@ TEST_F(SuperSlideTest, TheMovingCardLiesOverTheCardsUpToItsLayerAndUnderTheRest)
     EXPECT_EQ(hand.pixel(next - 3, 40) == kMagenta, layer >= 3) << "layer " << layer << ": over slot 3";
     EXPECT_EQ(hand.pixel(next + 3, 40) == kMagenta, layer >= 4) << "layer " << layer << ": over slot 4";
   }
+  Animation.CardInFlight = false;
+}
+
+// A hand shown as backs stays backs in the sliding strip, except a card the
+// player has marked, which shows its face highlighted.
+TEST_F(SuperSlideTest, AHandShownAsBacksSlidesAsBacks) {
+  Game.PlayerFaceDown = true;
+  Game.PlayerSelected[3] = true;
+  Start(1, 1);
+  Animation.CardInFlight = true;
+  DragTo(OverSlot(1), HandTop() - Layout.CardHeight - 30);  // above the hand: the strip shows the hand alone
+  const QImage* strip = SuperSlideStrip();
+  ASSERT_NE(strip, nullptr);
+  auto showsBack = [&](int slot) {
+    const int x = Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep;
+    for (int j = 1; j < Layout.CardHeight - 1; ++j)
+      for (int i = 1; i < Layout.PlayerCardStep; ++i)
+        if (strip->pixel(x + i, j) != Cards.CardImages.pixel(BackCellX() + i, BackCellY() + j)) return false;
+    return true;
+  };
+  EXPECT_TRUE(showsBack(2));
+  EXPECT_FALSE(showsBack(3)) << "a marked card shows its face";
+  EXPECT_TRUE(showsBack(4));
   Animation.CardInFlight = false;
 }
 
