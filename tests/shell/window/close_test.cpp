@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
@@ -220,10 +221,19 @@ TEST_F(WindowClose, ExitFromTheGameMenuSavesTheGameFirstAsTheCloseDoes) {
 TEST_F(WindowClose, ExitModeTurnsTheCloseIntoSleepingOrKeepsTheWindowOnNo) {
   Options.ExitMode = 1;
   form->show();
+  // The phrase the box speaks is chosen while it is up.
+  int phraseOffset = -1;
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    phraseOffset = App.ConfirmPhraseOffset;
+    return messageAnswer;
+  });
   messageAnswer = 2;
   EXPECT_TRUE(Close(kCloseByUser));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Exit and Sleep|Are You Sure?"));
+  EXPECT_EQ(phraseOffset, 100) << "a wording for leaving is spoken";
+  EXPECT_EQ(App.ConfirmPhraseOffset, 0);
   EXPECT_TRUE(form->isVisible());
 
   messageAnswer = 1;
