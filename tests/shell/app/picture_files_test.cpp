@@ -1,6 +1,8 @@
 #include "shell/app/picture_files.h"
 
 #include "foundation/settings/option_set.h"
+#include "table/cards/card_strip.h"
+#include "table/display/display_state.h"
 #include "table/cards/cards_state.h"
 #include "tests/support/test_support.h"
 
@@ -36,6 +38,25 @@ TEST_F(PictureFileTest, AMissingFileLeavesTheFloatingCardAndTheCutOutAsTheyWere)
     EXPECT_EQ(Options.CustomBackAdjustY, 30);
   }
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(PictureFileTest, ACardBackWhoseFileIsGoneNeverTakesTheCardLeftFloating) {
+  QImage floating(71, 96, QImage::Format_RGB32);
+  floating.fill(Qt::red);  // the last card that flew
+  Cards.FloatCard = floating;
+  Layout.CardPitch = 72;
+  Layout.CardWidth = 71;
+  Layout.CardHeight = 96;
+  Cards.CardImages = QImage(13 * 72, 5 * 96, QImage::Format_RGB32);
+  Cards.CardImages.fill(Qt::white);
+  const QImage strip = Cards.CardImages;
+  Options.CardPicture = 7;
+  Options.CustomCardFile = root() + "/gone.png";
+  LoadCustomCard();
+  EXPECT_EQ(Options.CardPicture, 1) << "the standard back instead";
+  EXPECT_EQ(Cards.CardImages, strip) << "nothing was copied into the back's place";
+  ASSERT_EQ(messages.filter(" Card Back Not Shown|").size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages.filter(" Card Back Not Shown|").first().contains("the file is not there"));
 }
 
 TEST_F(PictureFileTest, APictureThatIsThereButIsNoPictureLeavesNoFloatingCard) {
