@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 #include "foundation/app/app_state.h"
@@ -23,6 +24,7 @@
 #include "shell/app/entry.h"
 #include "shell/commands/game_commands.h"
 #include "shell/window/main_form.h"
+#include "table/display/icons_form.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -91,8 +93,10 @@ TEST_F(WindowClose, TheUsersCloseAsksToSaveAndNoForgetsTheSession) {
   ScoreboardLags();
   touch(Backup(), "old backup");
   touch(Dump(), "old dump");
+  form->Icons->HostWaitingTimer->start();
   messageAnswer = 2;
   EXPECT_FALSE(Close(kCloseByUser));
+  EXPECT_FALSE(form->Icons->HostWaitingTimer->isActive()) << "no blink while the windows go";
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0],
             "Exit Duravozo|Save updated scoreboard for Andy?\r\n\r\n"
