@@ -6,6 +6,7 @@
 #include "platform/desktop/picture_box.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
+#include "table/display/redraw.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -160,13 +161,10 @@ void ShowColors() {
 void RedisplayColors() {
   TrapVoid(Loc("Colorset:RedisplayColors"), [] {
     ShowColors();
-    // Every surface draws itself from the game's state when it is painted,
-    // so a repaint of the whole window brings back the table, the hands,
-    // the pile, the status bar, the scoresheet and the rules panel.
-    if (MainForm* form = TheMainForm()) {
-      form->update();
-      for (QWidget* w : form->findChildren<QWidget*>()) w->update();
-    }
+    // The hands, the stock, the pile, the pegboard, the status bar, the
+    // scoresheet and the rules panel are drawn once into their surfaces:
+    // they are drawn again in the new colours.
+    RedrawDisplay();
   });
 }
 

@@ -162,7 +162,7 @@ DialogLayout LayOutDialog(const QFontMetrics& metrics, const QString& part1, con
 
 Dialog::Dialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      labelBack_(static_cast<std::int32_t>(0x8000000F)) {
+      labelBack_(kDialogLabelBackColor) {
   setObjectName("Dialog");
   setModal(true);
   setSizeGripEnabled(false);

@@ -19,6 +19,9 @@ inline constexpr int kButtonHeight = 25;
 inline constexpr int kIconLeft = 18;
 inline constexpr int kIconSize = 32;
 inline constexpr int kIconTextLeft = 72;
+// The first text label's background as the window defines it: the system's
+// 3-D face colour, stored as the preferences store colours.
+inline constexpr std::int32_t kDialogLabelBackColor = static_cast<std::int32_t>(0x8000000F);
 
 // Where everything of one box goes, in the window's pixels.
 struct DialogLayout {

@@ -22,8 +22,10 @@
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
+#include "table/display/icons_form.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 void game_shell::SetPlayerNameForEnd(const QString& name) { Records.PlayerName = name; }
@@ -67,7 +69,10 @@ void game_shell::EndProgram() {
     IPLinkDisconnect(false);
     WaitForQuiet();
     App.ShuttingDown = true;
+    // No track changes and no host-waiting blink while the windows go.
     if (MainForm* form = TheMainForm()) form->StopTimers();
+    StopMusicTimer();
+    if (IconsForm* icons = TheIcons(); icons && icons->HostWaitingTimer) icons->HostWaitingTimer->stop();
     CloseMuteCheck();
     if (Commands.SwitchGame > 0) WaitforLinkedProgram();
     for (QWidget* w : QApplication::topLevelWidgets())

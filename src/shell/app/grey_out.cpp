@@ -83,6 +83,8 @@ void Grey(MainForm* form) {
   App.GreyedOut = true;
   gKept.icon = form->windowIcon();
   form->setWindowIcon(GreyedIcon(gKept.icon));
+  // The wait shape shows even during automatic play, in black and white.
+  App.ForcePointer = true;
   SetMousePointer(kPointerWait);
 }
 

@@ -14,15 +14,15 @@ PictureFileState PictureFiles;
 
 void ResetPictureFileState() { PictureFiles = PictureFileState{}; }
 
-namespace {
-}  // namespace
-
 void PicfileToFloat(const QString& file, int width, int height, bool crop) {
   TrapVoid(Loc("General:PicfileToFloat", file, width, height, crop), [&] {
     const int m = width / 15;
+    // A file that is gone changes nothing: the callers keep what they had.
+    if (!FileExists(file)) return;
     QImage temp;
-    // A picture the user names is read with a size limit; one that cannot be
-    // read leaves no picture, which the callers tell apart and say so.
+    // A picture the user names is read with a size limit; one that is there
+    // but cannot be read leaves no picture, which the callers tell apart and
+    // say so.
     if (!platform::ReadPictureFile(file, temp, platform::kUserPictureLimit, platform::kUserPictureLimit)) {
       Cards.FloatCard = QImage();
       return;

@@ -7,9 +7,9 @@
 // Cropped mode (crop true): cut to a card's shape from the stored offsets
 // and stretched over the card (inside a white margin and frame while the
 // CardFrame preference is on and the file selector is not shown). Natural
-// mode: the picture's top-left part, unscaled. A file that cannot be read as
-// a picture (missing, empty, damaged, too large) leaves the flying card's
-// picture empty.
+// mode: the picture's top-left part, unscaled. A missing file changes
+// nothing; a file that is there but cannot be read as a picture (empty,
+// damaged, too large) leaves the flying card's picture empty.
 void PicfileToFloat(const QString& file, int width, int height, bool crop);
 
 struct PictureFileState {

@@ -137,7 +137,11 @@ bool SleepExit() {
     const bool sleeps = Options.ExitMode > 0 || App.SleepStart;
     if (sleeps && !Options.NoRUSure && !Game.ExitAfterDeal && !App.SleepStart) {
       const QString title = Commands.SwitchGame >= 1 ? "Switch and Sleep" : "Exit and Sleep";
-      if (ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title) != 1) {
+      // The box speaks one of the wordings for leaving.
+      App.ConfirmPhraseOffset = 100;
+      const int answer = ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 1, title);
+      App.ConfirmPhraseOffset = 0;
+      if (answer != 1) {
         NoteResultsWindowOpen(false);
         return false;
       }
@@ -200,7 +204,8 @@ void RestoreFromTray() {
     form->activateWindow();
     KeepShownAfterWake(form);
     BringBoxBack();
-    ResetMousePointer();
+    // The window comes back with the normal pointer, whatever it slept with.
+    SetMousePointer(kPointerNormal);
     // The first wake of a "/S" start: the window comes from beyond the
     // screen's edge to where the player keeps it, and the player is greeted.
     if (App.SleepStart) {

@@ -13,9 +13,11 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
 #include "platform/core/safe_write.h"
 #include "platform/desktop/picture_box.h"
 #include "records/scoreboard.h"
+#include "shell/app/dialog_form.h"
 #include "table/audio/audio_state.h"
 
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
@@ -76,6 +78,9 @@ void CheckInstallOK() {
   TrapVoid(Loc("General:CheckInstallOK"), [] {
     const int missing = MissingInstallFiles();
     if (missing == 0) return;
+    // The preferences that colour the boxes are not read yet: the box shows
+    // in its own colour.
+    Options.DialogBackColor = kDialogLabelBackColor;
     ShowMessage(InstallErrorText(missing), 1, "OK", "", "", "", 1,
                 QString(kProgramName) + " Installation Error - Cannot Proceed");
     EndProgram();

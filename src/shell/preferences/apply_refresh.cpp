@@ -27,6 +27,7 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/card_size.h"
 #include "table/cards/card_strip.h"
+#include "table/cards/cards_state.h"
 #include "table/cards/peg_board.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_geometry.h"
@@ -241,8 +242,20 @@ void CompareOthers(RefreshRequests& r) {
     r.CustomBack = true;
   }
   if (r.RebuildCardImages) {
+    // The strip is built afresh at the size in force, even for the same
+    // design and size (a notation put back to the standard one has no
+    // corners of its own to draw over the old ones); nothing else of a
+    // card-size change happens here.
+    Cards.RebuildingDesign = true;
+    struct Done {
+      ~Done() { Cards.RebuildingDesign = false; }
+    } done;
     short pitch = Layout.CardPitch;
     LoadCards(pitch);
+  }
+  if (r.RebuildCardImages) {
+    LoadStandardControl();
+    ShowStandardBack(Config.WorkCardPicture);
   }
   ApplyAltCardbacks();
 

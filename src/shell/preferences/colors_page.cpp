@@ -17,7 +17,6 @@
 #include "shell/preferences/config_state.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
-#include "table/display/redraw.h"
 #include "table/display/status_bar.h"
 #include "table/display/table_cards.h"
 
@@ -41,12 +40,7 @@ QString CustomColorName(int i) { return QString("CustomColor%1").arg(i); }
 
 void SetColorDialogDriver(ColorDialogDriver driver) { gColorDriver = std::move(driver); }
 
-void RedisplayTableColors() {
-  RedisplayColors();
-  // The hands, the stock, the pile, the pegboard and the scoresheet are
-  // drawn once into their surfaces: they are drawn again in the new colours.
-  RedrawDisplay();
-}
+void RedisplayTableColors() { RedisplayColors(); }
 
 void CheckHiliteCommand() {
   Config.ExtraCaption = "Black";

@@ -546,12 +546,13 @@ void ConfigForm::BuildScreenAndCardsLists() {
   cboCardSize_->setObjectName("cboCardSize");
   sizeRow->addWidget(cboCardSize_, 1);
   inner->insertLayout(0, sizeRow);
+  QGroupBox* resizing = Frame(kPageCards, "When Resizing Main Window");
   const char* captions[4] = {"", "Do not change sizes", "AutoSize per window size", "AutoSize to largest possible"};
   for (int n = 1; n <= 3; ++n) {
-    auto* button = new QRadioButton(captions[n], size);
+    auto* button = new QRadioButton(captions[n], resizing);
     button->setObjectName(QString("optCardResize(%1)").arg(n));
     optCardResize_[n] = button;
-    inner->insertWidget(n, button);
+    FrameLayout(resizing)->addWidget(button);
     connect(button, &QRadioButton::clicked, this, [this, n] {
       Config.optCardResize = static_cast<short>(n);
       if (Config.Visible) EnableApply();

@@ -22,6 +22,7 @@ constexpr PageFrame kFrames[] = {
     {kPageCards, 0, "Card Display", {kBoxTrueCorners, kBoxDoubleSpread, E}},
     {kPageCards, 0, "Conceal Dead Cards", {kBoxHideDeadCards, E}},
     {kPageCards, 1, "Card && Font Size", {kBoxDialogResize, E}},
+    {kPageCards, 1, "When Resizing Main Window", {E}},
     {kPageCardBacks, 0, "Selection", {kBoxAutoCardBack, kBoxCardFrame, E}},
     {kPageAnimation, 0, "Animation Control", {kBoxNoAnimation, kBoxNoFlip, kBoxNoPegAnimation, E}},
     {kPageAnimation, 0, "Card Interleaving", {kBoxNoSuperSlide, kBoxTrueSlide, E}},

@@ -248,5 +248,7 @@ void StopMusic();
 // One tick of the music timer; the timer's interval now (0 when it is off).
 void MusicTimer_Timer();
 int MusicTimerInterval();
+// Stops the music timer, the music left as it is (the program's end).
+void StopMusicTimer();
 // The music files of the folder, in name order.
 QStringList MusicFolderFiles(const QString& folder);

@@ -110,6 +110,8 @@ std::int32_t MusicPlayed() {
 
 int MusicTimerInterval() { return MusicTimer().isActive() ? MusicTimer().interval() : 0; }
 
+void StopMusicTimer() { MusicTimer().stop(); }
+
 void StartMusic(const QString& file) {
   TrapVoid(Loc("Music:StartMusic", file), [&] {
     // The chosen music of a cycle or random play goes on with the folder's

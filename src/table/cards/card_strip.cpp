@@ -227,8 +227,12 @@ void ApplyAltCardbacks() {
 
 void LoadCustomCard() {
   try {
-    TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
-    if (Cards.FloatCard.isNull()) {
+    // A missing picture leaves the flying card as it was, which must not
+    // become the back; it is told like one that cannot be read.
+    const bool present = FileExists(Options.CustomCardFile);
+    if (present)
+      TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    if (!present || Cards.FloatCard.isNull()) {
       // Only staged, not in use: nothing to fall back from.
       if (Options.CardPicture <= 6) return;
       // The game goes on with the standard back; the player learns why.

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -312,6 +313,22 @@ TEST_F(PreferencePages, ADesignWithFewerThanSixBacksShowsItsLastOne) {
   EXPECT_EQ(Config.WorkCardPicture, 3);
 }
 
+TEST_F(PreferencePages, TheStandardNotationChosenAgainRedrawsTheCardsWithItsOwnCorners) {
+  DealtTable();
+  const QImage standard = Cards.CardImages;
+  OpenAt(kPageCards, [](ConfigForm& f) {
+    Pick(f.Widgets().cboCardLang, "German (A/K/D/B)");
+    ClickWhereDrawn(f.OKButton());
+  });
+  ASSERT_NE(Cards.CardImages, standard) << "the queens and jacks carry other letters";
+  OpenAt(kPageCards, [](ConfigForm& f) {
+    Pick(f.Widgets().cboCardLang, "Anglo-American (A/K/Q/J)");
+    ClickWhereDrawn(f.OKButton());
+  });
+  EXPECT_EQ(Options.CardLang, "Anglo-American (A/K/Q/J)");
+  EXPECT_EQ(Cards.CardImages, standard) << "no letter of the other notation is left on the cards";
+}
+
 TEST_F(PreferencePages, TheIndexNotationIsTakenAtOnceAndAnUnknownOneShowsNone) {
   Options.CardLang = "Klingon";
   OpenAt(kPageCards, [](ConfigForm& f) {
@@ -440,6 +457,24 @@ TEST_F(PreferencePages, MusicTestPlaysWhileMusicIsOffAndCancelPutsTheOpeningsMus
   EXPECT_EQ(Audio.CurrentMusicFile, held);
   EXPECT_EQ(Options.Music, held);
   EXPECT_TRUE(TakeMessages().isEmpty()) << "the test track played";
+}
+
+TEST_F(PreferencePages, TheResizeModeHasAFrameOfItsOwnOnTheCardsPage) {
+  Options.AutoSizePerWindow = Options.AutoSizeLargest = 0;
+  OpenAt(kPageCards, [&](ConfigForm& f) {
+    auto* perWindow = f.findChild<QRadioButton*>("optCardResize(2)");
+    ASSERT_NE(perWindow, nullptr);
+    for (int n = 1; n <= 3; ++n) {
+      auto* button = f.findChild<QRadioButton*>(QString("optCardResize(%1)").arg(n));
+      auto* frame = button ? qobject_cast<QGroupBox*>(button->parentWidget()) : nullptr;
+      ASSERT_NE(frame, nullptr) << n;
+      EXPECT_EQ(frame->title(), "When Resizing Main Window") << n;
+    }
+    ClickWhereDrawn(perWindow);
+    ClickWhereDrawn(f.OKButton());
+  });
+  EXPECT_EQ(Options.AutoSizePerWindow, -1);
+  EXPECT_EQ(Options.AutoSizeLargest, 0);
 }
 
 TEST_F(PreferencePages, MusicClearUnticksEnableSoApplyStopsTheMusicQuietly) {

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
@@ -22,6 +24,7 @@
 #include "shell/app/entry.h"
 #include "shell/commands/game_commands.h"
 #include "shell/window/main_form.h"
+#include "table/display/icons_form.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -90,8 +93,10 @@ TEST_F(WindowClose, TheUsersCloseAsksToSaveAndNoForgetsTheSession) {
   ScoreboardLags();
   touch(Backup(), "old backup");
   touch(Dump(), "old dump");
+  form->Icons->HostWaitingTimer->start();
   messageAnswer = 2;
   EXPECT_FALSE(Close(kCloseByUser));
+  EXPECT_FALSE(form->Icons->HostWaitingTimer->isActive()) << "no blink while the windows go";
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0],
             "Exit Duravozo|Save updated scoreboard for Andy?\r\n\r\n"
@@ -220,10 +225,19 @@ TEST_F(WindowClose, ExitFromTheGameMenuSavesTheGameFirstAsTheCloseDoes) {
 TEST_F(WindowClose, ExitModeTurnsTheCloseIntoSleepingOrKeepsTheWindowOnNo) {
   Options.ExitMode = 1;
   form->show();
+  // The phrase the box speaks is chosen while it is up.
+  int phraseOffset = -1;
+  SetMessageResponder([&](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    phraseOffset = App.ConfirmPhraseOffset;
+    return messageAnswer;
+  });
   messageAnswer = 2;
   EXPECT_TRUE(Close(kCloseByUser));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Exit and Sleep|Are You Sure?"));
+  EXPECT_EQ(phraseOffset, 100) << "a wording for leaving is spoken";
+  EXPECT_EQ(App.ConfirmPhraseOffset, 0);
   EXPECT_TRUE(form->isVisible());
 
   messageAnswer = 1;

@@ -8,7 +8,9 @@
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/app/pointers.h"
 #include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/app/grey_out.h"
 #include "shell/app/sleep.h"
@@ -91,10 +93,12 @@ TEST_F(TrayAndGrey, SleepingHiddenWakesOnASecondStartWhereItWas) {
   EXPECT_EQ(Options.MinState, 0);
 
   App.StartupComplete = true;
+  SetMousePointer(kPointerWait);  // asleep in the middle of a step
   WakeIfAsleep();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(App.CurrentPointerCode, kPointerNormal) << "awake with the normal pointer";
 }
 
 TEST_F(TrayAndGrey, NoToTheSleepQuestionKeepsTheWindowAndClosesNoResults) {
@@ -119,9 +123,12 @@ TEST_F(TrayAndGrey, GreyOutRestoresWhatItFound) {
     SCOPED_TRACE(busy);
     Game.MustWait = busy;
     Game.CardActionBusy = busy;
+    Scoring.AutoPlayActive = busy;  // automatic play keeps no other pointer from the wait shape
+    App.CurrentPointerCode = kPointerNormal;
     GoGray(true);
     GoGray(true);  // a second call changes nothing
     EXPECT_TRUE(App.GreyedOut);
+    EXPECT_EQ(App.CurrentPointerCode, kPointerWait);
     EXPECT_TRUE(Game.MustWait);
     EXPECT_TRUE(Game.CardActionBusy);
     EXPECT_FALSE(enabled->isEnabled());
@@ -139,6 +146,7 @@ TEST_F(TrayAndGrey, GreyOutRestoresWhatItFound) {
     EXPECT_FALSE(stopped->isActive());
     EXPECT_EQ(form->findChild<QWidget*>("GreyOverlay"), nullptr);
     EXPECT_EQ(form->windowIcon().cacheKey(), icon.cacheKey());
+    Scoring.AutoPlayActive = false;
   }
 }
 
