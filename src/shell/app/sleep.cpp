@@ -246,3 +246,5 @@ void ResizeCheck() {
     StartMusicAfterSleep(false);
   });
 }
+
+void SetTrayNID() { SetTrayTip(""); }
