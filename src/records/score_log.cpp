@@ -95,3 +95,10 @@ QString SpokenScore(int side, int turn, int type, int card, int points) {
   });
   return phrase;
 }
+
+void TrimRoundScoreLog(int count) {
+  Records.RoundScoreLogCount = static_cast<std::int16_t>(count);
+  if (count != 0) return;
+  Records.SpokenFifteenCount = 0;
+  Records.SpokenLastSide = Records.SpokenLastTurn = Records.SpokenLastType = Records.SpokenLastPairRank = 999;
+}

@@ -12,3 +12,7 @@ void AddScoreEntry(int side, int entry);
 // The phrase for one item, joined to the previous one when the side and the
 // turn are the same; keeps what it said for the next phrase.
 QString SpokenScore(int side, int turn, int type, int card, int points);
+// Keeps the first count items of the round's log; an emptied log (a new
+// deal) also forgets the last phrase spoken, so that the new round's count
+// does not go on from the last one's.
+void TrimRoundScoreLog(int count);

@@ -45,7 +45,10 @@ void RestartDiscard() {
     Game.PreviousCountStart = Game.CountStart;
     Game.CountStart = static_cast<std::int16_t>(Game.PlayedCount + 1);
     Table().ShowDiscard();
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().DrawButtonUp(kBarTotalButton);
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) {
+      Table().DrawButtonUp(kBarTotalButton);
+      Table().RefreshArea(TableArea::kStatusBar);
+    }
     Table().DrawButtonDown(kBarCountField);
     Game.OpponentSaidGo = false;
     Game.PlayerSaidGo = false;

@@ -1,6 +1,7 @@
 #include "rules/engine/cut_for_deal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -33,7 +34,23 @@ void ReturnCut(SideCode side, int card) {
   Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
 }
 
+void EnableStatusBar(bool on) { Table().EnableSurface("picStatusBar", on); }
+
+// The cut is made on the table: a hidden one is shown with its scoresheet
+// and rules panel (its raised border stays on its picture while hidden).
+void ShowTableIfHidden() {
+  if (!Table().SurfaceHidden("Table")) return;
+  Table().ShowSurface("Table", true);
+  Table().ShowSurface("picScoresheet", true);
+  Table().ShowRulesPanel();
+}
+
 }  // namespace
+
+void PointerToStatusBarRow() {
+  const int bs = Table().ButtonSize();
+  Shell().PointerToBar(static_cast<int>(std::lround(Table().ButtonRowLeft() + (6 * bs + 10) / 2.0)), -bs);
+}
 
 void OpponentCutStock(int position) {
   TrapVoid(Loc("Gamectrl:OpponentCutStock", position), [&] {
@@ -65,6 +82,7 @@ bool CutForDeal() {
   return Trap<bool>(Loc("Gamectrl:CutForDeal"), false, [&]() -> bool {
     const double seedAtDeal = Game.SavedSeed;
     const TurnMark mark;
+    ShowTableIfHidden();
     Table().ShowStatusDisplay(kLineCuttingForDeal);
     Game.CutForDealState = 1;
     Table().SetAwaitingStart(true);
@@ -72,8 +90,11 @@ bool CutForDeal() {
     Game.WhoseTurn = kPlayerSide;
     const int pPos = Game.StockSize / 4, oPos = Game.StockSize / 2;
     for (;;) {
+      // The bar takes clicks only while the player is asked to cut.
+      EnableStatusBar(false);
       if (Game.GameNumber % 2 == 0) OpponentCutStock(oPos);
       Table().DrawButtonUp(kBarCutLabel);
+      Shell().AutoMouseToStart();
       SetMousePointer(kPointerNormal);
       ClearMustWait();
       Sound().SpeakOut(0, Sound().GetRandomText(Game.CutForDealState == 1 ? 13 : 14));
@@ -83,8 +104,10 @@ bool CutForDeal() {
         if (App.ShuttingDown || App.ShutdownComplete || mark.RoundChanged()) {
           Game.CutForDealState = 0;
           Table().SetAwaitingStart(false);
+          EnableStatusBar(true);
           return false;
         }
+        EnableStatusBar(true);
         GoDoEvents();
         Game.PointerEventBusy = false;
         platform::YieldBriefly();
@@ -92,6 +115,9 @@ bool CutForDeal() {
       Game.MustWait = true;
       Table().DrawButtonUp(kBarCutLabel);
       SetMousePointer(kPointerWait);
+      // Off the label while the cards are cut, so that it is not pressed twice.
+      PointerToStatusBarRow();
+      EnableStatusBar(false);
       PlayerCutStock(pPos);
       if (Game.GameNumber % 2 == 1) OpponentCutStock(oPos);
       const int p = Valueof(Game.Stock[pPos]), o = Valueof(Game.Stock[oPos]);

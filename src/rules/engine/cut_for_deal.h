@@ -18,5 +18,8 @@ void PlayerCutStock(int position);
 void OpponentCutStock(int position);
 void PlayerCutReturn(int card);
 void OpponentCutReturn(int card);
+// Puts the pointer on the status bar's row just above the start label, as
+// the cut and the start button leave it.
+void PointerToStatusBarRow();
 // The player asks to cut (the cut for deal waits for it).
 void AskToCut();

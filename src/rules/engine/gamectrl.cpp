@@ -7,6 +7,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
 #include "foundation/app/errors.h"
+#include "foundation/app/rule_prompts.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
@@ -49,9 +50,13 @@ void SetPlayStatus(int code) {
   TrapVoid(Loc("Gamectrl:SetPlayStatus", code), [&] {
     Game.PlayStatus = static_cast<PlayStatusCode>(code);
     if (Scoring.AutoPlayActive) return;
+    // A prompt left on the status bar by the move before is withdrawn once the player is asked again.
     if (code == kStatusPlayerThrows) {
       Game.WhoseTurn = kPlayerSide;
+      ErrorMessage(kPromptNone);
     } else if (code == kStatusPlayerActs) {
+      ErrorMessage(kPromptNone);
+      Table().EnableArea(TableArea::kPlayerArea, true);
       const bool marked = Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 ||
                           Game.PlayerSelectedCount != 0 || Scoring.StarterHilited;
       if (marked)

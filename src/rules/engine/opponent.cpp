@@ -255,6 +255,7 @@ bool OpponentThrows(const TurnFrame& frame) {
     SetMousePointer(kPointerNormal);
   } else if (Game.PlayStatus == kStatusPlayerThrows) {
     SetMousePointer(kPointerNormal);
+    Table().EnableSurface("Table", true);
   }
   return true;
 }
@@ -264,6 +265,11 @@ bool OpponentThrows(const TurnFrame& frame) {
 void HaltForAutoStep() {
   if (Scoring.AutoPlayActive && !Scoring.TutorialMode && !Scoring.AutoPlayMode && !Options.DoubleAutoStep) {
     StepEnd();
+    // While AutoStep presses its own start, the pointer waits on the first button of the bar.
+    if (Game.AutoStepStarting) {
+      const int bs = Table().ButtonSize();
+      Shell().PointerToBar(Table().ButtonRowLeft() + 5 + bs / 2, bs / 2);
+    }
     if (Table().ButtonState(0) == 2 && Scoring.AutoPlayPaused) WaitForStepStart();
   }
 }
@@ -465,7 +471,7 @@ void PutOpponentExchanges() {
     } else {
       Table().ShowStatusDisplay(kLinePlayACard);
     }
-    AddScenarioTrack(kOpponentSide, 102, 0);
+    AddScenarioTrack(kOpponentSide, 102, Game.OpponentCribCount);
     DescribeScenarioTrack(Game.PlayerCribCount == 0 ? kTrackKeep : kTrackPause);
   });
 }
@@ -522,6 +528,7 @@ void ExecuteOpponentSequence() {
     if (Game.OppPlayIndex != 0) {
       Table().HideGo();
       OpponentPlayCard();
+      if (Scoring.AutoPlayActive) GoDoEvents();
       DescribeScenarioTrackOnPanel(kTrackKeep);
       return;
     }
@@ -536,6 +543,12 @@ void ExecuteOpponentSequence() {
     if (PlayerHoldsCards() && !Game.PlayerSaidGo) {
       Table().ShowGo(kOpponentSide);
       Sound().SpeakOut(1, "Go");
+      // The claim buttons stand where the marker would: their Go button is drawn afresh.
+      if (Table().SurfaceExists("picScoreButts") && !Table().SurfaceHidden("picScoreButts")) {
+        Table().SetForceButtonRedraw(true);
+        Table().DrawButtonUp(kBarGoButton);
+        Table().SetForceButtonRedraw(false);
+      }
       AddScenarioTrack(kOpponentSide, 103, -1);
       DescribeScenarioTrackOnPanel(kTrackPause);
       return;
@@ -563,6 +576,13 @@ void OpponentPlayCard() {
     const int index = Game.OppPlayIndex;
     if (index < 1 || index > Game.OpponentHandCount || Game.PlayedCount >= kPileSlots) return;
     const CardCode card = Game.OpponentHand[index];
+    // A hand shown face down gives nothing away: the card leaves from the
+    // last card held, and the cards after its own slot close up.
+    int last = 0;
+    for (int k = Game.OpponentHandCount; k >= 1 && last == 0; --k)
+      if (Game.OpponentHand[k] != kEmptySlot) last = k;
+    const bool faceDown = !Options.OpponentFaceUp;
+    const int from = faceDown && last > 0 ? last : index;
     Game.PlayedPile[++Game.PlayedCount] = TaggedCard(card, kOpponentTag);
     const TurnMark mark;
     AddScenarioTrack(kOpponentSide, 103, card);
@@ -571,7 +591,11 @@ void OpponentPlayCard() {
     ++Game.OpponentCardsUsed;
     Game.OpponentLiveCards = static_cast<std::int16_t>(Game.OpponentHandCount - Game.OpponentCardsUsed);
     WaitForSilence();
-    Table().FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], index, true, false);
+    Table().FloatCardToOpponent(Game.PlayedPile[Game.PlayedCount], from, true, false);
+    if (faceDown && index < last) {
+      for (int k = index; k < last; ++k) Game.OpponentHand[k] = Game.OpponentHand[k + 1];
+      Game.OpponentHand[last] = kEmptySlot;
+    }
     if (Game.RoundPhase == kPhasePlay) SortOpponent();
     WaitForSilence();
     Table().ShowOpponent(true);

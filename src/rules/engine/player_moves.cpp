@@ -9,6 +9,7 @@
 #include "rules/engine/deal.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/hand_order.h"
 #include "rules/engine/interim_muggins.h"
 #include "rules/engine/opponent.h"
 #include "rules/engine/peer_messages.h"
@@ -35,6 +36,16 @@ namespace {
 bool PlayerHolds() { return Game.PlayerLiveCards > 0; }
 bool OpponentHolds() { return Game.OpponentLiveCards > 0; }
 bool CountHoldsCards() { return Game.PlayedCount >= Game.CountStart; }
+
+// A hand shown in two groups of which one now holds no card.
+bool SplitGroupEmptied() {
+  const int split = Game.PlayerHandSplit;
+  if (split == -999 || split < 1 || split > kHandSlots) return false;
+  int before = 0, after = 0;
+  for (int k = 1; k <= split; ++k) before += Game.PlayerHand[k] != kEmptySlot;
+  for (int k = split; k <= Game.PlayerHandCount && k <= kHandSlots; ++k) after += Game.PlayerHand[k] != kEmptySlot;
+  return before == 0 || after == 0;
+}
 
 void OpponentPlays() {
   SetPlayStatus(kStatusOpponentActs);
@@ -66,6 +77,9 @@ void PlayerHilite(int position) {
     Game.PlayerMovingCard = 0;
     if (!Scoring.AutoPlayActive) Table().ShowPlayer(true);
     SetPlayStatus(Game.PlayStatus);
+    // The clear button now has a selection to clear.
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().DrawButtonUp(kBarUndoButton);
+    Table().RefreshArea(TableArea::kStatusBar);
   });
 }
 
@@ -112,6 +126,8 @@ void PutPlayerExchanges() {
     int n = 0;
     for (int i = 1; i <= Game.PlayerHandCount && n < 2; ++i)
       if (Game.PlayerSelected[i] && Game.PlayerHand[i] != kEmptySlot) chosen[n++] = i;
+    // The hand takes no clicks while its cards are on the way; drawing it gives them back.
+    Table().EnableArea(TableArea::kPlayerArea, false);
     if (Table().FloatCardVisible() && n == 2 && chosen[1] == Game.PlayerMovingCard) std::swap(chosen[0], chosen[1]);
     for (int k = 0; k < n; ++k) {
       const int pos = chosen[k];
@@ -162,6 +178,7 @@ void PutPlayerExchanges() {
       Table().ShowCrib(false);
       Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
       Table().HideFloatCard();
+      GoDoEvents();
       Game.PlayerHandSplit = -999;
       Table().DrawButtonDown(kBarPlayerScore);
       if (complete) {
@@ -185,11 +202,13 @@ void ExchangePlayerCards() {
     if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) return;
     AddScenarioTrack(kPlayerSide, 102, Game.PlayerCribCount);
     DescribeScenarioTrack(Game.OpponentCribCount != 0 ? kTrackPause : kTrackKeep);
+    Table().RefreshArea(TableArea::kStatusBar);
     const bool complete = Game.PlayerCribCount >= kCribSlots;
     if (!complete) return;
     if (Game.RoundStarter == kPlayerSide) {
       Game.MustWait = true;
       Game.PlayerLastTouched = 0;
+      Shell().AutoMouseToPlayer();
       if (Game.OpponentCribCount < kCribSlots) {
         if (Peer().OnlineGame()) {
           Game.OpponentTask = kTaskThrow;
@@ -308,7 +327,15 @@ void PlayerDiscard() {
     if (sliding) emptySlot();
     if (mark.RoundChanged()) return;
     Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
-    Table().RefreshPlayer();
+    if (SplitGroupEmptied()) {
+      // The card emptied one group of a split hand: the hand is whole again, sorted.
+      UnsplitPlayerHand();
+      SortPlayer(kSortByRank);
+      Table().AdjustPlayerDisplay();
+      Table().ShowPlayer(true);
+    } else {
+      Table().RefreshPlayer();
+    }
     const int count = DiscardPoints();
     // The count is not spoken over the combination it makes, whether that
     // is being pegged now or was pegged ahead.
@@ -430,7 +457,10 @@ void PlayerPassing() {
     Table().ClearPlayerHilites();
     Table().ClearDiscardHilites();
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) {
+      Table().DrawButtonUp(kBarUndoButton);
+      Table().RefreshPegButtons();
+    }
     const int count = DiscardPoints();
     for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
       const CardCode c = Game.PlayerHand[i];

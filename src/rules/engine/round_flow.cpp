@@ -59,6 +59,15 @@ bool DealHandshake(const char* code, bool (*arrived)()) {
   return Peer().OnlineGame();
 }
 
+// Whether a surface of the window takes the pointer's clicks.
+void TakesPointer(const char* surface, bool on) { Table().EnableSurface(surface, on); }
+
+// The pack and the starter take clicks only in the show and a muggins claim.
+void StockTakesNoPointer() {
+  TakesPointer("DeckBox", false);
+  TakesPointer("Upcard", false);
+}
+
 }  // namespace
 
 void NextRoundPhase(bool giveTurn) {
@@ -88,12 +97,14 @@ void NextRoundPhase(bool giveTurn) {
       if (Game.RoundStarter == kPlayerSide) {
         SetPlayStatus(kStatusPlayerThrows);
         Table().ShowStatusDisplay(kLineSelectCrib);
+        TakesPointer("Table", true);
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskThrow;
         OpponentsTurn();
         if (mark.RoundChanged()) return;
       }
+      StockTakesNoPointer();
     } else if (Game.RoundPhase == kPhasePlay) {
       if (Game.RoundStarter == kPlayerSide) {
         ClearMustWait();
@@ -105,6 +116,7 @@ void NextRoundPhase(bool giveTurn) {
         OpponentsTurn();
         if (mark.RoundChanged()) return;
       }
+      StockTakesNoPointer();
       EnsurePlayPhase();
     }
     Table().DrawButtonDown(kBarPlayerScore);
@@ -131,6 +143,9 @@ void ClickButtonToStart() {
     }
     if (!Game.AutoStepStarting) {
       Shell().StartMenusEnabled(true);
+      if (!Scoring.AutoPlayActive) PointerToStatusBarRow();
+      Table().ClearStatusBar();
+      if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
       Table().ShowButtons(0);
     }
     Game.StartedFromButton = true;
@@ -166,10 +181,15 @@ void StartPlaying(bool savedMustWait) {
       if (Game.RoundPhase == kPhaseShow) {
         DoFirstHandPoints();
       } else {
-        if (!OpponentsTurn()) return;
+        if (!OpponentsTurn()) {
+          TakesPointer("picStatusBar", true);
+          return;
+        }
         ClearMustWait();
         if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
         if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+        // The opponent has moved: the pointer goes to the hand for the player's answer.
+        Shell().AutoMouseToPlayer();
       }
     } else {
       Game.RoundStarter = kPlayerSide;
@@ -177,15 +197,21 @@ void StartPlaying(bool savedMustWait) {
       if (Game.RoundPhase == kPhaseThrow) {
         SetPlayStatus(kStatusPlayerThrows);
         Table().ShowStatusDisplay(kLineSelectCrib);
+        TakesPointer("DeckBox", false);
+        TakesPointer("Table", true);
+        Shell().AutoMouseToPlayer();
       } else if (Game.RoundPhase == kPhasePlay) {
         SetPlayStatus(kStatusPlayerActs);
         Table().ShowStatusDisplay(kLinePlayACard);
+        TakesPointer("DeckBox", false);
+        Shell().AutoMouseToPlayer();
       } else {
         DoFirstHandPoints();
       }
       Game.MustWait = savedMustWait;
       ClearMustWait();
     }
+    TakesPointer("picStatusBar", true);
   });
 }
 
@@ -293,6 +319,9 @@ bool ClearPreviousRound(const TurnMark& entry) {
   if (Game.RoundPhase >= kPhasePlay) Table().FlipDeckTop(false, true);
   if (entry.TableChanged()) return false;
   SetPlayStatus(kStatusDealing);
+  // The status bar's summaries of the last pegging start afresh: a pegging
+  // at the same turn of the new round is not added to the old round's.
+  for (int t = 1; t < kScoreKinds; ++t) Scoring.PlayerRecentTypePoints[t] = Scoring.OpponentRecentTypePoints[t] = 0;
   Game.RoundPhase = kPhaseDeal;
   return true;
 }
@@ -324,12 +353,18 @@ bool ClearTableForDeal(const TurnMark& entry, DealRun& run) {
   Table().ClearCrib(2);
   Game.PlayerCribCount = Game.OpponentCribCount = Game.OpponentThrowCount = 0;
   Scoring.HeldPegScenario[0].NumCards = Scoring.HeldPegScenario[0].Spare = 0;
+  Table().DrawButtonDown(kBarOpponentScore);
+  Table().DrawButtonDown(kBarPlayerScore);
+  Table().RefreshArea(TableArea::kStatusBar);
   if (Options.StatusScores) Table().ShowStatusDisplay(kLineShuffling);
   Shell().MouseInhibit(true);
   run.keptSeed = Game.SavedSeed;
+  Table().RefreshArea(TableArea::kDeckBox);
   Table().ClearDiscard(true);
   Table().ClearPlayer(true);
   Table().ClearOpponent();
+  Table().ShowArea(TableArea::kPlayerArea, false);
+  Table().ShowArea(TableArea::kOpponentArea, false);
   Options.OpponentFaceUp = Peer().OnlineGame() ? 0 : Options.ShowOpponentFaceUp;
   Game.StockIndex = 0;
   Game.RoundStarter = kNobody;
@@ -448,6 +483,7 @@ void StartRoundScores() {
   }
   ClearRoundPoints();
   Keeper().TrimRoundScoreLog(0);
+  if (!Options.NoAnimation && !Options.QuickDeal) Table().HideFloatCard();
   if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
 }
 
@@ -512,7 +548,7 @@ void TurnOverDealtHand() {
   const bool turnHand = !Options.NoFlip && !Options.NoAnimation;
   if (turnHand) Table().LiftDealtHand();
   Table().ClearPlayer(false);
-  if (turnHand) Table().ShowArea(TableArea::kPlayerArea, false);
+  Table().ShowArea(TableArea::kPlayerArea, false);
   SortPlayer(kSortByRank);
   Table().ShowOpponent(true);
   if (!AutoPlayStopping() && turnHand) {
@@ -546,6 +582,7 @@ void ShowDealtHands() {
   Game.PlayStatus = kStatusDealComplete;
   Game.NewGamePending = false;
   Table().DrawButtonDown(kBarCountField);
+  Table().RefreshArea(TableArea::kStatusBar);
   if (!Peer().OnlineGame()) EnableDoctorHand(true);
   Game.PlayerLastTouched = 0;
 }

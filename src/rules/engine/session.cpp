@@ -89,6 +89,8 @@ void FinishLoading() {
           ShowMessage("New Duravozo scoreboard created for " + Game.NextPlayerName, 1, "OK", "", "", "", 1, kAppName);
     if (FirstRunHere()) FirstRunOffers();
     if (!Game.ResumedAtStart) Game.StockIndex = 1;
+    // The wait pointer of the start goes.
+    Shell().MouseInhibit(false);
     const QString notice =
         Game.SavedGameNotice.isEmpty() ? QString("Cannot resume game in progress") : Game.SavedGameNotice;
     if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
@@ -96,6 +98,7 @@ void FinishLoading() {
     else if (!Game.SavedGameNotice.isEmpty())
       ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
     KillFile(App.UserFilesFolder + "/cbstart.log");
+    if (Table().SurfaceHidden("Table")) Table().ShowSurface("Table", true);
     if (Options.ShowTipOfTheDay == -999) {
       Options.ShowTipOfTheDay = -1;
       IniWrite(Keeper().PlayerName(), "ShowTipOfTheDay", -1, -999);
@@ -108,11 +111,14 @@ void FinishLoading() {
       }
       Sound().SpeakOut(0, Sound().GetRandomText(24));
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
+      Shell().AutoMouseToPlayer();
       ClearMustWait();
     } else if (Options.AutoStart) {
       Shell().StartMenusEnabled(true);
+      Table().ShowArea(TableArea::kDeckBox, true);
       Table().ShowButtons(0);
       Table().ClearCounters();
+      Table().ShowArea(TableArea::kStatusBar, true);
       Keeper().CheckScoremasts(kMastsAndSheet);
       if (Options.ShowTipOfTheDay) Shell().DisplayTip();
       StartRound(true);
@@ -120,6 +126,8 @@ void FinishLoading() {
     } else {
       if (Options.StatusScores) Keeper().CheckScoremasts(kMastsAndSheet);
       Table().ShowStartButton(true);
+      Table().ShowArea(TableArea::kDeckBox, true);
+      Table().ShowArea(TableArea::kStatusBar, true);
       Keeper().CheckScoremasts(kMastsAndSheet);
       ClearMustWait();
       Table().RedrawDisplay();

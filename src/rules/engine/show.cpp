@@ -22,6 +22,7 @@
 #include "rules/engine/table_view.h"
 #include "rules/engine/turn_guard.h"
 #include "rules/scoring/commentary_track.h"
+#include "rules/scoring/descriptions.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/muggins.h"
 #include "rules/scoring/pegboard.h"
@@ -70,6 +71,10 @@ bool AutoCountPlayer(const ShowMark& mark, bool crib) {
   }
   PegPlayerPoints();
   ConfirmScore();
+  // The points claimed for him are shown when he asked to see them; the
+  // confirmation above leaves them to this.
+  if (!mark.round.RoundChanged() && Options.PlayerShowDetail != 0 && TurnNumber() > 90)
+    DescribePegScenario(kPlayerSide);
   return mark.Holds();
 }
 

@@ -108,6 +108,7 @@ void PrepareAutoPlay() {
   Table().DrawButtonUp(kBarStopLabel);
   Keeper().ResetScoreboard(kResetWithCounters);
   Keeper().ChangePlayers(2);
+  Table().ShowArea(TableArea::kOpponentArea, true);
   run.firstGame = Scoring.AutoPlayFirstGame < 1 ? 1 : Scoring.AutoPlayFirstGame;
   Game.GameNumber = static_cast<std::int16_t>(run.firstGame);
   Game.RoundNumber = 1;
@@ -117,6 +118,8 @@ void PrepareAutoPlay() {
   Table().ShowStatusDisplay(kLineReadyToStart);
   Game.GameStarter = Game.WhoseTurn = kPlayerSide;
   Options.QuickDisplayNow = 0;
+  Table().ShowSurface("picScoresheet", true);
+  Table().ShowSurface("picRules", true);
   Keeper().RedrawScoresheet();
   SetPlayStatus(kept);
 }

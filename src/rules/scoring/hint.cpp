@@ -305,6 +305,9 @@ QString HintText(HintRun& run) {
 // for none.
 int ShowHintBox(const HintRun& run) {
   if (Scoring.AutoPlayActive) return 0;
+  // The pointer comes back after the box to the slot before the first card still held.
+  Game.PlayerLastTouched = static_cast<std::int16_t>(FirstPlayerLiveCard() - 1);
+  App.MessageSpeakVoice = 0;
   if (run.mode == kHintSilent) {
     App.MessageSpeakText = "Hand analysis";
     return 0;

@@ -414,7 +414,7 @@ class GameRecordKeeper final : public RecordKeeper {
   QString SpokenCountText() const override { return Records.SpokenCountText; }
   void SetPlayerName(const QString& name) override { Records.PlayerName = name; }
   void SetReturnTurn(std::int16_t turn) override { Records.ReturnTurn = turn; }
-  void TrimRoundScoreLog(std::int16_t count) override { Records.RoundScoreLogCount = count; }
+  void TrimRoundScoreLog(std::int16_t count) override { ::TrimRoundScoreLog(count); }
   void SetRoundSkill(std::int16_t skill) override { Records.RoundSkill = skill; }
   void NoteScoreboardChanged() override { Records.ScoreboardChanged = true; }
   void SetScoreboardMode(int mode) override { Records.ScoreboardMode = mode; }

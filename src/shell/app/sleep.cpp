@@ -251,3 +251,5 @@ void ResizeCheck() {
     StartMusicAfterSleep(false);
   });
 }
+
+void SetTrayNID() { SetTrayTip(""); }

@@ -35,3 +35,6 @@ bool TrayIconShown();
 // Taskbar" on a desktop that lists no windows becomes the tray (1) when there
 // is one, else -1: the table is not to be minimised at all.
 int EffectiveMinState();
+// The tray entry made ready with the program's own tip; the icon shows only
+// when the window goes to the tray.
+void SetTrayNID();

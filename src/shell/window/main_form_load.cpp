@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
@@ -145,6 +146,8 @@ void GuardedSpeechRecCheck() {
 // it back.
 void RestoreGameInProgress() {
   const QString backup = App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk";
+  // The status-bar buttons are not drawn until the game in progress is known.
+  Layout.StatusBarHeld = true;
   const bool keptGameBack = !Settings.SafeMode && OfferGameKeptForSafeMode(false);
   if (Options.AutoRestore && Settings.SafeMode) {
     NoteSavedGameNotice(SafeModeKeptText(KeepGameAsideForSafeMode()));
@@ -154,6 +157,7 @@ void RestoreGameInProgress() {
     NoteStartupRestore(outcome.result, SavedGameNeedsWord(outcome) ? SavedGameNotResumedText(outcome) : QString(),
                        outcome.turn != kNoTurnSaved ? ResumedFromTurnLine(outcome.turn) : QString());
     if (outcome.resumed) {
+      Layout.StatusBarHeld = false;
       NoteResumedAtStart();
       StartMenusEnabled(true);
       SetPlayStatus(Game.PlayStatus);
@@ -196,6 +200,7 @@ void PrepareFontsAndFolders(platform::PictureBox* statusBar) {
   Layout.HoldDisplay = true;
   ChooseMasterFont(statusBar);
 
+  SetTrayNID();
   InitMuteCheck();
   if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
   // The scoreboard and backup of an empty player name and of the shut-down name.
@@ -405,8 +410,12 @@ void SettleHiddenWindow(MainForm& form) {
   WaitForSilence();
   Logit("Displaying Main Window");
   Layout.HoldDisplay = true;
+  // The first tick shows the tool bar when the player has it.
+  if (QToolBar* bar = TheToolbar()) bar->hide();
   if (form.isMaximized()) CheckMainEffect(kEffectBackgroundOnly, -1, -1);
+  Layout.StatusBarHeld = false;
   CheckScoremasts(kMastsAndSheet);
+  Layout.StatusBarHeld = true;
   form.PlaceAtSavedPosition();
 }
 
@@ -451,6 +460,8 @@ void MainForm::Form_Load() {
     CheckInstallOK();
     if (App.ShutdownComplete) return;
     if (!ShowSplashAndCheckStore()) return;
+    // The height the card-size fitting scales from.
+    Layout.StatusBarHeightExact = picStatusBar->height();
     WriteStartInfo();
     TakeCommandLine();
     SetFirstValues();
@@ -469,6 +480,7 @@ void MainForm::Form_Load() {
     if (App.ShuttingDown) return;
 
     // The closing values; the first tick of Timer2 finishes start-up.
+    Layout.StatusBarHeld = false;
     ApplyPointsGoal();
     if (!Game.ResumedAtStart) {
       AwaitNewGame();

@@ -38,9 +38,11 @@ TEST_F(HintTest, ThrowAdvice) {
   Game.PlayStatus = kStatusPlayerThrows;
   Game.RoundNumber = 1;
   Hand(Cards({"5C", "5D", "10S", "JH", "2C", "9D"}));
+  Game.PlayerLastTouched = 4;
   answers = {2};  // "No Thanks"
   DoHint(kHintShown);
   ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(Game.PlayerLastTouched, 0) << "after the box the pointer comes back before the first card";
   EXPECT_TRUE(boxes[0].startsWith("Duravozo Hint|You could discard the "));
   EXPECT_TRUE(Text().contains(" and ")) << Text().toStdString();
   EXPECT_TRUE(Text().contains("\r\n\r\nThis would retain ")) << Text().toStdString();

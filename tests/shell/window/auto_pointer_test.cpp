@@ -1,0 +1,171 @@
+// Where the game puts the pointer by itself and what the status bar shows
+// around a deal: the cut for deal, the start label, the hand after the deal,
+// the prompts withdrawn when the player is asked again, and the summaries of
+// the last pegging after a new deal.
+
+#include <QCursor>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/rule_prompts.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "records/records_state.h"
+#include "records/score_log.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/round_flow.h"
+#include "rules/scoring/pegging.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/display/display_state.h"
+#include "table/display/status_bar.h"
+#include "table/display/status_pointer.h"
+#include "tests/shell/window/pointer_scene.h"
+
+namespace {
+
+class AutoPointer : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    // The pointer is placed by the deal's own moves only.
+    Options.AutoMouse = 0;
+    Options.NewGameDealCut = 0;
+    QCursor::setPos(3, 3);
+  }
+  QPoint OnBar(int x, int y) const { return form->picStatusBar->mapToGlobal(QPoint(x, y)); }
+  // The middle of the start label.
+  QPoint StartLabel() const {
+    const int bs = Layout.ButtonSize;
+    return OnBar(Layout.ButtonRowLeft + (6 * bs + 10) / 2, bs / 2);
+  }
+  // Where the start and the cut leave the pointer: one button above the label.
+  QPoint AboveStartLabel() const {
+    const int bs = Layout.ButtonSize;
+    return OnBar(Layout.ButtonRowLeft + (6 * bs + 10) / 2, -bs);
+  }
+  // The hand's slot before the first card, where the pointer waits for the player's move.
+  QPoint BeforeTheHand() const {
+    return form->Client->mapToGlobal(QPoint(
+        form->PlayerArea->x() + Layout.PlayerSpreadLeft - Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+        form->PlayerArea->y() + form->PlayerArea->height() / 2));
+  }
+  static bool Near(QPoint a, QPoint b) { return (a - b).manhattanLength() <= 1; }
+};
+
+TEST_F(AutoPointer, TheCutForDealShowsTheTableAndMovesThePointerToTheLabelAndOff) {
+  Options.NewGameDealCut = -1;
+  Options.AutoStart = -1;
+  form->Table->hide();
+  QTimer clicker;
+  QPoint whenAsked;
+  int clicks = 0, ticks = 0;
+  bool tableShownWhenAsked = false;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (++ticks > 1000) {
+      App.ShuttingDown = true;
+      return;
+    }
+    const bool asked = Game.CutForDealState == 1 || Game.CutForDealState == 3;
+    if (!asked || !Layout.AwaitingStart || !form->picStatusBar->isEnabled()) return;
+    whenAsked = QCursor::pos();
+    tableShownWhenAsked = form->Table->isVisible();
+    if (ClickStatus(998) || ClickStatus(995)) ++clicks;
+  });
+  clicker.start(10);
+  NewDeal();
+  clicker.stop();
+  ASSERT_GE(clicks, 1);
+  EXPECT_FALSE(App.ShuttingDown);
+  EXPECT_TRUE(tableShownWhenAsked) << "a hidden table is shown for the cut";
+  EXPECT_TRUE(Near(whenAsked, StartLabel())) << "on the Cut label while the player is asked";
+  EXPECT_TRUE(Near(QCursor::pos(), AboveStartLabel())) << "off the label once he has cut";
+  EXPECT_TRUE(form->picStatusBar->isEnabled()) << "the bar takes clicks again in the round";
+  EXPECT_EQ(Game.CutForDealState, 0);
+}
+
+TEST_F(AutoPointer, TheStartLabelLeavesThePointerAboveIt) {
+  Game.NewGamePending = true;
+  ShowStartButton(false);
+  ASSERT_TRUE(Layout.AwaitingStart);
+  ASSERT_TRUE(ClickStatus(998));
+  QTest::qWait(1);
+  EXPECT_GE(Game.RoundPhase, kPhaseThrow) << "the deal ran";
+  EXPECT_FALSE(Layout.AwaitingStart);
+  EXPECT_TRUE(Near(QCursor::pos(), AboveStartLabel()));
+}
+
+TEST_F(AutoPointer, AfterTheDealThePointerWaitsBeforeTheHand) {
+  // Whoever starts the round, the pointer ends at the hand for the player's first move.
+  for (SideCode starter : {kPlayerSide, kOpponentSide}) {
+    SCOPED_TRACE(starter == kPlayerSide ? "the player starts" : "the computer starts");
+    Options.AutoMouse = -1;
+    Game.GameNumber = 1;
+    Game.RoundNumber = 1;
+    Game.GameStarter = starter;
+    StackDeal({Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)},
+              {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)});
+    QCursor::setPos(3, 3);
+    ASSERT_TRUE(DealAtTheStartLabel());
+    QTest::qWait(1);
+    ASSERT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+    EXPECT_EQ(Game.PlayerCribCount, 0);
+    EXPECT_EQ(Game.OpponentCribCount > 0, starter == kOpponentSide) << "the computer throws first when it starts";
+    EXPECT_TRUE(Near(QCursor::pos(), BeforeTheHand()));
+  }
+}
+
+TEST_F(AutoPointer, APromptOnTheStatusBarGoesWhenThePlayerIsAskedAgain) {
+  Options.NoErrorDialogs = -1;
+  for (PlayStatusCode status : {kStatusPlayerThrows, kStatusPlayerActs}) {
+    SCOPED_TRACE(status);
+    status == kStatusPlayerThrows ? Throwing() : Playing({});
+    SetPlayStatus(kStatusOpponentActs);
+    ErrorMessage(kPromptWaitYourTurn);
+    ASSERT_EQ(Layout.StatusOverride, "Wait for your turn.");
+    // The opponent has moved: the player is asked again, and the same
+    // prompt, should it come again, is a new one that rings the bell.
+    SetPlayStatus(status);
+    EXPECT_TRUE(Layout.StatusOverride.isEmpty());
+    EXPECT_EQ(App.LastPromptCode, 0);
+  }
+}
+
+TEST_F(AutoPointer, ANewDealStartsTheSummariesAndTheSpokenCountAfresh) {
+  // The last round: the player pegged a fifteen at the third card and was
+  // counting his hand when the round was dealt again.
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayedCount = 3;
+  // Both hands hold cards: no point for the last card goes with the fifteen.
+  auto pegFifteen = [] {
+    Game.PlayerLiveCards = Game.OpponentLiveCards = 2;
+    ScoreItem& item = Scoring.PegScenario[++Scoring.PegScenarioCount];
+    item = ScoreItem{};
+    item.Side = kPlayerSide;
+    item.Kind = kScoreFifteen;
+    item.NumCards = 2;
+    item.Card(1) = Card(1, 5);
+    item.Card(2) = Card(2, 10);
+    item.Points = 2;
+    Scoring.PegScores[kScoreFifteen] = 2;
+    PegPlayerPoints();
+  };
+  pegFifteen();
+  ASSERT_EQ(Scoring.PlayerRecentScore, "3:F2");
+  Game.RoundPhase = kPhaseShow;
+  SpokenScore(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Card(1, 5), 2);
+
+  StackDeal({Card(1, 1), Card(2, 1), Card(1, 2), Card(2, 2), Card(1, 13), Card(2, 13)},
+            {Card(1, 3), Card(2, 3), Card(1, 4), Card(2, 4), Card(1, 5), Card(2, 5)});
+  ASSERT_TRUE(DealAtTheStartLabel());
+  Game.RoundPhase = kPhaseShow;
+  EXPECT_EQ(SpokenScore(kPlayerSide, kTurnPlayerHand, kScoreFifteen, Card(1, 5), 2), "Fifteen 2,")
+      << "the new round's count starts afresh";
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayedCount = 3;
+  pegFifteen();
+  EXPECT_EQ(Scoring.PlayerRecentScore, "3:F2") << "not added to the last round's";
+}
+
+}  // namespace
