@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/core/process_end.h"
 #include "platform/core/registry_store.h"
 #include "online/addresses.h"
 #include "online/online_state.h"
@@ -74,6 +76,9 @@ const char* Name(Ending e) {
 constexpr int kParallel = 2;
 // A copy whose session has not ended and been checked by then has hung.
 constexpr int kCopySeconds = 10;
+// A game that has said nothing for this long after its receipt waits for
+// the partner.
+constexpr int kQuietMs = 1500;
 constexpr int kMeetMs = 20000;
 constexpr int kTwoGamesMs = 240000;
 
@@ -271,7 +276,7 @@ class LeavingAtEveryMessage : public GameTest {
   void PassOn();
   void Fork(int k, const Cut& m);
   void EndAfter(const Cut& m);
-  void EndNow();
+  void EndNow(const QByteArray& first);
   [[noreturn]] void FinishCopy();
   void Reap(bool all);
 
@@ -298,6 +303,8 @@ class LeavingAtEveryMessage : public GameTest {
   Ending ending = Ending::kLeaves;
   Cut endAfter;
   bool endSent = false, firstDealMade = false;
+  bool atWait = false, taken = false, confirmed = false;
+  int ended = -1;
   QElapsedTimer copyClock;
 };
 
@@ -324,9 +331,34 @@ void LeavingAtEveryMessage::FromGame() {
     return;
   }
   fromGame += chunk;
-  if (!endSent && endAfter.numbered &&
-      fromGame.contains("%xR=" + QByteArray::number(endAfter.digit) + "\r\n"))
-    EndNow();
+  if (endSent || !endAfter.numbered) return;
+  if (!taken) {
+    const int at = fromGame.indexOf("%xR=" + QByteArray::number(endAfter.digit) + "\r\n");
+    if (at < 0) return;
+    taken = true;
+    if (!atWait) {
+      EndNow({});
+      return;
+    }
+    // As the partner's link does, the receipt is confirmed at once; the
+    // partner then leaves at the game's next waiting point: when its next
+    // message comes (it waits for the receipt), or when it has nothing more
+    // to say (it waits for the partner).
+    if (levelFour) toGame->write(WireMessage(kMsgConfirm, endAfter.digit, QByteArray::number(endAfter.digit)));
+    confirmed = true;
+    fromGame.remove(0, at + 4);
+    QTimer::singleShot(kQuietMs, [this] {
+      if (!endSent) EndNow({});
+    });
+  }
+  static const QRegularExpression next("~M8/([1-9])%([A-Za-z]{2})=");
+  for (auto it = next.globalMatch(fromGame); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(2) == "xR" || m.captured(2) == "xZ") continue;
+    const QByteArray g = m.captured(1).toLatin1();
+    EndNow(WireMessage(kMsgReceipt, g.toInt(), g));
+    return;
+  }
 }
 
 void LeavingAtEveryMessage::FromOther() {
@@ -388,8 +420,15 @@ void LeavingAtEveryMessage::PassOn() {
 }
 
 void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
+  // The three ends and the two moments take turns along the messages.
   const Ending e = static_cast<Ending>(k % 3);
-  const QString name = QString("k=%1 (%2 %3), ended by %4").arg(k).arg(QString(m.code)).arg(m.digit).arg(Name(e));
+  const bool wait = (k / 3) % 2 == 1 && m.numbered;
+  const QString name = QString("k=%1 (%2 %3), ended by %4 %5")
+                           .arg(k)
+                           .arg(QString(m.code))
+                           .arg(m.digit)
+                           .arg(Name(e))
+                           .arg(wait ? "at the game's next waiting point" : "at once");
   std::cout.flush();
   std::cerr.flush();
   const pid_t pid = fork();
@@ -406,8 +445,15 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
   copy = true;
   copyCase = name;
   ending = e;
+  atWait = wait;
   copyClock.start();
   alarm(kCopySeconds + 5);
+  // The copy never gets back to the test's frame: should the game end the
+  // program, that is its verdict.
+  platform::SetProcessEnder([this](int code) {
+    ended = code;
+    FinishCopy();
+  });
   firstDealMade = Online.FirstDealMade;
   // Files of its own: what this session writes is no other copy's.
   const QString own = root() + "/copy" + QString::number(k);
@@ -437,14 +483,14 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
 // when its receipt is back, before them at once.
 void LeavingAtEveryMessage::EndAfter(const Cut& m) {
   endAfter = m;
-  if (!m.numbered) EndNow();
+  if (!m.numbered) EndNow({});
 }
 
-void LeavingAtEveryMessage::EndNow() {
+void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
   endSent = true;
   const int next = endAfter.numbered ? endAfter.digit % 9 + 1 : 0;
-  QByteArray bytes;
-  if (endAfter.numbered && levelFour)  // the receipt is confirmed first
+  QByteArray bytes = first;
+  if (endAfter.numbered && levelFour && !confirmed)  // the receipt is confirmed first
     bytes += WireMessage(kMsgConfirm, endAfter.digit, QByteArray::number(endAfter.digit));
   if (ending == Ending::kLeaves)
     bytes += endAfter.numbered ? WireMessage(kMsgLeaving, next, "OK") : QByteArray("~M8/EX=OK");
@@ -459,7 +505,7 @@ void LeavingAtEveryMessage::EndNow() {
 // A copy's verdict, once its session is over and nothing of it is under way.
 void LeavingAtEveryMessage::FinishCopy() {
   QStringList wrong;
-  if (SessionOver()) {
+  if (ended < 0 && SessionOver()) {
     const DrawnTable now = DrawnNow(*form);
     if (readAll(GameBackupPath(1)) != keptGame) wrong << "the saved game on disk (player.cbk) changed";
     if (readAll(ScoreboardPath(Records.PlayerName)) != keptScores) wrong << "the scoreboard on disk changed";
@@ -471,14 +517,18 @@ void LeavingAtEveryMessage::FinishCopy() {
     // (A session that ends before its first deal has set nothing aside.)
     const int told = messages.filter("Your offline game has been restored.").size();
     if (told > 1 || (firstDealMade && told != 1)) wrong << QString("told of the restored game %1 times").arg(told);
+  } else if (ended >= 0) {
+    wrong << QString("the game ended the program (code %1)").arg(ended);
   } else if (!endSent) {
     wrong << "the game did not answer the message with its receipt";
   } else {
     wrong << "the session did not end";
   }
   QString line = copyCase + ": " + (wrong.isEmpty() ? "exact" : wrong.join("; "));
-  if (!wrong.isEmpty())
+  if (!wrong.isEmpty()) {
     line += " | " + messages.mid(std::max<qsizetype>(0, messages.size() - 6)).join(" / ").replace("\r\n", " ");
+    if (!systemBoxes.isEmpty()) line += " | system boxes: " + systemBoxes.join(" / ").replace("\r\n", " ");
+  }
   line = line.replace('\n', ' ') + "\n";
   const int fd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
   const QByteArray bytes = line.toUtf8();
