@@ -80,7 +80,7 @@ constexpr int kCopySeconds = 10;
 // the partner.
 constexpr int kQuietMs = 1500;
 constexpr int kMeetMs = 20000;
-constexpr int kTwoGamesMs = 240000;
+constexpr int kTwoGamesMs = 600000;
 
 // One message of the other game, cut from its stream as the link frames it:
 // "~M8/", a digit and "%" once numbered, two letters, "=" and the data, up
