@@ -1,16 +1,19 @@
 // The partner leaves at every point of two whole online games: a raw peer
 // stands between this game and another copy of the game (the test program
 // of tests/online started as the host or guest of its online_game_test.cpp,
-// playing with its online AutoPilot), passes every byte on, and counts the other game's data
-// messages as the link's rules frame them. Before it passes on the k-th, the
-// test process forks: the copy takes a connection of its own to this game
-// under the same socket, passes on message k, and ends the session there as
-// a peer can: its "EX", a closed socket, or a message that is not well
-// formed. The original goes on with the game to the next k. Each copy then
-// looks, once the session is over and control is back at the top, whether
-// the player's own game that the session set aside came back exactly: the
-// saved game and the scoreboard on disk (as they were, and saved again),
-// and the table as drawn, surface by surface.
+// playing with its online AutoPilot), passes every byte on, and counts the
+// other game's data messages as the link's rules frame them. Before it
+// passes on the k-th, the test process forks: the copy takes a connection
+// of its own to this game under the same socket, passes on message k, and
+// ends the session there as a peer can: its "EX" (and the link closed), a
+// closed socket, or a message that is not well formed; at once once the
+// game has taken the message, or at the game's next waiting point. The
+// original goes on with the game to the next k. Each copy then looks, once
+// the session is over and control is back at the top, whether the player's
+// own game that the session set aside came back exactly: the saved game and
+// the scoreboard on disk (as they were, and saved again), and the table as
+// drawn, surface by surface. The games are new deals at every run, so a
+// failing k names the message it followed.
 
 #include <fcntl.h>
 #include <netinet/in.h>
