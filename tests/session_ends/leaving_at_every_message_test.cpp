@@ -83,7 +83,7 @@ constexpr int kCopySeconds = 10;
 // the partner.
 constexpr int kQuietMs = 1500;
 constexpr int kMeetMs = 20000;
-constexpr int kTwoGamesMs = 600000;
+constexpr int kSilentMs = 30000;
 
 // One message of the other game, cut from its stream as the link frames it:
 // "~M8/", a digit and "%" once numbered, two letters, "=" and the data, up
@@ -288,6 +288,7 @@ class LeavingAtEveryMessage : public GameTest {
   DrawnTable keptTable;
 
   QTcpServer server;
+  QTimer silence;
   QPointer<QTcpSocket> toGame, toOther;
   QByteArray fromOther, fromGame, forOther;
   QList<Cut> queue;
@@ -367,6 +368,7 @@ void LeavingAtEveryMessage::FromGame() {
 void LeavingAtEveryMessage::FromOther() {
   if (copy) return;
   fromOther += toOther->readAll();
+  if (silence.isActive()) silence.start(kSilentMs);
   if (!forOther.isEmpty()) {
     toOther->write(forOther);
     forOther.clear();
@@ -621,6 +623,24 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
   }
   ASSERT_TRUE(other.waitForStarted(10000));
 
+  // Should the two games stall (the other game silent for long: at the
+  // numbered levels it repeats an unanswered message within seconds), the
+  // raw peer drops both links: the waits inside the game's steps then end,
+  // and the loop below is reached again.
+  bool stalled = false;
+  silence.setSingleShot(true);
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    if (copy || gamesOver >= 2) return;
+    stalled = true;
+    counting = false;
+    faults << QString("the games stalled after message %1 of the other game (%2)")
+                  .arg(count)
+                  .arg(messages.mid(std::max<qsizetype>(0, messages.size() - 3)).join(" / ").replace("\r\n", " "));
+    if (toOther) toOther->abort();
+    if (toGame) toGame->abort();
+  });
+  silence.start(kSilentMs);
+
   // The top of the program: the player's moves start here (the AutoPilot's
   // loop, or the hint's automatic move one at a time), and here each copy
   // looks at what its session left.
@@ -643,7 +663,7 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
       if (Online.OnlineGame) IPLinkPrepareDrop(false);
     }
     if (left && !Online.OnlineGame && Online.OnlineRole == 0) break;
-    if (clock.elapsed() > kTwoGamesMs) break;
+    if (stalled && SessionOver()) break;
     if (!Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
       usleep(200);
       continue;
@@ -655,6 +675,7 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
     }
   }
   if (copy) FinishCopy();  // its time is up: the verdict says what stands
+  silence.stop();
   counting = false;
   if (toOther) toOther->disconnectFromHost();
   other.waitForFinished(20000);
