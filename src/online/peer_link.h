@@ -51,9 +51,13 @@ struct PeerFrame {
   QString data;
 };
 // Reads one whole message (without its terminator) into f: "~M8/", an
-// optional digit and "%", two letters, "=" and printable data. False for
-// anything else.
+// optional digit and "%", two letters, "=" and printable UTF-8 data (a chat
+// line's data is read leniently, as ChatLineFromWire). False for anything
+// else.
 bool ParsePeerFrame(const QByteArray& text, PeerFrame& f);
+// The text of a chat line as its bytes came: UTF-8 where they are valid
+// UTF-8, else one byte a character; without control characters.
+QString ChatLineFromWire(const QByteArray& bytes);
 
 // A host listens on port; false (after "Initialization Failed") when it cannot.
 bool IPListen(int port);

@@ -3,6 +3,8 @@
 // and checked, the sequence rules decide whether it is new, a repeat or out
 // of order, and the new ones go to the dispatcher one at a time.
 
+#include <QStringDecoder>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -146,6 +148,22 @@ bool readQueued = false;
 
 }  // namespace
 
+QString ChatLineFromWire(const QByteArray& bytes) {
+  // Another build, or another program of the partner's, may write its text
+  // one byte a character in its code page: a line that is no UTF-8 is read
+  // so, and the accented letters of the common code pages still show.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  // A tab, a line end, an escape or any other control character (C0, DEL
+  // and C1) is dropped, as this game's own chat box drops it.
+  text.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+  });
+  return text;
+}
+
 // "~M8/" [digit "%"] two letters "=" data. False for anything else.
 bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
   if (!text.startsWith("~M8/")) return false;
@@ -162,14 +180,14 @@ bool ParsePeerFrame(const QByteArray& text, PeerFrame& f) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   }
   f.code = QString::fromLatin1(text.mid(at, 2));
+  if (f.code == kMsgChat.code) {
+    // A chat line is the partner's words, not the game's: whatever its bytes,
+    // it is shown and the game goes on.
+    f.data = ChatLineFromWire(text.mid(at + 3)).left(kMaxPeerDataChars);
+    return !f.numbered || f.digit != 0;
+  }
   f.data = QString::fromUtf8(text.mid(at + 3));
   if (f.data.size() > kMaxPeerDataChars) return false;
-  if (f.code == kMsgChat.code) {
-    // A chat line is the partner's words, not the game's: a build that lets
-    // a tab or another control character through loses that character here,
-    // as this game's own chat box would, and the game goes on.
-    f.data.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-  }
   for (const QChar c : f.data)
     if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter) return false;
   // A data message always carries a digit of 1 to 9; only a receipt of a

@@ -18,6 +18,7 @@
 #include "online/session_hooks.h"
 #include "shell/app/layer_services.h"
 #include "shell/window/online_window.h"
+#include "tests/online/link_fixtures.h"
 #include "tests/support/clickable_buttons.h"
 #include "tests/support/test_support.h"
 
@@ -160,4 +161,66 @@ TEST_F(ChatBox, APartnersLineWithControlCharactersIsStrippedAndKeepsTheSession) 
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
     CloseCommForm();
   }
+}
+
+// The partner's program may write its line in UTF-8 or one byte a character
+// in its code page, and may let control characters of either through: each
+// line is shown as the words it holds, without the controls, and the game
+// goes on. The game's other messages are still read strictly: one that is
+// no UTF-8 ends the session as not well formed.
+TEST_F(ChatBox, APartnersLineInAnyEncodingIsShownAsTextAndKeepsTheSession) {
+  const QString emoji = QString::fromUcs4(U"\U0001F600", 1);
+  const struct {
+    const char* name;
+    QByteArray text;  // the line's bytes on the wire
+    QString shown;
+  } cases[] = {
+      {"one byte a character: e acute", "caf\xe9", QString::fromUtf8("café")},
+      {"one byte a character: the byte 0x85", "well\x85" "done", "welldone"},
+      {"one byte a character: C1 controls and letters", "\x9bna\xefve\x85\x80", QString::fromUtf8("naïve")},
+      {"UTF-8: e acute", "caf\xc3\xa9", QString::fromUtf8("café")},
+      {"UTF-8: C1 controls", "a\xc2\x85" "b\xc2\x9b" "c\xc2\x9f", "abc"},
+      {"UTF-8: tab, escape, bell and delete", "gr\xc3\xbc\t\x1b\x07\x7f\xc3\x9f", QString::fromUtf8("grüß")},
+      {"UTF-8: beyond the basic plane", "gg \xf0\x9f\x98\x80", "gg " + emoji},
+      {"UTF-8 and a stray byte: the whole line one byte a character", "\xc3\xa9 \xe9",
+       QString::fromUtf8("Ã© é")},
+      {"a UTF-8 sequence cut short", "caf\xc3", QString::fromUtf8("cafÃ")},
+      {"an overlong UTF-8 form", "a\xc0\xaf" "b", QString::fromUtf8("aÀ¯b")},
+      {"only controls", "\x85\x1b\t", ""},
+  };
+  int digit = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearChatHistory();
+    SetCommFormRunner([&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+    digit = digit % 9 + 1;
+    peer->Send(WireMessage(kMsgChat, digit, c.text));
+    ASSERT_TRUE(peer->PumpUntil([&] { return !ChatHistory().isEmpty() || Online.LinkLost; }))
+        << messages.join(" / ").toStdString();
+    ASSERT_EQ(ChatHistory().size(), 1) << messages.join(" / ").toStdString();
+    EXPECT_EQ(ChatHistory()[0].Kind, kChatReceived);
+    EXPECT_EQ(ChatHistory()[0].Text, c.shown);
+    EXPECT_TRUE(Online.OnlineGame);
+    EXPECT_FALSE(Online.LinkLost);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketConnected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+    CloseCommForm();
+  }
+  // A line of a partner still at the first level, without digit or line end.
+  ClearChatHistory();
+  Online.ProtocolLevel = 0;
+  Online.MessageTerminator = "";
+  SetCommFormRunner([&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+  peer->Send("~M8/CV=caf\xe9");
+  ASSERT_TRUE(peer->PumpUntil([&] { return !ChatHistory().isEmpty() || Online.LinkLost; }));
+  EXPECT_EQ(ChatHistory()[0].Text, QString::fromUtf8("café"));
+  EXPECT_TRUE(Online.OnlineGame);
+  CloseCommForm();
+
+  // Any other message must be UTF-8 without controls.
+  Online.ProtocolLevel = 3;
+  Online.MessageTerminator = "\r\n";
+  peer->Send(WireMessage(kMsgAwaitingMove, digit % 9 + 1, "TRU\xc9"));
+  ASSERT_TRUE(peer->PumpUntil([&] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
+  EXPECT_EQ(messages.filter("sent a message that is not well formed").size(), 1) << messages.join(" / ").toStdString();
 }

@@ -20,6 +20,16 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 
+// The other game process of online_game_test.cpp: its guest connects to
+// the port in kGuestOfPortVariable, its host listens on the one in
+// kHostOnPortVariable (and says "LISTENING"); kTestSideVariable says what it
+// does besides playing with its AutoPilot ("keep": it has a game of its own
+// set aside; "leave": it leaves the moment its game has ended; anything
+// else: it plays on until the session ends).
+inline constexpr const char* kGuestOfPortVariable = "DURAVOZO_TEST_GAME_PORT";
+inline constexpr const char* kHostOnPortVariable = "DURAVOZO_TEST_HOST_PORT";
+inline constexpr const char* kTestSideVariable = "DURAVOZO_TEST_SIDE";
+
 // A numbered message of a peer at level 3 or 4 as it goes on the wire, built
 // here to the letter of the link rather than by the framing under test.
 inline QByteArray WireMessage(const PeerCode& code, int digit, const QByteArray& data) {

@@ -42,12 +42,9 @@
 
 namespace {
 
-constexpr const char* kPortVariable = "DURAVOZO_TEST_GAME_PORT";
-constexpr const char* kHostPortVariable = "DURAVOZO_TEST_HOST_PORT";
-// What the other process's side does besides playing: "keep" (it has a game
-// of its own in progress, saved, which the session puts aside) and "leave"
-// (it leaves the session the moment its game has ended).
-constexpr const char* kSideVariable = "DURAVOZO_TEST_SIDE";
+constexpr const char* kPortVariable = kGuestOfPortVariable;
+constexpr const char* kHostPortVariable = kHostOnPortVariable;
+constexpr const char* kSideVariable = kTestSideVariable;
 // For measuring: the loss rate and the seed of the lossy whole sessions
 // (the tests' own rate keeps their run short on a loaded machine).
 constexpr const char* kLossRateVariable = "DURAVOZO_TEST_LOSS_RATE";

@@ -1,0 +1,699 @@
+// The partner leaves at every point of two whole online games: a raw peer
+// stands between this game and another copy of the game (the test program
+// of tests/online started as the host or guest of its online_game_test.cpp,
+// playing with its online AutoPilot), passes every byte on, and counts the
+// other game's data messages as the link's rules frame them. Before it
+// passes on the k-th, the test process forks: the copy takes a connection
+// of its own to this game under the same socket, passes on message k, and
+// ends the session there as a peer can: its "EX" (and the link closed), a
+// closed socket, or a message that is not well formed; at once once the
+// game has taken the message, or at the game's next waiting point. The
+// original goes on with the game to the next k. Each copy then looks, once
+// the session is over and control is back at the top, whether the player's
+// own game that the session set aside came back exactly: the saved game and
+// the scoreboard on disk (as they were, and saved again), and the table as
+// drawn, surface by surface. The games are new deals at every run, so a
+// failing k names the message it followed.
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <iostream>
+#include <map>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
+#include "online/addresses.h"
+#include "online/online_state.h"
+#include "online/peer_events.h"
+#include "online/peer_link.h"
+#include "online/session_end.h"
+#include "online/session_hooks.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
+#include "rules/scoring/autoplay.h"
+#include "rules/scoring/commentary_track.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/layer_services.h"
+#include "shell/commands/game_commands.h"
+#include "shell/window/main_form.h"
+#include "table/display/redraw.h"
+#include "table/display/status_layout.h"
+#include "table/display/table_layout.h"
+#include "tests/online/kept_game_fixtures.h"
+#include "tests/online/link_fixtures.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+enum class Ending { kLeaves, kCloses, kBreaks };
+const char* Name(Ending e) {
+  return e == Ending::kLeaves ? "its EX" : e == Ending::kCloses ? "a closed socket" : "a malformed message";
+}
+
+// Copies of the test process running at once: the machine has two cores.
+constexpr int kParallel = 2;
+// A copy whose session has not ended and been checked by then has hung.
+constexpr int kCopySeconds = 10;
+// A game that has said nothing for this long after its receipt waits for
+// the partner.
+constexpr int kQuietMs = 1500;
+constexpr int kMeetMs = 20000;
+constexpr int kSilentMs = 30000;
+
+// One message of the other game, cut from its stream as the link frames it:
+// "~M8/", a digit and "%" once numbered, two letters, "=" and the data, up
+// to its CR LF or to the next marker; an unnumbered one has no end of its
+// own, so it runs to the end of what has come.
+struct Cut {
+  QByteArray bytes;
+  QByteArray code;
+  bool numbered = false;
+  int digit = 0;
+};
+
+bool CutMessage(QByteArray& stream, Cut& m) {
+  if (stream.isEmpty()) return false;
+  if (!stream.startsWith("~M8/")) {
+    // The rest of an unnumbered message cut short by the transport.
+    const int next = stream.indexOf("~M8/");
+    m = {};
+    m.bytes = next < 0 ? stream : stream.left(next);
+    stream.remove(0, m.bytes.size());
+    return true;
+  }
+  const int next = stream.indexOf("~M8", 3);
+  const int crlf = stream.indexOf("\r\n");
+  const bool numbered = stream.size() > 5 && stream[5] == '%';
+  int end = 0;
+  if (crlf >= 0 && (next < 0 || crlf < next))
+    end = crlf + 2;
+  else if (next >= 0)
+    end = next;
+  else if (stream.size() > 8 && !numbered)
+    end = stream.size();
+  else
+    return false;
+  m.bytes = stream.left(end);
+  m.numbered = numbered;
+  m.digit = numbered ? stream[4] - '0' : 0;
+  m.code = stream.mid(numbered ? 6 : 4, 2);
+  stream.remove(0, end);
+  return true;
+}
+
+int FdFor(QTcpSocket* s) { return static_cast<int>(s->socketDescriptor()); }
+
+// The descriptor of this game's own end of the connection whose other end
+// is the raw peer's socket.
+int GameEndOf(QTcpSocket* peerEnd) {
+  for (int fd = 3; fd < 4096; ++fd) {
+    sockaddr_in local{}, remote{};
+    socklen_t n1 = sizeof local, n2 = sizeof remote;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n1) != 0 || local.sin_family != AF_INET) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &n2) != 0) continue;
+    if (ntohs(local.sin_port) == peerEnd->peerPort() && ntohs(remote.sin_port) == peerEnd->localPort()) return fd;
+  }
+  return -1;
+}
+
+// A fresh loopback connection: its two ends.
+bool LoopbackPair(int& a, int& b) {
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(server, 1) != 0 ||
+      getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    return false;
+  a = socket(AF_INET, SOCK_STREAM, 0);
+  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), len) != 0) return false;
+  b = accept(server, nullptr, nullptr);
+  close(server);
+  return b >= 0;
+}
+
+// The surfaces of the table, by name, as drawn.
+QStringList TableParts() {
+  return {"Table",   "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
+          "Pegboard", "picScoresheet", "picRules",   "picStatusBar", "picScoreButts"};
+}
+
+struct DrawnTable {
+  QByteArray deal;
+  std::map<QString, QImage> pictures;
+  std::map<QString, QRect> places;
+  std::map<QString, bool> shown;
+};
+
+DrawnTable DrawnNow(MainForm& form) {
+  QCoreApplication::processEvents();
+  DrawnTable t;
+  t.deal = DealBytes();
+  for (const QString& name : TableParts()) {
+    auto* w = form.findChild<QWidget*>(name);
+    if (!w) continue;
+    t.places[name] = w->geometry();
+    t.shown[name] = w->isVisible();
+    t.pictures[name] = w->grab().toImage();
+  }
+  return t;
+}
+
+// What differs between two drawn tables, part by part.
+QStringList Differences(const DrawnTable& before, const DrawnTable& after) {
+  QStringList out;
+  if (before.deal != after.deal) out << "the deal (hands, pile, stock, scores)";
+  for (const auto& [name, picture] : before.pictures) {
+    if (before.shown.at(name) != after.shown.at(name))
+      out << name + (after.shown.at(name) ? " shown" : " hidden");
+    else if (before.places.at(name) != after.places.at(name))
+      out << QString("%1 moved from %2,%3 %4x%5 to %6,%7 %8x%9")
+                 .arg(name)
+                 .arg(before.places.at(name).x())
+                 .arg(before.places.at(name).y())
+                 .arg(before.places.at(name).width())
+                 .arg(before.places.at(name).height())
+                 .arg(after.places.at(name).x())
+                 .arg(after.places.at(name).y())
+                 .arg(after.places.at(name).width())
+                 .arg(after.places.at(name).height());
+    else if (before.shown.at(name) && picture != after.pictures.at(name))
+      out << name + " drawn differently";
+  }
+  return out;
+}
+
+}  // namespace
+
+// The program that plays the other game: the online tests' own.
+QString OtherGameProgram() { return QCoreApplication::applicationDirPath() + "/test_online"; }
+
+// The session is over: no online game, and this side offline, or a host
+// whose guest has gone before the game and that waits for the next one.
+bool SessionOver() {
+  return !Online.OnlineGame &&
+         (Online.OnlineRole == 0 || (Online.HostWaiting && PeerSocketStateNow() == kSocketListening));
+}
+
+class LeavingAtEveryMessage : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetLanProbe([] { return false; });
+    SetEndRoundResponder([](const QString&, const QString&) { return kEndRoundOk; });
+    Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = -1;
+    Options.QuickDisplay = Options.QuickDisplayNow = -1;
+    Options.AutoPlaySpeed = 0;
+    Options.AutoRestore = -1;
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      // The player accepts the guest and is ready to deal; every other box
+      // takes its default (another game, the hint carried out).
+      if (title == "Duravozo - Guest Acceptance") return 3;
+      if (title == "Duravozo - Online") return 2;
+      return 0;
+    });
+  }
+  void TearDown() override {
+    SetScenarioTrackObserver({});
+    SetEndRoundResponder({});
+    SetLanProbe({});
+    SetOnlineSessionHooks(nullptr);
+    SetTheMainForm(nullptr);
+    form.reset();
+    delete toGame;
+    delete toOther;
+    GameTest::TearDown();
+  }
+
+  // A game of the player's in the middle of its play, saved and drawn on a
+  // real table: the session sets it aside.
+  void KeepAGameInPlay() {
+    InstallOnlineWindowServices();
+    form = std::make_unique<MainForm>();
+    SetTheMainForm(form.get());
+    LayStandardTable(*form, 800, 600);
+    LayAGameInPlay();
+    WriteBackup(1);
+    SaveScoreboard(1);
+    keptGame = readAll(GameBackupPath(1));
+    keptScores = readAll(ScoreboardPath(Records.PlayerName));
+    AdjustTableLayout();
+    SetButtonPositions();
+    RedrawDisplay();
+    keptTable = DrawnNow(*form);
+  }
+
+  void Run(int role, bool autopilot);
+
+  // The raw peer.
+  void Accepted(QTcpSocket* socket, bool isGame);
+  void FromOther();
+  void FromGame();
+  void PassOn();
+  void Fork(int k, const Cut& m);
+  void EndAfter(const Cut& m);
+  void EndNow(const QByteArray& first);
+  [[noreturn]] void FinishCopy();
+  void Reap(bool all);
+
+  std::unique_ptr<MainForm> form;
+  QByteArray keptGame, keptScores;
+  DrawnTable keptTable;
+
+  QTcpServer server;
+  QTimer silence;
+  QPointer<QTcpSocket> toGame, toOther;
+  QByteArray fromOther, fromGame, forOther;
+  QList<Cut> queue;
+  int count = 0, lastDigit = -1, gameEnd = -1;
+  bool levelFour = false, counting = true, passScheduled = false;
+  int gamesOver = 0;
+
+  // The copies.
+  QString resultsPath;
+  std::map<pid_t, QString> copies;
+  QStringList faults;
+
+  // In a copy: the case, and its end.
+  bool copy = false;
+  QString copyCase;
+  Ending ending = Ending::kLeaves;
+  Cut endAfter;
+  bool endSent = false, firstDealMade = false;
+  bool atWait = false, taken = false, confirmed = false;
+  int ended = -1;
+  QElapsedTimer copyClock;
+};
+
+void LeavingAtEveryMessage::Accepted(QTcpSocket* socket, bool isGame) {
+  if (isGame) {
+    toGame = socket;
+    QObject::connect(socket, &QTcpSocket::readyRead, [this] { FromGame(); });
+  } else {
+    toOther = socket;
+    QObject::connect(socket, &QTcpSocket::readyRead, [this] { FromOther(); });
+  }
+  PassOn();
+}
+
+// The game's bytes go to the other game as they come; a copy watches them
+// for the receipt of the message it passed on.
+void LeavingAtEveryMessage::FromGame() {
+  const QByteArray chunk = toGame->readAll();
+  if (!copy) {
+    if (toOther && toOther->state() == QAbstractSocket::ConnectedState)
+      toOther->write(chunk);
+    else
+      forOther += chunk;
+    return;
+  }
+  fromGame += chunk;
+  if (endSent || !endAfter.numbered) return;
+  if (!taken) {
+    const int at = fromGame.indexOf("%xR=" + QByteArray::number(endAfter.digit) + "\r\n");
+    if (at < 0) return;
+    taken = true;
+    if (!atWait) {
+      EndNow({});
+      return;
+    }
+    // As the partner's link does, the receipt is confirmed at once; the
+    // partner then leaves at the game's next waiting point: when its next
+    // message comes (it waits for the receipt), or when it has nothing more
+    // to say (it waits for the partner).
+    if (levelFour) toGame->write(WireMessage(kMsgConfirm, endAfter.digit, QByteArray::number(endAfter.digit)));
+    confirmed = true;
+    fromGame.remove(0, at + 4);
+    QTimer::singleShot(kQuietMs, [this] {
+      if (!endSent) EndNow({});
+    });
+  }
+  static const QRegularExpression next("~M8/([1-9])%([A-Za-z]{2})=");
+  for (auto it = next.globalMatch(fromGame); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(2) == "xR" || m.captured(2) == "xZ") continue;
+    const QByteArray g = m.captured(1).toLatin1();
+    EndNow(WireMessage(kMsgReceipt, g.toInt(), g));
+    return;
+  }
+}
+
+void LeavingAtEveryMessage::FromOther() {
+  if (copy) return;
+  fromOther += toOther->readAll();
+  if (silence.isActive()) silence.start(kSilentMs);
+  if (!forOther.isEmpty()) {
+    toOther->write(forOther);
+    forOther.clear();
+  }
+  Cut m;
+  while (CutMessage(fromOther, m)) queue << m;
+  PassOn();
+}
+
+// The other game's messages go on one at a time; before a new data message
+// the test forks, once everything passed on before it has reached the game.
+void LeavingAtEveryMessage::PassOn() {
+  if (copy || !toGame || toGame->state() != QAbstractSocket::ConnectedState) return;
+  if (toOther && !forOther.isEmpty() && toOther->state() == QAbstractSocket::ConnectedState) {
+    toOther->write(forOther);
+    forOther.clear();
+  }
+  auto later = [this] {
+    if (passScheduled) return;
+    passScheduled = true;
+    QTimer::singleShot(1, [this] {
+      passScheduled = false;
+      PassOn();
+    });
+  };
+  if (Online.FirstDealMade && Game.GameNumber >= 3) {
+    counting = false;
+    gamesOver = 2;
+  }
+  while (!queue.isEmpty()) {
+    const Cut& m = queue.first();
+    if (m.code == "xZ") levelFour = true;
+    const bool data = !m.code.isEmpty() && m.code != "xR" && m.code != "xZ";
+    const bool fresh = data && (!m.numbered || m.digit != lastDigit);
+    if (fresh && counting) {
+      Reap(false);
+      int waiting = 0;
+      if (gameEnd < 0) gameEnd = GameEndOf(toGame);
+      if (gameEnd >= 0) ioctl(gameEnd, FIONREAD, &waiting);
+      if (toGame->bytesToWrite() > 0 || waiting > 0 || static_cast<int>(copies.size()) >= kParallel) {
+        toGame->flush();
+        later();
+        return;
+      }
+      ++count;
+      Fork(count, m);
+      if (copy) return;
+    }
+    if (fresh) lastDigit = m.numbered ? m.digit : -1;
+    toGame->write(m.bytes);
+    queue.removeFirst();
+  }
+  toGame->flush();
+}
+
+void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
+  // The three ends and the two moments take turns along the messages.
+  const Ending e = static_cast<Ending>(k % 3);
+  const bool wait = (k / 3) % 2 == 1 && m.numbered;
+  const QString name = QString("k=%1 (%2 %3), ended by %4 %5")
+                           .arg(k)
+                           .arg(QString(m.code))
+                           .arg(m.digit)
+                           .arg(Name(e))
+                           .arg(wait ? "at the game's next waiting point" : "at once");
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    faults << name + ": no fork";
+    return;
+  }
+  if (pid > 0) {
+    copies[pid] = name;
+    return;
+  }
+  // The copy: a connection of its own under the same two sockets, and none
+  // to the other game (the original still talks to it).
+  copy = true;
+  copyCase = name;
+  ending = e;
+  atWait = wait;
+  copyClock.start();
+  alarm(kCopySeconds + 5);
+  // The copy never gets back to the test's frame: should the game end the
+  // program, that is its verdict.
+  platform::SetProcessEnder([this](int code) {
+    ended = code;
+    FinishCopy();
+  });
+  firstDealMade = Online.FirstDealMade;
+  // Files of its own: what this session writes is no other copy's.
+  const QString own = root() + "/copy" + QString::number(k);
+  for (const char* folder : {"/appdata", "/userfiles", "/config"}) {
+    QDir().mkpath(own + folder);
+    CopyTree(root() + folder, own + folder);
+  }
+  App.AppDataFolder = own + "/appdata";
+  App.UserFilesFolder = own + "/userfiles";
+  platform::RegistryStore::instance().setFile(own + "/config/registry.txt");
+  int a = -1, b = -1, dead[2] = {-1, -1};
+  const int gameFd = gameEnd;
+  if (gameFd < 0 || !LoopbackPair(a, b) || socketpair(AF_UNIX, SOCK_STREAM, 0, dead) != 0) {
+    FinishCopy();
+  }
+  dup2(a, gameFd);
+  dup2(b, FdFor(toGame));
+  dup2(dead[0], FdFor(toOther));
+  close(a);
+  close(b);
+  toGame->write(m.bytes);
+  toGame->flush();
+  EndAfter(m);
+}
+
+// The end comes once the game has taken the message: at the numbered levels
+// when its receipt is back, before them at once.
+void LeavingAtEveryMessage::EndAfter(const Cut& m) {
+  endAfter = m;
+  if (!m.numbered) EndNow({});
+}
+
+void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
+  endSent = true;
+  const int next = endAfter.numbered ? endAfter.digit % 9 + 1 : 0;
+  QByteArray bytes = first;
+  if (endAfter.numbered && levelFour && !confirmed)  // the receipt is confirmed first
+    bytes += WireMessage(kMsgConfirm, endAfter.digit, QByteArray::number(endAfter.digit));
+  if (ending == Ending::kLeaves)
+    bytes += endAfter.numbered ? WireMessage(kMsgLeaving, next, "OK") : QByteArray("~M8/EX=OK");
+  else if (ending == Ending::kBreaks)
+    bytes += endAfter.numbered ? "~M8/" + QByteArray::number(next) + "%O1=x\r\n" : QByteArray("~M8/O1=x");
+  if (!bytes.isEmpty()) toGame->write(bytes);
+  toGame->flush();
+  // A side that leaves closes the link after its "EX".
+  if (ending != Ending::kBreaks) toGame->disconnectFromHost();
+}
+
+// A copy's verdict, once its session is over and nothing of it is under way.
+void LeavingAtEveryMessage::FinishCopy() {
+  QStringList wrong;
+  if (ended < 0 && SessionOver()) {
+    const DrawnTable now = DrawnNow(*form);
+    if (readAll(GameBackupPath(1)) != keptGame) wrong << "the saved game on disk (player.cbk) changed";
+    if (readAll(ScoreboardPath(Records.PlayerName)) != keptScores) wrong << "the scoreboard on disk changed";
+    for (const QString& part : Differences(keptTable, now)) wrong << "the table: " + part;
+    WriteBackup(1);
+    SaveScoreboard(1);
+    if (readAll(GameBackupPath(1)) != keptGame) wrong << "the game saved again differs";
+    if (readAll(ScoreboardPath(Records.PlayerName)) != keptScores) wrong << "the scoreboard saved again differs";
+    // (A session that ends before its first deal has set nothing aside.)
+    const int told = messages.filter("Your offline game has been restored.").size();
+    if (told > 1 || (firstDealMade && told != 1)) wrong << QString("told of the restored game %1 times").arg(told);
+  } else if (ended >= 0) {
+    wrong << QString("the game ended the program (code %1)").arg(ended);
+  } else if (!endSent) {
+    wrong << "the game did not answer the message with its receipt";
+  } else {
+    wrong << "the session did not end";
+  }
+  QString line = copyCase + ": " + (wrong.isEmpty() ? "exact" : wrong.join("; "));
+  if (!wrong.isEmpty()) {
+    line += " | " + messages.mid(std::max<qsizetype>(0, messages.size() - 6)).join(" / ").replace("\r\n", " ");
+    if (!systemBoxes.isEmpty()) line += " | system boxes: " + systemBoxes.join(" / ").replace("\r\n", " ");
+  }
+  line = line.replace('\n', ' ') + "\n";
+  const int fd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
+  const QByteArray bytes = line.toUtf8();
+  if (fd >= 0) {
+    (void)!write(fd, bytes.constData(), bytes.size());
+    close(fd);
+  }
+  _exit(0);
+}
+
+// Only the copies are waited for: the other game is its QProcess's.
+void LeavingAtEveryMessage::Reap(bool all) {
+  for (auto it = copies.begin(); it != copies.end();) {
+    int status = 0;
+    const pid_t pid = waitpid(it->first, &status, all ? 0 : WNOHANG);
+    if (pid == 0) {
+      ++it;
+      continue;
+    }
+    if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+      faults << it->second + ": the copy hung or crashed (status " + QString::number(status) + ")";
+    it = copies.erase(it);
+  }
+}
+
+void LeavingAtEveryMessage::Run(int role, bool autopilot) {
+  Records.PlayerName = role == 1 ? "Hank" : "Gina";
+  ASSERT_NO_FATAL_FAILURE(KeepAGameInPlay());
+  resultsPath = root() + "/copies.txt";
+  QFile(resultsPath).open(QIODevice::WriteOnly);
+  // Two whole games: the cases end there, and so does the session. The
+  // AutoPilot tells of each game's end; played by hand, the third game's
+  // deal tells it.
+  SetScenarioTrackObserver([this](int, int code, int) {
+    if (copy || (code != 122 && code != 123)) return;
+    if (++gamesOver == 2) {
+      counting = false;
+      Scoring.AutoPlayLoop = false;
+      OnlineAutoLoop(false);
+    }
+  });
+
+  // The raw peer listens for whichever side connects to it.
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  QProcess other;
+  other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kTestSideVariable, "play");
+  if (role == 1) {
+    // This game hosts; the other game is the raw peer's guest.
+    int port = 0;
+    ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
+    QObject::connect(&server, &QTcpServer::newConnection, [this, port] {
+      Accepted(server.nextPendingConnection(), false);
+      auto* s = new QTcpSocket;
+      QObject::connect(s, &QTcpSocket::connected, [this, s] { Accepted(s, true); });
+      s->connectToHost(QHostAddress::LocalHost, port);
+    });
+    env.insert(kGuestOfPortVariable, QString::number(server.serverPort()));
+    other.setProcessEnvironment(env);
+    other.start(OtherGameProgram(), {"--gtest_filter=OnlineGamePlay.Guest"});
+  } else {
+    int hostPort = 0;
+    {
+      QTcpServer probe;
+      ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+      hostPort = probe.serverPort();
+    }
+    env.insert(kHostOnPortVariable, QString::number(hostPort));
+    other.setProcessEnvironment(env);
+    other.start(OtherGameProgram(), {"--gtest_filter=OnlineGamePlay.Host"});
+    QByteArray said;
+    ASSERT_TRUE(LoopbackPeer::PumpFor(
+        [&] {
+          said += other.readAllStandardOutput();
+          return said.contains("LISTENING");
+        },
+        kMeetMs));
+    QObject::connect(&server, &QTcpServer::newConnection, [this, hostPort] {
+      Accepted(server.nextPendingConnection(), true);
+      auto* s = new QTcpSocket;
+      QObject::connect(s, &QTcpSocket::connected, [this, s] { Accepted(s, false); });
+      s->connectToHost(QHostAddress::LocalHost, hostPort);
+    });
+    Online.OnlineRole = 2;
+    IPConnect("127.0.0.1", server.serverPort());
+  }
+  ASSERT_TRUE(other.waitForStarted(10000));
+
+  // Should the two games stall (the other game silent for long: at the
+  // numbered levels it repeats an unanswered message within seconds), the
+  // raw peer drops both links: the waits inside the game's steps then end,
+  // and the loop below is reached again.
+  bool stalled = false;
+  silence.setSingleShot(true);
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    if (copy || gamesOver >= 2) return;
+    stalled = true;
+    counting = false;
+    faults << QString("the games stalled after message %1 of the other game (%2)")
+                  .arg(count)
+                  .arg(messages.mid(std::max<qsizetype>(0, messages.size() - 3)).join(" / ").replace("\r\n", " "));
+    if (toOther) toOther->abort();
+    if (toGame) toGame->abort();
+  });
+  silence.start(kSilentMs);
+
+  // The top of the program: the player's moves start here (the AutoPilot's
+  // loop, or the hint's automatic move one at a time), and here each copy
+  // looks at what its session left.
+  QElapsedTimer clock;
+  clock.start();
+  bool left = false;
+  while (!copy || copyClock.elapsed() < kCopySeconds * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (copy) {
+      if (endSent && SessionOver()) {
+        // Whatever the end left for the main loop is done first.
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        FinishCopy();
+      }
+      usleep(200);
+      continue;
+    }
+    if (gamesOver >= 2 && !left) {
+      left = true;
+      if (Online.OnlineGame) IPLinkPrepareDrop(false);
+    }
+    if (left && !Online.OnlineGame && Online.OnlineRole == 0) break;
+    if (stalled && SessionOver()) break;
+    if (!Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
+      usleep(200);
+      continue;
+    }
+    if (autopilot) {
+      OnlineAutoLoop(true);
+    } else {
+      ClickmenuHint();
+    }
+  }
+  if (copy) FinishCopy();  // its time is up: the verdict says what stands
+  silence.stop();
+  counting = false;
+  if (toOther) toOther->disconnectFromHost();
+  other.waitForFinished(20000);
+  Reap(true);
+  QFile results(resultsPath);
+  ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(results.readAll()).split('\n', Qt::SkipEmptyParts);
+  for (const QString& line : lines)
+    if (!line.contains(": exact")) faults << line;
+  std::cout << (role == 1 ? "host" : "guest") << (autopilot ? ", AutoPilot on: " : ", AutoPilot off: ") << count
+            << " messages of the other game, " << lines.size() << " sessions checked, " << faults.size()
+            << " faults, " << clock.elapsed() / 1000 << " s" << std::endl;
+  EXPECT_EQ(gamesOver, 2) << "the two games were not played to their end: " << messages.join(" / ").toStdString();
+  EXPECT_EQ(lines.size(), count) << "every case gave its verdict";
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST_F(LeavingAtEveryMessage, AsHostWithTheAutoPilot) { Run(1, true); }
+TEST_F(LeavingAtEveryMessage, AsGuestWithTheAutoPilot) { Run(2, true); }
+TEST_F(LeavingAtEveryMessage, AsHostPlayingByHand) { Run(1, false); }
+TEST_F(LeavingAtEveryMessage, AsGuestPlayingByHand) { Run(2, false); }
