@@ -20,6 +20,8 @@ namespace {
 void PicfileToFloat(const QString& file, int width, int height, bool crop) {
   TrapVoid(Loc("General:PicfileToFloat", file, width, height, crop), [&] {
     const int m = width / 15;
+    // No file: the surface keeps what it holds; the callers look for the file.
+    if (!FileExists(file)) return;
     QImage temp;
     // A picture the user names is read with a size limit; one that cannot be
     // read leaves no picture, which the callers tell apart and say so.

@@ -97,6 +97,8 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
        }},
       {"the saved game", [] { return App.UserFilesFolder + "/bob.cbk"; },
        [](const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
+      {"the newest turn file", [] { return TurnFilePath(Game.GameNumber, Game.RoundNumber, 3); },
+       [](const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
       {"the settings", [this] { return root() + "/config/registry.txt"; },
        [this](const QString& path) {
          auto& store = platform::RegistryStore::instance();
