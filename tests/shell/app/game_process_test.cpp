@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/inotify.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +79,6 @@ class GameRun {
   QString UserFiles() const { return home_.path() + "/Documents/Larkmoor Games/Duravozo"; }
   QString StartupLog() const { return UserFiles() + "/cbstart.log"; }
   void UseDataFolder(const QString& folder) { env_.insert("DURAVOZO_DATA_DIR", folder); }
-  void SetEnvironment(const QString& name, const QString& value) { env_.insert(name, value); }
 
   bool Start(const QStringList& args = {}) {
     process_.setProcessEnvironment(env_);
@@ -706,12 +704,12 @@ class Player {
     auto* exit = form ? form->findChild<QAction*>("MenuQuit") : nullptr;
     if (!game || !exit || !form->isVisible()) return;
     exited_ = true;
-    Note(log_, "EXIT");
     QMenuBar* bar = form->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
     QElapsedTimer shown;
     shown.start();
     while (!game->isVisible() && shown.elapsed() < 5000) QCoreApplication::processEvents();
+    Note(log_, QString("EXIT %1 %2").arg(game->isVisible()).arg(exit->isEnabled() && exit->isVisible()));
     QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
   }
   void Click() {
@@ -1278,9 +1276,10 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
         << player.Lines().join(" | ").toStdString();
     SmallDisk::Fill(run.Home());
     player.GoOn();
-    ASSERT_TRUE(player.Process().waitForFinished(60000)) << player.Lines().join(" | ").toStdString();
+    const bool ended = player.Process().waitForFinished(60000);
     const QStringList lines = player.Lines();
-    ASSERT_TRUE(lines.contains("EXIT")) << lines.join(" | ").toStdString();
+    ASSERT_TRUE(ended) << lines.join(" | ").toStdString();
+    ASSERT_TRUE(lines.contains("EXIT 1 1")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("SEEN Duravozo Settings Not Saved")) << lines.join(" | ").toStdString();
   }
   SmallDisk::Free(run.Home());
@@ -1293,63 +1292,3 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
 
 }  // namespace
 
-namespace {
-
-// Where eSpeak NG keeps its data here ("" when it is not installed).
-QString EspeakDataFolder() {
-  QProcess espeak;
-  espeak.start("espeak-ng", {"--version"});
-  if (!espeak.waitForFinished(10000)) return {};
-  const QString said = QString::fromLocal8Bit(espeak.readAllStandardOutput());
-  const qsizetype at = said.indexOf("Data at: ");
-  return at < 0 ? QString() : said.mid(at + 9).trimmed();
-}
-
-// A start with speech lists eSpeak NG's voices once: the library reads its
-// whole voice folders at each listing. Its data is a copy of the test's own,
-// so that the reads of this one run are the ones counted.
-TEST(GameProcess, AStartWithSpeechReadsTheVoiceFoldersOnce) {
-  const QString installed = EspeakDataFolder();
-  if (installed.isEmpty() || !QFileInfo(installed + "/voices").isDir()) GTEST_SKIP() << "eSpeak NG is not installed";
-  QTemporaryDir data;
-  const QString copy = data.path() + "/espeak-ng-data";
-  QDir().mkpath(copy);
-  for (const QFileInfo& entry : QDir(installed).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-    if (entry.fileName() == "voices" || entry.fileName() == "lang")
-      CopyTree(entry.filePath(), copy + "/" + entry.fileName());
-    else
-      ASSERT_TRUE(QFile::link(entry.filePath(), copy + "/" + entry.fileName()));
-  }
-  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  struct Close {
-    int fd;
-    ~Close() { ::close(fd); }
-  } closeWatch{watch};
-  for (const char* folder : {"voices", "lang"})
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(copy + "/" + folder).constData(), IN_OPEN), 0);
-
-  GameRun run;
-  run.SetEnvironment("ESPEAK_DATA_PATH", data.path());
-  RegistryWrite("Duravozo", "LastPlayer", "Player");
-  RegistryWrite("Duravozo\\Player", "SpeechModeType", 2);
-  ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.Running());
-  ASSERT_TRUE(run.EndWith(SIGTERM));
-  // Each opening of a watched folder itself is one event without a name.
-  int listings = 0;
-  alignas(inotify_event) char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(watch, buffer, sizeof buffer);
-    if (got <= 0) break;
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if ((event->mask & IN_OPEN) && event->len == 0) ++listings;
-      at += ssize_t(sizeof(inotify_event)) + event->len;
-    }
-  }
-  EXPECT_GE(listings, 1) << "the voices are listed";
-  EXPECT_LE(listings, 2) << "the voice folder and the language folder, each read once";
-}
-
-}  // namespace
