@@ -48,6 +48,7 @@
 #include "rules/engine/status_codes.h"
 #include "rules/scoring/pegboard.h"
 #include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
@@ -697,13 +698,20 @@ class Player {
   }
   bool Told() const { return !goOn_.isEmpty() && QFile::exists(goOn_); }
   // Game > Exit with the mouse, once, where the menu and its item are drawn.
+  // Tried again at the next moment when the game was busy and let it pass.
   void ChooseExit() {
-    if (exited_ || QApplication::activeModalWidget()) return;
+    if (choosing_ || QApplication::activeModalWidget()) return;
     MainForm* form = TheMainForm();
     auto* game = form ? form->findChild<QMenu*>("menuGame") : nullptr;
     auto* exit = form ? form->findChild<QAction*>("MenuQuit") : nullptr;
-    if (!game || !exit || !form->isVisible()) return;
-    exited_ = true;
+    if (!game || !exit || !form->isVisible() || Commands.MenuBusy || Game.MustWait || Game.CardActionBusy ||
+        Game.PointerEventBusy)
+      return;
+    struct Choosing {
+      bool& flag;
+      ~Choosing() { flag = false; }
+    } choosing{choosing_ = true};
+    if (game->isVisible()) game->close();  // left open by a try that came to nothing
     QMenuBar* bar = form->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
     QElapsedTimer shown;
@@ -772,7 +780,7 @@ class Player {
   bool exitWhenTold_;
   QString goOn_;
   bool stopped_ = false;
-  bool exited_ = false;
+  bool choosing_ = false;
   QString lastTurn_;
   QWidget* lastSeen_ = nullptr;
 };
@@ -1270,10 +1278,21 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
   RegistryWrite("Duravozo\\Player", "NoRUSure", -1);
   QFile::remove(root() + "/play.log");
   QFile::remove(root() + "/play.log.go");
+  // The settings on a small disk of their own: whatever the end deletes on
+  // the other makes no room for them.
+  const QString settings = QFileInfo(run.StoreFile()).absolutePath();
+  const QByteArray stored = Bytes(run.StoreFile());
+  ASSERT_TRUE(SmallDisk::Mount(settings, 256, &why)) << why.toStdString();
+  struct Unmount {
+    QString folder;
+    ~Unmount() { SmallDisk::Unmount(folder); }
+  } unmount{settings};
+  WriteBytes(run.StoreFile(), stored);
   {
     PlayerRun player(run, "exit-when-told", root() + "/play.log");
     ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 1; }, 60000))
         << player.Lines().join(" | ").toStdString();
+    SmallDisk::Fill(settings);
     SmallDisk::Fill(run.Home());
     player.GoOn();
     const bool ended = player.Process().waitForFinished(60000);
@@ -1283,6 +1302,7 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
     EXPECT_TRUE(lines.contains("SEEN Duravozo Settings Not Saved")) << lines.join(" | ").toStdString();
   }
   SmallDisk::Free(run.Home());
+  SmallDisk::Free(settings);
   QFile::remove(root() + "/play.log");
   PlayerRun again(run, {}, root() + "/play.log");
   ASSERT_TRUE(again.WaitFor([&] { return again.Lines().contains("STARTED"); }, 60000))
