@@ -263,8 +263,8 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
 // its tag or its first frame header. Cycle play and random play pass over it, say once that this file could not be played, and go on
 // with the other tracks.
 TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicGoesOn) {
-  const QString first = Mp3("a.mp3", 1.0, 440), third = Mp3("c.mp3", 1.0, 660);
-  const QString whole = Mp3("whole.mp3", 1.0, 550);
+  const QString first = Mp3("a.mp3", 0.5, 440), third = Mp3("c.mp3", 0.5, 660);
+  const QString whole = Mp3("whole.mp3", 0.5, 550);
   if (first.isEmpty() || third.isEmpty() || whole.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
   QFile wholeFile(whole);
   ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
@@ -308,7 +308,9 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
       }
       EXPECT_FALSE(heard.contains(QString()));
       EXPECT_FALSE(heard.contains(bad));
-      if (method == 2) EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+      if (method == 2) {
+        EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+      }
       // Cycle play must meet the bad file; random play may happen to pass it by.
       if (method == 2) {
         ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
