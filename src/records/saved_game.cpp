@@ -182,8 +182,9 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
                    (t.keptAs.isEmpty() ? QString("It could not be moved aside.")
                                        : "It has been moved aside, unchanged, as\r\n" + t.keptAs);
     else
-      parts << (t.keptAs.isEmpty() ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
-                                   : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
+      parts << (t.keptAs.isEmpty()
+                    ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
+                    : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
   }
   const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
                                                   : Sentence(outcome.notAFile) + " in the saved game's place";

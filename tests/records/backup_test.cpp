@@ -499,8 +499,7 @@ TEST_F(TurnFiles, WhatStandsInTheTurnFilesPlaceIsMovedAsideAndTheTurnIsSaved) {
   const Case cases[] = {
       {"a folder", [](const QString& path) { return QDir().mkpath(path + "/inside"); }},
       {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
-      {"a link to nothing",
-       [](const QString& path) { return QFile::link(path + "-gone", path); }},
+      {"a link to nothing", [](const QString& path) { return QFile::link(path + "-gone", path); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -513,8 +512,9 @@ TEST_F(TurnFiles, WhatStandsInTheTurnFilesPlaceIsMovedAsideAndTheTurnIsSaved) {
     EXPECT_TRUE(WriteBackup(5));
     EXPECT_TRUE(QFileInfo(turn).isFile() && !QFileInfo(turn).isSymLink()) << "the turn is saved";
     EXPECT_EQ(Game.TurnSaved, 4);
-    const QStringList aside = QDir(App.AppDataFolder + "/Turn Data")
-                                  .entryList({"bob~g3r2t3.cbt.*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList aside =
+        QDir(App.AppDataFolder + "/Turn Data")
+            .entryList({"bob~g3r2t3.cbt.*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     ASSERT_EQ(aside.size(), 1) << "kept whole under a name of its own";
     ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
     EXPECT_TRUE(messages[0].startsWith(QString("Turn File Set Aside|") + QChar(c.kind[0]).toUpper() + (c.kind + 1) +

@@ -260,12 +260,13 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
 
 // A folder of two short tracks and, between them in name order, a file that
 // cannot be played: no music at all, or an MP3 whose frames are lost behind
-// its tag or its first frame header. Cycle play and random play pass over it, say once that this file could not be played, and go on
-// with the other tracks.
+// its tag or its first frame header. Cycle play and random play pass over it, say once that this file could not be
+// played, and go on with the other tracks.
 TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicGoesOn) {
   const QString first = Mp3("a.mp3", 0.5, 440), third = Mp3("c.mp3", 0.5, 660);
   const QString whole = Mp3("whole.mp3", 0.5, 550);
-  if (first.isEmpty() || third.isEmpty() || whole.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  if (first.isEmpty() || third.isEmpty() || whole.isEmpty())
+    GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
   QFile wholeFile(whole);
   ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
   const QByteArray mp3 = wholeFile.readAll();
@@ -318,8 +319,9 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
         ASSERT_LE(messages.size(), 1) << "said once at most: " << messages.join("\n").toStdString();
       }
       for (const QString& message : messages) {
-        EXPECT_TRUE(message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"
-                                       "This file could not be played"))
+        EXPECT_TRUE(
+            message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"
+                               "This file could not be played"))
             << message.toStdString();
         EXPECT_FALSE(message.contains("This kind of music file")) << "MP3 files play here";
         EXPECT_TRUE(message.endsWith("\r\n\r\nThe music goes on with the next track."));

@@ -73,8 +73,7 @@ TEST_F(SpeechAtStart, TheVoiceFoldersAreReadOnce) {
   ASSERT_TRUE(game.waitForStarted(5000));
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 30000 && RegistryRead("", "RunState", "").toString() != "2" &&
-         game.state() == QProcess::Running)
+  while (t.elapsed() < 30000 && RegistryRead("", "RunState", "").toString() != "2" && game.state() == QProcess::Running)
     QThread::msleep(50);
   ASSERT_EQ(RegistryRead("", "RunState", "").toString(), "2") << "the start completes";
   ::kill(static_cast<pid_t>(game.processId()), SIGTERM);

@@ -75,8 +75,7 @@ std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
       listed.push_back(
           {QString::fromUtf8(v->name), QString::fromUtf8(v->identifier ? v->identifier : v->name), language});
     }
-    std::sort(listed.begin(), listed.end(),
-              [](const EspeakVoice& a, const EspeakVoice& b) { return a.Name < b.Name; });
+    std::sort(listed.begin(), listed.end(), [](const EspeakVoice& a, const EspeakVoice& b) { return a.Name < b.Name; });
     return listed;
   }();
   std::vector<EspeakVoice> voices;

@@ -176,8 +176,7 @@ void MusicTimer_Timer() {
     const QString brokenOff = Device().BrokenOff();
     if (!brokenOff.isEmpty()) {
       const QString file = Audio.CurrentMusicFile;
-      const bool folderGoesOn =
-          Options.MusicPlayMethod >= 2 && MusicFolderFiles(FilePath(Options.Music)).size() > 1;
+      const bool folderGoesOn = Options.MusicPlayMethod >= 2 && MusicFolderFiles(FilePath(Options.Music)).size() > 1;
       Audio.MusicProblem = brokenOff;
       MusicTimer().stop();
       TellMusicProblem(file, folderGoesOn);

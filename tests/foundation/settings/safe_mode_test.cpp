@@ -1,11 +1,5 @@
 #include "foundation/settings/safe_mode.h"
 
-#include "foundation/app/app_state.h"
-#include "foundation/settings/options_ini.h"
-#include "foundation/settings/registry.h"
-#include "foundation/settings/settings_state.h"
-#include "tests/support/test_support.h"
-
 #include <sys/resource.h>
 
 #include <QDir>
@@ -14,7 +8,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "foundation/app/app_state.h"
+#include "foundation/settings/options_ini.h"
+#include "foundation/settings/registry.h"
+#include "foundation/settings/settings_state.h"
 #include "platform/core/registry_store.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -1081,8 +1081,9 @@ TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTh
                {"random", random, {}},
                {"a folder", {}, [](const QString& path) { return QDir().mkpath(path + "/inside"); }},
                {"a link to nothing", {}, [](const QString& path) { return QFile::link(path + "-gone", path); }},
-               {"a named pipe", {},
-                [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }}};
+               {"a named pipe", {}, [](const QString& path) {
+                  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameRun run;
@@ -1254,8 +1255,8 @@ TEST_F(Kills, ARoundWhoseScoreboardCouldNotBeSavedKeepsItsTurnFilesThroughTheNex
   SmallDisk::Fill(run.Home());
   player.GoOn();
   // The next round is dealt and played on the full disk; the player is told.
-  ASSERT_TRUE(player.WaitFor([&] { return ended < player.Turns().last() && player.Turns().last().round != ended.round; },
-                             60000))
+  ASSERT_TRUE(player.WaitFor(
+      [&] { return ended < player.Turns().last() && player.Turns().last().round != ended.round; }, 60000))
       << player.Lines().join(" | ").toStdString();
   ::kill(static_cast<pid_t>(player.Process().processId()), SIGKILL);
   player.Process().waitForFinished(5000);
@@ -1311,4 +1312,3 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
 }
 
 }  // namespace
-

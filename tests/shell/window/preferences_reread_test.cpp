@@ -376,8 +376,10 @@ TEST_P(SecondSafeStart, KeepsOneGameOfThePlayersChoice) {
   ASSERT_EQ(messages.filter("Keep which game?").size(), 1) << messages.join("\n").toStdString();
   EXPECT_TRUE(Game.NewGamePending) << "safe mode resumes no game";
   EXPECT_EQ(UserFiles(), QStringList({"player.cbk.safe-mode", "player.cbs", "player.cbs.safe-mode"}));
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), c.newer ? readAll(Midgame("player.cbk")) : earlierGame);
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbs.safe-mode"), c.newer ? readAll(Midgame("player.cbs")) : earlierBoard);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"),
+            c.newer ? readAll(Midgame("player.cbk")) : earlierGame);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbs.safe-mode"),
+            c.newer ? readAll(Midgame("player.cbs")) : earlierBoard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SecondSafeStart,
