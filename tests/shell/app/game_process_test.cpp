@@ -1295,6 +1295,12 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
         << player.Lines().join(" | ").toStdString();
     SmallDisk::Fill(settings);
     SmallDisk::Fill(run.Home());
+    // A save under way as the disks filled gives back its room when it
+    // fails: once the game has moved on, what is left is taken too.
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 2; }, 60000))
+        << player.Lines().join(" | ").toStdString();
+    SmallDisk::Fill(settings);
+    SmallDisk::Fill(run.Home());
     player.GoOn();
     const bool ended = player.Process().waitForFinished(60000);
     const QStringList lines = player.Lines();
