@@ -368,6 +368,7 @@ bool WriteBackup(int mode) {
       if (!TakeTurnSave(turn)) return true;
       QDir().mkpath(TurnDataFolder());
       path = TurnFilePath(Game.GameNumber, Game.RoundNumber, turn);
+      ClearTurnFileWay(path);
     } else {
       path = GameBackupPath(mode);
     }

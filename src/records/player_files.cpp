@@ -82,15 +82,28 @@ bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString&
   return true;
 }
 
-void ClearWorkFileWay(const QString& path) {
+namespace {
+
+// Something that is no file (a folder, a pipe, a link to nothing) stands
+// where a file goes: it is moved aside whole, and the player learns what
+// stood there and where it went, instead of a word on permissions.
+void MoveAsideWhatStands(const QString& path, const QString& what, const QString& title) {
   const QString kind = platform::NotAFileKind(path);
   if (kind.isEmpty()) return;
   const QString aside = platform::SetAside(path, "in-the-way");
   if (aside.isEmpty()) return;  // the write that follows reports what it meets
-  TheRecordsView().Logit("Work File Set Aside");
-  ShowMessage(kind.left(1).toUpper() + kind.mid(1) + " stood where Duravozo keeps its work file" + "\r\n" + path +
+  TheRecordsView().Logit(title);
+  ShowMessage(kind.left(1).toUpper() + kind.mid(1) + " stood where Duravozo keeps " + what + "\r\n" + path +
                   "\r\n\r\n" + "It has been moved aside, unchanged, as\r\n" + aside,
-              1, "OK", "", "", "", 1, "Work File Set Aside");
+              1, "OK", "", "", "", 1, title);
+}
+
+}  // namespace
+
+void ClearWorkFileWay(const QString& path) { MoveAsideWhatStands(path, "its work file", "Work File Set Aside"); }
+
+void ClearTurnFileWay(const QString& path) {
+  MoveAsideWhatStands(path, "the turn file of this turn", "Turn File Set Aside");
 }
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {

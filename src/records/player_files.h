@@ -44,6 +44,8 @@ bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString&
 // session is written is moved aside and the player told where, so that the
 // work file can be written again.
 void ClearWorkFileWay(const QString& path);
+// The same for the turn file about to be written.
+void ClearTurnFileWay(const QString& path);
 // Appends to a file (the diagnostic file), creating it when missing.
 void AppendToFile(const QString& path, const QByteArray& bytes);
 // Reads a whole file; a failure (File not found) when it cannot be read and

@@ -58,6 +58,21 @@ QList<TurnOnDisk> TurnFilesNewestFirst() {
   return turns;
 }
 
+// What stands under a turn file's name of the present game and round but is
+// no file (a folder, a pipe, a link to nothing).
+QStringList TurnNamesThatAreNoFiles() {
+  QStringList paths;
+  const QDir folder(TurnDataFolder());
+  if (!ValidPlayerName(Records.PlayerName) || !folder.exists()) return paths;
+  for (const QString& name : folder.entryList({"*.cbt"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    int game = 0, round = 0, turn = 0;
+    if (!ParseTurnFileName(name, &game, &round, &turn)) continue;
+    if (game != Game.GameNumber || round != Game.RoundNumber) continue;
+    if (!platform::NotAFileKind(folder.filePath(name)).isEmpty()) paths << folder.filePath(name);
+  }
+  return paths;
+}
+
 // The newest of them; turn kNoTurnSaved when there is none.
 TurnOnDisk NewestTurnFile() {
   const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
@@ -100,6 +115,14 @@ SavedGameResume ResumeNewestSave() {
   // The first that can be read and fits is resumed; a newer turn file that
   // cannot be read goes aside with its bytes, so that nothing is deleted
   // unseen (the clean-up after a read would take it).
+  // Anything but a file under a turn file's name is no turn to come back
+  // to: it goes aside whole, and the player is told what it was.
+  for (const QString& path : TurnNamesThatAreNoFiles()) {
+    const QString kind = platform::NotAFileKind(path);
+    const QString kept = platform::SetAside(path, kNotResumedTag);
+    TheRecordsView().Logit("Turn File Set Aside");
+    outcome.turnsNotRead.append({path, kept, kind});
+  }
   const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
   bool savedTried = !haveSaved;
   auto trySaved = [&] {
@@ -122,7 +145,7 @@ SavedGameResume ResumeNewestSave() {
     const QString path = TurnFilePath(Game.GameNumber, Game.RoundNumber, candidate.turn);
     const QString kept = platform::SetAside(path, kNotResumedTag);
     TheRecordsView().Logit("Turn File Set Aside");
-    outcome.turnsNotRead.append({path, kept});
+    outcome.turnsNotRead.append({path, kept, QString()});
   }
   if (!outcome.resumed && !savedTried) trySaved();
   // A saved game older than the turn file the game came back from stays
@@ -153,9 +176,16 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
                  ", the newest of its turns that could be read.";
   else
     parts << "The game in progress was resumed from its latest turn instead of the saved game.";
-  for (const SavedGameResume::TurnNotRead& t : outcome.turnsNotRead)
-    parts << (t.keptAs.isEmpty() ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
-                                 : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
+  for (const SavedGameResume::TurnNotRead& t : outcome.turnsNotRead) {
+    if (!t.notAFile.isEmpty())
+      parts << Sentence(t.notAFile) + " stood in the place of a turn file:\r\n" + t.path + "\r\n" +
+                   (t.keptAs.isEmpty() ? QString("It could not be moved aside.")
+                                       : "It has been moved aside, unchanged, as\r\n" + t.keptAs);
+    else
+      parts << (t.keptAs.isEmpty()
+                    ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
+                    : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
+  }
   const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
                                                   : Sentence(outcome.notAFile) + " in the saved game's place";
   if (!outcome.keptAs.isEmpty())
@@ -199,15 +229,20 @@ SafeModeKept KeepGameAsideForSafeMode() {
                                               : QString();
   if (source.isEmpty()) return kept;
   if (HasGameKeptForSafeMode()) {
-    // A game kept by an earlier safe start is still waiting: this one is
-    // kept too, under a name of its own, and the earlier one stays on offer.
-    if (savedFile.exists()) kept.path = platform::SetAside(saved, kSafeModeTag);
-    if (turnNewer) {
-      const QString copy = platform::AsideName(saved, kSafeModeTag);
-      QFile turnFile(source);
-      if (turnFile.open(QIODevice::ReadOnly) && platform::WriteFileWhole(copy, turnFile.readAll())) kept.path = copy;
+    // One game is kept at a time: the player chooses which of the two waits
+    // for his next normal start; the other is given up.
+    const int answer = ShowMessage(
+        "A game kept aside by an earlier Safe Mode start is still waiting, and Safe Mode\r\n"
+        "does not resume the game in progress now either. One of the two is kept for\r\n"
+        "your next normal start; the other is given up.\r\n\r\nKeep which game?",
+        2, "The Newer", "The Earlier", "", "", 1, QString(kAppName) + " Game Kept Aside");
+    if (answer != 1) {
+      KillFile(saved);
+      kept.path = KeptGamePath();
+      kept.onOffer = true;
+      ShowAFreshGame();
+      return kept;
     }
-    return kept;
   }
   bool keptWhole = false;
   try {
@@ -223,12 +258,9 @@ SafeModeKept KeepGameAsideForSafeMode() {
     KillFile(KeptGamePath());
     return kept;
   }
-  // The saved game's bytes are in the kept copy; an older saved game than
-  // the turn file kept stays too, unchanged, under a name of its own.
-  if (turnNewer && savedFile.exists())
-    platform::SetAside(saved, kSafeModeTag);
-  else
-    KillFile(saved);
+  // The kept copy holds the newest state of the game: the saved game, or an
+  // older state of it than the turn file kept, is not needed beside it.
+  KillFile(saved);
   kept.path = KeptGamePath();
   kept.onOffer = true;
   ShowAFreshGame();
@@ -287,28 +319,35 @@ QString SetGameKeptForSafeModeAside() {
   return platform::SetAside(KeptGamePath(), kNotResumedTag);
 }
 
+void DiscardGameKeptForSafeMode() {
+  KillFile(KeptGamePath());
+  KillFile(KeptScoreboardPath());
+}
+
 bool OfferGameKeptForSafeMode(bool gameOnTable) {
   if (!HasGameKeptForSafeMode()) return false;
   const QString title = QString(kAppName) + " Game Kept Aside";
-  QString question = "The game in progress when Safe Mode started has been kept aside.\r\n\r\nResume it now?";
+  QString question = QString("The game in progress when Safe Mode started has been kept aside.\r\n") +
+                     "\"No\" keeps it for later; \"Discard\" gives it up for good.\r\n\r\nResume it now?";
   if (gameOnTable) question += "\r\n\r\n(The game on the table now is given up.)";
-  if (ShowMessage(question, 2, "Yes", "No", "", "", 1, title) != 1) {
-    const QString keptAs = SetGameKeptForSafeModeAside();
-    if (!keptAs.isEmpty())
-      ShowMessage("The game kept aside stays, unchanged, as\r\n" + keptAs, 1, "OK", "", "", "", 1, title);
-    return false;
-  }
+  const int answer = ShowMessage(question, 2, "Yes", "No", "Discard", "", 1, title);
+  if (answer == 3) DiscardGameKeptForSafeMode();
+  // Not now: it stays as it is, and is offered again.
+  if (answer != 1) return false;
   const KeptGameReturn putBack = PutBackGameKeptForSafeMode();
   if (putBack == KeptGameReturn::kPutBack) return true;
   if (putBack == KeptGameReturn::kNotWritten) return false;  // still kept, offered again
+  // It can never come back now: it goes aside, and its file is named.
   const QString keptAs = SetGameKeptForSafeModeAside();
   ShowMessage(
       "The game kept aside cannot be resumed: a game has been completed since.\r\n\r\n"
-      "It stays, unchanged, as\r\n" +
-          keptAs,
+      "It stays, unchanged, in the folder of your files as\r\n\"" +
+          QFileInfo(keptAs).fileName() + "\"",
       1, "OK", "", "", "", 1, title);
   return false;
 }
+
+bool FinishedRoundsAwaitScoreboard() { return AutoRestoring() && ScoreSaveOutDated(); }
 
 bool RoundRecordedBeforeDeal() { return !Game.NewGamePending && Game.RoundCount >= Game.RoundNumber; }
 

@@ -20,7 +20,8 @@ struct SavedGameResume {
   // A turn file newer than the state resumed that could not be read.
   struct TurnNotRead {
     QString path;
-    QString keptAs;  // "" when it could not be moved aside
+    QString keptAs;    // "" when it could not be moved aside
+    QString notAFile;  // what stood under the turn file's name when it was no file ("a folder" …)
   };
   bool resumed = false;                // the game in progress is back on the table
   TurnNumberCode turn = kNoTurnSaved;  // the turn file it came back from (none: the saved game)
@@ -62,11 +63,14 @@ enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotWritten };
 // Nothing moves when a game was completed since the game was kept, and the
 // kept files stay on offer when they cannot be written back.
 KeptGameReturn PutBackGameKeptForSafeMode();
-// The player declined the kept game: it goes aside under a name of its own,
-// unchanged and no longer on offer. Its new path.
+// The kept game can no longer come back: it goes aside under a name of its
+// own, unchanged and no longer on offer. Its new path.
 QString SetGameKeptForSafeModeAside();
-// Asks whether the kept game is to be resumed, and puts it back (true) or
-// sets it aside; gameOnTable: a game in progress now is given up for it.
+// The player gave the kept game up.
+void DiscardGameKeptForSafeMode();
+// Asks whether the kept game is to be resumed, and puts it back (true),
+// leaves it on offer for later, or discards it, as the player says;
+// gameOnTable: a game in progress now is given up for it.
 bool OfferGameKeptForSafeMode(bool gameOnTable);
 
 // Called as a deal begins, before the turn files of the last round go: with
@@ -74,6 +78,10 @@ bool OfferGameKeptForSafeMode(bool gameOnTable);
 // takes the rounds and games finished since it was last written, and a
 // saved game of an earlier round goes, as the scoreboard now passes it.
 void KeepScoreboardWithThePlay();
+// True while rounds finished in this session are not yet in the scoreboard
+// on disk (its save failed: a full disk) that the next start reads: the
+// turn files of such a round are then the only way back to it.
+bool FinishedRoundsAwaitScoreboard();
 // True while the round in progress has ended and is recorded, and its
 // end-of-round or end-of-game box is up: the scoreboard holds the round, and
 // there is no game left to resume until the next deal.

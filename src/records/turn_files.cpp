@@ -11,6 +11,7 @@
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/records_view.h"
+#include "records/saved_game.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
@@ -71,11 +72,15 @@ void CleanupTurnBackups() {
     const QDir folder(TurnDataFolder());
     if (!folder.exists()) return;  // no folder, no turn files
     const TurnNumberCode now = TurnNumber();
+    // A finished round goes with its turn files only once the scoreboard
+    // that holds it is on disk: until then a crash would resume from them.
+    const bool keepOtherRounds = FinishedRoundsAwaitScoreboard();
     for (const QString& name : folder.entryList({"*.cbt"}, QDir::Files, QDir::Name)) {
       int game = 0, round = 0, turn = 0;
       if (!ParseTurnFileName(name, &game, &round, &turn)) continue;
-      if (Game.TurnSaved == kNoTurnSaved || turn > now || round != Game.RoundNumber || game != Game.GameNumber)
-        KillFile(folder.filePath(name));
+      const bool otherRound = round != Game.RoundNumber || game != Game.GameNumber;
+      if (otherRound && keepOtherRounds) continue;
+      if (Game.TurnSaved == kNoTurnSaved || turn > now || otherRound) KillFile(folder.filePath(name));
     }
   });
 }

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -486,6 +489,46 @@ TEST_F(TurnFiles, ATurnThatCannotBeSavedIsNotOfferedAndIsTriedAgain) {
   EXPECT_EQ(Game.PreviousTurnSaved, 1);
 }
 
+// Something that is no file under the name of the turn about to be saved:
+// it goes aside whole and is named, and the turn is saved.
+TEST_F(TurnFiles, WhatStandsInTheTurnFilesPlaceIsMovedAsideAndTheTurnIsSaved) {
+  struct Case {
+    const char* kind;
+    std::function<bool(const QString&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const QString& path) { return QDir().mkpath(path + "/inside"); }},
+      {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+      {"a link to nothing", [](const QString& path) { return QFile::link(path + "-gone", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    messages.clear();
+    MidPlayGame();
+    Game.PlayedCount = 3;
+    Game.TurnSaved = 1;
+    const QString turn = TurnFile("bob~g3r2t3.cbt");
+    ASSERT_TRUE(c.make(turn));
+    EXPECT_TRUE(WriteBackup(5));
+    EXPECT_TRUE(QFileInfo(turn).isFile() && !QFileInfo(turn).isSymLink()) << "the turn is saved";
+    EXPECT_EQ(Game.TurnSaved, 4);
+    const QStringList aside =
+        QDir(App.AppDataFolder + "/Turn Data")
+            .entryList({"bob~g3r2t3.cbt.*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1) << "kept whole under a name of its own";
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString("Turn File Set Aside|") + QChar(c.kind[0]).toUpper() + (c.kind + 1) +
+                                       " stood where Duravozo keeps the turn file of this turn"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(aside[0]));
+    EXPECT_FALSE(messages[0].contains("permission")) << messages[0].toStdString();
+    const QString kept = App.AppDataFolder + "/Turn Data/" + aside[0];
+    if (QFileInfo(kept).isDir() && !QFileInfo(kept).isSymLink()) QDir(kept).removeRecursively();
+    QFile::remove(kept);
+    QFile::remove(turn);
+  }
+}
+
 TEST_F(TurnFiles, TheDiscardIsSavedOnce) {
   MidPlayGame();
   Game.RoundPhase = kPhaseThrow;
@@ -527,11 +570,40 @@ TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
   touch(TurnFile("bob~g3r1t2.cbt"), "5\r\n");    // another round
   touch(TurnFile("bob~g2r2t2.cbt"), "5\r\n");    // another game
   touch(TurnFile("bobby~g3r2t9.cbt"), "5\r\n");  // another player
+  // The scoreboard on disk holds the rounds before this one: the files of
+  // other rounds are left over.
+  Records.GamesOnFile = 2;
+  Records.RoundsOnFile = 1;
+  Records.ScoreboardChanged = false;
   Records.ReturnTurn = 1;
   ASSERT_EQ(ReadBackup(5), kBackupRestored);
   EXPECT_EQ(Game.PlayedCount, 1);
   EXPECT_EQ(Game.TurnSaved, 2);
   EXPECT_EQ(TurnFilesLeft(), QStringList({"bobby~g3r2t9.cbt", "bob~g3r2t1.cbt"}));
+}
+
+// A finished round whose scoreboard could not be saved: the deals after it
+// keep its turn files, the only way back to it, until a scoreboard that
+// holds it is on disk.
+TEST_F(TurnFiles, ARoundNotYetOnTheScoreboardOnDiskKeepsItsTurnFilesThroughTheDeal) {
+  Options.AutoRestore = -1;
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  WriteBackup(5);
+  ASSERT_EQ(TurnFilesLeft(), QStringList({"bob~g3r2t3.cbt"}));
+  // Round 2 is over and recorded in memory; its save failed.
+  Records.GamesOnFile = 2;
+  Records.RoundsOnFile = 1;
+  Records.ScoreboardChanged = true;
+  ++Game.RoundNumber;
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  CleanupTurnBackups();
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bob~g3r2t3.cbt"})) << "kept while the scoreboard on disk lacks round 2";
+  // The scoreboard with round 2 is on disk now: the next clean-up takes them.
+  Records.RoundsOnFile = 2;
+  Records.ScoreboardChanged = false;
+  CleanupTurnBackups();
+  EXPECT_TRUE(TurnFilesLeft().isEmpty());
 }
 
 TEST_F(TurnFiles, AMissingTurnFileChangesNothing) {

@@ -209,14 +209,14 @@ TEST_F(SavedGame, WhenNothingCanBeReadEveryDamagedTurnFileIsKeptAndTheGameStarts
   EXPECT_EQ(Game.PlayerScore, 41) << "the scoreboard's game stands";
 }
 
-TEST_F(SavedGame, SafeModeKeepsTheNewestStateAsideAndDeletesNothing) {
+TEST_F(SavedGame, SafeModeKeepsTheNewestStateAsideAndNoOtherCopy) {
   Place(Saved(), Midgame("player.cbk"));
   Place(Turn(4), SavedWithLine(40, "2"));
   Load();
   const SafeModeKept kept = KeepGameAsideForSafeMode();
   ASSERT_TRUE(kept.onOffer);
   EXPECT_EQ(readAll(kept.path), SavedWithLine(40, "2")) << "the turn file, newer than the saved game";
-  EXPECT_EQ(KeptAside().size(), 2) << "the older saved game is kept too";
+  EXPECT_EQ(KeptAside(), QStringList({"player.cbk.safe-mode"})) << "one copy: the older saved game is not needed";
   EXPECT_FALSE(QFileInfo::exists(Saved()));
   EXPECT_TRUE(HasGameKeptForSafeMode());
   EXPECT_TRUE(SafeModeKeptText(kept).contains("Restore Pre-\"Safe Mode\" Preferences"));

@@ -259,51 +259,75 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
 }
 
 // A folder of two short tracks and, between them in name order, a file that
-// no player can play: cycle play and random play pass over it, say so once,
-// and go on with the other tracks.
+// cannot be played: no music at all, or an MP3 whose frames are lost behind
+// its tag or its first frame header. Cycle play and random play pass over it, say once that this file could not be
+// played, and go on with the other tracks.
 TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicGoesOn) {
-  const QString first = Mp3("a.mp3", 1.0, 440), third = Mp3("c.mp3", 1.0, 660);
-  if (first.isEmpty() || third.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  const QString first = Mp3("a.mp3", 0.5, 440), third = Mp3("c.mp3", 0.5, 660);
+  const QString whole = Mp3("whole.mp3", 0.5, 550);
+  if (first.isEmpty() || third.isEmpty() || whole.isEmpty())
+    GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  QFile wholeFile(whole);
+  ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+  const QByteArray mp3 = wholeFile.readAll();
+  wholeFile.close();
+  QFile::remove(whole);
+  QByteArray junk(20000, '\0');
+  for (qsizetype i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919 + 13) % 251);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {{"no music at all", QByteArray("This is no music at all.\n").repeated(200)},
+                        {"a tag and then no frames", QByteArray("ID3\x04\0\0\0\0\0\0", 10) + junk},
+                        {"one frame header and then no frames", mp3.left(4) + junk}};
   const QString bad = folder_ + "/b.mp3";
-  QFile out(bad);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(QByteArray("This is no music at all.\n").repeated(200));
-  out.close();
-  for (const int method : {2, 3}) {
-    SCOPED_TRACE(method == 2 ? "cycle play" : "random play");
-    messages.clear();
-    Audio.MusicProblemsTold.clear();
-    Audio.MusicLastPick.clear();
-    Options.MusicEnabled = -1;
-    Options.Music = first;
-    Options.MusicPlayMethod = static_cast<std::int16_t>(method);
-    StartMusic(first);
-    ASSERT_EQ(Audio.CurrentMusicFile, first) << Audio.MusicProblem.toStdString();
-    // Four track ends: each time another good track plays, never the bad one.
-    QStringList heard{first};
-    for (int end = 0; end < 4; ++end) {
-      const QString before = Audio.CurrentMusicFile;
-      ASSERT_TRUE(WaitUntil([&] { return Audio.CurrentMusicFile != before; }, 10000))
-          << "the music goes on after " << before.toStdString();
-      heard << Audio.CurrentMusicFile;
+  for (const Case& c : cases) {
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.bytes);
+    out.close();
+    for (const int method : {2, 3}) {
+      // Random play passes over a bad file as cycle play does: once is enough.
+      if (method == 3 && &c != &cases[0]) continue;
+      SCOPED_TRACE(std::string(c.what) + (method == 2 ? ", cycle play" : ", random play"));
+      messages.clear();
+      Audio.MusicProblemsTold.clear();
+      Audio.MusicLastPick.clear();
+      Options.MusicEnabled = -1;
+      Options.Music = first;
+      Options.MusicPlayMethod = static_cast<std::int16_t>(method);
+      StartMusic(first);
+      ASSERT_EQ(Audio.CurrentMusicFile, first) << Audio.MusicProblem.toStdString();
+      // Four track ends: each time another track plays, and at last a good one.
+      QStringList heard{first};
+      for (int end = 0; end < 4; ++end) {
+        const QString before = Audio.CurrentMusicFile;
+        ASSERT_TRUE(WaitUntil([&] { return Audio.CurrentMusicFile != before; }, 15000))
+            << "the music goes on after " << before.toStdString();
+        heard << Audio.CurrentMusicFile;
+      }
+      EXPECT_FALSE(heard.contains(QString()));
+      EXPECT_FALSE(heard.contains(bad));
+      if (method == 2) {
+        EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
+      }
+      // Cycle play must meet the bad file; random play may happen to pass it by.
+      if (method == 2) {
+        ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
+      } else {
+        ASSERT_LE(messages.size(), 1) << "said once at most: " << messages.join("\n").toStdString();
+      }
+      for (const QString& message : messages) {
+        EXPECT_TRUE(
+            message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"
+                               "This file could not be played"))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains("This kind of music file")) << "MP3 files play here";
+        EXPECT_TRUE(message.endsWith("\r\n\r\nThe music goes on with the next track."));
+      }
+      StopMusic();
     }
-    EXPECT_FALSE(heard.contains(bad));
-    EXPECT_FALSE(heard.contains(QString()));
-    if (method == 2) {
-      EXPECT_EQ(heard, QStringList({first, third, first, third, first}));
-    }
-    // Cycle play must meet the bad file; random play may happen to pass it by.
-    if (method == 2) {
-      ASSERT_EQ(messages.size(), 1) << "said once: " << messages.join("\n").toStdString();
-    } else {
-      ASSERT_LE(messages.size(), 1) << "said once at most: " << messages.join("\n").toStdString();
-    }
-    for (const QString& message : messages) {
-      EXPECT_TRUE(message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"))
-          << message.toStdString();
-      EXPECT_TRUE(message.endsWith("\r\n\r\nThe music goes on with the next track."));
-    }
-    StopMusic();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_host.h"
 #include "foundation/settings/settings_state.h"
+#include "platform/core/folders.h"
 
 OptionSet Options;
 void ResetOptionSet() { Options = OptionSet{}; }
@@ -411,6 +412,13 @@ void ReadOption(const OptionEntry& entry) {
       case OptionType::Path:
       case OptionType::Sound:
         value = IniReadFilename(section, name, def.toString());
+        if (name == "CustomCardFile") {
+          // The picture chosen for the card backs where something else
+          // stands now (a folder, a pipe, a link to nothing) stays named:
+          // the loading of the back tells the player why it is not shown.
+          const QString chosen = IniReadString(section, name, QString()).trimmed();
+          if (!chosen.isEmpty() && !platform::NotAFileKind(chosen).isEmpty()) value = chosen;
+        }
         break;
     }
 

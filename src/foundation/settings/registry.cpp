@@ -63,6 +63,12 @@ void RegistryWrite(const QString& subkey, const QString& name, const QVariant& v
   });
 }
 
+namespace {
+int storeNotWrittenBoxes = 0;
+}  // namespace
+
+int StoreNotWrittenBoxesShown() { return storeNotWrittenBoxes; }
+
 void ReportStoreNotWritten() {
   // Once a run: every later write would fail the same way. A store that
   // cannot be read has been told of at start, with why nothing is saved.
@@ -75,6 +81,7 @@ void ReportStoreNotWritten() {
   // A player already told that his files are not saved learns nothing new.
   if (!MarkSaveTroubleTold()) return;
   const QString why = failure ? QString() : " (" + failure.reason() + ")";
+  ++storeNotWrittenBoxes;
   const QString remedy = failure.diskFull() ? QString("Please make room on that disk.")
                                             : QString("Please check that the file and its folder can be written.");
   ShowMessage(QString("Your settings could not be saved") + why + " in the file\r\n" + file + "\r\n\r\n" +

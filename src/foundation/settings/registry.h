@@ -19,6 +19,8 @@ void RegistryWrite(const QString& subkey, const QString& name, const QVariant& v
 bool RegistryExists(const QString& subkey);
 // Tells the user, once a run, that the settings could not be written.
 void ReportStoreNotWritten();
+// How many times that box has been shown in this run.
+int StoreNotWrittenBoxesShown();
 // Tells the user when the settings file was found unreadable, far too large
 // or not a file, and was kept aside while the program starts afresh.
 void ReportStoreTrouble();

@@ -1,6 +1,7 @@
 #include "foundation/settings/safe_mode.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -48,10 +49,43 @@ QString SafeModeText() {
       .join("\r\n");
 }
 
+namespace {
+
+// Beside the settings file: an empty file, written when the orderly end
+// could not write its mark into the settings (an empty file needs no room
+// on a full disk), and removed by the next start.
+QString OrderlyEndMarkPath() { return platform::RegistryStore::instance().file() + ".ended"; }
+
+}  // namespace
+
+void NoteOrderlyEnd(bool tell) {
+  TrapVoid(Loc("Options:NoteOrderlyEnd"), [&] {
+    auto& store = platform::RegistryStore::instance();
+    const int failuresBefore = store.writeFailures();
+    const int boxesBefore = StoreNotWrittenBoxesShown();
+    IniWrite(kAppName, "LastExitOK", -1, 99);
+    if (store.writeFailures() == failuresBefore) return;
+    platform::WriteFileWhole(OrderlyEndMarkPath(), QByteArray());
+    Host().Logit("Settings Not Saved At Exit");
+    // Told just now by the write itself, or no one to answer a box.
+    if (!tell || StoreNotWrittenBoxesShown() != boxesBefore) return;
+    const platform::WriteResult failure{store.lastWriteError()};
+    const QString why = failure ? QString() : " (" + failure.reason() + ")";
+    const QString remedy = failure.diskFull() ? QString("Please make room on that disk before the next start.")
+                                              : QString("Please check that the file and its folder can be written.");
+    ShowMessage(QString("Your settings could not be saved") + why + " in the file\r\n" + store.file() + "\r\n\r\n" +
+                    "Changes to your preferences made in this session are lost.\r\n" + remedy,
+                1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Not Saved");
+  });
+}
+
 void CheckSafeMode() {
   TrapVoid(Loc("Options:CheckSafeMode"), [] {
     const short lastExitOK = IniReadInteger(kAppName, "LastExitOK", -1);
-    if (lastExitOK != -1 && !App.DeveloperMode) {
+    // The last run ended in order but could not write its mark.
+    const bool endedInOrder = QFileInfo::exists(OrderlyEndMarkPath());
+    if (endedInOrder) QFile::remove(OrderlyEndMarkPath());
+    if (lastExitOK != -1 && !endedInOrder && !App.DeveloperMode) {
       Host().CloseSplash();
       Host().SoundBell();
       const bool withDump = lastExitOK == 1 && FileExists(App.UserFilesFolder + "/lkrdump.txt");
@@ -59,7 +93,7 @@ void CheckSafeMode() {
                                      "Duravozo - Abnormal Termination Detected");
       if (answer == 1) {
         // Quitting here is an orderly end: the box must not come back at every start.
-        IniWrite(kAppName, "LastExitOK", -1, 99);
+        NoteOrderlyEnd(false);
         platform::EndProcessNow(0);
       }
       if (answer == 2) {

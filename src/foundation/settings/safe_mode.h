@@ -8,6 +8,11 @@
 // At start: offers safe mode when the last run did not end in order, then
 // marks this run as under way.
 void CheckSafeMode();
+// At an orderly end: marks it so ("LastExitOK" -1). When the settings cannot
+// be written (a full disk), the player is told (tell: a box can be answered
+// now) and a mark that takes no room on the disk keeps the next start from
+// taking this end for a crash.
+void NoteOrderlyEnd(bool tell);
 // At an orderly end: copies the player's preferences into "<player>-PreSafe".
 void BackupPrefs();
 // Writes the maker's settings as text, to the file the ExportMode names.

@@ -62,18 +62,25 @@ bool EspeakReady() {
 bool EspeakOpened() { return gOpened; }
 
 std::vector<EspeakVoice> EspeakVoices(const QString& languagePrefix) {
+  // The library reads its whole voice folder at each listing: it is listed
+  // once a run, and the voices installed do not change meanwhile.
+  static const std::vector<EspeakVoice> all = [] {
+    std::vector<EspeakVoice> listed;
+    if (!EspeakInstalled()) return listed;
+    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    for (int i = 0; list && list[i]; ++i) {
+      const espeak_VOICE* v = list[i];
+      // The languages field is a list of (priority byte, name, NUL), ended by a NUL.
+      const QString language = v->languages ? QString::fromUtf8(v->languages + 1) : QString();
+      listed.push_back(
+          {QString::fromUtf8(v->name), QString::fromUtf8(v->identifier ? v->identifier : v->name), language});
+    }
+    std::sort(listed.begin(), listed.end(), [](const EspeakVoice& a, const EspeakVoice& b) { return a.Name < b.Name; });
+    return listed;
+  }();
   std::vector<EspeakVoice> voices;
-  if (!EspeakInstalled()) return voices;
-  const espeak_VOICE** list = espeak_ListVoices(nullptr);
-  for (int i = 0; list && list[i]; ++i) {
-    const espeak_VOICE* v = list[i];
-    // The languages field is a list of (priority byte, name, NUL), ended by a NUL.
-    const QString language = v->languages ? QString::fromUtf8(v->languages + 1) : QString();
-    if (!language.startsWith(languagePrefix)) continue;
-    voices.push_back(
-        {QString::fromUtf8(v->name), QString::fromUtf8(v->identifier ? v->identifier : v->name), language});
-  }
-  std::sort(voices.begin(), voices.end(), [](const EspeakVoice& a, const EspeakVoice& b) { return a.Name < b.Name; });
+  for (const EspeakVoice& v : all)
+    if (v.Language.startsWith(languagePrefix)) voices.push_back(v);
   return voices;
 }
 

@@ -21,6 +21,13 @@ constexpr std::uint32_t kOpenLimitMs = 5000;
 // that passed over this long has stalled: it counts as broken off.
 constexpr std::uint32_t kStallLimitMs = 3000;
 
+// The sentence for a file of a kind this system plays that would not play.
+QString NotPlayed(const QMediaPlayer& player) {
+  const QString why = player.errorString().trimmed();
+  return why.isEmpty() ? QString("This file could not be played: it may be damaged.")
+                       : "This file could not be played: it may be damaged (" + why + ").";
+}
+
 class SystemMusicDevice : public MusicDevice {
  public:
   SystemMusicDevice() = default;
@@ -39,13 +46,19 @@ class SystemMusicDevice : public MusicDevice {
     player_->setAudioOutput(output_.get());
     QMediaPlayer* const opening = player_.get();
     ended_ = false;
+    playing_ = false;
+    brokenOff_.clear();
     // The player says when the track is over; a track that breaks off ends
     // there too, so that the music moves on instead of waiting for ever.
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus status) {
       if (status == QMediaPlayer::EndOfMedia) ended_ = true;
     });
+    // An error once the track plays (a damaged file may open and break off
+    // later) ends it too, whatever state the player has put itself in.
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, [this] {
-      if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) ended_ = true;
+      if (!player_ || !playing_) return;
+      ended_ = true;
+      if (brokenOff_.isEmpty()) brokenOff_ = NotPlayed(*player_);
     });
     player_->setSource(QUrl::fromLocalFile(file));
     const std::uint32_t start = TickCount();
@@ -56,10 +69,14 @@ class SystemMusicDevice : public MusicDevice {
       if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) break;
       if (status == QMediaPlayer::InvalidMedia || player_->error() != QMediaPlayer::NoError ||
           TickCount() - start > kOpenLimitMs) {
+        // MIDI needs a synthesiser that the player may lack; the other kinds
+        // the game offers play here, so it is this file that would not.
         const bool midi = file.endsWith(".mid", Qt::CaseInsensitive);
+        const QString why = TickCount() - start > kOpenLimitMs
+                                ? QString("This file could not be played: it did not open within 5 seconds.")
+                                : NotPlayed(*player_);
         Close();
-        return midi ? "MIDI music cannot be played on this system."
-                    : "This kind of music file cannot be played on this system.";
+        return midi ? QString("MIDI music cannot be played on this system.") : why;
       }
       ProcessPendingEvents();
       YieldBriefly();
@@ -72,18 +89,21 @@ class SystemMusicDevice : public MusicDevice {
     ended_ = false;
     player_->setPosition(from);
     player_->play();
+    playing_ = true;
     WatchFrom(from);
     return kMciSuccess;
   }
 
   QString Pause() override {
     if (!player_) return "The device is not open.";
+    playing_ = false;
     player_->pause();
     return kMciSuccess;
   }
 
   QString Stop() override {
     if (!player_) return "The device is not open.";
+    playing_ = false;
     player_->stop();
     return kMciSuccess;
   }
@@ -103,6 +123,8 @@ class SystemMusicDevice : public MusicDevice {
     player.reset();
     output.reset();
     ended_ = false;
+    playing_ = false;
+    brokenOff_.clear();
     return kMciSuccess;
   }
 
@@ -114,6 +136,12 @@ class SystemMusicDevice : public MusicDevice {
   std::int32_t Length() override { return player_ ? std::int32_t(player_->duration()) : -1; }
   bool Ended() override {
     if (!player_) return false;
+    // A player that stopped on a file it found broken has not always said so.
+    if (!ended_ && playing_ && player_->playbackState() == QMediaPlayer::StoppedState &&
+        (player_->mediaStatus() == QMediaPlayer::InvalidMedia || player_->error() != QMediaPlayer::NoError)) {
+      ended_ = true;
+      if (brokenOff_.isEmpty()) brokenOff_ = NotPlayed(*player_);
+    }
     if (!ended_ && player_->playbackState() == QMediaPlayer::PlayingState) {
       const std::int64_t position = player_->position();
       const std::uint32_t passed = TickCount() - watchedSince_;
@@ -126,6 +154,7 @@ class SystemMusicDevice : public MusicDevice {
     }
     return ended_;
   }
+  QString BrokenOff() override { return player_ ? brokenOff_ : QString(); }
 
  private:
   void WatchFrom(std::int64_t position) {
@@ -134,6 +163,10 @@ class SystemMusicDevice : public MusicDevice {
   }
 
   bool ended_ = false;
+  // Play was asked for and neither pause nor stop since.
+  bool playing_ = false;
+  // Why the track broke off ("" when it did not).
+  QString brokenOff_;
   // Where the playing track stood when it was last watched, and when.
   std::int64_t watchedPosition_ = 0;
   std::uint32_t watchedSince_ = 0;

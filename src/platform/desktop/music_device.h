@@ -30,6 +30,9 @@ class MusicDevice {
   // broke off), or once the playing track has stopped moving on: a track may
   // end a little before the length it reported.
   virtual bool Ended() { return false; }
+  // Why the open track broke off before its end: a plain sentence, "" when
+  // it did not (it played to its end, or plays still).
+  virtual QString BrokenOff() { return QString(); }
 };
 
 // Installs the music device; nullptr puts back the system's.

@@ -425,6 +425,8 @@ bool PlaySound(const QByteArray& nameOrImage, std::uint32_t flags) {
   if (flags & SND_MEMORY) {
     image = nameOrImage;
   } else {
+    // No name, no sound (and no file to look for).
+    if (nameOrImage.trimmed().isEmpty()) return false;
     QFile file(QString::fromUtf8(nameOrImage));
     if (file.size() > kLargestWaveFile || !file.open(QIODevice::ReadOnly)) return false;
     image = file.readAll();

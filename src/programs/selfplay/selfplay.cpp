@@ -256,6 +256,10 @@ int main(int argc, char** argv) {
     CheckEngines();
     ReadSpeechRegistry();
     Options.SoundEnabled = -1;
+    // The effects that go with the remarks are the player's own (at first
+    // the install's), as in the game: a sound that names no file is none.
+    for (const OptionEntry& entry : OptionTable())
+      if (entry.type == OptionType::Sound) ReadOption(entry);
   }
   // "Quickly", and "Quietly" unless the remarks are to be spoken: no animation or waits.
   SetAutoPlayerChooser([&] { return AutoPlayerChoice{autoSkill, true, !speech}; });

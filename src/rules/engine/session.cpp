@@ -14,6 +14,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
+#include "foundation/settings/safe_mode.h"
 #include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_outbox.h"
@@ -235,7 +236,7 @@ void EndSession(SessionEnd mode) {
       WaitForSilence();
     }
     Table().SetAwaitingStart(false);
-    IniWrite(kAppName, "LastExitOK", -1, 99);
+    NoteOrderlyEnd(true);
     ResetMousePointer();
     platform::ProcessPendingEvents();
     if (Shell().SwitchGame() != 0) ExeSwitch();

@@ -85,7 +85,10 @@ HelpList ReadHelpList(const QString& file, int pagePart) {
     return list;
   }
   QFile f(path);
-  if (!f.exists()) return list;
+  if (!f.exists()) {
+    list.trouble = "it is missing";
+    return list;
+  }
   if (!f.open(QIODevice::ReadOnly)) {
     list.trouble = "it cannot be opened (" + f.errorString().toLower() + ")";
     return list;
@@ -114,6 +117,8 @@ HelpList ReadHelpList(const QString& file, int pagePart) {
   }
   if (junk > 0)
     list.trouble = junk == 1 ? QString("1 line is no entry") : QString::number(junk) + " lines are no entries";
+  else if (list.pairs.isEmpty())
+    list.trouble = "it holds no entries";
   return list;
 }
 

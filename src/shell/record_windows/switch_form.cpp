@@ -15,6 +15,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
+#include "foundation/settings/safe_mode.h"
 #include "platform/desktop/window_title.h"
 #include "records/player_list.h"
 #include "records/records_state.h"
@@ -363,7 +364,7 @@ void SwitchForm::cmdCancel_Click() {
   TrapVoid(Loc("Switch:cmdCancel_Click"), [&] {
     if (StartupChoice()) {
       Options.ExitMode = 0;
-      IniWrite(kAppName, "LastExitOK", -1, 99);
+      NoteOrderlyEnd(true);
       EndProgram();
       if (App.ShutdownComplete) {
         Close();

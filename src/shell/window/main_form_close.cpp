@@ -22,6 +22,7 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "foundation/settings/safe_mode.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "platform/core/process_end.h"
@@ -205,7 +206,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       if (FileExists(App.DiagnosticFile)) IniWrite(kAppName, "LastExitOK", 1, 99);
     } else {
       KillFile(App.DiagnosticFile);
-      IniWrite(kAppName, "LastExitOK", -1, 99);
+      NoteOrderlyEnd(mode == kCloseByUser);
     }
   });
 

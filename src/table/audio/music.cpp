@@ -173,6 +173,22 @@ void MusicTimer_Timer() {
       if (remaining < kLongestTick) MusicTimer().setInterval(remaining);
       return;
     }
+    // A file that opened but broke off while it played (a damaged one) is
+    // told of as one that does not open; the music goes on as ever.
+    const QString brokenOff = Device().BrokenOff();
+    if (!brokenOff.isEmpty()) {
+      const QString file = Audio.CurrentMusicFile;
+      const bool folderGoesOn = Options.MusicPlayMethod >= 2 && MusicFolderFiles(FilePath(Options.Music)).size() > 1;
+      Audio.MusicProblem = brokenOff;
+      MusicTimer().stop();
+      TellMusicProblem(file, folderGoesOn);
+      if (Audio.CurrentMusicFile != file) return;  // the music changed while the box was up
+      if (!folderGoesOn) {
+        // Played again it would only break off again.
+        StopMusic();
+        return;
+      }
+    }
     if (FloatCardVisible()) {
       MusicTimer().setInterval(kFlightTick);
       return;

@@ -227,12 +227,11 @@ void ApplyAltCardbacks() {
 
 void LoadCustomCard() {
   try {
-    // A missing picture leaves the flying card as it was, which must not
-    // become the back; it is told like one that cannot be read.
-    const bool present = FileExists(Options.CustomCardFile);
-    if (present)
-      TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
-    if (!present || Cards.FloatCard.isNull()) {
+    // Where no file stands (a folder, a pipe, a link to nothing, nothing at
+    // all) the floating card keeps what it holds: the back is not shown.
+    const bool aFile = FileExists(Options.CustomCardFile);
+    if (aFile) TheShellView().PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+    if (!aFile || Cards.FloatCard.isNull()) {
       // Only staged, not in use: nothing to fall back from.
       if (Options.CardPicture <= 6) return;
       // The game goes on with the standard back; the player learns why.

@@ -1,12 +1,19 @@
 #include "foundation/settings/safe_mode.h"
 
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
 #include "foundation/app/app_state.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
 #include "foundation/settings/settings_state.h"
+#include "platform/core/registry_store.h"
 #include "tests/support/test_support.h"
-
-#include <QFile>
 
 namespace {
 
@@ -65,6 +72,72 @@ TEST_F(SafeMode, QuitEndsAtOnceAndTheNextStartIsNormal) {
   messages.clear();
   CheckSafeMode();
   EXPECT_TRUE(messages.isEmpty()) << "the box does not come back at every start";
+}
+
+// The orderly end cannot write its mark into the settings (the disk is
+// full): the player is told at the end, and the next start does not take
+// that end for a crash.
+TEST_F(SafeMode, AnOrderlyEndThatCannotWriteItsMarkIsToldAndIsNoCrash) {
+  static rlimit kept{};
+  struct Case {
+    const char* what;
+    // Prepares the settings' folder; false (with why) where this machine
+    // does not allow it.
+    std::function<bool(const QString& folder, QString* why)> prepare;
+    // From now on the settings file cannot be written; then it can again.
+    std::function<void(const QString& folder)> fill, free, done;
+  };
+  const Case cases[] = {
+      {"a full disk", [](const QString& folder, QString* why) { return SmallDisk::Mount(folder, 256, why); },
+       [](const QString& folder) { SmallDisk::Fill(folder); }, [](const QString& folder) { SmallDisk::Free(folder); },
+       [](const QString& folder) { SmallDisk::Unmount(folder); }},
+      // Where no disk can be mounted (no root): a limit on the size of the
+      // files this process writes fails the writes as a full disk does.
+      {"a file size limit", [](const QString&, QString*) { return true; },
+       [](const QString&) {
+         ::signal(SIGXFSZ, SIG_IGN);
+         ::getrlimit(RLIMIT_FSIZE, &kept);
+         rlimit small = kept;
+         small.rlim_cur = 16;
+         ::setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [](const QString&) { ::setrlimit(RLIMIT_FSIZE, &kept); }, [](const QString&) {}},
+  };
+  auto& store = platform::RegistryStore::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = root() + "/settings-" + QString(c.what).replace(' ', '-');
+    QDir().mkpath(folder);
+    QString why;
+    if (!c.prepare(folder, &why)) {
+      std::printf("%s: skipped, %s\n", c.what, qUtf8Printable(why));
+      continue;
+    }
+    store.setFile(folder + "/registry.txt");
+    messages.clear();
+    // A run under way: its start marked it so.
+    CheckSafeMode();
+    ASSERT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
+    c.fill(folder);
+    NoteOrderlyEnd(true);
+    c.free(folder);
+    const QStringList told = messages.filter("Duravozo Settings Not Saved|");
+    ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains("Your settings could not be saved (")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(store.file()));
+    // The next start reads the file afresh: no offer of safe mode.
+    store.setFile(folder + "/registry.txt");
+    EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0") << "the mark did not reach the file";
+    messages.clear();
+    CheckSafeMode();
+    EXPECT_TRUE(messages.filter("Abnormal Termination").isEmpty()) << messages.join("\n").toStdString();
+    // A run that ends without a word after it is taken for a crash again.
+    messages.clear();
+    CheckSafeMode();
+    EXPECT_EQ(messages.filter("Abnormal Termination").size(), 1) << messages.join("\n").toStdString();
+    store.setFile(root() + "/config/registry.txt");
+    c.done(folder);
+  }
 }
 
 TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {

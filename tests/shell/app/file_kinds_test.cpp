@@ -24,6 +24,7 @@
 #include "records/saved_game.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "shell/app/picture_files.h"
 #include "shell/commands/help.h"
 #include "table/cards/card_layout.h"
 #include "table/cards/card_strip.h"
@@ -97,6 +98,8 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
        }},
       {"the saved game", [] { return App.UserFilesFolder + "/bob.cbk"; },
        [](const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
+      {"the newest turn file", [] { return TurnFilePath(Game.GameNumber, Game.RoundNumber, 3); },
+       [](const QString&) { return SavedGameNotResumedText(ResumeNewestSave()); }},
       {"the settings", [this] { return root() + "/config/registry.txt"; },
        [this](const QString& path) {
          auto& store = platform::RegistryStore::instance();
@@ -168,6 +171,28 @@ TEST_F(FileKinds, EachBoxNamesWhatStandsInTheFilesPlace) {
       messages.clear();
     }
   }
+}
+
+// Rendering a picture that is not there (or anything but a file in its
+// place) changes nothing: the floating card keeps what it shows.
+TEST_F(FileKinds, APictureThatIsNoFileLeavesTheFloatingCardAsItWas) {
+  QImage shown(71, 96, QImage::Format_RGB32);
+  shown.fill(Qt::darkGreen);
+  const QString path = root() + "/pictures/back.png";
+  QDir().mkpath(root() + "/pictures");
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.words);
+    if (!kind.make(path, root() + "/spare-back")) continue;  // a device, where none may be made
+    Cards.FloatCard = shown;
+    PicfileToFloat(path, 71, 96, true);
+    EXPECT_EQ(Cards.FloatCard, shown);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+    QFile::remove(path);
+  }
+  SCOPED_TRACE("nothing at all");
+  Cards.FloatCard = shown;
+  PicfileToFloat(path, 71, 96, true);
+  EXPECT_EQ(Cards.FloatCard, shown);
 }
 
 }  // namespace

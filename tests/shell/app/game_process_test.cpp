@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -45,6 +48,7 @@
 #include "rules/engine/status_codes.h"
 #include "rules/scoring/pegboard.h"
 #include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
@@ -633,7 +637,10 @@ namespace {
 // game stood: at the turn in progress or the one before it.
 constexpr const char* kPlayHome = "DURAVOZO_PLAY_HOME";
 constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
-// "end-of-round": the player stops at the end-of-round box and notes it.
+// "end-of-round": the player stops at the end-of-round box and notes it;
+// "end-of-round-until-told": he answers it once the test makes the file of
+// the log's name with ".go" added, and plays on; "exit-when-told": he
+// chooses Game > Exit once that file is there.
 constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
 
 // Where a game stands, in play order: game, round, and the turn (the deal
@@ -658,12 +665,20 @@ void Note(QFile& log, const QString& line) {
 // the game waits for him.
 class Player {
  public:
-  explicit Player(QFile& log, bool stopAtEndOfRound) : log_(log), stopAtEndOfRound_(stopAtEndOfRound) {}
+  Player(QFile& log, const QString& stop)
+      : log_(log),
+        stopAtEndOfRound_(stop.startsWith("end-of-round")),
+        exitWhenTold_(stop == "exit-when-told"),
+        goOn_(stop.endsWith("-told") ? log.fileName() + ".go" : QString()) {}
   // Every moment a new timer: one that is still running its last act (which
   // waits in a loop of the game) would not fire again.
   void Tick() {
     QTimer::singleShot(20, [this] { Tick(); });
     AnswerBox();
+    if (exitWhenTold_ && Told()) {
+      ChooseExit();
+      return;
+    }
     Click();
   }
 
@@ -674,12 +689,36 @@ class Player {
     if (!box) return;
     if (box != lastSeen_) Note(log_, "SEEN " + box->windowTitle());
     lastSeen_ = box;
-    if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round")) {
+    if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round") && !(stopped_ && Told())) {
       if (!stopped_) Note(log_, "BOX " + box->windowTitle());
       stopped_ = true;
       return;
     }
     QTest::keyClick(box, Qt::Key_Return);
+  }
+  bool Told() const { return !goOn_.isEmpty() && QFile::exists(goOn_); }
+  // Game > Exit with the mouse, once, where the menu and its item are drawn.
+  // Tried again at the next moment when the game was busy and let it pass.
+  void ChooseExit() {
+    if (choosing_ || QApplication::activeModalWidget()) return;
+    MainForm* form = TheMainForm();
+    auto* game = form ? form->findChild<QMenu*>("menuGame") : nullptr;
+    auto* exit = form ? form->findChild<QAction*>("MenuQuit") : nullptr;
+    if (!game || !exit || !form->isVisible() || Commands.MenuBusy || Game.MustWait || Game.CardActionBusy ||
+        Game.PointerEventBusy)
+      return;
+    struct Choosing {
+      bool& flag;
+      ~Choosing() { flag = false; }
+    } choosing{choosing_ = true};
+    if (game->isVisible()) game->close();  // left open by a try that came to nothing
+    QMenuBar* bar = form->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
+    QElapsedTimer shown;
+    shown.start();
+    while (!game->isVisible() && shown.elapsed() < 5000) QCoreApplication::processEvents();
+    Note(log_, QString("EXIT %1 %2").arg(game->isVisible()).arg(exit->isEnabled() && exit->isVisible()));
+    QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
   }
   void Click() {
     if (QApplication::activeModalWidget()) return;
@@ -738,7 +777,10 @@ class Player {
   }
   QFile& log_;
   bool stopAtEndOfRound_;
+  bool exitWhenTold_;
+  QString goOn_;
   bool stopped_ = false;
+  bool choosing_ = false;
   QString lastTurn_;
   QWidget* lastSeen_ = nullptr;
 };
@@ -755,7 +797,7 @@ TEST(KillsChild, PlaysUntilKilled) {
   ASSERT_TRUE(log.open(QIODevice::Append));
   // The player is there from the start: a box of the start-up (a disk
   // that is full) is answered as well.
-  Player player(log, qEnvironmentVariable(kPlayStop) == "end-of-round");
+  Player player(log, qEnvironmentVariable(kPlayStop));
   player.Tick();
   ASSERT_TRUE(Main());
   Note(log, "STARTED");
@@ -810,6 +852,8 @@ class PlayerRun {
     return condition();
   }
   QProcess& Process() { return process_; }
+  // The player's stop ends: see kPlayStop.
+  void GoOn() { QFile(log_ + ".go").open(QIODevice::WriteOnly); }
 
  private:
   QString log_;
@@ -1027,16 +1071,28 @@ TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTh
   QByteArray random(3000, '\0');
   for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
   const QByteArray good = Bytes(QString(DURAVOZO_DATA_DIR) + "/Cards/allbutts.png");
+  // What stands where the picture was chosen: bytes of a file, or no file.
   struct Case {
     const char* what;
     QByteArray bytes;
-  } cases[] = {{"truncated", good.left(good.size() / 3)}, {"empty", QByteArray("", 0)}, {"random", random}};
+    std::function<bool(const QString&)> make;  // in place of a file
+  } cases[] = {{"truncated", good.left(good.size() / 3), {}},
+               {"empty", QByteArray("", 0), {}},
+               {"random", random, {}},
+               {"a folder", {}, [](const QString& path) { return QDir().mkpath(path + "/inside"); }},
+               {"a link to nothing", {}, [](const QString& path) { return QFile::link(path + "-gone", path); }},
+               {"a named pipe", {}, [](const QString& path) {
+                  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameRun run;
     run.PlaceMidGame();
     const QString back = run.UserFiles() + "/myback.png";
-    WriteBytes(back, c.bytes);
+    if (c.make)
+      ASSERT_TRUE(c.make(back));
+    else
+      WriteBytes(back, c.bytes);
     RegistryWrite("Duravozo\\Player", "CardPicture", 7);
     RegistryWrite("Duravozo\\Player", "CustomCardFile", back);
     const QByteArray saved = Bytes(run.UserFiles() + "/player.cbk");
@@ -1049,7 +1105,7 @@ TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTh
     ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
     EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
     EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), saved);
-    EXPECT_EQ(Bytes(back), c.bytes);
+    if (!c.make) EXPECT_EQ(Bytes(back), c.bytes);
   }
 }
 
@@ -1145,6 +1201,120 @@ TEST_F(Kills, AFullDiskNeverCostsThePlayerHisGameOrHisScoreboard) {
     }
     if (HasFatalFailure()) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A HOME of its own on a small disk (4 MB), set up as GameRun has it, with
+// the mid-game fixture and quick play; false with why when no such disk can
+// be had here.
+class HomeOnASmallDisk {
+ public:
+  explicit HomeOnASmallDisk(GameRun& run) : run_(run) {}
+  ~HomeOnASmallDisk() {
+    if (mounted_) SmallDisk::Unmount(run_.Home());
+  }
+  bool Mount(QString* why) {
+    mounted_ = SmallDisk::Mount(run_.Home(), 4096, why);
+    if (!mounted_) return false;
+    GameHomeEnvironment(run_.Home(), "offscreen");
+    RegistryWrite("Duravozo", "FirstRun", 0);
+    RegistryWrite("Duravozo\\Player", "ShowTipOfTheDay", 0);
+    run_.PlaceMidGame();
+    QuickPlayer();
+    ForgetTheKilledRun();
+    return true;
+  }
+
+ private:
+  GameRun& run_;
+  bool mounted_ = false;
+};
+
+// The disk fills while the end-of-round box is up: the scoreboard cannot
+// take the round, so the round's turn files stay through the next deal, and
+// a crash then resumes the round where it ended, not at an older save.
+TEST_F(Kills, ARoundWhoseScoreboardCouldNotBeSavedKeepsItsTurnFilesThroughTheNextDeal) {
+  GameRun run;
+  HomeOnASmallDisk disk(run);
+  QString why;
+  if (!disk.Mount(&why)) GTEST_SKIP() << why.toStdString();
+  QFile::remove(root() + "/play.log");
+  QFile::remove(root() + "/play.log.go");
+  PlayerRun player(run, "end-of-round-until-told", root() + "/play.log");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().join(" ").contains("BOX End Of Round"); }, 120000))
+      << player.Lines().join(" | ").toStdString();
+  const QList<Standing> noted = player.Turns();
+  const Standing ended = noted.last();
+  const QDir turnData(run.Home() + "/.local/share/Larkmoor Games/Turn Data");
+  const QString ofTheRound = QString("player~g%1r%2t*.cbt").arg(ended.game).arg(ended.round);
+  ASSERT_FALSE(turnData.entryList({ofTheRound}, QDir::Files).isEmpty()) << "the round was saved turn by turn";
+
+  SmallDisk::Fill(run.Home());
+  player.GoOn();
+  // The next round is dealt and played on the full disk; the player is told.
+  ASSERT_TRUE(player.WaitFor(
+      [&] { return ended < player.Turns().last() && player.Turns().last().round != ended.round; }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGKILL);
+  player.Process().waitForFinished(5000);
+  EXPECT_TRUE(player.Lines().contains("SEEN Duravozo Cannot Save")) << player.Lines().join(" | ").toStdString();
+  EXPECT_FALSE(turnData.entryList({ofTheRound}, QDir::Files).isEmpty())
+      << "the round's turn files stay while no scoreboard holds the round";
+
+  SmallDisk::Free(run.Home());
+  ExpectResumedAtTheTurnOrTheOneBefore(run, root(), noted);
+}
+
+// Game > Exit on a full disk: the settings cannot take the end's mark. The
+// player is told at the exit, and the next start does not take that exit
+// for a crash (no offer of safe mode).
+TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
+  GameRun run;
+  HomeOnASmallDisk disk(run);
+  QString why;
+  if (!disk.Mount(&why)) GTEST_SKIP() << why.toStdString();
+  RegistryWrite("Duravozo\\Player", "NoRUSure", -1);
+  QFile::remove(root() + "/play.log");
+  QFile::remove(root() + "/play.log.go");
+  // The settings on a small disk of their own: whatever the end deletes on
+  // the other makes no room for them.
+  const QString settings = QFileInfo(run.StoreFile()).absolutePath();
+  const QByteArray stored = Bytes(run.StoreFile());
+  ASSERT_TRUE(SmallDisk::Mount(settings, 256, &why)) << why.toStdString();
+  struct Unmount {
+    QString folder;
+    ~Unmount() { SmallDisk::Unmount(folder); }
+  } unmount{settings};
+  WriteBytes(run.StoreFile(), stored);
+  {
+    PlayerRun player(run, "exit-when-told", root() + "/play.log");
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 1; }, 60000))
+        << player.Lines().join(" | ").toStdString();
+    SmallDisk::Fill(settings);
+    SmallDisk::Fill(run.Home());
+    // A save under way as the disks filled gives back its room when it
+    // fails: once the game has moved on, what is left is taken too.
+    ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 2; }, 60000))
+        << player.Lines().join(" | ").toStdString();
+    SmallDisk::Fill(settings);
+    SmallDisk::Fill(run.Home());
+    player.GoOn();
+    const bool ended = player.Process().waitForFinished(60000);
+    const QStringList lines = player.Lines();
+    ASSERT_TRUE(ended) << lines.join(" | ").toStdString();
+    ASSERT_TRUE(lines.contains("EXIT 1 1")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("SEEN Duravozo Settings Not Saved")) << lines.join(" | ").toStdString();
+  }
+  SmallDisk::Free(run.Home());
+  SmallDisk::Free(settings);
+  QFile::remove(root() + "/play.log");
+  PlayerRun again(run, {}, root() + "/play.log");
+  ASSERT_TRUE(again.WaitFor([&] { return again.Lines().contains("STARTED"); }, 60000))
+      << again.Lines().join(" | ").toStdString();
+  EXPECT_FALSE(again.Lines().join(" ").contains("Abnormal Termination")) << again.Lines().join(" | ").toStdString();
 }
 
 }  // namespace

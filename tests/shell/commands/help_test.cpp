@@ -262,6 +262,35 @@ TEST_F(Help, IndexFilesThatNamePagesOutsideTheHelpFolderOpenNothingThere) {
   }
 }
 
+// An index with no entry shows an empty list, and says why above it.
+TEST_F(Help, AnIndexWithNoEntrySaysSo) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no index file at all
+    const char* told;
+  } cases[] = {{"empty", "", "it holds no entries"},
+               {"blank lines", "\r\n\r\n  \n", "it holds no entries"},
+               {"missing", nullptr, "it is missing"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App.InstallFolder = root() + "/install-" + c.what;
+    CopyTree(QString(DURAVOZO_DATA_DIR) + "/Help", App.InstallFolder + "/Help");
+    const QString index = App.InstallFolder + "/Help/index.txt";
+    QFile::remove(index);
+    if (c.bytes) touch(index, c.bytes);
+    CheckCanDoHTMLHelp();
+    ClickmenuHelpTopics();
+    ASSERT_TRUE(HelpWindow());
+    auto* list = HelpWindow()->findChild<QListWidget*>("lstIndex");
+    auto* told = HelpWindow()->findChild<QLabel*>("lblHelpTrouble");
+    ASSERT_TRUE(list && told);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(told->isVisibleTo(HelpWindow()));
+    EXPECT_EQ(told->text().section('\n', 0, 0), QString("The help's index (index.txt) is damaged: ") + c.told + ".");
+    delete HelpWindow();
+  }
+}
+
 TEST_F(Help, WithoutThePagesTheOfferFetchesNothingUnlessAsked) {
   App.InstallFolder = root() + "/install";
   CheckCanDoHTMLHelp();

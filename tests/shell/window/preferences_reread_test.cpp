@@ -27,6 +27,7 @@
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
+#include "records/saved_game.h"
 #include "rules/engine/game_state.h"
 #include "shell/commands/toolbar.h"
 #include "shell/preferences/config_form.h"
@@ -323,15 +324,67 @@ TEST_F(KeptGame, TheNextNormalStartOffersTheKeptGameAndResumesIt) {
   EXPECT_EQ(UserFiles(), QStringList({"player.cbk", "player.cbs"}));
 }
 
-TEST_F(KeptGame, DeclinedAtTheNextNormalStartTheKeptGameStaysUnchangedUnderANameOfItsOwn) {
-  NormalStartAfterASafeOne(2);  // "No"
+// "No" leaves the kept game as it is, on offer for later; "Discard" gives it
+// up. Neither renames a file or shows a path.
+struct KeptGameAnswer {
+  const char* what;
+  int answer;
+  bool stillKept;
+};
+class KeptGameAnswered : public KeptGame, public ::testing::WithParamInterface<KeptGameAnswer> {};
+
+TEST_P(KeptGameAnswered, NoKeepsTheGameOnOfferAndDiscardGivesItUp) {
+  const KeptGameAnswer c = GetParam();
+  NormalStartAfterASafeOne(c.answer);
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_EQ(Game.RoundNumber, 1);
-  const QStringList kept = QDir(App.UserFilesFolder).entryList({"player.cbk.safe-mode.not-resumed-*"}, QDir::Files);
-  ASSERT_EQ(kept.size(), 1);
-  EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept[0]), readAll(Midgame("player.cbk")));
-  EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/player.cbk.safe-mode")) << "not offered again";
+  EXPECT_EQ(HasGameKeptForSafeMode(), c.stillKept);
+  EXPECT_EQ(UserFiles(), c.stillKept ? QStringList({"player.cbk.safe-mode", "player.cbs", "player.cbs.safe-mode"})
+                                     : QStringList({"player.cbs"}));
+  if (c.stillKept) EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), readAll(Midgame("player.cbk")));
+  EXPECT_TRUE(messages.filter(App.UserFilesFolder).isEmpty()) << messages.join("\n").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, KeptGameAnswered,
+                         ::testing::Values(KeptGameAnswer{"No", 2, true}, KeptGameAnswer{"Discard", 3, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A second safe start while a kept game still waits: the player keeps one
+// of the two, and no other copy is left in his folder.
+struct KeptGameChoice {
+  const char* what;
+  int answer;
+  bool newer;
+};
+class SecondSafeStart : public KeptGame, public ::testing::WithParamInterface<KeptGameChoice> {};
+
+TEST_P(SecondSafeStart, KeepsOneGameOfThePlayersChoice) {
+  const KeptGameChoice c = GetParam();
+  GameInProgress();
+  const QByteArray earlierGame = "the game kept by the earlier safe start";
+  const QByteArray earlierBoard = "its scoreboard";
+  touch(App.UserFilesFolder + "/player.cbk.safe-mode", earlierGame);
+  touch(App.UserFilesFolder + "/player.cbs.safe-mode", earlierBoard);
+  RegistryWrite("Duravozo", "LastExitOK", 0);
+  SetMessageResponder([this, c](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    if (title.contains("Abnormal Termination")) return 2;  // "Safe"
+    return text.endsWith("Keep which game?") ? c.answer : 1;
+  });
+  Start();
+  ASSERT_TRUE(Settings.SafeMode);
+  ASSERT_EQ(messages.filter("Keep which game?").size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(Game.NewGamePending) << "safe mode resumes no game";
+  EXPECT_EQ(UserFiles(), QStringList({"player.cbk.safe-mode", "player.cbs", "player.cbs.safe-mode"}));
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"),
+            c.newer ? readAll(Midgame("player.cbk")) : earlierGame);
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbs.safe-mode"),
+            c.newer ? readAll(Midgame("player.cbs")) : earlierBoard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SecondSafeStart,
+                         ::testing::Values(KeptGameChoice{"TheNewer", 1, true}, KeptGameChoice{"TheEarlier", 2, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // ---- The splash belongs to the start ----
 

@@ -40,6 +40,8 @@ TEST(SelfPlaySpeech, SpeakingTheRemarksLeavesTheGameAsItWas) {
   EXPECT_EQ(spoken.transcript, quiet.transcript);
   const QString said = QString::fromUtf8(spoken.errors).section("selfplay: ", 1).section(' ', 0, 0);
   EXPECT_GT(said.toInt(), 10) << "the remarks were spoken: " << spoken.errors.toStdString();
+  // The effects name their files: nothing tries to open a file without a name.
+  EXPECT_FALSE(spoken.errors.contains("No file name specified")) << spoken.errors.left(2000).toStdString();
 }
 
 }  // namespace
