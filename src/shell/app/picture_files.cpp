@@ -17,11 +17,7 @@ void ResetPictureFileState() { PictureFiles = PictureFileState{}; }
 void PicfileToFloat(const QString& file, int width, int height, bool crop) {
   TrapVoid(Loc("General:PicfileToFloat", file, width, height, crop), [&] {
     const int m = width / 15;
-<<<<<<< HEAD
     // A file that is gone changes nothing: the callers keep what they had.
-=======
-    // No file: the surface keeps what it holds; the callers look for the file.
->>>>>>> f60b
     if (!FileExists(file)) return;
     QImage temp;
     // A picture the user names is read with a size limit; one that is there
