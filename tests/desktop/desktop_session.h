@@ -30,6 +30,10 @@ class DesktopSession {
   QStringList ShownWindows(const QString& title) const;
   // A window's property as xprop prints it ("" when it has none).
   QString Property(const QString& window, const QString& name) const;
+  // The buttons the window manager draws in the right half of a window's
+  // title bar, where it puts minimise, maximise and close: the small square
+  // windows of the frame that are shown there (-1 when the frame is not found).
+  int TitleButtonsOnTheRight(const QString& window) const;
   // The whole screen as a picture.
   void Shot(const QString& path) const;
   // Clicks at a point of the screen with the left button.

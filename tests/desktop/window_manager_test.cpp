@@ -1,8 +1,8 @@
-// The game on a real desktop, where the window manager gives every window a
-// minimise button (message boxes too) and a tray shows the game's icon: a
-// minimised box takes the game with it and comes back with it, from the tray
-// icon or from a second start; a second start while the first copy is still
-// starting leaves that copy's box alone.
+// The game on a real desktop, where the window manager gives the game's
+// window a minimise button (but no fixed box) and a tray shows the game's
+// icon: the game minimised with a box up takes the box with it and comes
+// back with it, from the tray icon or from a second start; a second start
+// while the first copy is still starting leaves that copy's box alone.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ class OnADesktop : public ::testing::Test {
   }
 
   // The game minimised to the tray with its "Are you sure?" box, as the
-  // player does it with the box's minimise button; then woken.
+  // player does it with the game window's minimise button; then woken.
   enum class Wake { TrayIcon, SecondStart };
   // minState 1: the player minimises the game to the tray; 0: "To Taskbar",
   // which on this desktop without a taskbar goes to the tray as well.
@@ -73,8 +73,9 @@ class OnADesktop : public ::testing::Test {
     EXPECT_TRUE(desktop->Property(box, "WM_TRANSIENT_FOR").endsWith(QString::number(main.toULongLong(), 16)))
         << "the box belongs to the game's window: " << desktop->Property(box, "WM_TRANSIENT_FOR").toStdString();
 
-    // The box's minimise button: the game goes to the tray with it.
-    desktop->Run("xdotool", {"windowminimize", box});
+    // The box offers no minimise; the game's window does, and its box goes
+    // to the tray with it.
+    desktop->Run("xdotool", {"windowminimize", main});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle) && !Shown(title); }));
     int x = 0, y = 0;
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return desktop->TrayIconCentre(x, y); })) << "the game's tray icon";
@@ -104,15 +105,15 @@ class OnADesktop : public ::testing::Test {
   std::unique_ptr<DesktopGame> game;
 };
 
-TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndTheTrayIconBringsBothBack) {
+TEST_F(OnADesktop, AGameMinimisedWithItsBoxGoesToTheTrayAndTheTrayIconBringsBothBack) {
   MinimiseTheBoxAndWake(Wake::TrayIcon);
 }
 
-TEST_F(OnADesktop, AMinimisedBoxGoesToTheTrayWithTheGameAndASecondStartBringsBothBack) {
+TEST_F(OnADesktop, AGameMinimisedWithItsBoxGoesToTheTrayAndASecondStartBringsBothBack) {
   MinimiseTheBoxAndWake(Wake::SecondStart);
 }
 
-TEST_F(OnADesktop, ToTaskbarWithoutATaskbarMinimisesABoxWithTheGameToTheTray) {
+TEST_F(OnADesktop, ToTaskbarWithoutATaskbarMinimisesTheGameWithItsBoxToTheTray) {
   MinimiseTheBoxAndWake(Wake::TrayIcon, 0);
 }
 
@@ -138,30 +139,100 @@ TEST_F(OnADesktop, ASecondStartWakesAGameSleepingHiddenInFront) {
   }
 }
 
-// Fixed boxes have a title and a border and ask the window manager for no
-// buttons (functions: move only). Openbox keeps its minimise button whatever
-// a window asks (a minimised box then takes the game along, see above), but
-// offers neither maximise nor resize for them, and draws no resize handle.
-TEST_F(OnADesktop, AFixedBoxAsksForNoButtonsAndCannotBeMaximised) {
+// What the window manager offers for a fixed box, read from the window
+// manager itself: no minimise, no maximise, no resize (nor a resize handle),
+// and in the title bar's right half, where Openbox puts the minimise, maximise
+// and close buttons, the close button alone. A box without buttons also asks
+// for none (functions: move only); Openbox still draws its close button.
+void ExpectAFixedFrame(const DesktopSession& desktop, const QString& box, const std::string& what) {
+  const QString actions = desktop.Property(box, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << what << ": " << actions.toStdString();
+  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                              "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN"})
+    EXPECT_FALSE(actions.contains(refused)) << what << " offers " << refused << ": " << actions.toStdString();
+  EXPECT_EQ(desktop.TitleButtonsOnTheRight(box), 1) << what << ": the close button alone";
+  // No resize handle (a grey strip with grips) under the box: the frame's
+  // bottom is as thin as its sides (left, right, top, bottom).
+  const QStringList extents = desktop.Property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+  ASSERT_EQ(extents.size(), 4) << what << ": " << desktop.Property(box, "_NET_FRAME_EXTENTS").toStdString();
+  EXPECT_EQ(extents[3].trimmed(), extents[0].trimmed()) << what;
+}
+
+// Asks the window manager to minimise the box (as a taskbar or a key would),
+// then to move it a little; it takes the requests in turn, so once the box
+// has moved, the minimise has been dealt with.
+void AskToMinimise(const DesktopSession& desktop, const QString& box) {
+  const auto left = [&] {
+    return desktop.Run("xdotool", {"getwindowgeometry", "--shell", box}).section("X=", 1).section('\n', 0, 0).toInt();
+  };
+  const int before = left();
+  desktop.Run("xdotool", {"windowminimize", box});
+  desktop.Run("xdotool", {"windowmove", box, QString::number(before + 8), "y"});
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return left() != before; })) << "the window manager took the requests";
+}
+
+// Every kind of fixed box the game opens from its menus, each as the player
+// opens it (the keys of its menu) and closes it again.
+TEST_F(OnADesktop, NoFixedBoxCanBeMinimisedOrMaximised) {
+  struct Box {
+    const char* what;
+    QStringList keys;  // opens it from the game's window
+    QString title;
+    bool buttonless;  // asks for a title bar without buttons
+    QStringList close;  // the keys that close it
+  };
+  const Box boxes[] = {
+      {"the tip of the day", {"alt+h", "t"}, "Tip Of The Day", true, {"Escape"}},
+      {"the scoreboard", {"alt+v", "g"}, "Duravozo Scoreboard", true, {"Escape"}},
+      {"the league table", {"alt+v", "l"}, "League Table", true, {"Escape"}},
+      {"the players' form", {"alt+p", "r"}, "Switch Players", true, {"Escape"}},
+      {"the preferences", {"alt+f", "Return"}, "Preferences", false, {"Escape"}},
+      {"the e-mail form", {"alt+h", "e"}, "Create Email To Larkmoor Games", false, {"Escape"}},
+      {"the online window", {"alt+o", "g"}, "Connect To Duravozo Host (Direct)", false, {"Escape"}},
+      {"the online alignment", {"alt+o", "p"}, "Online Alignment Preferences", true, {"Escape"}},
+      // "Yes" (the default) sets the preferences back: the last of the table.
+      {"a question box", {"alt+f", "Up", "Return"}, "Set Default Preferences for Player", true, {"Return"}},
+  };
   ASSERT_TRUE(game->Start(game->First()));
   ASSERT_TRUE(game->Running());
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
-  const QString title = "Set Default Preferences for Player";
-  Keys(Window(kMainTitle), {"alt+f", "Up", "Return"});
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
-  const QString box = Window(title);
-  ASSERT_TRUE(DesktopSession::WaitFor([&] {
-    return desktop->Property(box, "_MOTIF_WM_HINTS").endsWith("= 0x3, 0x4, 0xa, 0x0, 0x0");
-  })) << desktop->Property(box, "_MOTIF_WM_HINTS").toStdString();
-  const QString actions = desktop->Property(box, "_NET_WM_ALLOWED_ACTIONS");
-  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
-  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
-  EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
-  // No resize handle (a grey strip with grips) under the box: the frame's
-  // bottom is as thin as its sides (left, right, top, bottom).
-  const QStringList extents = desktop->Property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
-  ASSERT_EQ(extents.size(), 4) << desktop->Property(box, "_NET_FRAME_EXTENTS").toStdString();
-  EXPECT_EQ(extents[3].trimmed(), extents[0].trimmed());
+  const QString main = Window(kMainTitle);
+  // The game's own window, resizable, shows all three buttons there: what the count finds.
+  EXPECT_EQ(desktop->TitleButtonsOnTheRight(main), 3);
+  for (const Box& kind : boxes) {
+    SCOPED_TRACE(kind.what);
+    Keys(main, kind.keys);
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kind.title); }));
+    const QString box = Window(kind.title);
+    if (kind.buttonless) {
+      EXPECT_TRUE(DesktopSession::WaitFor([&] {
+        return desktop->Property(box, "_MOTIF_WM_HINTS").endsWith("= 0x3, 0x4, 0xa, 0x0, 0x0");
+      })) << desktop->Property(box, "_MOTIF_WM_HINTS").toStdString();
+    }
+    ExpectAFixedFrame(*desktop, box, kind.what);
+    // A minimise asked of the window manager leaves the box and the game where they are.
+    AskToMinimise(*desktop, box);
+    EXPECT_TRUE(Shown(kind.title));
+    EXPECT_FALSE(desktop->Property(main, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+    Keys(box, kind.close);
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kind.title); })) << "closed again";
+  }
+}
+
+// The welcome box of the very first start, minimised by the player, took
+// the whole game along: now the window manager offers no minimise for it.
+TEST_F(OnADesktop, TheWelcomeBoxCannotBeMinimisedAndTheGameStays) {
+  game->Store("Duravozo", "FirstRun", 1);
+  ASSERT_TRUE(game->Start(game->First()));
+  const QString title = "Welcome To Duravozo";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }, 20000));
+  const QString box = Window(title), main = Window(kMainTitle);
+  ExpectAFixedFrame(*desktop, box, "the welcome box");
+  AskToMinimise(*desktop, box);
+  EXPECT_TRUE(Shown(title));
+  EXPECT_TRUE(Shown(kMainTitle));
+  EXPECT_FALSE(desktop->Property(main, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+  EXPECT_FALSE(desktop->Property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
 }
 
 // The very first start greets the player in a box over the game's window,
@@ -194,6 +265,8 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   const QString title = "Abnormal Termination Detected";
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }, 20000));
 
+  ExpectAFixedFrame(*desktop, Window(title), "the box of the start-up");
+
   const QString said = SecondStart();
   EXPECT_FALSE(said.contains("brought forward")) << said.toStdString();
   EXPECT_TRUE(said.contains("still starting")) << said.toStdString();
@@ -208,9 +281,9 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
 }
 
-// On a desktop with neither a taskbar nor a tray, minimising a box would
-// leave no way back: the box and the game stay on the screen.
-TEST(OnADesktopWithoutATray, AMinimisedBoxAndTheGameStayOnTheScreen) {
+// On a desktop with neither a taskbar nor a tray, minimising the game with
+// its box would leave no way back: the box and the game stay on the screen.
+TEST(OnADesktopWithoutATray, AGameMinimisedWithItsBoxStaysOnTheScreen) {
   DesktopSession desktop(false);
   if (!desktop.Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop.Reason().toStdString();
   DesktopGame game(desktop);
@@ -222,7 +295,7 @@ TEST(OnADesktopWithoutATray, AMinimisedBoxAndTheGameStayOnTheScreen) {
   desktop.Run("xdotool", {"windowactivate", "--sync", main, "key", "--clearmodifiers", "alt+f", "Up", "Return"});
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows(title).isEmpty(); }));
   const QString box = desktop.ShownWindows(title).first();
-  desktop.Run("xdotool", {"windowminimize", box});
+  desktop.Run("xdotool", {"windowminimize", main});
   // The box is back at once, and the game never left.
   DesktopSession::WaitFor([] { return false; }, 1500);
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows(title).isEmpty(); }));

@@ -36,9 +36,11 @@ QString Effect(const char* name) { return QString(DURAVOZO_DATA_DIR) + "/Sounds/
 class ThroughASoundServer : public GameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    // The server comes before anything of the game opens the sound system,
+    // which then connects to it (the first test of the program included).
     QString why;
     server_ = SharedSoundServer(&why);
+    GameTest::SetUp();
     if (!server_) GTEST_SKIP() << "no sound server could be started: " << why.toStdString();
     // The desktop's own output and music player, as the game has them.
     platform::InstallWaveSink(nullptr);
@@ -364,18 +366,29 @@ class SpeakingIntoTheMicrophone : public ThroughASoundServer {
     InitListen(2);
     ASSERT_TRUE(Listener.SpeechRecActive);
     ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
+    // Connected after the game's listener: when these run, the game has
+    // taken the utterance.
+    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Heard, [this] { ++utterances; });
+    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Refused, [this] { ++utterances; });
   }
   void TearDown() override {
     ResetSpeechRec();
     ResetListenerState();
     ThroughASoundServer::TearDown();
   }
-  // Says the words into the microphone and waits until they have been taken.
+  // Says the words into the microphone and waits until the recognizer has
+  // ended the utterance and the game has taken its words.
   bool Say(const QString& text) {
     const QString file = SpokenRecording(text, root(), 0.6);
+    const int before = utterances;
     if (file.isEmpty() || !server_->PlayIntoMicrophone(file)) return false;
-    return WaitUntil([] { return !SpokenWordsPending(); }, 3000);
+    return WaitUntil([&] { return utterances > before; }, kHeardWithinMs) &&
+           WaitUntil([] { return !SpokenWordsPending(); }, kHeardWithinMs);
   }
+  // Bounds only: every wait ends at the event it waits for. A busy two-core
+  // machine, under the sanitizers too, may take a minute to decode an utterance.
+  static constexpr int kHeardWithinMs = 120000;
+  int utterances = 0;  // ended by the recognizer, heard or refused
 };
 
 TEST_F(SpeakingIntoTheMicrophone, ABoxIsAnsweredAloud) {
@@ -385,10 +398,10 @@ TEST_F(SpeakingIntoTheMicrophone, ABoxIsAnsweredAloud) {
     // The box listens for its own captions only.
     FollowWordsInUse();
     EXPECT_TRUE(Say("Yes"));
-    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, 5000)) << "Yes is held";
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, kHeardWithinMs)) << "Yes is held";
     heard << Listener.SpokenWords[1];
     EXPECT_TRUE(Say("Okay"));
-    WaitUntil([] { return App.MessageResult != -998; }, 5000);
+    WaitUntil([] { return App.MessageResult != -998; }, kHeardWithinMs);
     return 0;
   });
   EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);

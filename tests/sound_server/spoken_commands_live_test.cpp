@@ -21,8 +21,9 @@ namespace {
 const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kTenClubs = Card(1, 10), kKingSpades = Card(3, 13),
                kSixDiamonds = Card(2, 6), kFourClubs = Card(1, 4), kNineDiamonds = Card(2, 9);
 
-// Generous bounds: a loaded machine may take seconds to hear an utterance.
-constexpr int kHeardWithinMs = 20000;
+// Bounds only: every wait ends at the event it waits for. A busy two-core
+// machine, under the sanitizers too, may take a minute to decode an utterance.
+constexpr int kHeardWithinMs = 120000;
 
 class SpokenThroughTheMicrophone : public PointerTest {
  protected:
@@ -46,6 +47,16 @@ class SpokenThroughTheMicrophone : public PointerTest {
     InitListen(2);
     ASSERT_TRUE(Listener.SpeechRecActive);
     ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
+    // Connected after the game's listener: when these run, the game has
+    // taken the utterance.
+    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Heard, [this](const QString& words) {
+      ++utterances;
+      heard << words;
+    });
+    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Refused, [this] {
+      ++utterances;
+      heard << "(refused)";
+    });
   }
   void TearDown() override {
     SetSpeechObserver({});
@@ -58,16 +69,21 @@ class SpokenThroughTheMicrophone : public PointerTest {
   bool Say(const QString& text) {
     FollowWordsInUse();
     const QString file = SpokenRecording(text, root(), 0.6);
+    said = utterances;
     return !file.isEmpty() && server_->PlayIntoMicrophone(file);
   }
-  // Waits until the utterance has surely been heard and its words taken.
+  // Waits until the recognizer has ended the utterance said (heard or
+  // refused) and the game has done with its words.
   void Settle() {
-    QTest::qWait(1500);
-    WaitUntil([] { return !SpokenWordsPending(); }, kHeardWithinMs);
+    ASSERT_TRUE(WaitUntil([this] { return utterances > said; }, kHeardWithinMs)) << "the utterance was heard";
+    ASSERT_TRUE(WaitUntil([] { return !SpokenWordsPending(); }, kHeardWithinMs)) << "its words were taken";
   }
 
   SoundServer* server_ = nullptr;
   int sayAgains = 0;
+  int utterances = 0;  // ended by the recognizer, heard or refused
+  QStringList heard;   // what each was heard as
+  int said = 0;        // utterances before the last Say
 };
 
 TEST_F(SpokenThroughTheMicrophone, ASpokenDiscardThrowsItsTwoCardsToTheCrib) {
@@ -79,7 +95,7 @@ TEST_F(SpokenThroughTheMicrophone, ASpokenDiscardThrowsItsTwoCardsToTheCrib) {
   const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
   EXPECT_EQ(crib, (QSet<int>{kAceHearts / 10, kFiveClubs / 10}));
   Settle();
-  EXPECT_EQ(sayAgains, 0);
+  EXPECT_EQ(sayAgains, 0) << heard.join(" | ").toStdString();
 }
 
 TEST_F(SpokenThroughTheMicrophone, TalkAtTheTableIsRefusedWithSayAgainAndNothingIsDone) {
@@ -101,7 +117,6 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   const int played = Game.PlayedCount;
   ASSERT_TRUE(Say("stock okay"));
   Settle();
-  QTest::qWait(1000);
   EXPECT_EQ(Game.PlayedCount, played) << "no card was laid";
   EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
 }

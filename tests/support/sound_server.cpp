@@ -1,6 +1,7 @@
 #include "support/sound_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core/event_pump.h"
 #include "platform/desktop/wave_out.h"
 
 namespace {
@@ -80,10 +80,13 @@ bool SoundServer::Start() {
     daemon_.reset();
     return false;
   }
+  // Until it answers, within a bound that a busy two-core machine keeps.
   bool up = false;
-  for (int i = 0; i < 100 && !up && daemon_->state() == QProcess::Running; ++i) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!up && daemon_->state() == QProcess::Running && waited.elapsed() < 60000) {
     QThread::msleep(50);
-    up = QFileInfo::exists(socket) && Run(pactl, {"info"}, 3000);
+    up = QFileInfo::exists(socket) && Run(pactl, {"info"}, 10000);
   }
   if (!up || !Run(pactl, {"set-default-sink", "speakers"}) || !Run(pactl, {"set-default-source", "microphone"})) {
     QFile log(dir_.filePath("pulseaudio.log"));
@@ -124,7 +127,15 @@ void SoundServer::StopRecording() {
 }
 
 bool SoundServer::PlayIntoMicrophone(const QString& file) {
-  return daemon_ && Run(Tool("paplay"), {"--device=microphone_in", file}, 30000);
+  if (!daemon_) return false;
+  // The whole recording goes to the server at once, its buffer as long as
+  // the recording: a player held up on a busy machine would otherwise let
+  // the stream run dry, and the microphone would hear a pause in the words.
+  const double seconds = SoxSeconds(file);
+  if (seconds <= 0) return false;
+  const int bufferMs = int(seconds * 1000) + 1000;
+  return Run(Tool("paplay"), {"--device=microphone_in", "--latency-msec=" + QString::number(bufferMs), file},
+             bufferMs + 60000);
 }
 
 int SoundServer::PlaybackStreams() {
@@ -140,8 +151,10 @@ int SoundServer::PlaybackStreams() {
 }
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  const std::uint32_t start = platform::TickCount();
-  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(5);
+  // The real clock: a test that plays quickly runs the game's clock ahead.
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < limitMs) QTest::qWait(5);
   return done();
 }
 
@@ -161,10 +174,11 @@ SoundServer* SharedSoundServer(QString* why) {
 
 namespace {
 
+// A bound that a busy two-core machine keeps: the tools take a second or two.
 bool RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 }  // namespace
@@ -172,7 +186,7 @@ bool RunTool(const QString& program, const QStringList& args) {
 double SoxSeconds(const QString& file) {
   QProcess soxi;
   soxi.start("soxi", {"-D", file});
-  if (!soxi.waitForFinished(20000) || soxi.exitCode() != 0) return -1;
+  if (!soxi.waitForFinished(60000) || soxi.exitCode() != 0) return -1;
   return soxi.readAllStandardOutput().trimmed().toDouble();
 }
 

@@ -47,8 +47,8 @@ class SoundServer {
   std::unique_ptr<QProcess> recorder_;
 };
 
-// Waits, handling events, until done() holds or the limit has passed;
-// returns done().
+// Waits, handling events, until done() holds or the limit has passed on
+// the real clock (not the game's, which a test may run ahead); returns done().
 bool WaitUntil(const std::function<bool()>& done, int limitMs);
 
 // The server a test program shares: started once, on first use, and gone

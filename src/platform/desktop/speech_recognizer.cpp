@@ -41,7 +41,8 @@ constexpr int kLongestQuiet = kSampleRate * 2 * 3;
 constexpr int kLongestUtterance = kSampleRate * 2 * 20;
 // How many of the decoder's best word strings are weighed against each other.
 constexpr int kRunnersUp = 30;
-// The pieces the audio system delivers the microphone's samples in (40 ms).
+// The pieces the microphone's samples are heard in (40 ms), the size the
+// audio system delivers them in on an idle machine.
 constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 
 // How much worse per frame, in the decoder's log units, the grammar's words
@@ -332,6 +333,8 @@ struct SpeechRecognizer::Impl {
   QThread thread;
   QObject* worker = nullptr;  // lives on the thread
   QAudioSource* source = nullptr;
+  // Samples read from the microphone and not yet heard: less than a piece.
+  QByteArray unheard;  // the worker's own
   bool listening = false;
   bool utteranceOpen = false;
   bool inSpeech = false;
@@ -625,19 +628,27 @@ bool SpeechRecognizer::StartListening() {
         QIODevice* io = impl->source->start();
         if (!io || impl->source->error() != QAudio::NoError) return;
         QObject::connect(io, &QIODevice::readyRead, impl->worker, [impl, self, io] {
-          const std::optional<HeardUtterance> heard = impl->Feed(io->readAll());
-          if (!heard) return;
-          // The words go to the recognizer's own thread; nothing else is touched
-          // here. The recognizer outlives the worker: it stops it before it goes.
-          QMetaObject::invokeMethod(
-              self,
-              [self, heard = *heard] {
-                if (heard.Refused)
-                  emit self->Refused();
-                else
-                  emit self->Heard(heard.Words);
-              },
-              Qt::QueuedConnection);
+          // Heard in pieces of one size, however much has come since the last
+          // read: an utterance ends where its silence does, not where a
+          // thread held up on a busy machine happened to read.
+          impl->unheard += io->readAll();
+          qsizetype at = 0;
+          for (; impl->unheard.size() - at >= kMicrophonePiece; at += kMicrophonePiece) {
+            const std::optional<HeardUtterance> heard = impl->Feed(impl->unheard.mid(at, kMicrophonePiece));
+            if (!heard) continue;
+            // The words go to the recognizer's own thread; nothing else is touched
+            // here. The recognizer outlives the worker: it stops it before it goes.
+            QMetaObject::invokeMethod(
+                self,
+                [self, heard = *heard] {
+                  if (heard.Refused)
+                    emit self->Refused();
+                  else
+                    emit self->Heard(heard.Words);
+                },
+                Qt::QueuedConnection);
+          }
+          impl->unheard.remove(0, at);
         });
         started = true;
       },
@@ -656,6 +667,7 @@ void SpeechRecognizer::StopListening() {
         if (impl->source) impl->source->stop();
         delete impl->source;
         impl->source = nullptr;
+        impl->unheard.clear();
       },
       Qt::BlockingQueuedConnection);
   impl_->thread.quit();

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,12 +35,74 @@ bool WantsButtonlessFrame(const QWidget* window) {
          !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
 }
 
+// A box of fixed size: one without title-bar buttons, or a dialog that keeps
+// its size (perhaps with a close button).
+bool IsFixedBox(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  if (type != Qt::Dialog && type != Qt::Tool) return false;
+  if (window->windowFlags() & Qt::FramelessWindowHint) return false;
+  return WantsButtonlessFrame(window) || (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) ||
+         window->minimumSize() == window->maximumSize();
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// The name the running window manager gives itself ("" when none says).
+QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root) {
+  const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  if (!reply) return {};
+  xcb_window_t manager = XCB_WINDOW_NONE;
+  if (xcb_get_property_value_length(reply) == 4)
+    std::memcpy(&manager, xcb_get_property_value(reply), sizeof manager);
+  std::free(reply);
+  if (manager == XCB_WINDOW_NONE) return {};
+  reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+      nullptr);
+  if (!reply) return {};
+  const QByteArray name(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+  std::free(reply);
+  return name;
+}
+
+// Openbox keeps a window's minimise button whatever its Motif hints ask
+// (and minimising a box takes the whole game along); it leaves out
+// minimise and maximise only for the window types of torn-off toolbars and
+// menus. There a fixed box is given the toolbar's type, with the dialog's
+// after it, before the window is mapped: the window manager reads the type
+// once, as it takes the window on. Other window managers honour the hints
+// and keep the dialog's type.
+void AskOpenboxForNoMinimise(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection() || !window->windowHandle()) return;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen || WindowManagerName(connection, screen->root) != "Openbox") return;
+  const xcb_atom_t types[] = {Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                              Atom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                      Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+  xcb_flush(connection);
+}
+
 class FixedBoxWatch : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && object->isWidgetType()) {
       auto* widget = static_cast<QWidget*>(object);
+      // The show event comes before the window is mapped.
+      if (widget->isWindow() && IsFixedBox(widget)) AskOpenboxForNoMinimise(widget);
       if (widget->isWindow() && WantsButtonlessFrame(widget)) {
         // The toolkit writes its own hints as it maps the window: ours come after.
         QPointer<QWidget> window(widget);
@@ -66,17 +129,14 @@ void AskForButtonlessFrame(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return;
   xcb_connection_t* connection = x11->connection();
-  const char* name = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-  if (!atom) return;
+  const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+  if (atom == XCB_ATOM_NONE) return;
   // Moving only: the window manager leaves out the buttons it would add for
   // the other functions.
   const MotifHints hints{kHintsFunctions | kHintsDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
-                      atom->atom, 32, 5, &hints);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
+                      5, &hints);
   xcb_flush(connection);
-  std::free(atom);
 }
 
 }  // namespace platform

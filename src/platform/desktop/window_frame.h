@@ -13,7 +13,9 @@ void AskForButtonlessFrame(QWidget* window);
 
 // From now on every box that asks for a title without buttons (a dialog with
 // a customised frame and no minimise, maximise or close button) gets one
-// when it is shown.
+// when it is shown, and every box of fixed size (those, and dialogs that
+// keep their size) is one the window manager offers neither to minimise nor
+// to maximise, Openbox included.
 void KeepFixedBoxesButtonless();
 
 }  // namespace platform
