@@ -431,13 +431,9 @@ void PlayerPassing() {
     Table().ClearDiscardHilites();
     Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-    const int count = DiscardPoints();
-    for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
-      const CardCode c = Game.PlayerHand[i];
-      if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) {
-        ErrorMessage(kPromptPlayableCard);
-        return;
-      }
+    if (PlayerCardFits()) {
+      ErrorMessage(kPromptPlayableCard);
+      return;
     }
     if (Peer().OnlineGame()) {
       Peer().SetOnlineAction(kMoveGo.code);
@@ -486,6 +482,15 @@ void PlayerPassing() {
         RestartDiscard();
     }
   });
+}
+
+bool PlayerCardFits() {
+  const int count = DiscardPoints();
+  for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
+    const CardCode c = Game.PlayerHand[i];
+    if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) return true;
+  }
+  return false;
 }
 
 bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }
