@@ -1,6 +1,5 @@
 #include "table/display/card_geometry.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/app/helpers.h"
@@ -18,20 +17,7 @@ void SetHorizontalOffset(short side, short count, short& step, short& slices) {
   step = Layout.CardSliceWidth;
   slices = Layout.CardSlices;
   const int a = ToInteger16(side == 5 ? Layout.OpponentAreaWidth : Layout.PlayerAreaWidth);
-  if (Layout.CardSliceWidth * (count + Layout.CardSlices) <= a) {
-    // Room to spare: the cards spread wider, up to half a card a step, so
-    // that each shows a strip the pointer cannot miss.
-    const int widest = ToInteger16(Layout.CardPitch / 2.0);
-    for (int s = widest; s > step && s > 0; --s) {
-      const int n = (Layout.CardWidth + s - 1) / s;
-      if (s * (std::max<int>(count, 0) + n) <= a) {
-        step = short(s);
-        slices = short(n);
-        return;
-      }
-    }
-    return;
-  }
+  if (Layout.CardSliceWidth * (count + Layout.CardSlices) <= a) return;
   // A hand of no cards keeps the defaults (every area is wider than a card).
   if (count <= 0) return;
   int s = a / count;

@@ -76,24 +76,6 @@ TEST_F(HandMouse, TwoClicksSelectForTheCribAndAThirdIsRefused) {
   }
 }
 
-// A hand of six on a table with room shows each covered card as a strip
-// wider than a fingertip's worth of pointer: a click 25 pixels into a card
-// takes that card, not the next one over it.
-TEST_F(HandMouse, EachCardOfASixCardHandTakesAClickWellInsideItsStrip) {
-  Throwing();
-  Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
-  EXPECT_GE(Layout.PlayerCardStep, 30) << "a visible strip of at least 30 pixels";
-  for (int slot = 1; slot <= 6; ++slot) {
-    SCOPED_TRACE(slot);
-    const QPoint inside(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + 25, Layout.CardHeight / 2);
-    Click(inside);
-    EXPECT_TRUE(Game.PlayerSelected[slot]);
-    EXPECT_EQ(Game.PlayerSelectedCount, 1);
-    Click(inside);
-    EXPECT_EQ(Game.PlayerSelectedCount, 0);
-  }
-}
-
 TEST_F(HandMouse, ALeftClickInThePlayLaysNothing) {
   Playing({kTen});
   Hand({kFive, kSix});

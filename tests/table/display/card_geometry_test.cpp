@@ -50,10 +50,10 @@ struct SpreadCase {
 
 TEST_F(CardGeometryTest, HandIsNarrowedUntilItFits) {
   for (const SpreadCase c : {SpreadCase{72, 12, 250, 13, 6},
-                             {112, 6, 400, 44, 3},
+                             {112, 6, 400, 28, 4},
                              {112, 7, 300, 25, 5},
                              {112, 20, 478, 17, 7},
-                             {72, 6, 2000, 36, 2}}) {
+                             {72, 6, 2000, 18, 4}}) {
     UsePitch(c.pitch);
     Layout.PlayerAreaWidth = c.area;
     short step = 0, slices = 0;
@@ -71,27 +71,7 @@ TEST_F(CardGeometryTest, OpponentSideUsesItsOwnArea) {
   SetHorizontalOffset(5, 12, step, slices);
   EXPECT_EQ(step, 13);
   SetHorizontalOffset(10, 12, step, slices);
-  EXPECT_EQ(step, 36);
-}
-
-// A hand with room to spare spreads wider than a quarter of a card, up to
-// half a card, as wide as its area lets every card of it show.
-TEST_F(CardGeometryTest, AHandWithRoomSpreadsUpToHalfACard) {
-  for (const SpreadCase c : {SpreadCase{72, 6, 1000, 36, 2},
-                             {72, 6, 250, 27, 3},   // 27 x (6 + 3) = 243
-                             {72, 6, 200, 20, 4},   // 20 x (6 + 4) = 200: just fits
-                             {72, 6, 180, 18, 4},   // no room beyond the quarter
-                             {58, 4, 1000, 29, 2},
-                             {112, 20, 2000, 56, 2}}) {
-    UsePitch(c.pitch);
-    Layout.PlayerAreaWidth = c.area;
-    short step = 0, slices = 0;
-    SetHorizontalOffset(10, c.count, step, slices);
-    EXPECT_EQ(step, c.step) << c.pitch << " " << c.count << " " << c.area;
-    EXPECT_EQ(slices, c.slices) << c.pitch << " " << c.count << " " << c.area;
-    EXPECT_LE(step * (c.count + slices), c.area) << "the hand fits its area";
-    EXPECT_GE(step * slices, Layout.CardWidth) << "the slices cover a whole card";
-  }
+  EXPECT_EQ(step, 18);
 }
 
 TEST_F(CardGeometryTest, EmptyHandKeepsDefaultsAndStepNeverDropsBelowOne) {
