@@ -440,7 +440,7 @@ void DrawButtonUp(int element) {
       // 9. The frame: inactive score buttons stay flat, and whole-row redraws leave frames alone.
       const bool inPlay = Game.RoundPhase == kPhasePlay;
       const bool a = (n == Layout.OnlineButton && (online || hostWaiting)) || Layout.ButtonCount == 5 || n > 6 ||
-                     n < 4 || (Game.RoundPhase > kPhaseThrow && !AutoPegging());
+                     n < 4 || (Game.RoundPhase > kPhaseThrow && !Automatic());
       const bool b = n != 7 || !(Game.RoundPhase <= kPhaseThrow || Scoring.PegSeqSet || Scoring.PegPairSet ||
                                  Scoring.PegTotalSet || Scoring.ClaimingMuggins);
       const bool c = !(n == 7 && !Options.NoScoreBar);

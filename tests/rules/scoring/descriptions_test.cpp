@@ -111,10 +111,12 @@ TEST_F(PeggingTest, APointPeggedLaterAtTheSameCardIsDescribedAlone) {
     PegOpponentPoints();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("3 points scored:\r\n        Sequence (3)")) << boxes[0].toStdString();
+    // The next scoring starts from an empty scenario, as the game's does.
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     c.then();
     PegOpponentPoints();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1], c.box);
+    EXPECT_EQ(boxes[1].toStdString(), c.box);
     EXPECT_EQ(Game.OpponentRoundPoints, 4);
   }
 }

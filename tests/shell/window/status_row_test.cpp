@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -39,16 +40,16 @@ class StatusRow : public PointerTest {
 TEST_F(StatusRow, TheHelpAndHintButtonsAreDrawnAgainWhenTheBarIsLaidOutAfresh) {
   struct Case {
     const char* what;
-    std::function<void(StatusRow&)> relayout;
+    std::function<void()> relayout;
   } cases[] = {
       {"a resize of the window",
-       [](StatusRow& t) {
-         t.form->resize(t.form->width() + 60, t.form->height() + 40);
+       [this] {
+         form->resize(form->width() + 60, form->height() + 40);
          QCoreApplication::processEvents();
-         t.form->Form_Resize();
+         form->Form_Resize();
        }},
       {"OK in the preferences",
-       [](StatusRow&) {
+       [] {
          Config.PrefPanel = kPageDealing;
          Config.PrefPanelNode = kPrefPanelNodes[kPageDealing];
          SetConfigDriver([](ConfigForm& f) {
@@ -72,7 +73,7 @@ TEST_F(StatusRow, TheHelpAndHintButtonsAreDrawnAgainWhenTheBarIsLaidOutAfresh) {
     ASSERT_GT(DrawnPixels(kBarHintButton), 20);
     Game.WhoseTurn = kOpponentSide;
     Game.PlayStatus = kStatusOpponentActs;
-    c.relayout(*this);
+    c.relayout();
     EXPECT_GT(DrawnPixels(kBarHelpButton), 20) << "the \"?\" button";
     EXPECT_GT(DrawnPixels(kBarHintButton), 20) << "the hint button";
   }
