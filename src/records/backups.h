@@ -17,6 +17,7 @@ enum BackupResult : std::int16_t {
   kBackupUnreadable = 2,
   kBackupOtherGame = 3,   // other game, round or pack
   kBackupOtherRules = 4,  // other rules, or nothing dealt
+  kBackupCannotRead = 5,  // the disk would not give the file's bytes (the start-up's look only)
 };
 
 // The rules code kept in every backup: a file made under another points

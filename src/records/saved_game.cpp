@@ -90,6 +90,17 @@ bool AutoRestoring() {
          ValidPlayerName(Records.PlayerName) && !App.PlayerFilesPending;
 }
 
+// Why the disk would not give a file's bytes: the system's reason, or "" when
+// the whole file could be read.
+QString ReadFailure(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  char chunk[4096];
+  while (file.read(chunk, sizeof chunk) > 0) {
+  }
+  return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
 // A capital letter at the head of a box's sentence.
 QString Sentence(const QString& words) { return words.left(1).toUpper() + words.mid(1); }
 
@@ -127,6 +138,13 @@ SavedGameResume ResumeNewestSave() {
   bool savedTried = !haveSaved;
   auto trySaved = [&] {
     savedTried = true;
+    // A file the disk will not give is no corrupt game: the player is told
+    // why it could not be read.
+    outcome.cannotRead = ReadFailure(saved);
+    if (!outcome.cannotRead.isEmpty()) {
+      outcome.result = kBackupCannotRead;
+      return;
+    }
     outcome.result = ReadBackup(1);
     outcome.resumed = outcome.result == kBackupRestored;
   };
@@ -186,6 +204,8 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
                     ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
                     : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
   }
+  if (!outcome.cannotRead.isEmpty())
+    parts << "The saved game cannot be read (" + outcome.cannotRead + ").";
   const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
                                                   : Sentence(outcome.notAFile) + " in the saved game's place";
   if (!outcome.keptAs.isEmpty())

@@ -28,6 +28,7 @@ struct SavedGameResume {
   std::int16_t result = 0;             // why the saved game could not be resumed (ReadBackup's result, 0 none)
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)
   QString notAFile;                    // what stood in the saved game's place when it was no file ("a folder" …)
+  QString cannotRead;                  // why the disk would not give the saved game's bytes ("" when it did)
   QList<TurnNotRead> turnsNotRead;     // newest first
 };
 

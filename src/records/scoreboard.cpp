@@ -21,6 +21,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/saved_games.h"
 #include "rules/engine/session.h"
+#include "rules/scoring/scoring_state.h"
 
 namespace {
 
@@ -156,7 +157,10 @@ void KeepGameRecords(const QByteArray& lines, bool everything, const QString& lo
   const platform::WriteResult written = platform::WriteFileWhole(GameRecordPath(), lines);
   if (!written) {
     Records.GameRecordsIncomplete = written.error;
-    TellSaveFailed("your scoreboard", GameRecordPath(), written, location);
+    // AutoPlay keeps its own games in this file, under its own name: the
+    // player's scoreboard is not what failed then.
+    TellSaveFailed(Scoring.AutoPlayActive ? "AutoPlay's record of its games" : "your scoreboard", GameRecordPath(),
+                   written, location);
     return;
   }
   NoteSaved(lines.size());

@@ -5,7 +5,9 @@
 
 #include "foundation/settings/options_ini.h"
 #include "records/accounting.h"
+#include "foundation/app/save_trouble.h"
 #include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
 #include "tests/records/records_support.h"
 
 namespace {
@@ -342,6 +344,31 @@ TEST_F(Scoreboard, AnInvalidNameNeverBecomesAPath) {
   EXPECT_FALSE(systemBoxes.isEmpty()) << "the refusal is reported";
   EXPECT_FALSE(QFileInfo::exists(App.UserFilesFolder + "/../evil.cbs"));
   EXPECT_FALSE(QFileInfo::exists(root() + "/evil.cbs"));
+}
+
+// The session's record of games cannot be written: the box names whose
+// games they are, the player's or those AutoPlay plays under its own name.
+TEST_F(Scoreboard, TheCannotSaveBoxNamesWhoseGamesFailedToBeKept) {
+  const struct {
+    bool autoPlay;
+    const char* named;
+  } cases[] = {{false, "could not save your scoreboard ("}, {true, "could not save AutoPlay's record of its games ("}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.autoPlay ? "AutoPlay" : "the player");
+    messages.clear();
+    ResetSaveTrouble();
+    // The work file's folder cannot be made: a file stands where it would go.
+    const QString kept = App.AppDataFolder;
+    touch(root() + "/not-a-folder", "x");
+    App.AppDataFolder = root() + "/not-a-folder/appdata";
+    Scoring.AutoPlayActive = c.autoPlay;
+    ResetScoreboard(kResetWithCounters);
+    Scoring.AutoPlayActive = false;
+    App.AppDataFolder = kept;
+    const QStringList boxes = messages.filter("Duravozo Cannot Save|");
+    ASSERT_EQ(boxes.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].contains(c.named)) << boxes[0].toStdString();
+  }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ struct GameState : DealState {
 
   // The session's start and end.
   bool ResumedAtStart = false;           // a saved game was resumed at start-up
-  std::int16_t BackupRestoreResult = 0;  // why a saved game could not be resumed (1..4)
+  std::int16_t BackupRestoreResult = 0;  // why a saved game could not be resumed (1..5)
   QString SavedGameNotice;               // what start-up did with a saved game it did not resume
   QString ResumeNote;                    // the status line after a resume from a turn file
   QString CommandLineFile;               // "newfilecreated" when the command line made a scoreboard

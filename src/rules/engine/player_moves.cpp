@@ -461,13 +461,9 @@ void PlayerPassing() {
       Table().DrawButtonUp(kBarUndoButton);
       Table().RefreshPegButtons();
     }
-    const int count = DiscardPoints();
-    for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
-      const CardCode c = Game.PlayerHand[i];
-      if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) {
-        ErrorMessage(kPromptPlayableCard);
-        return;
-      }
+    if (PlayerCardFits()) {
+      ErrorMessage(kPromptPlayableCard);
+      return;
     }
     if (Peer().OnlineGame()) {
       Peer().SetOnlineAction(kMoveGo.code);
@@ -516,6 +512,15 @@ void PlayerPassing() {
         RestartDiscard();
     }
   });
+}
+
+bool PlayerCardFits() {
+  const int count = DiscardPoints();
+  for (int i = 1; i <= Game.PlayerHandCount && i <= kHandSlots; ++i) {
+    const CardCode c = Game.PlayerHand[i];
+    if (c != kEmptySlot && c != 0 && count + PointsOf(c) <= 31) return true;
+  }
+  return false;
 }
 
 bool TrappingOpportunities() { return Options.OpportunityTrap && !Options.AutoPegPlay; }

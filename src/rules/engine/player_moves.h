@@ -27,6 +27,8 @@ void PlayerDiscard();
 void CompletePlayerPlay(int game, int round, int turn);
 // The player's go; refused with its prompt while a card can be laid.
 void PlayerPassing();
+// A card of the player's hand can be laid on the running count.
+bool PlayerCardFits();
 bool TrappingOpportunities();
 
 // The "Doctor Player Hand" command: enabled by an offline deal, disabled

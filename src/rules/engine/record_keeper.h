@@ -16,11 +16,13 @@ inline constexpr std::int16_t kKeptBackupRestored = 0;  // what ReadBackup retur
 inline constexpr std::int16_t kKeptBackupUnreadable = 2;
 
 // The end of the box title that says why a saved game was not resumed, by what
-// ReadBackup returned (1 to 4); empty for any other value.
+// ReadBackup returned (1 to 4) or 5 for a file the disk would not give;
+// empty for any other value.
 inline const char* BackupTroubleTitle(int result) {
   static const char* const kTitles[] = {" Backup File Version Mismatch", " Backup File Is Corrupt",
-                                        " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch"};
-  return result >= 1 && result <= 4 ? kTitles[result - 1] : "";
+                                        " Backup And Scoreboard Mismatch", " Backup And Preferences Mismatch",
+                                        " Backup File Cannot Be Read"};
+  return result >= 1 && result <= 5 ? kTitles[result - 1] : "";
 }
 inline constexpr int kKeptScoreLogItems = 400;
 inline constexpr int kKeptRoundTableRows = 80;

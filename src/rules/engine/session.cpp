@@ -94,7 +94,7 @@ void FinishLoading() {
     Shell().MouseInhibit(false);
     const QString notice =
         Game.SavedGameNotice.isEmpty() ? QString("Cannot resume game in progress") : Game.SavedGameNotice;
-    if (Game.BackupRestoreResult >= 1 && Game.BackupRestoreResult <= 4)
+    if (*BackupTroubleTitle(Game.BackupRestoreResult) != '\0')
       ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + BackupTroubleTitle(Game.BackupRestoreResult));
     else if (!Game.SavedGameNotice.isEmpty())
       ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");

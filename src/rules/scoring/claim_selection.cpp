@@ -1,5 +1,6 @@
 #include "rules/scoring/claim_selection.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/app/errors.h"
@@ -76,8 +77,8 @@ void MarkStarter(bool marked) { Scoring.StarterHilited = marked; }
 void MarkCribCard(int index) { Scoring.CribHilites[index] = true; }
 
 void TogglePileMarks(int position) {
-  if (Scoring.DiscardHilites[position]) {
-    for (int k = 1; k <= position; ++k)
+  if (Scoring.DiscardHilites[position] && !Scoring.PegTotalSet) {
+    for (int k = std::max<int>(Game.CountStart, 1); k <= position; ++k)
       if (Scoring.DiscardHilites[k]) {
         Scoring.DiscardHilites[k] = false;
         --Scoring.DiscardHiliteCount;

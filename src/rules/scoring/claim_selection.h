@@ -20,8 +20,9 @@ void MarkStarter(bool marked);
 // Marks crib card 1..4 for a spoken claim (the count of marks is left as it is).
 void MarkCribCard(int index);
 // A click on pile position p of the count: when it is marked, it and the
-// marked cards before it lose their marks; otherwise it and every card after
-// it are marked.
+// marked cards of the count before it lose their marks; otherwise it and
+// every card after it are marked. While the count claim (15, 25, 31) is set
+// a click only marks: that claim takes every card of the count.
 void TogglePileMarks(int position);
 // The verdict of the last claim is forgotten.
 void ForgetClaimVerdict();

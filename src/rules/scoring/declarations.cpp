@@ -1,5 +1,7 @@
 #include "rules/scoring/declarations.h"
 
+#include <algorithm>
+
 #include "foundation/app/errors.h"
 #include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
@@ -101,7 +103,8 @@ void CheckDiscardHilites() {
     int first = 0;
     if (Scoring.PegPairSet) first = Scoring.PairButtonType == 10 ? Game.PlayedCount - 1 : Game.PlayedCount;
     if (Scoring.PegSeqSet) first = Game.PlayedCount - 1;
-    if (Scoring.PegTotalSet) first = 1;
+    // The count claim takes every card of the count, from its first.
+    if (Scoring.PegTotalSet) first = std::max<int>(Game.CountStart, 1);
     for (int k = 1; k <= Game.PlayedCount && k <= 11; ++k) Scoring.DiscardHilites[k] = false;
     Scoring.DiscardHiliteCount = 0;
     if (first >= 1) {
@@ -176,7 +179,12 @@ void ProcessMugsButton(int mouseButton) {
       MovePointerAfterMugsButton();
       return;
     }
-    if (Scoring.DiscardHiliteCount || Scoring.CribHiliteCount || Game.PlayerSelectedCount || Scoring.StarterHilited) {
+    const bool selection =
+        Scoring.DiscardHiliteCount || Scoring.CribHiliteCount || Game.PlayerSelectedCount || Scoring.StarterHilited;
+    // The claim box's Muggins button ends an open claim, marks and all; the
+    // status bar's button lets the marks go first, as its Undo does.
+    const bool endsClaimWithMarks = Scoring.ClaimingMuggins && !Options.NoScoreBar && mouseButton == 1;
+    if (selection && !endsClaimWithMarks) {
       // A selection in progress is let go, as the Player menu's Undo does.
       Shell().PlayerUndo();
       MovePointerAfterMugsButton();
@@ -184,8 +192,11 @@ void ProcessMugsButton(int mouseButton) {
     }
     const bool claimOpen = Scoring.ClaimingMuggins;
     const bool countJustEnded = Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1;
+    // A claim open in the show is the show's rule's: it can be ended there.
+    const bool ruleOn =
+        RulesInForce().playMuggins || (Game.RoundPhase == kPhaseShow && RulesInForce().showMuggins && claimOpen);
     const bool qualifies =
-        RulesInForce().playMuggins && Game.RoundPhase > kPhaseThrow &&
+        ruleOn && Game.RoundPhase > kPhaseThrow &&
         (claimOpen || (Game.RoundPhase == kPhasePlay && (Game.PlayedCount - Game.CountStart >= 1 || countJustEnded)));
     if (qualifies && mouseButton == 2) {
       // The right button switches the button between Muggins and Undo.
@@ -195,7 +206,8 @@ void ProcessMugsButton(int mouseButton) {
         Scoring.MugsButtonUndo = true;
       Table().ButtonHilite(-99, kBarUndoButton);
     } else if (qualifies && !Scoring.MugsButtonUndo && claimOpen) {
-      // The claim is withdrawn, with all that it held up.
+      // The claim is withdrawn, with all that it held up and the cards marked for it.
+      if (Game.PlayerSelectedCount > 0) Table().ClearPlayerHilites();
       Scoring.ClaimingMuggins = false;
       if (Game.CountRestartPending && !EndCountPutOff()) return;
       if (Scoring.PlayMugginsOpen) ConcludeInterimMuggins(game, round, phase);

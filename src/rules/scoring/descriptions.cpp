@@ -201,7 +201,9 @@ bool CollectPlayerItems(Description& d) {
     ShowMessage("No score in this round.", 1, "OK", "", "", "", 1, "Most Recent Score (Player)");
     return false;
   }
-  d.Take(kPlayerSide, turn, 1);
+  // The points just pegged are those logged by this pegging: a go or a last
+  // card pegged at the turn of a card already scored stands alone.
+  d.Take(kPlayerSide, turn, Scoring.DescribingNewPegging && !Scoring.ConfirmingScore ? Scoring.NewPeggingLogFrom : 1);
   if (Scoring.ClaimingMuggins)
     d.title = "Muggins Points Pegged By Player";
   else if ((d.show && Scoring.ConfirmingScore) || Scoring.DescribingNewPegging)
@@ -254,7 +256,7 @@ void CollectOpponentItems(Description& d) {
   if (Game.CountRestarting && Scoring.PegScenarioCount == 1)
     d.Take(kOpponentSide, turn, d.logged);
   else
-    d.Take(kOpponentSide, turn, 1);
+    d.Take(kOpponentSide, turn, Scoring.DescribingNewPegging ? Scoring.NewPeggingLogFrom : 1);
   if (Scoring.DescribingNewPegging) {
     if (Scoring.ClaimingMuggins)
       d.title = "Muggins Points Pegged By Opponent";

@@ -224,6 +224,9 @@ void Peg(bool player) {
   if (player && Game.RoundPhase >= kPhasePlay && Scoring.PlayerAheadPegDone) return;
 
   const PegSnapshot before = TakeSnapshot(player);
+  // What this pegging logs follows what the round logged before it: the
+  // description of the new points lists only these.
+  Scoring.NewPeggingLogFrom = static_cast<std::int16_t>(before.logCount + 1);
   try {
     AddAndMovePegs(player);
   } catch (...) {

@@ -116,6 +116,7 @@ struct ScoringState {
 
   // Pegging and its confirmations.
   bool DescribingNewPegging = false;   // the confirmation describes the items just pegged
+  std::int16_t NewPeggingLogFrom = 1;  // the score log's first item of the pegging just made
   bool ConfirmingScore = false;        // the player's points are confirmed after his count
   bool ScoreReviewClick = false;       // the player asked to see a side's latest score
   bool PlayerScoreConfirmed = false;   // the player's points of the present action have been confirmed

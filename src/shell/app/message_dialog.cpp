@@ -54,10 +54,13 @@ QFont DialogFont() {
 void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) {
   MainForm* main = TheMainForm();
   const int height = layout.height;  // caption bar included, like the main window's frame
+  // The box as laid out: a title wider than the text widens it beyond the
+  // layout's width, and it is that box that is centred.
+  const int width = std::max(box->width(), layout.width);
   if (!main || !main->isVisible()) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    box->move(area.left() + (area.width() - layout.width) / 2, area.top() + (area.height() - height) / 2);
+    box->move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
     return;
   }
   // The frame Qt reports is read from the window manager's frame window, and
@@ -67,7 +70,7 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
   // even hold the window's own area, is not taken: that area stands for it.
   QRect m = main->frameGeometry();
   if (!m.contains(main->geometry())) m = main->geometry();
-  int left = m.left() + (m.width() - layout.width) / 2;
+  int left = m.left() + (m.width() - width) / 2;
   int top = m.top() + 10 + (m.height() - height) / 2;
   if (tutorialStepBox) {
     if (Scoring.TutorialMode && Game.RoundPhase == 2) {
@@ -75,7 +78,7 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
       const int caption = main->geometry().top() - m.top();
       const QWidget* menu = main->menuWidget();
       top = m.top() + caption + (menu && menu->isVisible() ? menu->height() : 0);
-      left = m.left() + m.width() - layout.width;
+      left = m.left() + m.width() - width;
     }
   } else if (App.DialogPlacement == 2) {
     top = m.top() + m.height() - height - main->picStatusBar->height();

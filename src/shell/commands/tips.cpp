@@ -122,7 +122,7 @@ class TipForm : public QDialog {
   // The controls show the tip chosen last.
   void Fill() {
     text_->setText(Tips.ShownText);
-    count_->setText("Tip:" + QString::number(Tips.TipIndex) + " of " + QString::number(Tips.TipText.size()));
+    count_->setText("Tip: " + QString::number(Tips.TipIndex) + " of " + QString::number(Tips.TipText.size()));
     help_->setVisible(Tips.TipHelpContext >= 1);
     doIt_->setVisible(Tips.TipHelpContext >= 2000 && Tips.TipHelpContext <= 2020);
   }

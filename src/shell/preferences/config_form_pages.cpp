@@ -17,6 +17,7 @@
 
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/palette16.h"
+#include "platform/desktop/taskbar.h"
 #include "shell/app/colours.h"
 #include "shell/preferences/audio_pages.h"
 #include "shell/preferences/card_pages.h"
@@ -394,7 +395,10 @@ void ConfigForm::BuildPlayerPages() {
 
   // Game: the minimise and exit groups side by side at the foot.
   auto* groups = new QHBoxLayout;
-  const char* minCaptions[3] = {"To Taskbar (Normal)", "As Tray Icon ", "To Background (Sleep)"};
+  // A desktop without a task bar has nowhere to keep a minimised window's
+  // button: the normal choice is named for what it does there.
+  const char* minCaptions[3] = {platform::DesktopHasTaskbar() ? "To Taskbar (Normal)" : "Minimize (Normal)",
+                                "As Tray Icon ", "To Background (Sleep)"};
   const char* exitCaptions[3] = {"Terminate (Normal)", "Sleep as Tray Icon", "Background Sleep"};
   auto* minFrame = new QGroupBox("Minimize Window...", Panel_[kPageGame]);
   auto* exitFrame = new QGroupBox("On Exit ...", Panel_[kPageGame]);

@@ -26,7 +26,9 @@ SpeechPageState SpeechPage;
 
 namespace {
 
-const char* const kEngineNames[] = {"", "WinSpeech", "Microsoft TTS v4", "Microsoft TTS v5"};
+// All three interfaces speak through eSpeak NG here: the list names what
+// speaks, and tells the three apart by what each offers.
+const char* const kEngineNames[] = {"", "eSpeak NG (basic)", "eSpeak NG (voice modes)", "eSpeak NG"};
 
 int EngineOfName(const QString& name) {
   for (int code = 1; code <= 3; ++code)

@@ -153,7 +153,9 @@ void DiscardMouseUp() {
       DrawButtonUp(element);
       DrawButtonUp(kBarGoButton);
     };
-    if (Scoring.PegTotalSet && (Scoring.DiscardHiliteCount < Game.PlayedCount || Scoring.DiscardHiliteCount == 0)) {
+    // The count claim stands while every card of the count is marked.
+    const int countCards = Game.PlayedCount - Game.CountStart + 1;
+    if (Scoring.PegTotalSet && (Scoring.DiscardHiliteCount < countCards || Scoring.DiscardHiliteCount == 0)) {
       ClearDiscardHilites();
       MarkClaimButton(kBarTotalButton, false);
       redraw(4);

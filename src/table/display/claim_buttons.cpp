@@ -31,8 +31,10 @@ bool InPlay() { return Game.RoundPhase == kPhasePlay; }
 bool InShow() { return Game.RoundPhase == kPhaseShow; }
 bool BeforePlay() { return Game.RoundPhase <= kPhaseThrow; }
 
-// The claims are pegged without a declaration.
+// The claims are pegged without a declaration. A muggins claim is made with
+// the score buttons all the same: while one is open they are laid out.
 bool AutomaticCount() {
+  if (Scoring.ClaimingMuggins) return false;
   const bool peerPlaysForUs = Scoring.AutoPlayActive && Online.OnlineGame;
   if (InPlay() && !RulesInForce().scoring.playFlush) return Options.AutoPegPlay || peerPlaysForUs;
   return AutoPegging() || peerPlaysForUs;
@@ -103,7 +105,7 @@ void SetScoreButtons(bool force) {
     platform::PictureBox* box = f->picScoreButts;
     platform::PictureBox* table = f->Table;
     const bool right = Options.RightScoreBar;
-    const bool automatic = AutoPegging() || (Scoring.AutoPlayActive && Online.OnlineGame);
+    const bool automatic = AutomaticCount();
     // 1. Out of sight until it is known to hold a button.
     SetTop(box, CurrentWindowMeasures().H + 10);
     table->Refresh();
@@ -252,6 +254,16 @@ void SetcmdScoreEnabled(int index, bool enabled) {
 void RefreshPegButtons() {
   TrapVoid(Loc("Layout:RefreshPegButtons"), [] {
     if (Scoring.TutorialMode || Scoring.AutoPlayActive) return;
+    // A muggins claim opened or closed while the claims are pegged for the
+    // player changes which buttons the box holds: it is laid out again.
+    static bool layingOut = false;
+    TableSurfaces* surfaces = TheShellView().Surfaces();
+    if (!layingOut && surfaces && !surfaces->picScoreButts->isHidden() &&
+        ClaimButtonCount() != Layout.LastClaimButtonCount) {
+      layingOut = true;
+      SetScoreButtons(false);
+      layingOut = false;
+    }
     Layout.ForceButtonRedraw = true;
     Layout.ButtonRowRedraw = true;
     for (int n : {3, 4, 5}) DrawButtonUp(n);
@@ -280,8 +292,10 @@ void ApplyClaimRules(int element) {
         QPushButton* button = f->cmdScore[kMuggins];
         const QString label = button->width() >= 55 ? "Muggins" : "Mug.";
         const QString quoted = "\"" + label + "\"";
+        // A claim open in the show is the show's rule's: it can be ended there.
+        const bool ruleOn = RulesInForce().playMuggins || (InShow() && RulesInForce().showMuggins);
         const bool callable =
-            RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
+            ruleOn && !Scoring.MugsButtonUndo &&
             ((Scoring.ClaimingMuggins && (InPlay() || InShow())) ||
              (InPlay() && (CardsInCount() >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1))));
         const bool ownCardLast = InPlay() && Game.PlayedCount >= 1 && Game.PlayedCount <= kPileSlots &&
@@ -290,7 +304,8 @@ void ApplyClaimRules(int element) {
         std::int32_t colour = kButtonFace;
         bool enabled = false;
         if (AnySelection() && Scoring.ClaimingMuggins) {
-          caption = label, colour = kClaimGreen;
+          // The open claim can be withdrawn with its marks at any moment.
+          caption = label, colour = kClaimGreen, enabled = callable;
         } else if (AnySelection()) {
         } else if (callable && Scoring.ClaimingMuggins) {
           caption = label, colour = kClaimGreen, enabled = true;

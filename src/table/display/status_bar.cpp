@@ -440,7 +440,7 @@ void DrawButtonUp(int element) {
       // 9. The frame: inactive score buttons stay flat, and whole-row redraws leave frames alone.
       const bool inPlay = Game.RoundPhase == kPhasePlay;
       const bool a = (n == Layout.OnlineButton && (online || hostWaiting)) || Layout.ButtonCount == 5 || n > 6 ||
-                     n < 4 || (Game.RoundPhase > kPhaseThrow && !AutoPegging());
+                     n < 4 || (Game.RoundPhase > kPhaseThrow && !Automatic());
       const bool b = n != 7 || !(Game.RoundPhase <= kPhaseThrow || Scoring.PegSeqSet || Scoring.PegPairSet ||
                                  Scoring.PegTotalSet || Scoring.ClaimingMuggins);
       const bool c = !(n == 7 && !Options.NoScoreBar);
@@ -640,10 +640,15 @@ void DrawButtonDown(int element) {
   });
 }
 
-void ShowButtons(int which) {
+namespace {
+
+// The row of buttons; whole: the bar was wiped and is drawn again from
+// nothing, so the row is drawn also while the opponent is to act (it would
+// otherwise stay blank until the next phase draws it).
+void DrawButtonRow(int which, bool whole) {
   TrapVoid(Loc("Layout:ShowButtons", which), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
-    if (!f || Layout.AwaitingStart || Game.WhoseTurn == kOpponentSide) return;
+    if (!f || Layout.AwaitingStart || (Game.WhoseTurn == kOpponentSide && !whole)) return;
     if (which == 0) Layout.ButtonRowRedraw = true;
     if (!f->picScoreButts->isHidden()) Layout.ForceButtonRedraw = true;
     if (which == 0) {
@@ -660,6 +665,10 @@ void ShowButtons(int which) {
   });
 }
 
+}  // namespace
+
+void ShowButtons(int which) { DrawButtonRow(which, false); }
+
 void RedrawStatusBar(bool clearFirst) {
   TrapVoid(Loc("Layout:RedrawStatusBar", clearFirst), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
@@ -674,7 +683,7 @@ void RedrawStatusBar(bool clearFirst) {
       if (Scoring.TutorialMode && Scoring.AutoPlayLoop)
         DrawButtonUp(kBarStopLabel);
       else
-        ShowButtons(0);
+        DrawButtonRow(0, true);
       DrawButtonDown(Layout.StatusOverride.isEmpty() ? 10 : 11);
       for (int n : {16, 17, 18, 15}) DrawButtonDown(n);
       if (Game.CutForDealState != 0 && Layout.AwaitingStart)

@@ -60,7 +60,8 @@ bool InRange(double v, int from, int to) { return v >= from && v < to; }
 bool PressRefused(int e) {
   if (Layout.ButtonCount == 5) return false;
   const bool claim = e >= 4 && e <= 6;
-  if (claim && AutoPegging()) return true;
+  // Pegged for the player, the claims take no press, but a muggins claim does.
+  if (claim && AutoPegging() && !Scoring.ClaimingMuggins) return true;
   if (e == 7 && (Scoring.ClaimingMuggins || Scoring.PegTotalSet || Scoring.PegPairSet || Scoring.PegSeqSet))
     return true;
   if (e >= 4 && e <= 7 && Game.RoundPhase <= kPhaseThrow) return true;

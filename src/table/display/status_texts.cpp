@@ -5,6 +5,7 @@
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/player_moves.h"
 #include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
@@ -40,6 +41,10 @@ QString StatusTextFor(int code) {
       return "Declare your points.";
     case kLinePlayACard:
       if (Scoring.ClaimingMuggins) return "Muggins: Select combination.";
+      // A player whose cards all pass 31 has no card to play: the line says
+      // which button moves the play on.
+      if (Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards > 0 && !PlayerCardFits())
+        return Game.OpponentSaidGo ? "\"Go\".  No card fits: click Pass." : "No card fits: click \"Go\".";
       return Game.OpponentSaidGo ? "\"Go\".  Play a card." : "Play a card.";
     case kLineSelectCrib:
     case kLineSelectCribAgain:

@@ -129,7 +129,9 @@ QString ButtonDescText(int n) {
       return " Give me a hint! ";
     case 3: {
       if (AnySelection()) return " Clear selections ";
-      const bool muggins = Options.NoScoreBar && RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
+      const bool ruleOn =
+          RulesInForce().playMuggins || (show && RulesInForce().showMuggins && Scoring.ClaimingMuggins);
+      const bool muggins = Options.NoScoreBar && ruleOn && !Scoring.MugsButtonUndo &&
                            ((Scoring.ClaimingMuggins && (play || show)) || (play && CardsInCount() >= 2));
       if (muggins) return Scoring.ClaimingMuggins ? " Conclude Muggins " : " Call Muggins ";
       if (SavingTurns() && Game.PreviousTurnSaved > kNoTurnSaved) return " Undo Last Turn ";

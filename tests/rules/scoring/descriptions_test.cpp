@@ -2,6 +2,8 @@
 
 #include "rules/scoring/descriptions.h"
 
+#include <functional>
+
 #include "records/score_log.h"
 #include "rules/scoring/muggins.h"
 #include "tests/rules/scoring/pegging_support.h"
@@ -82,6 +84,41 @@ TEST_F(PeggingTest, OnePointIsSingularAndTheHeaderNamesThePlace) {
   DescribePegScenario(kOpponentSide);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], "Most Recent Score (Opponent)|1 point for last pegging (Card #3):\r\n        One for Go");
+}
+
+// The computer's card scored a sequence and was described; a go or the last
+// card is pegged later at the same card: its box lists that point alone.
+TEST_F(PeggingTest, APointPeggedLaterAtTheSameCardIsDescribedAlone) {
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    const char* box;
+  } cases[] = {
+      {"the last card of the play", [] { Game.PlayerLiveCards = 0; }, "Points Pegged By Opponent|1 point scored:\r\n        One for Last"},
+      {"the go that closes the count", [] { Game.CountRestarting = true; },
+       "Points Pegged By Opponent|1 point scored:\r\n        One for Go"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAllState();
+    Game.PointsGoal = 121;
+    Options.Game31 = Options.Game61 = Options.Game181 = 0;
+    Options.Game121 = -1;
+    boxes.clear();
+    Options.OppPlayDetail = -1;
+    SetPlay(Cards({"9C", "10D", "JS"}), 2, 0);
+    AddItem(kOpponentSide, kScoreSequence, Cards({"9C", "10D", "JS"}), 3);
+    PegOpponentPoints();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("3 points scored:\r\n        Sequence (3)")) << boxes[0].toStdString();
+    // The next scoring starts from an empty scenario, as the game's does.
+    Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
+    c.then();
+    PegOpponentPoints();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1].toStdString(), c.box);
+    EXPECT_EQ(Game.OpponentRoundPoints, 4);
+  }
 }
 
 TEST_F(PeggingTest, UnderpeggedLinesBreakAfterTheThirdCard) {

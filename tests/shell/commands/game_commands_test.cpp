@@ -25,6 +25,7 @@
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/explain_options.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/dialog_form.h"
 #include "shell/commands/commands_state.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/restart_form.h"
@@ -238,6 +239,48 @@ TEST_F(GameCommands, ExitWithTheSleepPreferenceSleeps) {
   EXPECT_EQ(TakeMessages().filter("Exit and Sleep|Are You Sure?").size(), 1);
   EXPECT_FALSE(App.ShutdownComplete);
   EXPECT_FALSE(form->isVisible()) << "asleep";
+}
+
+// The commands' "Are You Sure?" boxes stand centred over the game's window,
+// however wide their titles make them.
+TEST_F(GameCommands, TheCommandsQuestionsOpenCentredOverTheGamesWindow) {
+  struct Case {
+    const char* title;
+    std::function<void()> choose;
+  } cases[] = {
+      {"Set Default Preferences for ", [] { Choose("menuregreset"); }},
+      {"Recover Preferences for ", [] { Choose("menusaferestore"); }},
+      {"Exit and Sleep",
+       [] {
+         Options.ExitMode = 2;
+         Choose("MenuQuit");
+       }},
+      {"Terminate Duravozo",
+       [] {
+         MenuItem("menuTerminate")->setVisible(true);
+         Commands.SwitchGame = 0;
+         Choose("menuTerminate");
+       }},
+  };
+  form->setGeometry(150, 80, 800, 600);
+  form->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    QStringList asked;
+    QRect box;
+    SetMessageResponder([&](const QString& text, const QString& title) {
+      asked << title;
+      if (title.startsWith(c.title) && CurrentDialog()) box = CurrentDialog()->frameGeometry();
+      return 2;  // No
+    });
+    c.choose();
+    ASSERT_FALSE(box.isNull()) << asked.join(", ").toStdString();
+    const QRect main = form->frameGeometry();
+    EXPECT_NEAR(box.center().x(), main.center().x(), 1)
+        << "box " << box.x() << "+" << box.width() << ", window " << main.x() << "+" << main.width();
+    EXPECT_TRUE(main.contains(box));
+    Options.ExitMode = 0;
+  }
 }
 
 TEST_F(GameCommands, TerminateEndsTheProgramEvenWithTheSleepPreference) {

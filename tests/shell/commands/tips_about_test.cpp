@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "foundation/app/app_state.h"
@@ -72,7 +73,8 @@ TEST_F(TipOfTheDay, EveryTipShowsOnceBeforeAnyShowsAgainWithItsButtons) {
   for (const QString& s : shown) {
     const QStringList parts = s.split('\t');
     ASSERT_EQ(parts.size(), 4);
-    EXPECT_TRUE(parts[1].startsWith("Tip:") && parts[1].endsWith(" of 4")) << parts[1].toStdString();
+    // A blank after the colon, as the box's other words have.
+    EXPECT_TRUE(QRegularExpression("^Tip: [1-4] of 4$").match(parts[1]).hasMatch()) << parts[1].toStdString();
     const bool deal = parts[0].startsWith("Deal"), helpOnly = parts[0].startsWith("Help only");
     EXPECT_EQ(parts[2], deal || helpOnly ? "info" : "") << parts[0].toStdString();
     EXPECT_EQ(parts[3], deal ? "how" : "") << parts[0].toStdString();

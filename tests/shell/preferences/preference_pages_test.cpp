@@ -557,6 +557,28 @@ TEST_F(PreferencePages, SkillSpeedAndExitChoicesAreStoredAtApply) {
   EXPECT_EQ(Options.MinState, 1);
 }
 
+TEST_F(PreferencePages, TheNormalMinimiseIsNamedForTheDesktopItRunsOn) {
+  const QByteArray kept = qgetenv("XDG_CURRENT_DESKTOP");
+  const struct {
+    const char* desktop;
+    const char* caption;
+  } cases[] = {{"XFCE", "To Taskbar (Normal)"},
+               {"ubuntu:GNOME", "To Taskbar (Normal)"},
+               {"", "Minimize (Normal)"},  // openbox alone, or a bare window manager
+               {"openbox", "Minimize (Normal)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+    OpenAt(kPageGame, [&](ConfigForm& f) {
+      QRadioButton* normal = f.Widgets().optAdvMin[0];
+      ASSERT_TRUE(normal->isVisible());
+      EXPECT_EQ(normal->text(), c.caption);
+      f.CancelButton()->click();
+    });
+  }
+  qputenv("XDG_CURRENT_DESKTOP", kept);
+}
+
 TEST_F(PreferencePages, ThePortBoxTakesNumbersOnlyAndABadPortIsRefused) {
   Options.OnlineName = "Ann";
   Options.OnlineIPPort = 54001;

@@ -55,8 +55,9 @@ TEST_F(SpeechPageTest, ThePageShowsTheEnginesVoicesAndRanges) {
   OpenAt(kPageSpeech, [](ConfigForm& f) {
     EXPECT_FALSE(f.Notice(kPageSpeech)->isVisible());
     auto* engine = Child<QComboBox>(f, "spcheng");
-    EXPECT_EQ(Items(engine), QStringList({"Microsoft TTS v5", "Microsoft TTS v4", "WinSpeech"}));
-    EXPECT_EQ(engine->currentText(), "Microsoft TTS v5");
+    // What speaks here is named: eSpeak NG, through each of the three interfaces.
+    EXPECT_EQ(Items(engine), QStringList({"eSpeak NG", "eSpeak NG (voice modes)", "eSpeak NG (basic)"}));
+    EXPECT_EQ(engine->currentText(), "eSpeak NG");
     auto* mode = Child<QComboBox>(f, "spchmode");
     EXPECT_EQ(Items(mode), QStringList({"Terse Mode", "Standard Mode"}));
     EXPECT_EQ(mode->currentText(), "Standard Mode");
@@ -91,16 +92,16 @@ TEST_F(SpeechPageTest, SwitchingBackToTheOpeningEngineBringsBackItsSettings) {
   OpenAt(kPageSpeech, [&](ConfigForm& f) {
     const std::int16_t hostSpeed = Options.SpeechHostSpeed;
     auto* engine = Child<QComboBox>(f, "spcheng");
-    EXPECT_EQ(engine->currentText(), "Microsoft TTS v4");
+    EXPECT_EQ(engine->currentText(), "eSpeak NG (voice modes)");
     Child<QScrollBar>(f, "spchspeed(0)")->setValue(hostSpeed - 30);
     Child<QComboBox>(f, "spchmode")->setCurrentIndex(0);
     EXPECT_EQ(Options.SpeechModeType, 1);
-    engine->setCurrentText("WinSpeech");
+    engine->setCurrentText("eSpeak NG (basic)");
     EXPECT_EQ(Options.SpeechEngine, kEngineWinSpeech);
     EXPECT_EQ(Options.SpeechHostSpeed, 255) << "another engine starts from its defaults";
     EXPECT_EQ(Options.SpeechModeType, 1) << "and keeps the mode";
     EXPECT_EQ(Child<QScrollBar>(f, "spchspeed(0)")->pageStep(), 13);
-    engine->setCurrentText("Microsoft TTS v4");
+    engine->setCurrentText("eSpeak NG (voice modes)");
     EXPECT_EQ(Options.SpeechHostSpeed, hostSpeed) << "the opening engine comes back as it was";
     EXPECT_EQ(Options.SpeechModeType, 2);
   });

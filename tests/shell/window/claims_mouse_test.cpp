@@ -23,6 +23,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/opponent.h"
 #include "rules/engine/round_end.h"
+#include "rules/scoring/muggins.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/preferences/config_form.h"
@@ -198,6 +199,80 @@ TEST_F(ClaimsMouse, TheMugginsButtonWithdrawsAClaimWithAllThatItHeldUp) {
       EXPECT_FALSE(Scoring.ClaimingMuggins);
       c.check();
     }
+  }
+}
+
+// ---- A claim in the show while the show is pegged for the player ----
+
+// The computer's hand has been counted and the player opens a muggins claim
+// on it with AutoPeg in the show on: the box was laid out for the automatic
+// show (Muggins and Done). The claim is ended with a score button or the
+// Muggins button, on the box or on the status bar.
+TEST_F(ClaimsMouse, AClaimInAnAutoPeggedShowHasItsScoreButtonsAndCanBeWithdrawn) {
+  struct Case {
+    const char* what;
+    bool playMuggins;  // muggins in the play as well, or in the show alone
+    bool bar;          // the status bar's buttons instead of the box
+    bool withdraw;     // the Muggins button, else a score button with nothing marked and "Yes"
+  } cases[] = {
+      {"score button, both rules", true, false, false},
+      {"score button, the show's rule alone", false, false, false},
+      {"status bar's 15, the show's rule alone", false, true, false},
+      {"Muggins with the starter marked, both rules", true, false, true},
+      {"Muggins with the starter marked, the show's rule alone", false, false, true},
+      {"the bar's button, the show's rule alone", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchRoundSteps();
+    ClearInGameVariables();
+    messages.clear();
+    Options.PlayMuggins = c.playMuggins ? -1 : 0;
+    Options.AutoPegShow = -1;
+    Game.PlayedCount = 0;
+    Game.RoundPhase = kPhaseShow;
+    Game.ShowHandOwner = kOpponentSide;
+    Game.ShowingCrib = kNobody;
+    OpponentHolds({Card(1, 5), Card(2, 10), Card(3, 2), Card(4, 8)});
+    ClaimButtonsOn(c.bar);
+    if (!c.bar) {
+      ASSERT_FALSE(form->cmdScore[1]->isVisible()) << "the automatic show has no score buttons";
+    }
+    ClaimShowMuggins();
+    ASSERT_TRUE(Scoring.ClaimingMuggins);
+    // The starter is marked for the claim.
+    form->DeckBox->setEnabled(true);
+    form->DeckBox->show();
+    QTest::mouseClick(form->DeckBox, Qt::LeftButton, {}, QPoint(Layout.CardWidth / 2, Layout.CardHeight / 2));
+    ASSERT_TRUE(Scoring.StarterHilited);
+    EXPECT_EQ(Layout.StatusText, "Muggins: Click a score button.");
+    if (!c.bar) {
+      // Every button the status line speaks of is on the box, and can be pressed.
+      for (int k : {1, 2, 3, 5}) {
+        QPushButton* b = form->cmdScore[k];
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << b->text().toStdString();
+        EXPECT_TRUE(form->picScoreButts->rect().contains(b->geometry())) << b->text().toStdString();
+      }
+      EXPECT_TRUE(form->picScoreButts->isVisible());
+    }
+    if (c.withdraw) {
+      if (c.bar) ASSERT_TRUE(ClickStatus(kBarUndoButton)) << "the marks go first";
+      ASSERT_TRUE(PressMuggins(c.bar));
+      EXPECT_FALSE(Scoring.StarterHilited) << "the claim's marks go with it";
+    } else {
+      // The starter alone makes no combination: "Have you finished?", "Yes".
+      messageAnswer = 2;
+      if (c.bar)
+        ASSERT_TRUE(ClickStatus(kBarTotalButton));
+      else
+        ClickPanel(1);
+      messageAnswer = 0;
+      EXPECT_EQ(messages.filter("Claiming Muggins|").size(), 1) << messages.join("\n").toStdString();
+    }
+    EXPECT_FALSE(Scoring.ClaimingMuggins);
+    EXPECT_TRUE(Game.OpponentShowDone) << "the count is done";
+    EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints")) << "the show goes on";
+    if (!c.bar) EXPECT_FALSE(form->cmdScore[1]->isVisible()) << "the automatic show's box again";
   }
 }
 

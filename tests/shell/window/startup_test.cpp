@@ -135,6 +135,25 @@ TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
   EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(WindowStart, ASavedGameTheDiskWillNotGiveIsNamedWithTheReason) {
+  InstallSavedGame({});
+  // A file whose every read fails with an input/output error, as a damaged
+  // disk gives: the process's own memory at address 0.
+  const QString saved = App.UserFilesFolder + "/player.cbk";
+  QFile::remove(saved);
+  ASSERT_TRUE(QFile::link("/proc/self/mem", saved));
+  Start();
+  EXPECT_FALSE(Game.ResumedAtStart);
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Duravozo Backup File Cannot Be Read|Cannot resume game in progress\r\n\r\n"
+                                     "The saved game cannot be read (Input/output error).\r\n\r\n"))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("kept, unchanged, as\r\n" + App.UserFilesFolder + "/" + kept.first()));
+  EXPECT_TRUE(Game.NewGamePending);
+}
+
 TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysSo) {
   InstallSavedGame(Midgame());
   // The turn file of the same turn, written after the saved game.

@@ -12,6 +12,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "rules/engine/player_moves.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/preferences/config_state.h"
@@ -110,11 +111,40 @@ TEST_F(TableMouse, PileMarksRunFromTheNewestCardBack) {
   EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
   EXPECT_FALSE(Scoring.PegSeqSet);
 
-  // The count claim stands only with the whole pile marked.
-  Scoring.PegTotalSet = true;
-  ClickOn(form->DiscardArea, PileCard(3));
-  EXPECT_FALSE(Scoring.PegTotalSet);
-  EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+}
+
+// "15" pressed on the claim box marks every card of the count, which the
+// count claim takes; a click on a card of the count keeps the claim and its
+// marks, in the first count and in a later one.
+TEST_F(TableMouse, WithTheCountClaimSetAClickOnThePileKeepsTheClaimAndItsMarks) {
+  for (const int countStart : {1, 3}) {
+    SCOPED_TRACE(countStart);
+    ClearInGameVariables();
+    Pile(5);
+    Hand({Card(2, 9), Card(3, 9)});
+    Game.CountStart = static_cast<std::int16_t>(countStart);
+    Options.AutoPegPlay = 0;
+    Options.NoScoreBar = 0;
+    form->picScoreButts->show();
+    SetScoreButtons(true);
+    QPushButton* fifteen = form->cmdScore[1];
+    ASSERT_TRUE(fifteen->isVisible() && fifteen->isEnabled());
+    QTest::mouseClick(fifteen, Qt::LeftButton);
+    ASSERT_TRUE(Scoring.PegTotalSet);
+    const int cards = 5 - countStart + 1;
+    EXPECT_EQ(Scoring.DiscardHiliteCount, cards) << "the count's cards, none before it";
+    for (int p = 5; p >= countStart; --p) {
+      ClickOn(form->DiscardArea, PileCard(p));
+      EXPECT_TRUE(Scoring.PegTotalSet) << p;
+      EXPECT_EQ(Scoring.DiscardHiliteCount, cards) << p;
+      for (int k = 1; k <= 5; ++k) EXPECT_EQ(Scoring.DiscardHilites[k], k >= countStart) << p << " " << k;
+    }
+    EXPECT_EQ(Layout.StatusText, "Play a card to score.");
+    // Pressed again, the button withdraws the claim and its marks.
+    QTest::mouseClick(fifteen, Qt::LeftButton);
+    EXPECT_FALSE(Scoring.PegTotalSet);
+    EXPECT_EQ(Scoring.DiscardHiliteCount, 0);
+  }
 }
 
 TEST_F(TableMouse, PileClicksNeedAClaimButtonAndOneCardUnderPressAndRelease) {

@@ -166,7 +166,8 @@ TEST_F(ClaimButtonTest, TheMugginsButtonCallsWhenTheCountAllows) {
 }
 
 // While a muggins claim is open and cards are marked, "Muggins" stays green
-// but cannot be pressed: its caption is still dark enough to read.
+// and can be pressed to end the claim; held by the computer's turn it cannot
+// be pressed, and its caption is still dark enough to read.
 TEST_F(ClaimButtonTest, TheDisabledMugginsButtonOfAnOpenClaimIsReadable) {
   Options.PlayMuggins = -1;
   Pile({10, 5, 6});
@@ -174,6 +175,13 @@ TEST_F(ClaimButtonTest, TheDisabledMugginsButtonOfAnOpenClaimIsReadable) {
   Scoring.DiscardHiliteCount = 1;
   Refresh();
   QPushButton* muggins = Button(0);
+  ASSERT_EQ(muggins->text(), "Muggins");
+  EXPECT_TRUE(muggins->isEnabled()) << "the open claim can be ended, marks and all";
+  // The computer's turn holds the buttons disabled.
+  muggins->setEnabled(false);
+  Game.ScoreButtonsLocked = 1;
+  Refresh();
+  Game.ScoreButtonsLocked = 0;
   ASSERT_EQ(muggins->text(), "Muggins");
   ASSERT_FALSE(muggins->isEnabled());
   const QImage shot = muggins->grab().toImage();

@@ -37,6 +37,19 @@ class StatusTextTest : public TableTest {
   }
 };
 
+// The play at a count of 25 (king, ten, five) with one card of this rank in the player's hand.
+void PlayAt25Holding(int rank) {
+  Game.RoundPhase = kPhasePlay;
+  const int pile[] = {13, 10, 5};
+  for (int k = 0; k < 3; ++k) Game.PlayedPile[k + 1] = CardCode(10 * (13 + pile[k]) + (k % 2 == 0 ? 1 : 2));
+  Game.PlayedCount = 3;
+  Game.CountStart = 1;
+  Game.PlayerHandCount = 4;
+  for (int k = 1; k <= 4; ++k) Game.PlayerHand[k] = kEmptySlot;
+  Game.PlayerHand[2] = CardCode(10 * (26 + rank));
+  Game.PlayerLiveCards = 1;
+}
+
 TEST_F(StatusTextTest, EveryStageOfPlayHasItsText) {
   struct Case {
     const char* what;
@@ -56,6 +69,20 @@ TEST_F(StatusTextTest, EveryStageOfPlayHasItsText) {
       {"play", [] {}, 5, "Play a card."},
       {"play after a go", [] { Game.OpponentSaidGo = true; }, 5, "\"Go\".  Play a card."},
       {"muggins in the play", [] { Scoring.ClaimingMuggins = true; }, 5, "Muggins: Select combination."},
+      {"play, a card fits", [] { PlayAt25Holding(5); }, 5, "Play a card."},
+      {"play, no card fits", [] { PlayAt25Holding(13); }, 5, "No card fits: click \"Go\"."},
+      {"play after a go, a card fits",
+       [] {
+         PlayAt25Holding(6);
+         Game.OpponentSaidGo = true;
+       },
+       5, "\"Go\".  Play a card."},
+      {"play after a go, no card fits",
+       [] {
+         PlayAt25Holding(9);
+         Game.OpponentSaidGo = true;
+       },
+       5, "\"Go\".  No card fits: click Pass."},
       {"first throw, opponent deals", [&] { Game.RoundNumber = short(opponentDeals); }, 51,
        "Select cards for opponent's crib."},
       {"first throw, player deals", [&] { Game.RoundNumber = short(playerDeals); }, 51, "Select cards for your crib."},
