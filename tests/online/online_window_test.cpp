@@ -194,9 +194,8 @@ TEST_F(OnlineWindow, DirectGuestPointsAtCancelWhileConnecting) {
     QCursor::setPos(form.mapToGlobal(QPoint(2, 2)));
     form.HostingPort->setText(QString::number(port));
     // The first events the join lets run: the connection has been started.
-    QTimer::singleShot(0, &form, [&] {
-      onCancel = form.StopDiscon->rect().contains(form.StopDiscon->mapFromGlobal(QCursor::pos()));
-    });
+    QTimer::singleShot(
+        0, &form, [&] { onCancel = form.StopDiscon->rect().contains(form.StopDiscon->mapFromGlobal(QCursor::pos())); });
     ClickWhereDrawn(form.Request);
   });
   EXPECT_TRUE(onCancel);
