@@ -183,6 +183,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
     if (PeerSocketStateNow() != kSocketClosed) IPClose();
     Online.OnlineRole = 2;
 
+    hooks.PointAtCancel();
     const int localPort = Connection.RemotePort + 1;
     Online.ConnectRefused = false;
     if (!IPConnect(Connection.RemoteAddress, Connection.RemotePort, localPort)) {
@@ -241,6 +242,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
         }
         askedBefore = true;
         SetMousePointer(kPointerBusy);
+        hooks.PointAtCancel();
         waited.restart();
         continue;
       }

@@ -13,6 +13,7 @@
 #include "rules/engine/peer_messages.h"
 #include "rules/engine/player_moves.h"
 #include "rules/engine/show.h"
+#include "rules/engine/table_view.h"
 #include "rules/scoring/muggins.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
@@ -46,13 +47,19 @@ int KindOf(const QString& code) {
   return 0;
 }
 
-// The busy state of a send, kept to be given back when it ends.
+// The busy state of a send, kept to be given back when it ends. The status
+// bar is greyed meanwhile so that its buttons show they cannot be used.
 struct SendGuard {
   bool mustWait = Game.MustWait;
+  bool statusBar = Table().SurfaceEnabled("picStatusBar");
   bool cardAction = Game.CardActionBusy;
-  SendGuard() { NoteStepUnderWay(true); }
+  SendGuard() {
+    NoteStepUnderWay(true);
+    Table().EnableSurface("picStatusBar", false);
+  }
   void Restore() const {
     NoteStepUnderWay(mustWait);
+    Table().EnableSurface("picStatusBar", statusBar);
     NoteCardActionBusy(cardAction);
   }
 };

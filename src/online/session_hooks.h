@@ -40,6 +40,9 @@ class OnlineSessionHooks {
   // Closes (unloads) or hides the online window when it is open.
   virtual void CloseOnlineWindow() {}
   virtual void HideOnlineWindow() {}
+  // Puts the pointer on the online window's Cancel while a guest connects
+  // (when the player wants the pointer on a dialog's default button).
+  virtual void PointAtCancel() {}
   // A guest that joined from the forum list reserves the host's entry first;
   // false when another guest was quicker.
   virtual bool ReserveChosenHost() { return true; }

@@ -7,6 +7,7 @@
 #include "shell/window/online_window.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -178,6 +179,27 @@ TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {
   EXPECT_EQ(LoadedCommForm(), nullptr);
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(Online.OnlineGame);
+}
+
+// With the pointer set to go to a dialog's default button, it goes onto the
+// window's Cancel as the join starts, while the guest waits for the host.
+TEST_F(OnlineWindow, DirectGuestPointsAtCancelWhileConnecting) {
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  Options.OnlineDirectHost = "127.0.0.1";
+  Options.AutoDialog = -1;
+  answers["Connection Timed Out"] = 2;
+  bool onCancel = false;
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+    QCursor::setPos(form.mapToGlobal(QPoint(2, 2)));
+    form.HostingPort->setText(QString::number(port));
+    // The first events the join lets run: the connection has been started.
+    QTimer::singleShot(
+        0, &form, [&] { onCancel = form.StopDiscon->rect().contains(form.StopDiscon->mapFromGlobal(QCursor::pos())); });
+    ClickWhereDrawn(form.Request);
+  });
+  EXPECT_TRUE(onCancel);
+  EXPECT_EQ(messages, QStringList({"Connection Timed Out|127.0.0.1 is not responding."}));
 }
 
 // The forum list: entries are drawn bold under the heading with the chosen

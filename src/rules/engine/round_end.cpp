@@ -508,3 +508,5 @@ void EndRound(bool quiet) {
 }
 
 void NoteResultsWindowOpen(bool open) { Game.ResultsWindowOpen = open; }
+
+void ForgetGameMarginText() { Game.GameMarginText.clear(); }

@@ -30,6 +30,8 @@ int PegTarget(bool playerSide);
 // The skunk counters by a game's margin on the front pegs: 61 or more a
 // double skunk, 31 to 60 a skunk.
 void CountSkunks(bool won, int margin);
+// The game's margin has been said: the next wording has none.
+void ForgetGameMarginText();
 
 // A seam for the tests of the round's parts (the pegging, the claims, the
 // hint): when a watcher is set, EndRound, DoFirstHandPoints and

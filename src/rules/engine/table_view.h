@@ -160,6 +160,7 @@ class TableView {
   virtual void FocusSurface(const QString&) {}
   virtual bool SurfaceExists(const QString&) { return false; }
   virtual bool SurfaceHidden(const QString&) { return false; }  // false when there is no such surface
+  virtual bool SurfaceEnabled(const QString&) { return true; }  // true when there is no such surface
   // The start of a round's table: the wait for the start button (true: go on with the deal;
   // the built-in one never waits) and the pile's area fitted and cleared.
   virtual bool AwaitStartButton() { return true; }

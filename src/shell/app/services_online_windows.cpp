@@ -45,6 +45,9 @@ class GameSessionHooks : public OnlineSessionHooks {
   }
   void CloseOnlineWindow() override { CloseCommForm(); }
   void HideOnlineWindow() override { HideCommForm(); }
+  void PointAtCancel() override {
+    if (CommForm* form = LoadedCommForm()) form->PointAtCancel();
+  }
   void OpenChatWindow() override { OpenConversation(); }
   void ChatShow() override {
     if (CommForm* form = LoadedCommForm()) form->ChatShow();

@@ -322,6 +322,10 @@ class GameTableView final : public TableView {
     if (QWidget* w = FindSurface(name)) w->setFocus();
   }
   bool SurfaceExists(const QString& name) override { return FindSurface(name) != nullptr; }
+  bool SurfaceEnabled(const QString& name) override {
+    QWidget* w = FindSurface(name);
+    return !w || w->isEnabled();
+  }
   bool SurfaceHidden(const QString& name) override {
     QWidget* w = FindSurface(name);
     return w && w->isHidden();

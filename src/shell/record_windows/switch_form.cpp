@@ -293,6 +293,8 @@ void SwitchForm::Activate() {
       SetOptionName(Records.PlayerName);
       cmdRemove->setEnabled(false);
     }
+    // The window is the player's even while the computer plays his side.
+    App.ForcePointer = true;
     SetMousePointer(kPointerNormal);
     cmdCancel->setText("Cancel");
     if (Renaming()) {
@@ -401,7 +403,12 @@ void SwitchForm::cmdAdd_Click() {
   });
 }
 
-void SwitchForm::Text1_Change() { cmdAddOK->setEnabled(!Text1->text().isEmpty()); }
+void SwitchForm::Text1_Change() {
+  cmdAddOK->setEnabled(!Text1->text().isEmpty());
+  // Typing may have hidden the pointer: its shape is put up again.
+  App.ForcePointer = true;
+  SetMousePointer(App.CurrentPointerCode);
+}
 
 void SwitchForm::RefuseName(const QString& text, const QString& title) {
   SoundBell();

@@ -119,6 +119,7 @@ bool ResumeSavedGame(int mode) {
   const SavedGameResume outcome = ResumeNewestSave();
   if (outcome.resumed) {
     AdjustTableLayout();
+    Layout.StatusBarHeld = false;
     Layout.HoldDisplay = false;
     NoteNewGamePending(false);
     if (mode == 100) ClearDisplay(kClearWholeWindow);
@@ -275,6 +276,8 @@ void ChangePlayers(int mode) {
 
     const bool resumed = ResumeSavedGame(mode);
     if (!resumed && !Options.AutoStart) {
+      // The incoming player is asked to start as if the game had just opened.
+      Layout.StartGreeted = false;
       Layout.AwaitingStart = true;
       AwaitNewGame();
     }

@@ -321,6 +321,8 @@ void CommForm::PointAt(QWidget* button) {
   QCursor::setPos(button->mapToGlobal(button->rect().center()));
 }
 
+void CommForm::PointAtCancel() { PointAt(StopDiscon); }
+
 void CommForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The activation's work waits for the window's own event loop.

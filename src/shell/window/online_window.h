@@ -97,6 +97,8 @@ class CommForm : public QDialog {
   // A fetch of the host list has begun: nothing is to be chosen until it is shown.
   void FetchStarted();
   void EnableHostingButtons(bool enable);
+  // Puts the pointer on Cancel (with the pointer set to go to default buttons).
+  void PointAtCancel();
   // Unloads the window (the same steps as its close box); false while the
   // program shuts down, when it stays.
   bool Unload();

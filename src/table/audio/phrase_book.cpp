@@ -10,6 +10,7 @@
 #include "foundation/settings/option_set.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
 
@@ -221,7 +222,7 @@ QString GetRandomText(int phrase) {
       default:
         break;
     }
-    Game.GameMarginText.clear();
+    ForgetGameMarginText();
     if (w.isEmpty()) return " ";
     int n = GetRandomSpeechCode(slot, int(w.size()) - 1);
     // The points of the combinations just pegged are not known to the phrase

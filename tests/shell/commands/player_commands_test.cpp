@@ -5,6 +5,7 @@
 
 #include "shell/commands/player_commands.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -291,6 +292,33 @@ TEST_F(SwitchingPlayers, ThePlayerWhoTakesTheTableHearsThatTheGameListens) {
   ResetSpeechRec();
   SwitchTo("Anna");
   EXPECT_FALSE(spoken.contains("0:I am listening.")) << "Anna does not";
+  SetSpeechObserver({});
+}
+
+// A player who takes a table without a game is asked to start, however
+// often the outgoing one was asked, and the pointer goes to the start button.
+TEST_F(SwitchingPlayers, ThePlayerWhoTakesAnIdleTableIsAskedToStart) {
+  const QStringList prompts = {"0:Press deal", "0:Press button to start", "0:Press deal button", "0:Ready to start"};
+  QStringList spoken;
+  SetSpeechObserver([&](int voice, const QString& text) { spoken << QString::number(voice) + ":" + text; });
+  LayTable();
+  form->show();
+  Options.AutoStart = 0;
+  Options.AutoMouse = -1;
+  touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  for (const char* name : {"Fred", "Anna"}) {
+    SCOPED_TRACE(name);
+    spoken.clear();
+    QCursor::setPos(0, 0);
+    SwitchTo(name);
+    int asked = 0;
+    for (const QString& line : spoken) asked += prompts.contains(line.trimmed());
+    EXPECT_EQ(asked, 1) << spoken.join("; ").toStdString();
+    EXPECT_NE(QCursor::pos(), QPoint(0, 0)) << "the pointer went to the start button";
+  }
   SetSpeechObserver({});
 }
 
