@@ -465,6 +465,7 @@ void DescribePegScenario(int who) {
     if (d.list.empty()) {
       if (!NothingListed(d)) return;
       text = "No points were scored.";
+      if (who == kPlayerSide) Sound().SpeakOut(0, "Nothing scored.");
     } else {
       text = ItemsText(d, allMuggins);
     }

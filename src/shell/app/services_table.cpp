@@ -8,6 +8,7 @@
 #include "shell/app/fonts.h"
 #include "shell/app/layer_services.h"
 #include "shell/app/picture_files.h"
+#include "shell/app/sleep.h"
 #include "shell/app/startup.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/game_commands.h"
@@ -50,6 +51,7 @@ class GameShellView final : public ShellView {
   int ToolBarLeftOffset() override { return ::ToolBarLeftOffset(); }
   int ToolBarTopOffset() override { return ::ToolBarTopOffset(); }
   void CheckToolBarDisplay() override { ::CheckToolBarDisplay(); }
+  void RestoreFromTray() override { ::RestoreFromTray(); }
   void ClickmenuHint() override { ::ClickmenuHint(); }
   void ClickmenuAssist() override { ::ClickmenuAssist(); }
   void ShowReturnToTurn() override { ::ShowReturnToTurn(); }

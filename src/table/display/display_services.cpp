@@ -1,6 +1,7 @@
 #include "table/display/display_services.h"
 
 #include <QFont>
+#include <QFontInfo>
 
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
@@ -18,9 +19,9 @@ bool CanShrinkNames(double size) {
     if (const QString family = TheShellView().FreeFontFor(Options.MasterFontName); !family.isEmpty())
       trial.setFamily(family);
     trial.setPointSizeF(size / 2);
-    sheet->setFont(trial);
-    const double taken = sheet->font().pointSizeF();
-    sheet->setFont(kept);
+    // The size the font system grants, which for a font without that size
+    // is larger than the size asked for.
+    const double taken = QFontInfo(trial).pointSizeF();
     return taken > 0 && taken <= size;
   });
 }

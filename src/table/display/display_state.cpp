@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "foundation/app/app_state.h"
 #include "foundation/app/waits.h"
+#include "foundation/settings/option_set.h"
 #include "table/display/shell_view.h"
 
 DisplayState Layout;
@@ -11,8 +13,17 @@ void ResetDisplayState() { Layout = DisplayState{}; }
 void RaiseMain() {
   TableSurfaces* form = TheShellView().Surfaces();
   if (!form) return;
-  form->Window->setWindowState(form->Window->windowState() & ~Qt::WindowMinimized);
-  form->Window->show();
+  if (Options.MinState == 1) {
+    // Minimised to the notification area: woken as from the tray icon.
+    TheShellView().RestoreFromTray();
+  } else {
+    // Back to the state it had before it was minimised: a maximised window
+    // comes back maximised.
+    Qt::WindowStates state = form->Window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (App.LastWindowState == 2) state |= Qt::WindowMaximized;
+    form->Window->setWindowState(state);
+    form->Window->show();
+  }
   GoDoEvents();
 }
 

@@ -176,7 +176,8 @@ void ResetDisplayState();
 void ShowStatusDisplay(int code);
 // The status text of a code as the status line shows it.
 QString StatusTextFor(int code);
-// Brings the minimised main window back.
+// Brings the minimised main window back: woken as from the tray where the
+// player minimises to it, else to the state it had before.
 void RaiseMain();
 // The caption of a claim button (4 is the go button).
 QString ClaimButtonCaption(int index);

@@ -82,6 +82,8 @@ class ShellView {
   virtual int ToolBarLeftOffset() { return 0; }
   virtual int ToolBarTopOffset() { return 0; }
   virtual void CheckToolBarDisplay() {}
+  // Brings the window back from the notification area (or from minimised).
+  virtual void RestoreFromTray() {}
   virtual void ClickmenuHint() {}
   virtual void ClickmenuAssist() {}
   virtual void ShowReturnToTurn() {}

@@ -7,6 +7,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/settings_state.h"
 #include "platform/desktop/picture_box.h"
 #include "table/audio/audio_state.h"
 #include "table/display/card_geometry.h"
@@ -38,6 +39,12 @@ void ApplyFont(QWidget* surface, const QString& family, double size) {
   font.setPointSizeF(size);
   font.setBold(false);
   font.setItalic(false);
+  surface->setFont(font);
+}
+
+void SetFontSize(QWidget* surface, double size) {
+  QFont font = surface->font();
+  font.setPointSizeF(size);
   surface->setFont(font);
 }
 
@@ -114,6 +121,10 @@ void CheckCardBounds(short newClass, short oldClass) {
     if (Layout.StatusBarHeightExact == 0) Layout.StatusBarHeightExact = f->picStatusBar->height();
     Layout.StatusBarHeightExact *= factor;
     f->picStatusBar->resize(f->picStatusBar->width(), int(std::floor(Layout.StatusBarHeightExact + 0.49)));
+    // The bar and the window take the new size even when the font itself
+    // cannot be set.
+    SetFontSize(f->picStatusBar, Layout.MasterFontSize);
+    SetFontSize(f->Window, Layout.MasterFontSize);
     SetMasterFont();
     // The card-sized areas.
     const int CW = Layout.CardWidth, CH = Layout.CardHeight;
@@ -127,7 +138,10 @@ void CheckCardBounds(short newClass, short oldClass) {
     f->PlayerArea->setGeometry(1, f->PlayerArea->y(), std::max(0, m.W - 2 * m.Fx - 2), CH);
     for (platform::PictureBox* banner : f->picBanner)
       banner->resize(int(std::nearbyint(banner->width() * factor)), int(std::nearbyint(banner->height() * factor)));
-    AdjustTableLayout();
+    SetFontSize(f->picScoresheet, Layout.MasterFontSize);
+    SetFontSize(f->picRules, Layout.MasterFontSize);
+    // Preferences being read afresh are laid out once, by the reload itself.
+    if (!Settings.PrefsReloading) AdjustTableLayout();
   });
 }
 

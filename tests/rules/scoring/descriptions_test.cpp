@@ -190,6 +190,31 @@ TEST_F(PeggingTest, PlayerWithoutScoreSeesNoScore) {
   EXPECT_EQ(boxes, QStringList{"Most Recent Score (Player)|No score in this round."});
 }
 
+// A new pegging with nothing of its turn in the log: the box says so, and
+// for the player's own side it is said aloud as well.
+TEST_F(PeggingTest, NothingListedForANewPeggingIsSaidForThePlayerOnly) {
+  struct Case {
+    int who;
+    const char* title;
+    bool said;
+  };
+  for (const Case c : {Case{kPlayerSide, "Hand Points Pegged By Player", true},
+                       Case{kOpponentSide, "Points Pegged By Opponent", false}}) {
+    boxes.clear();
+    spoken.clear();
+    Game.RoundPhase = c.who == kPlayerSide ? kPhaseShow : kPhasePlay;
+    Game.PlayedCount = 2;
+    Game.ShowHandOwner = kPlayerSide;
+    Scoring.PlayerRecentScore = "H:F2";
+    Scoring.OpponentRecentScore = "2:P2";
+    Scoring.DescribingNewPegging = true;
+    DescribePegScenario(c.who);
+    ASSERT_EQ(boxes.size(), 1) << c.who;
+    EXPECT_EQ(boxes[0], QString(c.title) + "|No points were scored.");
+    EXPECT_EQ(spoken.contains("0:Nothing scored."), c.said) << c.who;
+  }
+}
+
 TEST_F(PeggingTest, HeldItemsDescribedForTheCancelQuestion) {
   ScoreItem* held = Scoring.HeldPegScenario;
   held[0].NumCards = 2;

@@ -16,6 +16,7 @@
 #include "shell/app/sleep.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
+#include "table/display/display_state.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,6 +58,30 @@ TEST_F(TrayAndGrey, MinimisingFollowsThePlayersChoice) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isMinimized());
+    EXPECT_FALSE(TrayIconShown());
+  }
+}
+
+// A box or the chat window asked for while the window is minimised brings
+// it back as it was before: maximised stays maximised, and where the player
+// minimises to the tray it is woken as from the icon.
+TEST_F(TrayAndGrey, ABoxBringsTheMinimisedWindowBackAsItWas) {
+  struct Case {
+    int minState, lastState;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 2}, Case{1, 0}, Case{1, 2}, Case{2, 0}, Case{2, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.minState << "/" << c.lastState);
+    Options.MinState = static_cast<std::int16_t>(c.minState);
+    App.LastWindowState = c.lastState;
+    form->showNormal();
+    QCoreApplication::processEvents();
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    RaiseMain();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_EQ(form->isMaximized(), c.lastState == 2);
     EXPECT_FALSE(TrayIconShown());
   }
 }
