@@ -41,6 +41,10 @@ PATTERNS = [
     # A writable pointer or alias: &Game.X not behind const, auto& x = Game.Y.
     ("writable alias", re.compile(r"(?<!const )(?:\bauto|\b\w+)\s*&\s*\w+\s*=\s*" + _REC)),
     ("writable pointer", re.compile(r"(?<![\w)\]&])&(?!&)\s*" + _REC + r"\b")),
+    # A field's own mutating methods: Game.GameMarginText.clear(), .append(...).
+    ("mutating method", re.compile(_FIELD + r"\s*\.\s*(?:clear|append|prepend|push_back|push_front|emplace_back|"
+                                   r"insert|remove|removeAt|removeAll|removeFirst|removeLast|takeFirst|takeLast|"
+                                   r"takeAt|fill|resize|swap|replace|chop|truncate|erase|assign|squeeze|detach)\s*\(")),
     # Functions and variables that take the records' types writably.
     ("writable type", re.compile(r"(?<!const )\b(?:%s)\s*[&*]" % "|".join(RECORD_TYPES))),
 ]
@@ -139,6 +143,9 @@ SELF_TEST_WRITES = [
     "virtual bool& PeerWaiting() { return quiet_.PeerWaiting; }",
     "  virtual std::int16_t& GamesWon() = 0;",
     "virtual QString& StatusText();",
+    "Game.GameMarginText.clear();",
+    "Scoring.PlayerRecentScore.append(item);",
+    "Game.Notes[2].remove(0, 3);",
 ]
 SELF_TEST_READS = [
     "if (Game.MustWait == true) return;",
@@ -156,6 +163,8 @@ SELF_TEST_READS = [
     "virtual bool PeerWaiting() const { return quiet_.PeerWaiting; }",
     "virtual const QString& StatusText() const;",
     "virtual void SetPeerWaiting(bool waiting) {}",
+    "if (Game.GameMarginText.isEmpty()) return;",
+    "n = Scoring.PlayerRecentScore.size() + Game.Notes[2].count(x);",
 ]
 
 
