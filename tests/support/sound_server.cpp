@@ -1,6 +1,7 @@
 #include "support/sound_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -140,8 +141,11 @@ int SoundServer::PlaybackStreams() {
 }
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  const std::uint32_t start = platform::TickCount();
-  while (!done() && platform::TickCount() - start < std::uint32_t(limitMs)) QTest::qWait(5);
+  // The limit is real time: a test may have the game's clock run fast (for
+  // its flights), and the sound server and the recognizer keep to the real one.
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < limitMs) QTest::qWait(5);
   return done();
 }
 
