@@ -21,6 +21,7 @@
 #include "shell/window/pointer_moves.h"
 #include "shell/window/pointer_state.h"
 #include "table/cards/flying_card.h"
+#include "table/display/card_geometry.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
 
@@ -73,6 +74,42 @@ TEST_F(HandMouse, TwoClicksSelectForTheCribAndAThirdIsRefused) {
     Click(SlotPoint(1));
     EXPECT_FALSE(Game.PlayerSelected[1]);
     EXPECT_EQ(Game.PlayerSelectedCount, c.allowed - 1);
+  }
+}
+
+// A six-card hand on the tables of the two usual window sizes, with the
+// quarter-card and the half-card spread: a click anywhere on the strip where
+// a card is drawn (its left edge, middle and right edge) takes that card and
+// no neighbour, and the hand keeps its full spread, since the mat has room.
+TEST_F(HandMouse, EachCardOfASixCardHandTakesTheClicksOnItsOwnStrip) {
+  struct Case {
+    int w, h;
+    bool wide;
+    int step;
+  } cases[] = {{800, 600, false, 18}, {1024, 768, false, 18}, {800, 600, true, 36}, {1024, 768, true, 36}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.wide ? ", wider spreads" : ""));
+    Options.DoubleSpread = c.wide ? -1 : 0;
+    LayStandardTable(*form, c.w, c.h);
+    SetSlices();
+    Throwing();
+    Hand({kFive, kSix, kTen, kKing, kAce, kTwo});
+    ASSERT_EQ(Layout.PlayerCardStep, c.step) << "the hand is not narrowed while the mat has room";
+    const int left = Layout.PlayerSpreadLeft, step = Layout.PlayerCardStep;
+    ASSERT_GE(left, 0);
+    ASSERT_LE(left + Layout.PlayerSpreadWidth, form->PlayerArea->width());
+    for (int slot = 1; slot <= 6; ++slot) {
+      const int x0 = left + (slot - 1) * step;
+      const int x1 = slot < 6 ? x0 + step - 1 : left + Layout.PlayerSpreadWidth - 1;
+      for (const int x : {x0, (x0 + x1) / 2, x1}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot << " at x " << x);
+        Click(QPoint(x, Layout.CardHeight / 2));
+        EXPECT_TRUE(Game.PlayerSelected[slot]);
+        EXPECT_EQ(Game.PlayerSelectedCount, 1);
+        Click(QPoint(x, Layout.CardHeight / 2));
+        EXPECT_EQ(Game.PlayerSelectedCount, 0);
+      }
+    }
   }
 }
 
