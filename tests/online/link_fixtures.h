@@ -14,11 +14,24 @@
 #include <QTcpServer>
 #include <algorithm>
 
+#include "foundation/settings/option_set.h"
+#include "online/addresses.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "online/session_hooks.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
+#include "rules/engine/round_end.h"
+
+// A whole online game played at once: no network of its own to look for, the
+// end-of-round box answered OK, and no pause, flight or slow deal.
+inline void PlayOnlineWithoutPauses() {
+  SetLanProbe([] { return false; });
+  SetEndRoundResponder([](const QString&, const QString&) { return kEndRoundOk; });
+  Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = -1;
+  Options.QuickDisplay = Options.QuickDisplayNow = -1;
+  Options.AutoPlaySpeed = 0;
+}
 
 // The other game process of online_game_test.cpp: its guest connects to
 // the port in kGuestOfPortVariable, its host listens on the one in

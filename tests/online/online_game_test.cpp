@@ -56,11 +56,7 @@ class OnlineGamePlay : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SetLanProbe([] { return false; });
-    SetEndRoundResponder([](const QString&, const QString&) { return kEndRoundOk; });
-    Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = -1;
-    Options.QuickDisplay = Options.QuickDisplayNow = -1;
-    Options.AutoPlaySpeed = 0;
+    PlayOnlineWithoutPauses();
   }
   void TearDown() override {
     SetScenarioTrackObserver({});

@@ -225,11 +225,7 @@ class LeavingAtEveryMessage : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    SetLanProbe([] { return false; });
-    SetEndRoundResponder([](const QString&, const QString&) { return kEndRoundOk; });
-    Options.NoAnimation = Options.QuickDeal = Options.QuietDeal = -1;
-    Options.QuickDisplay = Options.QuickDisplayNow = -1;
-    Options.AutoPlaySpeed = 0;
+    PlayOnlineWithoutPauses();
     Options.AutoRestore = -1;
     SetMessageResponder([this](const QString& text, const QString& title) {
       messages << title + "|" + text;

@@ -215,6 +215,8 @@ void ExitAfterDealIfAsked(const DisplayNotes& display) {
 bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
   const QString question = resultLine + "\n\n" + "     Play Another?";
   const TurnMark mark;
+  // A session that has ended asks nothing more about its game.
+  if (Peer().OnlineGame() && Peer().LinkLost()) return false;
   for (int guard = 0; guard < 50; ++guard) {
     App.MessageSpeakText2 = Sound().GetRandomText(10);
     Game.PlayAnotherOpen = true;

@@ -351,6 +351,8 @@ TEST_F(MessageBoxTest, AfterTheLinkWasLostTheUserHearsAndSeesThatHeIsOffline) {
   ASSERT_EQ(messages.size(), 2);
   EXPECT_EQ(messages[1], "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no longer online.");
   EXPECT_TRUE(spoken.contains("0:Your opponent has disconnected."));
+  // The session's tear-down comes from the event loop, once the box has gone.
+  EXPECT_TRUE(LoopbackPeer::PumpFor([] { return !Online.SessionEnding; }));
   EXPECT_FALSE(Online.OnlineGame);
   EXPECT_FALSE(Online.LinkLost);
   EXPECT_EQ(Online.DropReason, -998);

@@ -314,6 +314,8 @@ TEST_F(ThePlay, APeerCardThatIsNotHeldDropsTheLink) {
     IPDataReceived();
     const bool accepted = !Online.PeerAction.isEmpty() && CheckPeerAction();
     EXPECT_EQ(accepted, c.ok) << c.action;
+    // A dropped link's tear-down comes from the event loop.
+    EXPECT_TRUE(LoopbackPeer::PumpFor([] { return !Online.SessionEnding; })) << c.action;
     EXPECT_EQ(Online.OnlineGame, c.ok) << c.action;
   }
 }
