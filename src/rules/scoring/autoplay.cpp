@@ -489,7 +489,9 @@ void OnlineAutoLoop(bool on) {
     Scoring.AutoPlayLoop = Scoring.AutoPlayQuickly = true;
     Table().SetScoreButtons(false);
     Table().RefreshPegButtons();
-    while (Peer().OnlineGame() && Scoring.AutopilotOn && !App.ShuttingDown) {
+    // A session that has ended (its link lost, its tear-down still to come)
+    // has no more moves to make.
+    while (Peer().OnlineGame() && !Peer().LinkLost() && Scoring.AutopilotOn && !App.ShuttingDown) {
       Scoring.AutoPlayerSkill = Scoring.SkillInForce = 5;
       Game.WhoseTurn = kPlayerSide;
       Table().ShowStatusDisplay(kLineNone);
