@@ -573,7 +573,7 @@ TEST_F(PreferencePages, TheNormalMinimiseIsNamedForTheDesktopItRunsOn) {
       QRadioButton* normal = f.Widgets().optAdvMin[0];
       ASSERT_TRUE(normal->isVisible());
       EXPECT_EQ(normal->text(), c.caption);
-      f.CancelButton()->click();
+      ClickWhereDrawn(f.CancelButton());
     });
   }
   qputenv("XDG_CURRENT_DESKTOP", kept);
