@@ -132,14 +132,12 @@ void TearDownSession(bool showMessageIn) {
   const bool hostWaiting = Online.HostWaiting;
   const bool restore = Records.PlayerName != kFinishingName;
   OnlineSession().CloseOnlineWindow();
-  PeerSocketNow().Close();
   StopOnlineAutoPilot();
-  IPReset();
+  IPReset();  // closes the socket and clears the session's flags, OnlineGame too
   Online.SessionEnding = false;
   Online.HostWaiting = false;
   if (restore) {
     if (hadGame) {
-      Online.OnlineGame = false;
       OnlineSession().RestoreOfflineGame();
       showMessage = false;
       ShowOffline();
@@ -175,7 +173,6 @@ void IPLinkDisconnect(bool showMessage) {
       MarkSessionEnded(showMessage);
       return;
     }
-    Online.SessionEnding = false;
     TearDownSession(showMessage);
   });
 }
@@ -212,7 +209,6 @@ void FinishEndedSession() {
       return;
     }
     const bool showMessage = Online.DropMessage;
-    Online.SessionEnding = false;
     TearDownSession(showMessage);
   });
 }
@@ -227,7 +223,6 @@ void FinishSessionForExit() {
     }
     if (!Online.SessionEnding && Online.DropPending == 0) return;
     Online.DropPending = 0;
-    Online.SessionEnding = false;
     TearDownSession(false);
   });
 }
