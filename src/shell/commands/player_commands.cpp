@@ -1,6 +1,5 @@
 #include "shell/commands/player_commands.h"
 
-#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "foundation/app/app_state.h"
@@ -219,7 +218,7 @@ void ClickmenuConfigure() {
     if (CommandRefused()) return;
     SetMousePointer(kPointerWait);
     ShowConfigWindow();
-    // The preferences may have renamed the player: the tray's tip follows.
-    if (QSystemTrayIcon* tray = TrayIcon()) tray->setToolTip(kProgramName);
+    // The preferences may have changed how the game sleeps: the tray entry is filled again.
+    SetTrayNID();
   });
 }

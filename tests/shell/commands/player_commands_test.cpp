@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QTest>
+#include <QToolBar>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
+#include "platform/desktop/picture_box.h"
 #include "platform/desktop/window_title.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -24,12 +27,14 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/game_commands.h"
+#include "shell/commands/toolbar.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/restart_form.h"
 #include "shell/record_windows/switch_players.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
+#include "table/display/table_layout.h"
 #include "tests/shell/commands/commands_support.h"
 
 namespace {
@@ -143,6 +148,34 @@ TEST_F(PlayerCommands, TheLeagueTableAndHallOfFameOfferToSaveAnUnsavedGameFirst)
     EXPECT_TRUE(QFile::exists(ScoreboardPath("Anna")));
     QFile::remove(ScoreboardPath("Anna"));
   }
+}
+
+TEST_F(PlayerCommands, HideToolbarGivesTheTableTheBarsRoomAndShowToolbarTakesItBack) {
+  LayTable();
+  Options.EnableToolbar = -1;
+  LoadToolBar();
+  form->show();
+  ShowToolbar();
+  AdjustTableLayout();
+  QToolBar* bar = TheToolbar();
+  const int depth = bar->height();
+  const QRect withBar = form->Table->geometry();
+  ASSERT_GT(depth, 0);
+
+  // The bar's own button, clicked where it is drawn.
+  QTest::mouseClick(bar->widgetForAction(ToolbarButton("EnableToolbar")), Qt::LeftButton);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(form->Table->y(), withBar.y() - depth) << "the table moves up into the bar's room";
+  EXPECT_GT(form->Table->height(), withBar.height());
+  EXPECT_EQ(Options.EnableToolbar, -1) << "the next start shows the bar again";
+
+  DropDown("menuView");
+  EXPECT_EQ(ItemCaption("menuenabletoolbar"), "Show &Toolbar");
+  Choose("menuenabletoolbar");
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_EQ(form->Table->geometry(), withBar);
+  DropDown("menuView");
+  EXPECT_EQ(ItemCaption("menuenabletoolbar"), "Hide &Toolbar");
 }
 
 TEST_F(PlayerCommands, CancellingASelectionWhileTheStartButtonWaitsDoesNothing) {
