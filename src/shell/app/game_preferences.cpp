@@ -124,7 +124,7 @@ void game_shell::ReadOptions() {
     read.ReadThrough("EnableToolbar");
     if (Settings.SafeMode) o.EnableToolbar = 0;
     SetMenuItemVisible("menuenabletoolbar", o.EnableToolbar != 0);
-    SetMenuItemVisible("sepToolbar", o.EnableToolbar != 0);
+    SetMenuItemVisible("dummy93", o.EnableToolbar != 0);
 
     read.ReadThrough("NoPegAnimation");
     Config.optnum[47] = OnOff(o.NoPegAnimation);

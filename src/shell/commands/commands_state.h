@@ -45,7 +45,7 @@ void ShowSplash();
 // Brings the Game menu in line with the tournament dealing preference.
 void CheckGameMenu();
 // Shows or hides a menu item of the main window by its name
-// ("menusaferestore", "menuTerminate", "menuenabletoolbar", "sepToolbar",
+// ("menusaferestore", "menuTerminate", "menuenabletoolbar", "dummy93",
 // "menuReturnTurn", "menuAutoPilot").
 void SetMenuItemVisible(const QString& name, bool visible);
 bool MenuItemVisible(const QString& name);

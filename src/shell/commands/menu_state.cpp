@@ -56,7 +56,7 @@ void CheckGameMenu() {
     const bool replicate = Game.GameNumber > 1;
     SetVisible("menuDeal", deal);
     SetVisible("menuReplicate", replicate);
-    SetVisible("sepNewGame", deal || replicate);
+    SetVisible("nonesuch6", deal || replicate);
   });
 }
 
@@ -124,7 +124,7 @@ void SetPlayerMenu() {
       SetMenuItemVisible(item, true);
       ++listed;
     }
-    SetVisible("sepPlayerChange", listed != 0);
+    SetVisible("none123", listed != 0);
     SetItemCaption("menuchangename", "Change Name for \"" + Records.PlayerName + "\"");
   });
 }

@@ -325,7 +325,7 @@ void ApplyConfigOptions() {
     for (const OptionBoxInfo& info : OptionBoxTable())
       if (info.copy == BoxCopy::Plain) o.*info.member = TrueFalse(Config.optnum[info.box]);
     SetMenuItemVisible("menuenabletoolbar", o.EnableToolbar != 0);
-    SetMenuItemVisible("sepToolbar", o.EnableToolbar != 0);
+    SetMenuItemVisible("dummy93", o.EnableToolbar != 0);
     StoreTournament();
     CheckGameMenu();
     CheckScoremasts(kMastsOnly);

@@ -178,7 +178,7 @@ void ShowLinkedPrograms() {
     const QString program = SuiteProgram(row).program;
     if (program.isEmpty() || !FileExists(App.ProgramFolder + "/" + program)) continue;
     SetMenuItemVisible(QString("menuSwitchGame(%1)").arg(row), true);
-    SetMenuItemVisible("sepSuiteGames", true);
+    SetMenuItemVisible("dumdum111", true);
   }
 }
 
@@ -582,7 +582,7 @@ void MainForm::Timer2_Timer() {
     }
     if (App.SprecCheckState > 1) {
       SetMenuItemVisible("menuspreccheck", true);
-      SetMenuItemVisible("sepSpeechTraining", true);
+      SetMenuItemVisible("dumspeechin", true);
     }
 
     if (Scoring.ClaimingMuggins && ShowMessage("You were claiming Muggins.\r\n\r\nDo you wish to cancel this claim?", 2,

@@ -266,10 +266,10 @@ std::vector<Item> GameItems() {
       {"menuRestartRound", "&Replay This Round/Hand", true, true, 0,
        Busy("Duravozo:menuRestartRound_Click", RestartRoundItem)},
       Click("menuRestartgame", "Replay This &Game", ClickmenuRestartGame),
-      Sep("sepNewGame"),
+      Sep("nonesuch6"),
       {"menuDeal", "&Start New Game", true, true, 1022, Handler("Duravozo:MenuDeal_Click", ClickmenuDeal)},
       Click("menuReplicate", "Replicate &Previous Game", ClickmenuReplicate),
-      Sep("sepSuiteGames", false),
+      Sep("dumdum111", false),
   };
   // The linked programs of the suite; start-up shows those it finds.
   for (int program = 1; program <= 7; ++program) {
@@ -277,7 +277,7 @@ std::vector<Item> GameItems() {
     items.push_back(
         {name, QString("Linked Program &%1").arg(program), false, true, 0, [program] { SwitchItem(program); }});
   }
-  items.push_back(Sep("sepQuit"));
+  items.push_back(Sep("nonesuch56"));
   Item terminate = Click("menuTerminate", "Ter&minate", ClickmenuTerminate);
   terminate.visible = false;
   items.push_back(terminate);
@@ -289,31 +289,31 @@ std::vector<Item> OnlineItems() {
   return {
       BusyClick("menuolprefpanel", "&Online Preferences", [] { OpenPrefPage(15); }),
       BusyClick("menuOnlinePrefs", "&Preference Alignment", ClickOnlinePrefs),
-      Sep("sepOnlineDirect"),
+      Sep("dx21"),
       BusyClick("menuonlinedirecthost", "Direct &Host", ClickOnlineDirectConnect),
       BusyClick("menuonlinedirectguest", "Direct &Guest", ClickOnlineDirectGuest),
-      Sep("sepOnlineFind"),
+      Sep("dumm419"),
       BusyClick("menuOnlineSeek", "&Find A Partner", ClickOnlineFind),
-      Sep("sepOnlineChat"),
+      Sep("ddd111"),
       Click("menuonlinechat", "&Chat Window", ClickOnlineChat),
-      Sep("sepOnlineAutoPilot"),
+      Sep("ddd444"),
       Click("menuAutopilot", "&AutoPilot", AutoPilotItem),
       Click("menuonlinestatus", "&Show Status", ClickOnlineStatus),
-      Sep("sepOnlineDisconnect"),
+      Sep("dxm77"),
       Click("menuonlinedisconnect", "&Disconnect", ClickOnlineDisconnect),
   };
 }
 
 std::vector<Item> PlayerItems() {
-  std::vector<Item> items = {Click("menuchangename", "Change &Name", clickmenuchangename), Sep("sepChangeName")};
+  std::vector<Item> items = {Click("menuchangename", "Change &Name", clickmenuchangename), Sep("none444")};
   for (int k = 1; k <= 12; ++k)
     items.push_back({QString("menuplayname(%1)").arg(k), "menuplayname", true, true, 0, [k] { PlayerNameItem(k); }});
-  items.push_back(Sep("sepPlayerChange"));
+  items.push_back(Sep("none123"));
   items.push_back(Click("menuPlayerChange", "Add/&Remove Player", ClickmenuPlayerChange, 1007));
-  items.push_back(Sep("sepScoreboardFiles"));
+  items.push_back(Sep("nonesuch33"));
   items.push_back(Click("menuSaveScoreboard", "&Save Scoreboard", ClickmenuSaveScoreboard, 1022));
   items.push_back(Click("menuClearScoreboard", "Reset Score&board", ClickmenuClearScoreboard));
-  items.push_back(Sep("sepTurnUndo"));
+  items.push_back(Sep("dumrt"));
   items.push_back(BusyClick("menuReturnTurn", "Undo &Previous Turn", ClickmenuReturnTurn));
   return items;
 }
@@ -322,7 +322,7 @@ std::vector<Item> PreferenceItems() {
   std::vector<Item> items;
   for (int k = 0; k < 19; ++k)
     items.push_back({QString("menupref(%1)").arg(k), kPrefPages[k].caption, true, true, 0, [k] { PrefPageItem(k); }});
-  items.push_back(Sep("sepPreferenceResets"));
+  items.push_back(Sep("nonesuch"));
   items.push_back(BusyClick("menusaferestore", "&Restore Pre-\"Safe Mode\" Preferences", clickmenuSafeRestore));
   items.push_back(BusyClick("menuregreset", "Reset &Default Preferences", ClickMenuResetReg));
   return items;
@@ -333,21 +333,21 @@ std::vector<Item> ViewItems() {
   music.enabled = false;
   return {
       Click("menuScoreTurns", "&Points Details", ShowRoundDetails),
-      Sep("sepReviewDiscards"),
+      Sep("dumag12"),
       Click("menuReviewDiscards", "Review Disc&ards", ClickmenuReviewDiscards),
-      Sep("sepScoreTables"),
+      Sep("dummy136"),
       {"menuScorerounds", "&Round Scores", true, true, 1043,
        Handler("Duravozo:menuScoreRounds_Click", ClickmenuScoreRounds)},
       {"MenuScoreBoard", "&Game Scores", true, true, 1043,
        Handler("Duravozo:menuScoreBoard_Click", ClickmenuScoreboard)},
-      Sep("sepLeague"),
+      Sep("nonesuch17"),
       Click("menuLeague", "&League Table", ClickmenuLeague, 1043),
       Click("menuHallOfFame", "&Hall Of Fame", ClickmenuHallOfFame, 1043),
-      Sep("sepMusic"),
+      Sep("dummy66"),
       music,
-      Sep("sepToolbar"),
+      Sep("dummy93"),
       Click("menuenabletoolbar", "Hide &Toolbar", clickmenuEnableToolbar),
-      Sep("sepRefresh"),
+      Sep("dumd001"),
       Click("menuRefreshDisplay", "Refresh &Display",
             [] {
               ClearDisplay(kClearWholeWindow);
@@ -359,10 +359,10 @@ std::vector<Item> ViewItems() {
 std::vector<Item> AssistItems() {
   return {
       BusyClick("menututorial", "&Tutorial", [] { StartAutoPlay(false, true); }),
-      Sep("sepTutorial"),
+      Sep("dummy654"),
       Click("menuAssist", "&Explain Options", ClickmenuAssist, 1004),
       Click("menuHint", "&Suggest Hint", ClickmenuHint),
-      Sep("sepAutoPlay"),
+      Sep("dummy67"),
       BusyClick("menuautostep", "AutoSte&p",
                 [] {
                   ChooseAutoPlayMode(false, false);
@@ -378,7 +378,7 @@ std::vector<Item> ExploreItems() {
   Item doctor = BusyClick("menudoctorhand", "Doctor Player &Hand", [] { ShowCardsOnTable(true, kOpenCardsView); });
   doctor.enabled = false;
   return {doctor,
-          Sep("sepSwapCards"),
+          Sep("dm56"),
           {"menuswitch", "S&wap Cards", true, true, 1022, Handler("Duravozo:menuSwitch_Click", ClickmenuSwitch)}};
 }
 
@@ -392,10 +392,10 @@ std::vector<Item> AdminItems() {
   return {
       BusyClick("menuUpdater", "Check For &Updates", ClickMenuUpdate),
       old,
-      Sep("sepDiagnostics"),
+      Sep("menureknockdiv"),
       BusyClick("menudiag", "&Create Diagnostic File", DiagnosticItem),
       BusyClick("menuprefback", "Create &Preferences Backup", [] { ExportReg(kExportBackupAndTell); }),
-      Sep("sepSpeechTraining", false),
+      Sep("dumspeechin", false),
       train,
       check,
   };
@@ -404,18 +404,18 @@ std::vector<Item> AdminItems() {
 std::vector<Item> HelpItems() {
   return {
       Click("menushowtips", "&Tip Of The Day", clickmenuShowTips),
-      Sep("sepHelpContents"),
+      Sep("tipdum"),
       Click("menuHelpContents", "Help &Contents", clickmenuHelpContents),
       Click("menuHelpTopics", "Help &Index", ClickmenuHelpTopics),
-      Sep("sepUserGuide"),
+      Sep("ecdu6"),
       Click("menuuserguide", "&User Guide (Printable)", ClickMenuUserGuide),
-      Sep("sepReadMe"),
+      Sep("nonesuch3"),
       Click("menuReadMe", "&Revision History", ClickmenuReadMe),
       Click("menuReadLarks", "ReadMe &File", ClickmenuReadLarks),
-      Sep("sepHomePage"),
+      Sep("ecdu5"),
       Click("menuHomePage", "&Larkmoor Home Page", ClickmenuHomePage),
       Click("menuemailsupp", "Send &Email To Larkmoor Games", clickmenuemailLarkmoor),
-      Sep("sepAbout"),
+      Sep("dum44"),
       {"MenuAbout", "&About Duravozo", true, true, 1016,
        Handler("Duravozo:menuAbout_Click",
                [] {
@@ -430,27 +430,27 @@ std::vector<Item> PopupItems() {
   playing.visible = false;
   return {
       Click("menuDiscard", "Discard", PopupDiscardItem),
-      Sep("sepDiscard"),
+      Sep("discdummy"),
       Click("menuPopPreferences", "Preferences...", ClickmenuConfigure),
       playing,
-      Sep("sepExplain"),
+      Sep("dummy5555"),
       Click("menupopexplain", "Explain Options", ClickmenuAssist),
       Click("menupophint", "Suggest Hint", ClickmenuHint),
-      Sep("sepPlayers"),
+      Sep("dum7690"),
       Click("menuPopChangePlayers", "Add/S&witch Player...", ClickmenuPlayerChange),
       Click("menuPopChangeSkill", "Change Skill", clickmenuChangeSkill),
-      Sep("sepScores"),
+      Sep("dummy212"),
       Click("menuPopMeldDetails", "Points Details", ShowRoundDetails),
       Click("menuPopRoundScoreboard", "Round Scores", ClickmenuScoreRounds),
       Click("menuPopGameScoreboard", "Game Scores", ClickmenuScoreboard),
-      Sep("sepHelp"),
+      Sep("dummy664"),
       Click("menuPopHelp", "Help", clickmenuHelpContents),
       Click("menupopquit", "Exit", clickmenuQuit),
   };
 }
 
 std::vector<Item> TrayItems() {
-  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("sepTrayExit"),
+  return {Click("mPopRestore", "&Restore", RestoreFromTray), Sep("stdum"),
           Click("mPopExit", "&Terminate", TrayTerminateItem)};
 }
 

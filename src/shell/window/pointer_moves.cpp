@@ -134,7 +134,7 @@ void PreparemenuPopup(int card) {
   TrapVoid(Loc("Mouseact:PreparemenuPopup", card), [&] {
     QMenu* menu = PopupMenu();
     auto* discard = menu ? menu->findChild<QAction*>("menuDiscard") : nullptr;
-    auto* separator = menu ? menu->findChild<QAction*>("sepDiscard") : nullptr;
+    auto* separator = menu ? menu->findChild<QAction*>("discdummy") : nullptr;
     if (!discard || !separator) return;
     if (card == -1) {
       separator->setVisible(false);

@@ -24,6 +24,6 @@ void PreparemenuPopup(int card);
 // Opens the pop-up menu at the pointer unless the program is busy.
 void DoPopupMenu();
 // The main window's pop-up menu ("menupopup"), which starts with the Play
-// item ("menuDiscard") and its separator ("sepDiscard"); null before the
+// item ("menuDiscard") and its separator ("discdummy"); null before the
 // menus are made.
 QMenu* PopupMenu();

@@ -120,7 +120,7 @@ class ShellWordTaker : public SpokenWordTaker {
   void ProcessDialog() override { ::ProcessDialog(); }
   void ShowTrainingMenu(bool visible) override {
     Watch();
-    SetMenuItemVisible("sepSpeechTraining", visible);
+    SetMenuItemVisible("dumspeechin", visible);
     SetMenuItemVisible("menuspeechtrain", visible);
   }
   QStringList WordsInUse() override { return SpokenWordsInUse(); }

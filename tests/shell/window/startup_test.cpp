@@ -62,7 +62,7 @@ TEST_F(WindowStart, AStalledRecognizerCheckIsSkippedAndReportedOnce) {
   EXPECT_EQ(Stored("", "CheckSprec"), "3");
   EXPECT_FALSE(Audio.SpeechRecAvailable);
   EXPECT_TRUE(MenuItemVisible("menuspreccheck"));
-  EXPECT_TRUE(MenuItemVisible("sepSpeechTraining"));
+  EXPECT_TRUE(MenuItemVisible("dumspeechin"));
 }
 
 TEST_F(WindowStart, AReportedStallStaysSilent) {

@@ -289,7 +289,7 @@ TEST_F(TableMouse, ARightClickOnABannerOrTheTableOpensThePopUpWithoutPlay) {
     QMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->findChild<QAction*>("menuDiscard")->isVisible());
-    EXPECT_FALSE(menu->findChild<QAction*>("sepDiscard")->isVisible());
+    EXPECT_FALSE(menu->findChild<QAction*>("discdummy")->isVisible());
     menu->hide();
   }
   // Not while the program is busy.
@@ -493,7 +493,7 @@ TEST_F(PopUp, ThePlayItemLeadsThePopUpAndOnlyItChanges) {
   const QList<QAction*> items = menu->actions();
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items[0]->objectName(), "menuDiscard");
-  EXPECT_EQ(items[1]->objectName(), "sepDiscard");
+  EXPECT_EQ(items[1]->objectName(), "discdummy");
   PreparemenuPopup(Card(4, 12));
   EXPECT_EQ(items[0]->text(), "Play Queen of Hearts");
   EXPECT_TRUE(items[0]->isVisible());
