@@ -31,12 +31,17 @@ void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
-int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton) {
+int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton, RecordWindowPlace place) {
   QRect area;
-  if (MainForm* main = TheMainForm(); main && main->isVisible())
+  MainForm* main = TheMainForm();
+  const bool mainShowing = main && main->isVisible();
+  if (mainShowing && place == RecordWindowPlace::OnMainWindow) {
     area = main->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
+  } else {
+    // The screen the main window is on, when it shows.
+    QScreen* screen = mainShowing && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen) area = screen->availableGeometry();
+  }
   const QSize size = window.size();
   window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2 + 10);
   if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive) {
