@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/window_title.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
@@ -42,7 +43,8 @@ int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton, RecordWindo
     QScreen* screen = mainShowing && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (screen) area = screen->availableGeometry();
   }
-  const QSize size = window.size();
+  // Centred at the size it is shown with, its title whole.
+  const QSize size(platform::ShownWidth(&window), window.height());
   window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2 + 10);
   if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive) {
     QPointer<QAbstractButton> button(pointerButton);

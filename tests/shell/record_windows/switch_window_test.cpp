@@ -114,16 +114,20 @@ TEST_F(SwitchWindow, ItStandsInTheMiddleOfTheScreenWhereverTheMainWindowIs) {
   main.setGeometry(20, 20, 320, 240);
   main.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-  QRect placed;
-  SetRecordWindowDriver([&](QDialog& window) { placed = window.frameGeometry(); });
-  Records.SwitchFormMode = 3;
-  ShowSwitchForm();
+  // Its middle is the screen's, ten pixels low (within the frame's few
+  // pixels), also where a long title has widened it.
+  const QPoint middle = main.screen()->availableGeometry().center() + QPoint(0, 10);
+  for (const int mode : {3, 99, 5}) {
+    SCOPED_TRACE(mode);
+    QRect placed;
+    SetRecordWindowDriver([&](QDialog& window) { placed = window.frameGeometry(); });
+    Records.SwitchFormMode = mode;
+    ShowSwitchForm();
+    EXPECT_LE((placed.center() - middle).manhattanLength(), 6)
+        << placed.center().x() << "," << placed.center().y() << " for " << middle.x() << "," << middle.y();
+  }
   main.hide();
   SetTheMainForm(nullptr);
-  // Its middle is the screen's, ten pixels low (within the frame's few pixels).
-  const QPoint middle = main.screen()->availableGeometry().center() + QPoint(0, 10);
-  EXPECT_LE((placed.center() - middle).manhattanLength(), 6)
-      << placed.center().x() << "," << placed.center().y() << " for " << middle.x() << "," << middle.y();
 }
 
 TEST_F(SwitchWindow, F1OpensTheHelpOfTheOffer) {
