@@ -602,9 +602,9 @@ The Help button opens the page's help.</p>
 # ---- Contexts ------------------------------------------------------------------
 
 CONTEXTS = {
-    1004: "Assist_menu.html", 1007: "Player_menu.html", 1016: "1016.html", 1021: "1021.html",
+    1004: "Assist_menu.html", 1006: "1034.html", 1007: "Player_menu.html", 1012: "Player_menu.html", 1016: "1016.html", 1021: "1021.html",
     1022: "Game_menu.html", 1024: "Help_menu.html", 1034: "1034.html", 1043: "View_menu.html",
-    2001: "Preferences.html", 2019: "Preferences.html", 2500: "2500.html", 2501: "2501.html", 3333: "3333.html",
+    2001: "Preferences.html", 2019: "Preferences.html", 2100: "2013.html", 2500: "2500.html", 2501: "2501.html", 3333: "3333.html",
     4321: "4321.html", 4400: "4400.html", 4805: "4805.html",
 }
 for code, _, _ in PREF_PAGES:

@@ -345,6 +345,9 @@ void ReadScoreboard(int mode) {
         why = file.errorString().toLower();
         return;
       }
+      // The file is open: whatever it holds, the session's records are
+      // rebuilt from it or reset, so no earlier change is left to save.
+      Records.ScoreboardChanged = false;
       ScoreboardImage image;
       try {
         image = ParseScoreboard(ReadWholeFile(path, kScoreboardSizeLimit), Game.GameNumber, Game.RoundNumber,
@@ -353,7 +356,6 @@ void ReadScoreboard(int mode) {
         trouble = Trouble::Damaged;
         return;
       }
-      Records.ScoreboardChanged = false;
       ApplyScoreboard(image);
     });
     bool again = false;

@@ -108,6 +108,7 @@ class CorruptScoreboards : public Scoreboard, public ::testing::WithParamInterfa
 
 TEST_P(CorruptScoreboards, AreOfferedForResetAndResetOnlyOnYes) {
   PlaceScoreboard(GetParam().bytes);
+  Records.ScoreboardChanged = true;  // a change of the player before
   messageAnswer = 1;
   Load();
   ASSERT_EQ(messages.size(), 1);
@@ -126,6 +127,7 @@ TEST_P(CorruptScoreboards, AreOfferedForResetAndResetOnlyOnYes) {
   EXPECT_EQ(Game.RoundsWon + Game.RoundsLost, 0) << "nothing of the unreadable file stays in the session";
   EXPECT_EQ(Records.GamesWon + Records.GamesLost, 0);
   EXPECT_EQ(readAll(GameRecordFile()), QByteArray());
+  EXPECT_FALSE(ScoreSaveOutDated()) << "the new scoreboard on disk is the session's: nothing to offer to save";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,12 @@ namespace {
 const char* const kShift = "titleShift";
 const char* const kBaseWidth = "titleBaseWidth";
 const char* const kFittedWidth = "titleFittedWidth";
+const char* const kKeepsTitle = "titleKeptWhole";
+
+int TitleWidth(const QWidget* window) {
+  return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(window->windowTitle()) +
+         kTitleFrameAllowance;
+}
 
 class TitleKeeper : public QObject {
  public:
@@ -35,9 +41,7 @@ class TitleKeeper : public QObject {
 }  // namespace
 
 void FitTitle(QWidget* window, int width, int height) {
-  const int titleWidth =
-      QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(window->windowTitle()) +
-      kTitleFrameAllowance;
+  const int titleWidth = TitleWidth(window);
   const int shift = titleWidth > width ? (titleWidth - width) / 2 : 0;
   const int moved = window->property(kShift).toInt();
   if (shift != moved) {
@@ -53,6 +57,17 @@ void FitTitle(QWidget* window, int width, int height) {
 
 void ForgetTitleFit(QWidget* window) { window->setProperty(kShift, 0); }
 
-void KeepTitleWhole(QWidget* window) { window->installEventFilter(new TitleKeeper(window)); }
+void KeepTitleWhole(QWidget* window) {
+  window->setProperty(kKeepsTitle, true);
+  window->installEventFilter(new TitleKeeper(window));
+}
+
+int ShownWidth(const QWidget* window) {
+  if (!window->property(kKeepsTitle).toBool()) return window->width();
+  // A window fitted before keeps its own width as the base.
+  const bool fitted = window->width() == window->property(kFittedWidth).toInt();
+  const int base = fitted ? window->property(kBaseWidth).toInt() : window->width();
+  return std::max(base, TitleWidth(window));
+}
 
 }  // namespace platform

@@ -20,6 +20,10 @@ void ForgetTitleFit(QWidget* window);
 // the window was given itself.
 void KeepTitleWhole(QWidget* window);
 
+// The width the window has once shown: wider than it is now when it keeps
+// its title whole and the title needs more room.
+int ShownWidth(const QWidget* window);
+
 // The frame's icon and buttons beside the title, in pixels.
 inline constexpr int kTitleFrameAllowance = 110;
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/window_title.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
@@ -31,13 +32,19 @@ void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
-int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton) {
+int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton, RecordWindowPlace place) {
   QRect area;
-  if (MainForm* main = TheMainForm(); main && main->isVisible())
+  MainForm* main = TheMainForm();
+  const bool mainShowing = main && main->isVisible();
+  if (mainShowing && place == RecordWindowPlace::OnMainWindow) {
     area = main->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
-  const QSize size = window.size();
+  } else {
+    // The screen the main window is on, when it shows.
+    QScreen* screen = mainShowing && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen) area = screen->availableGeometry();
+  }
+  // Centred at the size it is shown with, its title whole.
+  const QSize size(platform::ShownWidth(&window), window.height());
   window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2 + 10);
   if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive) {
     QPointer<QAbstractButton> button(pointerButton);

@@ -1,8 +1,7 @@
 #pragma once
 // What the record windows (the player selector, Return To Turn, the
-// scoreboard and the league table) share: they are modal, centred on the
-// main window ten pixels low, and may move the pointer onto their default
-// button. Tests drive them through a driver instead of a user.
+// scoreboard and the league table) share: they are modal, centred ten
+// pixels low, and may move the pointer onto their default button. Tests drive them through a driver instead of a user.
 
 #include <QDialog>
 #include <functional>
@@ -16,10 +15,15 @@ class QAbstractButton;
 using RecordWindowDriver = std::function<void(QDialog& window)>;
 void SetRecordWindowDriver(RecordWindowDriver driver);
 
-// Centres the window on the main window (or the screen) ten pixels low,
-// moves the pointer onto button when AutoDialog is on and AutoPlay is not,
-// and runs the window modally.
-int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton);
+// Where a record window is centred: on the main window (or the screen when
+// the main window is not showing), or on the usable screen whatever the
+// main window does.
+enum class RecordWindowPlace { OnMainWindow, OnScreen };
+
+// Centres the window ten pixels low, moves the pointer onto button when
+// AutoDialog is on and AutoPlay is not, and runs the window modally.
+int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton,
+                    RecordWindowPlace place = RecordWindowPlace::OnMainWindow);
 
 // Places a widget at a position and size given in twips (15 to the pixel).
 void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);

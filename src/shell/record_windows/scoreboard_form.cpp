@@ -185,6 +185,10 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
   setFixedSize(6405 / 15, 5925 / 15);
 
   TrapVoid(Loc("Scoreboa:Form_Load"), [&] {
+    // The list's own back colour, also where no row is drawn.
+    QPalette back = ScoreBox->palette();
+    back.setColor(QPalette::Window, ToQColor(Options.DialogBackColor));
+    ScoreBox->setPalette(back);
     ScoreBox->setAutoFillBackground(true);
     if (mode_ == 2) {
       ScoreSkillFrame->hide();

@@ -2,10 +2,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
@@ -24,6 +28,7 @@
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
+#include "shell/commands/commands_state.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/window/main_form.h"
 #include "shell/window/pointer_moves.h"
@@ -134,6 +139,7 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
       Frame2->move(Frame2->x(), Frame1->y());
       SetHeight(2100);
     }
+    helpTopic_ = Scoring.AutoPlayActive ? 1006 : Records.SwitchFormMode == kSkillOffer ? 2100 : 1012;
     QString prompt = "Select next player.";
     if (Scoring.AutoPlayLoop)
       prompt = "Select auto player skill.";
@@ -289,6 +295,11 @@ void SwitchForm::showEvent(QShowEvent* event) {
 void SwitchForm::Activate() {
   TrapVoid(Loc("Switch:Form_Activate"), [&] {
     if (closing_) return;
+    // The rename's pointer goes to its name frame, with the frame.
+    if (Scoring.AutoPlayLoop || StartupChoice() || (!SkillOffer() && !Renaming()))
+      PointerTo(cmdCancel);
+    else if (SkillOffer())
+      PointerTo(cmdOK);
     if (!SkillOffer()) {
       SetOptionName(Records.PlayerName);
       cmdRemove->setEnabled(false);
@@ -305,6 +316,24 @@ void SwitchForm::Activate() {
       cmdOK->setEnabled(true);
     }
   });
+}
+
+void SwitchForm::PointerTo(QAbstractButton* button) {
+  if (!Options.AutoDialog) return;
+  // Once the window stands where it is shown: a button's place on the
+  // screen is known only then.
+  QPointer<QAbstractButton> target(button);
+  QTimer::singleShot(0, this, [target] {
+    if (target && target->isVisible()) QCursor::setPos(target->mapToGlobal(target->rect().center()));
+  });
+}
+
+void SwitchForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelp(helpTopic_);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void SwitchForm::Option1_Click(int index) {
@@ -385,6 +414,8 @@ void SwitchForm::cmdAdd_Click() {
     if (!Renaming() && listedFiles_ >= kMaxPlayers) {
       SoundBell();
       ShowMessage("Remove a player before adding another.", 1, "OK", "", "", "", 1, "Player List Full");
+      // The box's closing activates the window again.
+      Activate();
       return;
     }
     Frame2->show();
@@ -398,8 +429,9 @@ void SwitchForm::cmdAdd_Click() {
     cmdRemove->setEnabled(false);
     cmdCancel->setEnabled(false);
     inheritSource_ = IniReadString(kAppName, "LastPlayer", "@");
-    Check1->setText("Use " + inheritSource_.trimmed() + "'s preferences");
+    Check1->setText("Use " + inheritSource_.trimmed() + " 's preferences");
     Text1->setFocus();
+    PointerTo(cmdAddCancel);
   });
 }
 
@@ -513,10 +545,8 @@ void ShowSwitchForm() {
   TrapVoid(Loc("Scoring:ShowSwitchForm"), [] {
     SwitchForm form(TheMainForm());
     form.Prepare();
-    QAbstractButton* pointerButton = form.cmdCancel;
-    if (Records.SwitchFormMode == kSkillOffer && !Scoring.AutoPlayLoop) pointerButton = form.cmdOK;
-    if (Records.SwitchFormMode == kRenameOffer && !Scoring.AutoPlayLoop) pointerButton = form.cmdAddCancel;
-    RunRecordWindow(form, pointerButton);
+    // The window moves the pointer itself, at each activation.
+    RunRecordWindow(form, nullptr, RecordWindowPlace::OnScreen);
     NoteResultsWindowOpen(false);
   });
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -51,6 +52,7 @@ class SwitchForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:
@@ -71,12 +73,15 @@ class SwitchForm : public QDialog {
   // A refusal of the typed name: the bell, the box, an empty name box.
   void RefuseName(const QString& text, const QString& title);
   void Close();
+  // With AutoDialog, the pointer goes to the middle of the button.
+  void PointerTo(QAbstractButton* button);
 
   QButtonGroup* group_ = nullptr;
   int width_ = 3540;
   QString inheritSource_;
   int listedFiles_ = 0;
   bool closing_ = false;
+  int helpTopic_ = 1012;
 };
 
 // Shows the selector modally for its offer (Records.SwitchFormMode and

@@ -12,6 +12,7 @@
 #include "foundation/settings/option_set.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "shell/app/colours.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/scoreboard_form.h"
 #include "tests/records/records_support.h"
@@ -173,3 +174,15 @@ TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {
 }
 
 }  // namespace
+
+TEST_F(ScoreboardWindow, AListWithoutGamesShowsTheDialogBackColour) {
+  Options.DialogBackColor = 0x80C0FF;
+  touch(GameRecordFile(), "");
+  QColor shown;
+  Open(1, [&](ScoreboardForm& form) {
+    const QImage box = form.ScoreBox->grab().toImage();
+    shown = box.pixelColor(box.rect().center());
+    EXPECT_TRUE(form.PageTexts().isEmpty());
+  });
+  EXPECT_EQ(shown, ToQColor(Options.DialogBackColor));
+}
