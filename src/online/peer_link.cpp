@@ -237,6 +237,7 @@ void IPReset() {
     o.BestRoundTripTime = -1;
     o.GuestSpoke = false;
     ++o.LinkSerial;
+    OnlineSession().ResetAutoPilotItem();
   });
 }
 

@@ -56,6 +56,9 @@ class OnlineSessionHooks {
   virtual void RefreshOnlineButtons() {}
   // Enables or disables the menus that change the game.
   virtual void OnlineMenusEnable(bool /*enable*/) {}
+  // The AutoPilot menu item offers to start it again (the link's reset has
+  // stopped it).
+  virtual void ResetAutoPilotItem() {}
 };
 
 OnlineSessionHooks& OnlineSession();

@@ -24,6 +24,7 @@
 #include "shell/app/layer_services.h"
 #include "shell/app/offline_game.h"
 #include "shell/window/main_form.h"
+#include "shell/window/menus.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 #include "tests/online/kept_game_fixtures.h"
@@ -185,6 +186,24 @@ TEST_F(SessionPutBack, ASessionDuringAGameGivesTheGameBackExactly) {
     EXPECT_EQ(readAll(GameBackupPath(1)), game);
     EXPECT_EQ(readAll(ScoreboardPath(Records.PlayerName)), scores);
   }
+}
+
+// The guest's session ends after the host accepted it and before the host's
+// first deal, while the AutoPilot was on: nothing was set aside, so nothing
+// is put back, and the Online menu offers to start the AutoPilot again.
+TEST_F(SessionPutBack, ASessionEndedBeforeItsFirstDealOffersTheAutoPilotAgain) {
+  before = DealBytes();
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 2;
+  peer->Send("~M8/OK=hpc (127.0.0.1)Hank");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineGame; })) << messages.join(" / ").toStdString();
+  SetItemCaption("menuAutopilot", "&AutoPilot Off");  // as the menu shows it while the AutoPilot runs
+  ASSERT_EQ(ItemCaption("menuAutopilot"), "&AutoPilot Off");
+  ASSERT_NO_FATAL_FAILURE(EndsBy("~M8/EX=OK"));
+  EXPECT_EQ(ItemCaption("menuAutopilot"), "&AutoPilot");
+  EXPECT_FALSE(OfflineGameKept());
+  EXPECT_EQ(DealBytes(), before);
+  EXPECT_TRUE(messages.filter("Offline Game").isEmpty()) << messages.join(" / ").toStdString();
 }
 
 // Exit in the middle of an online round: the peer is told, the player is

@@ -364,6 +364,7 @@ bool HandBack(const TurnFrame& frame) {
   if (Peer().OnlineGame()) {
     Table().ShowButtons(0);
     Peer().SetOnlineReceiving(false);
+    Peer().OpenChatIfAsked();
     if (Peer().DoIPActionsAndDropPending()) return false;
   }
   ClearMustWait();

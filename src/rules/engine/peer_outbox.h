@@ -55,6 +55,9 @@ class PeerOutbox {
   // The peer's move is being applied (or no longer).
   virtual void SetOnlineReceiving(bool receiving) { quiet_.OnlineReceiving = receiving; }
   virtual void SetOnlineTransmitting(bool transmitting) { quiet_.OnlineTransmitting = transmitting; }
+  // The chat window the player asked for while the peer's move was taken
+  // (or the deal's hand-shake ran) opens now that it is done.
+  virtual void OpenChatIfAsked() {}
   // The peer's move has been taken (or a wait for the next one begins).
   virtual void ClearPeerAction() { quiet_.PeerAction.clear(); }
   // No acknowledgement is awaited any more.

@@ -421,6 +421,7 @@ bool AwaitPeerReadyToDeal(const TurnMark& beforeDeal) {
 bool ShuffleAndSettleStarter(const TurnMark& beforeDeal, double keptSeed) {
   Peer().SetOnlineTransmitting(false);
   Peer().SetOnlineReceiving(false);
+  Peer().OpenChatIfAsked();
   if (Game.RedealFlag) {
     Game.StockSize = static_cast<std::int16_t>(GetStockSize());
     return true;

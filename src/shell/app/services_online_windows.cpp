@@ -12,6 +12,7 @@
 #include "shell/app/offline_game.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/toolbar.h"
+#include "shell/window/menus.h"
 #include "shell/window/online_window.h"
 #include "table/display/icons_form.h"
 #include "table/display/rules_panel.h"
@@ -32,6 +33,7 @@ class GameSessionHooks : public OnlineSessionHooks {
     CheckOnlineButtons();
   }
   void OnlineMenusEnable(bool enable) override { ::OnlineMenusEnable(enable); }
+  void ResetAutoPilotItem() override { SetItemCaption("menuAutopilot", "&AutoPilot"); }
   // The offline game goes aside before the agreed rules replace the
   // player's own, and comes back after the session.
   void SetOfflineGameAside() override { OfflineGameState(kSetGameAside, kAsideForStandardGame); }

@@ -15,6 +15,7 @@
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
+#include "online/peer_events.h"
 #include "online/peer_link.h"
 #include "online/peer_moves.h"
 #include "online/session_end.h"
@@ -469,6 +470,10 @@ class GamePeerOutbox final : public PeerOutbox {
   void SetOnlineActionCount(int count) override { Online.OnlineActionCount = count; }
   void SetOnlineReceiving(bool receiving) override { Online.OnlineReceiving = receiving; }
   void SetOnlineTransmitting(bool transmitting) override { Online.OnlineTransmitting = transmitting; }
+  void OpenChatIfAsked() override {
+    // A session that has ended leaves its chat to the waiting points.
+    if (Online.ChatPending && Online.OnlineGame && !Online.LinkLost && Online.DropPending == 0) ::ClickOnlineChat();
+  }
   void ClearPeerAction() override { Online.PeerAction.clear(); }
   void ClearAwaitingReply() override { Online.AwaitingReply = false; }
   void ClearFirstOnlineDeal() override { Online.FirstOnlineDeal = 0; }
