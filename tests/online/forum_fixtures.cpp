@@ -137,6 +137,11 @@ void ForumTest::StartFtpSite(double greetingDelaySeconds) {
   ASSERT_TRUE(site->Start(greetingDelaySeconds)) << "the FTP server (python3-pyftpdlib) did not start";
 }
 
+void ForumTest::StartAnonymousFtpSite() {
+  site = std::make_unique<FtpSite>(root() + "/ftp", "anonymous", "");
+  ASSERT_TRUE(site->Start()) << "the FTP server (python3-pyftpdlib) did not start";
+}
+
 bool ForumTest::OpenLink() { return LocalIPOpen() && Online.MoothallRunning && LocalIPConnected(); }
 
 QString ForumTest::Exchange(const QString& message, int waitMs) {

@@ -95,6 +95,8 @@ class ForumTest : public GameTest {
   // Starts the FTP site (account "player" / "s3cret-word") and sends the
   // forum server's FTP connections to it.
   void StartFtpSite(double greetingDelaySeconds = 0);
+  // The same for a site that lets anyone in as "anonymous".
+  void StartAnonymousFtpSite();
   // Opens the link to a newly started forum server; false when it did not link back.
   bool OpenLink();
   // Sends one message over the link and returns the reply, or "<none>"

@@ -209,6 +209,28 @@ TEST_F(ForumServer, ARefusedLoginGetsNoReplyAfterSERVAndTheServerWaitsForSHUT) {
   EXPECT_GE(WaitForServerEnd(3000), 0);
 }
 
+// A location that names no account, or an account without its password
+// part, logs in as the site's anonymous user and works the forum as any.
+TEST_F(ForumServer, ALocationWithoutAnAccountLogsInAnonymously) {
+  StartAnonymousFtpSite();
+  site->Put(kAnne);
+  for (const QString& location : {QString("ftp.forum.test/forum"), QString("ftp.forum.test/forum:player")}) {
+    SCOPED_TRACE(location.toStdString());
+    const int logins = site->Logins();
+    ASSERT_TRUE(OpenLink());
+    EXPECT_EQ(Exchange("OPEN" + location), "ICON");
+    EXPECT_EQ(Exchange("ACK"), "SERV");
+    EXPECT_EQ(Exchange("ACK"), "ACCS");
+    EXPECT_EQ(site->Logins(), logins + 1);
+    EXPECT_EQ(Exchange("CONN"), "SCAN");
+    EXPECT_EQ(Exchange("ACK"), "RETR");
+    EXPECT_EQ(Exchange("LIST"), kAnne);
+    EXPECT_EQ(Exchange("ACK"), "<end filelist>");
+    EXPECT_EQ(Exchange("SHUT"), "ACK");
+    EXPECT_GE(WaitForServerEnd(3000), 0);
+  }
+}
+
 TEST_F(ForumServer, AMissingForumFolderListsNothingAndTakesNoEntry) {
   StartFtpSite();
   ASSERT_TRUE(OpenLink());

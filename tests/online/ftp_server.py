@@ -1,4 +1,5 @@
-"""A throw-away FTP server for the forum tests: one account, one folder,
+"""A throw-away FTP server for the forum tests: one account (or, for the
+user "anonymous", a site open to anyone), one folder,
 on 127.0.0.1 at a port the system chooses. It prints "PORT <n>" once it
 listens and "LOGIN <user>" whenever a login succeeds, and stops when its
 standard input closes, so it never outlives the test that started it."""
@@ -23,7 +24,13 @@ def main():
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmw")
+    if args.user == "anonymous":
+        # A site open to anyone: any password is let in.
+        import warnings
+        warnings.simplefilter("ignore")
+        authorizer.add_anonymous(args.root, perm="elradfmw")
+    else:
+        authorizer.add_user(args.user, args.password, args.root, perm="elradfmw")
 
     class Handler(FTPHandler):
         def on_login(self, username):

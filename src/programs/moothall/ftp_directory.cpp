@@ -130,8 +130,12 @@ FtpOutcome FtpDirectory::Perform(const QString& url, const std::function<void(vo
   const QByteArray password = password_.toUtf8();
   curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  // A location without an account logs in as the site's anonymous user, as
+  // FTP clients do when given no name; an empty name is no login at all.
+  if (!user_.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  }
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kOperationTimeoutSeconds);

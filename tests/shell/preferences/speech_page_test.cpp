@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "foundation/app/app_state.h"
@@ -162,6 +164,62 @@ TEST_F(SpeechPageTest, WithoutAnEngineThePageSaysSo) {
     EXPECT_FALSE(f.findChild<QGroupBox*>("spFrame4")->isVisible());
     EXPECT_EQ(Options.SpeechModeType, -2);
     EXPECT_FALSE(f.Box(kBoxSpeechEnabled)->isChecked());
+  });
+}
+
+// A stored voice that this computer no longer lists: the voice objects fall
+// back to their first voice, the voice modes show no voice and number none.
+TEST_F(SpeechPageTest, AVoiceNoLongerListedFallsBackByEngine) {
+  struct Case {
+    std::int16_t engine;
+    int shownIndex;
+    bool firstVoice;
+  };
+  for (const Case& c : {Case{kEngineSapi5, 0, true}, Case{kEngineSapi4, -1, false}}) {
+    SCOPED_TRACE(c.engine);
+    Options.SpeechEngine = c.engine;
+    Options.SpeechHostName = "Gone Voice";
+    Options.SpeechHostNum = 7;
+    OpenAt(kPageSpeech, [&](ConfigForm& f) {
+      auto* voice = Child<QComboBox>(f, "spchvoice(0)");
+      EXPECT_EQ(voice->currentIndex(), c.shownIndex);
+      if (c.firstVoice) {
+        EXPECT_EQ(voice->currentText(), Audio.MS5VoiceNames[1]);
+        EXPECT_EQ(Options.SpeechHostNum, Audio.MS5VoiceNumbers[1]);
+      } else {
+        EXPECT_EQ(voice->placeholderText(), "None");
+        EXPECT_EQ(Options.SpeechHostNum, 0);
+      }
+      f.CancelButton()->click();
+    });
+  }
+}
+
+// Mode 0 with an engine installed: nothing is selected, and ticking
+// "Enabled" keeps the mode at 0 until the player picks one.
+TEST_F(SpeechPageTest, ModeZeroStaysUntilAModeIsPicked) {
+  Options.SpeechModeType = 0;
+  OpenAt(kPageSpeech, [](ConfigForm& f) {
+    f.show();
+    auto* mode = Child<QComboBox>(f, "spchmode");
+    QCheckBox* enabled = f.Box(kBoxSpeechEnabled);
+    EXPECT_FALSE(enabled->isChecked());
+    EXPECT_EQ(mode->currentIndex(), -1);
+    EXPECT_FALSE(f.Box(kBoxSpeechInterrupt)->isEnabled());
+    ASSERT_TRUE(enabled->isVisible());
+    // The player clicks the box itself, at the left of its caption.
+    QStyleOptionButton box;
+    box.initFrom(enabled);
+    const QRect indicator = enabled->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, enabled);
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, enabled->mapTo(&f, indicator.center()));
+    EXPECT_TRUE(enabled->isChecked());
+    EXPECT_EQ(Options.SpeechModeType, 0);
+    EXPECT_FALSE(f.Box(kBoxSpeechInterrupt)->isEnabled());
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);
+    EXPECT_EQ(mode->currentText(), "Terse Mode");
+    EXPECT_EQ(Options.SpeechModeType, 1);
+    EXPECT_TRUE(f.ApplyButton()->isEnabled());
   });
 }
 
