@@ -7,7 +7,9 @@
 
 #include <QMap>
 #include <QRect>
+#include <QThread>
 
+#include "foundation/app/app_state.h"
 #include "tests/desktop/desktop_session.h"
 
 namespace {
@@ -64,6 +66,34 @@ TEST_F(AutoDialogOnADesktop, TheTipOfTheDayPutsThePointerOnClose) {
     return close.contains(pointer);
   })) << "pointer " << pointer.x() << "," << pointer.y() << " Close " << close.x() << "," << close.y() << " "
       << close.width() << "x" << close.height();
+}
+
+// The preferences opened from the menu: the pointer comes to rest on Cancel.
+// The player ticks the Animation page's first box from the keyboard and
+// clicks where the pointer rests: the window closes and the preference is
+// not stored (OK would have stored it).
+TEST_F(AutoDialogOnADesktop, ThePreferencesPutThePointerOnCancel) {
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  const QString before = game->Stored("Duravozo\\Player", "NoAnimation");
+  desktop->Run("xdotool", {"mousemove", "0", "0"});
+  // The first item of the Preferences menu opens the window at the Animation page.
+  desktop->Run("xdotool", {"windowactivate", "--sync", Window(kMainTitle), "key", "--clearmodifiers", "alt+f", "Return"});
+  const QString title = "Duravozo Preferences";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    const QPoint rest = Pointer();
+    QThread::msleep(300);
+    return rest != QPoint(0, 0) && Pointer() == rest;
+  })) << "the pointer comes to rest on the window";
+  // From the section tree, Tab passes the two boxes and the four buttons below
+  // it (Apply is off) and reaches the page's "Suppress card animation"; Space ticks it.
+  desktop->Run("xdotool", {"key", "--clearmodifiers", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+  desktop->Run("xdotool", {"click", "1"});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Window(title).isEmpty(); }))
+      << "the click where the pointer rests closes the window";
+  EXPECT_EQ(game->Stored("Duravozo\\Player", "NoAnimation"), before) << "Cancel stores nothing";
 }
 
 }  // namespace
