@@ -96,4 +96,31 @@ TEST_F(AutoDialogOnADesktop, ThePreferencesPutThePointerOnCancel) {
   EXPECT_EQ(game->Stored("Duravozo\\Player", "NoAnimation"), before) << "Cancel stores nothing";
 }
 
+// The About box from the Help menu: the pointer comes to rest on "OK",
+// drawn 162 pixels right of the box's edge and 222 below its top, 70 by 26.
+TEST_F(AutoDialogOnADesktop, TheAboutBoxPutsThePointerOnOk) {
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  desktop->Run("xdotool", {"mousemove", "0", "0"});
+  desktop->Run("xdotool", {"windowactivate", "--sync", Window(kMainTitle), "key", "--clearmodifiers", "alt+h", "a"});
+  QString about;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    about = desktop->Run("xdotool", {"search", "--onlyvisible", "--classname", "duravozo"});
+    for (const QString& window : about.split('\n'))
+      if (desktop->Run("xwininfo", {"-id", window}).contains("Width: 394")) {
+        about = window;
+        return true;
+      }
+    return false;
+  })) << "the About box is shown";
+  QRect ok;
+  QPoint pointer;
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    ok = QRect(162, 222, 70, 26).translated(InsideCorner(about));
+    pointer = Pointer();
+    return ok.contains(pointer);
+  })) << "pointer " << pointer.x() << "," << pointer.y() << " OK " << ok.x() << "," << ok.y();
+}
+
 }  // namespace
