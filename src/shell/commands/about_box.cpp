@@ -41,7 +41,11 @@ QFont Font(const char* windowsName, double points, bool bold, bool italic = fals
 class IntroForm : public QDialog {
  public:
   explicit IntroForm(bool about)
-      : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), about_(about) {
+      // The splash stands alone before the game's window exists: as a splash
+      // window it stays out of the task bar. The About box belongs to the
+      // game's window as its dialog.
+      : QDialog(nullptr, (about ? Qt::Dialog : Qt::SplashScreen) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+        about_(about) {
     setObjectName("Intro");
     setAttribute(Qt::WA_DeleteOnClose, !about);
     setFixedSize(394, 262);  // 5910 x 3930 twips

@@ -29,8 +29,12 @@ QString Shortest(double value) { return QString::number(float(value), 'g', 7); }
 
 }  // namespace
 
-void WriteDiagnosticDump() {
-  TrapVoid(Loc("Menus:WriteDiagnosticDump"), [] {
+namespace {
+
+// The whole dump; false when it failed part-way (the failure is reported
+// under the caller's location and the rest of the dump is skipped).
+bool DumpTo(const QString& location) {
+  return Trap<bool>(location, false, [] {
     const QString exportFile = App.UserFilesFolder + "/cribdiag.tmp";
     ExportReg(kExportForDiagnostic);
     {
@@ -69,8 +73,13 @@ void WriteDiagnosticDump() {
     WriteBackup(2);
     SaveScoreboard(2);
     AddTurnFilesToDiag();
+    return true;
   });
 }
+
+}  // namespace
+
+void WriteDiagnosticDump() { DumpTo(Loc("Menus:WriteDiagnosticDump")); }
 
 void ClickmenuDiag(bool silent) {
   TrapVoid(Loc("Menus:ClickmenuDiag", silent), [silent] {
@@ -83,8 +92,8 @@ void ClickmenuDiag(bool silent) {
     if (!silent && platform::SystemBox("Do you want to create a diagnostic file for analysis by Larkmoor Games?",
                                        "Create Diagnostic File", platform::BoxIcon::Question, {"Yes", "No"}, 0) != 0)
       return;
-    WriteDiagnosticDump();
-    if (silent) return;
+    // A dump that failed has been reported; no mail offers a file that is not whole.
+    if (!DumpTo(Loc("Menus:ClickmenuDiag", silent)) || silent) return;
     App.MailReportText.clear();
     App.MailAttachment = App.DiagnosticFile;
     ShowEmailer(2);

@@ -258,8 +258,8 @@ void Retrieve(const QString& file) { RunProgWait(App.AppDataFolder + "/retriever
 void MissingHelpOffer() {
   const QString text = QString("Your system is not configured to use ") + kProgramName + "'s HTML-based help system." +
                        kCrLf + kCrLf + "Download " + kProgramName + ".hlp from the Larkmoor Games website.";
-  // Closing the box without a choice fetches nothing.
-  if (ShowMessage(text, 1, "Get It Now", "Cancel", "", "", 2, QString(kProgramName) + " - No Help Facility") == 1)
+  // "Get It Now" is the default: Enter, or a box closed without a choice, fetches the file.
+  if (ShowMessage(text, 1, "Get It Now", "Cancel", "", "", 1, QString(kProgramName) + " - No Help Facility") == 1)
     Retrieve(QString(kProgramName) + ".hlp");
 }
 
@@ -336,7 +336,7 @@ void ClickMenuUserGuide() {
     if (!FileExists(guide)) {
       const QString text = QString("The ") + kProgramName + " User Guide is not installed." + kCrLf + kCrLf +
                            "It can be downloaded from the Larkmoor Games website.";
-      if (ShowMessage(text, 2, "Get It Now", "Cancel", "", "", 2,
+      if (ShowMessage(text, 2, "Get It Now", "Cancel", "", "", 1,
                       QString(kProgramName) + " - User Guide Is Not Installed") == 1)
         Retrieve("duravozo.pdf");
       return;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -126,17 +127,32 @@ class TipForm : public QDialog {
     help_->setVisible(Tips.TipHelpContext >= 1);
     doIt_->setVisible(Tips.TipHelpContext >= 2000 && Tips.TipHelpContext <= 2020);
   }
-  // Centred across the main window, 10 pixels below its middle; the pointer
-  // on "Close" when the player asked for that.
+  // Centred across the main window, 10 pixels below its middle.
   void Place() {
     if (MainForm* form = TheMainForm()) {
       const QRect main = form->frameGeometry();
       move(main.x() + (main.width() - width()) / 2, main.y() + (main.height() - height()) / 2 + 10);
     }
-    if (Options.AutoDialog && !Scoring.AutoPlayLoop) QCursor::setPos(close_->mapToGlobal(close_->rect().center()));
   }
 
  protected:
+  // The pointer goes on "Close" when the player asked for that, once the
+  // dialog stands where it is drawn: the desktop frames a window after it
+  // is shown, and its title bar moves the inside down. Where no window
+  // becomes active (headless runs), it goes there once the dialog is shown.
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+      if (!activated_ && isVisible()) PointAtClose();
+    });
+  }
+  void changeEvent(QEvent* event) override {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !activated_) {
+      activated_ = true;
+      PointAtClose();
+    }
+  }
   void closeEvent(QCloseEvent* event) override {
     TrapVoid(Loc("Tipday:Form_QueryUnload"), [&] {
       if (App.ShuttingDown) {
@@ -163,6 +179,13 @@ class TipForm : public QDialog {
   QPushButton* next_;
   QPushButton* close_;
   QCheckBox* check_;
+  bool activated_ = false;
+
+  void PointAtClose() {
+    TrapVoid(Loc("Tipday:Form_Activate"), [this] {
+      if (Options.AutoDialog && !Scoring.AutoPlayLoop) QCursor::setPos(close_->mapToGlobal(close_->rect().center()));
+    });
+  }
 };
 
 }  // namespace

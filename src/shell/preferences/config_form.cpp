@@ -651,6 +651,14 @@ void ConfigForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Config.Visible = true;
   Form_Activate();
+  // The set-up showed and hid controls: the window takes its size before the
+  // desktop puts it on the screen, centred as it was at the load.
+  if (layout()) layout()->activate();
+  CentreOnMainWindow();
+  QPointer<ConfigForm> shown(this);
+  QTimer::singleShot(0, this, [shown] {
+    if (shown && shown->pointerDue_ && shown->isVisible()) shown->PointAtCancel();
+  });
   if (gDriver && Config.ConfigActivated) {
     QPointer<ConfigForm> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -659,6 +667,28 @@ void ConfigForm::showEvent(QShowEvent* event) {
       if (self && self->isVisible()) self->close();
     });
   }
+}
+
+// The desktop frames and lays out the window after it is shown: the pointer
+// goes on Cancel where it is drawn once the window is active. Where no window
+// becomes active (headless runs) it goes there once the window is shown.
+void ConfigForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && pointerDue_) {
+    PointAtCancel();
+    pointerDue_ = false;
+  }
+}
+
+void ConfigForm::PointAtCancel() { QCursor::setPos(cmdCancel_->mapToGlobal(cmdCancel_->rect().center())); }
+
+void ConfigForm::CentreOnMainWindow() {
+  MainForm* main = TheMainForm();
+  if (!main) return;
+  // Centred over the main window and 10 pixels lower.
+  adjustSize();
+  const QRect outer = main->frameGeometry();
+  move(outer.x() + (outer.width() - width()) / 2, outer.y() + (outer.height() - height()) / 2 + 10);
 }
 
 void ConfigForm::Form_Activate() {
@@ -680,8 +710,7 @@ void ConfigForm::Form_Activate() {
     if (!Records.PlayerName.isEmpty()) caption += " for " + Records.PlayerName;
     setWindowTitle(caption);
     Frame43_->update();
-    if (Options.AutoDialog && !Scoring.AutoPlayActive)
-      QCursor::setPos(cmdCancel_->mapToGlobal(cmdCancel_->rect().center()));
+    pointerDue_ = Options.AutoDialog && !Scoring.AutoPlayActive;
     Config.ConfigBusy = true;
     // However the set-up ends, the handlers work again afterwards.
     struct Release {
@@ -1033,13 +1062,7 @@ void ShowConfigWindow() {
     const DealRules before = CurrentDeal();
     QPointer<ConfigForm> form = new ConfigForm(TheMainForm());
     gOpen = form;
-    if (MainForm* main = TheMainForm()) {
-      // Centred over the main window and 10 pixels lower.
-      form->adjustSize();
-      const QRect outer = main->frameGeometry();
-      form->move(outer.x() + (outer.width() - form->width()) / 2,
-                 outer.y() + (outer.height() - form->height()) / 2 + 10);
-    }
+    form->CentreOnMainWindow();
     SetConfigSelector();
     Config.ApplyEnabled = false;
     Config.DealChanged = false;

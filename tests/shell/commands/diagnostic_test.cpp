@@ -127,6 +127,19 @@ TEST_F(Diagnostic, SilentDumpsAreWrittenEvenWhileBusyAndTellAFailedStart) {
   EXPECT_FALSE(QFile::exists(App.DiagnosticFile));
 }
 
+// A dump asked for by the player that cannot be written is reported as a program
+// error (with its own mail of the report) and offers no mail of the dump.
+TEST_F(Diagnostic, ADumpThatCannotBeWrittenOffersNoMailOfIt) {
+  systemBoxAnswer = 0;  // Yes
+  touch(root() + "/not-a-folder", "x");
+  App.DiagnosticFile = root() + "/not-a-folder/cribdiag.txt";
+  ClickmenuDiag(false);
+  EXPECT_NE(App.EmailMode, 2) << "no mail offers the dump";
+  EXPECT_NE(App.MailAttachment, root() + "/not-a-folder/cribdiag.txt");
+  EXPECT_EQ(App.MailAttachment, App.UserFilesFolder + "/lkrdiag.txt") << "the error report's own mail";
+  EXPECT_TRUE(App.MailReportText.contains("Menus:ClickmenuDiag (False)")) << App.MailReportText.toStdString();
+}
+
 // The mail window that follows the dump shows all of its texts: the file's
 // whole name to attach, and the instructions above the buttons, in the
 // desktop's font, however long the user's folders make the name.

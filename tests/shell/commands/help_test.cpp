@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -291,16 +292,44 @@ TEST_F(Help, AnIndexWithNoEntrySaysSo) {
   }
 }
 
-TEST_F(Help, WithoutThePagesTheOfferFetchesNothingUnlessAsked) {
+// The missing help pages and the missing user guide each offer the maker's
+// download program, with "Get It Now" the default: a box answered with it,
+// or closed without a choice, starts the program for the file; Cancel does not.
+TEST_F(Help, TheOffersFetchTheMissingFileUnlessCancelled) {
   App.InstallFolder = root() + "/install";
   CheckCanDoHTMLHelp();
   ASSERT_FALSE(Commands.HelpViaHtml);
-  ShowHelp(2005);
-  const QStringList shown = TakeMessages();
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith("Duravozo - No Help Facility|Your system is not configured to use Duravozo's"));
-  EXPECT_EQ(HelpWindow(), nullptr);
+  const QString asked = App.AppDataFolder + "/asked.txt";
+  touch(App.AppDataFolder + "/retriever", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/asked.txt\"\n");
+  QFile::setPermissions(App.AppDataFolder + "/retriever", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  struct Case {
+    const char* what;
+    int answer;  // 0: the box closed without a choice
+    bool guide;
+  } cases[] = {{"help, closed", 0, false}, {"help, Get It Now", 1, false}, {"help, Cancel", 2, false},
+               {"guide, Cancel", 2, true}, {"guide, closed", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messageAnswer = c.answer;
+    if (c.guide)
+      ClickMenuUserGuide();
+    else
+      ShowHelp(2005);
+    const QStringList shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(c.guide ? "Duravozo - User Guide Is Not Installed|"
+                                            : "Duravozo - No Help Facility|Your system is not configured to use "
+                                              "Duravozo's"))
+        << shown[0].toStdString();
+    EXPECT_EQ(HelpWindow(), nullptr);
+  }
   EXPECT_EQ(Commands.HelpTopicShown, 2005);
+  // Every program started has finished: what it was asked for is all there
+  // is (the programs run side by side, so in any order).
+  for (QProcess* started : QCoreApplication::instance()->findChildren<QProcess*>()) started->waitForFinished(10000);
+  QStringList fetched = Read(asked).split('\n', Qt::SkipEmptyParts);
+  fetched.sort();
+  EXPECT_EQ(fetched, QStringList({"+Duravozo.hlp", "+Duravozo.hlp", "+duravozo.pdf"}));
 }
 
 TEST_F(Help, HelpIndexAndContentsRingWhileBusyTheDocumentsOpenRegardless) {
