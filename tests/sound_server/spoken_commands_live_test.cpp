@@ -4,9 +4,12 @@
 // laid-out table. A command is carried out; talk is refused with "Say
 // Again"; a word that means nothing now is not carried out.
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/game_state.h"
@@ -119,6 +122,65 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   Settle();
   EXPECT_EQ(Game.PlayedCount, played) << "no card was laid";
   EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
+}
+
+// A box laid out as the end-of-round box, whose buttons the listener presses.
+class EndRoundLike : public QDialog {
+ public:
+  EndRoundLike() {
+    setObjectName("EndRnd");
+    const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
+    const char* captions[] = {"OK", "Replay", "Undo", "Details"};
+    for (int i = 0; i < 4; ++i) {
+      auto* b = new QPushButton(captions[i], this);
+      b->setObjectName(names[i]);
+      connect(b, &QPushButton::clicked, this, [this, i] {
+        pressed = i + 1;
+        if (i != 3) accept();
+      });
+    }
+  }
+  int pressed = 0;
+};
+
+TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesTheBoxAndOnlyTheCaptionAloneAnswersIt) {
+  Options.SRConfDialogNow = -1;  // a caption waits for "okay"
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  SetMessageResponder([&](const QString&, const QString&) {
+    EXPECT_TRUE(Audio.ButtonWordsActive);
+    EXPECT_TRUE(Say("yes please, two sugars"));
+    EXPECT_TRUE(WaitUntil([&] { return sayAgains == 1; }, kHeardWithinMs)) << "the remark was refused";
+    Settle();
+    EXPECT_EQ(Listener.SpokenWordCount, 0) << "nothing is held";
+    EXPECT_TRUE(Say("yes"));
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, kHeardWithinMs)) << "the caption is held";
+    Settle();
+    EXPECT_TRUE(Say("okay, so where was I"));
+    EXPECT_TRUE(WaitUntil([&] { return sayAgains == 2; }, kHeardWithinMs)) << "the remark was refused";
+    Settle();
+    EXPECT_TRUE(Audio.ButtonWordsActive) << "the box is still open";
+    EXPECT_TRUE(Say("okay"));
+    EXPECT_TRUE(WaitUntil([] { return !Audio.ButtonWordsActive; }, kHeardWithinMs)) << "the box was answered";
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+  SetMessageResponder({});
+  EXPECT_EQ(Game.PlayerCribCount, 0) << "the game is as it was";
+
+  // The end-of-round box answers at once when no confirmation is asked.
+  Options.SRConfDialogNow = 0;
+  EndRoundLike box;
+  box.show();
+  ASSERT_TRUE(Audio.RoundWordsActive);
+  ASSERT_TRUE(Say("I wish I could undo that last move"));
+  EXPECT_TRUE(WaitUntil([&] { return sayAgains == 3; }, kHeardWithinMs)) << "the remark was refused";
+  Settle();
+  EXPECT_EQ(box.pressed, 0) << "no button was pressed";
+  EXPECT_TRUE(box.isVisible());
+  ASSERT_TRUE(Say("undo"));
+  EXPECT_TRUE(WaitUntil([&] { return box.pressed != 0; }, kHeardWithinMs));
+  EXPECT_EQ(box.pressed, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "foundation/app/app_state.h"
@@ -38,7 +39,13 @@ SpokenWordTaker& Taker() { return installedTaker ? *installedTaker : QuietTaker(
 struct Listening {
   std::unique_ptr<platform::SpeechRecognizer> recognizer;
   SpeechGrammar grammar;
-  std::deque<HeardWord> pending;
+  // The words heard and not yet taken; each marked when it is the first of
+  // an utterance that begins a command of its own.
+  struct Pending {
+    HeardWord word;
+    bool beginsCommand = false;
+  };
+  std::deque<Pending> pending;
   // Words are taken one at a time: the next waits until the timer armed for
   // the last has ticked and its tick has ended, except that a box opened
   // inside a tick takes the words said while it is up.
@@ -83,9 +90,10 @@ QTimer& Trigger(int which) {
 void DeliverNext() {
   Listening& l = L();
   while (l.Free() && !l.pending.empty()) {
-    const HeardWord word = l.pending.front();
+    const Listening::Pending next = l.pending.front();
     l.pending.pop_front();
-    RecoContext_Recognition(word.Value, word.Display);
+    Listener.WordBeginsCommand = next.beginsCommand;
+    RecoContext_Recognition(next.word.Value, next.word.Display);
   }
 }
 
@@ -199,6 +207,138 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
 
 namespace {
 
+// Remarks made at the table, in plain words of many sounds. Words too near
+// a caption or a command in sound ("now" and "no", "yet" and "yes") are left
+// out, so that a short answer said alone is not taken for talk.
+const char* const kEverydayWords[] = {
+    "the",    "a",       "and",     "but",      "then",     "i",       "you",      "he",       "she",
+    "we",     "they",    "this",    "that",     "there",    "here",    "where",    "when",     "why",
+    "how",    "who",     "are",     "were",     "be",       "been",    "have",     "has",      "had",
+    "does",   "did",     "will",    "would",    "could",    "should",  "can",      "may",      "might",
+    "must",   "not",     "some",    "any",      "much",     "many",    "very",     "just",     "only",
+    "also",   "too",     "well",    "about",    "after",    "before",  "over",     "under",    "into",
+    "out",    "up",      "down",    "off",      "on",       "in",      "at",       "by",       "for",
+    "from",   "with",    "without", "to",       "if",       "or",      "than",     "because",  "my",
+    "your",   "his",     "her",     "our",      "their",    "me",      "him",      "them",     "us",
+    "please", "thank",   "sorry",   "hello",    "good",     "bad",     "nice",     "lovely",   "great",
+    "little", "big",     "long",    "time",     "day",      "night",   "morning",  "evening",  "today",
+    "tomorrow", "yesterday", "week", "year",    "people",   "man",     "woman",    "child",    "friend",
+    "family", "house",   "room",    "table",    "kitchen",  "door",    "window",   "car",      "road",
+    "shop",   "work",    "money",   "water",    "tea",      "coffee",  "milk",     "sugar",    "sugars",
+    "bread",  "dinner",  "lunch",   "weather",  "rain",     "sun",     "cold",     "hot",      "warm",
+    "think",  "believe", "remember", "wish",    "want",     "need",    "like",     "love",     "make",
+    "take",   "give",    "put",     "got",      "see",      "look",    "watch",    "hear",     "listen",
+    "talk",   "tell",    "said",    "ask",      "call",     "come",    "came",     "leave",    "left",
+    "right",  "wrong",   "move",    "last",     "first",    "other",   "another",  "again",    "still",
+    "really", "maybe",   "perhaps", "never",    "always",   "sometimes", "often",  "kettle",   "glasses",
+    "music",  "sister",  "brother", "mother",   "father",   "cat",     "dog",      "garden",   "lucky",
+    "hand",   "game",    "round",   "point",    "board",    "mind",    "sure",     "funny",    "between",
+    "thing",  "something", "nothing", "everything", "which", "whatever", "usually", "each",
+    "every",  "school",  "city",    "village",  "church",   "birthday", "holiday", "television", "news",
+    "paper",  "book",    "letter",  "phone",    "picture",  "flowers",  "summer",   "winter",
+    "autumn", "spring",  "early",   "late",     "soon",     "quite",   "rather",   "enough",   "though"};
+
+// The fewest speech sounds of a talk word.
+constexpr int kTalkShortest = 3;
+// How much likelier the grammar's words said alone are taken than with talk
+// around them or than talk alone (the weights of those alternatives).
+constexpr int kTalkWeight = 100;
+
+// The phones of each dictionary line ("word(2) PHONES" gives word and PHONES).
+QMultiMap<QString, QString> SoundsOf(const QString& dictionary) {
+  QMultiMap<QString, QString> sounds;
+  for (const QString& line : dictionary.split('\n', Qt::SkipEmptyParts)) {
+    const qsizetype blank = line.indexOf(' ');
+    if (blank <= 0) continue;
+    QString word = line.left(blank);
+    if (const qsizetype paren = word.indexOf('('); paren > 0) word.truncate(paren);
+    sounds.insert(word, line.mid(blank + 1).simplified());
+  }
+  return sounds;
+}
+
+// The dictionary lines of the talk words that are no grammar word and sound
+// like none, and those words.
+struct TalkSounds {
+  QString Dictionary;
+  QStringList Words;
+};
+TalkSounds TalkFor(const SpeechGrammar& grammar, const QString& grammarDictionary) {
+  QSet<QString> grammarSounds;
+  const QMultiMap<QString, QString> own = SoundsOf(grammarDictionary);
+  for (const QString& sound : own) grammarSounds.insert(sound);
+  QStringList wanted;
+  for (const char* word : kEverydayWords)
+    if (!grammar.Words.contains(word) && !wanted.contains(word)) wanted << word;
+  QStringList missing;
+  const QMultiMap<QString, QString> talk = SoundsOf(platform::RecognizerDictionary(wanted, missing));
+  TalkSounds out;
+  for (const QString& word : std::as_const(wanted)) {
+    const QList<QString> sounds = talk.values(word);
+    if (sounds.isEmpty()) continue;
+    bool alike = false, short_ = false;
+    for (const QString& sound : sounds) {
+      alike = alike || grammarSounds.contains(sound);
+      short_ = short_ || sound.count(' ') < kTalkShortest - 1;
+    }
+    // A word of a sound or two ("a", "be") would be heard in any breath or
+    // click around an answer.
+    if (alike || short_) continue;
+    out.Words << word;
+    for (const QString& sound : sounds) out.Dictionary += word + " " + sound + "\n";
+  }
+  return out;
+}
+
+// The talk of a grammar, found once for each set of its words.
+TalkSounds CachedTalk(const SpeechGrammar& grammar) {
+  // Recognizers may be loaded on several threads at once.
+  static std::mutex lock;
+  static QMap<QString, TalkSounds> made;
+  const std::lock_guard<std::mutex> guard(lock);
+  const QString key = grammar.Words.join(' ');
+  auto it = made.find(key);
+  if (it == made.end()) {
+    QString error;
+    const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
+    it = made.insert(key, TalkFor(grammar, dictionary.value_or(QString())));
+  }
+  return *it;
+}
+
+}  // namespace
+
+QStringList TalkWords(const SpeechGrammar& grammar) { return CachedTalk(grammar).Words; }
+
+QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
+                         bool talk) {
+  const QString jsgf = JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards);
+  const QStringList everyday = talk ? TalkWords(grammar) : QStringList();
+  if (jsgf.isEmpty() || everyday.isEmpty()) return jsgf;
+  // The grammar's own rules are all named "r_..."; the talk's name is apart.
+  const QString head = "public <utterance> = ";
+  const qsizetype at = jsgf.indexOf(head);
+  const qsizetype end = at < 0 ? -1 : jsgf.indexOf(";\n", at);
+  if (end < 0) return jsgf;
+  const QString said = jsgf.mid(at + head.size(), end - at - head.size());
+  const QString alone = "/" + QString::number(kTalkWeight) + "/ (" + said + ")";
+  return jsgf.left(at) + head + alone + " | /1/ [<talk>] (" + said + ") [<talk>] | /1/ <talk>" + jsgf.mid(end) +
+         "<talk> = (" + everyday.join(" | ") + ")+;\n";
+}
+
+HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
+  const QStringList said = heard.simplified().toLower().split(' ', Qt::SkipEmptyParts);
+  const std::vector<HeardWord> words = WordsHeard(grammar, heard);
+  if (words.empty()) return {QString(), said.join(' ')};
+  // The whole utterance is one phrase of the grammar: its written form.
+  if (words.size() == 1)
+    for (const SpokenPhrase& phrase : grammar.Phrases)
+      if (phrase.Value == words.front().Value && phrase.Spoken == said) return words.front();
+  return {words.front().Value, said.join(' ')};
+}
+
+namespace {
+
 // The rank and suit words among the game's words of what was heard.
 QStringList CardWordsHeard(const SpeechGrammar& grammar, const QString& heard) {
   QStringList cards;
@@ -227,7 +367,9 @@ bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtteran
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
   const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
   if (!dictionary) return false;
-  if (!recognizer.Load(grammar.Jsgf, *dictionary)) {
+  // The talk's words are known to the decoder from the start, for the
+  // grammars that listen for talk too.
+  if (!recognizer.Load(grammar.Jsgf, *dictionary + CachedTalk(grammar).Dictionary)) {
     error = recognizer.ErrorText();
     return false;
   }
@@ -359,14 +501,40 @@ void RecoContext_Recognition(const QString& word, const QString& text) {
   });
 }
 
+namespace {
+
+// The words of one utterance wait to be taken one after the other. One
+// that opens with a verb or a game command begins a command of its own
+// ("discard" said alone may still follow the cards it throws).
+void TakeUtterance(const std::vector<HeardWord>& words) {
+  const int first = WhatTypeIsIt(words.front().Value);
+  const bool begins = IsActionKind(first) && !(words.size() == 1 && first == kWordCardVerb);
+  for (std::size_t i = 0; i < words.size(); ++i) L().pending.push_back({words[i], i == 0 && begins});
+  DeliverNext();
+}
+
+}  // namespace
+
 void HearUtterance(const QString& heard) {
+  // A box is answered by a whole utterance: it takes one word of it, with
+  // all that was said as its text, and a remark that holds a caption is
+  // thus told from the caption said alone.
+  if (Audio.ButtonWordsActive) {
+    const HeardWord word = BoxWordHeard(L().grammar, heard);
+    if (word.Value.isEmpty()) {
+      HearRefusal();
+      return;
+    }
+    L().pending.push_back({word, false});
+    DeliverNext();
+    return;
+  }
   const std::vector<HeardWord> words = WordsHeard(L().grammar, heard);
   if (words.empty()) {
     HearRefusal();
     return;
   }
-  for (const HeardWord& word : words) L().pending.push_back(word);
-  DeliverNext();
+  TakeUtterance(words);
 }
 
 void HearRefusal() {
@@ -379,8 +547,9 @@ void HearRefusal() {
 }
 
 void HearWords(const QStringList& words) {
-  for (const QString& word : words) L().pending.push_back({word, word});
-  DeliverNext();
+  std::vector<HeardWord> heard;
+  for (const QString& word : words) heard.push_back({word, word});
+  if (!heard.empty()) TakeUtterance(heard);
 }
 
 bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
@@ -402,7 +571,7 @@ void FollowWordsInUse() {
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()), cards);
+      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
       // The grammars made live on in the recognizer: a few names are used
@@ -442,7 +611,9 @@ void DialogListenTrigger_Timer() {
   TrapVoid(Loc("Icons:DialogListenTrigger_Timer"), [] {
     Taker().ProcessDialog();
     if (Listener.ListenState == kListenComplete && !Options.SRConfDialogNow) {
+      // The confirmation the program gives itself is an "okay" said alone.
       Listener.RecognisedWord = "OK";
+      Listener.RecognisedText = "OK";
       Taker().ProcessDialog();
     }
   });

@@ -37,6 +37,7 @@ struct ListenerState {
   bool SpeechRecActive = false;  // a grammar is loaded and words are taken
   QString RecognisedWord;        // the game's word of the last recognition
   QString RecognisedText;        // how it was written
+  bool WordBeginsCommand = false;  // the word opens an utterance that begins a command of its own
   std::int16_t ListenState = kListenIncomplete;
   std::int16_t PrevListenState = kListenIncomplete;
 
@@ -114,6 +115,22 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
 // speech model; false, with the reason in error, when it would not.
 bool GrammarAccepted(const SpeechGrammar& grammar, QString& error);
 
+// Everyday words that are no word of the grammar nor sound like one: a box
+// listens for them beside its captions, so that a remark that holds a
+// caption ("yes please, two sugars") is heard as the remark it is rather
+// than forced into the caption alone. Only the words the speech model knows.
+QStringList TalkWords(const SpeechGrammar& grammar);
+// The grammar the recognizer listens with for the words (and cards) in
+// use; with talk, everyday words may come before, after or instead of
+// what the grammar says.
+QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
+                         bool talk);
+// What a box takes of an utterance: the game's word of its first phrase,
+// and as its text the phrase's written form when the utterance is that
+// phrase and nothing else, or else all that was heard. The value is ""
+// when no phrase of the grammar was heard.
+HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard);
+
 // The recognition event: one word with its written form.
 void RecoContext_Recognition(const QString& word, const QString& text);
 // An utterance the recognizer heard, in its own words ("play five of
@@ -121,7 +138,7 @@ void RecoContext_Recognition(const QString& word, const QString& text);
 void HearUtterance(const QString& heard);
 // What the recognizer heard was refused as no command (talk, noise).
 void HearRefusal();
-// The game's words, taken one after the other as if heard one by one.
+// The game's words of one utterance, taken one after the other.
 void HearWords(const QStringList& words);
 // True while heard words wait to be taken.
 bool SpokenWordsPending();
