@@ -143,7 +143,12 @@ class EndRoundLike : public QDialog {
   int pressed = 0;
 };
 
-TEST_F(SpokenThroughTheMicrophone, DISABLED_TalkHoldingABoxWordLeavesTheBoxAndTheCaptionAloneAnswersIt) {
+// Remarks that hold a word a box listens for; each is refused and leaves
+// the box and what it holds as they were.
+const char* const kTalkWithBoxWords[] = {"yes please, two sugars", "I wish I could undo that last move",
+                                         "okay, so where was I"};
+
+TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesTheEndOfRoundBoxAndTheCaptionAloneAnswersIt) {
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   // The end-of-round box ("OK", "Replay", "Undo", "Details") answers at
@@ -152,17 +157,47 @@ TEST_F(SpokenThroughTheMicrophone, DISABLED_TalkHoldingABoxWordLeavesTheBoxAndTh
   EndRoundLike box;
   box.show();
   ASSERT_TRUE(Audio.RoundWordsActive);
-  ASSERT_TRUE(Say("I wish I could undo that last move"));
-  EXPECT_TRUE(WaitUntil([&] { return sayAgains == 1; }, kHeardWithinMs)) << "the remark was refused";
-  Settle();
-  ASSERT_TRUE(Say("okay, so where was I"));
-  EXPECT_TRUE(WaitUntil([&] { return sayAgains == 2; }, kHeardWithinMs)) << "the remark was refused";
-  Settle();
-  EXPECT_EQ(box.pressed, 0) << "no button was pressed";
-  EXPECT_TRUE(box.isVisible());
+  int refused = 0;
+  for (const char* talk : kTalkWithBoxWords) {
+    ASSERT_TRUE(Say(talk));
+    Settle();
+    EXPECT_EQ(sayAgains, ++refused) << talk << " heard as " << heard.join(" | ").toStdString();
+    EXPECT_EQ(box.pressed, 0) << talk;
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(Listener.SpokenWordCount, 0);
+  }
   ASSERT_TRUE(Say("undo"));
-  EXPECT_TRUE(WaitUntil([&] { return box.pressed != 0; }, kHeardWithinMs));
+  EXPECT_TRUE(WaitUntil([&] { return box.pressed != 0; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
   EXPECT_EQ(box.pressed, 3);
+}
+
+TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesAQuestionUnansweredAndTheCaptionAloneAnswersIt) {
+  Options.SRConfDialogNow = -1;  // a button word waits for "okay"
+  int answeredInside = 0;
+  SetMessageResponder([&](const QString&, const QString&) {
+    int refused = 0;
+    for (const char* talk : kTalkWithBoxWords) {
+      EXPECT_TRUE(Say(talk));
+      Settle();
+      EXPECT_EQ(sayAgains, ++refused) << talk << " heard as " << heard.join(" | ").toStdString();
+      EXPECT_EQ(Listener.SpokenWordCount, 0) << talk << ": nothing is held";
+      EXPECT_TRUE(Audio.ButtonWordsActive) << talk << ": the box is still open";
+    }
+    EXPECT_TRUE(Say("yes"));
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, kHeardWithinMs))
+        << heard.join(" | ").toStdString();
+    // With "Yes" held, a remark holding "okay" confirms nothing.
+    EXPECT_TRUE(Say("okay, so where was I"));
+    Settle();
+    EXPECT_EQ(Listener.SpokenWordCount, 1) << "Yes is still held";
+    EXPECT_TRUE(Audio.ButtonWordsActive);
+    EXPECT_TRUE(Say("okay"));
+    WaitUntil([] { return !Audio.ButtonWordsActive; }, kHeardWithinMs);
+    answeredInside = App.MessageResult;
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+  EXPECT_EQ(answeredInside, 1);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "foundation/app/app_state.h"
@@ -61,6 +60,9 @@ struct Listening {
   QTimer* follow = nullptr;
 };
 
+// The quiet heard once when the recognizer is loaded (5 seconds of 16-bit
+// samples at 16 kHz), long enough for the decoder to let a silence go.
+constexpr int kRoomQuietBytes = 16000 * 2 * 5;
 // How many grammars of the words in use the recognizer keeps at a time.
 constexpr int kGrammarsKept = 4;
 // How often the words in use are looked at while listening.
@@ -205,125 +207,19 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
   return GrammarDictionary(grammar, error) && platform::RecognizerAccepts(grammar.Jsgf, error);
 }
 
-namespace {
-
-// Remarks made at the table, in plain words of many sounds. Words too near
-// a caption or a command in sound ("now" and "no", "yet" and "yes") are left
-// out, so that a short answer said alone is not taken for talk.
-const char* const kEverydayWords[] = {
-    "the",    "a",       "and",     "but",      "then",     "i",       "you",      "he",       "she",
-    "we",     "they",    "this",    "that",     "there",    "here",    "where",    "when",     "why",
-    "how",    "who",     "are",     "were",     "be",       "been",    "have",     "has",      "had",
-    "does",   "did",     "will",    "would",    "could",    "should",  "can",      "may",      "might",
-    "must",   "not",     "some",    "any",      "much",     "many",    "very",     "just",     "only",
-    "also",   "too",     "well",    "about",    "after",    "before",  "over",     "under",    "into",
-    "out",    "up",      "down",    "off",      "on",       "in",      "at",       "by",       "for",
-    "from",   "with",    "without", "to",       "if",       "or",      "than",     "because",  "my",
-    "your",   "his",     "her",     "our",      "their",    "me",      "him",      "them",     "us",
-    "please", "thank",   "sorry",   "hello",    "good",     "bad",     "nice",     "lovely",   "great",
-    "little", "big",     "long",    "time",     "day",      "night",   "morning",  "evening",  "today",
-    "tomorrow", "yesterday", "week", "year",    "people",   "man",     "woman",    "child",    "friend",
-    "family", "house",   "room",    "table",    "kitchen",  "door",    "window",   "car",      "road",
-    "shop",   "work",    "money",   "water",    "tea",      "coffee",  "milk",     "sugar",    "sugars",
-    "bread",  "dinner",  "lunch",   "weather",  "rain",     "sun",     "cold",     "hot",      "warm",
-    "think",  "believe", "remember", "wish",    "want",     "need",    "like",     "love",     "make",
-    "take",   "give",    "put",     "got",      "see",      "look",    "watch",    "hear",     "listen",
-    "talk",   "tell",    "said",    "ask",      "call",     "come",    "came",     "leave",    "left",
-    "right",  "wrong",   "move",    "last",     "first",    "other",   "another",  "again",    "still",
-    "really", "maybe",   "perhaps", "never",    "always",   "sometimes", "often",  "kettle",   "glasses",
-    "music",  "sister",  "brother", "mother",   "father",   "cat",     "dog",      "garden",   "lucky",
-    "hand",   "game",    "round",   "point",    "board",    "mind",    "sure",     "funny",    "between",
-    "thing",  "something", "nothing", "everything", "which", "whatever", "usually", "each",
-    "every",  "school",  "city",    "village",  "church",   "birthday", "holiday", "television", "news",
-    "paper",  "book",    "letter",  "phone",    "picture",  "flowers",  "summer",   "winter",
-    "autumn", "spring",  "early",   "late",     "soon",     "quite",   "rather",   "enough",   "though"};
-
-// The fewest speech sounds of a talk word.
-constexpr int kTalkShortest = 3;
-// How much likelier the grammar's words said alone are taken than with talk
-// around them or than talk alone (the weights of those alternatives).
-constexpr int kTalkWeight = 100;
-
-// The phones of each dictionary line ("word(2) PHONES" gives word and PHONES).
-QMultiMap<QString, QString> SoundsOf(const QString& dictionary) {
-  QMultiMap<QString, QString> sounds;
-  for (const QString& line : dictionary.split('\n', Qt::SkipEmptyParts)) {
-    const qsizetype blank = line.indexOf(' ');
-    if (blank <= 0) continue;
-    QString word = line.left(blank);
-    if (const qsizetype paren = word.indexOf('('); paren > 0) word.truncate(paren);
-    sounds.insert(word, line.mid(blank + 1).simplified());
-  }
-  return sounds;
-}
-
-// The dictionary lines of the talk words that are no grammar word and sound
-// like none, and those words.
-struct TalkSounds {
-  QString Dictionary;
-  QStringList Words;
-};
-TalkSounds TalkFor(const SpeechGrammar& grammar, const QString& grammarDictionary) {
-  QSet<QString> grammarSounds;
-  const QMultiMap<QString, QString> own = SoundsOf(grammarDictionary);
-  for (const QString& sound : own) grammarSounds.insert(sound);
-  QStringList wanted;
-  for (const char* word : kEverydayWords)
-    if (!grammar.Words.contains(word) && !wanted.contains(word)) wanted << word;
-  QStringList missing;
-  const QMultiMap<QString, QString> talk = SoundsOf(platform::RecognizerDictionary(wanted, missing));
-  TalkSounds out;
-  for (const QString& word : std::as_const(wanted)) {
-    const QList<QString> sounds = talk.values(word);
-    if (sounds.isEmpty()) continue;
-    bool alike = false, short_ = false;
-    for (const QString& sound : sounds) {
-      alike = alike || grammarSounds.contains(sound);
-      short_ = short_ || sound.count(' ') < kTalkShortest - 1;
-    }
-    // A word of a sound or two ("a", "be") would be heard in any breath or
-    // click around an answer.
-    if (alike || short_) continue;
-    out.Words << word;
-    for (const QString& sound : sounds) out.Dictionary += word + " " + sound + "\n";
-  }
-  return out;
-}
-
-// The talk of a grammar, found once for each set of its words.
-TalkSounds CachedTalk(const SpeechGrammar& grammar) {
-  // Recognizers may be loaded on several threads at once.
-  static std::mutex lock;
-  static QMap<QString, TalkSounds> made;
-  const std::lock_guard<std::mutex> guard(lock);
-  const QString key = grammar.Words.join(' ');
-  auto it = made.find(key);
-  if (it == made.end()) {
-    QString error;
-    const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
-    it = made.insert(key, TalkFor(grammar, dictionary.value_or(QString())));
-  }
-  return *it;
-}
-
-}  // namespace
-
-QStringList TalkWords(const SpeechGrammar& grammar) { return CachedTalk(grammar).Words; }
-
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool talk) {
+                         bool box) {
   const QString jsgf = JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards);
-  const QStringList everyday = talk ? TalkWords(grammar) : QStringList();
-  if (jsgf.isEmpty() || everyday.isEmpty()) return jsgf;
-  // The grammar's own rules are all named "r_..."; the talk's name is apart.
+  if (!box || jsgf.isEmpty()) return jsgf;
+  // A box hears its captions one or more times: a remark that holds a
+  // caption is heard as several of them (the decoder has nothing nearer to
+  // put its other words into), and only a caption said alone is one phrase.
   const QString head = "public <utterance> = ";
   const qsizetype at = jsgf.indexOf(head);
   const qsizetype end = at < 0 ? -1 : jsgf.indexOf(";\n", at);
   if (end < 0) return jsgf;
   const QString said = jsgf.mid(at + head.size(), end - at - head.size());
-  const QString alone = "/" + QString::number(kTalkWeight) + "/ (" + said + ")";
-  return jsgf.left(at) + head + alone + " | /1/ [<talk>] (" + said + ") [<talk>] | /1/ <talk>" + jsgf.mid(end) +
-         "<talk> = (" + everyday.join(" | ") + ")+;\n";
+  return jsgf.left(at) + head + "(" + said + ")+" + jsgf.mid(end);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
@@ -367,14 +263,16 @@ bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtteran
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
   const std::optional<QString> dictionary = GrammarDictionary(grammar, error);
   if (!dictionary) return false;
-  // The talk's words are known to the decoder from the start, for the
-  // grammars that listen for talk too.
-  if (!recognizer.Load(grammar.Jsgf, *dictionary + CachedTalk(grammar).Dictionary)) {
+  if (!recognizer.Load(grammar.Jsgf, *dictionary)) {
     error = recognizer.ErrorText();
     return false;
   }
   recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) { return CardHeardInDoubt(grammar, heard); });
   return true;
+}
+
+void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer) {
+  recognizer.HearSamples(QByteArray(kRoomQuietBytes, 0));
 }
 
 void InitListen(int mode) {
@@ -440,6 +338,7 @@ void InitListen(int mode) {
       stopsWithProgram = true;
     }
     Taker().ShowTrainingMenu(true);
+    HearTheRoomsQuiet(*l.recognizer);
     StartHearing();
   } catch (const ProgramError& e) {
     ReportProgramError(e.number(), QString::fromStdString(e.what()), Loc("Icons:InitListen", mode), 0);

@@ -34,9 +34,9 @@ inline constexpr std::int16_t kListenOpen = 2;      // it could be carried out b
 inline constexpr std::int16_t kListenIncomplete = 3;
 
 struct ListenerState {
-  bool SpeechRecActive = false;  // a grammar is loaded and words are taken
-  QString RecognisedWord;        // the game's word of the last recognition
-  QString RecognisedText;        // how it was written
+  bool SpeechRecActive = false;    // a grammar is loaded and words are taken
+  QString RecognisedWord;          // the game's word of the last recognition
+  QString RecognisedText;          // how it was written
   bool WordBeginsCommand = false;  // the word opens an utterance that begins a command of its own
   std::int16_t ListenState = kListenIncomplete;
   std::int16_t PrevListenState = kListenIncomplete;
@@ -115,16 +115,17 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
 // speech model; false, with the reason in error, when it would not.
 bool GrammarAccepted(const SpeechGrammar& grammar, QString& error);
 
-// Everyday words that are no word of the grammar nor sound like one: a box
-// listens for them beside its captions, so that a remark that holds a
-// caption ("yes please, two sugars") is heard as the remark it is rather
-// than forced into the caption alone. Only the words the speech model knows.
-QStringList TalkWords(const SpeechGrammar& grammar);
+// Lets a freshly loaded recognizer hear a quiet room before the player's
+// first word: a decoder fresh from loading fits its first utterance far
+// worse than the same words later, and a short answer said first (a box's
+// "Yes") was refused. The game does it once when recognition starts.
+void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer);
 // The grammar the recognizer listens with for the words (and cards) in
-// use; with talk, everyday words may come before, after or instead of
-// what the grammar says.
+// use. A box's grammar takes its captions one or more times, so that a
+// remark holding a caption ("yes please, two sugars") is heard as several
+// words rather than forced into the caption alone.
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool talk);
+                         bool box);
 // What a box takes of an utterance: the game's word of its first phrase,
 // and as its text the phrase's written form when the utterance is that
 // phrase and nothing else, or else all that was heard. The value is ""

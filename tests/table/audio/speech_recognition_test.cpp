@@ -497,43 +497,57 @@ TEST(SpeechGrammarFile, ABoxTakesAWordOnlyWhenTheUtteranceIsThatPhraseAlone) {
   }
 }
 
-TEST(SpeechGrammarFile, ABoxListensForTalkBesideItsCaptions) {
+TEST(SpeechGrammarFile, ABoxHearsItsCaptionsOneOrMoreTimes) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
-  const QStringList talk = TalkWords(g);
-  EXPECT_GT(talk.size(), 100);
-  for (const QString& word : talk) EXPECT_FALSE(g.Words.contains(word)) << word.toStdString() << " is a grammar word";
-  // Words that sound like a word of the grammar are left out ("know" is "no").
-  EXPECT_FALSE(talk.contains("know"));
   const QString box = ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true);
-  EXPECT_TRUE(box.contains("[<talk>] (")) << box.toStdString();
-  EXPECT_FALSE(talk.contains("a")) << "a word of one sound is heard in any breath";
-  EXPECT_TRUE(box.contains("<talk> = (")) << box.toStdString();
+  EXPECT_TRUE(box.contains("public <utterance> = (<r_")) << box.toStdString();
+  EXPECT_TRUE(box.contains(")+;\n")) << box.toStdString();
   QString error;
   EXPECT_TRUE(platform::RecognizerAccepts(box, error)) << error.toStdString();
-  // The game's own listening has no talk.
+  // The game's own listening takes its phrases as they are.
   EXPECT_EQ(ListeningGrammar(g, {"Play", "5", "Hearts", "OK"}, {}, false), JsgfFor(g, {"Play", "5", "Hearts", "OK"}));
 }
 
+// Heard as the game hears the microphone (judged against bare speech
+// sounds, after the room's quiet): a caption said alone is taken, a remark
+// that holds one is not.
 TEST_F(SpokenRecordings, TalkInABoxIsHeardAsTalkAndACaptionAloneAsTheCaption) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   platform::SpeechRecognizer recognizer;
   QString error;
   ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
-  ASSERT_TRUE(recognizer.AddGrammar("box", ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true)));
-  ASSERT_TRUE(recognizer.UseGrammar("box"));
+  ASSERT_TRUE(recognizer.AddGrammar("sure", ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true)));
+  ASSERT_TRUE(
+      recognizer.AddGrammar("round", ListeningGrammar(g, {"OK", "Replay", "Undo", "Details", "Forget"}, {}, true)));
+  HearTheRoomsQuiet(recognizer);
   const struct {
+    const char* box;
     const char* said;
-    bool taken;
-  } cases[] = {{"yes", true}, {"okay", true}, {"yes please, two sugars", false}, {"okay, so where was I", false}};
+    const char* taken;  // "" when nothing is taken
+  } cases[] = {{"sure", "yes", "Yes"},
+               {"sure", "okay", "OK"},
+               {"round", "undo", "Undo"},
+               {"round", "replay", "Replay"},
+               {"sure", "yes please, two sugars", ""},
+               {"sure", "okay, so where was I", ""},
+               {"round", "I wish I could undo that last move", ""},
+               {"round", "okay, so where was I", ""},
+               {"round", "okay then", ""}};
   for (const auto& c : cases) {
-    const QString file = Record(c.said);
+    ASSERT_TRUE(recognizer.UseGrammar(c.box));
+    const QString file = SpokenRecording(c.said, dir.path(), 0.6);
     ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording";
-    const HeardWord w = BoxWordHeard(g, recognizer.DecodeWave(file));
-    EXPECT_EQ(!w.Value.isEmpty() && w.Display.toUpper() == w.Value.toUpper(), c.taken)
-        << c.said << " heard as " << w.Display.toStdString();
+    QStringList taken, heard;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(Samples(file))) {
+      heard << (u.Refused ? "(refused) " + u.Words : u.Words);
+      if (u.Refused) continue;
+      const HeardWord w = BoxWordHeard(g, u.Words);
+      if (!w.Value.isEmpty() && w.Display.toUpper() == w.Value.toUpper()) taken << w.Value;
+    }
+    EXPECT_EQ(taken.join(' ').toStdString(), c.taken) << c.said << " heard as " << heard.join(" | ").toStdString();
   }
 }
 
