@@ -1,31 +1,5 @@
-// Spoken commands heard the way the game hears its microphone: a corpus made
-// with eSpeak NG (commands of the throw, the play and the show with cards of
-// seeded deals, game commands, a box's answers, talk that is no command and
-// room noise), said by several voices at several speeds, once on a digitally
-// silent microphone and once with its faint noise floor. Each recording goes
-// through the game's own recognition path: the recognizer fed in the pieces
-// the audio system delivers, with the grammar the game listens with in that
-// situation (the words that mean something then), the game's phrase table
-// turning what was heard into its words, and the game's listener taking
-// them one by one with its own check of the words so far. Prints, per voice
-// and in all, the commands carried out right, carried out wrongly (another
-// card or command than the one said) and the phrases that are no command
-// but were taken as words, and how many of a box's answers were heard right.
-//
-//   speech_commands [--corpus DIR] [--deals N] [--before] [--sweep]
-//                   [--set "SETTINGS"] [--front "SETTINGS"] [--floor N] [--limit X]
-//
-// --corpus keeps the recordings in DIR (made once, reused by later runs);
-// --deals says how many deals each voice's commands are drawn from (1:
-// 48 commands and 22 other phrases; more for a check on recordings the
-// settings were not chosen on); --before listens as the game did before its
-// grammar followed the cards held and before anything heard was refused;
-// --sweep prints the results for a range of refusal limits from one
-// decoding, each recording's fit and words, and the word strings that came
-// nearest to what was heard. For tuning, the recognizer's
-// own choices can be replaced: --set the decoder's settings ("-lw 3 -beam
-// 1e-80"), --front the front end's (given to both hearings), --floor the
-// hiss laid under what is heard, --limit the refusal limit.
+// Spoken commands heard the way the game hears its microphone. Run with
+// --help for what it does and how its deals are chosen.
 
 #include <QApplication>
 #include <QDir>
@@ -65,12 +39,26 @@ const Voice kVoices[] = {{"en-us", 150},          {"en-gb", 165},          {"en-
                          {"en-gb-x-gbclan", 185}, {"en-gb-x-gbcwmd", 155}, {"en-029", 160},         {"en-us-nyc", 170}};
 
 // Talk at the table that is no command.
+// The deals the settings are tuned on hear the first list; the deals kept
+// apart for judging hear the second, which the settings never heard.
 const char* const kTalk[] = {"the weather is lovely today",  "what time is it",
                              "could you put the kettle on",  "I think it will rain later",
                              "where did I leave my glasses", "that was a lucky hand for you",
                              "turn the music down a little", "my sister called this morning",
                              "let me think about this",      "how was your day at work",
                              "the cat wants to come in",     "we need more milk from the shop"};
+const char* const kUnseenTalk[] = {"shall we have some biscuits",   "the garden needs watering",
+                                   "did you see the news tonight",  "my back is aching again",
+                                   "it is getting dark outside",    "who is coming for dinner",
+                                   "pass me the salt would you",    "I love this old song",
+                                   "the train was late again",      "are you warm enough in here",
+                                   "we should go for a walk later", "that dog next door never stops"};
+// Remarks said while a box is open that hold one of its words or "okay".
+const char* const kBoxTalk[] = {"yes please, two sugars", "okay, so where was I", "I wish I could undo that last move",
+                                "yes I know that already", "okay let me have a think", "we could undo the whole thing"};
+const char* const kUnseenBoxTalk[] = {"yes that sounds about right", "okay then, it is your turn",
+                                      "can you undo the knot in this string", "oh yes, very good indeed",
+                                      "okay I see what you mean", "I cannot undo this lid"};
 
 // Room noise: sox's synthesised sounds (repeatable), as sox's effects give them.
 const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
@@ -80,14 +68,19 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
                                {"synth", "0.6", "pinknoise", "tremolo", "6", "90", "vol", "0.3"},
                                {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
 
-enum class Kind { Command, Answer, Talk, Noise };
+// A command carried out; "forget it", judged by its word; a box's answer;
+// talk in the game; talk in a box; room noise.
+enum class Kind { Command, Forget, Answer, Talk, BoxTalk, Noise };
 
-// The situation a recording is said in.
-enum class Situation { Throw, Play, Show, Box };
+// The situation a recording is said in: a phase of the round, a box asking
+// "Yes" or "No", or the end-of-round box.
+enum class Situation { Throw, Play, Show, Box, RoundBox };
 
 struct Item {
   Kind kind = Kind::Command;
   int voice = 0;
+  int speed = 0;
+  bool unseen = false;  // of the deals the settings are judged on
   QString text;          // what is said
   QStringList expected;  // the game's words of a command
   Situation situation = Situation::Throw;
@@ -118,12 +111,13 @@ QByteArray ReadRaw(const QString& file) {
 }
 
 // The recording of a text said by a voice, made once into the corpus folder.
-QByteArray Speech(const QDir& dir, const Voice& v, const QString& text) {
-  const QString base = QString("%1-%2-%3").arg(v.name).arg(v.speed).arg(QString(text).replace(' ', '_'));
+QByteArray Speech(const QDir& dir, const Voice& v, int speed, const QString& text) {
+  const QString base =
+      QString("%1-%2-%3").arg(v.name).arg(speed).arg(QString(text).remove(',').replace(' ', '_'));
   const QString raw = dir.filePath(base + ".raw");
   if (!QFile::exists(raw)) {
     const QString wav = dir.filePath(base + ".wav");
-    if (!Run("espeak-ng", {"-v", v.name, "-s", QString::number(v.speed), "-w", wav, text}) ||
+    if (!Run("espeak-ng", {"-v", v.name, "-s", QString::number(speed), "-w", wav, text}) ||
         !Run("sox", {wav, "-t", "raw", "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", raw}))
       return {};
     QFile::remove(wav);
@@ -171,9 +165,12 @@ QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt
 
 // The game's situation for an item: the phase, the cards held and the starter.
 void SetSituation(const Item& item) {
-  // A box asking "Yes" or "No" listens for its captions.
-  Audio.ButtonWordsActive = item.situation == Situation::Box;
-  Audio.DialogSpeechWords = {"Yes", "No", "", ""};
+  // A box listens for its captions.
+  const bool round = item.situation == Situation::RoundBox;
+  Audio.ButtonWordsActive = item.situation == Situation::Box || round;
+  Audio.RoundWordsActive = round;
+  Audio.DialogSpeechWords = round ? std::array<QString, 4>{"OK", "Replay", "Undo", "Details"}
+                                  : std::array<QString, 4>{"Yes", "No", "", ""};
   Game.RoundPhase = item.situation == Situation::Throw  ? kPhaseThrow
                     : item.situation == Situation::Play ? kPhasePlay
                                                         : kPhaseShow;
@@ -248,17 +245,30 @@ QStringList CarriedOut(const Item& item, const QStringList& words) {
 struct Tally {
   int commands = 0, right = 0, wrong = 0, others = 0, accepted = 0;
   int answers = 0, answersRight = 0;
+  int boxTalk = 0, boxTalkTaken = 0;
+  int done = 0, doneRight = 0;
+  int forget = 0, forgetRight = 0;
 };
+
+// Whether a box takes the word heard: a caption of its own or "okay" said
+// alone (the box's own check of the word and of all that was said).
+bool BoxTakes(const Item& item, const HeardWord& heard) {
+  if (heard.Value.isEmpty() || heard.Display.toUpper() != heard.Value.toUpper()) return false;
+  SetSituation(item);
+  return heard.Value == "OK" || std::find(Audio.DialogSpeechWords.begin(), Audio.DialogSpeechWords.end(),
+                                          heard.Value) != Audio.DialogSpeechWords.end();
+}
 
 struct Outcome {
   QStringList words;    // the game's words of what was heard (empty: nothing, or refused)
+  HeardWord box;        // what a box takes of it (its word, and the text it is checked against)
   QStringList carried;  // the command the game carries out of them
   bool refused = false;
   double fit = 0;  // the worst fit of the utterances heard
   QString others;  // the runners-up of the utterances heard, with how far behind they fit
 };
 
-std::vector<Outcome> Decode(std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
+std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
                             const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
   QString error;
@@ -288,36 +298,68 @@ std::vector<Outcome> Decode(std::vector<Item>& items, const SpeechGrammar& g, co
         continue;
       }
       for (const HeardWord& w : WordsHeard(g, u.Words)) o.words << w.Value;
+      if (o.box.Value.isEmpty()) o.box = BoxWordHeard(g, u.Words);
     }
     out.push_back(o);
   }
   return out;
 }
 
-// The results for one refusal limit (0: nothing refused).
-void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, double margin,
+// The results for one refusal limit (0: nothing refused), on the deals
+// tuned on or on those kept apart.
+void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, double margin, bool unseen,
            std::vector<Tally>& perVoice, Tally& all) {
   perVoice.assign(std::size(kVoices), Tally{});
   all = Tally{};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
+    if (item.unseen != unseen) continue;
     const Outcome& o = outcomes[i];
     const bool refused = o.refused || (margin > 0 && o.fit < -margin);
     const QStringList words = refused ? QStringList() : o.words;
     const QStringList carried = refused ? QStringList() : o.carried;
+    const bool boxTakes = !refused && BoxTakes(item, o.box);
     for (Tally* t : {&perVoice[std::size_t(item.voice)], &all}) {
-      if (item.kind == Kind::Answer) {
-        ++t->answers;
-        if (words == item.expected) ++t->answersRight;
-      } else if (item.kind == Kind::Command) {
-        ++t->commands;
-        if (carried == item.expected)
-          ++t->right;
-        else if (!carried.isEmpty())
-          ++t->wrong;
-      } else {
-        ++t->others;
-        if (!words.isEmpty()) ++t->accepted;
+      switch (item.kind) {
+        case Kind::Answer:
+          ++t->answers;
+          if (boxTakes && o.box.Value == item.expected.value(0)) ++t->answersRight;
+          break;
+        case Kind::Forget:
+          ++t->commands;
+          ++t->forget;
+          if (words == item.expected && carried.isEmpty()) {
+            ++t->right;
+            ++t->forgetRight;
+          } else if (!carried.isEmpty()) {
+            ++t->wrong;
+          }
+          break;
+        case Kind::Command: {
+          ++t->commands;
+          const bool done = item.expected.value(0) == "Done";
+          if (done) ++t->done;
+          if (carried == item.expected) {
+            ++t->right;
+            if (done) ++t->doneRight;
+          } else if (!carried.isEmpty()) {
+            ++t->wrong;
+          }
+          break;
+        }
+        case Kind::BoxTalk:
+          ++t->others;
+          ++t->boxTalk;
+          if (boxTakes) {
+            ++t->accepted;
+            ++t->boxTalkTaken;
+          }
+          break;
+        case Kind::Talk:
+        case Kind::Noise:
+          ++t->others;
+          if (!words.isEmpty()) ++t->accepted;
+          break;
       }
     }
   }
@@ -334,38 +376,115 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
   };
   for (std::size_t v = 0; v < perVoice.size(); ++v) line(kVoices[v].name, perVoice[v]);
   line("all", all);
-  std::printf("  a box's answers (\"yes\", \"no\", \"okay\") heard right: %d of %d\n", all.answersRight, all.answers);
+  std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n", all.doneRight, all.done,
+              Percent(all.doneRight, all.done), all.forgetRight, all.forget);
+  std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
+              all.boxTalk, all.answersRight, all.answers);
 }
 
 }  // namespace
 
+const char* const kHelp =
+    "speech_commands: spoken commands heard the way the game hears its microphone.\n"
+    "\n"
+    "A corpus is made with eSpeak NG and sox: per voice and per deal, commands of\n"
+    "the throw, the play and the show naming cards of the deal (\"discard ... okay\",\n"
+    "\"play ... okay\", \"go okay\", \"done okay\", \"hint okay\"), \"forget it\", a box's\n"
+    "answers said alone (\"yes\", \"no\", \"okay\", \"replay\", \"undo\", \"details\"), talk\n"
+    "at the table, talk said while a box is open that holds one of its words, and\n"
+    "room noise. Each recording is heard twice, on a digitally silent microphone\n"
+    "and on one with a faint noise floor, through the game's own path: the\n"
+    "recognizer fed in the pieces the audio system delivers, with the grammar the\n"
+    "game listens with in that situation, the phrase table turning what was heard\n"
+    "into the game's words, the listener's own check of the words so far, and a\n"
+    "box's own check of its answer.\n"
+    "\n"
+    "The deals are drawn from a seeded shuffle. The first --deals of them are the\n"
+    "deals the settings were tuned on; the next --unseen are kept apart (other\n"
+    "cards, other talk, the voices a little faster or slower) and judge whether\n"
+    "the settings hold on recordings they were not chosen on. Both are reported,\n"
+    "per voice and in all, for both microphones: commands carried out right and\n"
+    "wrongly (another card or command than the one said), talk and noise taken as\n"
+    "words (talk in a box counts as taken when the box would act on it), \"done\",\n"
+    "\"forget it\" and a box's answers.\n"
+    "\n"
+    "  --seed N       the deals' seed (default 52); the same seed gives the same deals\n"
+    "  --deals N      deals per voice to tune on (default 1)\n"
+    "  --unseen N     deals per voice kept apart for judging (default 2; 0: none)\n"
+    "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
+    "  --threads N    decoders per microphone, each on its own thread (default 1)\n"
+    "  --before       listen as the game did before its grammar followed the cards\n"
+    "                 held and before anything heard was refused\n"
+    "  --sweep        the results for a range of refusal limits from one decoding,\n"
+    "                 each recording's fit and words, and the runners-up\n"
+    "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
+    "  --front \"S\"    the front end's settings (given to both hearings)\n"
+    "  --floor N      the hiss laid under what is heard\n"
+    "  --limit X      the refusal limit\n"
+    "  --help         this text\n";
+
+// Decodes the items on several threads, each with a recognizer of its own,
+// in the items' order.
+std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g,
+                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before,
+                               int threads) {
+  const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
+  std::vector<std::vector<Item>> chunks(parts);
+  for (std::size_t i = 0; i < n; ++i) chunks[i * parts / n].push_back(items[i]);
+  std::vector<std::vector<Outcome>> heard(parts);
+  std::vector<std::thread> workers;
+  for (std::size_t p = 0; p < parts; ++p)
+    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before); });
+  for (std::thread& w : workers) w.join();
+  std::vector<Outcome> out;
+  for (auto& part : heard) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (QString(argv[i]) == "--help" || QString(argv[i]) == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QString corpus;
-  int deals = 1;
+  int deals = 1, unseenDeals = 2, threads = 1;
+  unsigned seed = 52;
   bool before = false, sweep = false;
   QStringList settings{"?"}, front{"?"};
   double limit = -1;
   int hiss = -1;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
-    if (a == "--corpus" && i + 1 < argc)
+    const bool more = i + 1 < argc;
+    if (a == "--corpus" && more)
       corpus = argv[++i];
-    else if (a == "--deals" && i + 1 < argc)
-      deals = std::max(1, atoi(argv[++i]));
+    else if (a == "--deals" && more)
+      deals = std::max(0, atoi(argv[++i]));
+    else if (a == "--unseen" && more)
+      unseenDeals = std::max(0, atoi(argv[++i]));
+    else if (a == "--seed" && more)
+      seed = unsigned(strtoul(argv[++i], nullptr, 10));
+    else if (a == "--threads" && more)
+      threads = std::clamp(atoi(argv[++i]), 1, 16);
     else if (a == "--before")
       before = true;
     else if (a == "--sweep")
       sweep = true;
-    else if (a == "--set" && i + 1 < argc)
+    else if (a == "--set" && more)
       settings = QString(argv[++i]).split(' ', Qt::SkipEmptyParts);
-    else if (a == "--front" && i + 1 < argc)
+    else if (a == "--front" && more)
       front = QString(argv[++i]).split(' ', Qt::SkipEmptyParts);
-    else if (a == "--floor" && i + 1 < argc)
+    else if (a == "--floor" && more)
       hiss = atoi(argv[++i]);
-    else if (a == "--limit" && i + 1 < argc)
+    else if (a == "--limit" && more)
       limit = atof(argv[++i]);
+    else {
+      std::fprintf(stderr, "unknown option %s (--help says what it takes)\n", argv[i]);
+      return 2;
+    }
   }
   QTemporaryDir scratch;
   if (corpus.isEmpty()) corpus = scratch.path();
@@ -396,13 +515,17 @@ int main(int argc, char** argv) {
   SetTheMainForm(&form);
   InstallSpeechCommandServices();
 
-  // The corpus: per voice, a few deals with a command of each kind, talk and noise.
+  // The corpus: per voice, deals with a command of each kind, a box's
+  // answers, talk in the game and in a box; then noise.
   std::vector<Item> items;
   QMap<QString, QString> grammars;
-  std::mt19937 random(52);
-  int talk = 0;
+  std::mt19937 random(seed);
+  int talk = 0, unseenTalk = 0, boxTalk = 0, unseenBoxTalk = 0;
   for (int v = 0; v < int(std::size(kVoices)); ++v) {
-    for (int d = 0; d < deals; ++d) {
+    for (int d = 0; d < deals + unseenDeals; ++d) {
+      const bool unseen = d >= deals;
+      // The deals kept apart are said a little faster or slower.
+      const int speed = kVoices[v].speed + (unseen ? (d % 2 ? 15 : -15) : 0);
       std::vector<CardCode> pack;
       for (int n = 1; n <= 52; ++n) pack.push_back(CardCode(10 * n));
       std::shuffle(pack.begin(), pack.end(), random);
@@ -414,6 +537,8 @@ int main(int argc, char** argv) {
         Item item;
         item.kind = kind;
         item.voice = v;
+        item.speed = speed;
+        item.unseen = unseen;
         item.text = text;
         item.expected = expected;
         item.situation = s;
@@ -432,32 +557,45 @@ int main(int argc, char** argv) {
           CardCode(pack[13] + 1);  // the opponent's card; "go" says the player cannot lay a card on it
       add(Situation::Show, four, "done okay", {"Done", "OK"});
       add(Situation::Throw, six, "hint okay", {"Hint", "OK"});
+      add(d % 2 ? Situation::Play : Situation::Show, four, "forget it", {"Forget"}, Kind::Forget);
       // A box's answers, each word said on its own as a box is answered.
       add(Situation::Box, six, d % 2 ? "no" : "yes", {d % 2 ? "No" : "Yes"}, Kind::Answer);
       add(Situation::Box, six, "okay", {"OK"}, Kind::Answer);
-      // Talk, in the play and in the throw.
+      static const char* const kRoundWords[][2] = {{"undo", "Undo"}, {"replay", "Replay"}, {"details", "Details"}};
+      const auto& roundWord = kRoundWords[(v + d) % 3];
+      add(Situation::RoundBox, six, roundWord[0], {roundWord[1]}, Kind::Answer);
+      // Talk, in the play and in the throw, and in a box.
       for (int k = 0; k < 2; ++k)
-        add(k ? Situation::Play : Situation::Throw, k ? four : six, kTalk[talk++ % std::size(kTalk)], {}, Kind::Talk);
+        add(k ? Situation::Play : Situation::Throw, k ? four : six,
+            unseen ? kUnseenTalk[unseenTalk++ % std::size(kUnseenTalk)] : kTalk[talk++ % std::size(kTalk)], {},
+            Kind::Talk);
+      const QString remark =
+          unseen ? kUnseenBoxTalk[unseenBoxTalk++ % std::size(kUnseenBoxTalk)] : kBoxTalk[boxTalk++ % std::size(kBoxTalk)];
+      add(remark.contains("undo") ? Situation::RoundBox : Situation::Box, six, remark, {}, Kind::BoxTalk);
     }
   }
-  for (int n = 0; n < int(std::size(kNoises)); ++n) {
-    Item item;
-    item.kind = Kind::Noise;
-    item.voice = n % int(std::size(kVoices));
-    item.situation = Situation::Play;
-    std::vector<CardCode> hand{10, 200, 330, 470};
-    item.hand = hand;
-    item.starter = 520;
-    item.text = QString("noise %1").arg(n);
-    items.push_back(item);
+  for (bool unseen : {false, true}) {
+    if ((unseen ? unseenDeals : deals) == 0) continue;
+    for (int n = 0; n < int(std::size(kNoises)); ++n) {
+      Item item;
+      item.kind = Kind::Noise;
+      item.voice = n % int(std::size(kVoices));
+      item.unseen = unseen;
+      item.situation = Situation::Play;
+      item.hand = {10, 200, 330, 470};
+      item.starter = 520;
+      item.text = QString("noise %1").arg(n);
+      items.push_back(item);
+    }
   }
 
   // The recordings and the grammar each is heard with.
-  std::printf("making %zu recordings in %s\n", items.size(), qPrintable(corpus));
+  std::printf("seed %u, %d deals tuned on and %d kept apart per voice: %zu recordings in %s\n", seed, deals,
+              unseenDeals, items.size(), qPrintable(corpus));
   std::fflush(stdout);
   for (Item& item : items) {
-    item.samples =
-        item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt()) : Speech(dir, kVoices[item.voice], item.text);
+    item.samples = item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt())
+                                            : Speech(dir, kVoices[item.voice], item.speed, item.text);
     if (item.samples.isEmpty()) {
       std::fprintf(stderr, "the recording of \"%s\" cannot be made\n", qPrintable(item.text));
       return 1;
@@ -466,9 +604,8 @@ int main(int argc, char** argv) {
     QStringList words = before ? WordsBefore(item.situation) : SpokenWordsInUse();
     const QList<QStringList> cards = before ? QList<QStringList>() : SpokenCardsInUse();
     words.sort();
-    QString key = words.join('|');
-    for (const QStringList& c : cards) key += "#" + c.join(' ');
-    const QString jsgf = JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards);
+    const QString jsgf = before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
+                                : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive);
     QString name = grammars.key(jsgf);
     if (name.isEmpty()) {
       name = QString("g%1").arg(grammars.size() + 1);
@@ -489,43 +626,49 @@ int main(int argc, char** argv) {
 
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
-  std::vector<Item> copy = items;
-  std::thread quiet([&] { silent = Decode(copy, g, grammars, {}, before); });
-  noisy = Decode(items, g, grammars, floor, before);
+  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
+  noisy = DecodeAll(items, g, grammars, floor, before, threads);
   quiet.join();
   // The game's listener takes the words heard, on this thread.
   Options.SRConfActNow = Options.SRConfGameNow = -1;
   Options.SRBeep = Options.SRSayAgain = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].kind == Kind::Answer) continue;  // a box's answer is judged by its words
+    // A box judges its own words.
+    if (items[i].kind == Kind::Answer || items[i].kind == Kind::BoxTalk) continue;
     noisy[i].carried = CarriedOut(items[i], noisy[i].words);
     silent[i].carried = CarriedOut(items[i], silent[i].words);
   }
 
   std::vector<Tally> perVoice;
   Tally all;
-  Judge(items, noisy, margin, perVoice, all);
-  Print("faint noise on the microphone", perVoice, all);
-  Judge(items, silent, margin, perVoice, all);
-  Print("digitally silent microphone", perVoice, all);
+  for (bool unseen : {false, true}) {
+    if ((unseen ? unseenDeals : deals) == 0) continue;
+    const char* which = unseen ? "deals kept apart" : "deals tuned on";
+    Judge(items, noisy, margin, unseen, perVoice, all);
+    Print(qPrintable(QString("%1, faint noise on the microphone").arg(which)), perVoice, all);
+    Judge(items, silent, margin, unseen, perVoice, all);
+    Print(qPrintable(QString("%1, digitally silent microphone").arg(which)), perVoice, all);
+  }
   if (sweep) {
-    std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent\n");
+    std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent (deals tuned on)\n");
     for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0}) {
       Tally n, s;
-      Judge(items, noisy, m, perVoice, n);
-      Judge(items, silent, m, perVoice, s);
+      Judge(items, noisy, m, false, perVoice, n);
+      Judge(items, silent, m, false, perVoice, s);
       std::printf("  %6.1f  %5.1f%% %3d %5.1f%%  |  %5.1f%% %3d %5.1f%%\n", m, Percent(n.right, n.commands), n.wrong,
                   Percent(n.accepted, n.others), Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others));
     }
-    std::printf("\nfits (command right, talk/noise):\n");
+  }
+  if (sweep) {
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "nse"};
+    std::printf("\nfits and words heard (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %s %-6s %8.1f %8.1f  %s -> %s [%s] | %s [%s]\n",
-                  items[i].kind == Kind::Command  ? "cmd"
-                  : items[i].kind == Kind::Answer ? "ans"
-                                                  : "oog",
-                  kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit, qPrintable(items[i].text),
-                  qPrintable(noisy[i].words.join(' ')), qPrintable(noisy[i].carried.join(' ')),
-                  qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')));
+      std::printf("  %s%s %-14s %8.1f %8.1f  %s -> %s [%s] {%s} | %s [%s] {%s}\n", kKindNames[int(items[i].kind)],
+                  items[i].unseen ? "*" : " ", kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit,
+                  qPrintable(items[i].text), qPrintable(noisy[i].words.join(' ')),
+                  qPrintable(noisy[i].carried.join(' ')), qPrintable(noisy[i].box.Display),
+                  qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')),
+                  qPrintable(silent[i].box.Display));
     std::printf("\nrunners-up, game words and how far behind (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
       std::printf("  %-14s %s: %s |%s\n", kVoices[items[i].voice].name, qPrintable(items[i].text),

@@ -4,9 +4,12 @@
 // laid-out table. A command is carried out; talk is refused with "Say
 // Again"; a word that means nothing now is not carried out.
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/game_state.h"
@@ -119,6 +122,82 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   Settle();
   EXPECT_EQ(Game.PlayedCount, played) << "no card was laid";
   EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
+}
+
+// A box laid out as the end-of-round box, whose buttons the listener presses.
+class EndRoundLike : public QDialog {
+ public:
+  EndRoundLike() {
+    setObjectName("EndRnd");
+    const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
+    const char* captions[] = {"OK", "Replay", "Undo", "Details"};
+    for (int i = 0; i < 4; ++i) {
+      auto* b = new QPushButton(captions[i], this);
+      b->setObjectName(names[i]);
+      connect(b, &QPushButton::clicked, this, [this, i] {
+        pressed = i + 1;
+        if (i != 3) accept();
+      });
+    }
+  }
+  int pressed = 0;
+};
+
+// Remarks that hold a word a box listens for; each is refused and leaves
+// the box and what it holds as they were.
+const char* const kTalkWithBoxWords[] = {"yes please, two sugars", "I wish I could undo that last move",
+                                         "okay, so where was I"};
+
+TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesTheEndOfRoundBoxAndTheCaptionAloneAnswersIt) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  // The end-of-round box ("OK", "Replay", "Undo", "Details") answers at
+  // once when no confirmation is asked.
+  Options.SRConfDialogNow = 0;
+  EndRoundLike box;
+  box.show();
+  ASSERT_TRUE(Audio.RoundWordsActive);
+  int refused = 0;
+  for (const char* talk : kTalkWithBoxWords) {
+    ASSERT_TRUE(Say(talk));
+    Settle();
+    EXPECT_EQ(sayAgains, ++refused) << talk << " heard as " << heard.join(" | ").toStdString();
+    EXPECT_EQ(box.pressed, 0) << talk;
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(Listener.SpokenWordCount, 0);
+  }
+  ASSERT_TRUE(Say("undo"));
+  EXPECT_TRUE(WaitUntil([&] { return box.pressed != 0; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
+  EXPECT_EQ(box.pressed, 3);
+}
+
+TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesAQuestionUnansweredAndTheCaptionAloneAnswersIt) {
+  Options.SRConfDialogNow = -1;  // a button word waits for "okay"
+  int answeredInside = 0;
+  SetMessageResponder([&](const QString&, const QString&) {
+    int refused = 0;
+    for (const char* talk : kTalkWithBoxWords) {
+      EXPECT_TRUE(Say(talk));
+      Settle();
+      EXPECT_EQ(sayAgains, ++refused) << talk << " heard as " << heard.join(" | ").toStdString();
+      EXPECT_EQ(Listener.SpokenWordCount, 0) << talk << ": nothing is held";
+      EXPECT_TRUE(Audio.ButtonWordsActive) << talk << ": the box is still open";
+    }
+    EXPECT_TRUE(Say("yes"));
+    EXPECT_TRUE(WaitUntil([] { return Listener.SpokenWordCount == 1; }, kHeardWithinMs))
+        << heard.join(" | ").toStdString();
+    // With "Yes" held, a remark holding "okay" confirms nothing.
+    EXPECT_TRUE(Say("okay, so where was I"));
+    Settle();
+    EXPECT_EQ(Listener.SpokenWordCount, 1) << "Yes is still held";
+    EXPECT_TRUE(Audio.ButtonWordsActive);
+    EXPECT_TRUE(Say("okay"));
+    WaitUntil([] { return !Audio.ButtonWordsActive; }, kHeardWithinMs);
+    answeredInside = App.MessageResult;
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+  EXPECT_EQ(answeredInside, 1);
 }
 
 }  // namespace

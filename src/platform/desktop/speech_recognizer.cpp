@@ -192,8 +192,17 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.decoder, a.ps_nbest_next, "ps_nbest_next");
   take(l.decoder, a.ps_nbest_hyp, "ps_nbest_hyp");
   take(l.decoder, a.ps_nbest_free, "ps_nbest_free");
-  if (!found) CloseSphinxLibraries(l);
-  return found;
+  if (!found) {
+    CloseSphinxLibraries(l);
+    return false;
+  }
+  // The base library keeps one log for the whole process and closes the old
+  // one whenever another is set, even while a decoder on another thread
+  // writes to it (which then waits for ever on the closed file's lock). It
+  // is switched off once here, before anything can use the library, and no
+  // decoder is given a log of its own.
+  a.err_set_logfp(nullptr);
+  return true;
 }
 
 // One user of the libraries: they are open while it lives, when they could
@@ -224,6 +233,24 @@ class SphinxUse {
 };
 
 constexpr const char* kRecognizerMissing = "the speech recognizer's library cannot be opened";
+
+// The library's start of a decoder reads and sets state of its own that is
+// kept for the whole process: one decoder starts at a time, whichever
+// recognizer and thread starts it.
+std::mutex& DecoderStarts() {
+  static std::mutex starts;
+  return starts;
+}
+
+// Parses the settings and starts a decoder with them; nullptr when either
+// fails (config then holds what was parsed, for the caller to free).
+ps_decoder_t* StartDecoder(const SphinxApi& api, QList<QByteArray> settings, cmd_ln_t*& config) {
+  std::vector<char*> argv;
+  for (QByteArray& setting : settings) argv.push_back(setting.data());
+  std::lock_guard<std::mutex> one(DecoderStarts());
+  config = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(argv.size()), argv.data(), TRUE);
+  return config ? api.ps_init(config) : nullptr;
+}
 
 }  // namespace
 
@@ -299,9 +326,6 @@ bool RecognizerAccepts(const QString& jsgf, QString& error) {
     return false;
   }
   const QByteArray text = jsgf.toUtf8();
-  // The parser's notes would go to the terminal; the game keeps them quiet,
-  // as the decoder's own are.
-  api->err_set_logfp(nullptr);
   jsgf_t* grammar = api->jsgf_parse_string(text.constData(), nullptr);
   bool hasRule = false;
   if (grammar) {
@@ -517,17 +541,14 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   const SphinxApi& api = *impl_->Api();
   const QByteArray modelPath = QFile::encodeName(model);
   const QByteArray dictPath = QFile::encodeName(dict.fileName());
-  QList<QByteArray> settings{"-hmm", modelPath, "-dict", dictPath, "-logfn", "/dev/null"};
+  QList<QByteArray> settings{"-hmm", modelPath, "-dict", dictPath};
   for (const QString& setting : FrontEndSettings() + DecoderSettings()) settings.append(setting.toUtf8());
-  std::vector<char*> argv;
-  for (QByteArray& setting : settings) argv.push_back(setting.data());
-  impl_->config = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(argv.size()), argv.data(), TRUE);
+  impl_->decoder = StartDecoder(api, settings, impl_->config);
   if (!impl_->config) {
     impl_->Free();
     impl_->error = "the recognizer's settings were refused";
     return false;
   }
-  impl_->decoder = api.ps_init(impl_->config);
   ++ModelLoads();
   if (!impl_->decoder) {
     impl_->Free();
@@ -545,14 +566,10 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   // Without the model's phone loop every utterance is taken as the grammar hears it.
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
-    QList<QByteArray> loop{"-hmm",         modelPath,   "-dict",     dictPath,
-                           "-logfn",       "/dev/null", "-allphone", QFile::encodeName(phoneLoop),
+    QList<QByteArray> loop{"-hmm",      modelPath, "-dict", dictPath, "-allphone", QFile::encodeName(phoneLoop),
                            "-allphone_ci", "yes"};
     for (const QString& setting : FrontEndSettings()) loop.append(setting.toUtf8());
-    std::vector<char*> args;
-    for (QByteArray& setting : loop) args.push_back(setting.data());
-    impl_->phonesConfig = api.cmd_ln_parse_r(nullptr, api.ps_args(), int32(args.size()), args.data(), TRUE);
-    if (impl_->phonesConfig) impl_->phones = api.ps_init(impl_->phonesConfig);
+    impl_->phones = StartDecoder(api, loop, impl_->phonesConfig);
   }
   return true;
 }

@@ -298,9 +298,21 @@ void ProcessWord() {
   TrapVoid(Loc("Speechrec:ProcessWord"), [] {
     if (Game.PointerEventBusy || Game.MustWait || Game.CardActionBusy) return;
     ListenerState& s = S();
-    if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
     const QString word = s.RecognisedWord;
     const int kind = WhatTypeIsIt(word);
+    // A card named on its own (a word misheard, or one the player left) does
+    // not hold up the next command: an utterance that begins a command of
+    // its own starts afresh when only card words are held.
+    if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0) {
+      bool cardsOnly = true;
+      for (int i = 1; i <= s.SpokenWordCount; ++i) cardsOnly = cardsOnly && (Kind(i) == kWordRank || Kind(i) == kWordSuit);
+      if (cardsOnly) {
+        s.SpokenWordCount = 0;
+        s.AcceptedWordCount = 0;
+        s.ListenState = kListenIncomplete;
+      }
+    }
+    if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
     if (!IsExpected(kind)) {
       SayAgain();
     } else {
@@ -793,14 +805,17 @@ void ProcessDialog() {
     ListenerState& s = S();
     const QString word = s.RecognisedWord;
     const int button = IsDialogButton(word);
-    if (word == "OK" && s.SpokenWordCount == 1) {
+    // A word answers the box only when it is all that was said: a remark
+    // that holds a caption or "okay" is no answer, whatever is held.
+    const bool wholeUtterance = s.RecognisedText.toUpper() == word.toUpper();
+    if (word == "OK" && s.SpokenWordCount == 1 && wholeUtterance) {
       PressDialogButton(IsDialogButton(Word(1)));
     } else if (word == "Forget") {
       DrawButtonDown(kBarStatusField);
       s.SpokenWordCount = 0;
     } else if (s.SpokenWordCount != 0) {
       SayAgain();
-    } else if (button >= 0 && s.RecognisedText.toUpper() == word.toUpper()) {
+    } else if (button >= 0 && wholeUtterance) {
       if (CountDialogButtons() == 1) {
         PressDialogButton(button);
       } else {

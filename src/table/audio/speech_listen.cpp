@@ -38,7 +38,13 @@ SpokenWordTaker& Taker() { return installedTaker ? *installedTaker : QuietTaker(
 struct Listening {
   std::unique_ptr<platform::SpeechRecognizer> recognizer;
   SpeechGrammar grammar;
-  std::deque<HeardWord> pending;
+  // The words heard and not yet taken; each marked when it is the first of
+  // an utterance that begins a command of its own.
+  struct Pending {
+    HeardWord word;
+    bool beginsCommand = false;
+  };
+  std::deque<Pending> pending;
   // Words are taken one at a time: the next waits until the timer armed for
   // the last has ticked and its tick has ended, except that a box opened
   // inside a tick takes the words said while it is up.
@@ -54,6 +60,9 @@ struct Listening {
   QTimer* follow = nullptr;
 };
 
+// The quiet heard once when the recognizer is loaded (5 seconds of 16-bit
+// samples at 16 kHz), long enough for the decoder to let a silence go.
+constexpr int kRoomQuietBytes = 16000 * 2 * 5;
 // How many grammars of the words in use the recognizer keeps at a time.
 constexpr int kGrammarsKept = 4;
 // How often the words in use are looked at while listening.
@@ -83,9 +92,10 @@ QTimer& Trigger(int which) {
 void DeliverNext() {
   Listening& l = L();
   while (l.Free() && !l.pending.empty()) {
-    const HeardWord word = l.pending.front();
+    const Listening::Pending next = l.pending.front();
     l.pending.pop_front();
-    RecoContext_Recognition(word.Value, word.Display);
+    Listener.WordBeginsCommand = next.beginsCommand;
+    RecoContext_Recognition(next.word.Value, next.word.Display);
   }
 }
 
@@ -197,6 +207,32 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
   return GrammarDictionary(grammar, error) && platform::RecognizerAccepts(grammar.Jsgf, error);
 }
 
+QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
+                         bool box) {
+  const QString jsgf = JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards);
+  if (!box || jsgf.isEmpty()) return jsgf;
+  // A box hears its captions one or more times: a remark that holds a
+  // caption is heard as several of them (the decoder has nothing nearer to
+  // put its other words into), and only a caption said alone is one phrase.
+  const QString head = "public <utterance> = ";
+  const qsizetype at = jsgf.indexOf(head);
+  const qsizetype end = at < 0 ? -1 : jsgf.indexOf(";\n", at);
+  if (end < 0) return jsgf;
+  const QString said = jsgf.mid(at + head.size(), end - at - head.size());
+  return jsgf.left(at) + head + "(" + said + ")+" + jsgf.mid(end);
+}
+
+HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
+  const QStringList said = heard.simplified().toLower().split(' ', Qt::SkipEmptyParts);
+  const std::vector<HeardWord> words = WordsHeard(grammar, heard);
+  if (words.empty()) return {QString(), said.join(' ')};
+  // The whole utterance is one phrase of the grammar: its written form.
+  if (words.size() == 1)
+    for (const SpokenPhrase& phrase : grammar.Phrases)
+      if (phrase.Value == words.front().Value && phrase.Spoken == said) return words.front();
+  return {words.front().Value, said.join(' ')};
+}
+
 namespace {
 
 // The rank and suit words among the game's words of what was heard.
@@ -233,6 +269,10 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
   }
   recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) { return CardHeardInDoubt(grammar, heard); });
   return true;
+}
+
+void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer) {
+  recognizer.HearSamples(QByteArray(kRoomQuietBytes, 0));
 }
 
 void InitListen(int mode) {
@@ -298,6 +338,7 @@ void InitListen(int mode) {
       stopsWithProgram = true;
     }
     Taker().ShowTrainingMenu(true);
+    HearTheRoomsQuiet(*l.recognizer);
     StartHearing();
   } catch (const ProgramError& e) {
     ReportProgramError(e.number(), QString::fromStdString(e.what()), Loc("Icons:InitListen", mode), 0);
@@ -359,14 +400,40 @@ void RecoContext_Recognition(const QString& word, const QString& text) {
   });
 }
 
+namespace {
+
+// The words of one utterance wait to be taken one after the other. One
+// that opens with a verb or a game command begins a command of its own
+// ("discard" said alone may still follow the cards it throws).
+void TakeUtterance(const std::vector<HeardWord>& words) {
+  const int first = WhatTypeIsIt(words.front().Value);
+  const bool begins = IsActionKind(first) && !(words.size() == 1 && first == kWordCardVerb);
+  for (std::size_t i = 0; i < words.size(); ++i) L().pending.push_back({words[i], i == 0 && begins});
+  DeliverNext();
+}
+
+}  // namespace
+
 void HearUtterance(const QString& heard) {
+  // A box is answered by a whole utterance: it takes one word of it, with
+  // all that was said as its text, and a remark that holds a caption is
+  // thus told from the caption said alone.
+  if (Audio.ButtonWordsActive) {
+    const HeardWord word = BoxWordHeard(L().grammar, heard);
+    if (word.Value.isEmpty()) {
+      HearRefusal();
+      return;
+    }
+    L().pending.push_back({word, false});
+    DeliverNext();
+    return;
+  }
   const std::vector<HeardWord> words = WordsHeard(L().grammar, heard);
   if (words.empty()) {
     HearRefusal();
     return;
   }
-  for (const HeardWord& word : words) L().pending.push_back(word);
-  DeliverNext();
+  TakeUtterance(words);
 }
 
 void HearRefusal() {
@@ -379,8 +446,9 @@ void HearRefusal() {
 }
 
 void HearWords(const QStringList& words) {
-  for (const QString& word : words) L().pending.push_back({word, word});
-  DeliverNext();
+  std::vector<HeardWord> heard;
+  for (const QString& word : words) heard.push_back({word, word});
+  if (!heard.empty()) TakeUtterance(heard);
 }
 
 bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
@@ -402,7 +470,7 @@ void FollowWordsInUse() {
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = JsgfFor(l.grammar, QSet<QString>(words.begin(), words.end()), cards);
+      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
       // The grammars made live on in the recognizer: a few names are used
@@ -442,7 +510,9 @@ void DialogListenTrigger_Timer() {
   TrapVoid(Loc("Icons:DialogListenTrigger_Timer"), [] {
     Taker().ProcessDialog();
     if (Listener.ListenState == kListenComplete && !Options.SRConfDialogNow) {
+      // The confirmation the program gives itself is an "okay" said alone.
       Listener.RecognisedWord = "OK";
+      Listener.RecognisedText = "OK";
       Taker().ProcessDialog();
     }
   });

@@ -34,9 +34,10 @@ inline constexpr std::int16_t kListenOpen = 2;      // it could be carried out b
 inline constexpr std::int16_t kListenIncomplete = 3;
 
 struct ListenerState {
-  bool SpeechRecActive = false;  // a grammar is loaded and words are taken
-  QString RecognisedWord;        // the game's word of the last recognition
-  QString RecognisedText;        // how it was written
+  bool SpeechRecActive = false;    // a grammar is loaded and words are taken
+  QString RecognisedWord;          // the game's word of the last recognition
+  QString RecognisedText;          // how it was written
+  bool WordBeginsCommand = false;  // the word opens an utterance that begins a command of its own
   std::int16_t ListenState = kListenIncomplete;
   std::int16_t PrevListenState = kListenIncomplete;
 
@@ -114,6 +115,23 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
 // speech model; false, with the reason in error, when it would not.
 bool GrammarAccepted(const SpeechGrammar& grammar, QString& error);
 
+// Lets a freshly loaded recognizer hear a quiet room before the player's
+// first word: a decoder fresh from loading fits its first utterance far
+// worse than the same words later, and a short answer said first (a box's
+// "Yes") was refused. The game does it once when recognition starts.
+void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer);
+// The grammar the recognizer listens with for the words (and cards) in
+// use. A box's grammar takes its captions one or more times, so that a
+// remark holding a caption ("yes please, two sugars") is heard as several
+// words rather than forced into the caption alone.
+QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
+                         bool box);
+// What a box takes of an utterance: the game's word of its first phrase,
+// and as its text the phrase's written form when the utterance is that
+// phrase and nothing else, or else all that was heard. The value is ""
+// when no phrase of the grammar was heard.
+HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard);
+
 // The recognition event: one word with its written form.
 void RecoContext_Recognition(const QString& word, const QString& text);
 // An utterance the recognizer heard, in its own words ("play five of
@@ -121,7 +139,7 @@ void RecoContext_Recognition(const QString& word, const QString& text);
 void HearUtterance(const QString& heard);
 // What the recognizer heard was refused as no command (talk, noise).
 void HearRefusal();
-// The game's words, taken one after the other as if heard one by one.
+// The game's words of one utterance, taken one after the other.
 void HearWords(const QStringList& words);
 // True while heard words wait to be taken.
 bool SpokenWordsPending();

@@ -253,6 +253,55 @@ TEST_F(SpokenCommands, AMessageBoxIsAnsweredByItsCaptions) {
   ShowMessage("Done.", 1, "OK", "", "", "", 1, "Note");
 }
 
+TEST_F(SpokenCommands, TalkThatHoldsACaptionOrOkayLeavesTheBoxAsItWas) {
+  Options.SRConfDialogNow = -1;
+  // One recognition, as the recognizer gives a whole utterance: the word the
+  // box would take of it and all that was said.
+  auto hear = [this](const QString& word, const QString& text) {
+    RecoContext_Recognition(word, text);
+    for (int guard = 0; guard < 2000 && SpokenWordsPending(); ++guard) QTest::qWait(1);
+  };
+  SetMessageResponder([&](const QString&, const QString&) {
+    hear("Yes", "yes please two sugars");
+    EXPECT_EQ(SayAgains(), 1);
+    EXPECT_EQ(Listener.SpokenWordCount, 0) << "nothing is held";
+    hear("Yes", "yes");
+    EXPECT_EQ(Listener.SpokenWordCount, 1) << "the caption alone is held";
+    hear("OK", "okay so where was i");
+    EXPECT_EQ(SayAgains(), 2);
+    EXPECT_TRUE(Audio.ButtonWordsActive) << "the box is still open";
+    EXPECT_EQ(Listener.SpokenWords[1], "Yes") << "and still holds its word";
+    hear("OK", "OK");
+    EXPECT_FALSE(Audio.ButtonWordsActive) << "answered";
+    return 0;
+  });
+  EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
+}
+
+TEST_F(SpokenCommands, ACardNamedAloneDoesNotHoldUpTheNextCommand) {
+  Game.RoundPhase = kPhaseShow;
+  Game.PlayStatus = kStatusShowStep;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.WhoseTurn = kPlayerSide;
+  Game.ShowingCrib = kNobody;
+  Game.Stock[Game.StockIndex] = kKingSpades;
+  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  Options.SRConfGameNow = -1;
+  Say({"Clubs"});  // a word misheard, held as the start of a declaration
+  EXPECT_EQ(Listener.SpokenWordCount, 1);
+  Say({"Done"});
+  EXPECT_EQ(SayAgains(), 0) << "the command starts afresh";
+  EXPECT_EQ(Layout.SpeechWordsText, "Done ?");
+  Say({"Forget"});
+  // A lone "discard" still follows the cards said before it.
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  Say({"5", "Clubs"});
+  Say({"Discard"});
+  EXPECT_EQ(Layout.SpeechWordsText, "5 Clubs Discard ?");
+  EXPECT_EQ(SayAgains(), 0);
+}
+
 // A box laid out as the end-of-round box, whose buttons the listener presses.
 class EndRoundLike : public QDialog {
  public:

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <array>
+#include <thread>
+#include <vector>
 
 #include "audio_support.h"
 #include "foundation/settings/options_ini.h"
@@ -463,6 +466,109 @@ TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {
 TEST_F(Listening, TrainingIsSaidPlainlyToBeUnavailable) {
   SAPI5Train();
   EXPECT_EQ(systemBoxes, QStringList{"Duravozo|User Speech Training is not available."});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpeechGrammarFile, ABoxTakesAWordOnlyWhenTheUtteranceIsThatPhraseAlone) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const struct {
+    const char* heard;
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"yes", "Yes", "yes"},
+      {"okay", "OK", "OK"},
+      {"forget it", "Forget", "forget it"},
+      {"next", "Next >>", "Next >>"},
+      {"yes please two sugars", "Yes", "yes please two sugars"},  // talk that holds a caption
+      {"i wish i could undo that last move", "Undo", "i wish i could undo that last move"},
+      {"okay so where was i", "OK", "okay so where was i"},
+      {"yes okay", "Yes", "yes okay"},  // two words in one breath answer nothing
+      {"kettle please", "", "kettle please"},
+  };
+  for (const auto& c : cases) {
+    const HeardWord w = BoxWordHeard(g, c.heard);
+    EXPECT_EQ(w.Value, c.value) << c.heard;
+    EXPECT_EQ(w.Display, c.text) << c.heard;
+  }
+}
+
+TEST(SpeechGrammarFile, ABoxHearsItsCaptionsOneOrMoreTimes) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const QString box = ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true);
+  EXPECT_TRUE(box.contains("public <utterance> = (<r_")) << box.toStdString();
+  EXPECT_TRUE(box.contains(")+;\n")) << box.toStdString();
+  QString error;
+  EXPECT_TRUE(platform::RecognizerAccepts(box, error)) << error.toStdString();
+  // The game's own listening takes its phrases as they are.
+  EXPECT_EQ(ListeningGrammar(g, {"Play", "5", "Hearts", "OK"}, {}, false), JsgfFor(g, {"Play", "5", "Hearts", "OK"}));
+}
+
+// Heard as the game hears the microphone (judged against bare speech
+// sounds, after the room's quiet): a caption said alone is taken, a remark
+// that holds one is not.
+TEST_F(SpokenRecordings, TalkInABoxIsHeardAsTalkAndACaptionAloneAsTheCaption) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  ASSERT_TRUE(recognizer.AddGrammar("sure", ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true)));
+  ASSERT_TRUE(
+      recognizer.AddGrammar("round", ListeningGrammar(g, {"OK", "Replay", "Undo", "Details", "Forget"}, {}, true)));
+  HearTheRoomsQuiet(recognizer);
+  const struct {
+    const char* box;
+    const char* said;
+    const char* taken;  // "" when nothing is taken
+  } cases[] = {{"sure", "yes", "Yes"},
+               {"sure", "okay", "OK"},
+               {"round", "undo", "Undo"},
+               {"round", "replay", "Replay"},
+               {"sure", "yes please, two sugars", ""},
+               {"sure", "okay, so where was I", ""},
+               {"round", "I wish I could undo that last move", ""},
+               {"round", "okay, so where was I", ""},
+               {"round", "okay then", ""}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(recognizer.UseGrammar(c.box));
+    const QString file = SpokenRecording(c.said, dir.path(), 0.6);
+    ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording";
+    QStringList taken, heard;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(Samples(file))) {
+      heard << (u.Refused ? "(refused) " + u.Words : u.Words);
+      if (u.Refused) continue;
+      const HeardWord w = BoxWordHeard(g, u.Words);
+      if (!w.Value.isEmpty() && w.Display.toUpper() == w.Value.toUpper()) taken << w.Value;
+    }
+    EXPECT_EQ(taken.join(' ').toStdString(), c.taken) << c.said << " heard as " << heard.join(" | ").toStdString();
+  }
+}
+
+TEST_F(SpokenRecordings, DecodersStartOnSeveralThreadsAtOnce) {
+  // The decoders' start shares the library's process-wide state: several
+  // started together (as the game's listener and a second hearing are) all
+  // start and hear.
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  const QString file = Record("Hint");
+  ASSERT_FALSE(file.isEmpty());
+  std::array<QString, 3> heard;
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < heard.size(); ++i)
+    threads.emplace_back([&, i] {
+      platform::SpeechRecognizer recognizer;
+      QString error;
+      if (LoadGrammarInto(recognizer, g, error)) heard[i] = recognizer.DecodeWave(file);
+    });
+  for (std::thread& t : threads) t.join();
+  for (const QString& words : heard) EXPECT_EQ(Values(WordsHeard(g, words)), QStringList{"Hint"});
 }
 
 }  // namespace
