@@ -153,7 +153,7 @@ void HandOverToAutoPlayer(int mode) {
   // Without a game of the player's own the pack goes back to rest: AutoPlay
   // may have left it wherever its last deal had it.
   if (Game.NewGamePending) {
-    Game.DealOnTable = false;
+    NoteDealGathered();
     if (MainForm* f = TheMainForm()) f->DeckBox->move(StockRestingPlace().toPoint());
   }
   LoadPlayerScoreboard();
