@@ -238,6 +238,26 @@ TEST_F(MusicThroughASoundServer, TrackAfterTrackPlaysThroughTheFolder) {
   StopMusic();
 }
 
+// A track whose folder and name hold blanks plays through to its end and is
+// heard; single play then stops.
+TEST_F(MusicThroughASoundServer, AFileWithBlanksInItsPathIsHeard) {
+  folder_ = root() + "/my music";
+  QDir().mkpath(folder_);
+  const QString file = Mp3("first track.mp3", 1.0, 440);
+  if (file.isEmpty()) GTEST_SKIP() << "sox cannot write MP3 here (libsox-fmt-mp3)";
+  Options.MusicEnabled = -1;
+  Options.Music = file;
+  Options.MusicPlayMethod = 0;
+  const std::vector<qint16> heard = Recorded([&] {
+    StartMusic(file);
+    EXPECT_EQ(Audio.CurrentMusicFile, file) << Audio.MusicProblem.toStdString();
+    EXPECT_TRUE(WaitUntil([] { return Audio.CurrentMusicFile.isEmpty(); }, 8000)) << "stopped at the track's end";
+  });
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+  // A second's tone at a third of full scale: well above a quiet line.
+  EXPECT_GT(Energy(heard), 100.0);
+}
+
 TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTheGameGoesOn) {
   // A well-formed MIDI file with one note: the FFmpeg back end has no MIDI synthesiser.
   const QByteArray midi = QByteArray::fromHex(

@@ -216,6 +216,8 @@ void EnableScoreButs() {
 
 void NoteNewGamePending(bool pending) { Game.NewGamePending = pending; }
 
+void NoteDealGathered() { Game.DealOnTable = false; }
+
 void AwaitNewGame() {
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;

@@ -42,6 +42,8 @@ void EnableScoreButs();
 
 // Whether a game is in progress: false once a game is resumed or dealt.
 void NoteNewGamePending(bool pending);
+// The hands of a deal are no longer out on the table.
+void NoteDealGathered();
 // No game is in progress: the round waits for the deal of a new game.
 void AwaitNewGame();
 // The points goal of the rules in force becomes the game's.

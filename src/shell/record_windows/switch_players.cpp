@@ -41,6 +41,7 @@
 #include "table/cards/flying_card.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_blit.h"
+#include "table/display/card_places.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
 #include "table/display/redraw.h"
@@ -93,6 +94,8 @@ void SplashTopmost(bool on) {
   if (!splash || !Commands.SplashShowing) return;
   splash->setWindowFlag(Qt::WindowStaysOnTopHint, on);
   splash->show();
+  // Back on top, the splash is drawn again before the player is loaded.
+  if (on) GoDoEvents();
 }
 
 // The table that waits for the start button.
@@ -146,6 +149,12 @@ void HandOverToAutoPlayer(int mode) {
     ResetRoundScores();
     NoteNewGamePending(true);
     return;
+  }
+  // Without a game of the player's own the pack goes back to rest: AutoPlay
+  // may have left it wherever its last deal had it.
+  if (Game.NewGamePending) {
+    NoteDealGathered();
+    if (MainForm* f = TheMainForm()) f->DeckBox->move(StockRestingPlace().toPoint());
   }
   LoadPlayerScoreboard();
   // The game set aside at the start of AutoPlay comes back from its backup.

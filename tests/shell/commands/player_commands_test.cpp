@@ -355,6 +355,37 @@ TEST_F(SwitchingPlayers, ThePlayerWhoTakesAnIdleTableIsAskedToStart) {
   SetSpeechObserver({});
 }
 
+// An incoming player who starts his rounds at once is dealt at once, even
+// where the outgoing one left the table waiting for the start button.
+TEST_F(SwitchingPlayers, AnAutoStartingPlayerIsDealtAtOnce) {
+  struct Case {
+    const char* what;
+    bool waiting;
+  } cases[] = {{"the table waits for the start button", true}, {"the table is idle", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayTable();
+    Options.AutoRestore = 0;
+    Options.AutoStart = 0;
+    Options.NoRUSure = -1;
+    IniWrite("Fred", "AutoStart", -1, 99);
+    touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+    touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+    Records.PlayerName = "Anna";
+    LoadPlayerScoreboard();
+    ReadOptions();
+    Layout.AwaitingStart = c.waiting;
+    messageAnswer = 2;
+    SwitchTo("Fred");
+    ASSERT_EQ(Records.PlayerName, "Fred");
+    ASSERT_TRUE(Options.AutoStart);
+    EXPECT_FALSE(Layout.AwaitingStart) << "no start button";
+    EXPECT_FALSE(Game.NewGamePending) << "a round begins";
+    EXPECT_GT(Game.PlayerHandCount, 0) << "cards dealt";
+    Game.NextPlayerName.clear();
+  }
+}
+
 TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {
   Options.AutoRestore = 0;
   touch(ScoreboardPath("Fred"), "-1,-1,-1,-1,-1,-1,0,0\r\n");

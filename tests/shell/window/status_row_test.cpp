@@ -48,6 +48,18 @@ TEST_F(StatusRow, TheHelpAndHintButtonsAreDrawnAgainWhenTheBarIsLaidOutAfresh) {
          QCoreApplication::processEvents();
          form->Form_Resize();
        }},
+      {"the window maximised",
+       [this] {
+         form->showMaximized();
+         QCoreApplication::processEvents();
+         form->Form_Resize();
+       }},
+      {"the window restored from maximised",
+       [this] {
+         form->showNormal();
+         QCoreApplication::processEvents();
+         form->Form_Resize();
+       }},
       {"OK in the preferences",
        [] {
          Config.PrefPanel = kPageDealing;
@@ -76,6 +88,9 @@ TEST_F(StatusRow, TheHelpAndHintButtonsAreDrawnAgainWhenTheBarIsLaidOutAfresh) {
     c.relayout();
     EXPECT_GT(DrawnPixels(kBarHelpButton), 20) << "the \"?\" button";
     EXPECT_GT(DrawnPixels(kBarHintButton), 20) << "the hint button";
+    // The bar the relayout hid comes back, and refreshes piece by piece again.
+    EXPECT_TRUE(form->picStatusBar->isVisible());
+    EXPECT_FALSE(Layout.StatusRefreshHeld);
   }
 }
 

@@ -82,6 +82,15 @@ TEST_F(Music, CyclePlayGoesThroughTheFolderInNameOrder) {
   }
 }
 
+TEST_F(Music, CyclePlayStartsAgainAtTheFirstFileWhenTheLastPickHasGone) {
+  StartMusic(Options.Music);
+  SwitchMusic(2);
+  ASSERT_EQ(Audio.CurrentMusicFile, File("c.mid"));
+  QFile::remove(File("c.mid"));
+  SwitchMusic(2);
+  EXPECT_EQ(Audio.CurrentMusicFile, File("a.mid"));
+}
+
 TEST_F(Music, RandomPlayNeverPlaysATrackTwiceInARow) {
   SeedAudioRandom(7);
   StartMusic(Options.Music);
