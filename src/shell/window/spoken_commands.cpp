@@ -725,6 +725,9 @@ void HiliteScoreButton(int n) {
     // the middle of a move must not release that move's guard.
     const BusyFlags kept = KeepBusyFlags();
     BeginPointerEvent();
+    // The focus goes to the panel's empty button, as after a click on a
+    // claim, so that a key press does not press a claim button again.
+    if (MainForm* main = TheMainForm(); main && main->cmdScore[6]) main->cmdScore[6]->setFocus();
     if (!S().SpeechClearingDeclares) ErrorMessage(kPromptNone);
     Layout.ForceButtonRedraw = true;
     switch (n) {

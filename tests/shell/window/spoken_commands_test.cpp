@@ -12,6 +12,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/pegboard.h"
@@ -20,7 +21,9 @@
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/audio/spoken_words.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
+#include "table/display/status_layout.h"
 #include "tests/shell/window/pointer_scene.h"
 
 namespace {
@@ -358,6 +361,66 @@ TEST_F(SpokenCommands, MarkingAClaimKeepsTheBusyFlagsAsTheyWere) {
     EXPECT_EQ(Game.PointerEventBusy, busy);
   }
   Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+}
+
+TEST_F(SpokenCommands, AClaimSpokenInTheShowTakesTheKeyboardOffTheClaimButtons) {
+  Game.RoundPhase = kPhaseShow;
+  Game.PlayStatus = kStatusShowStep;
+  Game.ShowHandOwner = kPlayerSide;
+  Game.WhoseTurn = kPlayerSide;
+  Game.ShowingCrib = kNobody;
+  Game.Stock[Game.StockIndex] = kKingSpades;
+  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  // The claims are made on the score panel, and the player has tabbed to its "15".
+  Options.NoScoreBar = 0;
+  SetButtonPositions();
+  form->picScoreButts->show();
+  SetScoreButtons(true);
+  RefreshPegButtons();
+  ASSERT_TRUE(form->cmdScore[1]->isVisible());
+  form->cmdScore[1]->setFocus();
+  ASSERT_EQ(form->focusWidget(), form->cmdScore[1]);
+  const int points = Game.PlayerRoundPoints;
+  Say({"Select", "5", "Hearts", "10", "Clubs", "Declare", "15"});
+  ASSERT_TRUE(Scoring.PegTotalSet);
+  EXPECT_EQ(form->focusWidget(), form->cmdScore[6]) << "the panel's empty button holds the keyboard";
+  // A space bar pressed then presses no claim button: the claim stays as spoken.
+  QTest::keyClick(form->focusWidget(), Qt::Key_Space);
+  QTest::qWait(1);
+  EXPECT_TRUE(Scoring.PegTotalSet);
+  EXPECT_TRUE(Game.PlayerSelected[1] && Game.PlayerSelected[2]);
+  EXPECT_EQ(Game.PlayerRoundPoints, points);
+}
+
+TEST_F(SpokenCommands, AClickOnTheTableAbandonsTheCommandBeingSpoken) {
+  const struct {
+    const char* where;
+    platform::PictureBox* TableSurfaces::*surface;
+  } cases[] = {
+      {"the table", &TableSurfaces::Table},       {"the hand", &TableSurfaces::PlayerArea},
+      {"the stock", &TableSurfaces::DeckBox},     {"the pegboard", &TableSurfaces::Pegboard},
+      {"the status line", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Throwing();
+    Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+    Say({"Discard", "Ace", "Hearts"});
+    ASSERT_EQ(Layout.SpeechWordsText, "Discard Ace Hearts ?");
+    if (c.surface) {
+      QWidget* surface = form.get()->*(c.surface);
+      ASSERT_TRUE(surface->isVisible());
+      QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(surface->width() / 2, surface->height() / 2));
+    } else {
+      ASSERT_TRUE(ClickStatus(kBarStatusField));
+    }
+    QTest::qWait(1);
+    EXPECT_EQ(Listener.SpokenWordCount, 0) << "the words are dropped";
+    EXPECT_TRUE(Layout.SpeechWordsText.isEmpty()) << "and the field is cleared";
+    Say({"OK"});
+    EXPECT_EQ(Game.PlayerCribCount, 0) << "nothing is left to confirm";
+    Game.PointerEventBusy = Game.CardActionBusy = Game.MustWait = false;
+  }
 }
 
 TEST_F(SpokenCommands, WordsHeardWhileAMoveRunsAreDropped) {
