@@ -103,6 +103,8 @@ class TableView {
   virtual void DrawButtonUp(int) {}
   virtual void RedrawStatusBar(bool) {}
   virtual void ShowButtons(int) {}
+  // Wipes the status bar's row of picture buttons.
+  virtual void BlankButtonRow() {}
   virtual void ShowStartButton(bool) {}
   virtual void SetButtonPositions() {}
   virtual void ShowStatusDisplay(int) {}

@@ -135,6 +135,8 @@ void PutStandardRulesInForce() {
 void PrepareAutoStepBar() {
   Scoring.AutoPlayPaused = !Scoring.TutorialMode;
   Scoring.AutoPlayQuietly = false;
+  // The row the round showed goes; the run's own controls are drawn on it.
+  Table().BlankButtonRow();
   if (!Scoring.TutorialMode) Table().DrawButtonUp(kBarAutoStopButton);
   Table().SetStatusBarHeld(true);
   if (run.awaitingStart) {

@@ -216,6 +216,7 @@ class GameTableView final : public TableView {
   void DrawButtonUp(int element) override { ::DrawButtonUp(element); }
   void RedrawStatusBar(bool clearFirst) override { ::RedrawStatusBar(clearFirst); }
   void ShowButtons(int which) override { ::ShowButtons(which); }
+  void BlankButtonRow() override { ::BlankButtonRow(); }
   void ShowStartButton(bool greet) override { ::ShowStartButton(greet); }
   void SetButtonPositions() override { ::SetButtonPositions(); }
   void ShowStatusDisplay(int code) override { ::ShowStatusDisplay(code); }
