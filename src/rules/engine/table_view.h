@@ -48,6 +48,8 @@ class TableView {
   virtual void FlipDeckTop(bool, bool) {}
   virtual void FlipOpponent() {}
   virtual void ReturnCardsToStock() {}
+  // The next return of the cards to the stock is left out, once.
+  virtual void SkipNextCardReturn() {}
   virtual void SlideDeckBox(double, double) {}
   virtual void GetFloatCorners(float, float, int, int) {}
   virtual void SetFloatCorners(bool) {}

@@ -295,6 +295,8 @@ void EndRun() {
     Table().ClearScoresheet();
     Keeper().SetPlayerName(Scoring.SavedPlayerName);
     Table().SetAwaitingStart(run.awaitingStart);
+    // AutoPlay's last deal is not gathered into the stock at the player's next deal.
+    Table().SkipNextCardReturn();
     Keeper().ChangePlayers(3);
     Scoring.AutoPlayMode = false;
     // The table still shows AutoPlay's last deal: the player's own game is

@@ -153,6 +153,7 @@ class GameTableView final : public TableView {
   void FlipDeckTop(bool faceUp, bool full) override { ::FlipDeckTop(faceUp, full); }
   void FlipOpponent() override { ::FlipOpponent(); }
   void ReturnCardsToStock() override { ::ReturnCardsToStock(); }
+  void SkipNextCardReturn() override { ::SkipNextCardReturn(); }
   void SlideDeckBox(double left, double top) override { ::SlideDeckBox(left, top); }
   void GetFloatCorners(float x, float y, int w, int h) override { ::GetFloatCorners(x, y, w, h); }
   void SetFloatCorners(bool force) override { ::SetFloatCorners(force); }
