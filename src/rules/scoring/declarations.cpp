@@ -256,26 +256,32 @@ void ClearDeclares() {
   });
 }
 
+// Each of the bar's claim buttons shows itself highlighted, without its
+// tip, for the length of its press.
 void ClickStatusButton4() {
+  Table().ButtonHilite(-99, kBarTotalButton);
   if (Game.RoundPhase < kPhasePlay) return;
   Process15Button();
   Table().DrawButtonUp(kBarTotalButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton5() {
+  Table().ButtonHilite(-99, kBarPairButton);
   if (Game.RoundPhase < kPhasePlay) return;
   ProcessPairButton();
   Table().DrawButtonUp(kBarPairButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton6() {
-  if (Game.RoundPhase < kPhasePlay) return;
   if (Game.RoundPhase == kPhasePlay && Options.NoScoreBar && Game.PlayedCount - Game.CountStart < 1) return;
+  Table().ButtonHilite(-99, kBarRunButton);
+  if (Game.RoundPhase < kPhasePlay) return;
   ProcessSeqButton();
   Table().DrawButtonUp(kBarRunButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton7() {
+  Table().ButtonHilite(-99, kBarGoButton);
   if (Game.RoundPhase < kPhasePlay) return;
   Table().DrawButtonUp(kBarGoButton);
   Table().ClearButtonHilite();
