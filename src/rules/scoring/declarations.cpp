@@ -243,7 +243,23 @@ void ClearDeclares() {
       if (Scoring.PegSeqSet) ProcessSeqButton();
     } else {
       Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-      for (int b : {4, 5, 6}) Table().DrawButtonUp(b);
+      // The panel's buttons are painted again only when forced; its pair
+      // button has two faces, Pair and Flush, and both are let go.
+      const bool panel = !Options.NoScoreBar;
+      if (panel) Table().SetForceButtonRedraw(true);
+      Table().DrawButtonUp(kBarTotalButton);
+      if (panel) {
+        const std::int16_t kept = Scoring.PairButtonType;
+        for (std::int16_t face : {10, 7}) {
+          Scoring.PairButtonType = face;
+          Table().DrawButtonUp(kBarPairButton);
+        }
+        Scoring.PairButtonType = kept;
+      } else {
+        Table().DrawButtonUp(kBarPairButton);
+      }
+      Table().DrawButtonUp(kBarRunButton);
+      if (panel) Table().SetForceButtonRedraw(false);
     }
     if (Scoring.ClaimingMuggins || Game.RoundPhase == kPhaseShow) {
       Table().ClearPlayerHilites();
