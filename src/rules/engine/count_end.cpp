@@ -26,6 +26,9 @@ void RestartDiscard() {
     Table().HideGo();
     Scoring.HintPegged = false;
     Scoring.PlayerPeggedAhead = false;
+    // The card pegged ahead by the hint is laid and its own pegging skipped:
+    // the go or thirty-one that ends the count is pegged as for the opponent.
+    Scoring.PlayerAheadPegDone = false;
     const int count = DiscardPoints();
     if ((count == 31 && !AlreadyScored(kScoreThirtyOne, TurnNumber())) || (count < 31 && !Scoring.ClaimingMuggins)) {
       if (Game.PlayedCount >= 1) {

@@ -109,6 +109,9 @@ int AskEndRound() {
 void EndOfPlay(const TurnMark& mark) {
   const CardCode last = Game.PlayedPile[Game.PlayedCount];
   const bool opponentsCard = last % 10 == 1;
+  // The last card is laid: whatever the hint pegged ahead for it has been
+  // counted, and the last point and the show are pegged for the player.
+  Scoring.PlayerAheadPegDone = false;
   if (Game.PlayedCount >= 1 && !AlreadyScored(kScoreLastCard, Game.PlayedCount) &&
       !AlreadyScored(kScoreGo, Game.PlayedCount)) {
     Scoring.PlayerPeggedAhead = false;

@@ -48,6 +48,8 @@ class TableView {
   virtual void FlipDeckTop(bool, bool) {}
   virtual void FlipOpponent() {}
   virtual void ReturnCardsToStock() {}
+  // The next return of the cards to the stock is left out, once.
+  virtual void SkipNextCardReturn() {}
   virtual void SlideDeckBox(double, double) {}
   virtual void GetFloatCorners(float, float, int, int) {}
   virtual void SetFloatCorners(bool) {}
@@ -103,6 +105,8 @@ class TableView {
   virtual void DrawButtonUp(int) {}
   virtual void RedrawStatusBar(bool) {}
   virtual void ShowButtons(int) {}
+  // Wipes the status bar's row of picture buttons.
+  virtual void BlankButtonRow() {}
   virtual void ShowStartButton(bool) {}
   virtual void SetButtonPositions() {}
   virtual void ShowStatusDisplay(int) {}

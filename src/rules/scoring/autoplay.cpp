@@ -135,6 +135,8 @@ void PutStandardRulesInForce() {
 void PrepareAutoStepBar() {
   Scoring.AutoPlayPaused = !Scoring.TutorialMode;
   Scoring.AutoPlayQuietly = false;
+  // The row the round showed goes; the run's own controls are drawn on it.
+  Table().BlankButtonRow();
   if (!Scoring.TutorialMode) Table().DrawButtonUp(kBarAutoStopButton);
   Table().SetStatusBarHeld(true);
   if (run.awaitingStart) {
@@ -293,6 +295,8 @@ void EndRun() {
     Table().ClearScoresheet();
     Keeper().SetPlayerName(Scoring.SavedPlayerName);
     Table().SetAwaitingStart(run.awaitingStart);
+    // AutoPlay's last deal is not gathered into the stock at the player's next deal.
+    Table().SkipNextCardReturn();
     Keeper().ChangePlayers(3);
     Scoring.AutoPlayMode = false;
     // The table still shows AutoPlay's last deal: the player's own game is

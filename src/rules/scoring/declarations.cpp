@@ -243,7 +243,23 @@ void ClearDeclares() {
       if (Scoring.PegSeqSet) ProcessSeqButton();
     } else {
       Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = false;
-      for (int b : {4, 5, 6}) Table().DrawButtonUp(b);
+      // The panel's buttons are painted again only when forced; its pair
+      // button has two faces, Pair and Flush, and both are let go.
+      const bool panel = !Options.NoScoreBar;
+      if (panel) Table().SetForceButtonRedraw(true);
+      Table().DrawButtonUp(kBarTotalButton);
+      if (panel) {
+        const std::int16_t kept = Scoring.PairButtonType;
+        for (std::int16_t face : {10, 7}) {
+          Scoring.PairButtonType = face;
+          Table().DrawButtonUp(kBarPairButton);
+        }
+        Scoring.PairButtonType = kept;
+      } else {
+        Table().DrawButtonUp(kBarPairButton);
+      }
+      Table().DrawButtonUp(kBarRunButton);
+      if (panel) Table().SetForceButtonRedraw(false);
     }
     if (Scoring.ClaimingMuggins || Game.RoundPhase == kPhaseShow) {
       Table().ClearPlayerHilites();
@@ -256,26 +272,32 @@ void ClearDeclares() {
   });
 }
 
+// Each of the bar's claim buttons shows itself highlighted, without its
+// tip, for the length of its press.
 void ClickStatusButton4() {
+  Table().ButtonHilite(-99, kBarTotalButton);
   if (Game.RoundPhase < kPhasePlay) return;
   Process15Button();
   Table().DrawButtonUp(kBarTotalButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton5() {
+  Table().ButtonHilite(-99, kBarPairButton);
   if (Game.RoundPhase < kPhasePlay) return;
   ProcessPairButton();
   Table().DrawButtonUp(kBarPairButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton6() {
-  if (Game.RoundPhase < kPhasePlay) return;
   if (Game.RoundPhase == kPhasePlay && Options.NoScoreBar && Game.PlayedCount - Game.CountStart < 1) return;
+  Table().ButtonHilite(-99, kBarRunButton);
+  if (Game.RoundPhase < kPhasePlay) return;
   ProcessSeqButton();
   Table().DrawButtonUp(kBarRunButton);
   Table().ClearButtonHilite();
 }
 void ClickStatusButton7() {
+  Table().ButtonHilite(-99, kBarGoButton);
   if (Game.RoundPhase < kPhasePlay) return;
   Table().DrawButtonUp(kBarGoButton);
   Table().ClearButtonHilite();

@@ -154,6 +154,7 @@ class GameTableView final : public TableView {
   void FlipDeckTop(bool faceUp, bool full) override { ::FlipDeckTop(faceUp, full); }
   void FlipOpponent() override { ::FlipOpponent(); }
   void ReturnCardsToStock() override { ::ReturnCardsToStock(); }
+  void SkipNextCardReturn() override { ::SkipNextCardReturn(); }
   void SlideDeckBox(double left, double top) override { ::SlideDeckBox(left, top); }
   void GetFloatCorners(float x, float y, int w, int h) override { ::GetFloatCorners(x, y, w, h); }
   void SetFloatCorners(bool force) override { ::SetFloatCorners(force); }
@@ -217,6 +218,7 @@ class GameTableView final : public TableView {
   void DrawButtonUp(int element) override { ::DrawButtonUp(element); }
   void RedrawStatusBar(bool clearFirst) override { ::RedrawStatusBar(clearFirst); }
   void ShowButtons(int which) override { ::ShowButtons(which); }
+  void BlankButtonRow() override { ::BlankButtonRow(); }
   void ShowStartButton(bool greet) override { ::ShowStartButton(greet); }
   void SetButtonPositions() override { ::SetButtonPositions(); }
   void ShowStatusDisplay(int code) override { ::ShowStatusDisplay(code); }

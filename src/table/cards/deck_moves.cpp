@@ -91,6 +91,8 @@ void CloseHand(int side) {
 
 }  // namespace
 
+void SkipNextCardReturn() { Animation.SkipNextGather = true; }
+
 void ReturnCardsToStock() {
   TrapVoid(Loc("Animation:ReturnCardsToStock"), [&] {
     if (Animation.SkipNextGather) {

@@ -7,6 +7,8 @@
 // Flies the hands and crib piles of the round before into the stock; the
 // stock box first slides onto the starter's place when the starter shows.
 void ReturnCardsToStock();
+// The next return of the cards to the stock is left out, once.
+void SkipNextCardReturn();
 // Turns the stock's top card over where it lies: face up to show the
 // starter, or back face down. full chooses the turn's speed argument.
 void FlipDeckTop(bool faceUp, bool full);

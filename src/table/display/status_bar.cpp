@@ -669,6 +669,17 @@ void DrawButtonRow(int which, bool whole) {
 
 void ShowButtons(int which) { DrawButtonRow(which, false); }
 
+void BlankButtonRow() {
+  TrapVoid(Loc("Layout:BlankButtonRow"), [] {
+    TableSurfaces* f = TheShellView().Surfaces();
+    if (!f || Layout.HoldDisplay) return;
+    // Below the bar's top line, as the row itself is drawn.
+    FillBox(Layout.ButtonRowLeft, 1, Layout.ButtonRowRight - 1, f->picStatusBar->height(),
+            f->picStatusBar->BackColor());
+    RefreshBar();
+  });
+}
+
 void RedrawStatusBar(bool clearFirst) {
   TrapVoid(Loc("Layout:RedrawStatusBar", clearFirst), [&] {
     TableSurfaces* f = TheShellView().Surfaces();

@@ -16,6 +16,8 @@ void DrawButtonDown(int element);
 void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QColor& colour, int style,
                     const QString& text);
 void ShowButtons(int which);
+// Wipes the row of picture buttons to the bar's colour, leaving the fields beside it.
+void BlankButtonRow();
 void RedrawStatusBar(bool clearFirst);
 void ClearStatusBar();
 void ClearCounters();

@@ -22,6 +22,7 @@
 #include "rules/engine/show.h"
 #include "rules/engine/shuffle.h"
 #include "rules/engine/turn_guard.h"
+#include "rules/scoring/hint.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
@@ -274,6 +275,60 @@ TEST_F(ThePlay, TheLastCardOfThePlayPegsOne) {
   EXPECT_EQ(Game.OpponentRoundPoints, 1);
   EXPECT_TRUE(AlreadyScored(kScoreLastCard, 2));
   EXPECT_EQ(Game.RoundPhase, kPhaseShow);
+}
+
+// The player lays his card through the hint's "Do It", which pegs the card's
+// points before it is laid. What follows the card in the same move is still
+// pegged for him: the go, the last card, and his hand in the show once the
+// computer has laid the play's last card (online the peer pegs them for him
+// too, and the two games must agree on every score).
+TEST_F(ThePlay, WhatFollowsTheHintsCardIsStillPeggedForThePlayer) {
+  struct Case {
+    const char* name;
+    std::initializer_list<CardCode> opponent, pile;
+    ScoreType kind;   // the player's item looked for, in the play
+    bool show;        // or his hand's items in the show
+    int points;
+  } cases[] = {
+      // 25, the player lays his three (28): the computer's king cannot go on.
+      {"a go", {MakeCard(2, 13)}, {MakeCard(3, 10) + 1, MakeCard(3, 12) + 2, MakeCard(4, 5) + 1}, kScoreGo, false, 1},
+      // 20, the player lays the play's last card (23).
+      {"the last card", {}, {MakeCard(3, 10) + 1, MakeCard(3, 12) + 2}, kScoreLastCard, false, 1},
+      // 20, the player lays his three, the computer its ace, the last card:
+      // the player's queen and three with the five turned up make fifteen.
+      {"his hand in the show", {MakeCard(2, 1)}, {MakeCard(3, 10) + 1, MakeCard(3, 12) + 2}, kScoreFifteen, true, 2},
+  };
+  Options.AutoPegPlay = 0;
+  Options.AutoPegShow = -1;
+  Game.StockIndex = 13;
+  Game.Stock[13] = MakeCard(4, 5);
+  SetMessageResponder([](const QString&, const QString& title) { return title == "Duravozo Hint" ? 1 : 0; });
+  // The round's end after the show is not played here.
+  SetRoundStepWatcher([](const QString& step) { return step.startsWith("EndRound") && Game.RoundPhase == kPhaseShow; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records.RoundScoreLogCount = 0;
+    Game.PlayerRoundPoints = Game.PlayerFrontPeg = Game.PlayerBackPeg = 0;
+    Game.RoundPhase = kPhasePlay;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    Game.PlayerSaidGo = Game.OpponentSaidGo = false;
+    Game.ShowHandOwner = Game.ShowingCrib = kNobody;  // the case before went on to the show
+    Game.PlayerShowDone = Game.OpponentShowDone = false;
+    Hands({MakeCard(1, 3)}, c.opponent);
+    LayPile(c.pile);
+    Game.CountStart = 1;
+    DoHint(kHintShown);
+    int points = 0;
+    for (int i = 1; i <= Records.RoundScoreLogCount; ++i) {
+      const ScoreItem& item = Records.RoundScoreLog[i];
+      if (item.Side == kPlayerSide && item.Kind == c.kind && (item.Turn == kTurnPlayerHand) == c.show)
+        points += item.Points;
+    }
+    EXPECT_EQ(points, c.points);
+  }
+  SetRoundStepWatcher({});
+  SetMessageResponder({});
 }
 
 TEST_F(ThePlay, ATurnGuardStopsTheFlowWhenTheRoundChangesMidWait) {

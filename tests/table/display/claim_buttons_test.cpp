@@ -12,6 +12,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
+#include "table/display/status_pointer.h"
 #include "tests/table/display/table_scene.h"
 
 namespace {
@@ -129,6 +130,26 @@ TEST_F(ClaimButtonTest, ASetClaimIsGreenAndHoldsTheGoButton) {
   Refresh();
   EXPECT_NE(Button(1)->palette().color(QPalette::Button), QColor(0, 255, 0));
   EXPECT_TRUE(Button(4)->isEnabled()) << "the first refresh after the claim enables Go again";
+}
+
+// The bar's clear button, pressed while cards are marked for a muggins
+// claim, lets every set claim go: the box's buttons lose their green, the
+// pair button on both its faces.
+TEST_F(ClaimButtonTest, ClearingTheMarksOfAClaimLetsTheSetButtonsGo) {
+  Options.PlayMuggins = -1;
+  Pile({10, 9, 8});
+  Scoring.PegTotalSet = Scoring.PegPairSet = Scoring.PegSeqSet = true;
+  Refresh();
+  const QColor green(0, 255, 0);
+  for (int index : {1, 2, 3}) ASSERT_EQ(Button(index)->palette().color(QPalette::Button), green) << index;
+  Scoring.ClaimingMuggins = true;
+  Scoring.DiscardHilites[3] = true;
+  Scoring.DiscardHiliteCount = 1;
+  const double x = Layout.ButtonRowLeft + 2 * (Layout.ButtonSize + 2) + 2;
+  StatusBarMouseDown(1, 0, x, 5);
+  StatusBarMouseUp(1, 0, x, 5);
+  EXPECT_FALSE(Scoring.PegTotalSet || Scoring.PegPairSet || Scoring.PegSeqSet);
+  for (int index : {1, 2, 3, 5}) EXPECT_NE(Button(index)->palette().color(QPalette::Button), green) << index;
 }
 
 TEST_F(ClaimButtonTest, TheButtonsFollowTheCardsOfTheCount) {

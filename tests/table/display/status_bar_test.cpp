@@ -205,4 +205,33 @@ TEST_F(StatusBarTest, TheStartLabelCoversTheRow) {
   EXPECT_EQ(form->picStatusBar->Surface(), before);
 }
 
+// The row of picture buttons is wiped to the bar's colour before a
+// self-playing run draws its own controls on it; the fields beside it and
+// the bar's top line stay as drawn.
+TEST_F(StatusBarTest, BlankingTheButtonRowLeavesTheFieldsBesideIt) {
+  Lay(800, 572);
+  Game.RoundNumber = 1;
+  Game.WhoseTurn = kPlayerSide;
+  RedrawStatusBar(true);
+  const QImage before = form->picStatusBar->Surface().copy();
+  const QRgb back = form->picStatusBar->BackColor().rgb();
+  const QRect row(QPoint(Layout.ButtonRowLeft, 1), QPoint(Layout.ButtonRowRight - 1, before.height() - 1));
+  int drawn = 0;
+  for (int x = row.left(); x <= row.right(); ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y) drawn += before.pixel(x, y) != back;
+  ASSERT_GT(drawn, 0) << "the row's buttons were drawn";
+  BlankButtonRow();
+  const QImage& after = form->picStatusBar->Surface();
+  int left = 0, changed = 0;
+  for (int x = 0; x < after.width(); ++x)
+    for (int y = 0; y < after.height(); ++y) {
+      if (row.contains(x, y))
+        left += after.pixel(x, y) != back;
+      else
+        changed += after.pixel(x, y) != before.pixel(x, y);
+    }
+  EXPECT_EQ(left, 0) << "pixels of the row still drawn";
+  EXPECT_EQ(changed, 0) << "pixels outside the row changed";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
+#include "table/display/status_layout.h"
 #include "table/display/status_tips.h"
 #include "tests/table/display/table_scene.h"
 
@@ -146,6 +147,32 @@ TEST_F(StatusPointerTest, RefusedPresses) {
     EXPECT_EQ(Layout.PressedElement, c.refused ? 0 : c.element);
     EXPECT_FALSE(Game.MustWait);
     Release(ButtonX(c.element));
+  }
+}
+
+// The claim buttons on the bar show themselves highlighted as they are
+// pressed; before the play the press does nothing more, and the sequence
+// button with at most one card in the count is not pressed at all.
+TEST_F(StatusPointerTest, AClaimButtonOnTheBarHighlightsItselfWhenPressed) {
+  Options.NoScoreBar = -1;
+  SetButtonPositions();
+  ASSERT_GE(Layout.ButtonCount, 7);
+  struct Case {
+    int phase, element, playedInCount, highlighted;
+  } cases[] = {
+      {kPhaseThrow, 4, 0, 4}, {kPhaseThrow, 5, 0, 5}, {kPhaseThrow, 6, 0, 6},
+      {kPhaseThrow, 7, 0, 7}, {kPhasePlay, 6, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Game.RoundPhase = static_cast<std::int16_t>(c.phase);
+    Game.CountStart = 1;
+    Game.PlayedCount = static_cast<std::int16_t>(c.playedInCount);
+    Layout.HiliteButton = 0;
+    Layout.PressedElement = 0;
+    StatusPointer.StatusPressActive = false;
+    Press(ButtonX(c.element));
+    Release(ButtonX(c.element));
+    EXPECT_EQ(Layout.HiliteButton, c.highlighted) << c.phase << "/" << c.element;
   }
 }
 
