@@ -319,6 +319,18 @@ void EndRun() {
   ClearMustWait();
 }
 
+// AutoPlay has given the table back with no game of the player's own and no
+// start button waiting: the player's next round is dealt. This runs once the
+// run is wound down, so the deal belongs to the player, not to AutoPlay.
+void DealAfterAutoPlay() {
+  if (App.ShuttingDown || App.ShutdownComplete) return;
+  if (Scoring.AutoPlayActive || Scoring.AutoPlayMode) return;
+  if (!Game.NewGamePending || Table().AwaitingStart()) return;
+  Keeper().RedrawScoresheet();
+  Shell().StartMenusEnabled(true);
+  StartRound(false);
+}
+
 void RunLoop() {
   while (Scoring.AutoPlayLoop) {
     if (Halting()) WaitForStepStart();
@@ -388,8 +400,10 @@ void Start() {
       if (!Scoring.TutorialOverviewShown && Scoring.AutoPlayLoop) ShowBriefOverview();
     }
   }
+  const bool autoPlay = Scoring.AutoPlayMode;
   RunLoop();
   EndRun();
+  if (autoPlay) DealAfterAutoPlay();
 }
 
 }  // namespace

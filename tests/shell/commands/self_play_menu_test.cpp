@@ -3,6 +3,7 @@
 // game comes back.
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "records/records_state.h"
 #include "records/scoreboard.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
 #include "rules/engine/round_end.h"
 #include "rules/engine/round_flow.h"
 #include "rules/scoring/autoplay.h"
@@ -76,6 +78,69 @@ TEST_F(SelfPlayMenus, AutoPlayPlaysUnderTheSkillsNameAndGivesTheGameBack) {
   EXPECT_FALSE(Scoring.AutoPlayActive);
   EXPECT_FALSE(Game.MustWait);
   EXPECT_TRUE(TakeMessages().contains("Duravozo AutoPlayer|Finished.  Resume your game."));
+}
+
+// What the player finds when AutoPlay is stopped, by what the table held
+// when it was started: his game back as it was, or else his next round dealt
+// (stopping AutoPlay lets go of a start button that was waiting) -- but no
+// deal while the program is closing.
+TEST_F(SelfPlayMenus, StoppingAutoPlayGivesTheGameBackOrDealsTheNextRound) {
+  struct Case {
+    const char* table;
+    bool gameInProgress;
+    bool awaitingStart;
+    bool closing;
+    bool dealt;
+  };
+  for (const Case& c : {Case{"game in progress", true, false, false, false},
+                        Case{"waiting for the start button", false, true, false, true},
+                        Case{"between games", false, false, false, true},
+                        Case{"between games, closing", false, false, true, false}}) {
+    SCOPED_TRACE(c.table);
+    if (!c.gameInProgress) {
+      ClearInGameVariables();
+      NoteNewGamePending(true);
+      Game.RoundPhase = kPhaseDeal;
+      Game.PlayerHandCount = Game.OpponentHandCount = 0;
+    }
+    Layout.AwaitingStart = c.awaitingStart;
+    const QByteArray image = GameImage();
+    TakeMessages();
+    SetAutoPlayerChooser([] { return AutoPlayerChoice{3, true, true}; });
+    SetScenarioTrackObserver([&](int, int code, int) {
+      if (code == 122 || code == 123) {
+        if (c.closing) App.ShuttingDown = true;
+        EnactAutoPlay(false);
+      }
+    });
+    Choose("menuAutoPlay");
+    SetScenarioTrackObserver({});
+    const bool closing = App.ShuttingDown;
+    App.ShuttingDown = false;
+    const QStringList shown = TakeMessages();
+    const qsizetype finished = shown.indexOf("Duravozo AutoPlayer|Finished.  Resume your game.");
+    ASSERT_GE(finished, 0) << shown.join("\n").toStdString();
+    EXPECT_EQ(closing, c.closing);
+    // The deal's notice comes after AutoPlay's closing box: the round is the player's.
+    const QStringList after = shown.mid(finished + 1);
+    EXPECT_EQ(after.filter(QRegularExpression("^Game 1 - Round 1\\|")).size(), c.dealt ? 1 : 0)
+        << shown.join("\n").toStdString();
+    EXPECT_FALSE(Scoring.AutoPlayActive);
+    EXPECT_FALSE(Scoring.AutoPlayMode);
+    EXPECT_EQ(Records.PlayerName, "Bob");
+    EXPECT_FALSE(Layout.AwaitingStart);
+    if (c.gameInProgress) {
+      EXPECT_EQ(GameImage(), image);
+    } else if (c.dealt) {
+      EXPECT_FALSE(Game.NewGamePending);
+      EXPECT_GT(Game.PlayerHandCount, 0);
+      EXPECT_NE(Game.RoundPhase, kPhaseDeal);
+      EXPECT_EQ(Game.RoundNumber, 1);
+    } else {
+      EXPECT_TRUE(Game.NewGamePending);
+      EXPECT_EQ(Game.RoundPhase, kPhaseDeal);
+    }
+  }
 }
 
 TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
