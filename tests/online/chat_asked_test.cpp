@@ -29,37 +29,17 @@ class ChatCountingHooks : public LinkOnlyHooks {
   int& opened_;
 };
 
-class ChatAsked : public GameTest {
+class ChatAsked : public PeerMoveTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    QuickPlay();
-    SetOnlineSessionHooks(std::make_unique<ChatCountingHooks>(opened));
-    SetMessageResponder([this](const QString& text, const QString& title) {
-      messages << title + "|" + text;
-      return 0;
-    });
-    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(i * 10);
-    Game.StockSize = 52;
-  }
-  void TearDown() override {
-    peer.reset();
-    SetOnlineSessionHooks(nullptr);
-    GameTest::TearDown();
-  }
+  std::unique_ptr<OnlineSessionHooks> Hooks() override { return std::make_unique<ChatCountingHooks>(opened); }
 
   int opened = 0;
-  std::unique_ptr<LoopbackPeer> peer;
 };
 
 }  // namespace
 
 TEST_F(ChatAsked, AChatAskedForWhileThePeersCardIsTakenOpensOnceItIsDown) {
-  peer = std::make_unique<LoopbackPeer>();
-  Online.OnlineRole = 1;
-  Online.OnlineGame = true;
-  Online.ProtocolLevel = 3;
-  Online.MessageTerminator = "\r\n";
+  InGame();
   const CardCode king = MakeCard(2, 13), five = MakeCard(1, 5);
   Game.RoundPhase = kPhasePlay;
   Game.RoundStarter = kPlayerSide;

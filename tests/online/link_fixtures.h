@@ -22,6 +22,8 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 #include "rules/engine/round_end.h"
+#include "foundation/app/message_box.h"
+#include "tests/support/test_support.h"
 
 // A whole online game played at once: no network of its own to look for, the
 // end-of-round box answered OK, and no pause, flight or slow deal.
@@ -97,3 +99,37 @@ inline bool TraceShowsTheMeeting(QString& seen) {
   seen = steps.join(" ");
   return at == meeting.size();
 }
+
+// A game played at once against a loopback peer that speaks the link's
+// messages: the test lays the table, says what the peer answers, and reads
+// the boxes the game would have shown.
+class PeerMoveTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    QuickPlay();
+    SetOnlineSessionHooks(Hooks());
+    SetMessageResponder([this](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      return 0;
+    });
+    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(i * 10);
+    Game.StockSize = 52;
+  }
+  void TearDown() override {
+    peer.reset();
+    SetOnlineSessionHooks(nullptr);
+    GameTest::TearDown();
+  }
+  virtual std::unique_ptr<OnlineSessionHooks> Hooks() { return std::make_unique<LinkOnlyHooks>(); }
+  // The session under way, this side the host, at the level with numbered messages.
+  void InGame() {
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = 1;
+    Online.OnlineGame = true;
+    Online.ProtocolLevel = 3;
+    Online.MessageTerminator = "\r\n";
+  }
+
+  std::unique_ptr<LoopbackPeer> peer;
+};

@@ -20,31 +20,8 @@
 
 namespace {
 
-class PeerClaims : public GameTest {
+class PeerClaims : public PeerMoveTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    QuickPlay();
-    SetOnlineSessionHooks(std::make_unique<LinkOnlyHooks>());
-    SetMessageResponder([this](const QString& text, const QString& title) {
-      messages << title + "|" + text;
-      return 0;
-    });
-    for (int i = 1; i <= 52; ++i) Game.Stock[i] = static_cast<CardCode>(i * 10);
-    Game.StockSize = 52;
-  }
-  void TearDown() override {
-    peer.reset();
-    SetOnlineSessionHooks(nullptr);
-    GameTest::TearDown();
-  }
-  void InGame() {
-    peer = std::make_unique<LoopbackPeer>();
-    Online.OnlineRole = 1;
-    Online.OnlineGame = true;
-    Online.ProtocolLevel = 3;
-    Online.MessageTerminator = "\r\n";
-  }
   // The peer's claim and action, sent in one burst when this side waits for it.
   void PeerAnswers(const QByteArray& claim, const QByteArray& action) {
     peer->onData = [this, claim, action](const QByteArray& chunk) {
@@ -57,8 +34,6 @@ class PeerClaims : public GameTest {
     };
   }
   static QByteArray Code(CardCode card) { return QByteArray::number(card); }
-
-  std::unique_ptr<LoopbackPeer> peer;
 };
 
 const char* const kRefused = "a claim worth more than its cards hold";

@@ -60,6 +60,17 @@ class SpokenCommands : public PointerTest {
     ASSERT_FALSE(SpokenWordsPending());
   }
   int SayAgains() const { return int(spoken.count("Say Again")); }
+  // The show of the player's own hand, 5 of hearts, 10, ace and 4 of clubs,
+  // with the king of spades turned up: a fifteen to claim.
+  void ShowingOwnHand() {
+    Game.RoundPhase = kPhaseShow;
+    Game.PlayStatus = kStatusShowStep;
+    Game.ShowHandOwner = kPlayerSide;
+    Game.WhoseTurn = kPlayerSide;
+    Game.ShowingCrib = kNobody;
+    Game.Stock[Game.StockIndex] = kKingSpades;
+    Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  }
   QStringList spoken;
 };
 
@@ -191,13 +202,7 @@ TEST_F(SpokenCommands, GameCommandsStandAloneAndWaitForOkWhenTheGameAsksIt) {
 }
 
 TEST_F(SpokenCommands, AShowDeclarationMarksItsCardsAndPegsOnOk) {
-  Game.RoundPhase = kPhaseShow;
-  Game.PlayStatus = kStatusShowStep;
-  Game.ShowHandOwner = kPlayerSide;
-  Game.WhoseTurn = kPlayerSide;
-  Game.ShowingCrib = kNobody;
-  Game.Stock[Game.StockIndex] = kKingSpades;
-  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  ShowingOwnHand();
   const int points = Game.PlayerRoundPoints;
   Say({"Select", "5", "Hearts", "10", "Clubs", "Declare", "15"});
   EXPECT_TRUE(Game.PlayerSelected[1] && Game.PlayerSelected[2]) << "the cards are marked as they are named";
@@ -282,13 +287,7 @@ TEST_F(SpokenCommands, TalkThatHoldsACaptionOrOkayLeavesTheBoxAsItWas) {
 }
 
 TEST_F(SpokenCommands, ACardNamedAloneDoesNotHoldUpTheNextCommand) {
-  Game.RoundPhase = kPhaseShow;
-  Game.PlayStatus = kStatusShowStep;
-  Game.ShowHandOwner = kPlayerSide;
-  Game.WhoseTurn = kPlayerSide;
-  Game.ShowingCrib = kNobody;
-  Game.Stock[Game.StockIndex] = kKingSpades;
-  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  ShowingOwnHand();
   Options.SRConfGameNow = -1;
   Say({"Clubs"});  // a word misheard, held as the start of a declaration
   EXPECT_EQ(Listener.SpokenWordCount, 1);
@@ -364,13 +363,7 @@ TEST_F(SpokenCommands, MarkingAClaimKeepsTheBusyFlagsAsTheyWere) {
 }
 
 TEST_F(SpokenCommands, AClaimSpokenInTheShowTakesTheKeyboardOffTheClaimButtons) {
-  Game.RoundPhase = kPhaseShow;
-  Game.PlayStatus = kStatusShowStep;
-  Game.ShowHandOwner = kPlayerSide;
-  Game.WhoseTurn = kPlayerSide;
-  Game.ShowingCrib = kNobody;
-  Game.Stock[Game.StockIndex] = kKingSpades;
-  Hand({kFiveHearts, kTenClubs, kAceClubs, kFourClubs});
+  ShowingOwnHand();
   // The claims are made on the score panel, and the player has tabbed to its "15".
   Options.NoScoreBar = 0;
   SetButtonPositions();
