@@ -380,6 +380,17 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
               Percent(all.doneRight, all.done), all.forgetRight, all.forget);
   std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
               all.boxTalk, all.answersRight, all.answers);
+  // The goals the settings are judged by, on the deals they never heard.
+  double lowest = 100;
+  for (const Tally& t : perVoice)
+    if (t.commands) lowest = std::min(lowest, Percent(t.right, t.commands));
+  const auto mark = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf("  goals: commands right %.1f%% (85%%: %s), lowest voice %.1f%% (60%%: %s), carried out wrongly %d (0: %s),\n"
+              "         talk taken %.1f%% (5%%: %s), \"done\" %.1f%% (80%%: %s)\n",
+              Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 85), lowest,
+              mark(lowest >= 60), all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others),
+              mark(Percent(all.accepted, all.others) <= 5), Percent(all.doneRight, all.done),
+              mark(Percent(all.doneRight, all.done) >= 80));
 }
 
 }  // namespace
@@ -412,7 +423,8 @@ const char* const kHelp =
     "  --deals N      deals per voice to tune on (default 1)\n"
     "  --unseen N     deals per voice kept apart for judging (default 2; 0: none)\n"
     "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
-    "  --threads N    decoders per microphone, each on its own thread (default 1)\n"
+    "  --threads N    decoders per microphone, each on its own thread (default 1);\n"
+    "                 both microphones are heard at once: 2 x N threads in all\n"
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits from one decoding,\n"
