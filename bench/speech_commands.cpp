@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -268,6 +269,11 @@ struct Outcome {
   QString others;  // the runners-up of the utterances heard, with how far behind they fit
 };
 
+// The recordings heard so far by every decoder, and how many are to be
+// heard: a long run says now and then how far it has come.
+std::atomic<int> heardSoFar{0};
+int toHear = 0;
+
 std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
                             const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
@@ -301,6 +307,7 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
       if (o.box.Value.isEmpty()) o.box = BoxWordHeard(g, u.Words);
     }
     out.push_back(o);
+    if (const int n = ++heardSoFar; n % 50 == 0) std::fprintf(stderr, "heard %d of %d\n", n, toHear);
   }
   return out;
 }
@@ -413,7 +420,9 @@ const char* const kHelp =
     "The deals are drawn from a seeded shuffle. The first --deals of them are the\n"
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
     "cards, other talk, the voices a little faster or slower) and judge whether\n"
-    "the settings hold on recordings they were not chosen on. Both are reported,\n"
+    "the settings hold on recordings they were not chosen on (the game's own\n"
+    "settings were chosen on the first deal per voice of seed 52: judge them on\n"
+    "another seed, or on the deals after it). Both are reported,\n"
     "per voice and in all, for both microphones: commands carried out right and\n"
     "wrongly (another card or command than the one said), talk and noise taken as\n"
     "words (talk in a box counts as taken when the box would act on it), \"done\",\n"
@@ -425,6 +434,7 @@ const char* const kHelp =
     "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
     "  --threads N    decoders per microphone, each on its own thread (default 1);\n"
     "                 both microphones are heard at once: 2 x N threads in all\n"
+
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits from one decoding,\n"
@@ -433,7 +443,12 @@ const char* const kHelp =
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
     "  --limit X      the refusal limit\n"
-    "  --help         this text\n";
+    "  --help         this text\n"
+    "\n"
+    "Each deal is 14 recordings per voice (112 for the eight voices), each heard\n"
+    "on both microphones; hearing one takes a decoder one to three seconds, far\n"
+    "longer on a busy machine. Begin with --deals 0 --unseen 1 and another seed\n"
+    "than the one the settings were tuned on, and size later runs by its time.\n";
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
@@ -638,6 +653,7 @@ int main(int argc, char** argv) {
 
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
+  toHear = int(items.size()) * 2;
   std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
   noisy = DecodeAll(items, g, grammars, floor, before, threads);
   quiet.join();
