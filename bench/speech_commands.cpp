@@ -446,9 +446,10 @@ const char* const kHelp =
     "  --help         this text\n"
     "\n"
     "Each deal is 14 recordings per voice (112 for the eight voices), each heard\n"
-    "on both microphones; hearing one takes a decoder one to three seconds, far\n"
-    "longer on a busy machine. Begin with --deals 0 --unseen 1 and another seed\n"
-    "than the one the settings were tuned on, and size later runs by its time.\n";
+    "on both microphones. On a machine busy with other work one deal (--deals 0\n"
+    "--unseen 1, --threads 1) took over half an hour: begin with that, on another\n"
+    "seed than the one the settings were tuned on, and size later runs by its\n"
+    "time (the run says how far it has come every 50 recordings heard).\n";
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
