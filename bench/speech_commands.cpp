@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -268,6 +269,11 @@ struct Outcome {
   QString others;  // the runners-up of the utterances heard, with how far behind they fit
 };
 
+// The recordings heard so far by every decoder, and how many are to be
+// heard: a long run says now and then how far it has come.
+std::atomic<int> heardSoFar{0};
+int toHear = 0;
+
 std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
                             const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
@@ -301,6 +307,7 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
       if (o.box.Value.isEmpty()) o.box = BoxWordHeard(g, u.Words);
     }
     out.push_back(o);
+    if (const int n = ++heardSoFar; n % 50 == 0) std::fprintf(stderr, "heard %d of %d\n", n, toHear);
   }
   return out;
 }
@@ -380,6 +387,17 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
               Percent(all.doneRight, all.done), all.forgetRight, all.forget);
   std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
               all.boxTalk, all.answersRight, all.answers);
+  // The goals the settings are judged by, on the deals they never heard.
+  double lowest = 100;
+  for (const Tally& t : perVoice)
+    if (t.commands) lowest = std::min(lowest, Percent(t.right, t.commands));
+  const auto mark = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf("  goals: commands right %.1f%% (85%%: %s), lowest voice %.1f%% (60%%: %s), carried out wrongly %d (0: %s),\n"
+              "         talk taken %.1f%% (5%%: %s), \"done\" %.1f%% (80%%: %s)\n",
+              Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 85), lowest,
+              mark(lowest >= 60), all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others),
+              mark(Percent(all.accepted, all.others) <= 5), Percent(all.doneRight, all.done),
+              mark(Percent(all.doneRight, all.done) >= 80));
 }
 
 }  // namespace
@@ -402,7 +420,9 @@ const char* const kHelp =
     "The deals are drawn from a seeded shuffle. The first --deals of them are the\n"
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
     "cards, other talk, the voices a little faster or slower) and judge whether\n"
-    "the settings hold on recordings they were not chosen on. Both are reported,\n"
+    "the settings hold on recordings they were not chosen on (the game's own\n"
+    "settings were chosen on the first deal per voice of seed 52: judge them on\n"
+    "another seed, or on the deals after it). Both are reported,\n"
     "per voice and in all, for both microphones: commands carried out right and\n"
     "wrongly (another card or command than the one said), talk and noise taken as\n"
     "words (talk in a box counts as taken when the box would act on it), \"done\",\n"
@@ -412,7 +432,9 @@ const char* const kHelp =
     "  --deals N      deals per voice to tune on (default 1)\n"
     "  --unseen N     deals per voice kept apart for judging (default 2; 0: none)\n"
     "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
-    "  --threads N    decoders per microphone, each on its own thread (default 1)\n"
+    "  --threads N    decoders per microphone, each on its own thread (default 1);\n"
+    "                 both microphones are heard at once: 2 x N threads in all\n"
+
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits from one decoding,\n"
@@ -421,7 +443,13 @@ const char* const kHelp =
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
     "  --limit X      the refusal limit\n"
-    "  --help         this text\n";
+    "  --help         this text\n"
+    "\n"
+    "Each deal is 14 recordings per voice (112 for the eight voices), each heard\n"
+    "on both microphones. On a machine busy with other work one deal (--deals 0\n"
+    "--unseen 1, --threads 1) took over half an hour: begin with that, on another\n"
+    "seed than the one the settings were tuned on, and size later runs by its\n"
+    "time (the run says how far it has come every 50 recordings heard).\n";
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
@@ -626,6 +654,7 @@ int main(int argc, char** argv) {
 
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
+  toHear = int(items.size()) * 2;
   std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
   noisy = DecodeAll(items, g, grammars, floor, before, threads);
   quiet.join();

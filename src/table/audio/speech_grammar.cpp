@@ -162,7 +162,15 @@ class Reader {
     }
     if (name == QLatin1String("L")) {
       GrammarPart choice{GrammarPart::Choice, {}, {}, {}};
-      while (NextElement()) choice.parts.push_back(Element());
+      while (NextElement()) {
+        // A choice's part may say how likely it is beside the others.
+        const QStringView given = xml_.attributes().value("WEIGHT");
+        bool number = true;
+        const double weight = given.isNull() ? 1 : given.toDouble(&number);
+        if (!number || !(weight > 0) || weight > 1000) Fault("a WEIGHT is not a positive number");
+        choice.parts.push_back(Element());
+        choice.parts.back().weight = weight;
+      }
       if (choice.parts.empty()) Fault("a choice offers nothing");
       return choice;
     }
@@ -245,8 +253,16 @@ class JsgfWriter {
       }
       case GrammarPart::Choice: {
         QStringList choices;
+        std::vector<double> weights;
         for (const GrammarPart& choice : part.parts)
-          if (const std::optional<QString> text = Part(choice); text && !text->isEmpty()) choices.append(*text);
+          if (const std::optional<QString> text = Part(choice); text && !text->isEmpty()) {
+            choices.append(*text);
+            weights.push_back(choice.weight);
+          }
+        // Weights are given to every part of a choice or to none.
+        if (std::any_of(weights.begin(), weights.end(), [](double w) { return w != 1; }))
+          for (qsizetype i = 0; i < choices.size(); ++i)
+            choices[i] = "/" + QString::number(weights[std::size_t(i)], 'g', 6) + "/ " + choices[i];
         if (choices.isEmpty()) return std::nullopt;
         return "(" + choices.join(" | ") + ")";
       }

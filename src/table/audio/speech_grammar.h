@@ -33,6 +33,9 @@ struct GrammarPart {
   QString text;   // Words and Phrase: the spoken words; RuleRef: the rule's name
   QString value;  // Phrase: the word the game takes
   std::vector<GrammarPart> parts;
+  // A choice's part: how likely it is said beside the others (1 unless the
+  // file gives WEIGHT).
+  double weight = 1;
 };
 
 struct SpeechGrammar {

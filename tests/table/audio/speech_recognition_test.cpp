@@ -77,6 +77,22 @@ TEST(SpeechGrammarFile, OnlyThePhrasesOfTheWordsInUseAreListenedFor) {
   EXPECT_TRUE(JsgfFor(g, {"Nothing Of The Grammar"}).isEmpty());
 }
 
+TEST(SpeechGrammarFile, AChoicesWeightsGoToTheRecognizerAndALoneRankOrSuitWeighsLittle) {
+  const SpeechGrammar own = ParseSpeechGrammar(
+      "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><L><P VAL=\"Done\">done</P>"
+      "<P VAL=\"9\" WEIGHT=\"0.25\">nine</P></L></RULE></GRAMMAR>");
+  ASSERT_TRUE(own.Valid) << own.Error.toStdString();
+  // Every part of a weighed choice carries its weight, the ones not given 1.
+  EXPECT_TRUE(own.Jsgf.contains("(/1/ (done) | /0.25/ (nine))")) << own.Jsgf.toStdString();
+  EXPECT_FALSE(JsgfFor(own, {"Done"}).contains("/")) << "a choice left with its plain parts only";
+  // In the show a lone rank or suit of the cards held cannot outweigh "done".
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const QString show = JsgfFor(g, {"Select", "Done", "9", "Clubs", "OK"}, {{"9", "Clubs"}});
+  EXPECT_TRUE(show.contains("/0.05/ <r_rank>")) << show.toStdString();
+  EXPECT_TRUE(show.contains("/0.05/ <r_suit>")) << show.toStdString();
+}
+
 TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
   const struct {
     const char* text;
@@ -89,6 +105,10 @@ TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
       {"<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P VAL=\"OK\">ok@y</P></RULE></GRAMMAR>",
        "\"ok@y\" cannot be said"},
       {"<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P VAL=\"OK\">okay</P>", ""},
+      {"<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><L><P VAL=\"OK\" WEIGHT=\"lots\">okay</P></L></RULE></GRAMMAR>",
+       "a WEIGHT is not a positive number"},
+      {"<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><L><P VAL=\"OK\" WEIGHT=\"0\">okay</P></L></RULE></GRAMMAR>",
+       "a WEIGHT is not a positive number"},
   };
   for (const auto& c : cases) {
     const SpeechGrammar g = ParseSpeechGrammar(c.text);
