@@ -104,6 +104,24 @@ TEST_F(MugginsTest, ValidClaimIsPeggedAndMoreKeepsItOpen) {
   EXPECT_EQ(Game.OpponentSelectedCount, 0);
 }
 
+// Online the peer's hand is marked counted when its count arrives; a claim on
+// it that ends with "Done" must leave the crib still to be counted.
+TEST_F(MugginsTest, DoneOnThePeersHandLeavesTheCribToCount) {
+  Online.OnlineGame = true;
+  ShowHand(kOpponentSide);
+  Game.OpponentShowDone = true;
+  Scoring.ClaimingMuggins = true;
+  Game.OpponentSelected[1] = Game.OpponentSelected[2] = true;
+  Game.OpponentSelectedCount = 2;
+  answers = {2};  // "Done"
+  ScoreMuggins(kFilterCounts);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(Game.OpponentShowDone);
+  EXPECT_FALSE(Game.CribCounted) << "the crib has not been counted";
+  EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints"));
+}
+
 TEST_F(MugginsTest, AMarkedCardOutsideEveryCombinationRefusesTheClaim) {
   ShowHand(kOpponentSide);
   Scoring.ClaimingMuggins = true;
