@@ -372,7 +372,10 @@ void AnswerClaimBox(const Description& d, const QString& text) {
       // claim on its last card, or the opponent's interrupted run.
       ResumePlayAfterClaim();
     } else if (d.show) {
-      if (!Game.OpponentShowDone)
+      // The count claimed on is done; online the peer's hand is marked
+      // counted as soon as its count arrives, so the count is told by
+      // whether the crib is showing, not by that mark.
+      if (Game.ShowingCrib == kNobody)
         Game.OpponentShowDone = true;
       else
         Game.CribCounted = true;

@@ -6,6 +6,7 @@
 #include "foundation/app/app_state.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
+#include "records/records_state.h"
 #include "rules/scoring/commentary_track.h"
 #include "tests/rules/scoring/pegging_support.h"
 
@@ -51,6 +52,26 @@ TEST_F(MugginsTest, NoCheckAfterThePlayersGo) {
   CheckPlayerMuggins();
   EXPECT_EQ(Game.OpponentRoundPoints, 0);
   EXPECT_TRUE(boxes.isEmpty());
+}
+
+// The computer's check looks at the count the player's card closed, not at
+// the new empty one.
+TEST_F(MugginsTest, TheCheckCoversTheCountJustClosed) {
+  struct Case {
+    int countStart, previousCountStart, points;
+  };
+  for (const Case c : {Case{1, 0, 2}, Case{3, 1, 2}, Case{3, 0, 0}}) {
+    SCOPED_TRACE(c.countStart * 10 + c.previousCountStart);
+    Game.OpponentRoundPoints = 0;
+    Records.RoundScoreLogCount = 0;  // each case a fresh round
+    Options.OpponentSkill = 5;
+    SetPlay(Cards({"7C", "7D"}), 2, 2);  // a pair the player did not peg
+    Game.CountStart = static_cast<std::int16_t>(c.countStart);
+    Game.PreviousCountStart = static_cast<std::int16_t>(c.previousCountStart);
+    CheckPlayerMuggins();
+    EXPECT_EQ(Game.OpponentRoundPoints, c.points);
+    EXPECT_FALSE(Scoring.ClaimingMuggins);
+  }
 }
 
 TEST_F(MugginsTest, NothingMarkedAndNoKeepsTheClaimOpen) {
@@ -102,6 +123,24 @@ TEST_F(MugginsTest, ValidClaimIsPeggedAndMoreKeepsItOpen) {
   EXPECT_TRUE(Scoring.MugginsToSend);
   EXPECT_TRUE(RoundFlowCalls.isEmpty());
   EXPECT_EQ(Game.OpponentSelectedCount, 0);
+}
+
+// Online the peer's hand is marked counted when its count arrives; a claim on
+// it that ends with "Done" must leave the crib still to be counted.
+TEST_F(MugginsTest, DoneOnThePeersHandLeavesTheCribToCount) {
+  Online.OnlineGame = true;
+  ShowHand(kOpponentSide);
+  Game.OpponentShowDone = true;
+  Scoring.ClaimingMuggins = true;
+  Game.OpponentSelected[1] = Game.OpponentSelected[2] = true;
+  Game.OpponentSelectedCount = 2;
+  answers = {2};  // "Done"
+  ScoreMuggins(kFilterCounts);
+  EXPECT_EQ(Game.PlayerRoundPoints, 2);
+  EXPECT_FALSE(Scoring.ClaimingMuggins);
+  EXPECT_TRUE(Game.OpponentShowDone);
+  EXPECT_FALSE(Game.CribCounted) << "the crib has not been counted";
+  EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints"));
 }
 
 TEST_F(MugginsTest, AMarkedCardOutsideEveryCombinationRefusesTheClaim) {
