@@ -24,6 +24,7 @@
 #include "shell/preferences/option_boxes.h"
 #include "table/audio/audio_state.h"
 #include "tests/shell/preferences/preferences_support.h"
+#include "tests/support/clickable_buttons.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(SpeechPageTest, AVoiceNoLongerListedFallsBackByEngine) {
         EXPECT_EQ(voice->placeholderText(), "None");
         EXPECT_EQ(Options.SpeechHostNum, 0);
       }
-      f.CancelButton()->click();
+      ClickWhereDrawn(f.CancelButton());
     });
   }
 }
