@@ -18,6 +18,7 @@
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/support/end_round_like.h"
 
 namespace {
 
@@ -124,24 +125,6 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
 }
 
-// A box laid out as the end-of-round box, whose buttons the listener presses.
-class EndRoundLike : public QDialog {
- public:
-  EndRoundLike() {
-    setObjectName("EndRnd");
-    const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
-    const char* captions[] = {"OK", "Replay", "Undo", "Details"};
-    for (int i = 0; i < 4; ++i) {
-      auto* b = new QPushButton(captions[i], this);
-      b->setObjectName(names[i]);
-      connect(b, &QPushButton::clicked, this, [this, i] {
-        pressed = i + 1;
-        if (i != 3) accept();
-      });
-    }
-  }
-  int pressed = 0;
-};
 
 // Remarks that hold a word a box listens for; each is refused and leaves
 // the box and what it holds as they were.

@@ -25,6 +25,7 @@
 #include "table/display/display_state.h"
 #include "table/display/status_layout.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/support/end_round_like.h"
 
 namespace {
 
@@ -304,25 +305,6 @@ TEST_F(SpokenCommands, ACardNamedAloneDoesNotHoldUpTheNextCommand) {
   EXPECT_EQ(SayAgains(), 0);
 }
 
-// A box laid out as the end-of-round box, whose buttons the listener presses.
-class EndRoundLike : public QDialog {
- public:
-  explicit EndRoundLike(bool undo) {
-    setObjectName("EndRnd");
-    const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
-    const char* captions[] = {"OK", "Replay", "Undo", "Details"};
-    for (int i = 0; i < 4; ++i) {
-      auto* b = new QPushButton(captions[i], this);
-      b->setObjectName(names[i]);
-      connect(b, &QPushButton::clicked, this, [this, i] {
-        pressed = i + 1;
-        if (i != 3) accept();
-      });
-    }
-    findChild<QPushButton*>("Command3")->setVisible(undo);
-  }
-  int pressed = 0;
-};
 
 TEST_F(SpokenCommands, TheEndOfRoundBoxListensForUndoOnlyWhenItOffersIt) {
   Options.SRConfDialogNow = 0;
