@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -21,6 +19,7 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "online/online_state.h"
 #include "records/records_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -137,21 +136,12 @@ class TipForm : public QDialog {
 
  protected:
   // The pointer goes on "Close" when the player asked for that, once the
-  // dialog stands where it is drawn: the desktop frames a window after it
-  // is shown, and its title bar moves the inside down. Where no window
-  // becomes active (headless runs), it goes there once the dialog is shown.
+  // dialog stands where the desktop put it.
   void showEvent(QShowEvent* event) override {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] {
-      if (!activated_ && isVisible()) PointAtClose();
+    TrapVoid(Loc("Tipday:Form_Activate"), [this] {
+      if (Options.AutoDialog && !Scoring.AutoPlayLoop) platform::PointAtOnceShown(this, close_);
     });
-  }
-  void changeEvent(QEvent* event) override {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !activated_) {
-      activated_ = true;
-      PointAtClose();
-    }
   }
   void closeEvent(QCloseEvent* event) override {
     TrapVoid(Loc("Tipday:Form_QueryUnload"), [&] {
@@ -179,13 +169,6 @@ class TipForm : public QDialog {
   QPushButton* next_;
   QPushButton* close_;
   QCheckBox* check_;
-  bool activated_ = false;
-
-  void PointAtClose() {
-    TrapVoid(Loc("Tipday:Form_Activate"), [this] {
-      if (Options.AutoDialog && !Scoring.AutoPlayLoop) QCursor::setPos(close_->mapToGlobal(close_->rect().center()));
-    });
-  }
 };
 
 }  // namespace

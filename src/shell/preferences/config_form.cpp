@@ -32,6 +32,7 @@
 #include "foundation/settings/rule_mask.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -655,10 +656,8 @@ void ConfigForm::showEvent(QShowEvent* event) {
   // desktop puts it on the screen, centred as it was at the load.
   if (layout()) layout()->activate();
   CentreOnMainWindow();
-  QPointer<ConfigForm> shown(this);
-  QTimer::singleShot(0, this, [shown] {
-    if (shown && shown->pointerDue_ && shown->isVisible()) shown->PointAtCancel();
-  });
+  if (pointerDue_) platform::PointAtOnceShown(this, cmdCancel_);
+  pointerDue_ = false;
   if (gDriver && Config.ConfigActivated) {
     QPointer<ConfigForm> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -668,19 +667,6 @@ void ConfigForm::showEvent(QShowEvent* event) {
     });
   }
 }
-
-// The desktop frames and lays out the window after it is shown: the pointer
-// goes on Cancel where it is drawn once the window is active. Where no window
-// becomes active (headless runs) it goes there once the window is shown.
-void ConfigForm::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && pointerDue_) {
-    PointAtCancel();
-    pointerDue_ = false;
-  }
-}
-
-void ConfigForm::PointAtCancel() { QCursor::setPos(cmdCancel_->mapToGlobal(cmdCancel_->rect().center())); }
 
 void ConfigForm::CentreOnMainWindow() {
   MainForm* main = TheMainForm();

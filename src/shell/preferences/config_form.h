@@ -95,7 +95,6 @@ class ConfigForm : public QDialog, public ConfigWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
@@ -174,10 +173,9 @@ class ConfigForm : public QDialog, public ConfigWindow {
   int helpContext_ = 2000;
   bool syncing_ = false;
   bool navigating_ = false;  // the program moves the tree's current node
-  // The set-up asked for the pointer on Cancel; it goes there when the
-  // window first becomes active, framed where the desktop put it.
+  // The set-up asks for the pointer on Cancel; it goes there once the
+  // window stands where the desktop put it.
   bool pointerDue_ = false;
-  void PointAtCancel();
 
  public:
   // Centred over the main window and 10 pixels lower, at the size its controls need.

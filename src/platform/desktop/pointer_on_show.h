@@ -1,0 +1,16 @@
+#pragma once
+// The pointer put on a window's button once the window stands where it is
+// drawn on the screen.
+
+class QWidget;
+
+namespace platform {
+
+// Puts the pointer on the centre of `target` (a control of `window`) once the
+// window is on the screen: when it first becomes active, since the desktop
+// frames a window and lays it out after it is shown, and, where no window
+// becomes active (a headless run), once it has been shown. Asked while the
+// window is already shown, the shown case counts from then.
+void PointAtOnceShown(QWidget* window, QWidget* target);
+
+}  // namespace platform
