@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -267,6 +269,10 @@ struct Outcome {
   bool refused = false;
   double fit = 0;  // the worst fit of the utterances heard
   QString others;  // the runners-up of the utterances heard, with how far behind they fit
+  double seconds = 0;  // the time the recording took to hear
+  // How far behind the nearest word string naming other cards fits (when
+  // the sweep lets the judging weigh it; else the recognizer has refused).
+  double gap = std::numeric_limits<double>::infinity();
 };
 
 // The recordings heard so far by every decoder, and how many are to be
@@ -275,7 +281,7 @@ std::atomic<int> heardSoFar{0};
 int toHear = 0;
 
 std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
-                            const QByteArray& floor, bool before) {
+                            const QByteArray& floor, bool before, bool sweep) {
   platform::SpeechRecognizer recognizer;
   QString error;
   if (!LoadGrammarInto(recognizer, g, error)) {
@@ -284,6 +290,10 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   }
   // Before, cards heard were never doubted.
   if (before) recognizer.SetDoubt({});
+  // The sweep weighs the doubt itself, for several limits.
+  else if (sweep) recognizer.SetDoubt([](const platform::HeardUtterance&) { return false; });
+  // The game hears the room's quiet once when it starts listening.
+  if (!before) HearTheRoomsQuiet(recognizer);
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it) recognizer.AddGrammar(it.key(), it.value());
   std::vector<Outcome> out;
   int floorAt = 0;
@@ -291,9 +301,13 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
     recognizer.UseGrammar(item.grammar);
     Outcome o;
     bool first = true;
-    for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(item.samples, floor, floorAt))) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<platform::HeardUtterance> heard = recognizer.HearSamples(AsHeard(item.samples, floor, floorAt));
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const platform::HeardUtterance& u : heard) {
       o.fit = first ? u.Fit : std::min(o.fit, u.Fit);
       first = false;
+      if (sweep && !before) o.gap = std::min(o.gap, CardDoubtGap(g, u));
       for (const auto& w : u.Others) {
         QStringList alt;
         for (const HeardWord& h : WordsHeard(g, w.Words)) alt << h.Value;
@@ -312,17 +326,17 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   return out;
 }
 
-// The results for one refusal limit (0: nothing refused), on the deals
-// tuned on or on those kept apart.
-void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, double margin, bool unseen,
-           std::vector<Tally>& perVoice, Tally& all) {
+// The results for one refusal limit (0: nothing refused) and one limit of
+// the doubt about cards, on the deals tuned on or on those kept apart.
+void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, double margin, double doubt,
+           bool unseen, std::vector<Tally>& perVoice, Tally& all) {
   perVoice.assign(std::size(kVoices), Tally{});
   all = Tally{};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
     if (item.unseen != unseen) continue;
     const Outcome& o = outcomes[i];
-    const bool refused = o.refused || (margin > 0 && o.fit < -margin);
+    const bool refused = o.refused || (margin > 0 && o.fit < -margin) || o.gap < doubt;
     const QStringList words = refused ? QStringList() : o.words;
     const QStringList carried = refused ? QStringList() : o.carried;
     const bool boxTakes = !refused && BoxTakes(item, o.box);
@@ -421,8 +435,8 @@ const char* const kHelp =
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
     "cards, other talk, the voices a little faster or slower) and judge whether\n"
     "the settings hold on recordings they were not chosen on (the game's own\n"
-    "settings were chosen on the first deal per voice of seed 52: judge them on\n"
-    "another seed, or on the deals after it). Both are reported,\n"
+    "settings were chosen on the first three deals per voice of seed 52: judge\n"
+    "them on another seed, as with --seed 73 --deals 0 --unseen 2). Both are reported,\n"
     "per voice and in all, for both microphones: commands carried out right and\n"
     "wrongly (another card or command than the one said), talk and noise taken as\n"
     "words (talk in a box counts as taken when the box would act on it), \"done\",\n"
@@ -437,32 +451,35 @@ const char* const kHelp =
 
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
-    "  --sweep        the results for a range of refusal limits from one decoding,\n"
-    "                 each recording's fit and words, and the runners-up\n"
+    "  --sweep        the results for a range of refusal limits and of limits of\n"
+    "                 the doubt about cards, from one decoding; each recording's\n"
+    "                 fit, doubt, time and words, and the runners-up\n"
     "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
     "  --limit X      the refusal limit\n"
+    "  --grammar F    the grammar file instead of the game's own (a player's copy)\n"
     "  --help         this text\n"
     "\n"
     "Each deal is 14 recordings per voice (112 for the eight voices), each heard\n"
-    "on both microphones. On a machine busy with other work one deal (--deals 0\n"
-    "--unseen 1, --threads 1) took over half an hour: begin with that, on another\n"
-    "seed than the one the settings were tuned on, and size later runs by its\n"
-    "time (the run says how far it has come every 50 recordings heard).\n";
+    "on both microphones; a recording takes well under a second to hear, so a\n"
+    "deal per voice takes a few minutes of processor time (the run says how far\n"
+    "it has come every 50 recordings heard). Like the game's recognizer, each\n"
+    "decoder keeps adapting to what it has heard: the same recordings shared out\n"
+    "among another number of threads come out a point or two otherwise.\n";
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
 std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g,
                                const QMap<QString, QString>& grammars, const QByteArray& floor, bool before,
-                               int threads) {
+                               bool sweep, int threads) {
   const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
   std::vector<std::vector<Item>> chunks(parts);
   for (std::size_t i = 0; i < n; ++i) chunks[i * parts / n].push_back(items[i]);
   std::vector<std::vector<Outcome>> heard(parts);
   std::vector<std::thread> workers;
   for (std::size_t p = 0; p < parts; ++p)
-    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before); });
+    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before, sweep); });
   for (std::thread& w : workers) w.join();
   std::vector<Outcome> out;
   for (auto& part : heard) out.insert(out.end(), part.begin(), part.end());
@@ -477,7 +494,7 @@ int main(int argc, char** argv) {
     }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QString corpus;
+  QString corpus, grammarFile = QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml";
   int deals = 1, unseenDeals = 2, threads = 1;
   unsigned seed = 52;
   bool before = false, sweep = false;
@@ -509,6 +526,8 @@ int main(int argc, char** argv) {
       hiss = atoi(argv[++i]);
     else if (a == "--limit" && more)
       limit = atof(argv[++i]);
+    else if (a == "--grammar" && more)
+      grammarFile = argv[++i];
     else {
       std::fprintf(stderr, "unknown option %s (--help says what it takes)\n", argv[i]);
       return 2;
@@ -519,7 +538,7 @@ int main(int argc, char** argv) {
   QDir dir(corpus);
   dir.mkpath(".");
 
-  const SpeechGrammar g = ReadSpeechGrammar(QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml");
+  const SpeechGrammar g = ReadSpeechGrammar(grammarFile);
   if (!g.Valid) {
     std::fprintf(stderr, "the grammar cannot be read: %s\n", qPrintable(g.Error));
     return 1;
@@ -655,8 +674,8 @@ int main(int argc, char** argv) {
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
   toHear = int(items.size()) * 2;
-  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
-  noisy = DecodeAll(items, g, grammars, floor, before, threads);
+  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, sweep, threads); });
+  noisy = DecodeAll(items, g, grammars, floor, before, sweep, threads);
   quiet.join();
   // The game's listener takes the words heard, on this thread.
   Options.SRConfActNow = Options.SRConfGameNow = -1;
@@ -673,27 +692,39 @@ int main(int argc, char** argv) {
   for (bool unseen : {false, true}) {
     if ((unseen ? unseenDeals : deals) == 0) continue;
     const char* which = unseen ? "deals kept apart" : "deals tuned on";
-    Judge(items, noisy, margin, unseen, perVoice, all);
+    Judge(items, noisy, margin, kCardDoubtMargin, unseen, perVoice, all);
     Print(qPrintable(QString("%1, faint noise on the microphone").arg(which)), perVoice, all);
-    Judge(items, silent, margin, unseen, perVoice, all);
+    Judge(items, silent, margin, kCardDoubtMargin, unseen, perVoice, all);
     Print(qPrintable(QString("%1, digitally silent microphone").arg(which)), perVoice, all);
   }
   if (sweep) {
-    std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent (deals tuned on)\n");
+    const bool unseen = deals == 0;
+    const char* which = unseen ? "deals kept apart" : "deals tuned on";
+    std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent (%s)\n", which);
     for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0}) {
       Tally n, s;
-      Judge(items, noisy, m, false, perVoice, n);
-      Judge(items, silent, m, false, perVoice, s);
+      Judge(items, noisy, m, kCardDoubtMargin, unseen, perVoice, n);
+      Judge(items, silent, m, kCardDoubtMargin, unseen, perVoice, s);
       std::printf("  %6.1f  %5.1f%% %3d %5.1f%%  |  %5.1f%% %3d %5.1f%%\n", m, Percent(n.right, n.commands), n.wrong,
                   Percent(n.accepted, n.others), Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others));
+    }
+    std::printf("\ndoubt about cards: right / wrongly, noise | silent, at refusal limit %.1f (%s)\n", margin, which);
+    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5}) {
+      Tally n, s;
+      Judge(items, noisy, margin, d, unseen, perVoice, n);
+      Judge(items, silent, margin, d, unseen, perVoice, s);
+      std::printf("  %6.2f  %5.1f%% %3d  |  %5.1f%% %3d\n", d, Percent(n.right, n.commands), n.wrong,
+                  Percent(s.right, s.commands), s.wrong);
     }
   }
   if (sweep) {
     static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "nse"};
-    std::printf("\nfits and words heard (noise | silent):\n");
+    std::printf("\nfits, doubt about cards (99: none), seconds to hear (both microphones) and words heard (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %s%s %-14s %8.1f %8.1f  %s -> %s [%s] {%s} | %s [%s] {%s}\n", kKindNames[int(items[i].kind)],
-                  items[i].unseen ? "*" : " ", kVoices[items[i].voice].name, noisy[i].fit, silent[i].fit,
+      std::printf("  %s%s %-14s %8.1f %8.1f %5.2f %5.2f %6.1fs  %s -> %s [%s] {%s} | %s [%s] {%s}\n",
+                  kKindNames[int(items[i].kind)], items[i].unseen ? "*" : " ", kVoices[items[i].voice].name,
+                  noisy[i].fit, silent[i].fit, std::min(noisy[i].gap, 99.0), std::min(silent[i].gap, 99.0),
+                  noisy[i].seconds + silent[i].seconds,
                   qPrintable(items[i].text), qPrintable(noisy[i].words.join(' ')),
                   qPrintable(noisy[i].carried.join(' ')), qPrintable(noisy[i].box.Display),
                   qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')),

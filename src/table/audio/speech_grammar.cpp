@@ -77,7 +77,7 @@ class Reader {
     g.Words = QStringList(words_.begin(), words_.end());
     g.Words.sort();
     g.Phrases = std::move(phrases_);
-    g.OwnSounds.insert(sounds_);
+    g.OwnSounds = std::move(sounds_);
     g.Valid = true;
     return g;
   }
@@ -111,7 +111,8 @@ class Reader {
       const QString word = xml_.readElementText().simplified().toLower();
       if (!WordForm().match(word).hasMatch() || !SoundForm().match(sound).hasMatch())
         Fault("a LEXICON entry is not a word with its sounds");
-      sounds_.insert(word, sound);
+      // A word given more than once is said in each of those ways.
+      if (!sounds_[word].contains(sound)) sounds_[word].append(sound);
     }
   }
 
@@ -189,7 +190,7 @@ class Reader {
   QMap<QString, GrammarPart> rules_;
   QSet<QString> refs_;
   QSet<QString> words_;
-  QMap<QString, QString> sounds_;
+  QMap<QString, QStringList> sounds_;
   std::vector<SpokenPhrase> phrases_;
 };
 

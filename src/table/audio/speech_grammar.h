@@ -45,7 +45,7 @@ struct SpeechGrammar {
   QMap<QString, GrammarPart> Rules;  // each rule's body
   QStringList TopRules;              // the rules that may be said on their own
   QStringList Words;                 // every word the grammar uses, lower case, sorted
-  QMap<QString, QString> OwnSounds;  // pronunciations the file itself gives
+  QMap<QString, QStringList> OwnSounds;  // pronunciations the file itself gives, each word's in order
   std::vector<SpokenPhrase> Phrases;
 };
 

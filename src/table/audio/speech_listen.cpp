@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -187,10 +189,13 @@ std::optional<QString> GrammarDictionary(const SpeechGrammar& grammar, QString& 
   QString own;
   for (const QString& word : grammar.Words) {
     const auto sound = grammar.OwnSounds.constFind(word);
-    if (sound == grammar.OwnSounds.constEnd())
+    if (sound == grammar.OwnSounds.constEnd()) {
       modelWords.append(word);
-    else
-      own += word + " " + *sound + "\n";
+      continue;
+    }
+    // The dictionary's way of giving a word's other sounds: word(2), word(3)...
+    for (qsizetype n = 0; n < sound->size(); ++n)
+      own += word + (n ? QString("(%1)").arg(n + 1) : QString()) + " " + sound->at(n) + "\n";
   }
   QStringList missing;
   const QString dictionary = platform::RecognizerDictionary(modelWords, missing) + own;
@@ -235,29 +240,79 @@ HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
 
 namespace {
 
-// The rank and suit words among the game's words of what was heard.
-QStringList CardWordsHeard(const SpeechGrammar& grammar, const QString& heard) {
-  QStringList cards;
+// The cards named in what was heard: a rank followed by a suit is one card;
+// a rank or a suit said alone stands as it is (0 for the part not said).
+struct CardNamed {
+  int rank = 0;
+  int suit = 0;
+  bool operator==(const CardNamed&) const = default;
+  bool operator<(const CardNamed& o) const { return rank != o.rank ? rank < o.rank : suit < o.suit; }
+};
+std::vector<CardNamed> CardsNamed(const SpeechGrammar& grammar, const QString& heard) {
+  std::vector<CardNamed> cards;
+  bool rankWaiting = false;
   for (const HeardWord& w : WordsHeard(grammar, heard)) {
-    const int rank = WhatRankSpoken(w.Value);
-    if ((rank >= 1 && rank <= 13) || WhatSuitSpoken(w.Value) > 0) cards << w.Value;
+    const int rank = WhatRankSpoken(w.Value), suit = WhatSuitSpoken(w.Value);
+    if (rank >= 1 && rank <= 13) {
+      cards.push_back({rank, 0});
+      rankWaiting = true;
+    } else if (suit > 0) {
+      if (rankWaiting)
+        cards.back().suit = suit;
+      else
+        cards.push_back({0, suit});
+      rankWaiting = false;
+    } else {
+      rankWaiting = false;
+    }
   }
   return cards;
 }
 
+// Whether a rank or suit said alone fits one of the cards named.
+bool FitsOneOf(const CardNamed& part, const std::vector<CardNamed>& cards) {
+  return std::any_of(cards.begin(), cards.end(), [&](const CardNamed& c) {
+    return (part.rank == 0 || part.rank == c.rank) && (part.suit == 0 || part.suit == c.suit);
+  });
+}
+
+// The whole cards among those named, in order.
+std::vector<CardNamed> WholeCards(const std::vector<CardNamed>& cards) {
+  std::vector<CardNamed> whole;
+  for (const CardNamed& c : cards)
+    if (c.rank && c.suit) whole.push_back(c);
+  std::sort(whole.begin(), whole.end());
+  return whole;
+}
+
 }  // namespace
+
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
+  const std::vector<CardNamed> cards = CardsNamed(grammar, heard.Words);
+  if (cards.empty()) return std::numeric_limits<double>::infinity();
+  const std::vector<CardNamed> whole = WholeCards(cards);
+  for (const platform::HeardUtterance::Other& other : heard.Others) {
+    const std::vector<CardNamed> named = CardsNamed(grammar, other.Words);
+    const std::vector<CardNamed> otherWhole = WholeCards(named);
+    // A word string that names one card twice is no command the game could
+    // carry out: it says nothing about which card was meant.
+    if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) continue;
+    // The same whole cards, with at most a rank or suit of them said again
+    // alone ("eight of diamonds eight"), name nothing else.
+    const bool same = otherWhole == whole &&
+                      std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
+                      std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
+    if (same) continue;
+    return other.Behind;
+  }
+  return std::numeric_limits<double>::infinity();
+}
 
 bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
   // A card carried out that the player did not name costs far more than a
   // "Say again": when the nearest word string that names other cards fits
   // the sounds almost as well as the words heard, they are not trusted.
-  const QStringList cards = CardWordsHeard(grammar, heard.Words);
-  if (cards.isEmpty()) return false;
-  for (const platform::HeardUtterance::Other& other : heard.Others) {
-    if (CardWordsHeard(grammar, other.Words) == cards) continue;
-    return other.Behind < kCardDoubtMargin;
-  }
-  return false;
+  return CardDoubtGap(grammar, heard) < kCardDoubtMargin;
 }
 
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {

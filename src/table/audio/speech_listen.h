@@ -106,6 +106,11 @@ QString GrammarFileToUse();
 // most about 1.4 ahead of the card said; a card heard right mostly 1.6 or
 // more, and a hand's ranks of like sounds less, which asks again for them.
 inline constexpr double kCardDoubtMargin = 1.5;
+// How much worse the nearest word string naming other cards fits than the
+// words heard (infinity when none does, or nothing heard names a card). A
+// string naming the same cards, perhaps with a rank or suit of them said
+// again alone, names no other; nor does one naming a card twice.
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
 // Whether the cards named in what was heard are in doubt (see above).
 bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
 // Loads a grammar into a recognizer, with the sounds of its words; what it

@@ -348,6 +348,57 @@ TEST_F(SpokenRecordings, ACardMisheardAsAnotherCardHeldIsRefusedACardSaidPlainly
   EXPECT_EQ(heard(misheard).first, "Play 2 Spades OK");
 }
 
+// "done" said the way of the north of England or of the Caribbean is not
+// the sound the model's dictionary gives it: with that sound alone the word
+// is lost and only "okay" is heard. The grammar's own sounds for it are heard.
+TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  QFile file(InstalledGrammar());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  const SpeechGrammar g = ParseSpeechGrammar(text);
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  EXPECT_EQ(g.OwnSounds.value("done"), (QStringList{"D AH N", "D UH N", "D AO N"}));
+  // The same grammar with the dictionary's sound of "done" only.
+  QByteArray plainText = text;
+  plainText.replace("    <W PRON=\"D UH N\">done</W>\n", "").replace("    <W PRON=\"D AO N\">done</W>\n", "");
+  const SpeechGrammar plain = ParseSpeechGrammar(plainText);
+  ASSERT_EQ(plain.OwnSounds.value("done"), QStringList{"D AH N"});
+  const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
+                            "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
+  const QList<QStringList> hand{{"5", "Clubs"}, {"8", "Hearts"}, {"Jack", "Clubs"}, {"5", "Hearts"}};
+  const auto record = [&](const char* voice, const char* speed, const QString& said) {
+    const QString raw = dir.filePath(QString(voice) + "-espeak.wav"), wav = dir.filePath(QString(voice) + ".wav");
+    EXPECT_EQ(QProcess::execute("espeak-ng", {"-v", voice, "-s", speed, "-w", raw, said}), 0);
+    EXPECT_EQ(QProcess::execute("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.6", "1.4"}),
+              0);
+    return Samples(wav);
+  };
+  const auto heard = [&](const SpeechGrammar& grammar, const QByteArray& before, const QByteArray& samples) {
+    platform::SpeechRecognizer recognizer;
+    QString error;
+    EXPECT_TRUE(LoadGrammarInto(recognizer, grammar, error)) << error.toStdString();
+    EXPECT_TRUE(recognizer.AddGrammar("show", JsgfFor(grammar, QSet<QString>(showing.begin(), showing.end()), hand)));
+    EXPECT_TRUE(recognizer.UseGrammar("show"));
+    HearTheRoomsQuiet(recognizer);
+    recognizer.HearSamples(before);
+    QStringList words;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples))
+      if (!u.Refused) words << Values(WordsHeard(grammar, u.Words));
+    return words.join(' ').toStdString();
+  };
+  int lostWithoutTheirSounds = 0;
+  for (const auto& [voice, speed] : {std::pair{"en-gb-x-gbclan", "185"}, std::pair{"en-029", "160"}}) {
+    // The player has claimed his points: the recognizer has heard his voice.
+    const QByteArray before = record(voice, speed, "fifteen two okay");
+    const QByteArray samples = record(voice, speed, "done okay");
+    ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
+    EXPECT_EQ(heard(g, before, samples), "Done OK") << voice;
+    if (heard(plain, before, samples) != "Done OK") ++lostWithoutTheirSounds;
+  }
+  EXPECT_GE(lostWithoutTheirSounds, 1) << "the recordings show the fault";
+}
+
 TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
@@ -365,6 +416,17 @@ TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
       {"play two of spades okay", {}, false},
       // Nothing named is a card: a game word is not doubted.
       {"go okay", {{"undo okay", 0.01}}, false},
+      // The same card with its rank said again alone names no other card.
+      {"discard eight of diamonds okay", {{"discard eight of diamonds eight", 0.01}}, false},
+      // A card named twice is no command: the next runner-up decides.
+      {"discard four of hearts and four of clubs okay",
+       {{"discard four of clubs and four of clubs okay", near}, {"discard four of hearts and four of clubs", far}},
+       false},
+      {"discard four of hearts and four of clubs okay",
+       {{"discard four of clubs and four of clubs okay", near}, {"discard four of spades and four of clubs", near}},
+       true},
+      // A rank said alone is not made sure by a runner-up that names its suit.
+      {"play five okay", {{"play five of clubs okay", near}}, true},
   };
   for (const auto& c : cases) {
     platform::HeardUtterance u;
