@@ -448,7 +448,6 @@ const char* const kHelp =
     "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
     "  --threads N    decoders per microphone, each on its own thread (default 1);\n"
     "                 both microphones are heard at once: 2 x N threads in all\n"
-
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits and of limits of\n"

@@ -1,7 +1,8 @@
 #pragma once
 // What the record windows (the player selector, Return To Turn, the
 // scoreboard and the league table) share: they are modal, centred ten
-// pixels low, and may move the pointer onto their default button. Tests drive them through a driver instead of a user.
+// pixels low, and may move the pointer onto their default button. Tests
+// drive them through a driver instead of a user.
 
 #include <QDialog>
 #include <functional>

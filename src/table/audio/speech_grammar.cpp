@@ -200,8 +200,8 @@ class Reader {
 class JsgfWriter {
  public:
   JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
-             const QList<QStringList>& cards = {}, bool inlineRules = false)
-      : grammar_(grammar), words_(words), cards_(cards), inline_(inlineRules) {}
+             const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false)
+      : grammar_(grammar), words_(words), cards_(cards), inline_(inlineRules), repeated_(repeated) {}
 
   QString Write() {
     QStringList alternatives;
@@ -209,7 +209,9 @@ class JsgfWriter {
       if (const std::optional<QString> rule = Rule(name); rule && !rule->isEmpty())
         alternatives.append("<r_" + name + ">");
     if (alternatives.isEmpty()) return {};
-    QString jsgf = "#JSGF V1.0;\ngrammar duravozo;\npublic <utterance> = " + alternatives.join(" | ") + ";\n";
+    const QString said = alternatives.join(" | ");
+    QString jsgf =
+        "#JSGF V1.0;\ngrammar duravozo;\npublic <utterance> = " + (repeated_ ? "(" + said + ")+" : said) + ";\n";
     for (auto rule = written_.cbegin(); rule != written_.cend(); ++rule)
       if (rule.value() && !rule.value()->isEmpty()) jsgf += "<r_" + rule.key() + "> = " + *rule.value() + ";\n";
     return jsgf;
@@ -290,7 +292,8 @@ class JsgfWriter {
   const SpeechGrammar& grammar_;
   const std::optional<QSet<QString>> words_;
   const QList<QStringList> cards_;
-  const bool inline_;  // other rules are written out where they are used
+  const bool inline_;    // other rules are written out where they are used
+  const bool repeated_;  // the utterance is its phrases one or more times
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -300,8 +303,9 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 
 }  // namespace
 
-QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards) {
-  return JsgfWriter(grammar, words, cards).Write();
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards,
+                bool repeated) {
+  return JsgfWriter(grammar, words, cards, false, repeated).Write();
 }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {

@@ -60,7 +60,9 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 // so does a choice with nothing left. "" when nothing at all is left. With
 // cards given (each its rank word and suit word, "5" "Hearts"), the rule
 // "card" names only those cards, not every pairing of their ranks and suits.
-QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {});
+// Repeated, an utterance is its phrases said one or more times.
+QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {},
+                bool repeated = false);
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

@@ -214,17 +214,10 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
 
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
                          bool box) {
-  const QString jsgf = JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards);
-  if (!box || jsgf.isEmpty()) return jsgf;
   // A box hears its captions one or more times: a remark that holds a
   // caption is heard as several of them (the decoder has nothing nearer to
   // put its other words into), and only a caption said alone is one phrase.
-  const QString head = "public <utterance> = ";
-  const qsizetype at = jsgf.indexOf(head);
-  const qsizetype end = at < 0 ? -1 : jsgf.indexOf(";\n", at);
-  if (end < 0) return jsgf;
-  const QString said = jsgf.mid(at + head.size(), end - at - head.size());
-  return jsgf.left(at) + head + "(" + said + ")+" + jsgf.mid(end);
+  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
@@ -276,7 +269,7 @@ bool FitsOneOf(const CardNamed& part, const std::vector<CardNamed>& cards) {
   });
 }
 
-// The whole cards among those named, in order.
+// The whole cards among those named, sorted.
 std::vector<CardNamed> WholeCards(const std::vector<CardNamed>& cards) {
   std::vector<CardNamed> whole;
   for (const CardNamed& c : cards)

@@ -148,9 +148,25 @@ TEST(SpeechGrammarFile, AFileFarBeyondAGrammarsSizeOrNestingIsRefusedUnread) {
                   .Valid);
 }
 
+// The samples of a recording, as the microphone gives them.
+QByteArray Samples(const QString& file) {
+  const std::vector<qint16> samples = WaveSamples(file);
+  return QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2));
+}
+
 class SpokenRecordings : public ::testing::Test {
  protected:
   QString Record(const QString& text) { return SpokenRecording(text, dir.path()); }
+  // The samples of a text said by an eSpeak NG voice at a speed, with quiet
+  // before and after, as the microphone would give them.
+  QByteArray Said(const char* voice, const char* speed, const QString& said) {
+    const QString raw = dir.filePath(QString(voice) + "-espeak.wav"), file = dir.filePath(QString(voice) + ".wav");
+    EXPECT_EQ(QProcess::execute("espeak-ng", {"-v", voice, "-s", speed, "-w", raw, said}), 0);
+    EXPECT_EQ(QProcess::execute("sox",
+                                {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad", "0.6", "1.4"}),
+              0);
+    return Samples(file);
+  }
   QTemporaryDir dir;
 };
 
@@ -196,12 +212,6 @@ TEST_F(SpokenRecordings, AWordIsHeardOnlyWhereItMeansSomething) {
   EXPECT_FALSE(heard("play", start).contains("Start")) << "a box's word is not heard in the play";
   EXPECT_FALSE(heard("play", done).contains("Done")) << "nor the show's";
   EXPECT_FALSE(heard("box", done).contains("Done")) << "nor a game word while a box listens";
-}
-
-// The samples of a recording, as the microphone gives them.
-QByteArray Samples(const QString& file) {
-  const std::vector<qint16> samples = WaveSamples(file);
-  return QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2));
 }
 
 TEST_F(SpokenRecordings, ACardIsHeardOnlyAsOneOfTheCardsThatCanBeNamed) {
@@ -317,14 +327,6 @@ TEST_F(SpokenRecordings, ACardMisheardAsAnotherCardHeldIsRefusedACardSaidPlainly
   const QList<QStringList> hand{{"10", "Spades"}, {"2", "Spades"}, {"3", "Hearts"}, {"5", "Diamonds"}};
   ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
   ASSERT_TRUE(recognizer.UseGrammar("play"));
-  const auto record = [&](const char* voice, const char* speed, const QString& said) {
-    const QString raw = dir.filePath(QString(voice) + "-espeak.wav"), file = dir.filePath(QString(voice) + ".wav");
-    EXPECT_EQ(QProcess::execute("espeak-ng", {"-v", voice, "-s", speed, "-w", raw, said}), 0);
-    EXPECT_EQ(QProcess::execute("sox",
-                                {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", file, "pad", "0.6", "1.4"}),
-              0);
-    return Samples(file);
-  };
   const auto heard = [&](const QByteArray& samples) {
     QStringList words;
     int refused = 0;
@@ -336,8 +338,8 @@ TEST_F(SpokenRecordings, ACardMisheardAsAnotherCardHeldIsRefusedACardSaidPlainly
     }
     return std::pair{words.join(' ').toStdString(), refused};
   };
-  const QByteArray misheard = record("en-gb-x-gbcwmd", "155", "play ten of spades okay");
-  const QByteArray plain = record("en-us", "150", "play three of hearts okay");
+  const QByteArray misheard = Said("en-gb-x-gbcwmd", "155", "play ten of spades okay");
+  const QByteArray plain = Said("en-us", "150", "play three of hearts okay");
   ASSERT_FALSE(misheard.isEmpty() || plain.isEmpty()) << "espeak-ng and sox make the recordings";
   const auto [words, refused] = heard(misheard);
   EXPECT_EQ(words, "") << "no card is carried out";
@@ -367,13 +369,6 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
                             "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
   const QList<QStringList> hand{{"5", "Clubs"}, {"8", "Hearts"}, {"Jack", "Clubs"}, {"5", "Hearts"}};
-  const auto record = [&](const char* voice, const char* speed, const QString& said) {
-    const QString raw = dir.filePath(QString(voice) + "-espeak.wav"), wav = dir.filePath(QString(voice) + ".wav");
-    EXPECT_EQ(QProcess::execute("espeak-ng", {"-v", voice, "-s", speed, "-w", raw, said}), 0);
-    EXPECT_EQ(QProcess::execute("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.6", "1.4"}),
-              0);
-    return Samples(wav);
-  };
   const auto heard = [&](const SpeechGrammar& grammar, const QByteArray& before, const QByteArray& samples) {
     platform::SpeechRecognizer recognizer;
     QString error;
@@ -390,8 +385,8 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   int lostWithoutTheirSounds = 0;
   for (const auto& [voice, speed] : {std::pair{"en-gb-x-gbclan", "185"}, std::pair{"en-029", "160"}}) {
     // The player has claimed his points: the recognizer has heard his voice.
-    const QByteArray before = record(voice, speed, "fifteen two okay");
-    const QByteArray samples = record(voice, speed, "done okay");
+    const QByteArray before = Said(voice, speed, "fifteen two okay");
+    const QByteArray samples = Said(voice, speed, "done okay");
     ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
     EXPECT_EQ(heard(g, before, samples), "Done OK") << voice;
     if (heard(plain, before, samples) != "Done OK") ++lostWithoutTheirSounds;
