@@ -167,6 +167,23 @@ class SpokenRecordings : public ::testing::Test {
               0);
     return Samples(file);
   }
+  // The game's words heard in samples by a recognizer fresh from loading a
+  // grammar, listening for some words and cards, that has heard the room's
+  // quiet and then the player's voice say something before.
+  static std::string HeardAfter(const SpeechGrammar& g, const QStringList& words, const QList<QStringList>& cards,
+                                const QByteArray& before, const QByteArray& samples) {
+    platform::SpeechRecognizer recognizer;
+    QString error;
+    EXPECT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+    EXPECT_TRUE(recognizer.AddGrammar("now", JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)));
+    EXPECT_TRUE(recognizer.UseGrammar("now"));
+    HearTheRoomsQuiet(recognizer);
+    recognizer.HearSamples(before);
+    QStringList heard;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples))
+      if (!u.Refused) heard << Values(WordsHeard(g, u.Words));
+    return heard.join(' ').toStdString();
+  }
   QTemporaryDir dir;
 };
 
@@ -333,25 +350,12 @@ TEST_F(SpokenRecordings, ATenSaidWithTheWestMidlandsVowelIsHeardAsSaid) {
   const QList<QStringList> hand{{"10", "Spades"}, {"2", "Spades"}, {"3", "Hearts"}, {"5", "Diamonds"}};
   const QByteArray ten = Said("en-gb-x-gbcwmd", "155", "play ten of spades okay");
   ASSERT_FALSE(ten.isEmpty()) << "espeak-ng and sox make the recordings";
-  const auto heard = [&](const SpeechGrammar& g, const QByteArray& before) {
-    platform::SpeechRecognizer recognizer;
-    QString error;
-    EXPECT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
-    EXPECT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
-    EXPECT_TRUE(recognizer.UseGrammar("play"));
-    HearTheRoomsQuiet(recognizer);
-    recognizer.HearSamples(before);
-    QStringList words;
-    for (const platform::HeardUtterance& u : recognizer.HearSamples(ten))
-      if (!u.Refused) words << Values(WordsHeard(g, u.Words));
-    return words.join(' ').toStdString();
-  };
   int heardWithoutItsSound = 0;
   for (const char* first : {"play five of diamonds okay", "play three of hearts okay", "hint okay"}) {
     const QByteArray before = Said("en-gb-x-gbcwmd", "155", first);
     ASSERT_FALSE(before.isEmpty());
-    EXPECT_EQ(heard(installed, before), "Play 10 Spades OK") << "after " << first;
-    if (heard(plainTen, before) == "Play 10 Spades OK") ++heardWithoutItsSound;
+    EXPECT_EQ(HeardAfter(installed, playing, hand, before, ten), "Play 10 Spades OK") << "after " << first;
+    if (HeardAfter(plainTen, playing, hand, before, ten) == "Play 10 Spades OK") ++heardWithoutItsSound;
   }
   EXPECT_EQ(heardWithoutItsSound, 0) << "the recordings show the fault";
 }
@@ -375,27 +379,14 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
                             "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
   const QList<QStringList> hand{{"5", "Clubs"}, {"8", "Hearts"}, {"Jack", "Clubs"}, {"5", "Hearts"}};
-  const auto heard = [&](const SpeechGrammar& grammar, const QByteArray& before, const QByteArray& samples) {
-    platform::SpeechRecognizer recognizer;
-    QString error;
-    EXPECT_TRUE(LoadGrammarInto(recognizer, grammar, error)) << error.toStdString();
-    EXPECT_TRUE(recognizer.AddGrammar("show", JsgfFor(grammar, QSet<QString>(showing.begin(), showing.end()), hand)));
-    EXPECT_TRUE(recognizer.UseGrammar("show"));
-    HearTheRoomsQuiet(recognizer);
-    recognizer.HearSamples(before);
-    QStringList words;
-    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples))
-      if (!u.Refused) words << Values(WordsHeard(grammar, u.Words));
-    return words.join(' ').toStdString();
-  };
   int lostWithoutTheirSounds = 0;
   for (const auto& [voice, speed] : {std::pair{"en-gb-x-gbclan", "185"}, std::pair{"en-029", "160"}}) {
     // The player has claimed his points: the recognizer has heard his voice.
     const QByteArray before = Said(voice, speed, "fifteen two okay");
     const QByteArray samples = Said(voice, speed, "done okay");
     ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
-    EXPECT_EQ(heard(g, before, samples), "Done OK") << voice;
-    if (heard(plain, before, samples) != "Done OK") ++lostWithoutTheirSounds;
+    EXPECT_EQ(HeardAfter(g, showing, hand, before, samples), "Done OK") << voice;
+    if (HeardAfter(plain, showing, hand, before, samples) != "Done OK") ++lostWithoutTheirSounds;
   }
   EXPECT_GE(lostWithoutTheirSounds, 1) << "the recordings show the fault";
 }
