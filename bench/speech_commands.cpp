@@ -221,8 +221,9 @@ QStringList WordsBefore(Situation s) {
 // them one after the other: each word goes through the game's own check of
 // the words so far, and an "OK" that finds a complete command carries it out
 // (its words are returned; what follows is a new command). Nothing is done
-// to the table: the command is only named.
-QStringList CarriedOut(const Item& item, const QStringList& words) {
+// to the table: the command is only named. held says whether words of it
+// are still held at the end (shown, waiting for more).
+QStringList CarriedOut(const Item& item, const QStringList& words, bool* held = nullptr) {
   SetSituation(item);
   ResetListenerState();
   QStringList carried;
@@ -241,6 +242,7 @@ QStringList CarriedOut(const Item& item, const QStringList& words) {
     s.RecognisedWord = w;
     ProcessWord();
   }
+  if (held) *held = Listener.SpokenWordCount > 0;
   ResetListenerState();
   return carried;
 }
@@ -266,6 +268,7 @@ struct Outcome {
   QStringList words;    // the game's words of what was heard (empty: nothing, or refused)
   HeardWord box;        // what a box takes of it (its word, and the text it is checked against)
   QStringList carried;  // the command the game carries out of them
+  bool held = false;    // words of it the game still holds afterwards
   bool refused = false;
   double fit = 0;  // the worst fit of the utterances heard
   QString others;  // the runners-up of the utterances heard, with how far behind they fit
@@ -378,8 +381,10 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
           break;
         case Kind::Talk:
         case Kind::Noise:
+          // Taken when the game acts on it or holds words of it (shown,
+          // waiting for more); words it drops at once were not taken.
           ++t->others;
-          if (!words.isEmpty()) ++t->accepted;
+          if (!refused && (!o.carried.isEmpty() || o.held)) ++t->accepted;
           break;
       }
     }
@@ -435,12 +440,12 @@ const char* const kHelp =
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
     "cards, other talk, the voices a little faster or slower) and judge whether\n"
     "the settings hold on recordings they were not chosen on (the game's own\n"
-    "settings were chosen on the first three deals per voice of seed 52: judge\n"
+    "settings were chosen on the first six deals per voice of seed 52: judge\n"
     "them on another seed, as with --seed 73 --deals 0 --unseen 2). Both are reported,\n"
     "per voice and in all, for both microphones: commands carried out right and\n"
-    "wrongly (another card or command than the one said), talk and noise taken as\n"
-    "words (talk in a box counts as taken when the box would act on it), \"done\",\n"
-    "\"forget it\" and a box's answers.\n"
+    "wrongly (another card or command than the one said), talk and noise taken\n"
+    "(acted on, or words of it held by the game; talk in a box counts as taken when\n"
+    "the box would act on it), \"done\", \"forget it\" and a box's answers.\n"
     "\n"
     "  --seed N       the deals' seed (default 52); the same seed gives the same deals\n"
     "  --deals N      deals per voice to tune on (default 1)\n"
@@ -682,8 +687,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     // A box judges its own words.
     if (items[i].kind == Kind::Answer || items[i].kind == Kind::BoxTalk) continue;
-    noisy[i].carried = CarriedOut(items[i], noisy[i].words);
-    silent[i].carried = CarriedOut(items[i], silent[i].words);
+    noisy[i].carried = CarriedOut(items[i], noisy[i].words, &noisy[i].held);
+    silent[i].carried = CarriedOut(items[i], silent[i].words, &silent[i].held);
   }
 
   std::vector<Tally> perVoice;

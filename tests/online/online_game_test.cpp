@@ -292,7 +292,7 @@ void OnlineGamePlay::PlayAsHost(Link link) {
   // A whole game to 121 points takes several rounds and ends at the goal.
   EXPECT_GE(rounds.size(), 4);
   const QStringList final = result.split('-');
-  ASSERT_EQ(final.size(), 2);
+  ASSERT_EQ(final.size(), 2) << out.toStdString();
   EXPECT_GE(std::max(final[0].toInt(), final[1].toInt()), 121);
   if (link != Link::kDirect) {
     ASSERT_TRUE(proxy.waitForFinished(10000));
@@ -417,7 +417,7 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
   }
   EXPECT_GE(rounds.size(), 4);
   const QStringList final = result.split('-');
-  ASSERT_EQ(final.size(), 2);
+  ASSERT_EQ(final.size(), 2) << "this side:\n" << here.toStdString() << "the other side:\n" << out.toStdString();
   EXPECT_GE(std::max(final[0].toInt(), final[1].toInt()), 121);
   std::cout << (role == 1 ? "host" : "guest") << " rounds: " << rounds.join(" ").toStdString() << " result "
             << result.toStdString() << std::endl;

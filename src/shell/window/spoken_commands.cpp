@@ -65,6 +65,22 @@ double TextWidth(const QString& text) {
   return QFontMetricsF(main->picStatusBar->font()).horizontalAdvance(text);
 }
 
+// Whether the words held are card words alone (a word refused last is not
+// held: the next word takes its place).
+bool HeldCardWordsOnly() {
+  const ListenerState& s = Listener;
+  const int held = s.AcceptedWordCount == s.SpokenWordCount - 1 ? s.SpokenWordCount - 1 : s.SpokenWordCount;
+  for (int i = 1; i <= held; ++i)
+    if (Kind(i) != kWordRank && Kind(i) != kWordSuit) return false;
+  return true;
+}
+
+void DropHeldWords() {
+  Listener.SpokenWordCount = 0;
+  Listener.AcceptedWordCount = 0;
+  Listener.ListenState = kListenIncomplete;
+}
+
 bool SomethingHighlighted() {
   return Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 || Game.PlayerSelectedCount != 0 ||
          Scoring.StarterHilited;
@@ -178,6 +194,33 @@ void DeclareClaim(const QString& claim, bool press) {
 
 bool IsClaim(const QString& w) { return WhatTypeIsIt(w) == kWordClaim; }
 
+// Whether a word can be part of a command now, whatever is said with it:
+// the checks of a word that hang on the table alone. A command holding a
+// word that fails them is refused, so only the words that pass are listened
+// for (a claim of 31 on a count of 5 is no command, and the sounds of talk
+// or noise are not to be fitted to it).
+bool WordPossibleNow(const QString& w) {
+  const int phase = Game.RoundPhase;
+  const bool muggins = Scoring.ClaimingMuggins;
+  if ((w == "Done" || w == "Pass" || w == "Go") && muggins) return false;
+  if (w == "Undo") return (phase == kPhasePlay || phase == kPhaseShow) && SomethingHighlighted();
+  if (phase != kPhasePlay) return true;
+  const bool countEmpty = Game.CountStart > Game.PlayedCount;
+  const bool twoInCount = Game.PlayedCount > Game.CountStart;
+  if ((w == "Go" || w == "Pass" || w == "Declare" || w == "Select") && countEmpty && !muggins) return false;
+  if (w == "Select") return muggins;
+  if (w == "Pass") return Game.OpponentSaidGo;
+  if (!IsClaim(w)) return true;
+  const GameRules rules = RulesInForce();
+  const int count = twoInCount && Game.CountStart >= 1 ? DiscardPoints() : 0;
+  if (w == "Flush") return rules.scoring.playFlush && twoInCount;
+  if (w == "Sequence" || w == "Pair") return twoInCount;
+  if (w == "15") return twoInCount && count < 15;
+  if (w == "25") return rules.scoring.twentyFive && twoInCount && count >= 15 && count <= 24;
+  if (w == "31") return twoInCount && count >= 15 && (!rules.scoring.twentyFive || count >= 25);
+  return true;
+}
+
 // Whether a menu command can be chosen now: its item and its menu are enabled.
 bool Offered(const char* item, const char* menu) { return ItemEnabled(item) && ItemEnabled(menu); }
 
@@ -275,6 +318,7 @@ QStringList SpokenWordsInUse() {
       default:
         break;
     }
+    words.removeIf([](const QString& w) { return !WordPossibleNow(w); });
     return words;
   });
 }
@@ -303,21 +347,23 @@ void ProcessWord() {
     // A card named on its own (a word misheard, or one the player left) does
     // not hold up the next command: an utterance that begins a command of
     // its own starts afresh when only card words are held.
-    if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0) {
-      bool cardsOnly = true;
-      for (int i = 1; i <= s.SpokenWordCount; ++i) cardsOnly = cardsOnly && (Kind(i) == kWordRank || Kind(i) == kWordSuit);
-      if (cardsOnly) {
-        s.SpokenWordCount = 0;
-        s.AcceptedWordCount = 0;
-        s.ListenState = kListenIncomplete;
-      }
-    }
+    if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0 && HeldCardWordsOnly()) DropHeldWords();
     if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
     if (!IsExpected(kind)) {
       SayAgain();
     } else {
       if (s.SpokenWordCount > 0 && s.AcceptedWordCount == s.SpokenWordCount - 1) --s.SpokenWordCount;
       if (kind == kWordConfirm) {
+        // "Okay" after card words alone confirms nothing the cards could
+        // still become: what was heard was no command (talk heard as a
+        // card), and nothing of it is held.
+        if (s.ListenState != kListenComplete && s.ListenState != kListenOpen && s.SpokenWordCount > 0 &&
+            HeldCardWordsOnly()) {
+          DropHeldWords();
+          ShowSoFar(1);
+          SayAgain();
+          return;
+        }
         if (s.ListenState != kListenComplete && s.ListenState != kListenOpen) {
           if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
           ShowSoFar(3);
@@ -424,22 +470,17 @@ bool ValidSoFar() {
     int K = 0, Sel = 0, D = 0, NR = 0, NS = 0, N6 = 0, a = 0;
     QString q;
     const int phase = Game.RoundPhase;
-    const bool countEmpty = Game.CountStart > Game.PlayedCount;
-    const bool twoInCount = Game.PlayedCount > Game.CountStart;
-    const int count = DiscardPoints();
     const bool muggins = Scoring.ClaimingMuggins;
     for (int i = 1; i <= s.SpokenWordCount; ++i) {
       const QString w = Word(i);
       const int kind = Kind(i);
+      if (!WordPossibleNow(w)) return false;
       if (IsActionKind(kind)) {
         if (K > 0) return false;
         if (w == "Cut" && Game.CutForDealState != 1) return false;
         q = w;
-        if ((w == "Go" || w == "Pass" || w == "Declare" || w == "Select") && phase == kPhasePlay && countEmpty &&
-            !muggins)
-          return false;
         if (w == "Select") {
-          if (phase == kPhaseThrow || (phase == kPhasePlay && !muggins)) return false;
+          if (phase == kPhaseThrow) return false;
           ++Sel;
         }
         if (w == "Declare")
@@ -449,13 +490,6 @@ bool ValidSoFar() {
         else if (w != "Select")
           ++K;
         a = i;
-      } else if (phase == kPhasePlay) {
-        if (w == "Flush" && !(RulesInForce().scoring.playFlush && twoInCount)) return false;
-        if ((w == "Sequence" || w == "Pair") && !twoInCount) return false;
-        if (w == "15" && !(twoInCount && count < 15)) return false;
-        if (w == "25" && !(RulesInForce().scoring.twentyFive && twoInCount && count >= 15 && count <= 24)) return false;
-        if (w == "31" && !(twoInCount && count >= 15 && (!RulesInForce().scoring.twentyFive || count >= 25)))
-          return false;
       }
     }
     if (phase == kPhaseShow && K == 1 && s.SpokenWordCount > 1) return false;
@@ -471,14 +505,12 @@ bool ValidSoFar() {
       const QString w = Word(i);
       const int kind = Kind(i);
       if (kind == kWordGame && i != 1) return false;
-      if (w == "Undo" && !((phase == kPhasePlay || phase == kPhaseShow) && SomethingHighlighted())) return false;
       if (w == "Muggins") {
         const bool allowed =
             (phase == kPhasePlay && RulesInForce().playMuggins) || (phase == kPhaseShow && RulesInForce().showMuggins);
         if (!allowed || muggins) return false;
       }
       if (w == "No Muggins" && !muggins) return false;
-      if ((w == "Done" || w == "Pass" || w == "Go") && muggins) return false;
       if (kind == kWordRank) ++NR;
       if (kind == kWordSuit) ++NS;
       if (kind == kWordClaim) ++N6;
@@ -491,7 +523,6 @@ bool ValidSoFar() {
     } else if (q == "Go" || q == "Pass" || q == "Done") {
       if (q == "Done" && phase != kPhaseShow) return false;
       if ((q == "Go" || q == "Pass") && phase != kPhasePlay) return false;
-      if (q == "Pass" && !Game.OpponentSaidGo) return false;
       if (NR + NS + N6 > 0) return false;
       s.ListenState = kListenComplete;
     } else if (q == "Discard") {

@@ -101,15 +101,17 @@ QString PersonalSpeechFile(const QString& defaultName);
 QString GrammarFileToUse();
 // How much worse per frame, in the decoder's log units, the nearest word
 // string naming other cards must fit the sounds than the words heard for
-// a card heard to be carried out. On the benchmark's recordings a card
-// misheard as another one held ("ten" as "two", "ten" as "king") is at
-// most about 1.4 ahead of the card said; a card heard right mostly 1.6 or
-// more, and a hand's ranks of like sounds less, which asks again for them.
+// a card heard to be carried out. On the benchmark's tuning deals no card
+// misheard as another one held ("ten" as "two", "nine" as "eight") is
+// carried out from a limit of about 0.75 up; 1.5 leaves room for voices it
+// never heard, at the cost of asking again for some cards heard right (a
+// hand's ranks of like sounds).
 inline constexpr double kCardDoubtMargin = 1.5;
 // How much worse the nearest word string naming other cards fits than the
 // words heard (infinity when none does, or nothing heard names a card). A
 // string naming the same cards, perhaps with a rank or suit of them said
-// again alone, names no other; nor does one naming a card twice.
+// again alone, names no other; nor does one naming every card heard and
+// more, nor one naming a card twice.
 double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
 // Whether the cards named in what was heard are in doubt (see above).
 bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);

@@ -30,7 +30,8 @@
 namespace {
 
 const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kAceClubs = Card(1, 1), kFiveHearts = Card(4, 5),
-               kTenClubs = Card(1, 10), kKingSpades = Card(3, 13), kFourClubs = Card(1, 4), kSixDiamonds = Card(2, 6);
+               kTenClubs = Card(1, 10), kKingSpades = Card(3, 13), kFourClubs = Card(1, 4), kSixDiamonds = Card(2, 6),
+               kFiveDiamonds = Card(2, 5), kTenHearts = Card(4, 10), kKingDiamonds = Card(2, 13);
 
 class SpokenCommands : public PointerTest {
  protected:
@@ -305,6 +306,25 @@ TEST_F(SpokenCommands, ACardNamedAloneDoesNotHoldUpTheNextCommand) {
   EXPECT_EQ(SayAgains(), 0);
 }
 
+TEST_F(SpokenCommands, TalkHeardAsACardAndOkayDoesNotHoldUpTheNextCommand) {
+  Throwing();
+  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+  // The "okay" confirms nothing: what was heard was no command, and is
+  // refused whole.
+  Say({"Clubs", "OK"});
+  EXPECT_EQ(SayAgains(), 1);
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  EXPECT_EQ(Layout.SpeechWordsText, "");
+  Say({"6", "Diamonds", "OK"});
+  EXPECT_EQ(SayAgains(), 2);
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+  // The command said next is carried out as said.
+  Say({"Discard", "Ace", "Hearts", "5", "Clubs", "OK"});
+  EXPECT_EQ(Game.PlayerCribCount, 2);
+  EXPECT_EQ(SayAgains(), 2);
+  EXPECT_EQ(Listener.SpokenWordCount, 0);
+}
+
 
 TEST_F(SpokenCommands, TheEndOfRoundBoxListensForUndoOnlyWhenItOffersIt) {
   Options.SRConfDialogNow = 0;
@@ -451,9 +471,27 @@ TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
   Throwing();
   Hand({kAceHearts, kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds, kFourClubs});
   check("the throw", {"Discard", "Ace", "Hearts", "OK", "Forget", "Hint"}, {"Play", "Go", "Done", "Start", "Deal"});
-  Playing({kFiveHearts});
-  Hand({kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds});
-  check("the play", {"Play", "Go", "Pass", "Declare", "15", "Pair", "King"}, {"Discard", "Done", "Start", "Deal"});
+  // In the play, only what the count and the opponent allow: a claim the
+  // count cannot make, a go on an empty count or a pass before the
+  // opponent's go would be refused, and is not listened for.
+  const struct {
+    const char* situation;
+    std::vector<CardCode> pile;
+    bool opponentSaidGo;
+    QStringList in, out;
+  } plays[] = {
+      {"the play, count empty", {}, false, {"Play", "King", "OK"}, {"Go", "Pass", "Declare", "15", "Pair", "31", "Discard", "Done"}},
+      {"the play, one card counted", {kFiveHearts}, false, {"Play", "Go", "Declare", "King"}, {"Pass", "15", "Pair", "Sequence", "31"}},
+      {"the play, count of 10", {kFiveHearts, kFiveDiamonds}, false, {"Go", "15", "Pair", "Sequence"}, {"Pass", "31"}},
+      {"the play, count of 25", {kTenHearts, kKingDiamonds, kFiveDiamonds}, true, {"Pass", "31", "Pair"}, {"15"}},
+  };
+  for (const auto& p : plays) {
+    Playing(p.pile);
+    Game.OpponentSaidGo = p.opponentSaidGo;
+    Hand({kKingSpades, kFiveClubs, kTenClubs, kSixDiamonds});
+    check(p.situation, p.in, p.out);
+  }
+  Game.OpponentSaidGo = false;
   Game.RoundPhase = kPhaseShow;
   check("the show", {"Select", "Declare", "Done", "Sequence"}, {"Discard", "Play", "Go", "Start"});
   SetMessageResponder([&](const QString&, const QString&) {

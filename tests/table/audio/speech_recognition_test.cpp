@@ -167,6 +167,23 @@ class SpokenRecordings : public ::testing::Test {
               0);
     return Samples(file);
   }
+  // The game's words heard in samples by a recognizer fresh from loading a
+  // grammar, listening for some words and cards, that has heard the room's
+  // quiet and then the player's voice say something before.
+  static std::string HeardAfter(const SpeechGrammar& g, const QStringList& words, const QList<QStringList>& cards,
+                                const QByteArray& before, const QByteArray& samples) {
+    platform::SpeechRecognizer recognizer;
+    QString error;
+    EXPECT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+    EXPECT_TRUE(recognizer.AddGrammar("now", JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)));
+    EXPECT_TRUE(recognizer.UseGrammar("now"));
+    HearTheRoomsQuiet(recognizer);
+    recognizer.HearSamples(before);
+    QStringList heard;
+    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples))
+      if (!u.Refused) heard << Values(WordsHeard(g, u.Words));
+    return heard.join(' ').toStdString();
+  }
   QTemporaryDir dir;
 };
 
@@ -311,43 +328,36 @@ TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord
   }
 }
 
-// A card said by a voice the model hears badly: the Welsh voice's "ten of
-// spades" comes out as the two of spades, which the player also holds, with
-// the ten close behind. Carrying out a card the player did not name is far
-// worse than asking again: it is refused, while a card said plainly is not.
-TEST_F(SpokenRecordings, ACardMisheardAsAnotherCardHeldIsRefusedACardSaidPlainlyIsNot) {
+// A card said by a voice the model hears badly: the West Midlands voice's
+// "ten of spades", with the dictionary's sound of "ten" alone, comes out as
+// the two of spades, which the player also holds. The grammar's own closer
+// vowel of "ten" hears it as said once the recognizer has heard the voice
+// (the player's first command, whatever it was).
+TEST_F(SpokenRecordings, ATenSaidWithTheWestMidlandsVowelIsHeardAsSaid) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
-  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
-  platform::SpeechRecognizer recognizer;
-  QString error;
-  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  QFile file(InstalledGrammar());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  const SpeechGrammar installed = ParseSpeechGrammar(text);
+  ASSERT_TRUE(installed.Valid) << installed.Error.toStdString();
+  EXPECT_EQ(installed.OwnSounds.value("ten"), (QStringList{"T EH N", "T IH N"}));
+  // The same grammar with the dictionary's sound of "ten" only.
+  const SpeechGrammar plainTen = ParseSpeechGrammar(QByteArray(text).replace("    <W PRON=\"T IH N\">ten</W>\n", ""));
+  ASSERT_EQ(plainTen.OwnSounds.value("ten"), QStringList{"T EH N"});
   const QStringList playing{"10",       "15",   "2",      "3",           "31",       "5",      "Assist", "Declare",
                             "Diamonds", "Exit", "Forget", "Go",          "Hearts",   "Hint",   "No",     "OK",
                             "Pair",     "Pass", "Play",   "Preferences", "Sequence", "Spades", "Undo"};
   const QList<QStringList> hand{{"10", "Spades"}, {"2", "Spades"}, {"3", "Hearts"}, {"5", "Diamonds"}};
-  ASSERT_TRUE(recognizer.AddGrammar("play", JsgfFor(g, QSet<QString>(playing.begin(), playing.end()), hand)));
-  ASSERT_TRUE(recognizer.UseGrammar("play"));
-  const auto heard = [&](const QByteArray& samples) {
-    QStringList words;
-    int refused = 0;
-    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples)) {
-      if (u.Refused)
-        ++refused;
-      else
-        words << Values(WordsHeard(g, u.Words));
-    }
-    return std::pair{words.join(' ').toStdString(), refused};
-  };
-  const QByteArray misheard = Said("en-gb-x-gbcwmd", "155", "play ten of spades okay");
-  const QByteArray plain = Said("en-us", "150", "play three of hearts okay");
-  ASSERT_FALSE(misheard.isEmpty() || plain.isEmpty()) << "espeak-ng and sox make the recordings";
-  const auto [words, refused] = heard(misheard);
-  EXPECT_EQ(words, "") << "no card is carried out";
-  EXPECT_GE(refused, 1) << "the player is asked again";
-  EXPECT_EQ(heard(plain).first, "Play 3 Hearts OK");
-  // Without the doubt, the recording is heard as the other card held.
-  recognizer.SetDoubt({});
-  EXPECT_EQ(heard(misheard).first, "Play 2 Spades OK");
+  const QByteArray ten = Said("en-gb-x-gbcwmd", "155", "play ten of spades okay");
+  ASSERT_FALSE(ten.isEmpty()) << "espeak-ng and sox make the recordings";
+  int heardWithoutItsSound = 0;
+  for (const char* first : {"play five of diamonds okay", "play three of hearts okay", "hint okay"}) {
+    const QByteArray before = Said("en-gb-x-gbcwmd", "155", first);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(HeardAfter(installed, playing, hand, before, ten), "Play 10 Spades OK") << "after " << first;
+    if (HeardAfter(plainTen, playing, hand, before, ten) == "Play 10 Spades OK") ++heardWithoutItsSound;
+  }
+  EXPECT_EQ(heardWithoutItsSound, 0) << "the recordings show the fault";
 }
 
 // "done" said the way of the north of England or of the Caribbean is not
@@ -369,27 +379,14 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
                             "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
   const QList<QStringList> hand{{"5", "Clubs"}, {"8", "Hearts"}, {"Jack", "Clubs"}, {"5", "Hearts"}};
-  const auto heard = [&](const SpeechGrammar& grammar, const QByteArray& before, const QByteArray& samples) {
-    platform::SpeechRecognizer recognizer;
-    QString error;
-    EXPECT_TRUE(LoadGrammarInto(recognizer, grammar, error)) << error.toStdString();
-    EXPECT_TRUE(recognizer.AddGrammar("show", JsgfFor(grammar, QSet<QString>(showing.begin(), showing.end()), hand)));
-    EXPECT_TRUE(recognizer.UseGrammar("show"));
-    HearTheRoomsQuiet(recognizer);
-    recognizer.HearSamples(before);
-    QStringList words;
-    for (const platform::HeardUtterance& u : recognizer.HearSamples(samples))
-      if (!u.Refused) words << Values(WordsHeard(grammar, u.Words));
-    return words.join(' ').toStdString();
-  };
   int lostWithoutTheirSounds = 0;
   for (const auto& [voice, speed] : {std::pair{"en-gb-x-gbclan", "185"}, std::pair{"en-029", "160"}}) {
     // The player has claimed his points: the recognizer has heard his voice.
     const QByteArray before = Said(voice, speed, "fifteen two okay");
     const QByteArray samples = Said(voice, speed, "done okay");
     ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
-    EXPECT_EQ(heard(g, before, samples), "Done OK") << voice;
-    if (heard(plain, before, samples) != "Done OK") ++lostWithoutTheirSounds;
+    EXPECT_EQ(HeardAfter(g, showing, hand, before, samples), "Done OK") << voice;
+    if (HeardAfter(plain, showing, hand, before, samples) != "Done OK") ++lostWithoutTheirSounds;
   }
   EXPECT_GE(lostWithoutTheirSounds, 1) << "the recordings show the fault";
 }
@@ -407,8 +404,14 @@ TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
       {"play two of spades okay", {{"play two spades okay", 0.01}, {"play ten of spades okay", near}}, true},
       {"play two of spades okay", {{"play two spades okay", 0.01}, {"play ten of spades okay", far}}, false},
       {"play two of spades okay", {{"play two of hearts okay", near}}, true},
-      {"discard five of clubs okay", {{"discard five of clubs and eight of clubs okay", near}}, true},
       {"play two of spades okay", {}, false},
+      // A runner-up that names the cards heard and more leaves them as sure
+      // as they were ("okay" heard as a rank, a second card said).
+      {"discard nine of hearts okay", {{"discard nine of hearts three", 0.01}}, false},
+      {"discard five of clubs okay", {{"discard five of clubs and eight of clubs okay", near}}, false},
+      {"discard five of clubs okay",
+       {{"discard five of clubs and eight of clubs okay", near}, {"discard six of clubs okay", near}},
+       true},
       // Nothing named is a card: a game word is not doubted.
       {"go okay", {{"undo okay", 0.01}}, false},
       // The same card with its rank said again alone names no other card.
