@@ -283,6 +283,7 @@ std::vector<CardNamed> WholeCards(const std::vector<CardNamed>& cards) {
 double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
   const std::vector<CardNamed> cards = CardsNamed(grammar, heard.Words);
   if (cards.empty()) return std::numeric_limits<double>::infinity();
+  const std::vector<CardNamed> whole = WholeCards(cards);
   for (const platform::HeardUtterance::Other& other : heard.Others) {
     const std::vector<CardNamed> named = CardsNamed(grammar, other.Words);
     const std::vector<CardNamed> otherWhole = WholeCards(named);
@@ -291,7 +292,7 @@ double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance
     if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) continue;
     // The same whole cards, with at most a rank or suit of them said again
     // alone ("eight of diamonds eight"), name nothing else.
-    const bool same = otherWhole == WholeCards(cards) &&
+    const bool same = otherWhole == whole &&
                       std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
                       std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
     if (same) continue;
