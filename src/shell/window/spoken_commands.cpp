@@ -65,11 +65,17 @@ double TextWidth(const QString& text) {
   return QFontMetricsF(main->picStatusBar->font()).horizontalAdvance(text);
 }
 
-// Whether the words held are card words alone (a word refused last is not
-// held: the next word takes its place).
-bool HeldCardWordsOnly() {
+// How many of the words heard are held: a word refused last is not, the
+// next word takes its place.
+int HeldWordCount() {
   const ListenerState& s = Listener;
-  const int held = s.AcceptedWordCount == s.SpokenWordCount - 1 ? s.SpokenWordCount - 1 : s.SpokenWordCount;
+  return s.SpokenWordCount > 0 && s.AcceptedWordCount == s.SpokenWordCount - 1 ? s.SpokenWordCount - 1
+                                                                               : s.SpokenWordCount;
+}
+
+// Whether the words held are card words alone.
+bool HeldCardWordsOnly() {
+  const int held = HeldWordCount();
   for (int i = 1; i <= held; ++i)
     if (Kind(i) != kWordRank && Kind(i) != kWordSuit) return false;
   return true;
@@ -352,19 +358,18 @@ void ProcessWord() {
     if (!IsExpected(kind)) {
       SayAgain();
     } else {
-      if (s.SpokenWordCount > 0 && s.AcceptedWordCount == s.SpokenWordCount - 1) --s.SpokenWordCount;
+      s.SpokenWordCount = std::int16_t(HeldWordCount());
       if (kind == kWordConfirm) {
-        // "Okay" after card words alone confirms nothing the cards could
-        // still become: what was heard was no command (talk heard as a
-        // card), and nothing of it is held.
-        if (s.ListenState != kListenComplete && s.ListenState != kListenOpen && s.SpokenWordCount > 0 &&
-            HeldCardWordsOnly()) {
-          DropHeldWords();
-          ShowSoFar(1);
-          SayAgain();
-          return;
-        }
         if (s.ListenState != kListenComplete && s.ListenState != kListenOpen) {
+          // "Okay" after card words alone confirms nothing the cards could
+          // still become: what was heard was no command (talk heard as a
+          // card), and nothing of it is held.
+          if (s.SpokenWordCount > 0 && HeldCardWordsOnly()) {
+            DropHeldWords();
+            ShowSoFar(1);
+            SayAgain();
+            return;
+          }
           if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
           ShowSoFar(3);
           return;

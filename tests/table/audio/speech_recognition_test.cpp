@@ -167,6 +167,18 @@ class SpokenRecordings : public ::testing::Test {
               0);
     return Samples(file);
   }
+  // The installed grammar as it stands, and the same with some of a word's
+  // own sounds taken out of its LEXICON.
+  static SpeechGrammar Installed(const QStringList& soundsLeftOut = {}, const QString& word = {}) {
+    QFile file(InstalledGrammar());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    for (const QString& sound : soundsLeftOut)
+      text.replace(QString("    <W PRON=\"%1\">%2</W>\n").arg(sound, word).toUtf8(), "");
+    const SpeechGrammar g = ParseSpeechGrammar(text);
+    EXPECT_TRUE(g.Valid) << g.Error.toStdString();
+    return g;
+  }
   // The game's words heard in samples by a recognizer fresh from loading a
   // grammar, listening for some words and cards, that has heard the room's
   // quiet and then the player's voice say something before.
@@ -335,14 +347,11 @@ TEST_F(SpokenRecordings, CommandsOnADigitallySilentMicrophoneAreHeardWordForWord
 // (the player's first command, whatever it was).
 TEST_F(SpokenRecordings, ATenSaidWithTheWestMidlandsVowelIsHeardAsSaid) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
-  QFile file(InstalledGrammar());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
-  const SpeechGrammar installed = ParseSpeechGrammar(text);
-  ASSERT_TRUE(installed.Valid) << installed.Error.toStdString();
+  const SpeechGrammar installed = Installed();
+  ASSERT_TRUE(installed.Valid);
   EXPECT_EQ(installed.OwnSounds.value("ten"), (QStringList{"T EH N", "T IH N"}));
   // The same grammar with the dictionary's sound of "ten" only.
-  const SpeechGrammar plainTen = ParseSpeechGrammar(QByteArray(text).replace("    <W PRON=\"T IH N\">ten</W>\n", ""));
+  const SpeechGrammar plainTen = Installed({"T IH N"}, "ten");
   ASSERT_EQ(plainTen.OwnSounds.value("ten"), QStringList{"T EH N"});
   const QStringList playing{"10",       "15",   "2",      "3",           "31",       "5",      "Assist", "Declare",
                             "Diamonds", "Exit", "Forget", "Go",          "Hearts",   "Hint",   "No",     "OK",
@@ -365,16 +374,11 @@ TEST_F(SpokenRecordings, ATenSaidWithTheWestMidlandsVowelIsHeardAsSaid) {
 // is lost and only "okay" is heard. The grammar's own sounds for it are heard.
 TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
-  QFile file(InstalledGrammar());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
-  const SpeechGrammar g = ParseSpeechGrammar(text);
-  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const SpeechGrammar g = Installed();
+  ASSERT_TRUE(g.Valid);
   EXPECT_EQ(g.OwnSounds.value("done"), (QStringList{"D AH N", "D UH N", "D AO N"}));
   // The same grammar with the dictionary's sound of "done" only.
-  QByteArray plainText = text;
-  plainText.replace("    <W PRON=\"D UH N\">done</W>\n", "").replace("    <W PRON=\"D AO N\">done</W>\n", "");
-  const SpeechGrammar plain = ParseSpeechGrammar(plainText);
+  const SpeechGrammar plain = Installed({"D UH N", "D AO N"}, "done");
   ASSERT_EQ(plain.OwnSounds.value("done"), QStringList{"D AH N"});
   const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
                             "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
