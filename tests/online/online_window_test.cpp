@@ -162,6 +162,24 @@ TEST_F(OnlineWindow, TheDirectJoinAfterAConversationHasItsOwnCancel) {
   });
 }
 
+// The window is kept between loads, but its log is not: the forum window
+// opened after a cancelled direct join does not show the direct join's
+// "Cancelling" line while its first scan runs.
+TEST_F(OnlineWindow, TheForumWindowAfterACancelledDirectJoinOpensWithAnEmptyLog) {
+  Options.OnlineDirectHost = "";
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+  ASSERT_EQ(LoadedCommForm(), nullptr) << "Cancel unloads the window";
+  FolderForum();
+  QStringList shown;
+  SetCommFormRunner([&](CommForm& form) {
+    shown = form.ConverseHist->Texts();  // as the window first appears
+    ASSERT_TRUE(PumpUntil([&] { return form.Open(); }, 5000));
+    ClickWhereDrawn(form.StopDiscon);
+  });
+  ClickOnlineFind();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(" / ").toStdString();
+}
+
 // The typed host is the one joined: nobody listens there, so the player is
 // told that it does not respond, and "OK" closes the window.
 TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {

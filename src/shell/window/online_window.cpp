@@ -245,6 +245,9 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
 
 void CommForm::Setup(int mode) {
   TrapVoid(Loc("Commform:CommFormSetup", mode), [&] {
+    // The window object outlives an unload, but a window loaded afresh
+    // starts with an empty log, as every opening starts from its design.
+    if (!loaded_) ConverseHist->Clear();
     loaded_ = true;
     mode_ = mode;
     const QString game = kProgramName;
