@@ -287,7 +287,7 @@ TEST_F(ChatBox, APartnersLineOfManyKilobytesIsCutInOnePieceOrInManyAndKeepsTheSe
     QString escaped = c.line;
     escaped.replace("~", "~_");
     const QByteArray message = WireMessage(kMsgChat, digit, escaped.toUtf8());
-    ASSERT_GT(message.size(), 4 * kMaxHeldInput) << "longer than the link ever held";
+    ASSERT_GT(message.size(), 4 * kMaxHeldInput) << "far longer than any message the link carries";
     if (c.piece == 0) {
       peer->Send(message);
     } else {
