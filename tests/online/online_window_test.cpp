@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
@@ -436,6 +438,63 @@ TEST_F(OnlineWindow, ForumGuest) {
   ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kPumpMs));
   std::cout << "ENDED" << std::endl;
+}
+
+// A host whose entry another program wrote one byte a character (its name
+// no UTF-8) is listed under those characters and joined: the guest's
+// reservation renames the very file, and the entry is gone once the host
+// has taken the guest. The host is a peer that speaks the link's messages.
+TEST_F(OnlineWindow, AForumHostWhoseNameIsNoUtf8IsListedAndJoined) {
+  StartFtpSite();
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  const QByteArray base = "192d0d2d44c" + QByteArray::number(port) + "XJos\xe9";
+  site->PutBytes(base + ".cbh");
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  Records.PlayerName = "Gina";
+  Options.OnlineName = "Gina";
+  SetLocalAddressProbe([] { return QString(kGuestAddress); });
+  SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
+
+  QTcpServer host;
+  ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(port)));
+  QTcpSocket* guest = nullptr;
+  QByteArray heard;
+  QList<QByteArray> filesWhenMet;
+  QObject::connect(&host, &QTcpServer::newConnection, [&] {
+    guest = host.nextPendingConnection();
+    QObject::connect(guest, &QTcpSocket::readyRead, [&] {
+      heard += guest->readAll();
+      // The guest offers its rules once it has reserved the entry: the host
+      // offers the same, and takes the guest that accepts them.
+      const int pf = int(heard.indexOf("~M8/PF="));
+      if (pf >= 0 && filesWhenMet.isEmpty() && heard.size() > pf + 8) {
+        filesWhenMet = site->ForumFileBytes();
+        guest->write("~M8/xL=4%Hank%~M8/PF=" + heard.mid(pf + 7, heard.indexOf("~M8", pf + 3) - pf - 7));
+      }
+      if (heard.contains("~M8/HC=") && !heard.contains("<accepted>")) {
+        heard += "<accepted>";
+        guest->write("~M8/OK=hostbox (" + QByteArray(kHostAddress) + ")Jos\xc3\xa9");
+      }
+    });
+  });
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
+    EXPECT_EQ(Hosts.HostList[1].Name, QString::fromUtf8("Jos\xc3\xa9"));
+    EXPECT_EQ(form.ConverseHist->Texts().value(1), QString::fromUtf8("Jos\xc3\xa9 "));
+    ASSERT_EQ(Hosts.SelectedHost, 1);
+    ClickWhereDrawn(form.Request);
+  });
+  EXPECT_TRUE(messages.filter("Host No Longer Available").isEmpty()) << messages.join(" / ").toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return Online.OnlineGame || Online.OnlineRole == 0; }, kPumpMs))
+      << messages.join(" / ").toStdString() << " / heard: " << heard.toStdString();
+  EXPECT_EQ(filesWhenMet, QList<QByteArray>({base + ".cbp"})) << "the guest reserved the host's own file";
+  EXPECT_TRUE(PumpUntil([&] { return site->ForumFileBytes().isEmpty(); }, kPumpMs))
+      << "the taken host's entry goes: " << site->ForumFileBytes().join(' ').toStdString();
+  ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
+  guest->abort();
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
 }
 
 // Two game processes meet through the forum on a real FTP site: the host
