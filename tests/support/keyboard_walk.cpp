@@ -34,7 +34,7 @@ int Brightness(QRgb c) { return qGray(c); }
 }  // namespace
 
 void BringToFront(QWidget* window) {
-  if (window->isActiveWindow()) return;
+  if (!window->isVisible() || window->isActiveWindow()) return;
   window->activateWindow();
   (void)QTest::qWaitForWindowActive(window, 2000);
 }
@@ -48,6 +48,11 @@ QWidget* KeyboardAt(QWidget* window) {
 void PressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* at = KeyboardAt(window);
   QTest::keyClick(at ? at : window, key, modifiers);
+}
+
+bool TabTo(QWidget* window, const QWidget* target, int limit) {
+  for (int i = 0; i < limit && KeyboardAt(window) != target; ++i) PressKey(window, Qt::Key_Tab);
+  return KeyboardAt(window) == target;
 }
 
 QList<QWidget*> TabWalk(QWidget* window, bool forward, int limit) {

@@ -24,6 +24,10 @@ QWidget* KeyboardAt(QWidget* window);
 // widget that has it, else to the window itself.
 void PressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Presses Tab until the keyboard stands on the target (at most limit
+// presses); false when it never comes there.
+bool TabTo(QWidget* window, const QWidget* target, int limit = 80);
+
 // The widgets that Tab (back false: Shift+Tab) takes the keyboard to, from
 // where it is until it comes back there (at most limit presses). The widget
 // it starts from is the last of the walk when the walk closes round.

@@ -14,11 +14,6 @@ using namespace updater;
 
 namespace {
 
-bool TabTo(QWidget* window, const QWidget* target) {
-  for (int i = 0; i < 40 && KeyboardAt(window) != target; ++i) PressKey(window, Qt::Key_Tab);
-  return KeyboardAt(window) == target;
-}
-
 TEST_F(UpdaterTest, TheKeyboardLeadsFromStartThroughRetrieveToInstall) {
   ServeStandardArea();
   ASSERT_TRUE(Open());

@@ -37,11 +37,6 @@ class Keyboard : public PreferencesTest {
     App.WaveDevicePresent = App.MidiDevicePresent = true;
     Audio.SpeechRecAvailable = true;
   }
-  // Tab from where the keyboard is until it stands on the widget (at most a round).
-  static bool TabTo(QWidget* window, const QWidget* target) {
-    for (int i = 0; i < 80 && KeyboardAt(window) != target; ++i) PressKey(window, Qt::Key_Tab);
-    return KeyboardAt(window) == target;
-  }
   QString Select(const QString& kind, const QString& filter, const QString& current,
                  const std::function<void(SelectorForm&)>& act) {
     SetSelectorDriver([&](SelectorForm& f) { act(f); });
@@ -64,9 +59,27 @@ TEST_F(Keyboard, ThePreferencesTabFromTheTreeThroughThePageToTheRowAtTheFoot) {
     EXPECT_EQ(Lines(Describe(foot)), Lines({"QCheckBox \"Button Navigator\"", "QCheckBox \"Save Preferences\"",
                                             "QPushButton \"Help\"", "QPushButton \"OK\"", "QPushButton \"Cancel\""}));
     EXPECT_EQ(walk.last(), f.Tree()) << "and round to the tree";
+    PressKey(&f, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(KeyboardAt(&f), f.CancelButton()) << "Shift+Tab goes back from the tree to the foot";
     EXPECT_EQ(Lines(OutOfDrawnOrder(walk)), "");
     EXPECT_EQ(Lines(MissedByTab(&f, walk)), "");
   });
+}
+
+TEST_F(Keyboard, EveryPageTabsAsDrawnAndMissesNoControlInBothNavigators) {
+  for (const bool buttons : {false, true}) {
+    Options.ButtonNavigator = buttons ? -1 : 0;
+    for (int page = 0; page < kPageCount; ++page) {
+      if (page == kPageDescription) continue;
+      SCOPED_TRACE(std::string(buttons ? "buttons, page " : "tree, page ") + std::to_string(page));
+      OpenAt(page, [&](ConfigForm& f) {
+        ASSERT_EQ(f.ShownPage(), page);
+        const QList<QWidget*> walk = TabWalk(&f);
+        EXPECT_EQ(Lines(OutOfDrawnOrder(walk)), "");
+        EXPECT_EQ(Lines(MissedByTab(&f, walk)), "");
+      });
+    }
+  }
 }
 
 TEST_F(Keyboard, ThePreferencesShowWhereTheKeyboardIs) {

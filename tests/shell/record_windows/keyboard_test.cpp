@@ -44,10 +44,6 @@ class RecordKeyboard : public RecordsTest {
   static void Drive(std::function<void(Window&)> act) {
     SetRecordWindowDriver([act](QDialog& window) { act(static_cast<Window&>(window)); });
   }
-  static bool TabTo(QWidget* window, const QWidget* target) {
-    for (int i = 0; i < 40 && KeyboardAt(window) != target; ++i) PressKey(window, Qt::Key_Tab);
-    return KeyboardAt(window) == target;
-  }
 };
 
 TEST_F(RecordKeyboard, SwitchPlayersReturnPressesTheFocusedAddAndTheOffersDefaultAfterAnAdd) {

@@ -96,8 +96,7 @@ TEST_P(StartLabelKeyboard, TheStartLabelIsReachedByTabAndDealsTheRound) {
     if (!Layout.AwaitingStart) return;
     player.stop();
     form->activateWindow();
-    for (int i = 0; i < 10 && KeyboardAt(form.get()) != form->picStatusBar; ++i) PressKey(form.get(), Qt::Key_Tab);
-    reached = KeyboardAt(form.get()) == form->picStatusBar;
+    reached = TabTo(form.get(), form->picStatusBar, 10);
     if (!reached) {
       App.ShuttingDown = true;
       return;
