@@ -506,6 +506,8 @@ void SwitchForm::cmdAddOK_Click() {
     if (found) cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
     cmdCancel->setText("Done");
+    // The keyboard goes to the player just added.
+    platform::FocusFirstAsDrawn(this);
   });
 }
 
@@ -522,6 +524,8 @@ void SwitchForm::cmdAddCancel_Click() {
     CheckCommandButtons();
     cmdCancel->setEnabled(true);
     cmdAdd->setEnabled(true);
+    // The keyboard goes back to Add, which opened the frame.
+    cmdAdd->setFocus(Qt::OtherFocusReason);
   });
 }
 

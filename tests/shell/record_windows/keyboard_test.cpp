@@ -58,6 +58,7 @@ TEST_F(RecordKeyboard, SwitchPlayersReturnPressesTheFocusedAddAndTheOffersDefaul
     QTest::keyClicks(w.Text1, "Zed");
     PressKey(&w, Qt::Key_Return);
     openAfterAdd = w.isVisible() && !w.Frame2->isVisible();
+    EXPECT_EQ(Describe(KeyboardAt(&w)), "QRadioButton \"Zed\"") << "the keyboard on the player added";
     // The keyboard is on a player's option now: Return is the offer's default.
     defaultBack = w.cmdCancel->isDefault() && w.cmdCancel->text() == "Done";
     PressKey(&w, Qt::Key_Return);
@@ -81,6 +82,7 @@ TEST_F(RecordKeyboard, SwitchPlayersEscapeClosesTheNameFrameFirst) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.Frame2->isVisible());
     EXPECT_TRUE(w.cmdAdd->isEnabled() && w.cmdCancel->isEnabled()) << "the window's buttons are back";
+    EXPECT_EQ(KeyboardAt(&w), w.cmdAdd) << "the keyboard back on Add";
     PressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
   });
