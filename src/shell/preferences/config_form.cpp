@@ -30,6 +30,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/rule_mask.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/pointer_on_show.h"
@@ -255,10 +256,9 @@ void ConfigForm::BuildWindow() {
   cmdOK_->setObjectName("cmdOK");
   cmdCancel_->setObjectName("cmdCancel");
   cmdApply_->setObjectName("cmdApply");
-  for (QPushButton* b : {Command3_, cmdOK_, cmdCancel_, cmdApply_}) {
-    b->setAutoDefault(false);
-    b->setMinimumWidth(75);
-  }
+  for (QPushButton* b : {Command3_, cmdOK_, cmdCancel_, cmdApply_}) b->setMinimumWidth(75);
+  // Return and keypad Enter press OK, or the button that has the keyboard.
+  cmdOK_->setDefault(true);
   buttons->addWidget(Command3_);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
@@ -446,7 +446,6 @@ void ConfigForm::BuildRulesPage() {
     auto* button = new QPushButton(g.caption, standard);
     button->setObjectName(QString("RuleSetCmd(%1)").arg(g.index));
     button->setFont(plain);
-    button->setAutoDefault(false);
     auto* label = new QLabel(g.length, standard);
     label->setObjectName(QString("Label1(%1)").arg(g.index));
     label->setFont(plain);
@@ -505,7 +504,6 @@ void ConfigForm::BuildQuickSetPage() {
           g == 4 ? (index == kPresetAll ? "All On" : "All Off") : (index == kPresetAll ? "All" : "None");
       auto* button = new QPushButton(caption, frame);
       button->setFont(plain);
-      button->setAutoDefault(false);
       presets_[g][index] = button;
       auto* click = group.click;
       connect(button, &QPushButton::clicked, this, [this, click, index] {
@@ -878,6 +876,8 @@ void ConfigForm::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+bool ConfigForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 // ---- OK, Apply and Cancel ---------------------------------------------------
 

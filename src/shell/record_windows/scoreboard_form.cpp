@@ -19,6 +19,7 @@
 #include "foundation/app/pointers.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -169,7 +170,6 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setFont(controls);
-    b->setAutoDefault(false);
     PlaceInTwips(b, left, 5340, 1395, 405);
     return b;
   };
@@ -423,6 +423,13 @@ void ScoreboardForm::Command1_Click() {
     accept();
   });
 }
+
+void ScoreboardForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  platform::FocusFirstAsDrawn(this);
+}
+
+bool ScoreboardForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 void ShowScoreboard() {
   TrapVoid(Loc("Scoreboa:ShowScoreboard"), [] {

@@ -741,6 +741,12 @@ void RedrawCounters() {
   });
 }
 
+QRect StartLabelPlace() {
+  int left = 0, right = 0;
+  LabelSpan(left, right);
+  return QRect(QPoint(left, 2), QPoint(right, Layout.ButtonSize));
+}
+
 void ShowStartButton(bool greet) {
   TrapVoid(Loc("Layout:ShowStartButton", greet), [&] {
     TableSurfaces* f = TheShellView().Surfaces();

@@ -4,6 +4,7 @@
 // Each element has a number, named by BarElement.
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 #include "rules/engine/status_codes.h"
@@ -25,6 +26,8 @@ void RedrawCounters();
 
 // The start label: the bar offers element 998 and waits for the round to be started.
 void ShowStartButton(bool greet);
+// Where the wide labels (the start and the cut labels) are drawn on the bar.
+QRect StartLabelPlace();
 // Takes the pointer highlight off the status-bar button that has it.
 void ClearButtonHilite();
 // Hides the description tip.
