@@ -8,6 +8,7 @@
 #include "foundation/app/pointers.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/preferences_io.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
@@ -26,27 +27,10 @@
 namespace {
 
 // The rest of a move under way runs without pauses, animation or a slow deal.
-// The hurry is the session's, not the player's: the player's own values are
-// kept the first time and given back when the session has been torn down,
-// however and whenever it ended.
-struct HurriedDisplay {
-  bool held = false;
-  Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0;
-};
-HurriedDisplay hurried;
-
-void HurryTheMove() {
-  if (!hurried.held) hurried = {true, Options.QuickDisplay, Options.NoAnimation, Options.QuickDeal};
-  Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
-}
-
-void GiveBackHurriedDisplay() {
-  if (!hurried.held) return;
-  Options.QuickDisplay = hurried.quickDisplay;
-  Options.NoAnimation = hurried.noAnimation;
-  Options.QuickDeal = hurried.quickDeal;
-  hurried.held = false;
-}
+// The hurry is the session's, not the player's: the player's own values come
+// back when the session has been torn down, however and whenever it ended,
+// and a save meanwhile stores them.
+void HurryTheMove() { HoldSessionEndOverrides(); }
 
 // While the end of a session is told, its box is the one box that may show.
 bool tellingEnd = false;
@@ -174,8 +158,8 @@ void TearDownSession(bool showMessageIn) {
     }
   }
   // After the put-back, which gives back the options it kept aside: the
-  // player's display values are the ones the session found.
-  GiveBackHurriedDisplay();
+  // player's drawing preferences are the ones the session found.
+  ReleaseSessionEndOverrides();
   OnlineSession().OnlineMenusEnable(true);
   GoDoEvents();
   if (!Forum.OwnHostEntry.isEmpty() && (Online.ForumOpen || !IsFtpForum())) {
