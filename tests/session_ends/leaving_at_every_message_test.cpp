@@ -43,6 +43,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <iostream>
 #include <map>
 
@@ -89,6 +90,9 @@ const char* Name(Ending e) {
 constexpr int kParallel = 2;
 // A copy whose session has not ended and been checked by then has hung.
 constexpr int kCopySeconds = 10;
+// Beyond that, a copy that has not given its verdict (the end of the program
+// that Game > Exit began included) is stopped and says where it stood.
+constexpr int kCopyVerdictSeconds = 10;
 // A game that has said nothing for this long after its receipt waits for
 // the partner.
 constexpr int kQuietMs = 1500;
@@ -275,6 +279,23 @@ void ChooseExit(MainForm& form) {
 }
 
 }  // namespace
+
+// Where a copy stands, for the line it gives when its time runs out: the
+// line is made ready beforehand, as the alarm's handler may only write.
+volatile sig_atomic_t copyStage = 0;
+const char* const kCopyStages[] = {" before its session was over\n", " while its session's end was looked at\n",
+                                   " in the end of the program that Game > Exit began\n"};
+char hungLine[600] = {};
+int hungFd = -1;
+
+void CopyTimedOut(int) {
+  if (hungFd >= 0) {
+    (void)!write(hungFd, hungLine, strlen(hungLine));
+    const char* stage = kCopyStages[copyStage];
+    (void)!write(hungFd, stage, strlen(stage));
+  }
+  _exit(0);
+}
 
 // The program that plays the other game: the online tests' own.
 QString OtherGameProgram() { return QCoreApplication::applicationDirPath() + "/test_online"; }
@@ -546,7 +567,11 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   endAfterMs = afterMs;
   boxesAtFork = messages.size();
   copyClock.start();
-  alarm(kCopySeconds + 5);
+  const QByteArray hung = (name + ": the copy hung").toUtf8().left(sizeof hungLine - 1);
+  std::copy(hung.begin(), hung.end(), hungLine);
+  hungFd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
+  signal(SIGALRM, CopyTimedOut);
+  alarm(kCopySeconds + kCopyVerdictSeconds);
   // The copy never gets back to the test's frame: should the game end the
   // program, that is its verdict (after Game > Exit, the rest of it).
   platform::SetProcessEnder([this](int code) {
@@ -620,6 +645,7 @@ void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
 // A copy's verdict, once its session is over and nothing of it is under way.
 void LeavingAtEveryMessage::FinishCopy() {
   QStringList wrong;
+  copyStage = 1;
   if (ended < 0 && SessionOver()) {
     const DrawnTable now = DrawnNow(*form);
     if (readAll(GameBackupPath(1)) != keptGame) wrong << "the saved game on disk (player.cbk) changed";
@@ -647,6 +673,7 @@ void LeavingAtEveryMessage::FinishCopy() {
     verdictBeforeExit = wrong;
     form->show();
     exitChosen = true;
+    copyStage = 2;
     ChooseExit(*form);
     exitChosen = false;
     wrong << QString("Game > Exit did nothing%1").arg(Game.MustWait ? " (a step of the game is still under way)" : "");
