@@ -162,6 +162,79 @@ TEST_F(ScoreboardWindow, DatesFollowTheLocalesShortDate) {
   QLocale::setDefault(kept);
 }
 
+// In the round list the round's number and its date keep a column's room
+// (two blanks) between them on the page, whatever the locale makes of the date (the plain C
+// locale spells the month: "12. 29 Nov 2025" ran together).
+TEST_F(ScoreboardWindow, TheRoundNumberNeverRunsIntoTheDate) {
+  Game.RoundCount = 12;
+  for (int r = 1; r <= 12; ++r) {
+    Records.RoundTable[r][1] = 3;
+    Records.RoundTable[r][2] = 11655;  // 29 November 2025
+    Records.RoundTable[r][3] = 5;
+    Records.RoundTable[r][4] = 7;
+  }
+  const QLocale kept;
+  for (const char* locale : {"C", "en_US", "de_DE", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    QLocale::setDefault(QLocale(locale));
+    Open(2, [&](ScoreboardForm& form) {
+      const QImage page = form.ScoreBox->picture.toImage();
+      const QRgb back = page.pixel(page.width() - 1, 1);
+      const int rowHeight = form.ScoreBox->height() / 14;
+      // A column's own room: two blanks of the rows' font.
+      const int blank = form.ScoreBox->fontMetrics().horizontalAdvance(' ');
+      for (int row = 0; row < 12; ++row) {
+        auto inked = [&](int x) {
+          for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+            if (page.pixel(x, y) != back) return true;
+          return false;
+        };
+        // The widest blank between the number's first ink and the date's last.
+        int widestGap = 0, gap = 0;
+        bool begun = false;
+        for (int x = 0; x < 106; ++x) {
+          if (inked(x)) {
+            if (begun) widestGap = std::max(widestGap, gap);
+            begun = true;
+            gap = 0;
+          } else {
+            ++gap;
+          }
+        }
+        EXPECT_GE(widestGap, 2 * blank) << "row " << row + 1 << ": " << form.PageTexts()[row].toStdString();
+      }
+    });
+  }
+  QLocale::setDefault(kept);
+}
+
+// The Totals line and the title of the opponent frame under it stand apart:
+// a band of blank rows at least a line high between their letters, where
+// "Totals" sat stacked on "Opponent" as one label.
+TEST_F(ScoreboardWindow, TheTotalsLineStandsApartFromTheOpponentFrame) {
+  Games({"52,100,4,11000,121,90,110,80"});
+  Open(1, [](ScoreboardForm& form) {
+    const QImage shot = form.grab().toImage();
+    const QRgb back = shot.pixel(form.GrandTotals->x() + 2, form.GrandTotals->y() - 2);
+    auto inkedRow = [&](int y) {
+      for (int x = form.GrandTotals->x(); x < form.GrandTotals->x() + 60; ++x)
+        if (qGray(shot.pixel(x, y)) < qGray(back) - 80) return true;
+      return false;
+    };
+    // From the Totals line's letters down to the frame title's letters.
+    const int from = form.GrandTotals->y(),
+              to = form.ScoreSkillFrame->y() + form.ScoreSkillFrame->fontMetrics().height();
+    int y = from;
+    while (y < to && !inkedRow(y)) ++y;
+    while (y < to && inkedRow(y)) ++y;
+    const int blankFrom = y;
+    while (y < to && !inkedRow(y)) ++y;
+    ASSERT_LT(y, to) << "the frame's title is drawn";
+    // At least a blank line's height: closer, the two read as one label.
+    EXPECT_GE(y - blankFrom, form.GrandTotals->fontMetrics().height()) << "blank rows between Totals and Opponent";
+  });
+}
+
 TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {
   EXPECT_EQ(ScoreSkillName(3), "Expert");
   EXPECT_EQ(ScoreSkillName(15), "Master");
