@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "rules/engine/game_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
+#include "shell/app/fonts.h"
 #include "shell/commands/game_commands.h"
 #include "shell/preferences/audio_pages.h"
 #include "shell/preferences/card_pages.h"
@@ -361,8 +363,36 @@ TEST_F(PreferencePages, TheFontListHoldsTheFamiliesAndChoosingOneIsUndoneByCance
     f.CancelButton()->click();
   });
   EXPECT_EQ(Options.MasterFontName, families[0]);
-  Options.MasterFontName = families[0].toUpper() + "x";
-  OpenAt(kPageScreen, [](ConfigForm& f) { EXPECT_EQ(f.Widgets().cboFont->currentIndex(), -1); });
+}
+
+// A stored font that is not installed: the list shows the font the game
+// draws with in its place (the free font standing in for a Windows font, or
+// the desktop's own), never an empty box, and the stored name is kept until
+// the player picks another.
+TEST_F(PreferencePages, TheFontListShowsTheFontInUseForAFontNotInstalled) {
+  LayTable();
+  const QStringList families = FontFamilies();
+  ASSERT_FALSE(families.isEmpty());
+  struct Case {
+    QString stored;
+    QString shown;
+  };
+  const QString standIn = FreeFontFor("Tahoma");
+  const QString desktops = QFontInfo(form->picStatusBar->font()).family();
+  QList<Case> cases = {{families[0].toUpper() + "x", desktops}};
+  if (!families.contains("Tahoma") && !standIn.isEmpty()) cases.prepend({"Tahoma", standIn});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    ASSERT_TRUE(families.contains(c.shown));
+    Options.MasterFontName = c.stored;
+    OpenAt(kPageScreen, [&](ConfigForm& f) {
+      EXPECT_EQ(f.Widgets().cboFont->currentText(), c.shown);
+      EXPECT_EQ(f.Widgets().Label15->font().family(), c.shown) << "the label previews it";
+      EXPECT_FALSE(f.ApplyButton()->isEnabled()) << "nothing was changed";
+      QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Options.MasterFontName, c.stored);
+  }
 }
 
 TEST_F(PreferencePages, ABrowsedPictureIsTakenAtOnceAndCancelPutsTheOldOneBack) {
@@ -428,9 +458,8 @@ TEST_F(PreferencePages, TheSoundTestSaysOnceThatNoSoundDeviceWasFound) {
     f.Widgets().Command15->click();
     f.Widgets().Command15->click();
   });
-  EXPECT_EQ(
-      TakeMessages(),
-      QStringList{"Sound Test|Sound effects cannot be played: no sound output device was found."});
+  EXPECT_EQ(TakeMessages(),
+            QStringList{"Sound Test|Sound effects cannot be played: no sound output device was found."});
 }
 
 TEST_F(PreferencePages, MusicTestPlaysWhileMusicIsOffAndCancelPutsTheOpeningsMusicBack) {
@@ -670,6 +699,7 @@ TEST_F(PreferencePages, MusicTestSaysWhyAFileCouldNotBePlayed) {
   Config.MusicNoticeShown = false;
   PlayTestMusic(root() + "/music/missing.mid");
   PlayTestMusic(root() + "/music/missing.mid");
-  EXPECT_EQ(TakeMessages(), QStringList{"Music Test|The music could not be played: The specified file cannot be found."})
+  EXPECT_EQ(TakeMessages(),
+            QStringList{"Music Test|The music could not be played: The specified file cannot be found."})
       << "said once";
 }
