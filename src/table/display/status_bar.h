@@ -4,6 +4,7 @@
 // Each element has a number, named by BarElement.
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 
 #include "rules/engine/status_codes.h"
@@ -25,6 +26,9 @@ void RedrawCounters();
 
 // The start label: the bar offers element 998 and waits for the round to be started.
 void ShowStartButton(bool greet);
+// The middle of the wide labels drawn over the button row (Deal, Cut, Stop),
+// in the bar's pixels: where the pointer is put on them.
+QPoint LabelMiddle();
 // Takes the pointer highlight off the status-bar button that has it.
 void ClearButtonHilite();
 // Hides the description tip.

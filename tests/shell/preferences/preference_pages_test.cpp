@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QUrl>
 
@@ -343,6 +346,38 @@ TEST_F(PreferencePages, TheIndexNotationIsTakenAtOnceAndAnUnknownOneShowsNone) {
     f.CancelButton()->click();
   });
   EXPECT_EQ(Options.CardLang, "Klingon");
+}
+
+// ---- Dealing ------------------------------------------------------------------
+
+// The tournament code's scroll bar shows where the code stands: its thumb,
+// as the style draws it, stands far apart for the codes 1 and 100 (it
+// hardly moved in a bar too short for the thumb's least length).
+TEST_F(PreferencePages, TheTournamentScrollBarShowsItsPosition) {
+  QMap<int, QRect> thumb;
+  for (const int code : {1, 50, 100}) {
+    Options.TournamentSequenceCode = static_cast<std::int16_t>(code);
+    OpenAt(kPageDealing, [&](ConfigForm& f) {
+      auto* bar = f.findChild<QScrollBar*>("CountScroll(1)");
+      ASSERT_NE(bar, nullptr);
+      ASSERT_TRUE(bar->isVisible());
+      QStyleOptionSlider option;
+      option.initFrom(bar);
+      option.orientation = Qt::Vertical;
+      option.minimum = bar->minimum();
+      option.maximum = bar->maximum();
+      option.sliderPosition = option.sliderValue = bar->value();
+      option.pageStep = bar->pageStep();
+      option.singleStep = bar->singleStep();
+      option.subControls = QStyle::SC_All;
+      thumb[code] = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+      f.CancelButton()->click();
+    });
+  }
+  // 100 at the top, 1 at the bottom; 50 between them.
+  EXPECT_GE(thumb[1].top() - thumb[100].top(), 40);
+  EXPECT_GT(thumb[50].top(), thumb[100].top() + 10);
+  EXPECT_LT(thumb[50].top(), thumb[1].top() - 10);
 }
 
 // ---- Screen -------------------------------------------------------------------
