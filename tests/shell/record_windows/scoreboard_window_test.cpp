@@ -19,6 +19,32 @@
 
 namespace {
 
+// The widest run of blank columns between the first and the last ink of a
+// row of the page, from column from to column to (-1 when nothing is drawn there).
+int WidestGap(const ScoreboardForm& form, int row, int from, int to) {
+  const QImage page = form.ScoreBox->picture.toImage();
+  const QRgb back = page.pixel(page.width() - 1, 1);
+  const int rowHeight = form.ScoreBox->height() / 14;
+  auto inked = [&](int x) {
+    for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+      if (page.pixel(x, y) != back) return true;
+    return false;
+  };
+  int widestGap = -1, gap = 0;
+  bool begun = false;
+  for (int x = from; x < to; ++x) {
+    if (inked(x)) {
+      if (begun) widestGap = std::max(widestGap, gap);
+      if (!begun) widestGap = 0;
+      begun = true;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  return widestGap;
+}
+
 class ScoreboardWindow : public RecordsTest {
  protected:
   // Game records: stock size, seed, skill, date, the two scores, back pegs.
@@ -117,29 +143,9 @@ TEST_F(ScoreboardWindow, TheSkillNeverRunsIntoTheScore) {
     SCOPED_TRACE(skunks);
     Options.Skunks = skunks ? -1 : 0;
     Open(1, [&](ScoreboardForm& form) {
-      const QImage page = form.ScoreBox->picture.toImage();
-      const QRgb back = page.pixel(page.width() - 1, 1);
-      const int rowHeight = form.ScoreBox->height() / 14;
-      auto inked = [&](int x) {
-        for (int y = 0; y < rowHeight; ++y)
-          if (page.pixel(x, y) != back) return true;
-        return false;
-      };
       // From the skill's first letter to the score's last figure.
-      const int from = skunks ? 165 : 176, to = skunks ? 235 : 269;
-      int widestGap = 0, gap = 0;
-      bool begun = false;
-      for (int x = from; x < to; ++x) {
-        if (inked(x)) {
-          if (begun) widestGap = std::max(widestGap, gap);
-          begun = true;
-          gap = 0;
-        } else {
-          ++gap;
-        }
-      }
-      EXPECT_TRUE(begun);
-      EXPECT_GE(widestGap, 3) << "a blank between \"Champion\" and \"100\"";
+      EXPECT_GE(WidestGap(form, 0, skunks ? 165 : 176, skunks ? 235 : 269), 3)
+          << "a blank between \"Champion\" and \"100\"";
     });
   }
 }
@@ -178,30 +184,12 @@ TEST_F(ScoreboardWindow, TheRoundNumberNeverRunsIntoTheDate) {
     SCOPED_TRACE(locale);
     QLocale::setDefault(QLocale(locale));
     Open(2, [&](ScoreboardForm& form) {
-      const QImage page = form.ScoreBox->picture.toImage();
-      const QRgb back = page.pixel(page.width() - 1, 1);
-      const int rowHeight = form.ScoreBox->height() / 14;
       // A column's own room: two blanks of the rows' font.
       const int blank = form.ScoreBox->fontMetrics().horizontalAdvance(' ');
       for (int row = 0; row < 12; ++row) {
-        auto inked = [&](int x) {
-          for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
-            if (page.pixel(x, y) != back) return true;
-          return false;
-        };
-        // The widest blank between the number's first ink and the date's last.
-        int widestGap = 0, gap = 0;
-        bool begun = false;
-        for (int x = 0; x < 106; ++x) {
-          if (inked(x)) {
-            if (begun) widestGap = std::max(widestGap, gap);
-            begun = true;
-            gap = 0;
-          } else {
-            ++gap;
-          }
-        }
-        EXPECT_GE(widestGap, 2 * blank) << "row " << row + 1 << ": " << form.PageTexts()[row].toStdString();
+        // From the number's first figure to the date's last.
+        EXPECT_GE(WidestGap(form, row, 0, 106), 2 * blank)
+            << "row " << row + 1 << ": " << form.PageTexts()[row].toStdString();
       }
     });
   }
