@@ -201,8 +201,12 @@ void game_shell::ReadOptions() {
           Options.MusicFolderMultiple = 0;
           if (Options.MusicEnabled) {
             SoundBell();
-            // Told as any music file that cannot be played, with the reason.
-            TellMusicNotPlayed(Options.Music, platform::MusicFileTrouble(Options.Music), false);
+            // A file named but not there to play is told as any music file
+            // that cannot be played, with the reason.
+            // (The reading put the default in place of a file that is gone:
+            // the player is told of the file he chose.)
+            const QString chosen = IniReadString(Records.PlayerName, "Music", "");
+            if (!chosen.trimmed().isEmpty()) TellMusicNotPlayed(chosen, platform::MusicFileTrouble(chosen), false);
             ShowSplashWhileLoading();
             GoDoEvents();
             StoreMusicOff();
