@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 
 #include "foundation/app/message_box.h"
@@ -299,6 +300,46 @@ TEST_F(OnlineWindow, ClosingTheForumWindowEndsTheForumServer) {
   EXPECT_FALSE(Online.ForumOpen);
   EXPECT_TRUE(!server || server->state() == QProcess::NotRunning) << "the forum server is ended";
   EXPECT_EQ(site->ForumFiles(), QStringList({kAnne, kCy})) << "nobody's entry is touched";
+}
+
+// Calls a check at each paint of a widget: what the player sees drawn.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> check) : check_(std::move(check)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) check_();
+    return false;
+  }
+
+ private:
+  std::function<void()> check_;
+};
+
+// The window activated again while its first fetch runs (as a window
+// manager activates it a moment after it shows) says once that it scans.
+TEST_F(OnlineWindow, TheScanIsAnnouncedOnceWhenTheWindowIsActivatedDuringIt) {
+  StartFtpSite(0.5);
+  site->Put(kAnne);
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  const QString scanning = "Scanning Online Forum for waiting host partners:";
+  int mostDrawn = 0;
+  QStringList listed;
+  // From the moment the window shows, before its activation's work runs.
+  SetCommFormRunner([&](CommForm& form) {
+    PaintWatch watch([&] { mostDrawn = std::max(mostDrawn, int(form.ConverseHist->Texts().count(scanning))); });
+    form.ConverseHist->installEventFilter(&watch);
+    form.activateWindow();
+    EXPECT_TRUE(
+        PumpUntil([&] { return form.Open() && Hosts.HostCount >= 0 && !form.ConverseHist->Texts().contains(scanning); },
+                  kPumpMs));
+    form.ConverseHist->removeEventFilter(&watch);
+    listed = form.ConverseHist->Texts();
+    form.close();
+  });
+  ClickOnlineFind();
+  EXPECT_EQ(mostDrawn, 1);
+  EXPECT_EQ(listed, QStringList({"Select a partner and press \"Connect\".", "Anne "}));
 }
 
 // A Refresh that fails says what failed, and the line stays: the list is

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,6 +62,9 @@
 #include "table/scoresheet/banners.h"
 
 namespace {
+
+// How far the tournament code's thumb moves from 1 to 100, in pixels.
+constexpr int kTournamentThumbTravel = 60;
 
 QPointer<ConfigForm> gOpen;
 ConfigDriver gDriver;
@@ -402,7 +406,12 @@ void ConfigForm::BuildDealingPage() {
   CountScroll_->setObjectName("CountScroll(1)");
   CountScroll_->setRange(1, 100);
   CountScroll_->setPageStep(10);
-  CountScroll_->setMinimumHeight(60);
+  // Tall enough that its thumb, at the style's least length, still travels
+  // far enough between 1 and 100 to show where the code stands.
+  const QStyle* style = CountScroll_->style();
+  CountScroll_->setMinimumHeight(2 * style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, CountScroll_) +
+                                 style->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, CountScroll_) +
+                                 kTournamentThumbTravel);
   scaleBottom_ = new QLabel("1", tournament);
   scaleBottom_->setObjectName("Label10(7)");
   scale->addWidget(scaleTop_, 0, Qt::AlignHCenter);

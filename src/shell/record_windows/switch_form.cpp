@@ -435,7 +435,7 @@ void SwitchForm::cmdAdd_Click() {
     cmdRemove->setEnabled(false);
     cmdCancel->setEnabled(false);
     inheritSource_ = IniReadString(kAppName, "LastPlayer", "@");
-    Check1->setText("Use " + inheritSource_.trimmed() + " 's preferences");
+    Check1->setText("Use " + inheritSource_.trimmed() + "'s preferences");
     Text1->setFocus();
     PointerTo(cmdAddCancel);
   });

@@ -353,7 +353,8 @@ void CommForm::Form_Activate() {
       SpeakOut(0, "Direct connect to host");
       PointAt(Request);
     } else if (mode_ == kForumMode) {
-      if (!Hosts.ForumScanned) {
+      if (!Hosts.ForumScanned && !forumScanning_) {
+        forumScanning_ = true;
         SpeakOut(0, "Connecting to online forum");
         Hosts.SelectedHost = 0;
         Online.JoiningMode = 0;
@@ -362,6 +363,7 @@ void CommForm::Form_Activate() {
         PointAt(ButtButton);
         GoDoEvents();
         FTPGetHostList(true);
+        forumScanning_ = false;
       }
       Hosts.ForumScanned = true;
     } else if (mode_ == kConversationMode) {

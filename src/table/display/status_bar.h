@@ -4,6 +4,7 @@
 // Each element has a number, named by BarElement.
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -28,6 +29,9 @@ void RedrawCounters();
 void ShowStartButton(bool greet);
 // Where the wide labels (the start and the cut labels) are drawn on the bar.
 QRect StartLabelPlace();
+// The middle of the wide labels drawn over the button row (Deal, Cut, Stop),
+// in the bar's pixels: where the pointer is put on them.
+QPoint LabelMiddle();
 // Takes the pointer highlight off the status-bar button that has it.
 void ClearButtonHilite();
 // Hides the description tip.
