@@ -3,6 +3,7 @@
 // where no server can be started.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -155,10 +156,24 @@ TEST_F(ThroughASoundServer, TheStreamClosesWhileNothingPlaysAndTheGameSleeps) {
   EXPECT_EQ(server_->PlaybackStreams(), 1) << "sounds in quick succession share the open stream";
   ASSERT_TRUE(WaitUntil([&] { return server_->PlaybackStreams() == 0; }, 10000))
       << "the stream stays open while nothing plays";
-  // At rest nothing of the game's wakes: the sleep below is the one wake-up.
-  const long before = ProcessWakeUps();
-  QThread::msleep(3000);
-  EXPECT_LE(ProcessWakeUps() - before, 3) << "a thread of the game was woken while nothing played";
+  // At rest no thread of the game wakes on a clock. A thread may be woken
+  // once by something outside the game, such as a message of the sound
+  // server, but one that wakes again within these seconds runs on a timer.
+  // The sleep below wakes this thread.
+  const int sleeper = int(gettid());
+  const std::map<int, ThreadWakes> before = ProcessWakeUps();
+  QThread::msleep(4000);
+  QString woken, again;
+  for (const auto& [id, now] : ProcessWakeUps()) {
+    const auto then = before.find(id);
+    const long wakes = now.WakeUps - (then == before.end() ? 0 : then->second.WakeUps);
+    if (id == sleeper || wakes == 0) continue;
+    const QString who = QString(" %1 (%2): %3").arg(now.Name).arg(id).arg(wakes);
+    woken += who;
+    if (wakes > 1) again += who;
+  }
+  EXPECT_TRUE(again.isEmpty()) << "threads of the game woke again and again while nothing played:"
+                               << again.toStdString() << "; all that woke:" << woken.toStdString();
 
   const std::vector<qint16> heard = Recorded([] { PlaySoundEffect(Effect("card.wav"), false, false); });
   EXPECT_NEAR(Energy(heard) / Energy(WaveSamples(Effect("card.wav"))), 1.0, 0.05) << "no start or tail was cut";

@@ -41,9 +41,9 @@
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/emailer_form.h"
-#include "shell/app/sleep.h"
 #include "shell/app/picture_files.h"
 #include "shell/app/pointer_shapes.h"
+#include "shell/app/sleep.h"
 #include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/tips.h"
@@ -317,15 +317,19 @@ long ThreadWakeUps() {
   return -1;
 }
 
-long ProcessWakeUps() {
-  long sum = 0;
+std::map<int, ThreadWakes> ProcessWakeUps() {
+  std::map<int, ThreadWakes> threads;
   for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile status("/proc/self/task/" + task + "/status");
     if (!status.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("voluntary_ctxt_switches:")) sum += line.mid(24).trimmed().toLong();
+    ThreadWakes wakes;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("Name:")) wakes.Name = QString::fromUtf8(line.mid(5).trimmed());
+      if (line.startsWith("voluntary_ctxt_switches:")) wakes.WakeUps = line.mid(24).trimmed().toLong();
+    }
+    threads[task.toInt()] = wakes;
   }
-  return sum;
+  return threads;
 }
 
 int TimerTicksWhileWaiting(int ms, QStringList& who) {

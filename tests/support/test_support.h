@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -78,8 +79,12 @@ void ResetAllState();
 // How often the calling thread has gone to sleep and been woken since it
 // started (-1 where the system does not tell).
 long ThreadWakeUps();
-// The same for every thread of the process together.
-long ProcessWakeUps();
+// The same for each thread of the process, by thread id, with the thread's name.
+struct ThreadWakes {
+  QString Name;
+  long WakeUps = 0;
+};
+std::map<int, ThreadWakes> ProcessWakeUps();
 
 // Lets the event loop wait for ms milliseconds and counts the timer events
 // that arrive meanwhile, naming their objects in `who`. Qt's own font and
