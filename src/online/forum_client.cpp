@@ -1,7 +1,6 @@
 #include "online/forum_client.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "foundation/app/errors.h"
 #include "foundation/app/waits.h"
@@ -14,6 +13,7 @@
 #include "online/forum_link.h"
 #include "online/forum_view.h"
 #include "online/online_state.h"
+#include "platform/core/folder_names.h"
 #include "platform/core/safe_write.h"
 #include "platform/core/secrets.h"
 
@@ -37,6 +37,14 @@ QString FolderEntryPath(const QString& name) {
   return QDir(Forum.ActiveForumLocation).filePath(name);
 }
 
+// The bytes that name an entry's file in the folder forum: this side's own
+// entry is the UTF-8 it was written with, whatever another file's name reads
+// as; another host's entry is reached by the bytes the listing gave.
+QByteArray FolderEntryBytes(const QString& name) {
+  if (forum::WaitingEntryName(name) == Forum.OwnHostEntry) return name.toUtf8();
+  return forum::EntryNameBytes(Forum.ListedEntryBytes, name);
+}
+
 // A waiting host's entry name as this side may send or touch it.
 bool IsWaitingEntry(const QString& name) {
   return name.endsWith(forum::kHostExtension) && forum::IsHostEntryName(name);
@@ -47,8 +55,14 @@ void ShowAddFailure() { TheForumView().ShowBox("Unable to add host.  Reason Unkn
 // Renames an entry in the folder forum; false when it did not move (another
 // guest took it first, or it is gone).
 bool MoveFolderEntry(const QString& from, const QString& to) {
-  if (!forum::IsHostEntryName(from) || !forum::IsHostEntryName(to) || FolderEntryPath(from).isEmpty()) return false;
-  return QFile::rename(FolderEntryPath(from), FolderEntryPath(to));
+  if (!forum::IsHostEntryName(from) || !forum::IsHostEntryName(to) || Forum.ActiveForumLocation.isEmpty()) return false;
+  return platform::RenameFileNamed(Forum.ActiveForumLocation, FolderEntryBytes(from), FolderEntryBytes(to));
+}
+
+// Deletes the file of one entry name in the folder forum, and no other.
+void DeleteFolderEntry(const QString& name) {
+  if (!forum::IsHostEntryName(name) || Forum.ActiveForumLocation.isEmpty()) return;
+  platform::DeleteFileNamed(Forum.ActiveForumLocation, FolderEntryBytes(name));
 }
 
 bool SendEntryCommand(const char* command, const QString& name) {
@@ -78,6 +92,17 @@ void NoteForumAccount(const QString& location) {
 }
 
 bool IsFtpForum() { return forum::IsFtpLocation(Forum.ActiveForumLocation); }
+
+std::optional<QStringList> ListFolderHosts() {
+  Forum.ListedEntryBytes.clear();
+  forum::HostListingReader reader(forum::kHostExtension);
+  const bool read = platform::ForEachFileNamed(Forum.ActiveForumLocation, forum::kHostExtension,
+                                               [&reader](const QByteArray& name) { reader.Take(name); });
+  if (!read) return std::nullopt;
+  QStringList names = reader.Finish();
+  Forum.ListedEntryBytes = reader.ListedBytes();
+  return names;
+}
 
 void FTPOpen() {
   TrapVoid(Loc("Commcode:FTPOpen"), [] {
@@ -142,7 +167,7 @@ bool FTPAddHost() {
       ShowAddFailure();
       return false;
     }
-    QFile::remove(path);
+    DeleteFolderEntry(*name);
     GoDoEvents();
     const bool written = static_cast<bool>(platform::WriteFileWhole(path, forum::HostEntryContent(*name)));
     GoDoEvents();
@@ -176,7 +201,10 @@ void FTPRemoveHost(const QString& name) {
       if (Online.ForumOpen) ForumExchange(forum::kRemove + name, ForumLink.ReplyLimitMs);
       return;
     }
-    if (!FolderEntryPath(name).isEmpty()) QFile::remove(FolderEntryPath(name));
+    // As the forum server does: the entry goes in whichever form it has,
+    // so that a reservation taken with a game leaves nothing behind.
+    DeleteFolderEntry(name);
+    if (name.endsWith(forum::kHostExtension)) DeleteFolderEntry(FTPBackupName(name));
   });
 }
 
@@ -193,9 +221,8 @@ void FTPClose() {
         EndForumServer();
       }
       Online.ForumOpen = false;
-    } else if (!IsFtpForum() && Online.HostWaiting && forum::IsHostEntryName(Forum.OwnHostEntry) &&
-               !FolderEntryPath(Forum.OwnHostEntry).isEmpty()) {
-      QFile::remove(FolderEntryPath(Forum.OwnHostEntry));
+    } else if (!IsFtpForum() && Online.HostWaiting) {
+      DeleteFolderEntry(Forum.OwnHostEntry);
     }
   });
 }

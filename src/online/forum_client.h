@@ -5,7 +5,11 @@
 // the game writes, renames and deletes itself. Every entry name is checked
 // against the entry grammar before it reaches a command or a path.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The port a forum host waits on for its guest.
 inline constexpr int kForumHostPort = 54001;
@@ -16,6 +20,9 @@ struct ForumSessionState {
   int HostPort = kForumHostPort;
   // The online window's "Be A Host" request is under way; its Cancel clears it.
   bool HostRequestActive = false;
+  // The folder forum's last listing: the bytes of each listed entry's file
+  // name, by the name's text (HostListingReader::ListedBytes).
+  QHash<QString, QByteArray> ListedEntryBytes;
 };
 
 extern ForumSessionState Forum;
@@ -34,6 +41,12 @@ bool IsFtpForum();
 
 // Starts the forum server and sends "OPEN" with the location.
 void FTPOpen();
+// The waiting hosts in the folder forum's folder, chosen from the names of
+// its files as the forum server chooses them from an FTP listing; nullopt
+// when the folder cannot be read. A name that is no UTF-8 is given as the
+// text of its bytes (forum::EntryNameText), and the entry operations below
+// reach it by those bytes.
+std::optional<QStringList> ListFolderHosts();
 // Publishes this side as a waiting host; true when the entry is there.
 bool FTPAddHost();
 // The reserved form of an entry name.
@@ -42,7 +55,7 @@ QString FTPBackupName(const QString& name);
 bool FTPReserveHost(const QString& name);
 // Puts this host's reserved entry back in the list; true when it is listed again.
 bool FTPReInstateHost(const QString& name);
-// Removes an entry (in the FTP forum with its reserved form).
+// Removes an entry; a waiting entry's name removes its reserved form too.
 void FTPRemoveHost(const QString& name);
 // Ends the forum session: this side's entry is removed while it waits as
 // host, the forum server is told "SHUT" and ended, the link closed.

@@ -1,6 +1,5 @@
 #include "online/host_list.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/app/errors.h"
@@ -114,14 +113,11 @@ Fetch FetchFromFolder() {
   if (Forum.ActiveForumLocation.isEmpty() || !folder.isDir() || !folder.isReadable())
     return Failed(FetchFailure::FolderUnreadable);
   Log(ListingLine());
-  const QDir dir(Forum.ActiveForumLocation);
-  const QStringList names =
-      dir.entryList({QString("*") + forum::kHostExtension}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
   // The same choice as the forum server makes of an FTP listing: hosts that
   // can be reached come before those whose address is this computer's own.
-  forum::HostListingReader reader(forum::kHostExtension);
-  for (const QString& name : names) reader.Take(name);
-  for (const QString& name : reader.Finish()) HostListAdd(name);
+  const auto names = ListFolderHosts();
+  if (!names) return Failed(FetchFailure::FolderUnreadable);
+  for (const QString& name : *names) HostListAdd(name);
   if (Hosts.HostCount == -1) Hosts.HostCount = 0;
   return {};
 }

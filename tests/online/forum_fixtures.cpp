@@ -38,6 +38,19 @@ int FreePortPair() {
   return 0;
 }
 
+void PutEntryFileBytes(const QString& folder, const QByteArray& name) {
+  std::ofstream(std::filesystem::path(folder.toStdString()) / name.toStdString())
+      << "\"FN=" << name.toStdString() << "\"\n";
+}
+
+QList<QByteArray> FileNameBytes(const QString& folder) {
+  QList<QByteArray> names;
+  for (const auto& file : std::filesystem::directory_iterator(folder.toStdString()))
+    names << QByteArray::fromStdString(file.path().filename().native());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool PumpUntil(const std::function<bool()>& condition, int limitMs) {
   QElapsedTimer clock;
   clock.start();
@@ -121,19 +134,6 @@ QStringList FtpSite::ForumFiles() const { return QDir(forum()).entryList(QDir::F
 void FtpSite::Put(const QString& name) const {
   QFile f(forum() + "/" + name);
   if (f.open(QIODevice::WriteOnly)) f.write("\"FN=" + name.toUtf8() + "\"\n");
-}
-
-void FtpSite::PutBytes(const QByteArray& name) const {
-  std::ofstream(std::filesystem::path(forum().toStdString()) / name.toStdString())
-      << "\"FN=" << name.toStdString() << "\"\n";
-}
-
-QList<QByteArray> FtpSite::ForumFileBytes() const {
-  QList<QByteArray> names;
-  for (const auto& file : std::filesystem::directory_iterator(forum().toStdString()))
-    names << QByteArray::fromStdString(file.path().filename().native());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void ForumTest::SetUp() {

@@ -4,6 +4,8 @@
 // (pyftpdlib, run with Debian's own Python) and an HTTP server for the
 // public-address page. The forum server program is the real one of the build.
 
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,12 @@ inline const QString kCy = "203d0d113d5c54001XCy.cbp";
 // A free loopback port, and a port p whose p + 1 is free too (a host and its guest's own end); 0 when none.
 int FreePort();
 int FreePortPair();
+
+// Puts an entry file into a forum folder under a name of any bytes, and the
+// folder's names as their bytes, sorted: names that are no UTF-8 kept as
+// they are (Qt would read them with loss).
+void PutEntryFileBytes(const QString& folder, const QByteArray& name);
+QList<QByteArray> FileNameBytes(const QString& folder);
 
 // Processes events until the condition holds or the time has passed; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, int limitMs);
@@ -61,10 +69,9 @@ class FtpSite {
   // The names of the files in the forum folder, sorted.
   QStringList ForumFiles() const;
   void Put(const QString& name) const;
-  // The same for a file name of any bytes, and the forum folder's names as
-  // their bytes, sorted: names that are no UTF-8 kept as they are.
-  void PutBytes(const QByteArray& name) const;
-  QList<QByteArray> ForumFileBytes() const;
+  // The same for a file name of any bytes, and the forum folder's names as bytes.
+  void PutBytes(const QByteArray& name) const { PutEntryFileBytes(forum(), name); }
+  QList<QByteArray> ForumFileBytes() const { return FileNameBytes(forum()); }
   // How many logins the server has let in so far.
   int Logins() { return int(server_.Output().count("LOGIN ")); }
 

@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 
@@ -100,7 +102,71 @@ class OnlineWindow : public ForumTest {
       return QString();
     return names[0];
   }
+  // Gina's join, with a click on Connect, of the one host entry of the forum
+  // in force, whose name is no UTF-8: "Jos" and a Latin-1 "é". put writes a
+  // forum file under a name of any bytes, files lists the forum's names as
+  // bytes. The host is a raw peer on the loopback that follows the link to
+  // the letter: it offers the guest's own rules back and takes the guest.
+  // The entry is listed under the characters of its bytes, the very file is
+  // reserved and it goes once the game has started.
+  void JoinTheHostWhoseNameIsNoUtf8(const std::function<void(const QByteArray&)>& put,
+                                    const std::function<QList<QByteArray>()>& files) {
+    const int port = FreePortPair();
+    ASSERT_GT(port, 0);
+    const QByteArray base = "192d0d2d44c" + QByteArray::number(port) + "XJos\xe9";
+    put(base + ".cbh");
+    Records.PlayerName = "Gina";
+    Options.OnlineName = "Gina";
+    SetLocalAddressProbe([] { return QString(kGuestAddress); });
+    SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
+
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(port)));
+    forumFiles = files;
+    QObject::connect(&host, &QTcpServer::newConnection, [&] {
+      guest = host.nextPendingConnection();
+      QObject::connect(guest, &QTcpSocket::readyRead, [&] {
+        heard += guest->readAll();
+        // The guest offers its rules once it has reserved the entry: the host
+        // offers the same, and takes the guest that accepts them.
+        const int pf = int(heard.indexOf("~M8/PF="));
+        if (pf >= 0 && filesWhenMet.isEmpty() && heard.size() > pf + 8) {
+          filesWhenMet = forumFiles();
+          guest->write("~M8/xL=4%Hank%~M8/PF=" + heard.mid(pf + 7, heard.indexOf("~M8", pf + 3) - pf - 7));
+        }
+        if (heard.contains("~M8/HC=") && !heard.contains("<accepted>")) {
+          heard += "<accepted>";
+          guest->write("~M8/OK=hostbox (" + QByteArray(kHostAddress) + ")Jos\xc3\xa9");
+        }
+      });
+    });
+    Run(ClickOnlineFind, [&](CommForm& form) {
+      ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
+      EXPECT_EQ(Hosts.HostList[1].Name, QString::fromUtf8("Jos\xc3\xa9"));
+      EXPECT_EQ(form.ConverseHist->Texts().value(1), QString::fromUtf8("Jos\xc3\xa9 "));
+      ASSERT_EQ(Hosts.SelectedHost, 1);
+      ClickWhereDrawn(form.Request);
+    });
+    EXPECT_TRUE(messages.filter("Host No Longer Available").isEmpty()) << messages.join(" / ").toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Online.OnlineGame || Online.OnlineRole == 0; }, kPumpMs))
+        << messages.join(" / ").toStdString() << " / heard: " << heard.toStdString();
+    EXPECT_EQ(filesWhenMet, QList<QByteArray>({base + ".cbp"})) << "the guest reserved the host's own file";
+    EXPECT_TRUE(PumpUntil([&] { return files().isEmpty(); }, kPumpMs))
+        << "the taken host's entry goes: " << files().join(' ').toStdString();
+  }
+  // The raw host of the join ends the link; the guest's session ends.
+  void LeaveTheGuest() {
+    ASSERT_NE(guest, nullptr);
+    guest->abort();
+    ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
+  }
   QHash<QString, int> answers;
+  // The raw host of the join: its end of the guest's link (owned by host),
+  // what it has heard, and the forum's files when the guest offered its rules.
+  QTcpServer host;
+  QTcpSocket* guest = nullptr;
+  QByteArray heard;
+  QList<QByteArray> filesWhenMet;
+  std::function<QList<QByteArray>()> forumFiles;
 };
 
 // Some text of the log is drawn in its last pixels on the right: a line cut at the log's edge.
@@ -484,58 +550,32 @@ TEST_F(OnlineWindow, ForumGuest) {
 // A host whose entry another program wrote one byte a character (its name
 // no UTF-8) is listed under those characters and joined: the guest's
 // reservation renames the very file, and the entry is gone once the host
-// has taken the guest. The host is a peer that speaks the link's messages.
+// has taken the guest.
 TEST_F(OnlineWindow, AForumHostWhoseNameIsNoUtf8IsListedAndJoined) {
   StartFtpSite();
-  const int port = FreePortPair();
-  ASSERT_GT(port, 0);
-  const QByteArray base = "192d0d2d44c" + QByteArray::number(port) + "XJos\xe9";
-  site->PutBytes(base + ".cbh");
   Options.OnlinePrivate = 1;
   Options.PrivateServer = site->Location();
-  Records.PlayerName = "Gina";
-  Options.OnlineName = "Gina";
-  SetLocalAddressProbe([] { return QString(kGuestAddress); });
-  SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
-
-  QTcpServer host;
-  ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(port)));
-  QTcpSocket* guest = nullptr;
-  QByteArray heard;
-  QList<QByteArray> filesWhenMet;
-  QObject::connect(&host, &QTcpServer::newConnection, [&] {
-    guest = host.nextPendingConnection();
-    QObject::connect(guest, &QTcpSocket::readyRead, [&] {
-      heard += guest->readAll();
-      // The guest offers its rules once it has reserved the entry: the host
-      // offers the same, and takes the guest that accepts them.
-      const int pf = int(heard.indexOf("~M8/PF="));
-      if (pf >= 0 && filesWhenMet.isEmpty() && heard.size() > pf + 8) {
-        filesWhenMet = site->ForumFileBytes();
-        guest->write("~M8/xL=4%Hank%~M8/PF=" + heard.mid(pf + 7, heard.indexOf("~M8", pf + 3) - pf - 7));
-      }
-      if (heard.contains("~M8/HC=") && !heard.contains("<accepted>")) {
-        heard += "<accepted>";
-        guest->write("~M8/OK=hostbox (" + QByteArray(kHostAddress) + ")Jos\xc3\xa9");
-      }
-    });
-  });
-  Run(ClickOnlineFind, [&](CommForm& form) {
-    ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
-    EXPECT_EQ(Hosts.HostList[1].Name, QString::fromUtf8("Jos\xc3\xa9"));
-    EXPECT_EQ(form.ConverseHist->Texts().value(1), QString::fromUtf8("Jos\xc3\xa9 "));
-    ASSERT_EQ(Hosts.SelectedHost, 1);
-    ClickWhereDrawn(form.Request);
-  });
-  EXPECT_TRUE(messages.filter("Host No Longer Available").isEmpty()) << messages.join(" / ").toStdString();
-  ASSERT_TRUE(PumpUntil([&] { return Online.OnlineGame || Online.OnlineRole == 0; }, kPumpMs))
-      << messages.join(" / ").toStdString() << " / heard: " << heard.toStdString();
-  EXPECT_EQ(filesWhenMet, QList<QByteArray>({base + ".cbp"})) << "the guest reserved the host's own file";
-  EXPECT_TRUE(PumpUntil([&] { return site->ForumFileBytes().isEmpty(); }, kPumpMs))
-      << "the taken host's entry goes: " << site->ForumFileBytes().join(' ').toStdString();
+  JoinTheHostWhoseNameIsNoUtf8([&](const QByteArray& name) { site->PutBytes(name); },
+                               [&] { return site->ForumFileBytes(); });
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
-  guest->abort();
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
+  LeaveTheGuest();
+}
+
+// The same in a shared folder, whose files the game lists, renames and
+// deletes itself.
+TEST_F(OnlineWindow, ASharedFolderHostWhoseNameIsNoUtf8IsListedAndJoined) {
+  const QString folder = FolderForum();
+  // What is left when the join fails: the temporary folder's own removal
+  // cannot reach a name that is no UTF-8.
+  const auto cleanUp = qScopeGuard([&] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.toStdString(), ignored);
+  });
+  JoinTheHostWhoseNameIsNoUtf8([&](const QByteArray& name) { PutEntryFileBytes(folder, name); },
+                               [&] { return FileNameBytes(folder); });
+  if (HasFatalFailure()) return;
+  LeaveTheGuest();
 }
 
 // Two game processes meet through the forum on a real FTP site: the host

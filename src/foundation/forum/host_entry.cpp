@@ -119,6 +119,14 @@ QString EntryNameText(const QByteArray& bytes) {
   return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+QByteArray EntryNameBytes(const QHash<QString, QByteArray>& listed, const QString& name) {
+  // Only waiting entries are listed: the reserved form of one is its bytes
+  // with the other extension.
+  const auto found = listed.constFind(WaitingEntryName(name));
+  if (found == listed.constEnd() || name.size() < 4) return name.toUtf8();
+  return found->chopped(4) + name.right(4).toUtf8();
+}
+
 void HostListingReader::Feed(const char* data, qsizetype size) {
   for (qsizetype i = 0; i < size; ++i) {
     const char c = data[i];
@@ -139,12 +147,14 @@ void HostListingReader::Feed(const char* data, qsizetype size) {
 
 void HostListingReader::TakeLine() {
   if (line_.endsWith('\r')) line_.chop(1);
-  // Most of a crowded folder is other files: only names with the host
-  // extension are decoded and parsed.
-  if (line_.endsWith(extension_)) Keep(EntryNameText(line_), line_);
+  Take(line_);
 }
 
-void HostListingReader::Take(const QString& name) { Keep(name, name.toUtf8()); }
+void HostListingReader::Take(const QByteArray& name) {
+  // Most of a crowded folder is other files: only names with the host
+  // extension are decoded and parsed.
+  if (name.size() <= kMaxLineBytes && name.endsWith(extension_)) Keep(EntryNameText(name), name);
+}
 
 void HostListingReader::Keep(const QString& name, const QByteArray& bytes) {
   if (!name.endsWith(QString::fromUtf8(extension_)) || bytes_.contains(name)) return;

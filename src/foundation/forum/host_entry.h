@@ -90,6 +90,12 @@ QByteArray HostEntryUpload(const QString& name);
 // program of the forum writes it). Only the bytes name the file on the site.
 QString EntryNameText(const QByteArray& bytes);
 
+// The bytes of an entry name in either form, where listed maps the text of
+// each listed waiting entry to its bytes (HostListingReader::ListedBytes): a
+// listed entry's own bytes, with the extension of the form asked for; a name
+// not listed is its text in UTF-8.
+QByteArray EntryNameBytes(const QHash<QString, QByteArray>& listed, const QString& name);
+
 // Reads a folder listing (one name a line, LF or CR LF) as it streams in and
 // keeps only the names of waiting hosts, within fixed bounds whatever the
 // folder holds: lines longer than any entry name are skipped unread, and at
@@ -106,8 +112,8 @@ class HostListingReader {
   explicit HostListingReader(const QString& hostExtension) : extension_(hostExtension.toUtf8()) {}
   // The listing's bytes as they arrive.
   void Feed(const char* data, qsizetype size);
-  // One name of a folder read by other means.
-  void Take(const QString& name);
+  // One name of a folder read by other means, as its bytes.
+  void Take(const QByteArray& name);
   // The kept names, once the listing has ended.
   QStringList Finish();
   // The bytes of each name that Finish gave, by its text.

@@ -181,13 +181,7 @@ QString FtpDirectory::FileUrl(const QString& name) const {
   return FolderUrl() + QString::fromLatin1(NameBytes(name).toPercentEncoding());
 }
 
-QByteArray FtpDirectory::NameBytes(const QString& name) const {
-  // Only waiting entries are listed: the reserved form of one is its bytes
-  // with the other extension.
-  const auto listed = listed_.constFind(WaitingEntryName(name));
-  if (listed == listed_.constEnd() || name.size() < 4) return name.toUtf8();
-  return listed->chopped(4) + name.right(4).toUtf8();
-}
+QByteArray FtpDirectory::NameBytes(const QString& name) const { return EntryNameBytes(listed_, name); }
 
 QByteArray FtpDirectory::AbsolutePath(const QString& name) const {
   QByteArray folder = forumFolder_.toUtf8();
