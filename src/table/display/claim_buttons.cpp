@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <cmath>
 
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
@@ -19,6 +20,7 @@
 #include "table/display/shell_view.h"
 #include "table/display/status_bar.h"
 #include "table/display/table_layout.h"
+#include "table/display/table_services.h"
 
 namespace {
 
@@ -51,8 +53,30 @@ bool AnySelection() {
          Scoring.StarterHilited;
 }
 
+// The row's sizes for small and regular cards: the buttons grow with the
+// cards, as the table's fonts do, and the row is their height and its
+// sunken border high.
+constexpr int kRowButtonWidth = 58;
+constexpr int kRowButtonHeight = 22;
+constexpr int kRowFrame = 5;
+constexpr double kButtonPoints = 8.25;
+// The row stands this far above the Table's foot, and the pack of the show
+// as far above the row.
+constexpr int kRowFoot = 2;
+
+int Scaled(int size) { return int(std::lround(size * CardClassScale())); }
+int RowBoxHeight() { return Scaled(kRowButtonHeight) + kRowFrame; }
+
+// The row under the pile: it takes its place at the Table's foot only when
+// the Table is high enough for it below the pile, which two rows of cards
+// may fill to its bottom edge.
+bool RowClearsPile(const QWidget* table) {
+  const QRect pile = PileRect(table->width(), table->height());
+  return pile.y() + pile.height() < table->height() - RowBoxHeight() - kRowFoot;
+}
+
 // The row layout's box has a border: its buttons are placed inside it.
-int BoxBorder() { return Options.RightScoreBar ? 0 : 1; }
+int BoxBorder() { return ClaimButtonsInColumn() ? 0 : 1; }
 
 void PlaceButton(TableSurfaces* f, int index, int left, int top) {
   const int b = BoxBorder();
@@ -98,19 +122,37 @@ int ClaimButtonCount() {
 
 bool ClaimButtonsDue() { return !Options.NoScoreBar && ((InPlay() && Game.PlayedCount > 0) || InShow()); }
 
+bool ClaimButtonsInColumn() {
+  if (Options.RightScoreBar) return true;
+  TableSurfaces* f = TheShellView().Surfaces();
+  return f && !RowClearsPile(f->Table);
+}
+
+int ShowPackTop() {
+  TableSurfaces* f = TheShellView().Surfaces();
+  if (!f) return 0;
+  const int foot = f->Table->y() + f->Table->height();
+  if (Options.NoScoreBar || ClaimButtonsInColumn()) return foot - Layout.CardHeight - 6;
+  return foot - kRowFoot - RowBoxHeight() - kRowFoot - Layout.CardHeight;
+}
+
 void SetScoreButtons(bool force) {
   TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* box = f->picScoreButts;
     platform::PictureBox* table = f->Table;
-    const bool right = Options.RightScoreBar;
+    const bool right = ClaimButtonsInColumn();
     const bool automatic = AutomaticCount();
-    // 1. Out of sight until it is known to hold a button.
-    SetTop(box, CurrentWindowMeasures().H + 10);
+    // 1. Out of sight until it is known to hold a button: below the whole
+    //    window (the table's height leaves out the tutorial's panel).
+    SetTop(box, f->Window->height() + 10);
     table->Refresh();
     // The size of the box and of its buttons, beside the table or under it.
-    int boxWidth = box->width(), boxHeight = 27, W = 58, H = 22;
+    int boxWidth = box->width(), boxHeight = RowBoxHeight(), W = Scaled(kRowButtonWidth), H = Scaled(kRowButtonHeight);
+    QFont font = f->cmdScore[kMuggins]->font();
+    font.setPointSizeF(kButtonPoints * CardClassScale());
+    for (int k = kMuggins; k <= kFocus; ++k) f->cmdScore[k]->setFont(font);
     if (right) {
       RightColumnBox(f, boxWidth, boxHeight);
       if (automatic) {
@@ -203,20 +245,26 @@ void SetScoreButtons(bool force) {
       int x = (table->width() - boxWidth) / 2;
       if (x < Layout.OpponentCribX + Layout.OpponentCribWidth) x = Layout.OpponentCribX + Layout.OpponentCribWidth + 2;
       left = table->x() + x;
-      top = table->y() + table->height() - boxHeight - 2;
+      top = table->y() + table->height() - boxHeight - kRowFoot;
     }
     box->resize(std::max(0, boxWidth), std::max(0, boxHeight));
     box->setProperty("Bordered", !right);
     box->Cls();
-    // 7. Shown only when it can hold one button.
+    // 7. Shown only when it can hold one button. While the computer plays
+    //    the player's side here (the tutorial, AutoPlay) and pegs every
+    //    claim, the box would hold only the go button, which nothing there
+    //    presses or brings up to date: it stays out of sight.
     if (boxWidth < W) return;
+    if (automatic && Scoring.AutoPlayActive && !Online.OnlineGame) return;
     box->move(left, top);
     if (right) {
       DrawBackground(box, 0, 0, box->width(), box->height(), f->Icons->picBackground);
     } else {
-      // A sunken single border round the row.
+      // A sunken single border round the row, and within it the face of a
+      // panel of buttons, which shows at the buttons' rounded corners.
       QPainter p(&box->Surface());
       const int w = box->width() - 1, h = box->height() - 1;
+      p.fillRect(QRect(2, 2, w - 3, h - 3), f->cmdScore[kGo]->palette().color(QPalette::Window));
       p.setPen(platform::Colour(platform::Colour16::Grey));
       p.drawLine(0, 0, w, 0);
       p.drawLine(0, 0, 0, h);

@@ -1,18 +1,32 @@
 // How the table looks to the player, judged by the pixels of the window as
-// it is shown: the cut cards beside the stock.
+// it is shown: the cut cards beside the stock, the name banners, and the
+// claim buttons beside the pile and the starter at every window size.
 
 #include <QImage>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
+#include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
+#include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/status_codes.h"
+#include "rules/scoring/scoring_state.h"
+#include "table/cards/card_size.h"
+#include "table/cards/card_strip.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
+#include "table/display/redraw.h"
+#include "table/display/table_layout.h"
+#include "table/display/window_size.h"
+#include "table/scoresheet/banners.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/shell/window/started_game.h"
 
 namespace {
 
@@ -28,6 +42,30 @@ struct CornerPixel {
 constexpr CornerPixel kOutside[] = {{0, 0},  {1, 0},  {0, 1},  {-2, 0},  {-1, 0},  {-1, 1},
                                     {0, -2}, {0, -1}, {1, -1}, {-1, -2}, {-2, -1}, {-1, -1}};
 constexpr CornerPixel kInsideCorner[] = {{1, 1}, {-2, 1}, {1, -2}, {-2, -2}};
+
+// The bounding box of the pixels of a picture that a test picks out.
+struct Ink {
+  int top = -1, bottom = -1, left = -1, right = -1;
+  bool Any() const { return top >= 0; }
+};
+
+template <class Pick>
+Ink InkOf(const QImage& picture, Pick pick) {
+  Ink ink;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!pick(picture.pixel(x, y))) continue;
+      if (!ink.Any()) ink.top = y, ink.left = ink.right = x;
+      ink.bottom = y;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+    }
+  return ink;
+}
+
+// The banners' two inks: the name's dark red and the count's light blue.
+bool NameInk(QRgb c) { return qRed(c) - std::max(qGreen(c), qBlue(c)) > 40; }
+bool CountInk(QRgb c) { return qBlue(c) - std::max(qRed(c), qGreen(c)) > 40; }
 
 QPoint At(QRect card, CornerPixel p) {
   return card.topLeft() + QPoint(p.x < 0 ? card.width() + p.x : p.x, p.y < 0 ? card.height() + p.y : p.y);
@@ -127,6 +165,152 @@ TEST_F(TableLook, TheCutCardsLandWithTheirOutlineAndThePileInTheirCorners) {
     EXPECT_EQ(Game.CutForDealState, 0);
     App.ShuttingDown = false;
   }
+}
+
+// The name banners (no score display chosen) show the name and the count of
+// games whole, in each mode of play and at the regular and the largest card
+// size: neither line touches the frame, and the name's descenders end above
+// the count.
+TEST_F(TableLook, TheBannersShowTheNameAndTheGamesCountWhole) {
+  enum Mode { kOffline, kOnline, kAutoPlay };
+  const struct {
+    Mode mode;
+    short pitch;
+    const char* name;
+    int won, lost;
+  } cases[] = {{kOffline, 72, "Player", 1, 0},      {kOnline, 72, "Player", 2053, 17},
+               {kAutoPlay, 72, "Jo", 0, 2053},      {kOffline, 112, "Player", 12, 2053},
+               {kOffline, 72, "Bartholomew", 3, 3}, {kAutoPlay, 112, "Maximiliana", 99, 100}};
+  Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << ", pitch " << c.pitch << ", mode " << c.mode);
+    short pitch = c.pitch;
+    ASSERT_TRUE(LoadCards(pitch));
+    Online.OnlineGame = c.mode == kOnline;
+    Scoring.AutoPlayActive = c.mode == kAutoPlay;
+    Records.PlayerName = c.name;
+    Records.GamesWon = c.won;
+    Records.GamesLost = c.lost;
+    Options.OpponentSkill = 2;  // "Standard"
+    AdjustTableLayout();
+    CheckScoremasts(kMastsAndSheet);
+    const QImage shot = Shown();
+    for (const QWidget* banner : form->picBanner) {
+      ASSERT_TRUE(banner->isVisible());
+      const QImage picture = shot.copy(InWindow(banner));
+      const Ink name = InkOf(picture, NameInk), count = InkOf(picture, CountInk);
+      ASSERT_TRUE(name.Any() && count.Any()) << "both lines show";
+      for (const Ink& line : {name, count}) {
+        EXPECT_GE(line.left, 2);
+        EXPECT_LE(line.right, picture.width() - 3);
+        EXPECT_GE(line.top, 2);
+        EXPECT_LE(line.bottom, picture.height() - 3);
+      }
+      EXPECT_LT(name.bottom, count.top) << "the name ends above the count";
+    }
+  }
+  Online.OnlineGame = false;
+  Scoring.AutoPlayActive = false;
+}
+
+// The claim buttons in a started game, at each window size and card size:
+// beside the pile in the play (by owner or in one run), and under the starter
+// while the player's hand is counted, they cover neither, and they stay in
+// sight. The row's buttons meet on the face of their panel, and the player's
+// hand stands clear of the status bar.
+class ClaimBarLook : public StartedGame {
+ protected:
+  void SetUp() override {
+    StartedGame::SetUp();
+    Layout.ScreenOverride = QRect(0, 0, 1280, 1024);
+    Layout.UsableScreenOverride = QRect(0, 0, 1280, 1024);
+  }
+  QImage Shown() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QRect InWindow(const QWidget* surface) const {
+    return QRect(surface->mapTo(form.get(), QPoint(0, 0)), surface->size());
+  }
+  // The rows of a caption's dark pixels in a button as shown.
+  int CaptionHeight(const QImage& shot, const QWidget* button) const {
+    const Ink ink = InkOf(shot.copy(InWindow(button).adjusted(3, 3, -3, -3)), [](QRgb c) { return qGray(c) < 90; });
+    return ink.Any() ? ink.bottom - ink.top + 1 : 0;
+  }
+};
+
+CardCode PileCard(int suit, int rank, int owner) { return CardCode(Card(suit, rank) + owner); }
+
+TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
+  Start();
+  const struct {
+    short size;      // the window's size choice: 1 for 640 x 480 to 4 for 1280 x 1024
+    short cardSize;  // 1 small to 4 extra large
+  } cases[] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 2}, {4, 4}};
+  int regularCaption = 0, largestCaption = 0;
+  for (const auto& c : cases) {
+    SwitchRes(c.size);
+    LoadCardSize(c.cardSize);
+    for (const bool byOwner : {false, true})
+      for (const int phase : {kPhasePlay, kPhaseShow}) {
+        SCOPED_TRACE(testing::Message() << "window " << form->width() << " x " << form->height() << ", cards "
+                                        << Layout.CardPitch << (byOwner ? ", pile by owner" : "")
+                                        << (phase == kPhaseShow ? ", the player's show" : ", the play"));
+        Game.NewGamePending = false;
+        Layout.AwaitingStart = false;
+        Game.GameNumber = Game.RoundNumber = 1;
+        Game.PileByOwner = byOwner;
+        Game.RoundPhase = static_cast<std::int16_t>(phase);
+        Game.PlayStatus = phase == kPhasePlay ? kStatusPlayerActs : Game.PlayStatus;
+        Game.ShowHandOwner = phase == kPhaseShow ? kPlayerSide : kNobody;
+        Game.ShowingCrib = kNobody;
+        // The starter, the stock's last card, is turned up.
+        for (int k = 1; k <= 52; ++k) Game.Stock[k] = CardCode(10 * k);
+        Game.StockSize = Game.StockIndex = 52;
+        LayHands({Card(1, 2), Card(2, 3), Card(3, 4), Card(4, 5)}, {Card(1, 6), Card(2, 7), Card(3, 8), Card(4, 9)});
+        if (phase == kPhasePlay) {
+          Game.PlayerLiveCards = Game.OpponentLiveCards = 0;
+          LayPile({PileCard(1, 6, 1), PileCard(1, 2, 2), PileCard(2, 7, 1), PileCard(2, 3, 2), PileCard(3, 8, 1),
+                   PileCard(3, 4, 2), PileCard(4, 9, 1), PileCard(4, 5, 2)});
+          Game.CountStart = 1;
+        } else {
+          LayPile({});
+        }
+        AdjustTableLayout();
+        RedrawDisplay();
+        const QImage shot = Shown();
+
+        platform::PictureBox* box = form->picScoreButts;
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_TRUE(form->DiscardArea->isVisible() || phase == kPhaseShow);
+        SCOPED_TRACE(testing::Message() << "pile at " << InWindow(form->DiscardArea).x() << ","
+                                        << InWindow(form->DiscardArea).y() << " shot " << shot.width() << "x"
+                                        << shot.height());
+        EXPECT_TRUE(form->Client->rect().contains(box->geometry())) << "the claim buttons are in sight";
+        if (phase == kPhasePlay) {
+          EXPECT_EQ(shot.copy(InWindow(form->DiscardArea)), form->DiscardArea->Surface().copy())
+              << "the pile shows whole";
+        } else {
+          EXPECT_EQ(shot.copy(InWindow(form->DeckBox)), form->DeckBox->Surface().copy()) << "the starter shows whole";
+        }
+        if (!ClaimButtonsInColumn()) {
+          const QImage row = shot.copy(InWindow(box));
+          EXPECT_FALSE(InkOf(row, [](QRgb c) { return c == qRgb(255, 255, 192); }).Any())
+              << "no light yellow between the buttons";
+        }
+        // The two rows under the hand's cards show the window's own ground.
+        const QRect area = InWindow(form->PlayerArea);
+        const QRect hand(area.x() + Layout.PlayerSpreadLeft, area.y(), Layout.PlayerSpreadWidth, area.height());
+        ASSERT_GT(hand.width(), 0);
+        const QImage& ground = form->Client->Surface();
+        for (int y = hand.bottom() + 1; y < InWindow(form->picStatusBar).top(); ++y)
+          for (int x = hand.left(); x <= hand.right(); x += 3)
+            EXPECT_EQ(shot.pixel(x, y), ground.pixel(x - InWindow(form->Client).x(), y - InWindow(form->Client).y()))
+                << "under the hand at " << x << "," << y;
+        EXPECT_EQ(InWindow(form->picStatusBar).top() - hand.bottom() - 1, 2);
+        const int caption = CaptionHeight(shot, form->cmdScore[3]);
+        if (Layout.CardPitch == 72) regularCaption = std::max(regularCaption, caption);
+        if (Layout.CardPitch == 112) largestCaption = std::max(largestCaption, caption);
+      }
+  }
+  EXPECT_GE(largestCaption, regularCaption * 3 / 2 - 1) << "the captions grow with the cards as the fonts do";
 }
 
 }  // namespace
