@@ -195,11 +195,16 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
             farShown = true;
             RasterBlt(card->Surface(), 0, 0, static_cast<int>(w), static_cast<int>(h), temp, 0, 0, kSrcCopy);
           } else {
-            const int sw = temp.width() - 2 - (turn == Turn::Across ? 1 : 0);
-            const int sh = temp.height() - 2 - (turn == Turn::Lengthwise ? 1 : 0);
+            // The far side without its outline, in points; the picture's
+            // own pixels may be more than its points on a scaled screen.
+            const QSize far = platform::LogicalSize(temp);
+            const int sw = far.width() - 2 - (turn == Turn::Across ? 1 : 0);
+            const int sh = far.height() - 2 - (turn == Turn::Lengthwise ? 1 : 0);
             if (sw > 0 && sh > 0) {
+              const qreal r = temp.devicePixelRatio();
               QPainter p(&card->Surface());
-              p.drawImage(QRect(1, 1, static_cast<int>(w - 2), static_cast<int>(h - 2)), temp, QRect(1, 1, sw, sh));
+              p.drawImage(QRectF(1, 1, static_cast<double>(w - 2), static_cast<double>(h - 2)), temp,
+                          QRectF(r, r, sw * r, sh * r));
             }
           }
         }

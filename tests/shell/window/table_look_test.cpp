@@ -1,8 +1,12 @@
 // How the table looks to the player, judged by the pixels of the window as
-// it is shown: the cut cards beside the stock, the name banners, and the
-// claim buttons beside the pile and the starter at every window size.
+// it is shown: the cut cards beside the stock, the name banners, the claim
+// buttons beside the pile and the starter at every window size, and the
+// table on a desktop scaled by 1.5.
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -19,9 +23,11 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/cards/card_size.h"
 #include "table/cards/card_strip.h"
+#include "table/display/card_blit.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/redraw.h"
+#include "table/display/table_cards.h"
 #include "table/display/table_layout.h"
 #include "table/display/window_size.h"
 #include "table/scoresheet/banners.h"
@@ -164,6 +170,94 @@ TEST_F(TableLook, TheCutCardsLandWithTheirOutlineAndThePileInTheirCorners) {
     EXPECT_GE(looked, 1) << "the cut cards were seen beside the stock";
     EXPECT_EQ(Game.CutForDealState, 0);
     App.ShuttingDown = false;
+  }
+}
+
+// The share of the columns of a picture's part, among those that hold any of
+// its ink, that are the same as the column before: a third of them when a
+// picture drawn at one pixel a point is enlarged by 1.5 pixel by pixel
+// (every other point takes two columns), few when it is drawn at the
+// screen's density.
+template <class Pick>
+double RepeatedColumns(const QImage& picture, const QRect& part, Pick pick) {
+  int inked = 0, repeated = 0;
+  for (int x = part.left() + 1; x <= part.right(); ++x) {
+    bool ink = false, same = true;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      ink = ink || pick(picture.pixel(x, y));
+      same = same && picture.pixel(x, y) == picture.pixel(x - 1, y);
+    }
+    inked += ink;
+    repeated += ink && same;
+  }
+  return inked ? double(repeated) / inked : 1.0;
+}
+
+// On a desktop scaled by 1.5 (the test program runs itself again so, the
+// offscreen platform taking the scale from QT_SCALE_FACTOR) the table's
+// pictures are made at the screen's density: the cards of the hand, the
+// pile, the pegboard, the scoresheet and the banners hold 1.5 pixels a point
+// each way, a card's rounded corner steps one pixel a row (not two), and
+// the indices of the cards and the banners' names are drawn at that density,
+// not enlarged pixel by pixel.
+TEST_F(TableLook, OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensity) {
+  if (qGuiApp->devicePixelRatio() == 1) {
+    QProcess scaled;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "1.5");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    scaled.setProcessEnvironment(env);
+    scaled.setProcessChannelMode(QProcess::MergedChannels);
+    scaled.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=TableLook.OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensity"});
+    ASSERT_TRUE(scaled.waitForFinished(300000));
+    const QString out = QString::fromLocal8Bit(scaled.readAll());
+    EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    return;
+  }
+  ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.5);
+  Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
+  Options.TrueCorners = -1;
+  Hand({Card(4, 5), Card(1, 9), Card(2, 12), Card(3, 2), Card(4, 10), Card(1, 1)});
+  Throwing();
+  CheckScoremasts(kMastsAndSheet);
+  LayPile({CardCode(Card(2, 7) + 1), CardCode(Card(3, 8) + 2)});
+  Game.RoundPhase = kPhasePlay;
+  ShowDiscard();
+
+  for (const platform::PictureBox* surface : {form->PlayerArea, form->DiscardArea, form->Pegboard, form->picScoresheet,
+                                              form->picBanner[0], form->picBanner[1]}) {
+    SCOPED_TRACE(surface->objectName().toStdString());
+    const QImage& picture = surface->Surface();
+    EXPECT_EQ(picture.devicePixelRatio(), 1.5);
+    EXPECT_EQ(picture.width(), platform::DevicePixels(surface->width(), 1.5));
+    EXPECT_EQ(picture.height(), platform::DevicePixels(surface->height(), 1.5));
+  }
+  EXPECT_EQ(form->grab().devicePixelRatio(), 1.5) << "the window shows them pixel for pixel";
+
+  // The last card of the hand, the one shown whole: its rounded top right
+  // corner steps one pixel a row, and its outline runs down its right edge.
+  const QImage& hand = form->PlayerArea->Surface();
+  const int last = Layout.PlayerSpreadLeft + 5 * Layout.PlayerCardStep;
+  const QRect card(PixelEdge(last, 1.5), 0, CardPixels(Layout.CardWidth, 1.5), CardPixels(Layout.CardHeight, 1.5));
+  for (int y = card.top() + 4; y < card.bottom() - 4; ++y)
+    EXPECT_TRUE(Dark(hand.pixel(card.right(), y))) << "the outline at the right edge, row " << y;
+  const auto isCard = [](QRgb c) { return qGray(c) < 40 || qGray(c) > 225; };  // the outline, the paper
+  std::vector<int> cut;
+  for (int row = 0; row < 4; ++row) {
+    int n = 0;
+    while (n < 6 && !isCard(hand.pixel(card.right() - n, card.top() + row))) ++n;
+    cut.push_back(n);
+  }
+  EXPECT_EQ(cut, (std::vector<int>{3, 2, 1, 0})) << "pixels cut away from the corner's rows";
+  // The first card's corner index (rank and suit), and the banners' names.
+  const QRect first = PixelRect(QRect(Layout.PlayerSpreadLeft, 0, Layout.CardWidth, Layout.CardHeight), 1.5);
+  const QRect index(first.left() + 2, first.top() + 3, first.width() / 4, first.height() / 4);
+  EXPECT_LT(RepeatedColumns(hand, index, [](QRgb c) { return qGray(c) < 200; }), 0.15);
+  for (const platform::PictureBox* banner : form->picBanner) {
+    const QImage& picture = banner->Surface();
+    EXPECT_LT(RepeatedColumns(picture, picture.rect().adjusted(2, 2, -2, -2), NameInk), 0.15);
   }
 }
 
