@@ -77,14 +77,17 @@ QPoint At(QRect card, CornerPixel p) {
   return card.topLeft() + QPoint(p.x < 0 ? card.width() + p.x : p.x, p.y < 0 ? card.height() + p.y : p.y);
 }
 
+// A window as the screen shows it.
+QImage ShownWindow(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// A surface's rectangle in its window's pixels.
+QRect InWindowOf(QWidget* window, const QWidget* surface) {
+  return QRect(surface->mapTo(window, QPoint(0, 0)), surface->size());
+}
+
 class TableLook : public PointerTest {
  protected:
-  // The window as the screen shows it.
-  QImage Shown() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  // A surface's rectangle in the window's pixels.
-  QRect InWindow(const QWidget* surface) const {
-    return QRect(surface->mapTo(form.get(), QPoint(0, 0)), surface->size());
-  }
+  QImage Shown() const { return ShownWindow(form.get()); }
+  QRect InWindow(const QWidget* surface) const { return InWindowOf(form.get(), surface); }
 
   // Both cut cards as the window shows them: a black outline all round and
   // rounded corners that show the pile beneath.
@@ -319,10 +322,8 @@ class ClaimBarLook : public StartedGame {
     Layout.ScreenOverride = QRect(0, 0, 1280, 1024);
     Layout.UsableScreenOverride = QRect(0, 0, 1280, 1024);
   }
-  QImage Shown() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  QRect InWindow(const QWidget* surface) const {
-    return QRect(surface->mapTo(form.get(), QPoint(0, 0)), surface->size());
-  }
+  QImage Shown() const { return ShownWindow(form.get()); }
+  QRect InWindow(const QWidget* surface) const { return InWindowOf(form.get(), surface); }
   // The rows of a caption's dark pixels in a button as shown.
   int CaptionHeight(const QImage& shot, const QWidget* button) const {
     const Ink ink = InkOf(shot.copy(InWindow(button).adjusted(3, 3, -3, -3)), [](QRgb c) { return qGray(c) < 90; });

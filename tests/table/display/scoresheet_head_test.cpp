@@ -36,6 +36,18 @@ Ink InkIn(const QImage& picture, const QRgb back, int x0, int x1, int y0, int y1
   return ink;
 }
 
+// The rows of the head's first three rules, which run across the whole sheet.
+std::vector<int> HeadRules(const QImage& picture, QRgb back) {
+  const int w = picture.width();
+  std::vector<int> rules;
+  for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
+    int filled = 0;
+    for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
+    if (filled == w - 4) rules.push_back(y);
+  }
+  return rules;
+}
+
 class ScoresheetHead : public TableTest {};
 
 TEST_F(ScoresheetHead, NamesStayReadableAtEveryCardSize) {
@@ -65,12 +77,7 @@ TEST_F(ScoresheetHead, NamesStayReadableAtEveryCardSize) {
     const int w = picture.width(), middle = w / 2;
     // The rules run across the whole sheet: under the game points, under
     // "Game 1" and under the heads.
-    std::vector<int> rules;
-    for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
-      int filled = 0;
-      for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
-      if (filled == w - 4) rules.push_back(y);
-    }
+    const std::vector<int> rules = HeadRules(picture, back);
     ASSERT_EQ(rules.size(), 3u);
     const Ink game = InkIn(picture, back, 2, w - 2, rules[0] + 1, rules[1]);
     const Ink left = InkIn(picture, back, 1, middle, rules[1] + 1, rules[2]);
@@ -113,12 +120,7 @@ TEST_F(ScoresheetHead, ANarrowSheetKeepsItsTextsClearOfItsLines) {
     const QImage picture = form->picScoresheet->Picture().convertToFormat(QImage::Format_RGB32);
     const QRgb back = form->picScoresheet->BackColor().rgb();
     const int w = picture.width(), middle = w / 2;
-    std::vector<int> rules;
-    for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
-      int filled = 0;
-      for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
-      if (filled == w - 4) rules.push_back(y);
-    }
+    const std::vector<int> rules = HeadRules(picture, back);
     ASSERT_EQ(rules.size(), 3u);
     // Between the frame (columns 0 and w - 1) and each text a blank column at least.
     const Ink points = InkIn(picture, back, 1, w - 1, 1, rules[0]);
