@@ -259,6 +259,13 @@ void SetScoreButtons(bool force) {
     box->move(left, top);
     if (right) {
       DrawBackground(box, 0, 0, box->width(), box->height(), f->Icons->picBackground);
+      // Under the grid the face of a panel of buttons, which shows at their
+      // rounded corners where four of them meet, instead of specks of the
+      // background.
+      QPainter p(&box->Surface());
+      const QColor face = f->cmdScore[kGo]->palette().color(QPalette::Window);
+      for (int k = kMuggins; k <= kFlush; ++k)
+        if (f->cmdScore[k]->x() >= 0) p.fillRect(f->cmdScore[k]->geometry(), face);
     } else {
       // A sunken single border round the row, and within it the face of a
       // panel of buttons, which shows at the buttons' rounded corners.

@@ -313,7 +313,7 @@ TEST_F(TableLook, TheBannersShowTheNameAndTheGamesCountWhole) {
 // The claim buttons in a started game, at each window size and card size:
 // beside the pile in the play (by owner or in one run), and under the starter
 // while the player's hand is counted, they cover neither, and they stay in
-// sight. The row's buttons meet on the face of their panel, and the player's
+// sight. The buttons meet on the face of their panel, and the player's
 // hand stands clear of the status bar.
 class ClaimBarLook : public StartedGame {
  protected:
@@ -330,6 +330,9 @@ class ClaimBarLook : public StartedGame {
     return ink.Any() ? ink.bottom - ink.top + 1 : 0;
   }
 };
+
+// The claim buttons, muggins to flush; the focus button follows them.
+constexpr int kClaimButtons = 6;
 
 CardCode PileCard(int suit, int rank, int owner) { return CardCode(Card(suit, rank) + owner); }
 
@@ -385,10 +388,19 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
         } else {
           EXPECT_EQ(shot.copy(InWindow(form->DeckBox)), form->DeckBox->Surface().copy()) << "the starter shows whole";
         }
-        if (!ClaimButtonsInColumn()) {
-          const QImage row = shot.copy(InWindow(box));
-          EXPECT_FALSE(InkOf(row, [](QRgb c) { return c == qRgb(255, 255, 192); }).Any())
-              << "no light yellow between the buttons";
+        // Where the buttons meet (their rounded corners) the grey of a panel
+        // of buttons shows, neither the box's yellow nor the wood of the
+        // scoresheet's column.
+        for (int k = 0; k < kClaimButtons; ++k) {
+          const QPushButton* button = form->cmdScore[k];
+          if (button->x() < 0) continue;
+          // Of a button only what its box shows: the grid's right column runs
+          // past the box's edge.
+          const QRect shown = InWindow(button) & InWindow(box);
+          const Ink tinted = InkOf(shot.copy(shown), [](QRgb c) {
+            return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 24;
+          });
+          EXPECT_FALSE(tinted.Any()) << "button " << k << " is tinted at " << tinted.left << "," << tinted.top;
         }
         // The two rows under the hand's cards show the window's own ground.
         const QRect area = InWindow(form->PlayerArea);
