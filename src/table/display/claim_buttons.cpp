@@ -63,6 +63,8 @@ constexpr double kButtonPoints = 8.25;
 // The row stands this far above the Table's foot, and the pack of the show
 // as far above the row.
 constexpr int kRowFoot = 2;
+// How much darker than a panel's face the style draws a button's outline.
+constexpr int kOutlineShade = 140;
 
 int Scaled(int size) { return int(std::lround(size * CardClassScale())); }
 int RowBoxHeight() { return Scaled(kRowButtonHeight) + kRowFrame; }
@@ -103,6 +105,24 @@ void RightColumnBox(TableSurfaces* f, int& boxWidth, int& boxHeight) {
   const platform::PictureBox* table = f->Table;
   boxHeight = f->picStatusBar->y() - sheet->y() - (2 * (table->y() - sheet->y()) + table->height()) - 2;
   boxWidth = sheet->width();
+}
+
+// The grid's buttons as they stand in the box of the scoresheet's column,
+// W x H each, are stretched to the box's edges: the last column and the last
+// row take the pixels that the division into equal buttons leaves over, and a
+// button alone in its row (Go under the others) spans it.
+void FitGridToBox(TableSurfaces* f, int boxWidth, int boxHeight, int W, int H) {
+  for (int k = kMuggins; k <= kFlush; ++k) {
+    QPushButton* button = f->cmdScore[k];
+    if (button->x() < 0) continue;
+    bool alone = true;
+    for (int other = kMuggins; other <= kFlush; ++other)
+      if (other != k && f->cmdScore[other]->x() >= 0 && f->cmdScore[other]->y() == button->y()) alone = false;
+    const int left = alone ? 0 : button->x();
+    const int right = alone || left + 2 * W > boxWidth ? boxWidth : left + W;
+    const int bottom = button->y() + 2 * H > boxHeight ? boxHeight : button->y() + H;
+    button->setGeometry(left, button->y(), right - left, bottom - button->y());
+  }
 }
 
 }  // namespace
@@ -155,15 +175,17 @@ void SetScoreButtons(bool force) {
     for (int k = kMuggins; k <= kFocus; ++k) f->cmdScore[k]->setFont(font);
     if (right) {
       RightColumnBox(f, boxWidth, boxHeight);
+      // The grid fills the box and stops at its edges (FitGridToBox), where
+      // a button cut short would lose its outline and its caption's ends.
       if (automatic) {
         // Muggins and Go span the column, so that both can be reached.
         W = boxWidth;
-        H = boxHeight / 2 + 1;
+        H = boxHeight / 2;
       } else {
-        W = boxWidth / 2 + 2;
+        W = boxWidth / 2;
         H = (InShow() || (InPlay() && (RulesInForce().playMuggins || RulesInForce().scoring.playFlush)))
-                ? boxHeight / 3 + 1
-                : boxHeight / 2 + 1;
+                ? boxHeight / 3
+                : boxHeight / 2;
       }
     }
     // Every claim button takes the same size.
@@ -217,7 +239,6 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kPair, W, 0);
         PlaceButton(f, kSeq, 0, H);
         PlaceButton(f, kGo, 0, 2 * H);
-        f->cmdScore[kGo]->resize(boxWidth + 2, H);
         PlaceButton(f, kFlush, W, H);
       } else if (count == 5) {
         PlaceButton(f, kMuggins, 0, 0);
@@ -225,7 +246,6 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kPair, 0, H);
         PlaceButton(f, kSeq, W, H);
         PlaceButton(f, kGo, 0, 2 * H);
-        f->cmdScore[kGo]->resize(boxWidth + 2, H);
       } else {
         PlaceButton(f, kMuggins, 0, 0);
         PlaceButton(f, kFifteen, W, 0);
@@ -235,6 +255,7 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kFlush, 0, 2 * H);
       }
     }
+    if (right) FitGridToBox(f, boxWidth, boxHeight, W, H);
     // 6. The box's place.
     int left, top;
     if (right) {
@@ -259,13 +280,14 @@ void SetScoreButtons(bool force) {
     box->move(left, top);
     if (right) {
       DrawBackground(box, 0, 0, box->width(), box->height(), f->Icons->picBackground);
-      // Under the grid the face of a panel of buttons, which shows at their
-      // rounded corners where four of them meet, instead of specks of the
-      // background.
+      // Under the grid the shade of the buttons' outlines (the style draws
+      // them a shade darker than a panel's face), which fills their rounded
+      // corners where four of them meet, so that the lines between them run
+      // on unbroken instead of over specks of the background.
       QPainter p(&box->Surface());
-      const QColor face = f->cmdScore[kGo]->palette().color(QPalette::Window);
+      const QColor outline = f->cmdScore[kGo]->palette().color(QPalette::Window).darker(kOutlineShade);
       for (int k = kMuggins; k <= kFlush; ++k)
-        if (f->cmdScore[k]->x() >= 0) p.fillRect(f->cmdScore[k]->geometry(), face);
+        if (f->cmdScore[k]->x() >= 0) p.fillRect(f->cmdScore[k]->geometry(), outline);
     } else {
       // A sunken single border round the row, and within it the face of a
       // panel of buttons, which shows at the buttons' rounded corners.

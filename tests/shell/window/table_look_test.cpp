@@ -394,8 +394,7 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
         for (int k = 0; k < kClaimButtons; ++k) {
           const QPushButton* button = form->cmdScore[k];
           if (button->x() < 0) continue;
-          // Of a button only what its box shows: the grid's right column runs
-          // past the box's edge.
+          EXPECT_TRUE(box->rect().contains(button->geometry())) << "button " << k << " stands whole in its box";
           const QRect shown = InWindow(button) & InWindow(box);
           const Ink tinted = InkOf(shot.copy(shown), [](QRgb c) {
             return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 24;
