@@ -1,8 +1,11 @@
 #include "table/display/claim_buttons.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app/errors.h"
@@ -63,6 +66,8 @@ constexpr double kButtonPoints = 8.25;
 // The row stands this far above the Table's foot, and the pack of the show
 // as far above the row.
 constexpr int kRowFoot = 2;
+// A muggins button narrower than this is captioned "Mug.".
+constexpr int kMugginsFullWidth = 55;
 // How much darker than a panel's face the style draws a button's outline.
 constexpr int kOutlineShade = 140;
 
@@ -105,6 +110,27 @@ void RightColumnBox(TableSurfaces* f, int& boxWidth, int& boxHeight) {
   const platform::PictureBox* table = f->Table;
   boxHeight = f->picStatusBar->y() - sheet->y() - (2 * (table->y() - sheet->y()) + table->height()) - 2;
   boxWidth = sheet->width();
+}
+
+// A caption keeps this many pixels clear of either side of its button, for
+// the button's frame and the style's margins.
+constexpr int kCaptionSide = 4;
+// Below this size a caption is not made smaller to fit.
+constexpr double kSmallestCaptionPoints = 6.0;
+
+// Makes the font smaller, as far as needed, for the widest captions that a
+// claim button W pixels wide shows (the short muggins caption goes with the
+// narrow button, as ApplyClaimRules chooses it).
+void FitCaptionFont(QFont& font, int W) {
+  const QStringList widest{W >= kMugginsFullWidth ? "\"Muggins\"" : "\"Mug.\"", "25/31", "15/25", "Flush", "Done"};
+  auto fits = [&] {
+    const QFontMetrics metrics(font);
+    for (const QString& caption : widest)
+      if (metrics.horizontalAdvance(caption) > W - 2 * kCaptionSide) return false;
+    return true;
+  };
+  while (!fits() && font.pointSizeF() > kSmallestCaptionPoints)
+    font.setPointSizeF(std::max(kSmallestCaptionPoints, font.pointSizeF() - 0.25));
 }
 
 // The grid's buttons as they stand in the box of the scoresheet's column,
@@ -172,7 +198,6 @@ void SetScoreButtons(bool force) {
     int boxWidth = box->width(), boxHeight = RowBoxHeight(), W = Scaled(kRowButtonWidth), H = Scaled(kRowButtonHeight);
     QFont font = f->cmdScore[kMuggins]->font();
     font.setPointSizeF(kButtonPoints * CardClassScale());
-    for (int k = kMuggins; k <= kFocus; ++k) f->cmdScore[k]->setFont(font);
     if (right) {
       RightColumnBox(f, boxWidth, boxHeight);
       // The grid fills the box and stops at its edges (FitGridToBox), where
@@ -187,7 +212,11 @@ void SetScoreButtons(bool force) {
                 ? boxHeight / 3
                 : boxHeight / 2;
       }
+      // The grid's width is the scoresheet's, not the cards': its captions
+      // take the cards' size only as far as they fit their buttons.
+      if (!automatic) FitCaptionFont(font, W);
     }
+    for (int k = kMuggins; k <= kFocus; ++k) f->cmdScore[k]->setFont(font);
     // Every claim button takes the same size.
     for (int k = kMuggins; k <= kFlush; ++k) {
       f->cmdScore[k]->resize(W, H);
@@ -367,7 +396,7 @@ void ApplyClaimRules(int element) {
     switch (element) {
       case 3: {
         QPushButton* button = f->cmdScore[kMuggins];
-        const QString label = button->width() >= 55 ? "Muggins" : "Mug.";
+        const QString label = button->width() >= kMugginsFullWidth ? "Muggins" : "Mug.";
         const QString quoted = "\"" + label + "\"";
         // A claim open in the show is the show's rule's: it can be ended there.
         const bool ruleOn = RulesInForce().playMuggins || (InShow() && RulesInForce().showMuggins);

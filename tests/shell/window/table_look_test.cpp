@@ -341,15 +341,19 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
   const struct {
     short size;      // the window's size choice: 1 for 640 x 480 to 4 for 1280 x 1024
     short cardSize;  // 1 small to 4 extra large
-  } cases[] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 2}, {4, 4}};
+    bool column;     // the player put the buttons in the scoresheet's column, with muggins in the play
+  } cases[] = {{1, 1, false}, {1, 2, false}, {2, 2, false}, {2, 3, false}, {3, 3, false},
+               {3, 4, false}, {4, 2, false}, {4, 4, false}, {1, 1, true},  {4, 4, true}};
   int regularCaption = 0, largestCaption = 0;
   for (const auto& c : cases) {
+    Options.RightScoreBar = Options.PlayMuggins = c.column ? -1 : 0;
     SwitchRes(c.size);
     LoadCardSize(c.cardSize);
     for (const bool byOwner : {false, true})
       for (const int phase : {kPhasePlay, kPhaseShow}) {
         SCOPED_TRACE(testing::Message() << "window " << form->width() << " x " << form->height() << ", cards "
-                                        << Layout.CardPitch << (byOwner ? ", pile by owner" : "")
+                                        << Layout.CardPitch << (c.column ? ", in the column" : "")
+                                        << (byOwner ? ", pile by owner" : "")
                                         << (phase == kPhaseShow ? ", the player's show" : ", the play"));
         Game.NewGamePending = false;
         Layout.AwaitingStart = false;
@@ -378,6 +382,7 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
         platform::PictureBox* box = form->picScoreButts;
         ASSERT_TRUE(box->isVisible());
         ASSERT_TRUE(form->DiscardArea->isVisible() || phase == kPhaseShow);
+        if (c.column && phase == kPhasePlay) ASSERT_GE(form->cmdScore[0]->x(), 0) << "muggins in the grid";
         SCOPED_TRACE(testing::Message() << "pile at " << InWindow(form->DiscardArea).x() << ","
                                         << InWindow(form->DiscardArea).y() << " shot " << shot.width() << "x"
                                         << shot.height());
@@ -400,6 +405,14 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
             return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 24;
           });
           EXPECT_FALSE(tinted.Any()) << "button " << k << " is tinted at " << tinted.left << "," << tinted.top;
+          // Its caption whole, clear of its frame: within the frame (and its
+          // rounded corners) a blank column at least either side of the
+          // letters, dark or, on a disabled button, grey.
+          const QRect inner = shown.adjusted(2, 4, -2, -4);
+          const Ink caption = InkOf(shot.copy(inner), [](QRgb c) { return qGray(c) < 215; });
+          EXPECT_TRUE(caption.Any()) << "button " << k << " shows its caption";
+          EXPECT_GE(caption.left, 1) << "button " << k << " " << button->text().toStdString();
+          EXPECT_LE(caption.right, inner.width() - 2) << "button " << k << " " << button->text().toStdString();
         }
         // The two rows under the hand's cards show the window's own ground.
         const QRect area = InWindow(form->PlayerArea);
@@ -417,6 +430,7 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
       }
   }
   EXPECT_GE(largestCaption, regularCaption * 3 / 2 - 1) << "the captions grow with the cards as the fonts do";
+  Options.RightScoreBar = Options.PlayMuggins = 0;
 }
 
 }  // namespace
