@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/folders.h"
@@ -22,6 +23,8 @@ PictureBox::PictureBox(QWidget* parent, const QString& name) : QWidget(parent) {
   own_ = BlankPicture(1, 1, backColor_);
 }
 
+int DevicePixels(double logical, qreal ratio);
+
 namespace {
 
 // The picture at a new size: what it held stays at the top left, new parts
@@ -29,12 +32,13 @@ namespace {
 // filled.
 long gPicturesBuilt = 0;
 
-QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
+QImage Resized(const QImage& old, int width, int height, const QColor& fill, qreal ratio) {
   ++gPicturesBuilt;
-  width = qMax(1, width);
-  height = qMax(1, height);
-  if (old.isNull() || old.format() != QImage::Format_RGB32) {
+  width = DevicePixels(qMax(1, width), ratio);
+  height = DevicePixels(qMax(1, height), ratio);
+  if (old.isNull() || old.format() != QImage::Format_RGB32 || old.devicePixelRatio() != ratio) {
     QImage next = BlankPicture(width, height, fill);
+    next.setDevicePixelRatio(ratio);
     if (!old.isNull()) {
       QPainter p(&next);
       p.drawImage(0, 0, old);
@@ -43,6 +47,7 @@ QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
   }
   if (width <= old.width() && height <= old.height()) return old.copy(0, 0, width, height);
   QImage next(width, height, QImage::Format_RGB32);
+  next.setDevicePixelRatio(ratio);
   const int keptWidth = qMin(width, old.width()), keptHeight = qMin(height, old.height());
   const QRgb colour = fill.rgb();
   for (int y = 0; y < height; ++y) {
@@ -61,38 +66,53 @@ QImage Resized(const QImage& old, int width, int height, const QColor& fill) {
 
 long PicturesBuilt() { return gPicturesBuilt; }
 
+int DevicePixels(double logical, qreal ratio) { return int(std::ceil(logical * ratio - 1e-9)); }
+
+QSize LogicalSize(const QImage& picture) {
+  const qreal ratio = picture.devicePixelRatio();
+  return QSize(int(std::lround(picture.width() / ratio)), int(std::lround(picture.height() / ratio)));
+}
+
+qreal PictureBox::PixelRatio() const { return devicePixelRatioF(); }
+
 QImage& PictureBox::Picture() {
   if (attached_) return *attached_;
   // The picture takes the widget's size when it is next drawn on or shown,
   // not at every size a layout passes through (a hidden widget learns its
-  // new size only when shown; the picture follows at once).
+  // new size only when shown; the picture follows at once). It is made at
+  // the pixel density of the box's screen; a picture given to the box (a
+  // background's tile as read) keeps its own while it has the box's size.
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (own_.size() != size) own_ = Resized(own_, size.width(), size.height(), backColor_);
+  if (LogicalSize(own_) != size) own_ = Resized(own_, size.width(), size.height(), backColor_, PixelRatio());
   return own_;
 }
 const QImage& PictureBox::Picture() const { return attached_ ? *attached_ : own_; }
 
 void PictureBox::Attach(QImage* picture) {
   attached_ = picture;
-  if (!Picture().isNull()) resize(Picture().size());
+  if (!Picture().isNull()) resize(LogicalSize(Picture()));
   update();
 }
 
 void PictureBox::SetPictureSize(int width, int height) {
   QImage& pic = attached_ ? *attached_ : own_;
   // A picture that has the size already is kept as it is.
-  if (pic.size() != QSize(qMax(1, width), qMax(1, height))) pic = Resized(pic, width, height, backColor_);
+  const qreal ratio = attached_ ? pic.devicePixelRatio() : PixelRatio();
+  if (LogicalSize(pic) != QSize(qMax(1, width), qMax(1, height)) || pic.devicePixelRatio() != ratio)
+    pic = Resized(pic, width, height, backColor_, ratio);
   resize(width, height);
 }
 
 void PictureBox::Cls() {
-  // A picture cleared at a new size is built blank at once: nothing of the
-  // old one is kept to be painted over.
+  // A picture cleared at a new size (or for a screen of another density) is
+  // built blank at once: nothing of the old one is kept to be painted over.
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (!attached_ && own_.size() != size) {
+  const qreal ratio = PixelRatio();
+  if (!attached_ && (LogicalSize(own_) != size || own_.devicePixelRatio() != ratio)) {
     ++gPicturesBuilt;
     own_ = QImage();
-    own_ = BlankPicture(size.width(), size.height(), backColor_);
+    own_ = BlankPicture(DevicePixels(size.width(), ratio), DevicePixels(size.height(), ratio), backColor_);
+    own_.setDevicePixelRatio(ratio);
   } else {
     Picture().fill(backColor_);
   }

@@ -3,6 +3,12 @@
 // (RGB32), so that drawing on it outlives repaints and its pixels can be read
 // and written one by one. The picture can be the box's own or one it is
 // given to show (a hidden work picture held elsewhere).
+//
+// The box's own picture is made at the pixel density of the box's screen
+// (a desktop scaled by 1.5 gives it 1.5 pixels a point each way), so that
+// what is drawn on it with a painter, in points, is drawn sharp; code that
+// reads or writes its pixels one by one counts in the picture's own pixels
+// (DevicePixels).
 
 #include <QColor>
 #include <QImage>
@@ -47,6 +53,9 @@ class PictureBox : public QWidget {
   double CurrentX = 0;
   double CurrentY = 0;
 
+  // Pixels of the screen to a point of the box (1 on an unscaled desktop).
+  qreal PixelRatio() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   // The box's own picture follows the widget's size, keeping its drawing.
@@ -65,6 +74,12 @@ class PictureBox : public QWidget {
 // How many pictures the boxes have built for a new size since the program
 // started (each is a whole picture allocated and filled).
 long PicturesBuilt();
+
+// The pixels of a picture of the given density that cover a length in
+// points (all of them, a part-covered one included).
+int DevicePixels(double logical, qreal ratio);
+// A picture's size in points.
+QSize LogicalSize(const QImage& picture);
 
 // A picture of the given size in the format every work picture uses.
 QImage BlankPicture(int width, int height, const QColor& fill = Qt::white);

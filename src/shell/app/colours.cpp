@@ -1,5 +1,12 @@
 #include "shell/app/colours.h"
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
@@ -7,13 +14,6 @@
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
 #include "table/display/redraw.h"
-
-#include <QApplication>
-#include <QMenuBar>
-#include <QPainter>
-#include <QPalette>
-#include <QScreen>
-#include <cmath>
 
 namespace {
 
@@ -184,33 +184,47 @@ double MenuBarOffset() {
   });
 }
 
+namespace {
+// Surfaces at least this light (grey level of 255) take the grey edge below
+// for the light side of their frames.
+constexpr int kPaleSurfaceGrey = 232;
+const QColor kPaleSurfaceEdge(160, 160, 160);
+}  // namespace
+
 void Effect3D(platform::PictureBox* surface, bool sunken, bool clearFirst) {
   TrapVoid(Loc("General:Effect3D", surface ? surface->objectName() : QString(), sunken, clearFirst), [&] {
     if (!surface) throw ProgramError(91, "Object variable not set");
     QImage& image = surface->Surface();
-    const int w = surface->width() - 1;
-    const int h = surface->height() - 1;
+    // The frame runs along the picture's outermost pixels, which on a scaled
+    // screen lie less than a point inside its edge.
+    const qreal ratio = image.devicePixelRatio();
+    const double w = (image.width() - 1) / ratio;
+    const double h = (image.height() - 1) / ratio;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (clearFirst) painter.fillRect(QRect(0, 0, w + 1, h + 1), surface->BackColor());
-    auto line = [&](int x1, int y1, int x2, int y2, const QColor& colour) {
+    if (clearFirst) painter.fillRect(QRectF(0, 0, w + 1, h + 1), surface->BackColor());
+    auto line = [&](double x1, double y1, double x2, double y2, const QColor& colour) {
       painter.setPen(QPen(colour, 0));
-      painter.drawLine(x1, y1, x2, y2);
+      painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     };
+    // The light side of a frame is white, except on a surface nearly as
+    // light (the scoresheet's paper), where white could not be seen: there
+    // it is drawn in the grey of a pressed button's shadow.
+    const QColor light = qGray(surface->BackColor().rgb()) >= kPaleSurfaceGrey ? kPaleSurfaceEdge : QColor(Qt::white);
     if (Options.No3D) {
       if (surface->objectName() != "picpegwork") {
         painter.setPen(QPen(Qt::black, 0));
-        painter.drawRect(0, 0, w, h);
+        painter.drawRect(QRectF(0, 0, w, h));
       }
     } else if (sunken) {
-      line(w, h, 0, h, Qt::white);
-      line(w, h, w, 0, Qt::white);
+      line(w, h, 0, h, light);
+      line(w, h, w, 0, light);
       line(0, 0, w, 0, Qt::black);
       line(0, 0, 0, h, Qt::black);
     } else {
       const QColor darkGrey(96, 96, 96);
-      line(0, 0, w, 0, Qt::white);
-      line(0, 0, 0, h, Qt::white);
+      line(0, 0, w, 0, light);
+      line(0, 0, 0, h, light);
       line(w, h, 0, h, darkGrey);
       line(w, h, w, 0, darkGrey);
     }

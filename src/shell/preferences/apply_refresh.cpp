@@ -351,11 +351,7 @@ void RefreshScoreButtons(MainForm* f) {
   // button, and the opponent's first card would not bring it up.
   f->picScoreButts->setVisible(ClaimButtonsDue());
   if (Game.RoundPhase == kPhaseShow && Game.ShowHandOwner == kPlayerSide && Game.ShowingCrib == kNobody) {
-    const int bottom = f->Table->y() + f->Table->height();
-    const int top = (Options.NoScoreBar || Options.RightScoreBar)
-                        ? bottom - Layout.CardHeight - 6
-                        : bottom - f->picScoreButts->height() - Layout.CardHeight;
-    f->DeckBox->move(f->DeckBox->x(), top);
+    f->DeckBox->move(f->DeckBox->x(), ShowPackTop());
     f->Table->Refresh();
   }
 }

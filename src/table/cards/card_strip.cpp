@@ -15,6 +15,7 @@
 #include "table/cards/card_painter.h"
 #include "table/cards/card_size.h"
 #include "table/cards/cards_state.h"
+#include "table/display/card_blit.h"
 #include "table/display/card_geometry.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
@@ -75,6 +76,115 @@ bool DesignUsable(const QString& path, short n) {
 }  // namespace
 
 QString FaceDesignName() { return Options.CardDeckDesign.isEmpty() ? QString("Standard") : Options.CardDeckDesign; }
+
+namespace {
+
+// The design's size whose pitch is the first at least as large as the
+// pitch given, else the largest.
+short SizeForPitch(double pitch) {
+  for (short size = 1; size <= 4; ++size)
+    if (PitchOfCardSize(size) >= pitch) return size;
+  return 4;
+}
+
+// The pixels of the strip's cell (column, row) in the strip at a density.
+QRect DenseCell(int column, int row, qreal ratio) {
+  const QPoint corner = DenseStripPoint(column * Layout.CardPitch, row * Layout.CardHeight, ratio);
+  return QRect(corner, QSize(CardPixels(Layout.CardWidth, ratio), CardPixels(Layout.CardHeight, ratio)));
+}
+
+// The design's own cards drawn at another of its sizes, each scaled into its
+// cell of the dense strip with a sharp outline; nothing when the design
+// cannot be drawn at that size.
+void DrawDenseCards(QImage& dense, short size) {
+  const QString path = LayoutFilePath(FaceDesignName(), size);
+  if (!FileExists(path)) return;
+  const CardLayoutRecord keptLayout = Cards.CardLayout;
+  const QImage keptCard = Cards.Picture1, keptSheet = Cards.Picture2;
+  const bool keptHold = Cards.HoldDesignTrouble;
+  const QString keptTrouble = Cards.DesignTrouble;
+  // What is wrong with the design was told when it was chosen.
+  Cards.HoldDesignTrouble = true;
+  Cards.CardLayout.LayoutFilePath = path;
+  Cards.Picture2 = QImage();
+  if (GetParameters()) LoadImageFile();
+  if (!Cards.Picture2.isNull() && Cards.CardLayout.SheetSizeCode == size) {
+    const qreal ratio = dense.devicePixelRatio();
+    const auto put = [&](int column, int row) {
+      const QRect cell = DenseCell(column, row, ratio);
+      const QImage card = Cards.Picture1.scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+      PlainBlt(dense, cell.x(), cell.y(), cell.width(), cell.height(), card, 0, 0);
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        dense.setPixel(x, cell.top(), qRgb(0, 0, 0));
+        dense.setPixel(x, cell.bottom(), qRgb(0, 0, 0));
+      }
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        dense.setPixel(cell.left(), y, qRgb(0, 0, 0));
+        dense.setPixel(cell.right(), y, qRgb(0, 0, 0));
+      }
+    };
+    const short corners = Cards.CardLayout.Corners;
+    for (short suit = 1; suit <= 4; ++suit)
+      for (short rank = 1; rank <= 13; ++rank) {
+        DrawCard(RankIndex(rank), suit, corners);
+        put(rank - 1, suit - 1);
+      }
+    DrawCard(0, 2, corners);
+    put(0, 4);
+    DrawCard(0, 1, corners);
+    put(1, 4);
+    // Another design's backs are pictures of their own, scaled up below.
+    if (!SeparateBackDesign())
+      for (short back = 1; back <= 6; ++back) {
+        DrawCardBack(back);
+        put(back + 1, 4);
+      }
+  }
+  Cards.CardLayout = keptLayout;
+  Cards.Picture1 = keptCard;
+  Cards.Picture2 = keptSheet;
+  Cards.DesignTrouble = keptTrouble;
+  Cards.HoldDesignTrouble = keptHold;
+}
+
+}  // namespace
+
+QPoint DenseStripPoint(int x, int y, qreal ratio) {
+  const int P = Layout.CardPitch, H = Layout.CardHeight;
+  if (ratio == 1 || P <= 0 || H <= 0) return QPoint(x, y);
+  // A pitch of pixels one more than the card's, so that no two cells meet.
+  const int pitch = std::max(PixelEdge(P, ratio), CardPixels(Layout.CardWidth, ratio) + 1);
+  const int height = std::max(PixelEdge(H, ratio), CardPixels(H, ratio));
+  return QPoint(x / P * pitch + PixelEdge(x % P, ratio), y / H * height + PixelEdge(y % H, ratio));
+}
+
+const QImage& CardStripAt(qreal ratio) {
+  const QImage& strip = Cards.CardImages;
+  if (ratio == 1 || strip.isNull()) return strip;
+  QImage& dense = Cards.DenseCardImages;
+  if (Cards.DenseStripGeneration == Cards.StripGeneration && dense.devicePixelRatio() == ratio &&
+      platform::LogicalSize(dense) == strip.size())
+    return dense;
+  TrapVoid(Loc("Cardmake:CardStripAt", ratio), [&] {
+    const int P = Layout.CardPitch, W = Layout.CardWidth, H = Layout.CardHeight;
+    const QPoint end = DenseStripPoint(13 * P, 5 * H, ratio);
+    dense = platform::BlankPicture(end.x(), end.y());
+    dense.setDevicePixelRatio(ratio);
+    // Every cell first scaled up from the strip as it is.
+    for (int row = 0; row < 5; ++row)
+      for (int column = 0; column < 13; ++column) {
+        const QRect cell = DenseCell(column, row, ratio);
+        const QImage scaled = strip.copy(column * P, row * H, W, H)
+                                  .scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        PlainBlt(dense, cell.x(), cell.y(), cell.width(), cell.height(), scaled, 0, 0);
+      }
+    if (Cards.DesignComplete) DrawDenseCards(dense, SizeForPitch(Layout.CardPitch * ratio));
+    Cards.DenseStripGeneration = Cards.StripGeneration;
+  });
+  return dense;
+}
 
 bool LoadCards(short& pitch) {
   return Trap<bool>(Loc("Cardmake:LoadCards", pitch), false, [&] {
@@ -160,6 +270,7 @@ void CreateCards() {
 
 void MakeCardMap(int mode) {
   TrapVoid(Loc("Cardmake:MakeCardMap", mode), [&] {
+    ++Cards.StripGeneration;
     const CardLayoutRecord& L = Cards.CardLayout;
     const int W = L.SheetCardWidth, H = L.SheetCardHeight;
     if (W <= 0 || H <= 0) return;
@@ -225,6 +336,7 @@ void LoadAltCardBacks(const QString& design, int size) {
 void ApplyAltCardbacks() {
   TrapVoid(Loc("Cardmake:ApplyAltCardbacks"), [] {
     if (Cards.AltBacksPending == -1) return;
+    ++Cards.StripGeneration;
     const int W = Layout.CardWidth, H = Layout.CardHeight, P = Layout.CardPitch;
     const int cells[6][2] = {{2, 4}, {3, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}};
     for (int b = 0; b < 6; ++b)
@@ -262,6 +374,7 @@ void LoadCustomCard() {
       Cards.FloatCard = sized;
     }
     TrimCard(Cards.FloatCard, Layout.CardWidth, Layout.CardHeight, qRgb(0x80, 0x80, 0x80));
+    ++Cards.StripGeneration;
     PlainBlt(Cards.CardImages, 11 * Layout.CardPitch, 4 * Layout.CardHeight, Layout.CardPitch, Layout.CardHeight,
              Cards.FloatCard, 0, 0);
   } catch (...) {

@@ -4,6 +4,7 @@
 // jokers, the six backs, the custom back and the work cell of the card blit).
 
 #include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QString>
 
@@ -35,3 +36,14 @@ void TrimCard(QImage& picture, int width, int height, QRgb colour);
 
 // The design whose faces the strip shows ("Standard" when none is chosen).
 QString FaceDesignName();
+
+// The strip at a screen's pixel density: the strip itself at 1; on a scaled
+// screen a strip of as many more pixels, built once after each change of the
+// strip: the design's own cards drawn from its size of the next larger
+// pitch (the largest, at most) and scaled to their pixels, everything else
+// (another design's backs, the custom back) scaled up from the strip.
+const QImage& CardStripAt(qreal ratio);
+// A point of the strip (a cell's corner) in the pixels of the strip at a
+// density: the cells keep their order, each card as many pixels as its
+// points make, and a column of one pixel at least between them.
+QPoint DenseStripPoint(int x, int y, qreal ratio);

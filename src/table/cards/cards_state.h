@@ -58,6 +58,12 @@ struct CardsState {
   // The picture of the flying card (the main window's picture box shows it);
   // the custom back is staged on it.
   QImage FloatCard;
+  // The strip at the pixel density of a scaled screen (CardStripAt), and the
+  // strip's generation it was built for: the generation moves on whenever
+  // the strip's cards change.
+  QImage DenseCardImages;
+  int StripGeneration = 0;
+  int DenseStripGeneration = -1;
 
   QString LoadedLayoutPath;
   bool StripBuilt = false;
@@ -77,6 +83,9 @@ struct CardsState {
   // What lay beneath the corners of the flying card's place: corner 1..4
   // (top left, top right, bottom left, bottom right), pixel 1..3.
   std::array<std::array<std::int32_t, 4>, 5> SavedCorners{};
+  // The same on a scaled screen, where a corner is more pixels: one colour
+  // for each pixel outside the card's rounded outline (RoundedCornerPixels).
+  std::vector<std::int32_t> SavedDenseCorners;
 
   // The design table of the preferences' lists, filled once per run.
   std::vector<CardDesignEntry> CardDesigns;

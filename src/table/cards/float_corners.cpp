@@ -1,6 +1,7 @@
 #include "table/cards/float_corners.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app/errors.h"
@@ -35,7 +36,7 @@ std::int32_t ToColour(QRgb c) { return qRed(c) | (qGreen(c) << 8) | (qBlue(c) <<
 
 bool FloatAnimationOff() { return Layout.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
 
-std::int32_t ColourBeneath(int x, int y) {
+std::int32_t ColourBeneath(double x, double y) {
   TableSurfaces* f = TheShellView().Surfaces();
   if (!f) return 0;
   struct Area {
@@ -58,17 +59,42 @@ std::int32_t ColourBeneath(int x, int y) {
       {f->picBanner[0], f->picBanner[0] ? f->picBanner[0]->pos() : QPoint(), true},
       {f->picBanner[1], f->picBanner[1] ? f->picBanner[1]->pos() : QPoint(), true},
   };
+  // The picture's own pixel under a point.
+  const auto pixelAt = [](const QImage& pic, double px, double py) {
+    const qreal r = pic.devicePixelRatio();
+    return QPoint(int(std::floor(px * r)), int(std::floor(py * r)));
+  };
   for (const Area& a : areas) {
     if (!a.box || (a.onlyVisible && a.box->isHidden())) continue;
     const QRect rect(a.origin, a.box->size());
-    if (!rect.contains(x, y)) continue;
+    if (x < rect.left() || y < rect.top() || x >= rect.left() + rect.width() || y >= rect.top() + rect.height())
+      continue;
     const QImage& pic = a.box->Surface();
-    const QPoint in(x - a.origin.x(), y - a.origin.y());
+    const QPoint in = pixelAt(pic, x - a.origin.x(), y - a.origin.y());
     return pic.valid(in) ? ToColour(pic.pixel(in)) : TheShellView().FromQColor(a.box->BackColor());
   }
   const QImage& main = f->Client->Surface();
-  return main.valid(x, y) ? ToColour(main.pixel(x, y)) : TheShellView().FromQColor(f->Client->BackColor());
+  const QPoint in = pixelAt(main, x, y);
+  return main.valid(in) ? ToColour(main.pixel(in)) : TheShellView().FromQColor(f->Client->BackColor());
 }
+
+namespace {
+
+// The flying card's corners on a scaled screen: each of its pixels outside
+// the rounded outline, in the card's own pixels, and then those of its
+// picture beyond the card (its whole pixels leave part of one over), which
+// show what lies beneath too. The bottom corners only when asked.
+RoundedCorners DenseCorners(int w, int h, qreal ratio, bool bottom) {
+  const QRect card(0, 0, CardPixels(w, ratio), CardPixels(h, ratio));
+  RoundedCorners c = RoundedCornerPixels(card, ratio, bottom);
+  const int pictureWidth = platform::DevicePixels(w, ratio), pictureHeight = platform::DevicePixels(h, ratio);
+  for (int y = 0; y < pictureHeight; ++y)
+    for (int x = 0; x < pictureWidth; ++x)
+      if (!card.contains(x, y) && (bottom || y < card.height())) c.outside.push_back(QPoint(x, y));
+  return c;
+}
+
+}  // namespace
 
 void GetFloatCorners(float x, float y, int w, int h) {
   TrapVoid(Loc("Cardmove:GetFloatCorners", x, y, w, h), [&] {
@@ -78,6 +104,12 @@ void GetFloatCorners(float x, float y, int w, int h) {
     // card shown there in place.
     const bool atStock = x == f->DeckBox->x() && y == f->DeckBox->y();
     if (!atStock && FloatAnimationOff()) return;
+    if (const qreal ratio = f->picFloatCard->PixelRatio(); ratio != 1) {
+      Cards.SavedDenseCorners.clear();
+      for (const QPoint p : DenseCorners(w, h, ratio, true).outside)
+        Cards.SavedDenseCorners.push_back(ColourBeneath(x + (p.x() + 0.5) / ratio, y + (p.y() + 0.5) / ratio));
+      return;
+    }
     for (int corner = 0; corner < 4; ++corner)
       for (int pixel = 0; pixel < 3; ++pixel) {
         const Offset o = kCornerPixels[corner][pixel];
@@ -100,6 +132,19 @@ void SetFloatCorners(bool force) {
   auto set = [&](int x, int y, QRgb colour) {
     if (card.valid(x, y)) card.setPixel(x, y, colour);
   };
+  if (const qreal ratio = card.devicePixelRatio(); ratio != 1) {
+    // The corners were saved for the whole card; without its foot only the
+    // rows above the bottom corners are painted.
+    const RoundedCorners corners = DenseCorners(w, h, ratio, true);
+    const int above =
+        bottom ? platform::DevicePixels(h, ratio) : CardPixels(h, ratio) - std::max(2, PixelEdge(2, ratio));
+    for (size_t k = 0; k < corners.outside.size() && k < Cards.SavedDenseCorners.size(); ++k)
+      if (corners.outside[k].y() < above)
+        set(corners.outside[k].x(), corners.outside[k].y(), TheShellView().ToQColor(Cards.SavedDenseCorners[k]).rgb());
+    for (const QPoint p : DenseCorners(w, h, ratio, bottom).outline) set(p.x(), p.y(), qRgb(0, 0, 0));
+    f->picFloatCard->Refresh();
+    return;
+  }
   for (int corner = 0; corner < 4; ++corner) {
     if (corner >= 2 && !bottom) break;
     for (int pixel = 0; pixel < 3; ++pixel) {

@@ -16,7 +16,8 @@ void GetFloatCorners(float x, float y, int w, int h);
 void SetFloatCorners(bool force);
 
 // The colour the main window shows at (x, y) from the pictures that can lie
-// beneath a card, the main window's own surface last.
-std::int32_t ColourBeneath(int x, int y);
+// beneath a card, the main window's own surface last. A point between whole
+// points (a pixel of a scaled screen) is read from the picture's pixel there.
+std::int32_t ColourBeneath(double x, double y);
 // Animation is off for the present move.
 bool FloatAnimationOff();

@@ -37,7 +37,7 @@ void SetFlipInfo(int count, int mode, int card) {
     temp->SetPictureSize(f->picFloatCard->width(), f->picFloatCard->height());
     QPainter p(&temp->Surface());
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), near, QRect(0, 0, temp->width(), temp->height()));
+    p.drawImage(QPoint(0, 0), near);
   });
 }
 

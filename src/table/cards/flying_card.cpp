@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "foundation/app/app_state.h"
-#include "online/online_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
@@ -37,21 +37,28 @@ void MoveCard(platform::PictureBox* card, long left, long top, long w, long h) {
 
 std::int16_t NormalFightTime() {
   switch (Options.AnimationRate) {
-    case 1: return 100;
-    case 2: return 200;
-    case 3: return 300;
-    case 4: return 400;
-    case 5: return 500;
-    case 6: return 600;
-    case 7: return 800;
-    case 8: return 1000;
-    default: return 0;
+    case 1:
+      return 100;
+    case 2:
+      return 200;
+    case 3:
+      return 300;
+    case 4:
+      return 400;
+    case 5:
+      return 500;
+    case 6:
+      return 600;
+    case 7:
+      return 800;
+    case 8:
+      return 1000;
+    default:
+      return 0;
   }
 }
 
-bool AnimationOffForMove() {
-  return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0;
-}
+bool AnimationOffForMove() { return Animation.FloatCardDragging ? Options.NoCardDrag != 0 : Options.NoAnimation != 0; }
 
 bool FloatCardVisible() {
   TableSurfaces* f = TheShellView().Surfaces();
@@ -180,11 +187,25 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
         if (turn != Turn::None) {
           MoveCard(card, card->x(), card->y(), w, h);
           const QImage& temp = FloatTurnPicture();
-          const int sw = temp.width() - 2 - (turn == Turn::Across ? 1 : 0);
-          const int sh = temp.height() - 2 - (turn == Turn::Lengthwise ? 1 : 0);
-          if (sw > 0 && sh > 0) {
-            QPainter p(&card->Surface());
-            p.drawImage(QRect(1, 1, static_cast<int>(w - 2), static_cast<int>(h - 2)), temp, QRect(1, 1, sw, sh));
+          if (i == n) {
+            // The card lands far side up and whole: its outline and corners
+            // too, not the narrower outline of the step before with the
+            // columns it grew by left blank.
+            if (!farShown && flip) FlipFloat();
+            farShown = true;
+            RasterBlt(card->Surface(), 0, 0, static_cast<int>(w), static_cast<int>(h), temp, 0, 0, kSrcCopy);
+          } else {
+            // The far side without its outline, in points; the picture's
+            // own pixels may be more than its points on a scaled screen.
+            const QSize far = platform::LogicalSize(temp);
+            const int sw = far.width() - 2 - (turn == Turn::Across ? 1 : 0);
+            const int sh = far.height() - 2 - (turn == Turn::Lengthwise ? 1 : 0);
+            if (sw > 0 && sh > 0) {
+              const qreal r = temp.devicePixelRatio();
+              QPainter p(&card->Surface());
+              p.drawImage(QRectF(1, 1, static_cast<double>(w - 2), static_cast<double>(h - 2)), temp,
+                          QRectF(r, r, sw * r, sh * r));
+            }
           }
         }
         if (!flip && slide) {

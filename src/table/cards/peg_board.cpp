@@ -142,7 +142,8 @@ void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponen
     if (Layout.HoldDisplay || !f) return;
     if (!SetPegBoardSize()) return;
     platform::PictureBox* work = f->Icons->picpegwork;
-    const PegBoardLayout g = PegBoardLayoutFor(work->Surface().width(), work->Surface().height());
+    const QSize workSize = platform::LogicalSize(work->Surface());
+    const PegBoardLayout g = PegBoardLayoutFor(workSize.width(), workSize.height());
 
     const int playerLap[2] = {PegLapPosition(playerBack), PegLapPosition(playerFront)};
     const int opponentLap[2] = {PegLapPosition(opponentBack), PegLapPosition(opponentFront)};
@@ -216,11 +217,12 @@ void DrawPegBoard(int playerBack, int playerFront, int opponentBack, int opponen
 
     platform::PictureBox* board = f->Pegboard;
     {
-      QPainter p(&board->Surface());
+      // Scaled to the board's own pixels, which a scaled screen makes more than its points.
+      QImage& shown = board->Surface();
+      QPainter p(&shown);
       p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      p.drawImage(
-          QRect(0, 0, board->width(), board->height()),
-          work->Surface().scaled(board->width(), board->height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      p.drawImage(QRect(0, 0, board->width(), board->height()),
+                  work->Surface().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     board->Refresh();
     GoDoEvents();

@@ -55,38 +55,29 @@ void ClearTemp(platform::PictureBox* target) {
     target->Surface().fill(TheShellView().ToQColor(Options.MainTableColor));
 }
 
-// The three pixels at each corner of a card at (x, y) of the strip, in the
-// order the saved colours are kept (1..12).
-std::array<QPoint, 13> CornerPixels(int x, int y) {
-  const int W = Layout.CardWidth, H = Layout.CardHeight;
-  return {QPoint(),
-          QPoint(x, y),
-          QPoint(x + 1, y),
-          QPoint(x, y + 1),
-          QPoint(x + W - 1, y),
-          QPoint(x + W - 2, y),
-          QPoint(x + W - 1, y + 1),
-          QPoint(x, y + H - 1),
-          QPoint(x, y + H - 2),
-          QPoint(x + 1, y + H - 1),
-          QPoint(x + W - 1, y + H - 1),
-          QPoint(x + W - 2, y + H - 1),
-          QPoint(x + W - 1, y + H - 2)};
+// The pixels at each corner of a card at (x, y) of the strip that lie
+// outside its rounded outline, in the strip's own pixels, in the order the
+// saved colours are kept.
+std::vector<QPoint> CornerPixels(const QImage& strip, int x, int y) {
+  const qreal ratio = strip.devicePixelRatio();
+  const QRect card(PixelEdge(x, ratio), PixelEdge(y, ratio), CardPixels(Layout.CardWidth, ratio),
+                   CardPixels(Layout.CardHeight, ratio));
+  return RoundedCornerPixels(card, ratio, true).outside;
 }
 
 bool CornersWanted() { return TrueCornersInUse() && !Animation.DealInProgress; }
 
 void GetCorners(QImage& strip, int x, int y) {
   if (!CornersWanted()) return;
-  const auto points = CornerPixels(x, y);
-  for (int i = 1; i <= 12; ++i)
-    if (strip.valid(points[i])) SuperSlide.SuperSlideCorners[i] = strip.pixel(points[i]);
+  SuperSlide.SuperSlideCorners.clear();
+  for (const QPoint p : CornerPixels(strip, x, y))
+    SuperSlide.SuperSlideCorners.push_back(strip.valid(p) ? strip.pixel(p) : 0);
 }
 
 void ApplyCorners(QImage& strip, int x, int y) {
   if (!CornersWanted()) return;
-  const auto points = CornerPixels(x, y);
-  for (int i = 1; i <= 12; ++i)
+  const std::vector<QPoint> points = CornerPixels(strip, x, y);
+  for (size_t i = 0; i < points.size() && i < SuperSlide.SuperSlideCorners.size(); ++i)
     if (strip.valid(points[i])) strip.setPixel(points[i], SuperSlide.SuperSlideCorners[i]);
 }
 
@@ -230,7 +221,8 @@ void SuperSlidePrepare(short mark, double x, double y) {
     // The card's whole picture, taken the first time it is composed, before
     // the flying card is cut to the rows above the hand.
     if (S.MovingCard.isNull() && card->height() >= Layout.CardHeight)
-      S.MovingCard = card->Surface().copy(0, 0, Layout.CardWidth, Layout.CardHeight);
+      S.MovingCard = card->Surface().copy(QRect(0, 0, CardPixels(Layout.CardWidth, card->Surface().devicePixelRatio()),
+                                                CardPixels(Layout.CardHeight, card->Surface().devicePixelRatio())));
     // The card follows the pointer on even pixels, so it moves in steps of two.
     const long rx = RoundEven(x), ry = RoundEven(y);
     const bool clear = SuperSlideFloatIsClear();
@@ -312,8 +304,8 @@ void SuperSlideRepaintFloat() {
   if (!f || !f->picFloatCard || SuperSlide.MovingCard.isNull()) return;
   platform::PictureBox* card = f->picFloatCard;
   if (card->height() <= 0 || card->width() > Layout.CardWidth) return;
-  RasterBlt(card->Surface(), 0, 0, SuperSlide.MovingCard.width(), card->height(), SuperSlide.MovingCard, 0, 0,
-            kSrcCopy);
+  RasterBlt(card->Surface(), 0, 0, platform::LogicalSize(SuperSlide.MovingCard).width(), card->height(),
+            SuperSlide.MovingCard, 0, 0, kSrcCopy);
   card->Refresh();
 }
 

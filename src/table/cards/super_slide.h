@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRgb>
 #include <array>
+#include <vector>
 
 #include "rules/engine/table_view.h"
 
@@ -22,7 +23,7 @@ struct SuperSlideStateRec {
   double SuperSlideLastX = 0, SuperSlideNewX = 0;
   double SuperSlideFloatX = 0, SuperSlideFloatY = 0;
   double SuperSlideLastLeft = 0;  // the card's left edge at the previous compose
-  std::array<QRgb, 13> SuperSlideCorners{};
+  std::vector<QRgb> SuperSlideCorners;
   // The moving card's whole picture: the flying card is cut to the rows
   // above the hand, so its own picture loses the rest while it slides.
   QImage MovingCard;

@@ -4,7 +4,10 @@
 // highlight colour, with rounded corners when the preference asks for them.
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class PictureBox;
@@ -22,8 +25,29 @@ void CrdBlt(platform::PictureBox* dest, int x, int y, int w, int h, int srcX, in
 void CrdBlt(QImage& dest, int x, int y, int w, int h, int srcX, int srcY, std::int32_t rop);
 
 // One block transfer of a raster operation between two pictures, clipped to
-// both (a ternary code is applied with an empty pattern).
+// both (a ternary code is applied with an empty pattern). The block is given
+// in points; on pictures of a scaled screen it covers their own pixels.
 void RasterBlt(QImage& dest, int x, int y, int w, int h, const QImage& src, int srcX, int srcY, std::int32_t rop);
+
+// A point of a picture of the given pixel density to its pixel: the pixel
+// that holds the point's top left corner.
+int PixelEdge(double points, qreal ratio);
+// A rectangle in points to the picture's pixels, edge by edge, so that
+// rectangles side by side in points stay side by side in pixels.
+QRect PixelRect(const QRect& points, qreal ratio);
+// The pixels a card's width or height takes on a picture of that density,
+// wherever it stands: the whole pixels its points cover, so that a box of
+// a card's size shows all of it at any place on the screen.
+int CardPixels(int points, qreal ratio);
+// The pixels of a card's rectangle (in a picture's own pixels) that lie
+// outside its rounded outline, and the outline's pixels just inside them:
+// three and one at each corner at one pixel a point, as many more as the
+// picture is denser. The bottom corners only when asked.
+struct RoundedCorners {
+  std::vector<QPoint> outside;
+  std::vector<QPoint> outline;
+};
+RoundedCorners RoundedCornerPixels(const QRect& card, qreal ratio, bool bottom);
 
 // The highlight colour and the rounded corners that drawing uses now: the
 // preferences, unless a scope below overrides them.

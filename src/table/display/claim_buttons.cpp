@@ -1,8 +1,12 @@
 #include "table/display/claim_buttons.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
@@ -19,6 +23,7 @@
 #include "table/display/shell_view.h"
 #include "table/display/status_bar.h"
 #include "table/display/table_layout.h"
+#include "table/display/table_services.h"
 
 namespace {
 
@@ -51,8 +56,34 @@ bool AnySelection() {
          Scoring.StarterHilited;
 }
 
+// The row's sizes for small and regular cards: the buttons grow with the
+// cards, as the table's fonts do, and the row is their height and its
+// sunken border high.
+constexpr int kRowButtonWidth = 58;
+constexpr int kRowButtonHeight = 22;
+constexpr int kRowFrame = 5;
+constexpr double kButtonPoints = 8.25;
+// The row stands this far above the Table's foot, and the pack of the show
+// as far above the row.
+constexpr int kRowFoot = 2;
+// A muggins button narrower than this is captioned "Mug.".
+constexpr int kMugginsFullWidth = 55;
+// How much darker than a panel's face the style draws a button's outline.
+constexpr int kOutlineShade = 140;
+
+int Scaled(int size) { return int(std::lround(size * CardClassScale())); }
+int RowBoxHeight() { return Scaled(kRowButtonHeight) + kRowFrame; }
+
+// The row under the pile: it takes its place at the Table's foot only when
+// the Table is high enough for it below the pile, which two rows of cards
+// may fill to its bottom edge.
+bool RowClearsPile(const QWidget* table) {
+  const QRect pile = PileRect(table->width(), table->height());
+  return pile.y() + pile.height() < table->height() - RowBoxHeight() - kRowFoot;
+}
+
 // The row layout's box has a border: its buttons are placed inside it.
-int BoxBorder() { return Options.RightScoreBar ? 0 : 1; }
+int BoxBorder() { return ClaimButtonsInColumn() ? 0 : 1; }
 
 void PlaceButton(TableSurfaces* f, int index, int left, int top) {
   const int b = BoxBorder();
@@ -81,6 +112,45 @@ void RightColumnBox(TableSurfaces* f, int& boxWidth, int& boxHeight) {
   boxWidth = sheet->width();
 }
 
+// A caption keeps this many pixels clear of either side of its button, for
+// the button's frame and the style's margins.
+constexpr int kCaptionSide = 4;
+// Below this size a caption is not made smaller to fit.
+constexpr double kSmallestCaptionPoints = 6.0;
+
+// Makes the font smaller, as far as needed, for the widest captions that a
+// claim button W pixels wide shows (the short muggins caption goes with the
+// narrow button, as ApplyClaimRules chooses it).
+void FitCaptionFont(QFont& font, int W) {
+  const QStringList widest{W >= kMugginsFullWidth ? "\"Muggins\"" : "\"Mug.\"", "25/31", "15/25", "Flush", "Done"};
+  auto fits = [&] {
+    const QFontMetrics metrics(font);
+    for (const QString& caption : widest)
+      if (metrics.horizontalAdvance(caption) > W - 2 * kCaptionSide) return false;
+    return true;
+  };
+  while (!fits() && font.pointSizeF() > kSmallestCaptionPoints)
+    font.setPointSizeF(std::max(kSmallestCaptionPoints, font.pointSizeF() - 0.25));
+}
+
+// The grid's buttons as they stand in the box of the scoresheet's column,
+// W x H each, are stretched to the box's edges: the last column and the last
+// row take the pixels that the division into equal buttons leaves over, and a
+// button alone in its row (Go under the others) spans it.
+void FitGridToBox(TableSurfaces* f, int boxWidth, int boxHeight, int W, int H) {
+  for (int k = kMuggins; k <= kFlush; ++k) {
+    QPushButton* button = f->cmdScore[k];
+    if (button->x() < 0) continue;
+    bool alone = true;
+    for (int other = kMuggins; other <= kFlush; ++other)
+      if (other != k && f->cmdScore[other]->x() >= 0 && f->cmdScore[other]->y() == button->y()) alone = false;
+    const int left = alone ? 0 : button->x();
+    const int right = alone || left + 2 * W > boxWidth ? boxWidth : left + W;
+    const int bottom = button->y() + 2 * H > boxHeight ? boxHeight : button->y() + H;
+    button->setGeometry(left, button->y(), right - left, bottom - button->y());
+  }
+}
+
 }  // namespace
 
 int ClaimButtonCount() {
@@ -98,32 +168,55 @@ int ClaimButtonCount() {
 
 bool ClaimButtonsDue() { return !Options.NoScoreBar && ((InPlay() && Game.PlayedCount > 0) || InShow()); }
 
+bool ClaimButtonsInColumn() {
+  if (Options.RightScoreBar) return true;
+  TableSurfaces* f = TheShellView().Surfaces();
+  return f && !RowClearsPile(f->Table);
+}
+
+int ShowPackTop() {
+  TableSurfaces* f = TheShellView().Surfaces();
+  if (!f) return 0;
+  const int foot = f->Table->y() + f->Table->height();
+  if (Options.NoScoreBar || ClaimButtonsInColumn()) return foot - Layout.CardHeight - 6;
+  return foot - kRowFoot - RowBoxHeight() - kRowFoot - Layout.CardHeight;
+}
+
 void SetScoreButtons(bool force) {
   TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
     if (!f) return;
     platform::PictureBox* box = f->picScoreButts;
     platform::PictureBox* table = f->Table;
-    const bool right = Options.RightScoreBar;
+    const bool right = ClaimButtonsInColumn();
     const bool automatic = AutomaticCount();
-    // 1. Out of sight until it is known to hold a button.
-    SetTop(box, CurrentWindowMeasures().H + 10);
+    // 1. Out of sight until it is known to hold a button: below the whole
+    //    window (the table's height leaves out the tutorial's panel).
+    SetTop(box, f->Window->height() + 10);
     table->Refresh();
     // The size of the box and of its buttons, beside the table or under it.
-    int boxWidth = box->width(), boxHeight = 27, W = 58, H = 22;
+    int boxWidth = box->width(), boxHeight = RowBoxHeight(), W = Scaled(kRowButtonWidth), H = Scaled(kRowButtonHeight);
+    QFont font = f->cmdScore[kMuggins]->font();
+    font.setPointSizeF(kButtonPoints * CardClassScale());
     if (right) {
       RightColumnBox(f, boxWidth, boxHeight);
+      // The grid fills the box and stops at its edges (FitGridToBox), where
+      // a button cut short would lose its outline and its caption's ends.
       if (automatic) {
         // Muggins and Go span the column, so that both can be reached.
         W = boxWidth;
-        H = boxHeight / 2 + 1;
+        H = boxHeight / 2;
       } else {
-        W = boxWidth / 2 + 2;
+        W = boxWidth / 2;
         H = (InShow() || (InPlay() && (RulesInForce().playMuggins || RulesInForce().scoring.playFlush)))
-                ? boxHeight / 3 + 1
-                : boxHeight / 2 + 1;
+                ? boxHeight / 3
+                : boxHeight / 2;
       }
+      // The grid's width is the scoresheet's, not the cards': its captions
+      // take the cards' size only as far as they fit their buttons.
+      if (!automatic) FitCaptionFont(font, W);
     }
+    for (int k = kMuggins; k <= kFocus; ++k) f->cmdScore[k]->setFont(font);
     // Every claim button takes the same size.
     for (int k = kMuggins; k <= kFlush; ++k) {
       f->cmdScore[k]->resize(W, H);
@@ -175,7 +268,6 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kPair, W, 0);
         PlaceButton(f, kSeq, 0, H);
         PlaceButton(f, kGo, 0, 2 * H);
-        f->cmdScore[kGo]->resize(boxWidth + 2, H);
         PlaceButton(f, kFlush, W, H);
       } else if (count == 5) {
         PlaceButton(f, kMuggins, 0, 0);
@@ -183,7 +275,6 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kPair, 0, H);
         PlaceButton(f, kSeq, W, H);
         PlaceButton(f, kGo, 0, 2 * H);
-        f->cmdScore[kGo]->resize(boxWidth + 2, H);
       } else {
         PlaceButton(f, kMuggins, 0, 0);
         PlaceButton(f, kFifteen, W, 0);
@@ -193,6 +284,7 @@ void SetScoreButtons(bool force) {
         PlaceButton(f, kFlush, 0, 2 * H);
       }
     }
+    if (right) FitGridToBox(f, boxWidth, boxHeight, W, H);
     // 6. The box's place.
     int left, top;
     if (right) {
@@ -203,20 +295,34 @@ void SetScoreButtons(bool force) {
       int x = (table->width() - boxWidth) / 2;
       if (x < Layout.OpponentCribX + Layout.OpponentCribWidth) x = Layout.OpponentCribX + Layout.OpponentCribWidth + 2;
       left = table->x() + x;
-      top = table->y() + table->height() - boxHeight - 2;
+      top = table->y() + table->height() - boxHeight - kRowFoot;
     }
     box->resize(std::max(0, boxWidth), std::max(0, boxHeight));
     box->setProperty("Bordered", !right);
     box->Cls();
-    // 7. Shown only when it can hold one button.
+    // 7. Shown only when it can hold one button. While the computer plays
+    //    the player's side here (the tutorial, AutoPlay) and pegs every
+    //    claim, the box would hold only the go button, which nothing there
+    //    presses or brings up to date: it stays out of sight.
     if (boxWidth < W) return;
+    if (automatic && Scoring.AutoPlayActive && !Online.OnlineGame) return;
     box->move(left, top);
     if (right) {
       DrawBackground(box, 0, 0, box->width(), box->height(), f->Icons->picBackground);
+      // Under the grid the shade of the buttons' outlines (the style draws
+      // them a shade darker than a panel's face), which fills their rounded
+      // corners where four of them meet, so that the lines between them run
+      // on unbroken instead of over specks of the background.
+      QPainter p(&box->Surface());
+      const QColor outline = f->cmdScore[kGo]->palette().color(QPalette::Window).darker(kOutlineShade);
+      for (int k = kMuggins; k <= kFlush; ++k)
+        if (f->cmdScore[k]->x() >= 0) p.fillRect(f->cmdScore[k]->geometry(), outline);
     } else {
-      // A sunken single border round the row.
+      // A sunken single border round the row, and within it the face of a
+      // panel of buttons, which shows at the buttons' rounded corners.
       QPainter p(&box->Surface());
       const int w = box->width() - 1, h = box->height() - 1;
+      p.fillRect(QRect(2, 2, w - 3, h - 3), f->cmdScore[kGo]->palette().color(QPalette::Window));
       p.setPen(platform::Colour(platform::Colour16::Grey));
       p.drawLine(0, 0, w, 0);
       p.drawLine(0, 0, 0, h);
@@ -290,7 +396,7 @@ void ApplyClaimRules(int element) {
     switch (element) {
       case 3: {
         QPushButton* button = f->cmdScore[kMuggins];
-        const QString label = button->width() >= 55 ? "Muggins" : "Mug.";
+        const QString label = button->width() >= kMugginsFullWidth ? "Muggins" : "Mug.";
         const QString quoted = "\"" + label + "\"";
         // A claim open in the show is the show's rule's: it can be ended there.
         const bool ruleOn = RulesInForce().playMuggins || (InShow() && RulesInForce().showMuggins);

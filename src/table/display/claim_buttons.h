@@ -6,6 +6,14 @@
 // Lays out the box for the round phase and the preferences: a row at the
 // bottom of the Table, or a grid in the scoresheet's column.
 void SetScoreButtons(bool force);
+// Whether the box is the grid in the scoresheet's column: as the player
+// chose, or because the Table is too short for the row under the pile's
+// cards (a small window), which it would cover.
+bool ClaimButtonsInColumn();
+// The top of the pack, in the window's pixels, while a hand is counted in
+// the show: clear above the row of claim buttons at the Table's foot, else 6
+// pixels above the foot.
+int ShowPackTop();
 // Enables or disables claim button index 0..5; while the opponent's turn
 // holds the lock, only records the state wanted for when it is released.
 void SetcmdScoreEnabled(int index, bool enabled);

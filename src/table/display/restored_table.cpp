@@ -7,6 +7,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
 #include "rules/scoring/scoring_state.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
 
@@ -28,11 +29,7 @@ void SetTableForPhase() {
       } else if (Scoring.ClaimingMuggins) {
         deck->move(centredLeft, t.top() + 6);
       } else {
-        const QWidget* buttons = TheShellView().FindSurface("picScoreButts");
-        const int top = Options.NoScoreBar
-                            ? t.top() + t.height() - Layout.CardHeight - 6
-                            : t.top() + t.height() - (buttons ? buttons->height() : 0) - Layout.CardHeight;
-        deck->move(centredLeft, top);
+        deck->move(centredLeft, ShowPackTop());
       }
     }
     if (Game.ShowingCrib != 0)

@@ -18,6 +18,7 @@
 #include "table/display/status_layout.h"
 #include "table/display/table_cards.h"
 #include "table/display/tutorial_panel.h"
+#include "table/scoresheet/banners.h"
 
 int Round(double x) {
   const double r = std::nearbyint(x);  // the default rounding mode sends halves to even
@@ -28,6 +29,9 @@ int Round(double x) {
 int Half(double x) { return Round(x) / 2; }
 
 namespace {
+
+// Pixels between the foot of the player's hand and the status bar.
+constexpr int kHandOverBar = 2;
 
 // A size the toolkit refuses ends the layout at that step.
 int CheckedSize(double value) {
@@ -85,12 +89,14 @@ void AdjustTableLayout() {
     // The status-bar elements take their places in the new width.
     SetButtonPositions();
 
-    // 5. The Table: the columns either side are equally wide, the strips above
-    //    and below it one card high.
+    // 5. The Table: the columns either side are equally wide, the strip above
+    //    it one card high, and the strip below it one card high and the gap
+    //    that keeps the player's hand off the status bar.
     const int tableLeft = std::max(71, CW) + 2 + L;
     const int tableTop = CH + T + 1;
     const int tableWidth = W - 2 * tableLeft + L - 2 * Fx;
-    const double tableHeight = Round(double(H - C - 2 * tableTop - bar->height() - 2 * Fy + 2 + T - M)) + 1;
+    const double tableHeight =
+        Round(double(H - C - 2 * tableTop - bar->height() - 2 * Fy + 2 + T - M)) + 1 - kHandOverBar;
     table->move(tableLeft, tableTop);
     SetWidth(table, tableWidth);
     SetHeight(table, tableHeight);
@@ -107,8 +113,7 @@ void AdjustTableLayout() {
       } else if (Scoring.ClaimingMuggins) {
         deck->move(tableLeft + Half(TW - CP), tableTop + 6);
       } else {
-        const int top = Options.NoScoreBar ? tableTop + TH - CH - 6 : tableTop + TH - f->picScoreButts->height() - CH;
-        deck->move(tableLeft + Half(TW - CP), top);
+        deck->move(tableLeft + Half(TW - CP), ShowPackTop());
       }
       deck->resize(CW, CH);
       deck->setEnabled(true);
@@ -135,11 +140,10 @@ void AdjustTableLayout() {
 
     // 10. The pile, in the Table's coordinates.
     platform::PictureBox* pile = f->DiscardArea;
-    const int pileLeft = Round(CW * 1.4 + 2);
-    const int pileHeight = 2 * CH + 2;
-    pile->move(pileLeft, Half(TH - pileHeight));
-    SetHeight(pile, pileHeight);
-    SetWidth(pile, Round(TW - pileLeft - 2));
+    const QRect pileRect = PileRect(TW, TH);
+    pile->move(pileRect.topLeft());
+    SetHeight(pile, pileRect.height());
+    SetWidth(pile, pileRect.width());
     ClearDiscard(true);
     SetScoreButtons(true);
 
@@ -157,11 +161,21 @@ void AdjustTableLayout() {
     SetCribPosition();
     // 13. One pixel beyond the client area on either side.
     SetWidth(bar, W - 2 * Fx + 2);
-    // 14. The banners at the ends of the opponent's strip.
+    // 14. The banners at the ends of the opponent's strip, as wide as the
+    //     columns under them and as high as their two lines of text.
+    const QSize banner = BannerSize(std::max(71, CW));
+    for (platform::PictureBox* b : f->picBanner) b->resize(banner);
     f->picBanner[0]->move(L + 1, T + 12);
     f->picBanner[1]->move(W + L - f->picBanner[0]->x() - f->picBanner[1]->width() - 2 * Fx, T + 12);
     PositionScoresheet();
   });
+}
+
+QRect PileRect(int tableWidth, int tableHeight) {
+  const int CW = Layout.CardWidth, CH = Layout.CardHeight;
+  const int left = Round(CW * 1.4 + 2);
+  const int height = 2 * CH + 2;
+  return QRect(left, Half(tableHeight - height), Round(tableWidth - left - 2), height);
 }
 
 void SetCribPosition() {

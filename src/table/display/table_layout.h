@@ -4,6 +4,8 @@
 // bar, and its companions for the crib places, the scoresheet column and the
 // opponent's strip.
 
+#include <QRect>
+
 class QWidget;
 
 // The window's measures as the layout reads them, in pixels. The table is
@@ -24,6 +26,10 @@ WindowMeasures CurrentWindowMeasures();
 
 // Places every area of the main window.
 void AdjustTableLayout();
+// The pile's place in the Table's coordinates for the Table's size and the
+// card size: two cards high, centred in height, from its left margin to 2
+// pixels short of the Table's right edge.
+QRect PileRect(int tableWidth, int tableHeight);
 // The crib places from the Table's height and the card size.
 void SetCribPosition();
 // Places the scoresheet and the rules panel from the Table's place.

@@ -15,6 +15,7 @@
 #include "table/display/card_blit.h"
 #include "table/display/card_geometry.h"
 #include "table/display/card_places.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
 #include "table/display/shell_view.h"
@@ -142,8 +143,8 @@ void RestoreHandAreas() {
   ClearPlayer(true);
   f->PlayerArea->show();
   f->OpponentArea->hide();
-  f->OpponentArea->setGeometry(f->Table->x() + 6, TheShellView().ToolBarTopOffset() + 1, std::max(0, f->Table->width() - 12),
-                               Layout.CardHeight);
+  f->OpponentArea->setGeometry(f->Table->x() + 6, TheShellView().ToolBarTopOffset() + 1,
+                               std::max(0, f->Table->width() - 12), Layout.CardHeight);
   Layout.OpponentAreaWidth = f->OpponentArea->width();
   ClearOpponent();
   f->OpponentArea->show();
@@ -160,14 +161,9 @@ void SlidePack(int place) {
   switch (place) {
     case 0:
       break;
-    case 1: {
-      QWidget* bar = TheShellView().FindSurface("picScoreButts");
-      if (!Options.RightScoreBar && bar && bar->isVisible())
-        y = t.top() + t.height() - bar->height() - Layout.CardHeight;
-      else
-        y = t.top() + t.height() - Layout.CardHeight - 6;
+    case 1:
+      y = ShowPackTop();
       break;
-    }
     case 2:
       x = t.left() + Layout.PlayerCribX + Layout.PlayerCribWidth + 1;
       y = t.top() + (t.height() - Layout.CardHeight) / 2;

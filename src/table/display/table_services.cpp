@@ -93,6 +93,8 @@ short CardSizeCode(short pitch) {
   return 3;
 }
 
+double CardClassScale() { return ClassFactor(CardSizeCode(Layout.CardPitch) - 1); }
+
 void SetMasterFont() {
   TrapVoid(Loc("Layout:SetMasterFont"), [] {
     if (Options.MasterFontName.isEmpty() || !TheShellView().LegalFontName(Options.MasterFontName))
@@ -130,14 +132,11 @@ void CheckCardBounds(short newClass, short oldClass) {
     const int CW = Layout.CardWidth, CH = Layout.CardHeight;
     f->DeckBox->resize(CW, CH);
     f->OpponentArea->resize(f->OpponentArea->width(), CH);
-    const int pileLeft = Round(CW * 1.4 + 2);
-    f->DiscardArea->setGeometry(pileLeft, Half(f->Table->height() - (2 * CH + 2)),
-                                std::max(0, f->Table->width() - pileLeft - 2), 2 * CH + 2);
+    const QRect pile = PileRect(f->Table->width(), f->Table->height());
+    f->DiscardArea->setGeometry(pile.x(), pile.y(), std::max(0, pile.width()), pile.height());
     ClearDiscard(true);
     const WindowMeasures m = CurrentWindowMeasures();
     f->PlayerArea->setGeometry(1, f->PlayerArea->y(), std::max(0, m.W - 2 * m.Fx - 2), CH);
-    for (platform::PictureBox* banner : f->picBanner)
-      banner->resize(int(std::nearbyint(banner->width() * factor)), int(std::nearbyint(banner->height() * factor)));
     SetFontSize(f->picScoresheet, Layout.MasterFontSize);
     SetFontSize(f->picRules, Layout.MasterFontSize);
     // Preferences being read afresh are laid out once, by the reload itself.

@@ -7,6 +7,9 @@
 
 // 1 for a pitch below 90, 2 for exactly 90, 3 above.
 short CardSizeCode(short pitch);
+// How much the fonts and the controls that grow with the cards are scaled
+// at the present card size: 1 for small and regular cards.
+double CardClassScale();
 // Fits the card size values, the master font, the status bar, the banners
 // and the table's areas to the card size now in CardPitch, then lays the
 // table out again.

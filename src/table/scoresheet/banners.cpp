@@ -1,7 +1,10 @@
 #include "table/scoresheet/banners.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QStatusBar>
+#include <algorithm>
+#include <cmath>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -38,34 +41,84 @@ QFont StatusBarFont() {
   return QApplication::font();
 }
 
-void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
-  const QFont statusFont = StatusBarFont();
-  const double statusSize = statusFont.pointSizeF() > 0 ? statusFont.pointSizeF() : 9;
+double StatusBarPoints() {
+  const double points = StatusBarFont().pointSizeF();
+  return points > 0 ? points : 9;
+}
 
+// The name in the main window's face at 1.4 times the status bar's size, bold.
+void UseNameFont(platform::PictureBox* banner) {
   if (const QString family = MainWindowFont().family(); TheShellView().LegalFontName(family))
     SetFontName(banner, family);
-  SetFontSize(banner, 140.0 / 100.0 * statusSize);
+  SetFontSize(banner, 140.0 / 100.0 * StatusBarPoints());
   SetFontBold(banner, true);
+}
+
+// The count of games in the status bar's own face and size.
+void UseCountFont(platform::PictureBox* banner) {
+  if (const QString family = StatusBarFont().family(); TheShellView().LegalFontName(family))
+    SetFontName(banner, family);
+  SetFontSize(banner, StatusBarPoints());
+  SetFontBold(banner, false);
+}
+
+// The line of the name starts this far down; under the count line the same
+// room is left, the raised border in it.
+constexpr int kBannerPad = 3;
+// Clear of the border either side of a line.
+constexpr int kBannerSide = 3;
+// A text too wide for its banner is drawn smaller, down to this size, and
+// beyond that cut short with an ellipsis.
+constexpr double kSmallestBannerPoints = 6.0;
+
+// The banner's font made smaller until the text fits its width; the text
+// itself, shortened when even the smallest size is too wide.
+QString FitBannerLine(platform::PictureBox* banner, const QString& text, double room) {
+  double points = banner->font().pointSizeF();
+  while (TextWidth(banner, text) > room && points > kSmallestBannerPoints) {
+    points = std::max(kSmallestBannerPoints, points - 0.25);
+    SetFontSize(banner, points);
+  }
+  if (TextWidth(banner, text) <= room) return text;
+  return QFontMetricsF(banner->font(), &banner->Picture()).elidedText(text, Qt::ElideRight, room);
+}
+
+void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
+  const double width = banner->width();
+  const double room = width - 2 * kBannerSide;
+
+  UseNameFont(banner);
   banner->SetForeColor(kNameInk);
   TheShellView().Effect3D(banner, false, true);
 
-  const double width = banner->width();
-  banner->CurrentY = 3;
-  banner->CurrentX = (width - TextWidth(banner, name.trimmed())) / 2;
-  PrintText(banner, name, true);
+  const QString shownName = FitBannerLine(banner, name.trimmed(), room);
+  banner->CurrentY = kBannerPad;
+  banner->CurrentX = (width - TextWidth(banner, shownName)) / 2;
+  PrintText(banner, shownName, true);
 
-  if (TheShellView().LegalFontName(statusFont.family())) SetFontName(banner, statusFont.family());
-  SetFontSize(banner, statusSize);
-  SetFontBold(banner, false);
+  UseCountFont(banner);
   banner->SetForeColor(kCountInk);
   banner->CurrentY += 1;
   // Centred as if always plural, so that 1 and 2 games stand alike.
-  const double w = TextWidth(banner, (SignedNumber(games) + " Games").trimmed());
-  banner->CurrentX = (width - 10 - w) / 2;
+  const QString plural = (SignedNumber(games) + " Games").trimmed();
+  FitBannerLine(banner, plural, room - 10);
+  const double w = TextWidth(banner, plural);
+  banner->CurrentX = std::max(kBannerSide - TextWidth(banner, " "), (width - 10 - w) / 2);
   PrintText(banner, BannerCountText(games), true);
 }
 
 }  // namespace
+
+QSize BannerSize(int width) {
+  platform::PictureBox* banner = BannerPanel(0);
+  const QFont kept = banner->font();
+  UseNameFont(banner);
+  const double name = TextHeight(banner, "Hg");
+  UseCountFont(banner);
+  const double count = TextHeight(banner, "Hg");
+  banner->setFont(kept);
+  return QSize(width, int(std::ceil(kBannerPad + name + 1 + count + kBannerPad)));
+}
 
 QString BannerCountText(int games) { return SignedNumber(games) + " Game" + (games == 1 ? "" : "s"); }
 

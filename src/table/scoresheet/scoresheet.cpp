@@ -38,7 +38,10 @@ constexpr int kBannerHeight = 44;
 // the sheet's own size), nor their letters narrower than this stretch.
 constexpr double kSmallestHeadPoints = 7.0;
 constexpr double kSmallestHeadShare = 0.75;
-constexpr int kNarrowestHeadStretch = 70;
+constexpr int kModestHeadStretch = 75;
+constexpr int kNarrowestHeadStretch = 60;
+// The head's texts keep this far from the sheet's edges and its middle line.
+constexpr double kCellMargin = 2;
 
 QPointer<platform::PictureBox>& OwnSurface(int which) {
   static QPointer<platform::PictureBox> surfaces[3];
@@ -78,6 +81,12 @@ bool UsingHandwriting(platform::PictureBox* sheet) {
   return !hand.isEmpty() && sheet->font().family() == hand;
 }
 
+// The width of the letters of the sheet's font, in hundredths of their own.
+int NameStretch(const platform::PictureBox* sheet) {
+  const int stretch = sheet->font().stretch();
+  return stretch > 0 ? stretch : 100;
+}
+
 // A rule across the panel at the text position.
 void Rule(platform::PictureBox* sheet) { DrawLine(sheet, 1, sheet->CurrentY, sheet->width() - 2, sheet->CurrentY); }
 
@@ -93,41 +102,62 @@ void PlaceValue(platform::PictureBox* sheet, std::int32_t value, bool left, bool
   PrintText(sheet, dashForZero && value == 0 ? QString("-") : text, !left);
 }
 
+// A line of the head centred on the sheet, in a smaller size when the
+// sheet is too narrow for it at the sheet's own.
+void PrintHeadLine(platform::PictureBox* sheet, const QString& text) {
+  const double width = sheet->width();
+  const QFont kept = sheet->font();
+  double points = kept.pointSizeF();
+  while (TextWidth(sheet, text) > width - 2 * kCellMargin && points > kSmallestHeadPoints) {
+    points = std::max(kSmallestHeadPoints, points - 0.25);
+    SetFontSize(sheet, points);
+  }
+  sheet->CurrentX = (width - TextWidth(sheet, text)) / 2;
+  PrintText(sheet, text, true);
+  sheet->setFont(kept);
+}
+
 void WriteHead(platform::PictureBox* sheet) {
   const double width = sheet->width();
   const double height = sheet->height();
   SetFontItalic(sheet, false);
   if (Options.SheetScores) {
-    const QString points = SheetGamePoints();
     SetFontBold(sheet, true);
-    sheet->CurrentX = (width - TextWidth(sheet, points)) / 2;
-    PrintText(sheet, points, true);
+    PrintHeadLine(sheet, SheetGamePoints());
     Rule(sheet);
     SetFontBold(sheet, false);
   }
-  const QString game = "Game " + SignedNumber(Game.GameNumber);
-  sheet->CurrentX = (width - TextWidth(sheet, game)) / 2;
-  PrintText(sheet, game, true);
+  PrintHeadLine(sheet, "Game " + SignedNumber(Game.GameNumber));
   Rule(sheet);
 
-  QString leftHead = SheetLeftHead(), rightHead = SheetRightHead();
+  // The blank before a name would only push it off the middle of its cell.
+  QString leftHead = SheetLeftHead().trimmed(), rightHead = SheetRightHead().trimmed();
 
   const QFont keptFont = sheet->font();
   const double keptSize = keptFont.pointSizeF();
   const double headTop = sheet->CurrentY;
-  const double column = width * 0.95 / 2;
+  // Each name keeps clear of the lines either side of its cell.
+  const double column = width / 2 - 2 * kCellMargin;
   const auto widest = [&] { return LargerOf(TextWidth(sheet, leftHead), TextWidth(sheet, rightHead)); };
-  if (const double wide = widest(); wide > column && Options.ShrinkScoresheetNames) {
-    // Names shrunk to fit a narrow sheet became specks a few pixels high:
-    // they shrink only down to a size that can still be read, and narrower
-    // letters take up the rest before any letter is cut.
-    const double readable = std::min(keptSize, std::max(kSmallestHeadPoints, kSmallestHeadShare * keptSize));
-    const double shrunk = std::clamp((width / 2) * keptSize * 0.82 / wide, readable, keptSize);
-    if (CanShrinkNames(shrunk)) SetFontSize(sheet, shrunk);
-    for (int stretch = 95; stretch >= kNarrowestHeadStretch && widest() > column; stretch -= 5) {
-      QFont narrower = sheet->font();
-      narrower.setStretch(stretch);
-      sheet->setFont(narrower);
+  if (widest() > column && Options.ShrinkScoresheetNames) {
+    // The names keep the head's size while somewhat narrower letters make
+    // them fit (with large cards the column is narrow for the large font);
+    // then they shrink, but only down to a size that can still be read (names
+    // shrunk to fit a narrow sheet became specks a few pixels high), and
+    // narrower letters still take up the rest before any letter is cut.
+    const auto narrower = [&](int least) {
+      for (int stretch = NameStretch(sheet) - 5; stretch >= least && widest() > column; stretch -= 5) {
+        QFont font = sheet->font();
+        font.setStretch(stretch);
+        sheet->setFont(font);
+      }
+    };
+    narrower(kModestHeadStretch);
+    if (const double wide = widest(); wide > column) {
+      const double readable = std::min(keptSize, std::max(kSmallestHeadPoints, kSmallestHeadShare * keptSize));
+      const double shrunk = std::clamp(sheet->font().pointSizeF() * column / wide, readable, keptSize);
+      if (CanShrinkNames(shrunk)) SetFontSize(sheet, shrunk);
+      narrower(kNarrowestHeadStretch);
     }
   }
   for (QString* head : {&leftHead, &rightHead})

@@ -28,6 +28,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "shell/window/menus.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/table_layout.h"
 #include "table/display/tutorial_panel.h"
@@ -335,6 +336,39 @@ TEST_F(Tutorial, StoppedAfterARoundTheTutorialLeavesNoPegsOnTheBoard) {
   EXPECT_NEAR(TopPeg(), startHoles, 0.02);
   for (const int peg : {Game.PlayerFrontPeg, Game.PlayerBackPeg, Game.OpponentFrontPeg, Game.OpponentBackPeg})
     EXPECT_EQ(peg, 0);
+}
+
+// The computer counts the player's hand, the opponent's and the crib itself:
+// at each pause of the shows no claim button stands on the table (a lone
+// "Go", which nothing pressed or brought up to date, stayed under the starter).
+TEST_F(Tutorial, ItsShowsLeaveNoClaimButtonOnTheTable) {
+  StartButtonUp();
+  bool roundEnded = false;
+  int showPauses = 0;
+  SetScenarioTrackObserver([&](int, int code, int) { roundEnded = roundEnded || code == 120 || code == 121; });
+  RunTutorial([&] {
+    if (Game.RoundPhase == kPhaseShow && !roundEnded) {
+      ++showPauses;
+      const QRect box = form->picScoreButts->geometry();
+      EXPECT_FALSE(form->picScoreButts->isVisible() && form->Client->rect().intersects(box))
+          << "claim buttons in sight at pause " << showPauses << " box " << box.x() << "," << box.y() << " "
+          << box.width() << "x" << box.height() << " count " << ClaimButtonCount() << " autoplay "
+          << Scoring.AutoPlayActive << " go " << form->cmdScore[4]->geometry().x();
+      // What the window shows under the pack is the mat.
+      const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRect table = form->Table->geometry();
+      const QRect deck = form->DeckBox->geometry();
+      const QPoint client = form->Client->mapTo(form.get(), QPoint(0, 0));
+      for (int y = deck.bottom() + 3; y < table.bottom() - 1; ++y)
+        for (int x = deck.left(); x <= deck.right(); x += 5)
+          EXPECT_EQ(shot.pixel(client + QPoint(x, y)), form->Table->Surface().pixel(x - table.x(), y - table.y()))
+              << "under the starter at " << x << "," << y << ", pause " << showPauses;
+    }
+    return roundEnded;
+  });
+  SetScenarioTrackObserver({});
+  ASSERT_TRUE(roundEnded);
+  EXPECT_GE(showPauses, 3) << "the tutorial paused in its shows";
 }
 
 TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {

@@ -1,11 +1,16 @@
-// The scoresheet's column heads at every card size: shrunk to fit a narrow
-// sheet, they stay tall enough to read and inside their columns.
+// The scoresheet's head at every card size: the column heads, shrunk to fit
+// a narrow sheet, stay tall enough to read and inside their columns; the game
+// number and the names keep clear of the sheet's lines, and the sheet's frame
+// shows on its right too.
 
 #include <QImage>
+#include <cstdlib>
+#include <vector>
 
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
+#include "rules/engine/game_state.h"
 #include "table/display/display_state.h"
 #include "table/scoresheet/scoresheet.h"
 #include "tests/table/display/table_scene.h"
@@ -29,6 +34,18 @@ Ink InkIn(const QImage& picture, const QRgb back, int x0, int x1, int y0, int y1
       ink.right = std::max(ink.right, x);
     }
   return ink;
+}
+
+// The rows of the head's first three rules, which run across the whole sheet.
+std::vector<int> HeadRules(const QImage& picture, QRgb back) {
+  const int w = picture.width();
+  std::vector<int> rules;
+  for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
+    int filled = 0;
+    for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
+    if (filled == w - 4) rules.push_back(y);
+  }
+  return rules;
 }
 
 class ScoresheetHead : public TableTest {};
@@ -60,12 +77,7 @@ TEST_F(ScoresheetHead, NamesStayReadableAtEveryCardSize) {
     const int w = picture.width(), middle = w / 2;
     // The rules run across the whole sheet: under the game points, under
     // "Game 1" and under the heads.
-    std::vector<int> rules;
-    for (int y = 2; y < picture.height() && rules.size() < 3; ++y) {
-      int filled = 0;
-      for (int x = 2; x < w - 2; ++x) filled += picture.pixel(x, y) != back;
-      if (filled == w - 4) rules.push_back(y);
-    }
+    const std::vector<int> rules = HeadRules(picture, back);
     ASSERT_EQ(rules.size(), 3u);
     const Ink game = InkIn(picture, back, 2, w - 2, rules[0] + 1, rules[1]);
     const Ink left = InkIn(picture, back, 1, middle, rules[1] + 1, rules[2]);
@@ -77,6 +89,54 @@ TEST_F(ScoresheetHead, NamesStayReadableAtEveryCardSize) {
     EXPECT_GE(left.Height(), 7);
     EXPECT_GE(left.left, 1);
     EXPECT_LE(right.right, w - 2);
+  }
+}
+
+// The narrowest sheets: a game number of four digits, the game points and
+// the names all stand whole inside the head, clear of the frame and of the
+// middle line, and the frame's right side shows against the sheet.
+TEST_F(ScoresheetHead, ANarrowSheetKeepsItsTextsClearOfItsLines) {
+  const struct {
+    short pitch;
+    int width, height;
+    int skill;
+  } cases[] = {{58, 640, 452, 0}, {72, 640, 452, 4}, {72, 800, 572, 2}, {112, 1280, 996, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " at " << c.width << " x " << c.height);
+    TearDown();
+    SetUp();
+    UseCards(72);
+    if (c.pitch != 72) UseCards(c.pitch);
+    Lay(c.width, c.height);
+    Game.GameNumber = 2053;
+    Records.PlayerName = "Player";
+    Records.GamesWon = 1024;
+    Records.GamesLost = 1187;
+    Options.OpponentSkill = c.skill;
+    Options.ScoresheetNames = Options.ShrinkScoresheetNames = Options.SheetScores = -1;
+    Options.NoPegboard = -1;
+    RedrawScoresheet();
+
+    const QImage picture = form->picScoresheet->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb back = form->picScoresheet->BackColor().rgb();
+    const int w = picture.width(), middle = w / 2;
+    const std::vector<int> rules = HeadRules(picture, back);
+    ASSERT_EQ(rules.size(), 3u);
+    // Between the frame (columns 0 and w - 1) and each text a blank column at least.
+    const Ink points = InkIn(picture, back, 1, w - 1, 1, rules[0]);
+    const Ink game = InkIn(picture, back, 1, w - 1, rules[0] + 1, rules[1]);
+    const Ink left = InkIn(picture, back, 1, middle, rules[1] + 1, rules[2]);
+    const Ink right = InkIn(picture, back, middle + 1, w - 1, rules[1] + 1, rules[2]);
+    for (const Ink& ink : {points, game, left, right}) {
+      ASSERT_GT(ink.Height(), 0);
+      EXPECT_GE(ink.left, 2);
+      EXPECT_LE(ink.right, w - 3);
+    }
+    EXPECT_LE(left.right, middle - 2) << "the player's name clear of the middle line";
+    EXPECT_GE(right.left, middle + 2) << "the opponent's name clear of the middle line";
+    // The frame's right side in the head, where no pegboard lies over it.
+    for (int y = 1; y < rules[2]; ++y)
+      EXPECT_GT(std::abs(qGray(picture.pixel(w - 1, y)) - qGray(back)), 40) << "row " << y;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "table/display/table_layout.h"
 
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
@@ -38,7 +40,8 @@ struct LayoutCase {
   QPoint deck;
   int opponentLeft, opponentTop, opponentWidth;
   int playerLeft, playerTop, playerWidth;
-  QRect rules, sheet;
+  QRect rules;
+  int sheetLeft, sheetWidth;  // the scoresheet's top follows the banners' height
   int rightBanner;
   int playerCribY, opponentCribY, cribWidth;
 };
@@ -48,18 +51,18 @@ struct LayoutCase {
 // one 30 pixels wide at the left.
 // clang-format off
 const LayoutCase kLayouts[] = {
-    {58, 0, 0, {73, 78, 878, 566}, {82, 205, 794, 156}, {8, 80}, 79, 1, 866, 1, 644, 1022, {2, 159, 70, 485}, {953, 33, 69, 656}, 952, 284, 205, 71},
-    {58, 28, 0, {73, 106, 878, 538}, {82, 191, 794, 156}, {8, 108}, 79, 29, 866, 1, 644, 1022, {2, 187, 70, 457}, {953, 61, 69, 628}, 952, 270, 191, 71},
-    {58, 0, 30, {103, 78, 848, 566}, {82, 205, 764, 156}, {38, 80}, 109, 1, 836, 31, 644, 1022, {32, 159, 70, 485}, {953, 33, 69, 656}, 952, 284, 205, 71},
-    {72, 0, 0, {73, 97, 878, 528}, {101, 167, 775, 194}, {1, 99}, 79, 1, 866, 1, 625, 1022, {2, 197, 70, 428}, {953, 33, 69, 656}, 952, 265, 167, 89},
-    {72, 28, 0, {73, 125, 878, 500}, {101, 153, 775, 194}, {1, 127}, 79, 29, 866, 1, 625, 1022, {2, 225, 70, 400}, {953, 61, 69, 628}, 952, 251, 153, 89},
-    {72, 0, 30, {103, 97, 848, 528}, {101, 167, 745, 194}, {31, 99}, 109, 1, 836, 31, 625, 1022, {32, 197, 70, 428}, {953, 33, 69, 656}, 952, 265, 167, 89},
-    {90, 0, 0, {91, 121, 842, 480}, {127, 119, 713, 242}, {1, 123}, 97, 1, 830, 1, 601, 1022, {2, 245, 88, 356}, {935, 33, 87, 656}, 952, 241, 119, 111},
-    {90, 28, 0, {91, 149, 842, 452}, {127, 105, 713, 242}, {1, 151}, 97, 29, 830, 1, 601, 1022, {2, 273, 88, 328}, {935, 61, 87, 628}, 952, 227, 105, 111},
-    {90, 0, 30, {121, 121, 812, 480}, {127, 119, 683, 242}, {31, 123}, 127, 1, 800, 31, 601, 1022, {32, 245, 88, 356}, {935, 33, 87, 656}, 952, 241, 119, 111},
-    {112, 0, 0, {113, 150, 798, 422}, {157, 61, 639, 300}, {1, 152}, 119, 1, 786, 1, 572, 1022, {2, 303, 110, 269}, {913, 33, 109, 656}, 952, 212, 61, 139},
-    {112, 28, 0, {113, 178, 798, 394}, {157, 47, 639, 300}, {1, 180}, 119, 29, 786, 1, 572, 1022, {2, 331, 110, 241}, {913, 61, 109, 628}, 952, 198, 47, 139},
-    {112, 0, 30, {143, 150, 768, 422}, {157, 61, 609, 300}, {31, 152}, 149, 1, 756, 31, 572, 1022, {32, 303, 110, 269}, {913, 33, 109, 656}, 952, 212, 61, 139},
+    {58, 0, 0, {73, 78, 878, 564}, {82, 204, 794, 156}, {8, 80}, 79, 1, 866, 1, 642, 1022, {2, 159, 70, 483}, 953, 69, 952, 283, 204, 71},
+    {58, 28, 0, {73, 106, 878, 536}, {82, 190, 794, 156}, {8, 108}, 79, 29, 866, 1, 642, 1022, {2, 187, 70, 455}, 953, 69, 952, 269, 190, 71},
+    {58, 0, 30, {103, 78, 848, 564}, {82, 204, 764, 156}, {38, 80}, 109, 1, 836, 31, 642, 1022, {32, 159, 70, 483}, 953, 69, 952, 283, 204, 71},
+    {72, 0, 0, {73, 97, 878, 526}, {101, 166, 775, 194}, {1, 99}, 79, 1, 866, 1, 623, 1022, {2, 197, 70, 426}, 953, 69, 952, 264, 166, 89},
+    {72, 28, 0, {73, 125, 878, 498}, {101, 152, 775, 194}, {1, 127}, 79, 29, 866, 1, 623, 1022, {2, 225, 70, 398}, 953, 69, 952, 250, 152, 89},
+    {72, 0, 30, {103, 97, 848, 526}, {101, 166, 745, 194}, {31, 99}, 109, 1, 836, 31, 623, 1022, {32, 197, 70, 426}, 953, 69, 952, 264, 166, 89},
+    {90, 0, 0, {91, 121, 842, 478}, {127, 118, 713, 242}, {1, 123}, 97, 1, 830, 1, 599, 1022, {2, 245, 88, 354}, 935, 87, 934, 240, 118, 111},
+    {90, 28, 0, {91, 149, 842, 450}, {127, 104, 713, 242}, {1, 151}, 97, 29, 830, 1, 599, 1022, {2, 273, 88, 326}, 935, 87, 934, 226, 104, 111},
+    {90, 0, 30, {121, 121, 812, 478}, {127, 118, 683, 242}, {31, 123}, 127, 1, 800, 31, 599, 1022, {32, 245, 88, 354}, 935, 87, 934, 240, 118, 111},
+    {112, 0, 0, {113, 150, 798, 420}, {157, 60, 639, 300}, {1, 152}, 119, 1, 786, 1, 570, 1022, {2, 303, 110, 267}, 913, 109, 912, 211, 60, 139},
+    {112, 28, 0, {113, 178, 798, 392}, {157, 46, 639, 300}, {1, 180}, 119, 29, 786, 1, 570, 1022, {2, 331, 110, 239}, 913, 109, 912, 197, 46, 139},
+    {112, 0, 30, {143, 150, 768, 420}, {157, 60, 609, 300}, {31, 152}, 149, 1, 756, 31, 570, 1022, {32, 303, 110, 267}, 913, 109, 912, 211, 60, 139},
 };
 // clang-format on
 
@@ -83,9 +86,18 @@ TEST_F(LayoutTest, TheFourCardSizesWithAndWithoutTheToolBar) {
     EXPECT_EQ(form->PlayerArea->y(), c.playerTop);
     EXPECT_EQ(form->PlayerArea->width(), c.playerWidth);
     EXPECT_EQ(Rect(form->picRules), c.rules);
-    EXPECT_EQ(Rect(form->picScoresheet), c.sheet);
     EXPECT_EQ(form->picBanner[0]->pos(), QPoint(c.toolbarLeft + 1, c.toolbarTop + 12));
     EXPECT_EQ(form->picBanner[1]->pos(), QPoint(c.rightBanner, c.toolbarTop + 12));
+    // The banners are as wide as the columns under them; the scoresheet
+    // starts under the right one and reaches as far below the Table as it
+    // starts above it.
+    for (const QWidget* banner : form->picBanner) EXPECT_EQ(banner->width(), std::max(71, c.pitch - 1));
+    const QRect sheet = Rect(form->picScoresheet);
+    const int bannerFoot = form->picBanner[1]->y() + int(std::nearbyint(1.1 * form->picBanner[1]->height()));
+    EXPECT_EQ(sheet.x(), c.sheetLeft);
+    EXPECT_EQ(sheet.width(), c.sheetWidth);
+    EXPECT_EQ(sheet.y(), bannerFoot);
+    EXPECT_EQ(sheet.height(), c.table.height() + 2 * (c.table.y() - sheet.y()));
     EXPECT_EQ(form->picStatusBar->geometry(), QRect(-1, 721, 1026, 21)) << "the tool bar never moves the status bar";
     EXPECT_EQ(Layout.PlayerCribY, c.playerCribY);
     EXPECT_EQ(Layout.OpponentCribY, c.opponentCribY);
@@ -94,9 +106,11 @@ TEST_F(LayoutTest, TheFourCardSizesWithAndWithoutTheToolBar) {
     EXPECT_EQ(Layout.PlayerCribX, 2);
     // The columns either side of the Table are equally wide.
     EXPECT_EQ(1024 - (c.table.x() + c.table.width()), c.table.x() - c.toolbarLeft);
-    // The strips above and below the Table are one card high.
+    // The strip above the Table is one card high; the strip below it one
+    // card and the 2 pixels that keep the hand off the status bar.
     EXPECT_EQ(c.table.y() - c.toolbarTop, Layout.CardHeight + 1);
-    EXPECT_EQ(721 - (c.table.y() + c.table.height()), Layout.CardHeight);
+    EXPECT_EQ(721 - (c.table.y() + c.table.height()), Layout.CardHeight + 2);
+    EXPECT_EQ(form->PlayerArea->y() + Layout.CardHeight + 2, 721);
   }
 }
 
@@ -123,8 +137,8 @@ TEST_F(LayoutTest, InTheShowThePackFollowsTheCount) {
 
   Game.ShowingCrib = kNobody;
   Lay(1024, 740);
-  EXPECT_EQ(form->DeckBox->geometry().bottom() + 1, table.y() + table.height() - form->picScoreButts->height())
-      << "above the claim buttons";
+  EXPECT_EQ(form->DeckBox->geometry().bottom() + 1 + 2, form->picScoreButts->y())
+      << "2 pixels above the claim buttons, its foot in sight";
   EXPECT_EQ(form->DeckBox->x(), table.x() + (table.width() - 72) / 2) << "centred by the pitch";
 
   Options.NoScoreBar = -1;

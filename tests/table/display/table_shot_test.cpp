@@ -25,7 +25,7 @@ TEST_F(TableTest, TheMiddleOfThePlay) {
   const QImage& wood = form->Icons->picBackground->Surface();
   const QImage& cloth = form->Icons->picTableCloth->Surface();
   const QRect table = form->Table->geometry();
-  EXPECT_EQ(table, QRect(73, 97, 654, 360));
+  EXPECT_EQ(table, QRect(73, 97, 654, 358));
 
   // The starter, face up in the left column: a rounded corner shows the
   // window's wood beneath, the diagonal pixel next to it is black.
