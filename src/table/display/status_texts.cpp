@@ -59,7 +59,7 @@ QString StatusTextFor(int code) {
       if (Scoring.DiscardHiliteCount != 0) {
         // A claim set (Go greyed) when no card can be played: it must be taken back first.
         if (Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards > 0 && !PlayerCardFits())
-          return "No card fits: click the claim again, then \"Go\".";
+          return "No card fits: take the claim back.";
         return Game.PlayerLiveCards <= 1 ? "Play the card to score." : "Play a card to score.";
       }
       if (Game.PlayerSelectedCount > 0) return "Select discards.";

@@ -217,7 +217,7 @@ TEST_F(ClaimsMouse, TheStatusLineNeverAsksForAGreyedGo) {
   ASSERT_EQ(Layout.StatusText, "No card fits: click \"Go\".");
   ClickPanel(kPairButton);
   EXPECT_FALSE(form->cmdScore[kGoButton]->isEnabled());
-  EXPECT_EQ(Layout.StatusText, "No card fits: click the claim again, then \"Go\".");
+  EXPECT_EQ(Layout.StatusText, "No card fits: take the claim back.");
   ClickPanel(kPairButton);
   EXPECT_TRUE(form->cmdScore[kGoButton]->isEnabled());
   EXPECT_EQ(Layout.StatusText, "No card fits: click \"Go\".");
