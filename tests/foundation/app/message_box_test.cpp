@@ -19,6 +19,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/focus_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -209,18 +210,138 @@ TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
   EXPECT_GT(buttonLeft, kSlotLeft[0]) << "the contents move to the middle of the wider box";
 }
 
-TEST_F(MessageBoxTest, EscapeAndTheDesktopsCloseRequestDoNotAnswer) {
-  bool stillOpen = false;
-  const int answer = WithRealBox(
+// ---- The keyboard and the desktop's close ----
+
+// The widget the player's keys go to: the one with the focus in the box.
+QWidget* KeyTarget(Dialog* box) {
+  QWidget* focus = box->focusWidget();
+  return focus ? focus : box;
+}
+
+// A player's way through a box: the keys pressed in turn (kClose: the
+// desktop's close request, as the title bar's button sends it) and the
+// answer the box gives; kStillOpen when it is still waiting after them.
+constexpr int kClose = -1;
+constexpr int kStillOpen = -1;
+struct BoxKeys {
+  const char* what;
+  std::array<QString, 4> captions;
+  int defaultButton;
+  int escapeChoice;  // what the caller set in App.MessageEscapeButton
+  QList<int> keys;
+  int answer;
+};
+
+const BoxKeys kBoxKeys[] = {
+    // Return and Space press the button that Tab and Shift+Tab have moved to,
+    // in the order the buttons are drawn.
+    {"Return at once presses the default", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Return}, 1},
+    {"Tab then Return presses No", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Tab, Qt::Key_Return}, 2},
+    {"Tab from the hint's Do It, Return declines",
+     {"Do It", "No Thanks", "", ""},
+     1,
+     0,
+     {Qt::Key_Tab, Qt::Key_Return},
+     2},
+    {"Shift+Tab from the first goes round to the last",
+     {"Yes", "No", "Cancel", ""},
+     1,
+     0,
+     {Qt::Key_Backtab, Qt::Key_Return},
+     3},
+    {"Tab twice goes round to where it began",
+     {"Skip", "Tutorial", "", ""},
+     2,
+     0,
+     {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+     2},
+    {"Tab then Space presses the next button",
+     {"Terminate", "Exit/Sleep", "No", ""},
+     2,
+     0,
+     {Qt::Key_Tab, Qt::Key_Space},
+     3},
+    {"Keypad Enter is Return", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Tab, Qt::Key_Enter}, 2},
+    // Escape takes the way out that does no harm.
+    {"Escape answers No", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape answers Cancel rather than No", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Escape}, 3},
+    {"Escape declines the hint", {"Do It", "No Thanks", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape skips the welcome's tutorial", {"Skip", "Tutorial", "", ""}, 2, 0, {Qt::Key_Escape}, 1},
+    {"Escape skips the rename", {"Rename", "Skip", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape in the three-way exit answers No", {"Terminate", "Exit/Sleep", "No", ""}, 2, 0, {Qt::Key_Escape}, 3},
+    {"Escape withdraws the offer to host", {"Withdraw", "OK", "", ""}, 2, 0, {Qt::Key_Escape}, 1},
+    {"Escape answers a one-button box", {"OK", "", "", ""}, 1, 0, {Qt::Key_Escape}, 1},
+    {"Escape without a way out answers the default", {"Retry", "Exit", "", ""}, 1, 0, {Qt::Key_Escape}, 1},
+    {"Escape keeps to the default where No has consequences",
+     {"Yes", "No", "Details", "Scores"},
+     1,
+     1,
+     {Qt::Key_Escape},
+     1},
+    {"Escape does nothing without a default or a way out",
+     {"Disconnect", "", "", ""},
+     0,
+     0,
+     {Qt::Key_Escape},
+     kStillOpen},
+    // The desktop's close closes the box otherwise: its default answers.
+    {"The desktop's close answers the default", {"Yes", "No", "", ""}, 1, 0, {kClose}, 1},
+    {"The desktop's close answers a default of No", {"Yes", "No", "", ""}, 2, 0, {kClose}, 2},
+    {"The desktop's close answers the default after Tab", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Tab, kClose}, 1},
+    {"The desktop's close leaves a box without a default", {"Disconnect", "", "", ""}, 0, 0, {kClose}, kStillOpen},
+};
+
+TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
+  for (const BoxKeys& row : kBoxKeys) {
+    SCOPED_TRACE(row.what);
+    App.MessageEscapeButton = row.escapeChoice;
+    bool stillOpen = false;
+    const int answer = WithRealBox(
+        [&](Dialog* box) {
+          for (int key : row.keys) {
+            if (key == kClose)
+              box->close();
+            else
+              QTest::keyClick(KeyTarget(box), Qt::Key(key));
+          }
+          stillOpen = box->isVisible() && !box->Unloaded();
+          if (stillOpen) QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        },
+        "Go on?", 2, row.captions[0], row.captions[1], row.captions[2], row.captions[3], row.defaultButton, "Keys");
+    EXPECT_EQ(stillOpen ? kStillOpen : answer, row.answer);
+    EXPECT_EQ(App.MessageEscapeButton, 0) << "the caller's choice holds for its own box alone";
+  }
+}
+
+// The dots of a focus frame down the left side of a button, inside its edge.
+int FocusDots(const QImage& box, const QRect& button) {
+  int dots = 0;
+  const int x = button.left() + platform::kFocusFrameInset;
+  for (int y = button.top() + platform::kFocusFrameInset; y <= button.bottom() - platform::kFocusFrameInset; ++y)
+    dots += qGray(box.pixel(x, y)) < 110;
+  return dots;
+}
+
+// The focus is drawn: a dotted frame inside the focused button, which Tab
+// takes from the default to the next button.
+TEST_F(MessageBoxTest, TheFocusIsDrawnOnTheButtonAndTabMovesIt) {
+  QImage before, after;
+  QRect yes, no;
+  WithRealBox(
       [&](Dialog* box) {
-        QTest::keyClick(box, Qt::Key_Escape);
-        box->close();
-        stillOpen = box->isVisible();
-        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        yes = box->Command1[0]->geometry();
+        no = box->Command1[1]->geometry();
+        before = box->grab().toImage();
+        QTest::keyClick(KeyTarget(box), Qt::Key_Tab);
+        after = box->grab().toImage();
+        QTest::mouseClick(box->Command1[1], Qt::LeftButton);
       },
-      "Are You Sure?", 2, "Yes", "No", "", "", 2, "Deal");
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(answer, 1);
+      "Go on?", 2, "Yes", "No", "", "", 1, "Focus");
+  constexpr int kSeen = 3;  // a dotted line over the button's inner height
+  EXPECT_GE(FocusDots(before, yes), kSeen) << "the default has the focus at first";
+  EXPECT_EQ(FocusDots(before, no), 0);
+  EXPECT_EQ(FocusDots(after, yes), 0);
+  EXPECT_GE(FocusDots(after, no), kSeen) << "Tab took the focus to No, and it is drawn there";
 }
 
 TEST_F(MessageBoxTest, ARequestWhileABoxIsOpenReturnsZeroAndLeavesThatBoxAlone) {
