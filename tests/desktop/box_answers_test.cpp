@@ -27,11 +27,12 @@ namespace {
 
 // The game a row starts.
 enum class Start {
-  kWaiting,        // no game under way: the start button waits
-  kMidRound,       // the tools' saved game of round 5, in its play, resumed
-  kMidRoundDeals,  // the same, dealing the next round at once (AutoStart)
-  kFirstRun,       // the very first start on this computer: the welcome boxes
-  kDamaged,        // the player's scoreboard is damaged
+  kWaiting,           // no game under way: the start button waits
+  kMidRound,          // the tools' saved game of round 5, in its play, resumed
+  kMidRoundDeals,     // the same, dealing the next round at once (AutoStart)
+  kFirstRun,          // the very first start on this computer: the welcome boxes
+  kDamaged,           // the player's scoreboard is damaged
+  kAfterAbnormalEnd,  // the last run did not end in order: the start offers safe mode
 };
 
 // Plays the round on with the keyboard (the hint's "Do It", Return in every
@@ -60,27 +61,28 @@ const QStringList kShowScores = {"alt+v", "g"};
 void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
 const Row kRows[] = {
-    // A question of two buttons: Replay This Round's "Are You Sure?" (Yes, No).
-    {"Restart Round: Tab, Return answers No",
+    // A question of two buttons: Restart Game's "Are You Sure?" (Yes, No), the
+    // Game menu's second item; "Yes" deals the game again from its first round.
+    {"Restart Game: Tab, Return answers No",
      Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {"Tab", "Return"}}},
+     {{{"alt+g", "Down", "Return"}, "Restart Game", {"Tab", "Return"}}},
      kShowScores,
      kScoreboard},
-    {"Restart Round: Escape answers No",
+    {"Restart Game: Escape answers No",
      Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {"Escape"}}},
+     {{{"alt+g", "Down", "Return"}, "Restart Game", {"Escape"}}},
      kShowScores,
      kScoreboard},
-    {"Restart Round: Tab, Shift+Tab, Space answers Yes",
+    {"Restart Game: Tab, Shift+Tab, Space answers Yes",
      Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {"Tab", "shift+Tab", "space"}}},
+     {{{"alt+g", "Down", "Return"}, "Restart Game", {"Tab", "shift+Tab", "space"}}},
      {},
-     "Game 1 - Round 5"},
-    {"Restart Round: the close button answers the default, Yes",
+     "Game 1 - Round 1"},
+    {"Restart Game: the close button answers the default, Yes",
      Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {}}},
+     {{{"alt+g", "Down", "Return"}, "Restart Game", {}}},
      {},
-     "Game 1 - Round 5"},
+     "Game 1 - Round 1"},
     // Exit's "Are You Sure?".
     {"Exit: Tab, Return answers No",
      Start::kWaiting,
@@ -99,29 +101,25 @@ const Row kRows[] = {
      {{{"alt+a", "s"}, "Duravozo Hint", {"Escape"}}},
      kShowScores,
      kScoreboard},
-    // A box of three buttons: the exit's save question (Yes, No, Cancel) once the round was replayed.
-    {"Save question: Tab, Tab, Return cancels the exit",
-     Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {"Return"}},
-      {{}, "Game 1 - Round 5", {"Return"}},
-      {{"alt+g", "x"}, "Exit Duravozo", {"Tab", "Tab", "Return"}}},
-     kShowScores,
-     kScoreboard},
-    {"Save question: Escape cancels the exit",
-     Start::kMidRound,
-     {{{"alt+g", "r"}, "Restart Round", {"Return"}},
-      {{}, "Game 1 - Round 5", {"Return"}},
-      {{"alt+g", "x"}, "Exit Duravozo", {"Escape"}}},
+    // A box of three buttons: the start's question after an abnormal end (Quit, Safe, Normal).
+    {"Abnormal end: Tab, Return answers Quit",
+     Start::kAfterAbnormalEnd,
+     {{{}, "Duravozo - Abnormal Termination Detected", {"Tab", "Return"}}},
+     {},
+     ""},
+    {"Abnormal end: Escape answers the default, Normal",
+     Start::kAfterAbnormalEnd,
+     {{{}, "Duravozo - Abnormal Termination Detected", {"Escape"}}},
      kShowScores,
      kScoreboard},
     // A box of one button.
     {"Scoreboard saved: Escape answers OK",
-     Start::kWaiting,
+     Start::kMidRound,
      {{{"alt+p", "s"}, "Duravozo", {"Escape"}}},
      kShowScores,
      kScoreboard},
     {"Scoreboard saved: the close button answers OK",
-     Start::kWaiting,
+     Start::kMidRound,
      {{{"alt+p", "s"}, "Duravozo", {}}},
      kShowScores,
      kScoreboard},
@@ -213,6 +211,32 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
     if (keys.isEmpty()) return;
     desktop->Run("xdotool", QStringList{"windowactivate", "--sync", window, "key", "--clearmodifiers"} + keys);
   }
+  // A menu of the game's is open on the screen: a window of the game's
+  // straight on the screen, which the window manager does not frame.
+  bool MenuShown() const {
+    static const QRegularExpression unframed(
+        R"re(^\s+(0x[0-9a-f]+) "duravozo": \("duravozo" "duravozo"\)\s+(\d+)x(\d+))re",
+        QRegularExpression::MultilineOption);
+    auto windows = unframed.globalMatch(desktop->Run("xwininfo", {"-root", "-children"}));
+    while (windows.hasNext()) {
+      const QRegularExpressionMatch m = windows.next();
+      if (m.captured(2).toInt() > 1 && m.captured(3).toInt() > 1 && Shown(m.captured(1))) return true;
+    }
+    return false;
+  }
+  // Keys in the game's window: a menu opened by the first (Alt and its
+  // letter) is waited for, as the player waits to see it, before the keys
+  // that choose in it.
+  void GameKeys(const QStringList& keys) const {
+    const QString main = Titled(kMainTitle).value(0);
+    if (keys.size() < 2 || !keys.first().startsWith("alt+")) {
+      Keys(main, keys);
+      return;
+    }
+    Keys(main, {keys.first()});
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return MenuShown(); })) << "the menu did not open";
+    desktop->Run("xdotool", QStringList{"key", "--clearmodifiers"} + keys.mid(1));
+  }
 
   // Starts the game the row needs; false when it did not come up.
   bool StartGame(Start start) {
@@ -223,8 +247,6 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
         QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
       game->Store("Duravozo", "LastPlayer", "Player");
       game->Store("Duravozo", "AutoResume", -1);
-      // Without AutoRestore the exit asks whether to save a scoreboard that lags.
-      game->Store("Duravozo\\Player", "AutoRestore", 0);
       if (start == Start::kMidRoundDeals) game->Store("Duravozo\\Player", "AutoStart", -1);
     }
     if (start == Start::kDamaged) {
@@ -234,25 +256,33 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
       game->Store("Duravozo", "LastPlayer", "Player");
     }
     if (start == Start::kFirstRun) game->Store("Duravozo", "FirstRun", 1);
+    if (start == Start::kAfterAbnormalEnd) game->Store("Duravozo", "LastExitOK", 0);
     if (!game->Start(game->First())) return false;
     // The boxes of the start-up come up while it is under way; otherwise the
     // player acts once the start is over.
-    return start == Start::kFirstRun || start == Start::kDamaged || game->Running();
+    return start == Start::kFirstRun || start == Start::kDamaged || start == Start::kAfterAbnormalEnd ||
+           game->Running();
   }
 
   // The hint's "Do It" and Return in every box, until the round's end.
   bool PlayToTheRoundsEnd() {
+    QStringList seen;
     for (int turn = 0; turn < 80; ++turn) {
       if (!Titled(kRoundEnd).isEmpty()) return true;
       const QString main = Titled(kMainTitle).value(0);
       const QString active = desktop->Run("xdotool", {"getactivewindow"});
-      if (active != main && !active.isEmpty())
+      if (active != main && !active.isEmpty()) {
+        seen << desktop->Run("xdotool", {"getwindowname", active});
         Keys(active, {"Return"});
-      else
+      } else {
+        // The menu opens only while the game waits for the player.
         Keys(main, {"alt+a", "s"});
+      }
       DesktopSession::WaitFor([&] { return desktop->Run("xdotool", {"getactivewindow"}) != active; }, 3000);
     }
-    return !Titled(kRoundEnd).isEmpty();
+    if (!Titled(kRoundEnd).isEmpty()) return true;
+    ADD_FAILURE() << "the round did not end; the boxes answered: " << seen.join(", ").toStdString();
+    return false;
   }
 
   // The window of a step's box, once it has come up ("" when it did not).
@@ -292,7 +322,6 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
 TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
   const Row& row = GetParam();
   ASSERT_TRUE(StartGame(row.start)) << "the game did not start";
-  const auto main = [&] { return Titled(kMainTitle).value(0); };
   QString box;
   for (const Step& step : row.steps) {
     SCOPED_TRACE(step.box.toStdString());
@@ -306,7 +335,7 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
       if (step.inGame == QStringList{kPlayToTheRoundsEnd})
         ASSERT_TRUE(PlayToTheRoundsEnd()) << ShownTitles().toStdString();
       else
-        Keys(main(), step.inGame);
+        GameKeys(step.inGame);
       box = WaitForBox(step.box);
     }
     ASSERT_FALSE(box.isEmpty()) << "the box did not come up; shown: " << ShownTitles().toStdString();
@@ -324,7 +353,7 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
     if (row.then == QStringList{kPlayToTheRoundsEnd})
       EXPECT_TRUE(PlayToTheRoundsEnd()) << ShownTitles().toStdString();
     else
-      Keys(main(), row.then);
+      GameKeys(row.then);
   }
   if (row.next.isEmpty()) {
     EXPECT_TRUE(game->First().waitForFinished(20000)) << "the game did not end; shown: " << ShownTitles().toStdString();
