@@ -19,7 +19,6 @@
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
-#include "platform/desktop/focus_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -27,6 +26,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
 #include "support/audio_fakes.h"
+#include "support/keyboard_focus.h"
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
 
@@ -212,12 +212,6 @@ TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
 
 // ---- The keyboard and the desktop's close ----
 
-// The widget the player's keys go to: the one with the focus in the box.
-QWidget* KeyTarget(Dialog* box) {
-  QWidget* focus = box->focusWidget();
-  return focus ? focus : box;
-}
-
 // A player's way through a box: the keys pressed in turn (kClose: the
 // desktop's close request, as the title bar's button sends it) and the
 // answer the box gives; kStillOpen when it is still waiting after them.
@@ -311,15 +305,6 @@ TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
     EXPECT_EQ(stillOpen ? kStillOpen : answer, row.answer);
     EXPECT_EQ(App.MessageEscapeButton, 0) << "the caller's choice holds for its own box alone";
   }
-}
-
-// The dots of a focus frame down the left side of a button, inside its edge.
-int FocusDots(const QImage& box, const QRect& button) {
-  int dots = 0;
-  const int x = button.left() + platform::kFocusFrameInset;
-  for (int y = button.top() + platform::kFocusFrameInset; y <= button.bottom() - platform::kFocusFrameInset; ++y)
-    dots += qGray(box.pixel(x, y)) < 110;
-  return dots;
 }
 
 // The focus is drawn: a dotted frame inside the focused button, which Tab

@@ -20,7 +20,6 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
-#include "platform/desktop/focus_frame.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
@@ -40,6 +39,7 @@
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/support/keyboard_focus.h"
 
 namespace {
 
@@ -160,21 +160,6 @@ TEST_F(EndRoundBoxTest, ReplayAndUndoMoveThePointerAsAfterAnyClosedBox) {
   }
 }
 
-// The widget the player's keys go to: the one with the focus in the box.
-QWidget* KeyTarget(QDialog& box) {
-  QWidget* focus = box.focusWidget();
-  return focus ? focus : &box;
-}
-
-// The dots of a focus frame down the left side of a button, inside its edge.
-int FocusDots(const QImage& box, const QRect& button) {
-  int dots = 0;
-  const int x = button.left() + platform::kFocusFrameInset;
-  for (int y = button.top() + platform::kFocusFrameInset; y <= button.bottom() - platform::kFocusFrameInset; ++y)
-    dots += qGray(box.pixel(x, y)) < 110;
-  return dots;
-}
-
 // The keys on the box, as the player presses them: OK has the focus at
 // first; Tab and Shift+Tab move it in the order the buttons are drawn, and
 // Return and Space press the button it is on. Escape leaves the box as it
@@ -235,7 +220,7 @@ TEST_F(EndRoundBoxTest, TheKeysPressTheFocusedButtonAndEscapeLeavesTheRoundAlone
         if (key == kClose)
           box.close();
         else
-          QTest::keyClick(KeyTarget(box), Qt::Key(key));
+          QTest::keyClick(KeyTarget(&box), Qt::Key(key));
       }
       open = box.isVisible();
     });
@@ -257,7 +242,7 @@ TEST_F(EndRoundBoxTest, TheFocusIsDrawnWhereTabTakesIt) {
     ok = Button(box, "Command1")->geometry();
     details = Button(box, "Command4")->geometry();
     before = box.grab().toImage();
-    QTest::keyClick(KeyTarget(box), Qt::Key_Tab);
+    QTest::keyClick(KeyTarget(&box), Qt::Key_Tab);
     after = box.grab().toImage();
   });
   constexpr int kSeen = 3;
@@ -302,7 +287,7 @@ TEST_F(EndRoundBoxTest, TheReviewOfTheDiscardsIsTheBoxCutAtOkWithOkAlone) {
           if (key == kClose)
             box.close();
           else
-            QTest::keyClick(KeyTarget(box), Qt::Key(key));
+            QTest::keyClick(KeyTarget(&box), Qt::Key(key));
           if (box.isVisible()) {
             ADD_FAILURE() << "the key left the box open";
             Button(box, "Command1")->click();
