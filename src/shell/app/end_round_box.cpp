@@ -12,7 +12,6 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
-#include "platform/desktop/focus_frame.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_title.h"
@@ -129,9 +128,9 @@ void EndRoundBox::Build(const QString& caption, const QString& text, const QStri
 QPushButton* EndRoundBox::Button(const char* name, const QString& caption, int role) {
   auto* b = new QPushButton(caption, this);
   b->setObjectName(name);
-  // Return presses the button that has the focus, and the focus is drawn on it.
+  // Return presses the button that has the focus; the program's style draws
+  // the focus on it.
   b->setAutoDefault(true);
-  platform::DrawFocusFrame(b);
   connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
   return b;
 }

@@ -26,7 +26,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
 #include "support/audio_fakes.h"
-#include "support/keyboard_focus.h"
+#include "support/keyboard_walk.h"
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
 
@@ -190,6 +190,64 @@ TEST_F(MessageBoxTest, ABoxReturnsTheButtonPressedAndShowsItsTextAsPlainText) {
   EXPECT_EQ(CurrentDialog(), nullptr) << "the window is unloaded after its answer";
 }
 
+// A caption wider than a slot's button (the direct host's "Withdraw") gets
+// a button wide enough for it, judged by the pixels of its text; the next
+// button moves along and no two touch.
+TEST_F(MessageBoxTest, AButtonIsWideEnoughForItsCaption) {
+  // The master font at the size the game finds at its start on this desktop.
+  Options.MasterFontName = "Tahoma";
+  App.DefaultFontSize = 9;
+  QImage withdraw;
+  QRect first, second;
+  WithRealBox(
+      [&](Dialog* box) {
+        withdraw = box->Command1[0]->grab().toImage();
+        first = box->Command1[0]->geometry();
+        second = box->Command1[1]->geometry();
+        QTest::mouseClick(box->Command1[1], Qt::LeftButton);
+      },
+      "Press \"OK\" and you will be notified\r\nwhen your guest joins you.", 2, "Withdraw", "OK", "", "", 2,
+      "Wait For Duravozo Guest (Direct)");
+  ASSERT_FALSE(withdraw.isNull());
+  // The caption's dark pixels, away from the button's frame.
+  int left = withdraw.width(), right = -1;
+  for (int y = 3; y < withdraw.height() - 3; ++y)
+    for (int x = 3; x < withdraw.width() - 3; ++x)
+      if (qGray(withdraw.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left) << "the caption is drawn";
+  // A caption that fills its button from edge to edge looks cut: the room
+  // of a button's frame and margin on each side.
+  EXPECT_GE(left, 8) << "room before the caption";
+  EXPECT_LE(right, withdraw.width() - 9) << "room after the caption";
+  EXPECT_GT(second.left(), first.right() + 4) << "the OK button stands clear of it";
+}
+
+// A refusal is no piece of information: the box's one picture, shown for
+// every kind of box, is the game's emblem, not a blue "i" sign.
+TEST_F(MessageBoxTest, ARefusalShowsNoInformationSign) {
+  QImage icon;
+  WithRealBox(
+      [&](Dialog* box) {
+        EXPECT_TRUE(box->Image2->isVisible());
+        icon = box->Image2->grab().toImage();
+        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+      },
+      "You must wait for your turn.", 2, "OK", "Assist", "", "", 1, "You Can't Do That");
+  ASSERT_FALSE(icon.isNull());
+  int blue = 0, felt = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const QColor c = icon.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 90 && c.green() < 90) ++blue;
+      if (c.green() > 90 && c.red() < 60 && c.blue() < 90) ++felt;
+    }
+  EXPECT_EQ(blue, 0) << "no blue sign";
+  EXPECT_GT(felt, icon.width() * icon.height() / 8) << "the green felt of the game's emblem";
+}
+
 TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
   const QString title = "Muggins Points Pegged By Opponent, Round 12 Of The Game";
   Qt::WindowFlags flags;
@@ -296,7 +354,7 @@ TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
             if (key == kClose)
               box->close();
             else
-              QTest::keyClick(KeyTarget(box), Qt::Key(key));
+              PressKey(box, Qt::Key(key));
           }
           stillOpen = box->isVisible() && !box->Unloaded();
           if (stillOpen) QTest::mouseClick(box->Command1[0], Qt::LeftButton);
@@ -307,26 +365,32 @@ TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
   }
 }
 
-// The focus is drawn: a dotted frame inside the focused button, which Tab
-// takes from the default to the next button.
+// The focus is drawn: the mark leaves the default and shows on the next
+// button when Tab takes the keyboard there.
 TEST_F(MessageBoxTest, TheFocusIsDrawnOnTheButtonAndTabMovesIt) {
   QImage before, after;
   QRect yes, no;
+  QWidget *first = nullptr, *second = nullptr;
+  QPushButton *yesButton = nullptr, *noButton = nullptr;
   WithRealBox(
       [&](Dialog* box) {
-        yes = box->Command1[0]->geometry();
-        no = box->Command1[1]->geometry();
-        before = box->grab().toImage();
-        QTest::keyClick(KeyTarget(box), Qt::Key_Tab);
-        after = box->grab().toImage();
+        yesButton = box->Command1[0];
+        noButton = box->Command1[1];
+        yes = yesButton->geometry();
+        no = noButton->geometry();
+        first = KeyboardAt(box);
+        before = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        PressKey(box, Qt::Key_Tab);
+        second = KeyboardAt(box);
+        after = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QTest::mouseClick(box->Command1[1], Qt::LeftButton);
       },
       "Go on?", 2, "Yes", "No", "", "", 1, "Focus");
-  constexpr int kSeen = 3;  // a dotted line over the button's inner height
-  EXPECT_GE(FocusDots(before, yes), kSeen) << "the default has the focus at first";
-  EXPECT_EQ(FocusDots(before, no), 0);
-  EXPECT_EQ(FocusDots(after, yes), 0);
-  EXPECT_GE(FocusDots(after, no), kSeen) << "Tab took the focus to No, and it is drawn there";
+  EXPECT_EQ(first, yesButton) << "the default has the keyboard at first";
+  EXPECT_EQ(second, noButton) << "Tab took it to No";
+  constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
+  EXPECT_GE(MarkPixelsBetween(before, after, yes), kSeen) << "the mark left Yes";
+  EXPECT_GE(MarkPixelsBetween(before, after, no), kSeen) << "the mark came on No";
 }
 
 TEST_F(MessageBoxTest, ARequestWhileABoxIsOpenReturnsZeroAndLeavesThatBoxAlone) {

@@ -39,7 +39,7 @@
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
-#include "tests/support/keyboard_focus.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ TEST_F(EndRoundBoxTest, TheKeysPressTheFocusedButtonAndEscapeLeavesTheRoundAlone
         if (key == kClose)
           box.close();
         else
-          QTest::keyClick(KeyTarget(&box), Qt::Key(key));
+          PressKey(&box, Qt::Key(key));
       }
       open = box.isVisible();
     });
@@ -233,23 +233,29 @@ TEST_F(EndRoundBoxTest, TheKeysPressTheFocusedButtonAndEscapeLeavesTheRoundAlone
 TEST_F(EndRoundBoxTest, TheFocusIsDrawnWhereTabTakesIt) {
   QImage before, after;
   QRect ok, details;
+  QWidget *first = nullptr, *second = nullptr;
+  QWidget *okButton = nullptr, *detailsButton = nullptr;
   WithTheBox([&](QDialog& box) {
-    // The focus is the active window's: a desktop makes the new box active,
-    // here it is asked for.
+    // The keyboard is the active window's: a desktop makes the new box
+    // active; a box of the tool kind shares its owner's activation here, so
+    // it is asked for.
     box.activateWindow();
-    for (int i = 0; i < 500 && QApplication::activeWindow() != &box; ++i) QTest::qWait(5);
-    ASSERT_EQ(QApplication::activeWindow(), &box);
-    ok = Button(box, "Command1")->geometry();
-    details = Button(box, "Command4")->geometry();
-    before = box.grab().toImage();
-    QTest::keyClick(KeyTarget(&box), Qt::Key_Tab);
-    after = box.grab().toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+    okButton = Button(box, "Command1");
+    detailsButton = Button(box, "Command4");
+    ok = okButton->geometry();
+    details = detailsButton->geometry();
+    first = KeyboardAt(&box);
+    before = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    PressKey(&box, Qt::Key_Tab);
+    second = KeyboardAt(&box);
+    after = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
   });
-  constexpr int kSeen = 3;
-  EXPECT_GE(FocusDots(before, ok), kSeen) << "OK has the focus at first";
-  EXPECT_EQ(FocusDots(before, details), 0);
-  EXPECT_EQ(FocusDots(after, ok), 0);
-  EXPECT_GE(FocusDots(after, details), kSeen) << "Tab went on to Details, drawn first";
+  EXPECT_EQ(first, okButton) << "OK has the keyboard at first";
+  EXPECT_EQ(second, detailsButton) << "Tab went on to Details, drawn first";
+  constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
+  EXPECT_GE(MarkPixelsBetween(before, after, ok), kSeen) << "the mark left OK";
+  EXPECT_GE(MarkPixelsBetween(before, after, details), kSeen) << "the mark came on Details";
 }
 
 // The review of the player's discards (View > Review Discards): the
@@ -287,7 +293,7 @@ TEST_F(EndRoundBoxTest, TheReviewOfTheDiscardsIsTheBoxCutAtOkWithOkAlone) {
           if (key == kClose)
             box.close();
           else
-            QTest::keyClick(KeyTarget(&box), Qt::Key(key));
+            PressKey(&box, Qt::Key(key));
           if (box.isVisible()) {
             ADD_FAILURE() << "the key left the box open";
             Button(box, "Command1")->click();
