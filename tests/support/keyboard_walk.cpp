@@ -35,6 +35,18 @@ int Brightness(QRgb c) { return qGray(c); }
 // A third of the scale of brightness: what a plain mark changes a pixel by.
 constexpr int kMarkStep = 85;
 
+// The pixels of the area whose brightness changes plainly between two
+// pictures of one window.
+int MarkPixelsBetween(const QImage& before, const QImage& after, const QRect& area) {
+  if (before.size() != after.size()) return 0;
+  const QRect inside = area & before.rect();
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (std::abs(Brightness(before.pixel(x, y)) - Brightness(after.pixel(x, y))) >= kMarkStep) ++count;
+  return count;
+}
+
 }  // namespace
 
 void BringToFront(QWidget* window) {
@@ -138,14 +150,30 @@ int FocusMarkPixels(QWidget* widget, QWidget* elsewhere) {
   return MarkPixelsBetween(with, without, with.rect());
 }
 
-int MarkPixelsBetween(const QImage& before, const QImage& after, const QRect& area) {
-  if (before.size() != after.size()) return 0;
-  const QRect inside = area & before.rect();
-  int count = 0;
-  for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x)
-      if (std::abs(Brightness(before.pixel(x, y)) - Brightness(after.pixel(x, y))) >= kMarkStep) ++count;
-  return count;
+TabStep PressTabAndLook(QWidget* window) {
+  const auto picture = [window] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto place = [window](const QWidget* w) {
+    return w ? QRect(w->mapTo(window, QPoint(0, 0)), w->size()) : QRect();
+  };
+  TabStep step;
+  step.from = KeyboardAt(window);
+  const QImage before = picture();
+  PressKey(window, Qt::Key_Tab);
+  step.to = KeyboardAt(window);
+  const QImage after = picture();
+  step.markLeft = MarkPixelsBetween(before, after, place(step.from));
+  step.markCame = MarkPixelsBetween(before, after, place(step.to));
+  return step;
+}
+
+QStringList TabStepFaults(const TabStep& step, const QWidget* from, const QWidget* to, int seen) {
+  QStringList faults;
+  if (step.from != from) faults << "the keyboard stood on " + Describe(step.from) + ", not on " + Describe(from);
+  if (step.to != to) faults << "Tab took it to " + Describe(step.to) + ", not to " + Describe(to);
+  if (step.markLeft < seen) faults << QString("the mark left %1 with %2 pixels").arg(Describe(from)).arg(step.markLeft);
+  if (step.markCame < seen)
+    faults << QString("the mark came on %1 with %2 pixels").arg(Describe(to)).arg(step.markCame);
+  return faults;
 }
 
 std::string Lines(const QStringList& lines) { return lines.join("\n").toStdString(); }

@@ -10,8 +10,6 @@
 #include <Qt>
 #include <string>
 
-class QImage;
-class QRect;
 class QWidget;
 
 // Makes the window the one in front, as the window the player works in is:
@@ -53,10 +51,21 @@ QStringList MissedByTab(QWidget* window, const QList<QWidget*>& walk);
 // given back to where it was.
 int FocusMarkPixels(QWidget* widget, QWidget* elsewhere);
 
-// The same count over a part of two pictures of one window (area in the
-// window's pixels), taken before and after a key moved the keyboard: a mark
-// that comes or goes within the area counts its dots.
-int MarkPixelsBetween(const QImage& before, const QImage& after, const QRect& area);
+// One press of Tab as the player sees it: where the keyboard stood before and
+// after, and how plainly (counted as FocusMarkPixels counts) the mark left
+// the first widget and came on the second, read from pictures of the window.
+struct TabStep {
+  QWidget* from = nullptr;
+  QWidget* to = nullptr;
+  int markLeft = 0;
+  int markCame = 0;
+};
+TabStep PressTabAndLook(QWidget* window);
+
+// Faults in a press of Tab that should take the keyboard from one widget to
+// the other and move its mark along plainly (at least seen pixels each way),
+// one line each ("" for none through Lines).
+QStringList TabStepFaults(const TabStep& step, const QWidget* from, const QWidget* to, int seen);
 
 // Faults or names one a line, for the failure messages ("" for none).
 std::string Lines(const QStringList& lines);

@@ -368,29 +368,18 @@ TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
 // The focus is drawn: the mark leaves the default and shows on the next
 // button when Tab takes the keyboard there.
 TEST_F(MessageBoxTest, TheFocusIsDrawnOnTheButtonAndTabMovesIt) {
-  QImage before, after;
-  QRect yes, no;
-  QWidget *first = nullptr, *second = nullptr;
-  QPushButton *yesButton = nullptr, *noButton = nullptr;
+  TabStep step;
+  QWidget *yes = nullptr, *no = nullptr;
   WithRealBox(
       [&](Dialog* box) {
-        yesButton = box->Command1[0];
-        noButton = box->Command1[1];
-        yes = yesButton->geometry();
-        no = noButton->geometry();
-        first = KeyboardAt(box);
-        before = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        PressKey(box, Qt::Key_Tab);
-        second = KeyboardAt(box);
-        after = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        yes = box->Command1[0];
+        no = box->Command1[1];
+        step = PressTabAndLook(box);
         QTest::mouseClick(box->Command1[1], Qt::LeftButton);
       },
       "Go on?", 2, "Yes", "No", "", "", 1, "Focus");
-  EXPECT_EQ(first, yesButton) << "the default has the keyboard at first";
-  EXPECT_EQ(second, noButton) << "Tab took it to No";
   constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
-  EXPECT_GE(MarkPixelsBetween(before, after, yes), kSeen) << "the mark left Yes";
-  EXPECT_GE(MarkPixelsBetween(before, after, no), kSeen) << "the mark came on No";
+  EXPECT_EQ(Lines(TabStepFaults(step, yes, no, kSeen)), "") << "from the default, Yes, to No";
 }
 
 TEST_F(MessageBoxTest, ARequestWhileABoxIsOpenReturnsZeroAndLeavesThatBoxAlone) {

@@ -231,31 +231,20 @@ TEST_F(EndRoundBoxTest, TheKeysPressTheFocusedButtonAndEscapeLeavesTheRoundAlone
 }
 
 TEST_F(EndRoundBoxTest, TheFocusIsDrawnWhereTabTakesIt) {
-  QImage before, after;
-  QRect ok, details;
-  QWidget *first = nullptr, *second = nullptr;
-  QWidget *okButton = nullptr, *detailsButton = nullptr;
+  TabStep step;
+  QWidget *ok = nullptr, *details = nullptr;
   WithTheBox([&](QDialog& box) {
     // The keyboard is the active window's: a desktop makes the new box
     // active; a box of the tool kind shares its owner's activation here, so
     // it is asked for.
     box.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
-    okButton = Button(box, "Command1");
-    detailsButton = Button(box, "Command4");
-    ok = okButton->geometry();
-    details = detailsButton->geometry();
-    first = KeyboardAt(&box);
-    before = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    PressKey(&box, Qt::Key_Tab);
-    second = KeyboardAt(&box);
-    after = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ok = Button(box, "Command1");
+    details = Button(box, "Command4");
+    step = PressTabAndLook(&box);
   });
-  EXPECT_EQ(first, okButton) << "OK has the keyboard at first";
-  EXPECT_EQ(second, detailsButton) << "Tab went on to Details, drawn first";
   constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
-  EXPECT_GE(MarkPixelsBetween(before, after, ok), kSeen) << "the mark left OK";
-  EXPECT_GE(MarkPixelsBetween(before, after, details), kSeen) << "the mark came on Details";
+  EXPECT_EQ(Lines(TabStepFaults(step, ok, details, kSeen)), "") << "from OK to Details, drawn first";
 }
 
 // The review of the player's discards (View > Review Discards): the
