@@ -210,7 +210,7 @@ void StartScoreboardAfresh(int mode) {
   ResetScoreboard(kResetWithCounters);
 }
 
-// The scoreboard is damaged: reset it on an explicit "Yes", keeping the
+// The scoreboard is damaged: reset it on "Yes", keeping the
 // damaged file aside under a new name; otherwise the session ends and the
 // file stays as it is, to be offered again. When the file was the online
 // session's offline copy, that copy is the one reset: the player's own
@@ -224,9 +224,14 @@ void CorruptScoreboard(int mode, const QString& path) {
   QString text =
       QString("Do you want to reset this scoreboard?") + "\n" + "(\"Yes\" to reset, \"No\" to exit Duravozo)";
   if (present) text += QString("\n\n") + "A reset keeps the damaged file as\n" + aside;
-  // No default button: closing the box is no answer, so it cannot reset.
-  const int answer = ShowMessage(text, 1, "Yes", "No", "", "", 0, "Corrupt Scoreboard File for " + Records.PlayerName);
-  if (answer == 1) {
+  // "Yes" is the default (the damaged file is kept aside, so a reset loses
+  // nothing): Return, and a box closed otherwise, reset. "No" ends the game,
+  // so Escape keeps to the default too.
+  App.MessageEscapeButton = 1;
+  const int answer = ShowMessage(text, 1, "Yes", "No", "", "", 1, "Corrupt Scoreboard File for " + Records.PlayerName);
+  // An end asked for by another program answers the box unseen: nobody chose
+  // the reset then, and the file stays as it is.
+  if (answer == 1 && !App.EndSignalled) {
     if (present) QFile::rename(path, aside);
     StartScoreboardAfresh(mode);
     return;
@@ -261,7 +266,8 @@ bool ScoreboardNotAFile(int mode, const QString& path) {
 
 // The scoreboard is there but cannot be read (its permissions, the disk): it
 // is not damaged, so nothing is offered that would replace it. Retry reads
-// it again; Exit ends the session and the file stays as it is.
+// it again (also the default, on Return or when the box is closed
+// otherwise); Exit ends the session and the file stays as it is.
 bool ScoreboardUnreadable(const QString& path, const QString& why) {
   TheRecordsView().CloseSplash();
   TheRecordsView().SoundBell();
@@ -269,7 +275,7 @@ bool ScoreboardUnreadable(const QString& path, const QString& why) {
   const int answer = ShowMessage(
       QString("The scoreboard file") + "\r\n" + path + "\r\n" + "cannot be read: " + why + "." + "\r\n\r\n" +
           "It has not been changed. Make it readable, then choose \"Retry\";" + "\r\n" + "\"Exit\" ends Duravozo.",
-      1, "Retry", "Exit", "", "", 0, "Scoreboard Cannot Be Read for " + Records.PlayerName);
+      1, "Retry", "Exit", "", "", 1, "Scoreboard Cannot Be Read for " + Records.PlayerName);
   if (answer == 1) return true;
   EndSession(kEndAfterRefusedReset);
   if (App.ShutdownComplete) platform::EndProcessNow(0);

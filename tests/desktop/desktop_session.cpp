@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
@@ -103,29 +103,47 @@ QString DesktopSession::Property(const QString& window, const QString& name) con
   return text.contains("not found") || text.contains("no such atom") ? QString() : text;
 }
 
-int DesktopSession::TitleButtonsOnTheRight(const QString& window) const {
+QList<QRect> DesktopSession::TitleButtons(const QString& window, bool& titled) const {
+  titled = false;
   static const QRegularExpression parentLine(R"(Parent window id: (0x[0-9a-f]+))");
   static const QRegularExpression topLine(R"(Absolute upper-left Y:\s+(-?\d+))");
   // `0x2005b4 (has no name): ()  12x12+252+3  +353+104`: size, place in the parent, place on the screen.
   static const QRegularExpression childLine(R"(^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$)",
                                             QRegularExpression::MultilineOption);
   const QString frame = parentLine.match(Run("xwininfo", {"-children", "-id", window})).captured(1);
-  if (frame.isEmpty()) return -1;
+  if (frame.isEmpty()) return {};
   const QString frameInfo = Run("xwininfo", {"-id", frame});
   const int frameTop = topLine.match(frameInfo).captured(1).toInt();
   const int clientTop = topLine.match(Run("xwininfo", {"-id", window})).captured(1).toInt();
   static const QRegularExpression leftLine(R"(Absolute upper-left X:\s+(-?\d+))"), widthLine(R"(Width:\s+(\d+))");
   const int middle = leftLine.match(frameInfo).captured(1).toInt() + widthLine.match(frameInfo).captured(1).toInt() / 2;
-  if (clientTop <= frameTop) return -1;
-  QSet<int> buttons;
+  if (clientTop <= frameTop) return {};
+  titled = true;
+  QMap<int, QRect> buttons;  // by their left edge: one button may be drawn in nested windows
   auto children = childLine.globalMatch(Run("xwininfo", {"-tree", "-id", frame}));
   while (children.hasNext()) {
     const QRegularExpressionMatch m = children.next();
     const int w = m.captured(2).toInt(), h = m.captured(3).toInt(), x = m.captured(4).toInt(), y = m.captured(5).toInt();
     if (w != h || w < 6 || w > 40 || x < middle || y < frameTop || y + h > clientTop) continue;
-    if (Run("xwininfo", {"-id", m.captured(1)}).contains("Map State: IsViewable")) buttons.insert(x);
+    if (Run("xwininfo", {"-id", m.captured(1)}).contains("Map State: IsViewable")) buttons.insert(x, QRect(x, y, w, h));
   }
-  return int(buttons.size());
+  return buttons.values();
+}
+
+int DesktopSession::TitleButtonsOnTheRight(const QString& window) const {
+  bool titled = false;
+  const QList<QRect> buttons = TitleButtons(window, titled);
+  return titled ? int(buttons.size()) : -1;
+}
+
+bool DesktopSession::PressCloseButton(const QString& window) const {
+  // Openbox draws the close button last, at the title bar's right end.
+  bool titled = false;
+  const QList<QRect> buttons = TitleButtons(window, titled);
+  if (buttons.isEmpty()) return false;
+  const QPoint centre = buttons.last().center();
+  ClickAt(centre.x(), centre.y());
+  return true;
 }
 
 void DesktopSession::Shot(const QString& path) const { Run("import", {"-window", "root", path}); }

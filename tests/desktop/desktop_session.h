@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@ class DesktopSession {
   // title bar, where it puts minimise, maximise and close: the small square
   // windows of the frame that are shown there (-1 when the frame is not found).
   int TitleButtonsOnTheRight(const QString& window) const;
+  // Clicks the close button the window manager draws at the right end of
+  // the window's title bar, as the player does; false when it draws none.
+  bool PressCloseButton(const QString& window) const;
   // The whole screen as a picture.
   void Shot(const QString& path) const;
   // Clicks at a point of the screen with the left button.
@@ -45,6 +49,11 @@ class DesktopSession {
   static bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000);
 
  private:
+  // The small square windows of the frame shown in the right half of the
+  // window's title bar, on the screen, from left to right; titled tells
+  // whether the frame has a title bar at all.
+  QList<QRect> TitleButtons(const QString& window, bool& titled) const;
+
   QString reason_;
   QString display_;
   std::unique_ptr<QProcess> xserver_, windowManager_, tray_;
@@ -63,6 +72,8 @@ class DesktopGame {
   // Starts a copy of the game (the first, or a second start); false when it did not start.
   bool Start(QProcess& process, const QStringList& args = {}) const;
   QProcess& First() { return first_; }
+  // The game's HOME: its user files lie under it.
+  QString Home() const { return home_.path(); }
   // Waits until the first copy has finished starting.
   bool Running();
 

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/options_ini.h"
 #include "records/accounting.h"
-#include "foundation/app/save_trouble.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "tests/records/records_support.h"
@@ -181,18 +181,39 @@ TEST_F(Scoreboard, ADateAfter2083ReadsBack) {
             QByteArray("52,5,2,40000,121,100,110,95\r\n-1,-1,-1,-1,-1,-1,0,0\r\n52,5,2,40001,3,2,3,2\r\n"));
 }
 
-TEST_F(Scoreboard, ClosingTheCorruptBoxOrNoLeavesTheFileAndEndsTheSession) {
-  for (const int answer : {0, 2}) {
+// "No" ends the session and leaves the file as it is; a box closed without a
+// button gives its default, "Yes", which resets and keeps the damaged file aside.
+TEST_F(Scoreboard, NoToTheCorruptBoxLeavesTheFileAndClosingItResetsKeepingTheFileAside) {
+  struct Case {
+    const char* what;
+    int answer;
+    bool reset;
+  };
+  for (const Case& c : {Case{"No", 2, false}, Case{"closed", 0, true}}) {
+    SCOPED_TRACE(c.what);
     const QByteArray bad = "52,936,3,10,121,98,117,94\r\n";
+    for (const QString& old : QDir(App.UserFilesFolder).entryList({"bob.cbs.damaged-*"}, QDir::Files))
+      QFile::remove(App.UserFilesFolder + "/" + old);
     PlaceScoreboard(bad);
-    messageAnswer = answer;
+    messageAnswer = c.answer;
     messages.clear();
     App.ShutdownComplete = false;
     App.ShuttingDown = false;
     Records.PlayerName = "Bob";
-    EXPECT_THROW(Load(), ProcessEnded) << "answer " << answer;
+    if (c.reset)
+      EXPECT_NO_THROW(Load());
+    else
+      EXPECT_THROW(Load(), ProcessEnded);
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(readAll(ScoreboardFile()), bad) << "answer " << answer;
+    const QStringList kept = QDir(App.UserFilesFolder).entryList({"bob.cbs.damaged-*"}, QDir::Files);
+    if (c.reset) {
+      ASSERT_EQ(kept.size(), 1);
+      EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), bad);
+      EXPECT_EQ(readAll(ScoreboardFile()), QByteArray("-1,-1,-1,-1,-1,-1,0,0\r\n"));
+    } else {
+      EXPECT_TRUE(kept.isEmpty());
+      EXPECT_EQ(readAll(ScoreboardFile()), bad);
+    }
   }
 }
 

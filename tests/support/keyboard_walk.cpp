@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QRadioButton>
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -30,6 +31,21 @@ bool ReadAfter(const QRect& a, const QRect& b) {
 }
 
 int Brightness(QRgb c) { return qGray(c); }
+
+// A third of the scale of brightness: what a plain mark changes a pixel by.
+constexpr int kMarkStep = 85;
+
+// The pixels of the area whose brightness changes plainly between two
+// pictures of one window.
+int MarkPixelsBetween(const QImage& before, const QImage& after, const QRect& area) {
+  if (before.size() != after.size()) return 0;
+  const QRect inside = area & before.rect();
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (std::abs(Brightness(before.pixel(x, y)) - Brightness(after.pixel(x, y))) >= kMarkStep) ++count;
+  return count;
+}
 
 }  // namespace
 
@@ -131,11 +147,33 @@ int FocusMarkPixels(QWidget* widget, QWidget* elsewhere) {
   const QImage without = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (was) was->setFocus(Qt::OtherFocusReason);
   if (with.size() != without.size()) return 0;
-  int count = 0;
-  for (int y = 0; y < with.height(); ++y)
-    for (int x = 0; x < with.width(); ++x)
-      if (std::abs(Brightness(with.pixel(x, y)) - Brightness(without.pixel(x, y))) >= 85) ++count;
-  return count;
+  return MarkPixelsBetween(with, without, with.rect());
+}
+
+TabStep PressTabAndLook(QWidget* window) {
+  const auto picture = [window] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto place = [window](const QWidget* w) {
+    return w ? QRect(w->mapTo(window, QPoint(0, 0)), w->size()) : QRect();
+  };
+  TabStep step;
+  step.from = KeyboardAt(window);
+  const QImage before = picture();
+  PressKey(window, Qt::Key_Tab);
+  step.to = KeyboardAt(window);
+  const QImage after = picture();
+  step.markLeft = MarkPixelsBetween(before, after, place(step.from));
+  step.markCame = MarkPixelsBetween(before, after, place(step.to));
+  return step;
+}
+
+QStringList TabStepFaults(const TabStep& step, const QWidget* from, const QWidget* to, int seen) {
+  QStringList faults;
+  if (step.from != from) faults << "the keyboard stood on " + Describe(step.from) + ", not on " + Describe(from);
+  if (step.to != to) faults << "Tab took it to " + Describe(step.to) + ", not to " + Describe(to);
+  if (step.markLeft < seen) faults << QString("the mark left %1 with %2 pixels").arg(Describe(from)).arg(step.markLeft);
+  if (step.markCame < seen)
+    faults << QString("the mark came on %1 with %2 pixels").arg(Describe(to)).arg(step.markCame);
+  return faults;
 }
 
 std::string Lines(const QStringList& lines) { return lines.join("\n").toStdString(); }

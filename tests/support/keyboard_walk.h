@@ -51,6 +51,22 @@ QStringList MissedByTab(QWidget* window, const QList<QWidget*>& walk);
 // given back to where it was.
 int FocusMarkPixels(QWidget* widget, QWidget* elsewhere);
 
+// One press of Tab as the player sees it: where the keyboard stood before and
+// after, and how plainly (counted as FocusMarkPixels counts) the mark left
+// the first widget and came on the second, read from pictures of the window.
+struct TabStep {
+  QWidget* from = nullptr;
+  QWidget* to = nullptr;
+  int markLeft = 0;
+  int markCame = 0;
+};
+TabStep PressTabAndLook(QWidget* window);
+
+// Faults in a press of Tab that should take the keyboard from one widget to
+// the other and move its mark along plainly (at least seen pixels each way),
+// one line each ("" for none through Lines).
+QStringList TabStepFaults(const TabStep& step, const QWidget* from, const QWidget* to, int seen);
+
 // Faults or names one a line, for the failure messages ("" for none).
 std::string Lines(const QStringList& lines);
 

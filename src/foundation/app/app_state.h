@@ -77,6 +77,10 @@ struct AppState {
   std::array<QString, 4> MessageCaptions;
   QString MessageTitle;  // the title of the box open now
   int DialogPlacement = 0;  // 0 the usual place, 1 over the opponent's hand, 2 above the status bar
+  // The button Escape presses in the next box (1..4), set by a caller whose
+  // "No" is a choice with consequences rather than a way out; 0 lets the box
+  // find its way out itself. Each request uses it once and clears it.
+  int MessageEscapeButton = 0;
   QString MessageSpeakText;
   int MessageSpeakVoice = 0;
   QString MessageSpeakText2;

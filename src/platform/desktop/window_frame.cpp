@@ -36,11 +36,11 @@ bool WantsButtonlessFrame(const QWidget* window) {
 }
 
 // A box of fixed size: one without title-bar buttons, or a dialog that keeps
-// its size (perhaps with a close button).
+// its size (perhaps with a close button), framed or not: a box without a
+// frame (the About box) is still offered minimise and full screen.
 bool IsFixedBox(const QWidget* window) {
   const Qt::WindowType type = window->windowType();
   if (type != Qt::Dialog && type != Qt::Tool) return false;
-  if (window->windowFlags() & Qt::FramelessWindowHint) return false;
   return WantsButtonlessFrame(window) || (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) ||
          window->minimumSize() == window->maximumSize();
 }

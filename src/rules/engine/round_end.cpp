@@ -225,6 +225,8 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
   for (;;) {
     App.MessageSpeakText2 = Sound().GetRandomText(10);
     Game.PlayAnotherOpen = true;
+    // "No" leads to leaving the game: Escape keeps to the default, the next game.
+    App.MessageEscapeButton = 1;
     const int answer = ShowMessage(question, 2, "Yes", "No", "Details", "Scores", 1,
                                    "END OF GAME  " + QString::number(Game.GameNumber));
     // The online session ended while the question was up: its game has left
@@ -476,6 +478,13 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
 }  // namespace
 
 void SetEndRoundResponder(EndRoundResponder responder) { Responder() = std::move(responder); }
+
+void ShowDiscardsReview() {
+  if (Responder())
+    Responder()("Exchanged Cards Review", "Press \"OK\" to continue.");
+  else
+    Shell().ShowDiscardsReview();
+}
 
 void CountSkunks(bool won, int margin) {
   if (margin >= 61)

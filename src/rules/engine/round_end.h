@@ -23,6 +23,11 @@ enum EndRoundChoice { kEndRoundOk = 1, kEndRoundReplay = 2, kEndRoundUndo = 3, k
 using EndRoundResponder = std::function<int(const QString& caption, const QString& standing)>;
 void SetEndRoundResponder(EndRoundResponder responder);
 
+// The end-of-round box in its review form, beside the player's own discards
+// laid face up over his crib, until the player goes on. A headless run's
+// responder is asked instead, with the box's caption and text.
+void ShowDiscardsReview();
+
 // Where a side's front peg belongs: its score with the round's points, once
 // (while the end-of-round box is up they are in the score already).
 int PegTarget(bool playerSide);

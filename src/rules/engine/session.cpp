@@ -167,6 +167,8 @@ void EndSession(SessionEnd mode) {
       const QString text = "Save updated scoreboard for " + Keeper().PlayerName() + "?" + kCrLf + kCrLf +
                            "(If you respond \"No\", this session will be forgotten and" + kCrLf +
                            "your next session will start from where this one began.)";
+      // "No" forgets the session: without a Cancel to take, Escape keeps to the default and saves.
+      if (mode != kEndByUser) App.MessageEscapeButton = 1;
       const int answer =
           ShowMessage(text, 2, "Yes", "No", mode == kEndByUser ? "Cancel" : "", "", 1, QString("Exit ") + kAppName);
       if (answer == 3 || answer == 0) {

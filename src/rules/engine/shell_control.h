@@ -69,6 +69,9 @@ class ShellControl {
   virtual int ShowEndRoundBox(const QString&, const QString&, bool, const QString&, const std::function<bool(int)>&) {
     return 1;
   }
+  // The end-of-round box in its review form, beside the player's discards laid face up over his crib;
+  // returns once the player goes on.
+  virtual void ShowDiscardsReview() {}
 
   // Whether the menus refuse commands while the game is busy, and their release.
   virtual bool MenuBusy() { return quiet_.MenuBusy; }

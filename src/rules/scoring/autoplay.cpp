@@ -74,6 +74,8 @@ bool SetUpAutoPlay() {
     if (Options.AutoRestore == 0) {
       App.MessageSpeakVoice = 0;
       App.MessageSpeakText = "Save scoreboard?";
+      // "No" forgets the session: Escape keeps to the default and saves.
+      App.MessageEscapeButton = 1;
       answer = ShowMessage("Save updated scoreboard for " + Keeper().PlayerName() + "?", 2, "Yes", "No", "", "", 1,
                            "Initiating AutoPlay");
     }

@@ -77,6 +77,15 @@ Dialog* LoadDialog(QWidget* parent) {
   return gLoaded.data();
 }
 
+int EscapeButtonOf(const std::array<QString, 4>& captions, int defaultButton, int chosen) {
+  const auto shown = [&](int button) { return button >= 1 && button <= 4 && !captions[button - 1].isEmpty(); };
+  if (shown(chosen)) return chosen;
+  for (const char* wayOut : {"Cancel", "No", "No Thanks", "Skip", "Withdraw"})
+    for (int button = 1; button <= 4; ++button)
+      if (captions[button - 1] == wayOut) return button;
+  return shown(defaultButton) ? defaultButton : 0;
+}
+
 int TextWidth(const QFontMetrics& metrics, const QString& text) {
   int widest = 0;
   for (const QString& line : Lines(text)) widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -195,7 +204,9 @@ Dialog::Dialog(QWidget* parent)
   for (int i = 0; i < 4; ++i) {
     Command1[i] = new QPushButton(this);
     Command1[i]->setObjectName(QString("Command1_%1").arg(i));
-    Command1[i]->setAutoDefault(false);
+    // Return presses the button that has the focus, which Tab moves in the
+    // order the buttons are drawn; the program's style draws the focus on it.
+    Command1[i]->setAutoDefault(true);
     Command1[i]->installEventFilter(this);
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
@@ -494,17 +505,32 @@ void Dialog::showEvent(QShowEvent* event) {
   });
 }
 
+bool Dialog::Shows(int button) const {
+  return button >= 1 && button <= 4 && !Command1[button - 1]->isHidden() && !App.MessageCaptions[button - 1].isEmpty();
+}
+
 void Dialog::closeEvent(QCloseEvent* event) {
-  // The box has no close button: it closes through its buttons, a spoken
-  // command or the program, never by the desktop's close request.
   if (closing_) {
     event->accept();
     return;
   }
   event->ignore();
+  // The desktop's close (the title bar's button, Alt+F4) closes the box
+  // otherwise: it answers its default. A box without a default button is
+  // answered only by its buttons or by the program, and while the program
+  // shuts down no box closes.
+  if (App.ShuttingDown || !Shows(App.MessageDefault)) return;
+  TrapVoid(Loc("Dialog:Form_QueryUnload"), [this] {
+    Unload();
+    SetMousePointer(activationPointer_);
+  });
 }
 
-void Dialog::reject() {}
+// Escape presses the box's way out (EscapeButtonOf), as a click on it would.
+void Dialog::reject() {
+  if (App.ShuttingDown || !Shows(EscapeButton) || !Command1[EscapeButton - 1]->isEnabled()) return;
+  Command1[EscapeButton - 1]->click();
+}
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {

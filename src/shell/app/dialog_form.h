@@ -60,6 +60,13 @@ DialogLayout LayOutDialog(const QFontMetrics& metrics, const QString& part1, con
 int TextWidth(const QFontMetrics& metrics, const QString& text);
 int TextHeight(const QFontMetrics& metrics, const QString& text);
 
+// The button (1..4) that Escape presses in a box of these captions and
+// default: the one the caller chose (1..4), else the box's way out, the
+// answer that leaves things as they are (the first of "Cancel", "No", "No
+// Thanks", "Skip" and "Withdraw" that it shows), else its default button; 0
+// when it has none of them, and Escape then does nothing.
+int EscapeButtonOf(const std::array<QString, 4>& captions, int defaultButton, int chosen);
+
 class Dialog : public QDialog {
   Q_OBJECT
  public:
@@ -87,6 +94,8 @@ class Dialog : public QDialog {
   // within (the peer's answer closes a waiting box), it may not be deleted
   // under that call when the next box is loaded.
   bool InUse = false;
+  // The button Escape presses (1..4), 0 none (EscapeButtonOf).
+  int EscapeButton = 0;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -97,6 +106,8 @@ class Dialog : public QDialog {
 
  private:
   void Form_Unload();
+  // Whether the box shows button 1..4.
+  bool Shows(int button) const;
   // A box minimised by the desktop takes the game with it; restored on its
   // own, it brings the game back.
   void KeepWithMainWindow();

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,8 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
                 const QString& caption3, const QString& caption4, int defaultButton, const QString& title) {
   int result = 0;
   bool opened = false;
+  // The caller's choice for Escape holds for this request alone, shown or not.
+  const int escapeChoice = std::exchange(App.MessageEscapeButton, 0);
   TrapVoid(Loc("Message:ShowMessage", text, icon, caption1, caption2, caption3, caption4, defaultButton, title), [&] {
     // An end asked for by another program waits for nobody: the box takes
     // its default answer unseen (a box without a default answers 0, no).
@@ -161,6 +164,7 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
     // game minimised together with its box.
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box->InUse = true;
+    box->EscapeButton = EscapeButtonOf(captions, defaultButton, escapeChoice);
     box->setFont(font);
     const bool tutorialStep = icon == 0 && caption3 == "Next >>" && Scoring.TutorialMode;
     const DialogLayout layout =

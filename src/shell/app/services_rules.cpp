@@ -4,11 +4,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "foundation/app/programs.h"
@@ -37,6 +32,7 @@
 #include "rules/engine/sound_out.h"
 #include "rules/engine/table_view.h"
 #include "shell/app/colours.h"
+#include "shell/app/end_round_box.h"
 #include "shell/app/entry.h"
 #include "shell/app/grey_out.h"
 #include "shell/app/layer_services.h"
@@ -84,70 +80,6 @@
 #include "table/scoresheet/scoresheet.h"
 
 namespace {
-
-// The end-of-round box "EndRnd". Enter chooses OK: the round is never thrown
-// away by a key pressed twice.
-class EndRoundBox : public QDialog {
- public:
-  EndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
-              const std::function<bool(int)>& choose)
-      : choose_(choose) {
-    setObjectName("EndRnd");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
-    setModal(true);
-    setWindowTitle(caption);
-    auto* label = new QLabel(standing, this);
-    label->setObjectName("Label1");
-    auto* details = Button("Command4", "Details", kEndRoundDetails);
-    auto* undo = Button("Command3", "Undo", kEndRoundUndo);
-    auto* replay = Button("Command2", replayCaption, kEndRoundReplay);
-    auto* ok = Button("Command1", "OK", kEndRoundOk);
-    undo->setVisible(undoOffered);
-    ok->setDefault(true);
-    ok->setFocus();
-    auto* top = new QHBoxLayout;
-    top->addWidget(label, 1);
-    top->addWidget(details);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(undo);
-    bottom->addWidget(replay);
-    bottom->addWidget(ok);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(top);
-    box->addLayout(bottom);
-  }
-  int choice = kEndRoundOk;
-
- private:
-  QPushButton* Button(const char* name, const QString& caption, int role) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, role] { Press(role); });
-    return b;
-  }
-
-  // A click and a spoken answer press the same button. OK and Details stop
-  // a remark in progress when the player chose that speech stops when he
-  // acts; after Details the pointer is put back on OK for the next answer;
-  // Replay (offline, once confirmed) and Undo move the pointer as after any
-  // closed box.
-  void Press(int role) {
-    if (role == kEndRoundOk || role == kEndRoundDetails) ShutSpeechUp();
-    if (!choose_(role)) {
-      if (role == kEndRoundDetails && Options.AutoDialog && isVisible()) {
-        const QPushButton* ok = findChild<QPushButton*>("Command1");
-        QCursor::setPos(ok->mapToGlobal(ok->rect().center()));
-      }
-      return;
-    }
-    if ((role == kEndRoundReplay && !Online.OnlineGame) || role == kEndRoundUndo) CheckMousePosition();
-    choice = role;
-    accept();
-  }
-  std::function<bool(int)> choose_;
-};
 
 class GameTableView final : public TableView {
  public:
@@ -552,10 +484,9 @@ class GameShellControl final : public ShellControl {
   }
   int ShowEndRoundBox(const QString& caption, const QString& standing, bool undoOffered, const QString& replayCaption,
                       const std::function<bool(int)>& choose) override {
-    EndRoundBox box(caption, standing, undoOffered, replayCaption, choose);
-    box.exec();
-    return box.choice;
+    return ::ShowEndRoundBox(caption, standing, undoOffered, replayCaption, choose);
   }
+  void ShowDiscardsReview() override { ShowDiscardsReviewBox(); }
 };
 
 static_assert(kTableCopy == kSrcCopy);

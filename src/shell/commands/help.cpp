@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTabWidget>
@@ -141,6 +142,13 @@ QString HelpListsTrouble(const QList<std::pair<QString, HelpList>>& lists) {
          " again mends the help.";
 }
 
+// A reading window closes on Escape, as its title bar's close button closes it.
+void CloseOnEscape(QWidget* window) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
 // The help window: the contents and the index on the left, the page on the right.
 class HelpForm : public QWidget {
  public:
@@ -190,6 +198,7 @@ class HelpForm : public QWidget {
     for (QListWidget* list : {contents_, index_})
       connect(list, &QListWidget::itemClicked, this,
               [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toString()); });
+    CloseOnEscape(this);
     resize(760, 520);
   }
   void Open(const QString& page) {
@@ -253,6 +262,7 @@ class TextViewer : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     layout->addWidget(close, 0, Qt::AlignRight);
+    CloseOnEscape(this);
     resize(640, 420);
   }
 };

@@ -66,6 +66,8 @@ bool AskSaveScoreboard() {
   const QString text = "Save updated scoreboard for " + Records.PlayerName + "?" + "\r\n\r\n" +
                        "(If you respond \"No\", this session will be forgotten and" + "\r\n" +
                        "your next session will start from where this one began.)";
+  // "No" forgets the session: Escape keeps to the default and saves.
+  App.MessageEscapeButton = 1;
   return ShowMessage(text, 2, "Yes", "No", "", "", 1, "Change Players") == 1;
 }
 

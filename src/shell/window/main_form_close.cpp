@@ -175,6 +175,8 @@ void MainForm::Form_QueryUnload(bool& cancel, int mode) {
       const QString text = "Save updated scoreboard for " + Records.PlayerName + "?\r\n\r\n" +
                            "(If you respond \"No\", this session will be forgotten and\r\n" +
                            "your next session will start from where this one began.)";
+      // "No" forgets the session: Escape keeps to the default and saves.
+      App.MessageEscapeButton = 1;
       answer = ShowMessage(text, 2, "Yes", "No", "", "", 1, QString("Exit ") + kProgramName);
       if (answer == 1) SaveScoreboard(1);
     });

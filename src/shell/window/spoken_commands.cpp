@@ -110,10 +110,14 @@ class EndRoundWatch : public QObject {
   void Opened(QDialog* dialog) {
     box = dialog;
     ResetSpeechActions();
-    // "Undo" is listened for only while the box offers it: without a turn
-    // to return to, a spoken Undo would take the round back to nothing.
-    const auto* undo = dialog->findChild<QPushButton*>("Command3");
-    Audio.DialogSpeechWords = {"OK", "Replay", undo && !undo->isHidden() ? "Undo" : "", "Details"};
+    // A button's word is listened for only while the box shows the button:
+    // without a turn to return to, a spoken Undo would take the round back
+    // to nothing, and the review of the discards offers OK alone.
+    const char* words[] = {"OK", "Replay", "Undo", "Details"};
+    for (int i = 0; i < 4; ++i) {
+      const auto* button = dialog->findChild<QPushButton*>(QString("Command%1").arg(i + 1));
+      Audio.DialogSpeechWords[i] = button && !button->isHidden() ? words[i] : "";
+    }
     Audio.ButtonWordsActive = true;
     Audio.RoundWordsActive = true;
   }

@@ -1,13 +1,13 @@
 #include "table/display/table_cards.h"
 
 #include "foundation/app/errors.h"
-#include "foundation/app/message_box.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/hand_order.h"
+#include "rules/engine/round_end.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
@@ -298,7 +298,7 @@ void ShowExCards(bool review) {
     ShowSideExCards(kPlayerSide);
     if (!review) return;
     Layout.ExCardsShown = kPlayerSide;
-    ShowMessage("Press \"OK\" to continue.", 0, "OK", "", "", "", 1, "Exchanged Cards Review");
+    ShowDiscardsReview();
     Layout.ExCardsShown = 0;
     f->picFloatCard->hide();
   });

@@ -26,6 +26,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
 #include "support/audio_fakes.h"
+#include "support/keyboard_walk.h"
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
 
@@ -267,18 +268,118 @@ TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
   EXPECT_GT(buttonLeft, kSlotLeft[0]) << "the contents move to the middle of the wider box";
 }
 
-TEST_F(MessageBoxTest, EscapeAndTheDesktopsCloseRequestDoNotAnswer) {
-  bool stillOpen = false;
-  const int answer = WithRealBox(
+// ---- The keyboard and the desktop's close ----
+
+// A player's way through a box: the keys pressed in turn (kClose: the
+// desktop's close request, as the title bar's button sends it) and the
+// answer the box gives; kStillOpen when it is still waiting after them.
+constexpr int kClose = -1;
+constexpr int kStillOpen = -1;
+struct BoxKeys {
+  const char* what;
+  std::array<QString, 4> captions;
+  int defaultButton;
+  int escapeChoice;  // what the caller set in App.MessageEscapeButton
+  QList<int> keys;
+  int answer;
+};
+
+const BoxKeys kBoxKeys[] = {
+    // Return and Space press the button that Tab and Shift+Tab have moved to,
+    // in the order the buttons are drawn.
+    {"Return at once presses the default", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Return}, 1},
+    {"Tab then Return presses No", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Tab, Qt::Key_Return}, 2},
+    {"Tab from the hint's Do It, Return declines",
+     {"Do It", "No Thanks", "", ""},
+     1,
+     0,
+     {Qt::Key_Tab, Qt::Key_Return},
+     2},
+    {"Shift+Tab from the first goes round to the last",
+     {"Yes", "No", "Cancel", ""},
+     1,
+     0,
+     {Qt::Key_Backtab, Qt::Key_Return},
+     3},
+    {"Tab twice goes round to where it began",
+     {"Skip", "Tutorial", "", ""},
+     2,
+     0,
+     {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+     2},
+    {"Tab then Space presses the next button",
+     {"Terminate", "Exit/Sleep", "No", ""},
+     2,
+     0,
+     {Qt::Key_Tab, Qt::Key_Space},
+     3},
+    {"Keypad Enter is Return", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Tab, Qt::Key_Enter}, 2},
+    // Escape takes the way out that does no harm.
+    {"Escape answers No", {"Yes", "No", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape answers Cancel rather than No", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Escape}, 3},
+    {"Escape declines the hint", {"Do It", "No Thanks", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape skips the welcome's tutorial", {"Skip", "Tutorial", "", ""}, 2, 0, {Qt::Key_Escape}, 1},
+    {"Escape skips the rename", {"Rename", "Skip", "", ""}, 1, 0, {Qt::Key_Escape}, 2},
+    {"Escape in the three-way exit answers No", {"Terminate", "Exit/Sleep", "No", ""}, 2, 0, {Qt::Key_Escape}, 3},
+    {"Escape withdraws the offer to host", {"Withdraw", "OK", "", ""}, 2, 0, {Qt::Key_Escape}, 1},
+    {"Escape answers a one-button box", {"OK", "", "", ""}, 1, 0, {Qt::Key_Escape}, 1},
+    {"Escape without a way out answers the default", {"Retry", "Exit", "", ""}, 1, 0, {Qt::Key_Escape}, 1},
+    {"Escape keeps to the default where No has consequences",
+     {"Yes", "No", "Details", "Scores"},
+     1,
+     1,
+     {Qt::Key_Escape},
+     1},
+    {"Escape does nothing without a default or a way out",
+     {"Disconnect", "", "", ""},
+     0,
+     0,
+     {Qt::Key_Escape},
+     kStillOpen},
+    // The desktop's close closes the box otherwise: its default answers.
+    {"The desktop's close answers the default", {"Yes", "No", "", ""}, 1, 0, {kClose}, 1},
+    {"The desktop's close answers a default of No", {"Yes", "No", "", ""}, 2, 0, {kClose}, 2},
+    {"The desktop's close answers the default after Tab", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Tab, kClose}, 1},
+    {"The desktop's close leaves a box without a default", {"Disconnect", "", "", ""}, 0, 0, {kClose}, kStillOpen},
+};
+
+TEST_F(MessageBoxTest, TheKeysAndTheDesktopsCloseAnswerAsTheyDoOnAnyDesktop) {
+  for (const BoxKeys& row : kBoxKeys) {
+    SCOPED_TRACE(row.what);
+    App.MessageEscapeButton = row.escapeChoice;
+    bool stillOpen = false;
+    const int answer = WithRealBox(
+        [&](Dialog* box) {
+          for (int key : row.keys) {
+            if (key == kClose)
+              box->close();
+            else
+              PressKey(box, Qt::Key(key));
+          }
+          stillOpen = box->isVisible() && !box->Unloaded();
+          if (stillOpen) QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        },
+        "Go on?", 2, row.captions[0], row.captions[1], row.captions[2], row.captions[3], row.defaultButton, "Keys");
+    EXPECT_EQ(stillOpen ? kStillOpen : answer, row.answer);
+    EXPECT_EQ(App.MessageEscapeButton, 0) << "the caller's choice holds for its own box alone";
+  }
+}
+
+// The focus is drawn: the mark leaves the default and shows on the next
+// button when Tab takes the keyboard there.
+TEST_F(MessageBoxTest, TheFocusIsDrawnOnTheButtonAndTabMovesIt) {
+  TabStep step;
+  QWidget *yes = nullptr, *no = nullptr;
+  WithRealBox(
       [&](Dialog* box) {
-        QTest::keyClick(box, Qt::Key_Escape);
-        box->close();
-        stillOpen = box->isVisible();
-        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        yes = box->Command1[0];
+        no = box->Command1[1];
+        step = PressTabAndLook(box);
+        QTest::mouseClick(box->Command1[1], Qt::LeftButton);
       },
-      "Are You Sure?", 2, "Yes", "No", "", "", 2, "Deal");
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(answer, 1);
+      "Go on?", 2, "Yes", "No", "", "", 1, "Focus");
+  constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
+  EXPECT_EQ(Lines(TabStepFaults(step, yes, no, kSeen)), "") << "from the default, Yes, to No";
 }
 
 TEST_F(MessageBoxTest, ARequestWhileABoxIsOpenReturnsZeroAndLeavesThatBoxAlone) {

@@ -4,6 +4,7 @@
 
 #include "shell/commands/help.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -267,6 +269,35 @@ TEST_F(Help, TheIndexOpensAtTheIntroductionAndContentsAtThePage) {
   // A context the pages do not know opens the introduction rather than nothing.
   ShowHelp(9999);
   EXPECT_EQ(Commands.HelpPageShown, "Introduction.html");
+}
+
+// Escape closes the help window and the game's reader of a text file, as
+// their title bar's close button does.
+TEST_F(Help, EscapeClosesTheHelpWindowAndTheReader) {
+  auto escapeCloses = [](QWidget* window) {
+    window->activateWindow();
+    for (int i = 0; i < 500 && QApplication::activeWindow() != window; ++i) QTest::qWait(5);
+    QPointer<QWidget> watched(window);
+    QWidget* focus = window->focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    return watched.isNull() || !watched->isVisible();
+  };
+  clickmenuHelpContents();
+  ASSERT_TRUE(HelpWindow());
+  HelpWindow()->findChild<QTextBrowser*>("HelpBrowser")->setFocus();
+  EXPECT_TRUE(escapeCloses(HelpWindow())) << "the help window";
+
+  const QString file = root() + "/readcrib.txt";
+  QFile text(file);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("Version 2008\r\n") > 0);
+  text.close();
+  ASSERT_TRUE(ShowTextFile(file));
+  QWidget* reader = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "TextViewer" && w->isVisible()) reader = w;
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(escapeCloses(reader)) << "the reader";
 }
 
 TEST_F(Help, IndexFilesThatNamePagesOutsideTheHelpFolderOpenNothingThere) {

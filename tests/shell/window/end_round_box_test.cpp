@@ -5,10 +5,13 @@
 // after its Details box has come and gone; and a resize while the box is up
 // draws the table as it stood when the round ended.
 
+#include "shell/app/end_round_box.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,11 +32,14 @@
 #include "rules/scoring/pegboard.h"
 #include "shell/app/dialog_form.h"
 #include "shell/app/entry.h"
+#include "shell/app/message_dialog.h"
+#include "shell/commands/player_commands.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -152,6 +158,167 @@ TEST_F(EndRoundBoxTest, ReplayAndUndoMoveThePointerAsAfterAnyClosedBox) {
     EXPECT_EQ(choice, std::string(button) == "Command2" ? kEndRoundReplay : kEndRoundUndo);
     EXPECT_NE(after, away) << "the pointer was put in its place";
   }
+}
+
+// The keys on the box, as the player presses them: OK has the focus at
+// first; Tab and Shift+Tab move it in the order the buttons are drawn, and
+// Return and Space press the button it is on. Escape leaves the box as it
+// is, for every button decides what becomes of the round; the desktop's
+// close (the title bar's button) goes on as OK does.
+TEST_F(EndRoundBoxTest, TheKeysPressTheFocusedButtonAndEscapeLeavesTheRoundAlone) {
+  constexpr int kClose = -1;
+  struct Row {
+    const char* what;
+    QList<int> keys;
+    int replayAnswer;  // the answer to Replay's "Are You Sure?"
+    bool staysOpen;    // after the keys (it is then closed with OK)
+    int choice;
+    QList<int> chosen;
+  };
+  const Row rows[] = {
+      {"Return at once goes on", {Qt::Key_Return}, 1, false, kEndRoundOk, {kEndRoundOk}},
+      {"Tab to Details, Return shows them and the box stays",
+       {Qt::Key_Tab, Qt::Key_Return},
+       1,
+       true,
+       kEndRoundOk,
+       {kEndRoundDetails, kEndRoundOk}},
+      {"Shift+Tab to Replay, Return asks first",
+       {Qt::Key_Backtab, Qt::Key_Return},
+       2,
+       true,
+       kEndRoundOk,
+       {kEndRoundReplay, kEndRoundOk}},
+      {"Shift+Tab twice to Undo, Return takes the round back",
+       {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Return},
+       1,
+       false,
+       kEndRoundUndo,
+       {kEndRoundUndo}},
+      {"Tab three times to Replay, Space",
+       {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space},
+       1,
+       false,
+       kEndRoundReplay,
+       {kEndRoundReplay}},
+      {"Escape leaves the box open", {Qt::Key_Escape}, 1, true, kEndRoundOk, {kEndRoundOk}},
+      {"Escape on Undo leaves it open too",
+       {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Escape},
+       1,
+       true,
+       kEndRoundOk,
+       {kEndRoundOk}},
+      {"The desktop's close goes on as OK", {Qt::Key_Backtab, kClose}, 1, false, kEndRoundOk, {kEndRoundOk}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    chosen.clear();
+    messageAnswer = row.replayAnswer;
+    bool open = false;
+    const int choice = WithTheBox([&](QDialog& box) {
+      for (int key : row.keys) {
+        if (key == kClose)
+          box.close();
+        else
+          PressKey(&box, Qt::Key(key));
+      }
+      open = box.isVisible();
+    });
+    EXPECT_EQ(open, row.staysOpen);
+    EXPECT_EQ(choice, row.choice);
+    EXPECT_EQ(chosen, row.chosen);
+  }
+}
+
+TEST_F(EndRoundBoxTest, TheFocusIsDrawnWhereTabTakesIt) {
+  TabStep step;
+  QWidget *ok = nullptr, *details = nullptr;
+  WithTheBox([&](QDialog& box) {
+    // The keyboard is the active window's: a desktop makes the new box
+    // active; a box of the tool kind shares its owner's activation here, so
+    // it is asked for.
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+    ok = Button(box, "Command1");
+    details = Button(box, "Command4");
+    step = PressTabAndLook(&box);
+  });
+  constexpr int kSeen = 12;  // a dotted frame round a caption, not a tint
+  EXPECT_EQ(Lines(TabStepFaults(step, ok, details, kSeen)), "") << "from OK to Details, drawn first";
+}
+
+// The review of the player's discards (View > Review Discards): the
+// end-of-round box cut off at OK's left edge, OK alone in its middle, the
+// discards face up over the crib meanwhile; Return, Escape and the
+// desktop's close all go on as OK does, and OK is the one word it hears.
+TEST_F(EndRoundBoxTest, TheReviewOfTheDiscardsIsTheBoxCutAtOkWithOkAlone) {
+  Game.PlayerCribCount = 2;
+  Game.PlayerCribCards[1] = Card(1, 5);
+  Game.PlayerCribCards[2] = Card(2, 6);
+  Game.RoundPhase = kPhasePlay;
+  SetEndRoundResponder({});
+  constexpr int kClose = -1;
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), kClose, int(Qt::Key_Space)}) {
+    SCOPED_TRACE(key);
+    bool seen = false, cardsShown = false;
+    QString title, text;
+    QStringList shown;
+    QRect ok;
+    int width = 0;
+    std::array<QString, 4> words;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "EndRnd" && w->isVisible()) {
+          auto& box = *static_cast<QDialog*>(w);
+          seen = true;
+          title = box.windowTitle();
+          text = box.findChild<QLabel*>("Label1")->text();
+          for (const char* name : {"Command1", "Command2", "Command3", "Command4"})
+            if (Button(box, name)->isVisible()) shown << Button(box, name)->text();
+          ok = Button(box, "Command1")->geometry();
+          width = box.width();
+          words = Audio.DialogSpeechWords;
+          cardsShown = form->picFloatCard->isVisible() && Layout.ExCardsShown == kPlayerSide;
+          if (key == kClose)
+            box.close();
+          else
+            PressKey(&box, Qt::Key(key));
+          if (box.isVisible()) {
+            ADD_FAILURE() << "the key left the box open";
+            Button(box, "Command1")->click();
+          }
+          return;
+        }
+      ADD_FAILURE() << "the box was not shown";
+    });
+    ClickmenuReviewDiscards();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, "Exchanged Cards Review");
+    EXPECT_EQ(text, "Press \"OK\" to continue.");
+    EXPECT_EQ(shown, QStringList{"OK"});
+    EXPECT_LE(std::abs(ok.left() - (width - 1 - ok.right())), 2) << "OK in the middle, but for rounding";
+    EXPECT_EQ(words, (std::array<QString, 4>{"OK", "", "", ""}));
+    EXPECT_TRUE(cardsShown) << "the discards lie face up while the box is up";
+    EXPECT_EQ(Layout.ExCardsShown, 0);
+    EXPECT_TRUE(form->picFloatCard->isHidden()) << "and are put away after it";
+  }
+}
+
+// The review form's measures: the end-of-round box as laid out for the same
+// text, ending where its OK began.
+TEST(EndRoundLayoutTest, TheReviewFormEndsWhereOkBeganAndCentresIt) {
+  const QFontMetrics metrics(MessageBoxFont());
+  const EndRoundLayout whole = LayOutEndRound(metrics, DiscardsReviewText(), "Replay", false);
+  const EndRoundLayout review = LayOutEndRound(metrics, DiscardsReviewText(), "Replay", true);
+  EXPECT_EQ(review.size.width(), whole.ok.left());
+  EXPECT_EQ(review.size.height(), whole.size.height());
+  EXPECT_EQ(review.ok.left(), (review.size.width() - review.ok.width()) / 2);
+  EXPECT_EQ(review.label, whole.label);
+  EXPECT_LE(review.label.right(), review.size.width()) << "the text fits in the cut box";
+  // The end of a round as designed where the text fits: OK under Details at the right.
+  EXPECT_EQ(whole.ok.left(), whole.details.left());
+  EXPECT_LT(whole.replay.right(), whole.ok.left());
+  EXPECT_LT(whole.undo.right(), whole.replay.left());
 }
 
 // Says the words one after the other and waits until each was taken.

@@ -4,6 +4,7 @@
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_end.h"
 #include "table/cards/cards_state.h"
 #include "table/cards/float_corners.h"
 #include "table/cards/float_turn.h"
@@ -193,9 +194,16 @@ TEST_F(FloatCardTest, TheDiscardsFaceUpOverTheCribPile) {
 TEST_F(FloatCardTest, TheReviewBoxOpensEvenWhileTheCribIsCounted) {
   Game.ShowingCrib = kPlayerSide;
   Float()->show();
+  // The end-of-round box in its review form, answered as a headless run does.
+  QStringList reviews;
+  SetEndRoundResponder([&](const QString& caption, const QString& text) {
+    reviews << caption + "|" + text;
+    return int(kEndRoundOk);
+  });
   ShowExCards(true);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Exchanged Cards Review|Press \"OK\" to continue.");
+  SetEndRoundResponder({});
+  EXPECT_EQ(reviews, QStringList{"Exchanged Cards Review|Press \"OK\" to continue."});
+  EXPECT_TRUE(messages.isEmpty()) << "not a message box";
   EXPECT_EQ(Layout.ExCardsShown, 0);
   EXPECT_TRUE(Float()->isHidden());
 }
