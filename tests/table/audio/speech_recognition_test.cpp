@@ -395,6 +395,28 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   EXPECT_GE(lostWithoutTheirSounds, 1) << "the recordings show the fault";
 }
 
+// The decoder puts what it cannot fit to the grammar under its silence:
+// "okay, one moment" is heard as "okay", "undo that later maybe" as "undo",
+// each fitting well, the rest of the remark heard as quiet. Such speech
+// outside the words heard refuses the utterance; a command said alone has
+// none.
+TEST_F(SpokenRecordings, SpeechOutsideTheWordsHeardRefusesTheUtterance) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = Installed();
+  const QStringList playing{"OK", "Forget", "No", "Hint", "Exit", "Play", "Go", "Undo", "4", "5", "Clubs", "Spades"};
+  const QList<QStringList> hand{{"4", "Clubs"}, {"5", "Spades"}};
+  const QByteArray before = Said("en-gb-x-gbclan", "170", "play four of clubs");
+  const struct {
+    const char* said;
+    const char* heard;
+  } cases[] = {{"okay, one moment", ""}, {"undo that later maybe", ""}, {"okay", "OK"}, {"go okay", "Go OK"}};
+  for (const auto& c : cases) {
+    const QByteArray samples = Said("en-gb-x-gbclan", "170", c.said);
+    ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
+    EXPECT_EQ(HeardAfter(g, playing, hand, before, samples), c.heard) << c.said;
+  }
+}
+
 TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
@@ -545,6 +567,50 @@ TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {
   InitListen(2);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages.first().startsWith("Speech Recognition|No microphone was found"));
+}
+
+// The words in use, as the game's listener gives them: a set chosen by the test.
+class ChosenWords : public SpokenWordTaker {
+ public:
+  QStringList WordsInUse() override { return words; }
+  QList<QStringList> CardsInUse() override { return cards; }
+  QStringList words;
+  QList<QStringList> cards;
+};
+
+TEST_F(Listening, TheGrammarOfEachSetOfWordsIsGivenToTheRecognizerOnce) {
+  ChosenWords chosen;
+  InstallSpokenWordTaker(&chosen);
+  Audio.SpeechRecAvailable = true;
+  Options.SpeechRecBeta = -1;
+  InitListen(2);
+  ASSERT_NE(ActiveRecognizer(), nullptr);
+  const int given = ActiveRecognizer()->GrammarsGiven();
+  // The play and the show with hands in turn, a question and the
+  // end-of-round box, switched between as a long session of play switches.
+  const struct {
+    QStringList words;
+    QList<QStringList> cards;
+    bool box;
+  } sets[] = {
+      {{"OK", "Forget", "No", "Play", "Go", "5", "King", "Hearts", "Clubs"},
+       {{"5", "Hearts"}, {"King", "Clubs"}},
+       false},
+      {{"OK", "Forget", "No", "Play", "Go", "9", "Spades"}, {{"9", "Spades"}}, false},
+      {{"OK", "Forget", "No", "Select", "Done", "9", "Ace", "Spades"}, {{"9", "Spades"}, {"Ace", "Spades"}}, false},
+      {{"OK", "Forget", "Yes", "No"}, {}, true},
+      {{"OK", "Forget", "Replay", "Undo", "Details"}, {}, true},
+  };
+  for (int turn = 0; turn < 400; ++turn) {
+    const auto& set = sets[turn % std::size(sets)];
+    chosen.words = set.words;
+    chosen.cards = set.cards;
+    Audio.ButtonWordsActive = set.box;
+    FollowWordsInUse();
+  }
+  Audio.ButtonWordsActive = false;
+  EXPECT_EQ(ActiveRecognizer()->GrammarsGiven() - given, int(std::size(sets)));
+  InstallSpokenWordTaker(nullptr);
 }
 
 TEST_F(Listening, TrainingIsSaidPlainlyToBeUnavailable) {
