@@ -277,6 +277,7 @@ struct Tally {
   int oneButtonTalk = 0, oneButtonTalkTaken = 0, oneButtonAnswers = 0, oneButtonAnswersRight = 0;
   int heldTalk = 0, heldTalkTaken = 0, heldTalkWaiting = 0;
   int done = 0, doneRight = 0;
+  int go = 0, goRight = 0;
   int forget = 0, forgetRight = 0;
 };
 
@@ -438,11 +439,13 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
           break;
         case Kind::Command: {
           ++t->commands;
-          const bool done = item.expected.value(0) == "Done";
+          const bool done = item.expected.value(0) == "Done", go = item.expected.value(0) == "Go";
           if (done) ++t->done;
+          if (go) ++t->go;
           if (j.carried == item.expected) {
             ++t->right;
             if (done) ++t->doneRight;
+            if (go) ++t->goRight;
           } else if (!j.carried.isEmpty()) {
             ++t->wrong;
           }
@@ -488,8 +491,9 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
     if (perVoice[std::size_t(v)].commands)
       line(qPrintable(QString("%1 %2").arg(VoiceAt(v).name).arg(VoiceAt(v).speed)), perVoice[std::size_t(v)]);
   line("all", all);
-  std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n", all.doneRight, all.done,
-              Percent(all.doneRight, all.done), all.forgetRight, all.forget);
+  std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"go\": %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n",
+              all.doneRight, all.done, Percent(all.doneRight, all.done), all.goRight, all.go, Percent(all.goRight, all.go),
+              all.forgetRight, all.forget);
   std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
               all.boxTalk, all.answersRight, all.answers);
   std::printf("  a box with one button (\"OK\"): talk taken %d of %d; \"okay\" said alone taken %d of %d\n",

@@ -485,7 +485,11 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
   const int first = WhatTypeIsIt(words.front().Value);
   const bool begins = IsActionKind(first) && !(words.size() == 1 && first == kWordCardVerb);
   for (std::size_t i = 0; i < words.size(); ++i)
-    L().pending.push_back({words[i], i == 0 && begins, i == 0, i + 1 == words.size(), Audio.ButtonWordsActive});
+    L().pending.push_back({.word = words[i],
+                           .beginsCommand = i == 0 && begins,
+                           .beginsUtterance = i == 0,
+                           .endsUtterance = i + 1 == words.size(),
+                           .forBox = Audio.ButtonWordsActive});
   DeliverNext();
 }
 
@@ -511,6 +515,26 @@ bool HeardForWhatListensNow(const QString& grammar) {
          l.grammarNames.value(WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse())) == grammar;
 }
 
+// Lets go of the grammars of one kind (a box's or the table's) listened for
+// longest ago, until there is room for one more of that kind; the grammar
+// in use, or wanted next, stays.
+void LetOldGrammarsGo(bool box) {
+  Listening& l = L();
+  QStringList ofKind;  // the oldest first
+  for (const QString& key : l.lastListened)
+    if (l.boxGrammars.contains(l.grammarNames.value(key)) == box) ofKind << key;
+  int left = int(ofKind.size());
+  for (const QString& key : ofKind) {
+    if (left < (box ? kBoxGrammarsKept : kTableGrammarsKept)) break;
+    const QString name = l.grammarNames.value(key);
+    if (!l.recognizer->RemoveGrammar(name)) continue;
+    l.grammarNames.remove(key);
+    l.boxGrammars.remove(name);
+    l.lastListened.removeOne(key);
+    --left;
+  }
+}
+
 }  // namespace
 
 void HearUtterance(const QString& heard, const QString& grammar) {
@@ -527,7 +551,7 @@ void HearUtterance(const QString& heard, const QString& grammar) {
       HearRefusal();
       return;
     }
-    L().pending.push_back({word, false, true, true, true});
+    L().pending.push_back({.word = word, .forBox = true});
     DeliverNext();
     return;
   }
@@ -571,22 +595,9 @@ void FollowWordsInUse() {
       const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
-      // The grammar of a set of words is given once and kept; past the
-      // number kept of its kind, the one listened for longest ago is let go.
+      // The grammar of a set of words is given once and kept.
       const bool box = Audio.ButtonWordsActive;
-      const auto sameKind = [&](const QString& key) {
-        return l.boxGrammars.contains(l.grammarNames.value(key)) == box;
-      };
-      for (const QString& old : QStringList(l.lastListened)) {
-        if (std::count_if(l.lastListened.begin(), l.lastListened.end(), sameKind) <
-            (box ? kBoxGrammarsKept : kTableGrammarsKept))
-          break;
-        const QString oldName = l.grammarNames.value(old);
-        if (!sameKind(old) || !l.recognizer->RemoveGrammar(oldName)) continue;
-        l.grammarNames.remove(old);
-        l.boxGrammars.remove(oldName);
-        l.lastListened.removeOne(old);
-      }
+      LetOldGrammarsGo(box);
       name = "words" + QString::number(++l.grammarsMade);
       if (!l.recognizer->AddGrammar(name, jsgf)) return;
       l.grammarNames.insert(key, name);
