@@ -64,10 +64,10 @@ double RefusalMargin() { return RefusalMarginValue(); }
 // "undo that later maybe" as "undo", the rest of the remark heard as
 // silence (and, for voices the model hears badly, the bare speech sounds do
 // no better, so the fit above does not tell). A command's words last longer
-// than its loud sounds: on the benchmark no command has any speech outside
-// them, while such talk has 0.6 s or more.
+// than its loud sounds: on the benchmark's tuning deals no command has more
+// than 0.02 s outside them, and from 0.1 to 0.15 s the least talk is taken.
 double& UntakenSpeechLimitValue() {
-  static double limit = 0.3;
+  static double limit = 0.15;
   return limit;
 }
 
