@@ -1,14 +1,13 @@
 // The one program of every fuzz target: started as "fuzz_<target>" (the
 // links beside it), it runs that target under libFuzzer.
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMap>
 #include <QRegularExpression>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "fuzz/fuzz_support.h"
 
@@ -16,34 +15,20 @@ namespace {
 const fuzz::Target* gTarget = nullptr;
 bool gTellTimes = false;
 
-// The nanoseconds that each thread of the process has run on a processor
-// and waited in the queue for one (the kernel's scheduler statistics), by
-// thread; empty where the kernel keeps none.
+// The nanoseconds that the calling thread has run on a processor and waited
+// in the queue for one (the kernel's scheduler statistics); nullopt where
+// the kernel keeps none. Only the thread that runs the input counts: the
+// other threads of the process wait for a processor whenever the machine is
+// busy, also while the input's own thread sleeps.
 struct ThreadTimes {
   qint64 running = 0, waiting = 0;
 };
-QMap<QString, ThreadTimes> ProcessThreadTimes() {
-  QMap<QString, ThreadTimes> times;
-  for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile stat("/proc/self/task/" + thread + "/schedstat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
-    if (fields.size() < 2) return {};
-    times.insert(thread, {fields[0].toLongLong(), fields[1].toLongLong()});
-  }
-  return times;
-}
-
-// What the threads ran and waited between the two readings; a thread that
-// ended in between is left out (its wait then counts as the input's own time).
-ThreadTimes Spent(const QMap<QString, ThreadTimes>& before, const QMap<QString, ThreadTimes>& after) {
-  ThreadTimes spent;
-  for (auto it = after.begin(); it != after.end(); ++it) {
-    const ThreadTimes start = before.value(it.key());
-    spent.running += it->running - start.running;
-    spent.waiting += it->waiting - start.waiting;
-  }
-  return spent;
+std::optional<ThreadTimes> InputThreadTimes() {
+  QFile stat("/proc/thread-self/schedstat");
+  if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+  if (fields.size() < 2) return std::nullopt;
+  return ThreadTimes{fields[0].toLongLong(), fields[1].toLongLong()};
 }
 
 }  // namespace
@@ -70,17 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A busy machine makes an input wait for a processor; an input that
   // sleeps or waits on a socket is off the processor without waiting for
   // one. The time the input would take on an idle machine is the clock's
-  // less the waits for a processor.
-  const QMap<QString, ThreadTimes> before = ProcessThreadTimes();
+  // less its thread's waits for a processor.
+  const auto before = InputThreadTimes();
   QElapsedTimer clock;
   clock.start();
   const int result = gTarget->run(data, size);
   const qint64 elapsed = clock.nsecsElapsed();
-  const QMap<QString, ThreadTimes> after = ProcessThreadTimes();
-  if (!before.isEmpty() && !after.isEmpty()) {
-    const ThreadTimes spent = Spent(before, after);
+  const auto after = InputThreadTimes();
+  if (before && after) {
     std::fprintf(stderr, "Input times: %lld ms on the clock, %lld ms on a processor, %lld ms waiting for one\n",
-                 elapsed / 1000000, spent.running / 1000000, spent.waiting / 1000000);
+                 elapsed / 1000000, (after->running - before->running) / 1000000,
+                 (after->waiting - before->waiting) / 1000000);
   }
   return result;
 }

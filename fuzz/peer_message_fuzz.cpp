@@ -76,9 +76,12 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
   else if (f.numbered)
     fuzz::Require(FrameMessage(f.code, f.digit, f.data) == text + "\r\n", "a numbered message reads back as it came");
   ReadData(f);
-  // A message repeated whole is taken once.
-  const QByteArray whole = text + "\r\n";
-  fuzz::Require(IPDupStrip(whole + whole) == whole, "a message repeated whole is taken once");
+  // A message repeated whole is taken once. The line end ends a message at
+  // this level, so no message on the link holds one.
+  if (!text.contains("\r\n")) {
+    const QByteArray whole = text + "\r\n";
+    fuzz::Require(IPDupStrip(whole + whole) == whole, "a message repeated whole is taken once");
+  }
   return 0;
 }
 

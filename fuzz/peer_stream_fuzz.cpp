@@ -126,7 +126,7 @@ int RunOne(const std::uint8_t* data, std::size_t size) {
       QCoreApplication::sendPostedEvents();
     }
     if (!Online.LinkLost) ProcessHeldInput();
-    fuzz::Require(Online.LinkLost || Online.PartialMessage.size() <= 4 * kMaxHeldInput,
+    fuzz::Require(Online.LinkLost || Online.PartialMessage.size() <= kMaxHeldBytes,
                   "the held input stays within its bound");
   });
   fuzz::Settle();

@@ -21,7 +21,26 @@ void ChatUpdate(int kind, const QString& text) {
 
 void ClearChatHistory() { history.clear(); }
 
-QString ChatLineText(const QString& text) { return PlainPeerText(text, kMaxChatChars); }
+QString ChatWords(const QString& text) {
+  QString out;
+  bool gap = false;  // a tab or line break since the last character kept
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool breaks =
+        u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+    if (breaks) {
+      gap = true;
+      continue;
+    }
+    if (u < 0x20 || (u >= 0x7f && u <= 0x9f)) continue;  // C0, DEL and C1
+    if (gap && !out.isEmpty() && !out.back().isSpace() && !c.isSpace()) out += ' ';
+    gap = false;
+    out += c;
+  }
+  return out;
+}
+
+QString ChatLineText(const QString& text) { return PlainPeerText(ChatWords(text), kMaxChatChars); }
 
 bool SendChatLine(const QString& typed) {
   const QString text = ChatLineText(typed);

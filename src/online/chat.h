@@ -22,9 +22,13 @@ const QList<ChatLine>& ChatHistory();
 // Appends a line; the oldest goes when there would be more than kChatLines.
 void ChatUpdate(int kind, const QString& text);
 void ClearChatHistory();
-// A chat line as it may travel: printable characters only (a tab, a line
-// end and every other control character go), at most kMaxChatChars. The
-// chat box keeps what is typed or pasted to this, and every line is sent so.
+// The words of a line without its control characters: a tab or a line
+// break between two words stands as one space (it adds nothing at either
+// end of the line or beside a space); every other control character goes.
+QString ChatWords(const QString& text);
+// A chat line as it may travel: ChatWords of it, printable characters only,
+// at most kMaxChatChars. The chat box keeps what is typed or pasted to
+// this, and every line is sent so.
 QString ChatLineText(const QString& text);
 // Sends a typed line, as ChatLineText makes it (nothing left sends
 // nothing). The line joins the history either way, marked as not sent when

@@ -45,7 +45,7 @@ QString DirectHostInstructions() {
         "Local IP Address: " + Addresses.LocalAddress + "\r\nPublic IP Address: " + Addresses.PublicAddress + "\r\n";
   }
   text +=
-      "\r\nPress \"OK\" and you will be notified \r\n when your guest joins you.\r\n\r\n"
+      "\r\nPress \"OK\" and you will be notified\r\nwhen your guest joins you.\r\n\r\n"
       "NOTE: You must press \"OK\" before\r\nyour guest attempts to connect.";
   return text;
 }

@@ -67,6 +67,9 @@ bool AwaitGuestAcknowledgement() {
 
 void DoFirstOnlineDeal() {
   TrapVoid(Loc("Commcode:DoFirstOnlineDeal"), [] {
+    // A session that has ended, or that this side is leaving, before its
+    // first deal began deals nothing and sets nothing of the player's aside.
+    if (Online.SessionEnding || Online.LinkLost || Online.DropPending != 0) return;
     OnlineSessionHooks& hooks = OnlineSession();
     Online.FirstDealMade = true;
     hooks.SetOfflineGameAside();

@@ -93,7 +93,9 @@ void TransmitPlayerScore(int turn, bool muggins) {
   TrapVoid(Loc("Playr:TransmitPlayerScore", turn, muggins), [&] {
     if (!Online.OnlineGame) return;
     const SendGuard guard;
-    // A claim belongs to the action it goes with: it waits like that action.
+    // A claim belongs to the action it goes with and waits like it, until the
+    // peer awaits a new action: sent while the peer still takes this side's
+    // last action, it would be checked against that action's cards.
     if (!AwaitPeerReady()) return;
     Online.OnlineTransmitting = true;
     Online.PeerOutData.clear();

@@ -17,11 +17,16 @@ enum PeerSocketState {
   kSocketClosing = 8
 };
 
-// Held received text beyond this without a whole message drops the link.
+// What is held of one message that has not ended yet: more than the longest
+// message the link carries (checked below). A chat line longer than this is
+// cut as it comes in; any other message that grows past it drops the link.
 inline constexpr int kMaxHeldInput = 4096;
 // Data messages waiting for an earlier one to be acted on: a peer that
 // answers as the rules say never comes near this.
 inline constexpr int kMaxWaitingMessages = 64;
+// All the received text held at once: as much as a peer may have sent
+// without an answer. Past it the link is dropped.
+inline constexpr int kMaxHeldBytes = kMaxWaitingMessages * kMaxHeldInput;
 // At the levels without a terminator, the last message of an arrival is taken
 // once no further byte has come for this long.
 inline constexpr int kUnterminatedSettleMs = 40;
@@ -44,6 +49,9 @@ QByteArray FrameMessage(const QString& code, int digit, const QString& data);
 
 // One received message, read and checked for form.
 inline constexpr int kMaxPeerDataChars = 1024;
+// "~M8/" digit "%" code "=", the data at three UTF-8 bytes a character at
+// most (a pair of surrogates takes four), and the line end.
+static_assert(kMaxHeldInput > 9 + 3 * kMaxPeerDataChars + 2, "the longest message fits in what is held of one");
 struct PeerFrame {
   bool numbered = false;
   int digit = 0;
@@ -56,7 +64,7 @@ struct PeerFrame {
 // else.
 bool ParsePeerFrame(const QByteArray& text, PeerFrame& f);
 // The text of a chat line as its bytes came: UTF-8 where they are valid
-// UTF-8, else one byte a character; without control characters.
+// UTF-8, else one byte a character; its words as ChatWords leaves them.
 QString ChatLineFromWire(const QByteArray& bytes);
 
 // A host listens on port; false (after "Initialization Failed") when it cannot.

@@ -4,12 +4,14 @@
 // of order, and the new ones go to the dispatcher one at a time.
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "online/chat.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
 #include "online/peer_events.h"
@@ -143,6 +145,71 @@ void RaiseLevelFor(const QByteArray& held) {
   }
 }
 
+// A chat line is the partner's words: one longer than the link holds of a
+// message keeps its first kChatHeadBytes, whether it came at once or in
+// pieces, and the rest is dropped as it arrives, up to its end.
+constexpr qsizetype kChatHeadBytes = kMaxHeldInput - 16;
+
+bool IsChatAt(const QByteArray& held, qsizetype at) {
+  const QByteArray head = held.mid(at, 9);
+  if (head.startsWith("~M8/CV=")) return true;
+  return head.size() == 9 && head[5] == '%' && head.endsWith("CV=");
+}
+
+// Makes the first kChatHeadBytes of a chat line a text that can stand
+// alone: a character cut short at its end, and a "~", "~M" or CR there that
+// the bytes after the cut could complete into a marker or a line end that
+// the partner never sent, become blanks. Done again on the same bytes it
+// changes nothing, so every cut of one line keeps the same text.
+void SealChatHead(QByteArray& held, qsizetype at) {
+  const qsizetype end = at + kChatHeadBytes;
+  qsizetype lead = end - 1;
+  for (int i = 0; i < 3 && (static_cast<unsigned char>(held[lead]) & 0xC0) == 0x80; ++i) --lead;
+  const unsigned char b = static_cast<unsigned char>(held[lead]);
+  const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (lead + length > end)
+    for (qsizetype i = lead; i < end; ++i) held[i] = ' ';
+  if (held[end - 1] == '~' || held[end - 1] == '\r') {
+    held[end - 1] = ' ';
+  } else if (held[end - 2] == '~' && held[end - 1] == 'M') {
+    held[end - 2] = held[end - 1] = ' ';
+  }
+}
+
+// How many bytes at the end of the input may be the start of a marker or a
+// line end whose rest is still to come.
+qsizetype OpenEndSize(const QByteArray& held) {
+  if (held.endsWith("~M")) return 2;
+  return held.endsWith('~') || held.endsWith('\r') ? 1 : 0;
+}
+
+// Cuts each chat line in the input that is longer than kChatHeadBytes: its
+// bytes past the kept part go, up to its end (the line end or the next
+// marker), or, while it has not ended, up to the bytes that may begin that end.
+void CutLongChatLines(QByteArray& held) {
+  const QByteArray term = Online.MessageTerminator.toUtf8();
+  for (qsizetype at = held.indexOf(kMarker); at >= 0;) {
+    qsizetype next = held.indexOf(kMarker, at + 3);
+    qsizetype end = next < 0 ? held.size() : next;
+    bool ended = next >= 0;
+    if (!term.isEmpty()) {
+      const qsizetype t = held.indexOf(term, at);
+      if (t >= 0 && t < end) {
+        end = t;
+        ended = true;
+      }
+    }
+    if (end - at > kChatHeadBytes && IsChatAt(held, at)) {
+      SealChatHead(held, at);
+      const qsizetype kept = at + kChatHeadBytes;
+      const qsizetype dropTo = ended ? end : std::max(kept, held.size() - OpenEndSize(held));
+      held.remove(kept, dropTo - kept);
+      if (next >= 0) next -= dropTo - kept;
+    }
+    at = next;
+  }
+}
+
 bool reading = false;
 bool readQueued = false;
 
@@ -155,13 +222,9 @@ QString ChatLineFromWire(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  // A tab, a line end, an escape or any other control character (C0, DEL
-  // and C1) is dropped, as this game's own chat box drops it.
-  text.removeIf([](QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7f && u <= 0x9f);
-  });
-  return text;
+  // Control characters go as this game's own chat box takes them out: a
+  // tab or line break between words stands as a space.
+  return ChatWords(text);
 }
 
 // "~M8/" [digit "%"] two letters "=" data. False for anything else.
@@ -302,7 +365,8 @@ void ProcessHeldInput() { ReadHeldInput(true); }
 void Winsock_DataArrival(const QByteArray& chunk) {
   TrapVoid(Loc("Icons:Winsock_DataArrival", static_cast<int>(chunk.size())), [&] {
     Online.PartialMessage += chunk;
-    if (Online.PartialMessage.size() > 4 * kMaxHeldInput) {
+    CutLongChatLines(Online.PartialMessage);
+    if (Online.PartialMessage.size() > kMaxHeldBytes) {
       PeerProtocolError("more text than a message can hold");
       return;
     }

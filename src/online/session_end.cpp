@@ -8,6 +8,7 @@
 #include "foundation/app/pointers.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/preferences_io.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
@@ -26,7 +27,13 @@
 namespace {
 
 // The rest of a move under way runs without pauses, animation or a slow deal.
-void HurryTheMove() { Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1; }
+// The hurry is the session's, not the player's: the player's own values come
+// back when the session has been torn down, however and whenever it ended,
+// and a save meanwhile stores them.
+void HurryTheMove() { HoldSessionEndOverrides(); }
+
+// While the end of a session is told, its box is the one box that may show.
+bool tellingEnd = false;
 
 // How often an ended session looks whether control is back at the main
 // event loop, while a wait or a box still holds it.
@@ -48,6 +55,10 @@ const char* const kDisconnectedSpeech = "Your opponent has disconnected.";
 // Tells the player why the session ended: its words, then the box.
 void TellLinkEnd(const QString& text, const QString& speech, const QString& title) {
   if (!speech.isEmpty()) TheSessionView().SpeakOut(0, speech);
+  struct Telling {
+    Telling() { tellingEnd = true; }
+    ~Telling() { tellingEnd = false; }
+  } telling;
   ShowMessage(text, 2, "OK", "", "", "", 1, title);
 }
 
@@ -146,6 +157,9 @@ void TearDownSession(bool showMessageIn) {
       ShowOffline();
     }
   }
+  // After the put-back, which gives back the options it kept aside: the
+  // player's drawing preferences are the ones the session found.
+  ReleaseSessionEndOverrides();
   OnlineSession().OnlineMenusEnable(true);
   GoDoEvents();
   if (!Forum.OwnHostEntry.isEmpty() && (Online.ForumOpen || !IsFtpForum())) {
@@ -210,8 +224,15 @@ void FinishEndedSession() {
     }
     const bool showMessage = Online.DropMessage;
     TearDownSession(showMessage);
+    // Nothing is under way at the main event loop: whatever step of the
+    // round the end cut short (the first deal, made inside the handshake,
+    // has no caller that would end its busy state) leaves the offline game
+    // ready for the player's commands.
+    ClearMustWait();
   });
 }
+
+bool BoxOfEndedSession() { return Online.SessionEnding && !tellingEnd; }
 
 void FinishSessionForExit() {
   TrapVoid(Loc("Commcode:FinishSessionForExit"), [] {

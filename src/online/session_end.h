@@ -28,6 +28,9 @@ void MarkSessionEnded(bool showMessage);
 // Carries out the tear-down of a session marked ended, when control is at
 // the main event loop with no box open; otherwise looks again shortly.
 void FinishEndedSession();
+// While a session's game leaves the table, nothing more of it is shown: true
+// for every box asked for then, except the one that tells of the end.
+bool BoxOfEndedSession();
 // The program ends: a session marked ended, or a leave waiting for the move
 // under way, is torn down now, so that the offline game is back to be saved.
 void FinishSessionForExit();

@@ -6,6 +6,7 @@
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/option_set.h"
 #include "platform/core/secrets.h"
 #include "records/player_files.h"
@@ -376,6 +377,12 @@ bool WriteBackup(int mode) {
       // A turn that was not saved is not offered for undo, and is tried again.
       PutBackTurnMarkers(turnSavedBefore, previousBefore);
       return false;
+    }
+    if (mode == 1 || mode == 5) {
+      // Where the next start picks the game up, should a later save fail.
+      QString where = "round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber);
+      if (mode == 5) where = DescribeTurnNumber(turn) + ", " + where;
+      NoteResumePoint(where);
     }
     if (mode == 5) {
       TheRecordsView().DrawButtonUp(kBarUndoButton);

@@ -79,6 +79,7 @@ bool SavePlayerFile(const QString& path, const QByteArray& bytes, const QString&
     return false;
   }
   NoteSaved(bytes.size());
+  NoteFileSaved(WhatThePlayerCallsIt(path));
   return true;
 }
 

@@ -49,7 +49,6 @@ QByteArray Line(std::initializer_list<QByteArray> values) {
 
 const QByteArray kSeparatorLine = "-1,-1,-1,-1,-1,-1,0,0\r\n";
 
-
 bool IsSeparator(const GameRecord& g) {
   return g.PlayerScore == -1 && (g.OpponentScore == -1 || g.OpponentScore == -2);
 }
@@ -164,7 +163,10 @@ void KeepGameRecords(const QByteArray& lines, bool everything, const QString& lo
     return;
   }
   NoteSaved(lines.size());
-  if (everything) Records.GameRecordsIncomplete = 0;
+  if (everything) {
+    Records.GameRecordsIncomplete = 0;
+    if (!Scoring.AutoPlayActive) NoteFileSaved("your scoreboard");
+  }
 }
 
 // The records of the file become the session's.
@@ -434,8 +436,7 @@ bool SaveScoreboard(int mode) {
       Records.RoundsOnFile = static_cast<std::int16_t>(rounds);
     }
     // With no game in progress there is nothing to resume.
-    if (!dump && mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName))
-      KillFile(GameBackupPath(1));
+    if (!dump && mode != 4 && Game.NewGamePending && ValidPlayerName(Records.PlayerName)) KillFile(GameBackupPath(1));
     return true;
   });
 }

@@ -15,6 +15,7 @@
 #include "online/chat.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
+#include "online/peer_link.h"
 #include "online/session_hooks.h"
 #include "shell/app/layer_services.h"
 #include "shell/window/online_window.h"
@@ -121,8 +122,9 @@ TEST_F(ChatBox, EveryLineTheBoxAcceptsReachesTheOtherGameAndKeepsTheSession) {
   }
 }
 
-// Another build's chat box may let a tab or another control character
-// through: the partner's line arrives without them, at every level, and the
+// Another build's chat box may let a tab, a line break or another control
+// character through: the partner's line arrives without them, at every
+// level, a tab or line break between two words standing as a space, and the
 // game goes on.
 TEST_F(ChatBox, APartnersLineWithControlCharactersIsStrippedAndKeepsTheSession) {
   const struct {
@@ -138,8 +140,15 @@ TEST_F(ChatBox, APartnersLineWithControlCharactersIsStrippedAndKeepsTheSession) 
        "d\r\n"},
       {"level 4, a tab", 4, "~M8/3%CV=well\tplayed\r\n"},
       {"level 0, a tab", 0, "~M8/CV=one\ttwo"},
+      {"level 4, a lone CR and a lone LF", 4, "~M8/4%CV=lone cr\rlone lf\nend\r\n"},
+      {"level 0, line ends of every kind", 0,
+       "~M8/CV=a\r\nb\nc\rd\x0b"
+       "e\x0c"
+       "f"},
+      {"level 3, breaks at the ends and beside spaces", 3, "~M8/5%CV=\t\n good \r\tgame\t\r\n"},
   };
-  const QString expected[] = {"onetwo", "abcd", "wellplayed", "onetwo"};
+  const QString expected[] = {"one two",     "abcd",      "well played", "one two", "lone cr lone lf end",
+                              "a b c d e f", " good game"};
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +158,9 @@ TEST_F(ChatBox, APartnersLineWithControlCharactersIsStrippedAndKeepsTheSession) 
     SetCommFormRunner([&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
     // The partner confirms the receipt as the link's rules say.
     peer->onData = [&](const QByteArray& chunk) {
-      if (chunk.contains("~M8/3%xR=3\r\n")) peer->Send("~M8/3%xZ=3\r\n");
+      for (const QByteArray digit : {"3", "4"})
+        if (chunk.contains("~M8/" + digit + "%xR=" + digit + "\r\n"))
+          peer->Send("~M8/" + digit + "%xZ=" + digit + "\r\n");
     };
     peer->Send(c.wire);
     ASSERT_TRUE(peer->PumpUntil([&] { return !ChatHistory().isEmpty(); })) << messages.join(" / ").toStdString();
@@ -176,16 +187,30 @@ TEST_F(ChatBox, APartnersLineInAnyEncodingIsShownAsTextAndKeepsTheSession) {
     QString shown;
   } cases[] = {
       {"one byte a character: e acute", "caf\xe9", QString::fromUtf8("café")},
-      {"one byte a character: the byte 0x85", "well\x85" "done", "welldone"},
+      {"one byte a character: the byte 0x85, a line break",
+       "well\x85"
+       "done",
+       "well done"},
       {"one byte a character: C1 controls and letters", "\x9bna\xefve\x85\x80", QString::fromUtf8("naïve")},
       {"UTF-8: e acute", "caf\xc3\xa9", QString::fromUtf8("café")},
-      {"UTF-8: C1 controls", "a\xc2\x85" "b\xc2\x9b" "c\xc2\x9f", "abc"},
-      {"UTF-8: tab, escape, bell and delete", "gr\xc3\xbc\t\x1b\x07\x7f\xc3\x9f", QString::fromUtf8("grüß")},
+      {"UTF-8: C1 controls, the line break NEL among them",
+       "a\xc2\x85"
+       "b\xc2\x9b"
+       "c\xc2\x9f",
+       "a bc"},
+      {"UTF-8: tab, escape, bell and delete", "gr\xc3\xbc\t\x1b\x07\x7f\xc3\x9f", QString::fromUtf8("grü ß")},
+      {"UTF-8: the line and paragraph separators",
+       "a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c",
+       "a b c"},
       {"UTF-8: beyond the basic plane", "gg \xf0\x9f\x98\x80", "gg " + emoji},
-      {"UTF-8 and a stray byte: the whole line one byte a character", "\xc3\xa9 \xe9",
-       QString::fromUtf8("Ã© é")},
+      {"UTF-8 and a stray byte: the whole line one byte a character", "\xc3\xa9 \xe9", QString::fromUtf8("Ã© é")},
       {"a UTF-8 sequence cut short", "caf\xc3", QString::fromUtf8("cafÃ")},
-      {"an overlong UTF-8 form", "a\xc0\xaf" "b", QString::fromUtf8("aÀ¯b")},
+      {"an overlong UTF-8 form",
+       "a\xc0\xaf"
+       "b",
+       QString::fromUtf8("aÀ¯b")},
       {"only controls", "\x85\x1b\t", ""},
   };
   int digit = 0;
@@ -223,4 +248,69 @@ TEST_F(ChatBox, APartnersLineInAnyEncodingIsShownAsTextAndKeepsTheSession) {
   peer->Send(WireMessage(kMsgAwaitingMove, digit % 9 + 1, "TRU\xc9"));
   ASSERT_TRUE(peer->PumpUntil([&] { return Online.OnlineRole == 0; })) << messages.join(" / ").toStdString();
   EXPECT_EQ(messages.filter("sent a message that is not well formed").size(), 1) << messages.join(" / ").toStdString();
+}
+
+// A partner's chat line of many kilobytes, far longer than the link holds of
+// a message: whether it comes in one piece or in the pieces a network cuts
+// it into, it is shown cut to the longest line, on a whole character, and
+// the session goes on with the partner's next line.
+TEST_F(ChatBox, APartnersLineOfManyKilobytesIsCutInOnePieceOrInManyAndKeepsTheSession) {
+  const QString euro = QString::fromUtf8("\xe2\x82\xac");
+  const struct {
+    const char* name;
+    int level;
+    QString line;
+    int piece;  // bytes a piece; 0: the whole message at once
+  } cases[] = {
+      {"level 4, words, in network-sized pieces", 4, Repeat("words and more ", 1500), 1448},
+      {"level 4, words, at once", 4, Repeat("words and more ", 1500), 0},
+      {"level 3, three-byte characters, in odd pieces", 3, Repeat(euro, 9000), 1001},
+      {"level 3, three-byte characters, at once", 3, Repeat(euro, 9000), 0},
+      {"level 4, tildes and markers, in small pieces", 4, Repeat("~M8/1%OR=PC ", 1600), 97},
+  };
+  int digit = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearChatHistory();
+    messages.clear();
+    Online.ProtocolLevel = c.level;
+    SetCommFormRunner([&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+    // The partner confirms each receipt as the link's rules say.
+    peer->onData = [&](const QByteArray& chunk) {
+      for (int d = 1; d <= 9; ++d) {
+        const QByteArray n = QByteArray::number(d);
+        if (chunk.contains("~M8/" + n + "%xR=" + n + "\r\n")) peer->Send("~M8/" + n + "%xZ=" + n + "\r\n");
+      }
+    };
+    digit = digit % 9 + 1;
+    // The line as the partner's game writes it: every "~" doubled as "~_".
+    QString escaped = c.line;
+    escaped.replace("~", "~_");
+    const QByteArray message = WireMessage(kMsgChat, digit, escaped.toUtf8());
+    ASSERT_GT(message.size(), 4 * kMaxHeldInput) << "far longer than any message the link carries";
+    if (c.piece == 0) {
+      peer->Send(message);
+    } else {
+      for (qsizetype at = 0; at < message.size(); at += c.piece) {
+        peer->Send(message.mid(at, c.piece));
+        // Each piece is read on its own, as it comes off the network.
+        LoopbackPeer::PumpFor([] { return false; }, 1);
+      }
+    }
+    ASSERT_TRUE(peer->PumpUntil([&] { return !ChatHistory().isEmpty() || !Online.OnlineGame; }))
+        << messages.join(" / ").toStdString();
+    ASSERT_EQ(ChatHistory().size(), 1) << messages.join(" / ").toStdString();
+    EXPECT_EQ(ChatHistory()[0].Text, c.line.left(kMaxChatChars));
+    // The next line is read whole after it: the long one ended where it ended.
+    digit = digit % 9 + 1;
+    peer->Send(WireMessage(kMsgChat, digit, "still here"));
+    ASSERT_TRUE(peer->PumpUntil([&] { return ChatHistory().size() == 2 || !Online.OnlineGame; }))
+        << messages.join(" / ").toStdString();
+    EXPECT_EQ(ChatHistory().last().Text, "still here");
+    EXPECT_TRUE(Online.OnlineGame);
+    EXPECT_FALSE(Online.LinkLost);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketConnected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+    CloseCommForm();
+  }
 }

@@ -186,8 +186,8 @@ TEST_F(Connecting, ClosingTheWindowStopsThePendingConnection) {
   ::close(fd);
 }
 
-// The direct host's instructions name its port; "Withdraw" leaves it
-// neither listening nor waiting.
+// The direct host's instructions name its port, each line at the box's
+// edge; "Withdraw" leaves it neither listening nor waiting.
 TEST_F(Connecting, DirectHostWithdraws) {
   Options.OnlineIPPort = FreePort();
   answers["Wait For Duravozo Guest (Direct)"] = 1;
@@ -196,6 +196,9 @@ TEST_F(Connecting, DirectHostWithdraws) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("Port: " + QString::number(Options.OnlineIPPort) + "\r\n"))
       << messages[0].toStdString();
+  // The lines stand at the box's left edge: none starts or ends with a blank.
+  for (const QString& line : messages[0].section('|', 1).split("\r\n"))
+    EXPECT_EQ(line, line.trimmed()) << line.toStdString();
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(Online.HostWaiting);
   EXPECT_EQ(Online.ListenPort, Options.OnlineIPPort);

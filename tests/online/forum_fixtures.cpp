@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "foundation/app/app_state.h"
 #include "online/addresses.h"
@@ -92,6 +95,12 @@ FtpSite::FtpSite(const QString& root, const QString& user, const QString& passwo
   QDir().mkpath(forum());
 }
 
+FtpSite::~FtpSite() {
+  Stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_.toStdString(), ignored);
+}
+
 bool FtpSite::Start(double greetingDelaySeconds) {
   const QString script = QString(DURAVOZO_SOURCE_DIR) + "/tests/online/ftp_server.py";
   QStringList arguments = {script, "--root", root_, "--user", user_, "--password", password_};
@@ -112,6 +121,19 @@ QStringList FtpSite::ForumFiles() const { return QDir(forum()).entryList(QDir::F
 void FtpSite::Put(const QString& name) const {
   QFile f(forum() + "/" + name);
   if (f.open(QIODevice::WriteOnly)) f.write("\"FN=" + name.toUtf8() + "\"\n");
+}
+
+void FtpSite::PutBytes(const QByteArray& name) const {
+  std::ofstream(std::filesystem::path(forum().toStdString()) / name.toStdString())
+      << "\"FN=" << name.toStdString() << "\"\n";
+}
+
+QList<QByteArray> FtpSite::ForumFileBytes() const {
+  QList<QByteArray> names;
+  for (const auto& file : std::filesystem::directory_iterator(forum().toStdString()))
+    names << QByteArray::fromStdString(file.path().filename().native());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void ForumTest::SetUp() {

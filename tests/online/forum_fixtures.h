@@ -47,6 +47,8 @@ class ChildServer {
 class FtpSite {
  public:
   FtpSite(const QString& root, const QString& user, const QString& password);
+  // Stops the server and removes the site's files, whatever bytes name them.
+  ~FtpSite();
   // Starts the server; a slow site greets each new connection only after the delay.
   bool Start(double greetingDelaySeconds = 0);
   void Stop() { server_.Stop(); }
@@ -59,6 +61,10 @@ class FtpSite {
   // The names of the files in the forum folder, sorted.
   QStringList ForumFiles() const;
   void Put(const QString& name) const;
+  // The same for a file name of any bytes, and the forum folder's names as
+  // their bytes, sorted: names that are no UTF-8 kept as they are.
+  void PutBytes(const QByteArray& name) const;
+  QList<QByteArray> ForumFileBytes() const;
   // How many logins the server has let in so far.
   int Logins() { return int(server_.Output().count("LOGIN ")); }
 

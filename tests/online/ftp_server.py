@@ -44,6 +44,9 @@ def main():
 
     handler = Handler
     handler.authorizer = authorizer
+    # File names keep their own bytes, as on a Unix server: one that is no
+    # UTF-8 is listed, renamed and deleted as it stands.
+    handler.unicode_errors = "surrogateescape"
     handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT", server.address[1], flush=True)

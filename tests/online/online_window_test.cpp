@@ -16,8 +16,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 
 #include "foundation/app/message_box.h"
@@ -162,6 +165,24 @@ TEST_F(OnlineWindow, TheDirectJoinAfterAConversationHasItsOwnCancel) {
   });
 }
 
+// The window is kept between loads, but its log is not: the forum window
+// opened after a cancelled direct join does not show the direct join's
+// "Cancelling" line while its first scan runs.
+TEST_F(OnlineWindow, TheForumWindowAfterACancelledDirectJoinOpensWithAnEmptyLog) {
+  Options.OnlineDirectHost = "";
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) { ClickWhereDrawn(form.StopDiscon); });
+  ASSERT_EQ(LoadedCommForm(), nullptr) << "Cancel unloads the window";
+  FolderForum();
+  QStringList shown;
+  SetCommFormRunner([&](CommForm& form) {
+    shown = form.ConverseHist->Texts();  // as the window first appears
+    ASSERT_TRUE(PumpUntil([&] { return form.Open(); }, 5000));
+    ClickWhereDrawn(form.StopDiscon);
+  });
+  ClickOnlineFind();
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(" / ").toStdString();
+}
+
 // The typed host is the one joined: nobody listens there, so the player is
 // told that it does not respond, and "OK" closes the window.
 TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {
@@ -279,6 +300,46 @@ TEST_F(OnlineWindow, ClosingTheForumWindowEndsTheForumServer) {
   EXPECT_FALSE(Online.ForumOpen);
   EXPECT_TRUE(!server || server->state() == QProcess::NotRunning) << "the forum server is ended";
   EXPECT_EQ(site->ForumFiles(), QStringList({kAnne, kCy})) << "nobody's entry is touched";
+}
+
+// Calls a check at each paint of a widget: what the player sees drawn.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> check) : check_(std::move(check)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) check_();
+    return false;
+  }
+
+ private:
+  std::function<void()> check_;
+};
+
+// The window activated again while its first fetch runs (as a window
+// manager activates it a moment after it shows) says once that it scans.
+TEST_F(OnlineWindow, TheScanIsAnnouncedOnceWhenTheWindowIsActivatedDuringIt) {
+  StartFtpSite(0.5);
+  site->Put(kAnne);
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  const QString scanning = "Scanning Online Forum for waiting host partners:";
+  int mostDrawn = 0;
+  QStringList listed;
+  // From the moment the window shows, before its activation's work runs.
+  SetCommFormRunner([&](CommForm& form) {
+    PaintWatch watch([&] { mostDrawn = std::max(mostDrawn, int(form.ConverseHist->Texts().count(scanning))); });
+    form.ConverseHist->installEventFilter(&watch);
+    form.activateWindow();
+    EXPECT_TRUE(
+        PumpUntil([&] { return form.Open() && Hosts.HostCount >= 0 && !form.ConverseHist->Texts().contains(scanning); },
+                  kPumpMs));
+    form.ConverseHist->removeEventFilter(&watch);
+    listed = form.ConverseHist->Texts();
+    form.close();
+  });
+  ClickOnlineFind();
+  EXPECT_EQ(mostDrawn, 1);
+  EXPECT_EQ(listed, QStringList({"Select a partner and press \"Connect\".", "Anne "}));
 }
 
 // A Refresh that fails says what failed, and the line stays: the list is
@@ -418,6 +479,63 @@ TEST_F(OnlineWindow, ForumGuest) {
   ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kPumpMs));
   std::cout << "ENDED" << std::endl;
+}
+
+// A host whose entry another program wrote one byte a character (its name
+// no UTF-8) is listed under those characters and joined: the guest's
+// reservation renames the very file, and the entry is gone once the host
+// has taken the guest. The host is a peer that speaks the link's messages.
+TEST_F(OnlineWindow, AForumHostWhoseNameIsNoUtf8IsListedAndJoined) {
+  StartFtpSite();
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  const QByteArray base = "192d0d2d44c" + QByteArray::number(port) + "XJos\xe9";
+  site->PutBytes(base + ".cbh");
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  Records.PlayerName = "Gina";
+  Options.OnlineName = "Gina";
+  SetLocalAddressProbe([] { return QString(kGuestAddress); });
+  SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
+
+  QTcpServer host;
+  ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(port)));
+  QTcpSocket* guest = nullptr;
+  QByteArray heard;
+  QList<QByteArray> filesWhenMet;
+  QObject::connect(&host, &QTcpServer::newConnection, [&] {
+    guest = host.nextPendingConnection();
+    QObject::connect(guest, &QTcpSocket::readyRead, [&] {
+      heard += guest->readAll();
+      // The guest offers its rules once it has reserved the entry: the host
+      // offers the same, and takes the guest that accepts them.
+      const int pf = int(heard.indexOf("~M8/PF="));
+      if (pf >= 0 && filesWhenMet.isEmpty() && heard.size() > pf + 8) {
+        filesWhenMet = site->ForumFileBytes();
+        guest->write("~M8/xL=4%Hank%~M8/PF=" + heard.mid(pf + 7, heard.indexOf("~M8", pf + 3) - pf - 7));
+      }
+      if (heard.contains("~M8/HC=") && !heard.contains("<accepted>")) {
+        heard += "<accepted>";
+        guest->write("~M8/OK=hostbox (" + QByteArray(kHostAddress) + ")Jos\xc3\xa9");
+      }
+    });
+  });
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.HostCount, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
+    EXPECT_EQ(Hosts.HostList[1].Name, QString::fromUtf8("Jos\xc3\xa9"));
+    EXPECT_EQ(form.ConverseHist->Texts().value(1), QString::fromUtf8("Jos\xc3\xa9 "));
+    ASSERT_EQ(Hosts.SelectedHost, 1);
+    ClickWhereDrawn(form.Request);
+  });
+  EXPECT_TRUE(messages.filter("Host No Longer Available").isEmpty()) << messages.join(" / ").toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return Online.OnlineGame || Online.OnlineRole == 0; }, kPumpMs))
+      << messages.join(" / ").toStdString() << " / heard: " << heard.toStdString();
+  EXPECT_EQ(filesWhenMet, QList<QByteArray>({base + ".cbp"})) << "the guest reserved the host's own file";
+  EXPECT_TRUE(PumpUntil([&] { return site->ForumFileBytes().isEmpty(); }, kPumpMs))
+      << "the taken host's entry goes: " << site->ForumFileBytes().join(' ').toStdString();
+  ASSERT_TRUE(PumpUntil([] { return !Online.MoothallRunning; }, kPumpMs)) << "the forum session ends with the start";
+  guest->abort();
+  ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
 }
 
 // Two game processes meet through the forum on a real FTP site: the host

@@ -267,9 +267,9 @@ TEST_F(PeerLink, MessagesThatBreakTheProtocolEndTheLinkWithAClearMessage) {
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith("You are no longer online.")) << bytes;
   }
-  // Held text that never ends.
+  // Held text of a move that never ends (a chat line that long is cut instead).
   Connect(3);
-  peer->Send("~M8/1%CV=" + QByteArray(5000, 'a'));
+  peer->Send("~M8/1%OR=" + QByteArray(5000, 'a'));
   ASSERT_TRUE(peer->PumpUntil([] { return PeerSocketStateNow() == kSocketClosed; }));
 }
 

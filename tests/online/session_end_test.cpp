@@ -8,9 +8,11 @@
 #include "foundation/app/message_box.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/preferences_io.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
 #include "online/session_view.h"
+#include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 #include "shell/app/layer_services.h"
@@ -66,6 +68,28 @@ TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(messages.contains("Duravozo - Offline|You are no longer online."))
       << "a game was on: its restoring message stands in for it";
+}
+
+// A session that ends before any game was set aside (the guest's host
+// leaves while the first deal is asked about) gives nothing back of its own:
+// the hurry of the move is the session's all the same.
+TEST_F(SessionEnd, TheHurryOfTheLastMoveLeavesThePlayersDrawingPreferencesAsTheyWere) {
+  Records.PlayerName = "Tester";
+  Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = 0;
+  Online.OnlineRole = 2;
+  Game.MustWait = true;
+  Game.PlayStatus = 4;
+  IPLinkPrepareDrop(true);
+  EXPECT_TRUE(Options.QuickDisplay && Options.NoAnimation && Options.QuickDeal) << "the move ends at full speed";
+  SaveOptions();  // a save while the move hurries
+  EXPECT_TRUE(Options.NoAnimation) << "the save leaves the hurry in force";
+  ClearMustWait();
+  ASSERT_TRUE(LoopbackPeer::PumpFor([] { return Online.OnlineRole == 0; }));
+  EXPECT_FALSE(Options.QuickDisplay || Options.NoAnimation || Options.QuickDeal) << "the player's own values are back";
+  Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = -1;
+  ReadOptions();
+  EXPECT_FALSE(Options.QuickDisplay || Options.NoAnimation || Options.QuickDeal)
+      << "the settings file holds the player's own values";
 }
 
 TEST_F(SessionEnd, LeavingWhileTheOpponentIsToActEndsAtOnce) {

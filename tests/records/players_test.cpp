@@ -182,7 +182,7 @@ TEST_F(Players, AddCreatesTheScoreboardAndMayInheritPreferences) {
   SetRecordWindowDriver([&](QDialog& window) {
     auto& form = static_cast<SwitchForm&>(window);
     QTest::mouseClick(form.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(form.Check1->text(), "Use Fred 's preferences");
+    EXPECT_EQ(form.Check1->text(), "Use Fred's preferences") << "no blank before the apostrophe";
     form.Check1->setChecked(true);
     TypeName(window, "anna");
     doneCaption = form.cmdCancel->text();

@@ -1,19 +1,25 @@
-// The partner leaves at every point of two whole online games: a raw peer
-// stands between this game and another copy of the game (the test program
-// of tests/online started as the host or guest of its online_game_test.cpp,
-// playing with its online AutoPilot), passes every byte on, and counts the
-// other game's data messages as the link's rules frame them. Before it
-// passes on the k-th, the test process forks: the copy takes a connection
-// of its own to this game under the same socket, passes on message k, and
-// ends the session there as a peer can: its "EX" (and the link closed), a
-// closed socket, or a message that is not well formed; at once once the
-// game has taken the message, or at the game's next waiting point. The
+// The partner leaves at every point of two whole online games, and at every
+// point of the first deal played as a player sees it (with its flights and
+// pauses): a raw peer stands between this game and another copy of the game
+// (the test program of tests/online started as the host or guest of its
+// online_game_test.cpp, playing with its online AutoPilot), passes every
+// byte on, and counts the other game's data messages as the link's rules
+// frame them. Before it passes on the k-th, the test process forks: the copy
+// takes a connection of its own to this game under the same socket, passes
+// on message k, and ends the session there as a peer can: its "EX" (and the
+// link closed), a closed socket, or a message that is not well formed; at
+// once once the game has taken the message, at the game's next waiting
+// point, or, for the message that starts the first deal (the host's seed,
+// the guest's readiness), at moments while the cards are being dealt. The
 // original goes on with the game to the next k. Each copy then looks, once
 // the session is over and control is back at the top, whether the player's
 // own game that the session set aside came back exactly: the saved game and
 // the scoreboard on disk (as they were, and saved again), and the table as
-// drawn, surface by surface. The games are new deals at every run, so a
-// failing k names the message it followed.
+// drawn, surface by surface; that no box of the online game came after the
+// box that told of its end; and that the game answers Game > Exit, chosen
+// on the menu bar as the player does, saving the same game and scoreboard
+// and the player's preferences as they were before the session. The games
+// are new deals at every run, so a failing k names the message it followed.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -28,26 +34,31 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <iostream>
 #include <map>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
-#include "platform/core/process_end.h"
-#include "platform/core/registry_store.h"
+#include "foundation/settings/safe_mode.h"
 #include "online/addresses.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "online/peer_link.h"
 #include "online/session_end.h"
 #include "online/session_hooks.h"
+#include "platform/core/process_end.h"
+#include "platform/core/registry_store.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -79,11 +90,21 @@ const char* Name(Ending e) {
 constexpr int kParallel = 2;
 // A copy whose session has not ended and been checked by then has hung.
 constexpr int kCopySeconds = 10;
+// Beyond that, a copy that has not given its verdict (the end of the program
+// that Game > Exit began included) is stopped and says where it stood.
+constexpr int kCopyVerdictSeconds = 10;
 // A game that has said nothing for this long after its receipt waits for
 // the partner.
 constexpr int kQuietMs = 1500;
 constexpr int kMeetMs = 20000;
 constexpr int kSilentMs = 30000;
+// The moments after the message that starts the first deal at which the
+// partner leaves: the cards fly meanwhile.
+constexpr int kDealMoments[] = {100, 400, 900, 1600, 2500};
+
+// How much of the session the partner leaves at: two whole games played
+// without pauses, or the first deal played as a player sees it.
+enum class Span { kTwoGames, kFirstDeal };
 
 // One message of the other game, cut from its stream as the link frames it:
 // "~M8/", a digit and "%" once numbered, two letters, "=" and the data, up
@@ -160,7 +181,7 @@ bool LoopbackPair(int& a, int& b) {
 
 // The surfaces of the table, by name, as drawn.
 QStringList TableParts() {
-  return {"Table",   "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
+  return {"Table",    "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
           "Pegboard", "picScoresheet", "picRules",   "picStatusBar", "picScoreButts"};
 }
 
@@ -209,7 +230,72 @@ QStringList Differences(const DrawnTable& before, const DrawnTable& after) {
   return out;
 }
 
+// The message that starts the first deal: the host's seed, which the guest
+// answers with its readiness, or that readiness, on which the host deals.
+bool StartsTheFirstDeal(const Cut& m) {
+  return m.code == kMsgFirstDeal.code || (m.code == kMsgAcknowledge.code && m.bytes.contains("=DEAL"));
+}
+
+// The boxes that tell of a session's end, and the one that gives the
+// player's own game back.
+bool TellsOfTheEnd(const QString& box) {
+  return box.contains("You are no longer online") || box.contains("You are not online") ||
+         box.startsWith("Waiting As Host|");
+}
+bool BoxOfTheEnd(const QString& box) {
+  for (const char* title :
+       {"Duravozo - Offline|", "Duravozo - Game Mismatch|", "Waiting As Host|", "Duravozo - Resuming Offline Game|"})
+    if (box.startsWith(title)) return true;
+  return false;
+}
+
+// The player's preferences as the settings file holds the backup of them
+// that every orderly end of the program writes: its lines, in order.
+QStringList PreferencesBackup(const QString& player) {
+  QFile file(platform::RegistryStore::instance().file());
+  if (!file.open(QIODevice::ReadOnly)) return {"(no settings file)"};
+  const QString header = "\\" + player + "-PreSafe]";
+  QStringList lines;
+  bool inside = false;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    if (line.startsWith('['))
+      inside = line.endsWith(header, Qt::CaseInsensitive);
+    else if (inside && !line.trimmed().isEmpty())
+      lines << line.trimmed();
+  }
+  return lines;
+}
+
+// Game > Exit as the player chooses it: a click on the menu bar's Game, then
+// on its Exit.
+void ChooseExit(MainForm& form) {
+  auto* game = form.findChild<QMenu*>("menuGame");
+  auto* exit = form.findChild<QAction*>("MenuQuit");
+  if (!game || !exit) return;
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
+  for (int i = 0; i < 500 && !game->isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
+}
+
 }  // namespace
+
+// Where a copy stands, for the line it gives when its time runs out: the
+// line is made ready beforehand, as the alarm's handler may only write.
+volatile sig_atomic_t copyStage = 0;
+const char* const kCopyStages[] = {" before its session was over\n", " while its session's end was looked at\n",
+                                   " in the end of the program that Game > Exit began\n"};
+char hungLine[600] = {};
+int hungFd = -1;
+
+void CopyTimedOut(int) {
+  if (hungFd >= 0) {
+    (void)!write(hungFd, hungLine, strlen(hungLine));
+    const char* stage = kCopyStages[copyStage];
+    (void)!write(hungFd, stage, strlen(stage));
+  }
+  _exit(0);
+}
 
 // The program that plays the other game: the online tests' own.
 QString OtherGameProgram() { return QCoreApplication::applicationDirPath() + "/test_online"; }
@@ -233,6 +319,8 @@ class LeavingAtEveryMessage : public GameTest {
       // takes its default (another game, the hint carried out).
       if (title == "Duravozo - Guest Acceptance") return 3;
       if (title == "Duravozo - Online") return 2;
+      // The player who chose Game > Exit is sure.
+      if (title.startsWith("Exit ")) return 1;
       return 0;
     });
   }
@@ -260,28 +348,38 @@ class LeavingAtEveryMessage : public GameTest {
     SaveScoreboard(1);
     keptGame = readAll(GameBackupPath(1));
     keptScores = readAll(ScoreboardPath(Records.PlayerName));
+    // The preferences as the program's end would save them before the session.
+    BackupPrefs();
+    keptPrefs = PreferencesBackup(Records.PlayerName);
     AdjustTableLayout();
     SetButtonPositions();
     RedrawDisplay();
     keptTable = DrawnNow(*form);
   }
 
-  void Run(int role, bool autopilot);
+  void Run(int role, bool autopilot, Span span = Span::kTwoGames);
 
   // The raw peer.
   void Accepted(QTcpSocket* socket, bool isGame);
   void FromOther();
   void FromGame();
   void PassOn();
-  void Fork(int k, const Cut& m);
+  // Forks the copy that ends the session after message k, at once (or at
+  // the game's next waiting point), or afterMs after passing it on.
+  void Fork(int k, const Cut& m, int afterMs = -1);
   void EndAfter(const Cut& m);
   void EndNow(const QByteArray& first);
+  bool GameNumbers() const;
   [[noreturn]] void FinishCopy();
+  [[noreturn]] void AfterExit(int code);
+  [[noreturn]] void GiveVerdict(QStringList wrong);
   void Reap(bool all);
 
   std::unique_ptr<MainForm> form;
   QByteArray keptGame, keptScores;
+  QStringList keptPrefs;
   DrawnTable keptTable;
+  Span span = Span::kTwoGames;
 
   QTcpServer server;
   QTimer silence;
@@ -291,6 +389,11 @@ class LeavingAtEveryMessage : public GameTest {
   int count = 0, lastDigit = -1, gameEnd = -1;
   bool levelFour = false, counting = true, passScheduled = false;
   int gamesOver = 0;
+  bool firstDealDone = false;
+  // Of the message about to be passed on: its plain copy is forked, and how
+  // many of its moments.
+  bool plainForked = false;
+  std::size_t momentsForked = 0;
 
   // The copies.
   QString resultsPath;
@@ -302,10 +405,16 @@ class LeavingAtEveryMessage : public GameTest {
   QString copyCase;
   Ending ending = Ending::kLeaves;
   Cut endAfter;
+  int endAfterMs = -1;
   bool endSent = false, firstDealMade = false;
   bool atWait = false, taken = false, confirmed = false;
   int ended = -1;
   QElapsedTimer copyClock;
+  qsizetype boxesAtFork = 0;
+  // Game > Exit has been chosen: the program's end gives the rest of the verdict.
+  bool exitChosen = false;
+  QStringList verdictBeforeExit;
+  QString gamePath, scoresPath, player;
 };
 
 void LeavingAtEveryMessage::Accepted(QTcpSocket* socket, bool isGame) {
@@ -399,7 +508,8 @@ void LeavingAtEveryMessage::PassOn() {
     if (m.code == "xZ") levelFour = true;
     const bool data = !m.code.isEmpty() && m.code != "xR" && m.code != "xZ";
     const bool fresh = data && (!m.numbered || m.digit != lastDigit);
-    if (fresh && counting) {
+    const std::size_t moments = span == Span::kFirstDeal && StartsTheFirstDeal(m) ? std::size(kDealMoments) : 0;
+    if (fresh && counting && (!plainForked || momentsForked < moments)) {
       Reap(false);
       int waiting = 0;
       if (gameEnd < 0) gameEnd = GameEndOf(toGame);
@@ -410,9 +520,17 @@ void LeavingAtEveryMessage::PassOn() {
         return;
       }
       ++count;
-      Fork(count, m);
+      if (!plainForked) {
+        plainForked = true;
+        Fork(count, m);
+      } else {
+        Fork(count, m, kDealMoments[momentsForked++]);
+      }
       if (copy) return;
+      continue;
     }
+    plainForked = false;
+    momentsForked = 0;
     if (fresh) lastDigit = m.numbered ? m.digit : -1;
     toGame->write(m.bytes);
     queue.removeFirst();
@@ -420,16 +538,15 @@ void LeavingAtEveryMessage::PassOn() {
   toGame->flush();
 }
 
-void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
+void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   // The three ends and the two moments take turns along the messages.
   const Ending e = static_cast<Ending>(k % 3);
-  const bool wait = (k / 3) % 2 == 1 && m.numbered;
-  const QString name = QString("k=%1 (%2 %3), ended by %4 %5")
-                           .arg(k)
-                           .arg(QString(m.code))
-                           .arg(m.digit)
-                           .arg(Name(e))
-                           .arg(wait ? "at the game's next waiting point" : "at once");
+  const bool wait = afterMs < 0 && (k / 3) % 2 == 1 && m.numbered;
+  const QString moment = afterMs >= 0 ? QString("%1 ms after passing it on").arg(afterMs)
+                         : wait       ? QString("at the game's next waiting point")
+                                      : QString("at once");
+  const QString name =
+      QString("k=%1 (%2 %3), ended by %4 %5").arg(k).arg(QString(m.code)).arg(m.digit).arg(Name(e)).arg(moment);
   std::cout.flush();
   std::cerr.flush();
   const pid_t pid = fork();
@@ -447,11 +564,18 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
   copyCase = name;
   ending = e;
   atWait = wait;
+  endAfterMs = afterMs;
+  boxesAtFork = messages.size();
   copyClock.start();
-  alarm(kCopySeconds + 5);
+  const QByteArray hung = (name + ": the copy hung").toUtf8().left(sizeof hungLine - 1);
+  std::copy(hung.begin(), hung.end(), hungLine);
+  hungFd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
+  signal(SIGALRM, CopyTimedOut);
+  alarm(kCopySeconds + kCopyVerdictSeconds);
   // The copy never gets back to the test's frame: should the game end the
-  // program, that is its verdict.
+  // program, that is its verdict (after Game > Exit, the rest of it).
   platform::SetProcessEnder([this](int code) {
+    if (exitChosen) AfterExit(code);
     ended = code;
     FinishCopy();
   });
@@ -484,19 +608,34 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m) {
 // when its receipt is back, before them at once.
 void LeavingAtEveryMessage::EndAfter(const Cut& m) {
   endAfter = m;
+  if (endAfterMs >= 0) {
+    QTimer::singleShot(endAfterMs, [this] {
+      if (!endSent) EndNow({});
+    });
+    return;
+  }
   if (!m.numbered) EndNow({});
+}
+
+// The game numbers its messages: the first deal has switched the link to
+// its agreed level.
+bool LeavingAtEveryMessage::GameNumbers() const {
+  static const QRegularExpression numbered("~M8/[1-9]%");
+  return numbered.match(QString::fromLatin1(fromGame)).hasMatch();
 }
 
 void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
   endSent = true;
-  const int next = endAfter.numbered ? endAfter.digit % 9 + 1 : 0;
+  // After an unnumbered message the partner's first numbered one carries 1.
+  const bool numbered = endAfter.numbered || (endAfterMs >= 0 && GameNumbers());
+  const int next = endAfter.numbered ? endAfter.digit % 9 + 1 : 1;
   QByteArray bytes = first;
   if (endAfter.numbered && levelFour && !confirmed)  // the receipt is confirmed first
     bytes += WireMessage(kMsgConfirm, endAfter.digit, QByteArray::number(endAfter.digit));
   if (ending == Ending::kLeaves)
-    bytes += endAfter.numbered ? WireMessage(kMsgLeaving, next, "OK") : QByteArray("~M8/EX=OK");
+    bytes += numbered ? WireMessage(kMsgLeaving, next, "OK") : QByteArray("~M8/EX=OK");
   else if (ending == Ending::kBreaks)
-    bytes += endAfter.numbered ? "~M8/" + QByteArray::number(next) + "%O1=x\r\n" : QByteArray("~M8/O1=x");
+    bytes += numbered ? "~M8/" + QByteArray::number(next) + "%O1=x\r\n" : QByteArray("~M8/O1=x");
   if (!bytes.isEmpty()) toGame->write(bytes);
   toGame->flush();
   // A side that leaves closes the link after its "EX".
@@ -506,6 +645,7 @@ void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
 // A copy's verdict, once its session is over and nothing of it is under way.
 void LeavingAtEveryMessage::FinishCopy() {
   QStringList wrong;
+  copyStage = 1;
   if (ended < 0 && SessionOver()) {
     const DrawnTable now = DrawnNow(*form);
     if (readAll(GameBackupPath(1)) != keptGame) wrong << "the saved game on disk (player.cbk) changed";
@@ -518,6 +658,25 @@ void LeavingAtEveryMessage::FinishCopy() {
     // (A session that ends before its first deal has set nothing aside.)
     const int told = messages.filter("Your offline game has been restored.").size();
     if (told > 1 || (firstDealMade && told != 1)) wrong << QString("told of the restored game %1 times").arg(told);
+    // Once the end is told, nothing of the online game shows.
+    bool toldEnd = false;
+    for (qsizetype i = boxesAtFork; i < messages.size(); ++i) {
+      if (toldEnd && !BoxOfTheEnd(messages[i]))
+        wrong << "a box of the ended game after its end was told: " + messages[i].section('|', 0, 0);
+      toldEnd = toldEnd || TellsOfTheEnd(messages[i]);
+    }
+    // The player leaves the program: the end saves the game and the
+    // preferences, and the verdict ends in AfterExit.
+    gamePath = GameBackupPath(1);
+    scoresPath = ScoreboardPath(Records.PlayerName);
+    player = Records.PlayerName;
+    verdictBeforeExit = wrong;
+    form->show();
+    exitChosen = true;
+    copyStage = 2;
+    ChooseExit(*form);
+    exitChosen = false;
+    wrong << QString("Game > Exit did nothing%1").arg(Game.MustWait ? " (a step of the game is still under way)" : "");
   } else if (ended >= 0) {
     wrong << QString("the game ended the program (code %1)").arg(ended);
   } else if (!endSent) {
@@ -525,6 +684,26 @@ void LeavingAtEveryMessage::FinishCopy() {
   } else {
     wrong << "the session did not end";
   }
+  GiveVerdict(wrong);
+}
+
+// The end of the program that Game > Exit began: what it saved.
+void LeavingAtEveryMessage::AfterExit(int code) {
+  QStringList wrong = verdictBeforeExit;
+  if (code != 0) wrong << QString("Game > Exit ended the program with code %1").arg(code);
+  if (readAll(gamePath) != keptGame) wrong << "the game saved by Game > Exit differs";
+  if (readAll(scoresPath) != keptScores) wrong << "the scoreboard saved by Game > Exit differs";
+  const QStringList prefs = PreferencesBackup(player);
+  QStringList changed;
+  for (const QString& line : prefs)
+    if (!keptPrefs.contains(line)) changed << line;
+  for (const QString& line : keptPrefs)
+    if (!prefs.contains(line)) changed << "(was) " + line;
+  if (!changed.isEmpty()) wrong << "the player's preferences saved by Game > Exit differ: " + changed.join(", ");
+  GiveVerdict(wrong);
+}
+
+void LeavingAtEveryMessage::GiveVerdict(QStringList wrong) {
   QString line = copyCase + ": " + (wrong.isEmpty() ? "exact" : wrong.join("; "));
   if (!wrong.isEmpty()) {
     line += " | " + messages.mid(std::max<qsizetype>(0, messages.size() - 6)).join(" / ").replace("\r\n", " ");
@@ -555,8 +734,13 @@ void LeavingAtEveryMessage::Reap(bool all) {
   }
 }
 
-void LeavingAtEveryMessage::Run(int role, bool autopilot) {
+void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
+  span = spanOfRun;
   Records.PlayerName = role == 1 ? "Hank" : "Gina";
+  // The first deal as a player sees it: its cards fly, the pack slides and
+  // the hands turn over.
+  if (span == Span::kFirstDeal)
+    Options.NoAnimation = Options.QuickDeal = Options.QuickDisplay = Options.QuickDisplayNow = 0;
   ASSERT_NO_FATAL_FAILURE(KeepAGameInPlay());
   resultsPath = root() + "/copies.txt";
   QFile(resultsPath).open(QIODevice::WriteOnly);
@@ -618,6 +802,9 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
     IPConnect("127.0.0.1", server.serverPort());
   }
   ASSERT_TRUE(other.waitForStarted(10000));
+  // The span of the run has been played: the cases end there, and so does
+  // the session.
+  const auto finished = [&] { return span == Span::kTwoGames ? gamesOver >= 2 : firstDealDone; };
 
   // Should the two games stall (the other game silent for long: at the
   // numbered levels it repeats an unanswered message within seconds), the
@@ -626,7 +813,7 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
   bool stalled = false;
   silence.setSingleShot(true);
   QObject::connect(&silence, &QTimer::timeout, [&] {
-    if (copy || gamesOver >= 2) return;
+    if (copy || finished()) return;
     stalled = true;
     counting = false;
     faults << QString("the games stalled after message %1 of the other game (%2)")
@@ -654,13 +841,19 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
       usleep(200);
       continue;
     }
-    if (gamesOver >= 2 && !left) {
+    if (span == Span::kFirstDeal && !firstDealDone && Online.OnlineGame && Online.ProtocolLevel == 4 &&
+        Game.PlayerHandCount > 0 && !Game.MustWait) {
+      // The hands are dealt and the round waits for the players' throws.
+      firstDealDone = true;
+      counting = false;
+    }
+    if (finished() && !left) {
       left = true;
       if (Online.OnlineGame) IPLinkPrepareDrop(false);
     }
     if (left && !Online.OnlineGame && Online.OnlineRole == 0) break;
     if (stalled && SessionOver()) break;
-    if (!Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
+    if (finished() || !Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
       usleep(200);
       continue;
     }
@@ -682,9 +875,12 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot) {
   for (const QString& line : lines)
     if (!line.contains(": exact")) faults << line;
   std::cout << (role == 1 ? "host" : "guest") << (autopilot ? ", AutoPilot on: " : ", AutoPilot off: ") << count
-            << " messages of the other game, " << lines.size() << " sessions checked, " << faults.size()
-            << " faults, " << clock.elapsed() / 1000 << " s" << std::endl;
-  EXPECT_EQ(gamesOver, 2) << "the two games were not played to their end: " << messages.join(" / ").toStdString();
+            << " messages of the other game, " << lines.size() << " sessions checked, " << faults.size() << " faults, "
+            << clock.elapsed() / 1000 << " s" << std::endl;
+  if (span == Span::kTwoGames)
+    EXPECT_EQ(gamesOver, 2) << "the two games were not played to their end: " << messages.join(" / ").toStdString();
+  else
+    EXPECT_TRUE(firstDealDone) << "the first deal was not made: " << messages.join(" / ").toStdString();
   EXPECT_EQ(lines.size(), count) << "every case gave its verdict";
   EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
@@ -693,3 +889,5 @@ TEST_F(LeavingAtEveryMessage, AsHostWithTheAutoPilot) { Run(1, true); }
 TEST_F(LeavingAtEveryMessage, AsGuestWithTheAutoPilot) { Run(2, true); }
 TEST_F(LeavingAtEveryMessage, AsHostPlayingByHand) { Run(1, false); }
 TEST_F(LeavingAtEveryMessage, AsGuestPlayingByHand) { Run(2, false); }
+TEST_F(LeavingAtEveryMessage, AsHostAtTheFirstDeal) { Run(1, false, Span::kFirstDeal); }
+TEST_F(LeavingAtEveryMessage, AsGuestAtTheFirstDeal) { Run(2, false, Span::kFirstDeal); }

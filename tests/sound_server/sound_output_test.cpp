@@ -2,9 +2,12 @@
 // server of the test's own whose speakers are recorded. Skipped, saying so,
 // where no server can be started.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -350,6 +353,66 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
       }
       StopMusic();
     }
+  }
+}
+
+// The one chosen music file is no music the player can hear: random bytes,
+// an empty file, a folder, a named pipe, a link to nothing or no file at
+// all. Each is told alike, in the one box, with what is wrong with it, and
+// the game goes on without music.
+TEST_F(MusicThroughASoundServer, EveryMusicFileThatCannotBePlayedIsToldAlikeWithItsReason) {
+  QByteArray random(20000, '\0');
+  for (qsizetype i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+  enum class Make { Bytes, Folder, Pipe, DanglingLink, Nothing };
+  struct Case {
+    const char* what;
+    Make make;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Case cases[] = {{"random bytes", Make::Bytes, random, "This file could not be played"},
+                        {"an empty file", Make::Bytes, QByteArray("", 0), "The file is empty."},
+                        {"a folder", Make::Folder, {}, "It is a folder, not a music file."},
+                        {"a named pipe", Make::Pipe, {}, "It is a named pipe, not a music file."},
+                        {"a link to nothing", Make::DanglingLink, {}, "It is a link to nothing, not a music file."},
+                        {"no file at all", Make::Nothing, {}, "The specified file cannot be found."}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = folder_ + QString("/tune%1.mp3").arg(++n);
+    switch (c.make) {
+      case Make::Bytes: {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        break;
+      }
+      case Make::Folder:
+        ASSERT_TRUE(QDir().mkpath(file));
+        break;
+      case Make::Pipe:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        break;
+      case Make::DanglingLink:
+        ASSERT_TRUE(QFile::link(folder_ + "/gone.mp3", file));
+        break;
+      case Make::Nothing:
+        break;
+    }
+    messages.clear();
+    Options.MusicEnabled = -1;
+    Options.Music = file;
+    Options.MusicPlayMethod = 0;
+    StartMusic(file);
+    // A file the player opens and then breaks off is told at the track's end.
+    EXPECT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }, 15000)) << "told";
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    const QString told = messages[0];
+    EXPECT_TRUE(told.startsWith("Background Music|The music file \"" + QFileInfo(file).fileName() +
+                                "\" cannot be played.\r\n" + c.reason))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith("The game goes on without music.")) << told.toStdString();
+    EXPECT_TRUE(WaitUntil([] { return Audio.CurrentMusicFile.isEmpty(); }, 5000)) << "no music plays";
   }
 }
 

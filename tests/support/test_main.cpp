@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/desktop/keyboard_use.h"
 #include "shell/app/layer_services.h"
 #include "support/throwaway_home.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   UseThrowAwayHome(home);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The windows as the programs show them: the keyboard's look and keys.
+  platform::UseKeyboardLook(app);
   InstallLayerServices();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

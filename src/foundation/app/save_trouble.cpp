@@ -1,6 +1,7 @@
 #include "foundation/app/save_trouble.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "foundation/app/app_state.h"
@@ -10,6 +11,9 @@
 namespace {
 
 bool gStanding = false;
+// The files not saved since their last save failed, in the player's words.
+QStringList gNotSaved;
+QString gResumePoint;
 
 }  // namespace
 
@@ -28,6 +32,7 @@ QString SaveFailedText(const QString& what, const QString& path, const platform:
 void TellSaveFailed(const QString& what, const QString& path, const platform::WriteResult& result,
                     const QString& location) {
   qWarning("Not saved: %s (%s)", qUtf8Printable(path), qUtf8Printable(result.reason()));
+  if (!gNotSaved.contains(what)) gNotSaved << what;
   if (App.EndSignalled) {
     // Nobody is there to read a box: the report goes to the diagnostic file.
     ReportProgramError(result.diskFull() ? 61 : 75, result.diskFull() ? "Disk full" : "Path/File access error",
@@ -51,4 +56,23 @@ bool MarkSaveTroubleTold() {
   return true;
 }
 
-void ResetSaveTrouble() { gStanding = false; }
+void NoteFileSaved(const QString& what) { gNotSaved.removeAll(what); }
+
+void NoteResumePoint(const QString& where) { gResumePoint = where; }
+
+QString FilesNotSavedText(bool either) {
+  if (gNotSaved.isEmpty()) return QString();
+  QString files = gNotSaved.join(" and ");
+  files[0] = files[0].toUpper();
+  const QString resumes =
+      gResumePoint.isEmpty()
+          ? QString("The next start resumes the game from its last save that went through.")
+          : "The next start resumes the game from its last save that went through:\r\n" + gResumePoint + ".";
+  return files + (either ? " could not be saved either.\r\n" : " could not be saved.\r\n") + resumes;
+}
+
+void ResetSaveTrouble() {
+  gStanding = false;
+  gNotSaved.clear();
+  gResumePoint.clear();
+}

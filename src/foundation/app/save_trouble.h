@@ -22,6 +22,17 @@ bool SaveTroubleStanding();
 // Another box has told of a failed save (the settings): true when the
 // player had not been told yet, so that the caller shows its box.
 bool MarkSaveTroubleTold();
+// A file of the player's was saved whole ("your game", "your scoreboard"):
+// it is no longer among the files not saved.
+void NoteFileSaved(const QString& what);
+// Where the game stood at its last save that went through, in the player's
+// words ("round 3 of game 2, the computer's turn in the play"): where the
+// next start resumes it.
+void NoteResumePoint(const QString& where);
+// What the player should know at the end while files of his are still not
+// saved: which ones, and where the next start resumes; "" when all were saved.
+// either: told after another file that could not be saved.
+QString FilesNotSavedText(bool either);
 // The text of the box (tests read it).
 QString SaveFailedText(const QString& what, const QString& path, const platform::WriteResult& result);
 // Tests: forgets the trouble of an earlier case.

@@ -1,6 +1,7 @@
 #include "foundation/forum/host_entry.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace forum {
 
@@ -112,6 +113,12 @@ QByteArray HostEntryLine(const QString& name) { return "\"FN=" + name.toUtf8() +
 QByteArray HostEntryContent(const QString& name) { return HostEntryLine(name) + "\r\n"; }
 QByteArray HostEntryUpload(const QString& name) { return HostEntryLine(name) + "\n"; }
 
+QString EntryNameText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 void HostListingReader::Feed(const char* data, qsizetype size) {
   for (qsizetype i = 0; i < size; ++i) {
     const char c = data[i];
@@ -134,15 +141,19 @@ void HostListingReader::TakeLine() {
   if (line_.endsWith('\r')) line_.chop(1);
   // Most of a crowded folder is other files: only names with the host
   // extension are decoded and parsed.
-  if (line_.endsWith(extension_)) Take(QString::fromUtf8(line_));
+  if (line_.endsWith(extension_)) Keep(EntryNameText(line_), line_);
 }
 
-void HostListingReader::Take(const QString& name) {
-  if (!name.endsWith(QString::fromUtf8(extension_))) return;
+void HostListingReader::Take(const QString& name) { Keep(name, name.toUtf8()); }
+
+void HostListingReader::Keep(const QString& name, const QByteArray& bytes) {
+  if (!name.endsWith(QString::fromUtf8(extension_)) || bytes_.contains(name)) return;
   const auto entry = ParseHostEntry(name);
   if (!entry || entry->reserved) return;
   QStringList& list = IsPublishableAddress(entry->address) ? reachable_ : unreachable_;
-  if (list.size() < kMaxListedEntries) list.append(name);
+  if (list.size() >= kMaxListedEntries) return;
+  list.append(name);
+  bytes_.insert(name, bytes);
 }
 
 QStringList HostListingReader::Finish() {
@@ -151,6 +162,8 @@ QStringList HostListingReader::Finish() {
   skipping_ = false;
   QStringList out = reachable_ + unreachable_;
   if (out.size() > kMaxListedEntries) out.resize(kMaxListedEntries);
+  listedBytes_.clear();
+  for (const QString& name : out) listedBytes_.insert(name, bytes_.value(name));
   return out;
 }
 

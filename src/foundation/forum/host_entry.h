@@ -11,6 +11,7 @@
 // before it reaches a path or an FTP command.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -84,11 +85,18 @@ QByteArray HostEntryContent(const QString& name);
 // upload is an ASCII transfer, which turns LF into the server's own line end.
 QByteArray HostEntryUpload(const QString& name);
 
+// The text of an entry name as a listing gives its bytes: UTF-8 where they
+// are valid UTF-8, else one byte a character (as the code page of another
+// program of the forum writes it). Only the bytes name the file on the site.
+QString EntryNameText(const QByteArray& bytes);
+
 // Reads a folder listing (one name a line, LF or CR LF) as it streams in and
 // keeps only the names of waiting hosts, within fixed bounds whatever the
 // folder holds: lines longer than any entry name are skipped unread, and at
 // most kMaxListedEntries names are kept, those with a publishable address
-// first, in the order the listing gives them.
+// first, in the order the listing gives them. Each kept name keeps its own
+// bytes; of two names whose bytes read as the same text only the first is
+// kept, so that a listed text names one file.
 class HostListingReader {
  public:
   static constexpr int kMaxListedEntries = 100;
@@ -102,14 +110,19 @@ class HostListingReader {
   void Take(const QString& name);
   // The kept names, once the listing has ended.
   QStringList Finish();
+  // The bytes of each name that Finish gave, by its text.
+  const QHash<QString, QByteArray>& ListedBytes() const { return listedBytes_; }
 
  private:
   void TakeLine();
+  void Keep(const QString& name, const QByteArray& bytes);
   QByteArray extension_;
   QByteArray line_;
   bool skipping_ = false;  // inside a line longer than kMaxLineBytes
   QStringList reachable_;
   QStringList unreachable_;
+  QHash<QString, QByteArray> bytes_;  // of every name kept so far
+  QHash<QString, QByteArray> listedBytes_;
 };
 
 }  // namespace forum

@@ -164,47 +164,70 @@ void WriteOption(const OptionEntry& entry) {
 namespace {
 
 // For the length of a save, the values the player chose stand in place of
-// the ones a stopping self-playing run forced on. Nothing pumps events
-// during a save, so no drawing sees the swap.
+// the ones the program forced on. Nothing pumps events during a save, so no
+// drawing sees the swap.
 class PlayersOwnValues {
  public:
-  PlayersOwnValues() : held_(Settings.AutoPlayOverridesHeld) {
-    if (!held_) return;
-    std::swap(Options.QuickDisplay, Settings.KeptQuickDisplay);
-    std::swap(Options.NoAnimation, Settings.KeptNoAnimation);
-    std::swap(Options.QuickDeal, Settings.KeptQuickDeal);
+  PlayersOwnValues() : held_(HeldDrawing()) {
+    if (held_) Swap();
   }
   ~PlayersOwnValues() {
-    if (!held_) return;
-    std::swap(Options.QuickDisplay, Settings.KeptQuickDisplay);
-    std::swap(Options.NoAnimation, Settings.KeptNoAnimation);
-    std::swap(Options.QuickDeal, Settings.KeptQuickDeal);
+    if (held_) Swap();
   }
   PlayersOwnValues(const PlayersOwnValues&) = delete;
   PlayersOwnValues& operator=(const PlayersOwnValues&) = delete;
 
  private:
-  bool held_;
+  void Swap() {
+    std::swap(Options.QuickDisplay, held_->quickDisplay);
+    std::swap(Options.NoAnimation, held_->noAnimation);
+    std::swap(Options.QuickDeal, held_->quickDeal);
+  }
+  // A hold that keeps the player's own values (each one held does).
+  static ForcedDrawing* HeldDrawing() {
+    for (ForcedDrawing* hold : {&Settings.AutoPlayDrawing, &Settings.SessionEndDrawing})
+      if (hold->held) return hold;
+    return nullptr;
+  }
+  ForcedDrawing* held_;
 };
+
+// Forces the drawing preferences on. The player's own values are kept the
+// first time: those another hold keeps while it is held, else the ones in
+// force.
+void HoldDrawing(ForcedDrawing& hold) {
+  if (!hold.held) {
+    const ForcedDrawing& other =
+        &hold == &Settings.AutoPlayDrawing ? Settings.SessionEndDrawing : Settings.AutoPlayDrawing;
+    hold = other.held ? other : ForcedDrawing{true, Options.QuickDisplay, Options.NoAnimation, Options.QuickDeal};
+    hold.held = true;
+  }
+  Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
+}
+
+// Lets the hold go; the player's own values come back unless another hold
+// still forces them.
+void ReleaseDrawing(ForcedDrawing& hold) {
+  if (!hold.held) return;
+  hold.held = false;
+  if (Settings.AutoPlayDrawing.held || Settings.SessionEndDrawing.held) return;
+  Options.QuickDisplay = hold.quickDisplay;
+  Options.NoAnimation = hold.noAnimation;
+  Options.QuickDeal = hold.quickDeal;
+}
 
 }  // namespace
 
 void HoldAutoPlayOverrides() {
-  if (Settings.AutoPlayOverridesHeld) return;
-  Settings.KeptQuickDisplay = Options.QuickDisplay;
-  Settings.KeptNoAnimation = Options.NoAnimation;
-  Settings.KeptQuickDeal = Options.QuickDeal;
-  Settings.AutoPlayOverridesHeld = true;
-  Options.QuickDisplay = Options.NoAnimation = Options.QuickDeal = -1;
+  if (Settings.AutoPlayDrawing.held) return;
+  HoldDrawing(Settings.AutoPlayDrawing);
 }
 
-void ReleaseAutoPlayOverrides() {
-  if (!Settings.AutoPlayOverridesHeld) return;
-  Options.QuickDisplay = Settings.KeptQuickDisplay;
-  Options.NoAnimation = Settings.KeptNoAnimation;
-  Options.QuickDeal = Settings.KeptQuickDeal;
-  Settings.AutoPlayOverridesHeld = false;
-}
+void ReleaseAutoPlayOverrides() { ReleaseDrawing(Settings.AutoPlayDrawing); }
+
+void HoldSessionEndOverrides() { HoldDrawing(Settings.SessionEndDrawing); }
+
+void ReleaseSessionEndOverrides() { ReleaseDrawing(Settings.SessionEndDrawing); }
 
 void SaveOptions() {
   TrapVoid(Loc("Options:SaveOptions"), [] {

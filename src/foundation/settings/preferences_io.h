@@ -22,6 +22,11 @@ void SaveOptions();
 // run has ended.
 void HoldAutoPlayOverrides();
 void ReleaseAutoPlayOverrides();
+// The same while the rest of a move runs at once because its online session
+// has ended: forced again at every call, the player's own values kept from
+// the first; released when the session has been torn down.
+void HoldSessionEndOverrides();
+void ReleaseSessionEndOverrides();
 // The full save after a change of preferences, when the player keeps his
 // changes (AutoSave) and automatic saves are not held back.
 void CheckAutoSaveConfig();

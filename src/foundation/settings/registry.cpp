@@ -22,8 +22,10 @@ QString FullPath(const QString& subkey) {
 
 QString VariantText(const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? "True" : "False";
-    default: return v.toString();
+    case QMetaType::Bool:
+      return v.toBool() ? "True" : "False";
+    default:
+      return v.toString();
   }
 }
 
@@ -84,8 +86,10 @@ void ReportStoreNotWritten() {
   ++storeNotWrittenBoxes;
   const QString remedy = failure.diskFull() ? QString("Please make room on that disk.")
                                             : QString("Please check that the file and its folder can be written.");
+  const QString notSaved = FilesNotSavedText(true);
   ShowMessage(QString("Your settings could not be saved") + why + " in the file\r\n" + file + "\r\n\r\n" +
-                  "Changes to your preferences and scores of this session may be lost.\r\n" + remedy,
+                  "Changes to your preferences and scores of this session may be lost.\r\n" +
+                  (notSaved.isEmpty() ? QString() : notSaved + "\r\n") + remedy,
               1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Not Saved");
 }
 

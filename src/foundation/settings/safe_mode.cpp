@@ -24,8 +24,8 @@ QString AbnormalEndText(bool withDump) {
                  "If you are reasonably sure that this was due to a problem with Duravozo:" + lf +
                  "           Select \"Safe\" to proceed with \"Safe Mode\" preferences" + lf;
   if (withDump) {
-    text += "           (If you email Larkmoor Games regarding this, " + lf +
-            "             please attach file " + App.UserFilesFolder + "/lkrdump.txt)" + lf;
+    text += "           (If you email Larkmoor Games regarding this, " + lf + "             please attach file " +
+            App.UserFilesFolder + "/lkrdump.txt)" + lf;
   }
   text += lf + "If you believe that this was not due to Duravozo, or if you are unsure:" + lf +
           "           Select \"Normal\" to proceed with stored preferences, but if" + lf +
@@ -64,7 +64,13 @@ void NoteOrderlyEnd(bool tell) {
     const int failuresBefore = store.writeFailures();
     const int boxesBefore = StoreNotWrittenBoxesShown();
     IniWrite(kAppName, "LastExitOK", -1, 99);
-    if (store.writeFailures() == failuresBefore) return;
+    if (store.writeFailures() == failuresBefore) {
+      // The settings went through, the game or the scoreboard did not.
+      const QString notSaved = FilesNotSavedText(false);
+      if (tell && !notSaved.isEmpty() && !App.EndSignalled)
+        ShowMessage(notSaved, 1, "OK", "", "", "", 1, QString(kProgramName) + " Cannot Save");
+      return;
+    }
     platform::WriteFileWhole(OrderlyEndMarkPath(), QByteArray());
     Host().Logit("Settings Not Saved At Exit");
     // Told just now by the write itself, or no one to answer a box.
@@ -73,8 +79,10 @@ void NoteOrderlyEnd(bool tell) {
     const QString why = failure ? QString() : " (" + failure.reason() + ")";
     const QString remedy = failure.diskFull() ? QString("Please make room on that disk before the next start.")
                                               : QString("Please check that the file and its folder can be written.");
+    const QString notSaved = FilesNotSavedText(true);
     ShowMessage(QString("Your settings could not be saved") + why + " in the file\r\n" + store.file() + "\r\n\r\n" +
-                    "Changes to your preferences made in this session are lost.\r\n" + remedy,
+                    "Changes to your preferences made in this session are lost.\r\n" +
+                    (notSaved.isEmpty() ? QString() : notSaved + "\r\n") + remedy,
                 1, "OK", "", "", "", 1, QString(kProgramName) + " Settings Not Saved");
   });
 }
@@ -138,8 +146,8 @@ void ExportReg(int mode) {
       return;
     }
     if (mode == kExportBackupAndTell) {
-      ShowMessage("All Larkmoor Games preferences have been backed up to \r\n" + target + ".", 2, "OK", "", "", "",
-                  1, "Preference Backup");
+      ShowMessage("All Larkmoor Games preferences have been backed up to \r\n" + target + ".", 2, "OK", "", "", "", 1,
+                  "Preference Backup");
     }
   });
 }

@@ -4,6 +4,14 @@
 
 #include <QString>
 
+// The drawing preferences QuickDisplay, NoAnimation and QuickDeal, forced on
+// by the program for a while, and the player's own values of them kept
+// meanwhile, which every save writes in their place.
+struct ForcedDrawing {
+  bool held = false;
+  std::int16_t quickDisplay = 0, noAnimation = 0, quickDeal = 0;
+};
+
 struct SettingsState {
   // True while the key of the section last tested does not exist, so that
   // reads and deletes go to the settings area of earlier versions.
@@ -16,9 +24,8 @@ struct SettingsState {
   // after a change, the window size after a resize, a music file chosen in a box.
   bool HoldAutoSave = false;
   // The drawing preferences forced on while a self-playing run stops, and
-  // their own values, which every save writes in their place.
-  bool AutoPlayOverridesHeld = false;
-  std::int16_t KeptQuickDisplay = 0, KeptNoAnimation = 0, KeptQuickDeal = 0;
+  // while the rest of a move runs at once because its online session ended.
+  ForcedDrawing AutoPlayDrawing, SessionEndDrawing;
   // The preferences are being read again after a restore or a reset; the
   // redraws wait for the end.
   bool PrefsReloading = false;

@@ -33,8 +33,7 @@ const char kWholeHeader[] =
 const char kEndLine[] = "; end of settings";
 
 QString DefaultStoreFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         "/Larkmoor Games/registry.txt";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Larkmoor Games/registry.txt";
 }
 
 // Reads one quoted, escaped field starting at pos (which holds the quote).
@@ -57,6 +56,15 @@ std::optional<QString> TakeQuoted(const QString& line, int& pos) {
   if (i >= line.size()) return std::nullopt;
   pos = i + 1;
   return RegistryStore::unescape(raw);
+}
+
+// A line as this store writes it: a comment, a key, or a value.
+bool WholeLine(const QString& line) {
+  if (line.isEmpty() || line.startsWith(';') || (line.startsWith('[') && line.endsWith(']'))) return true;
+  int pos = 0;
+  if (!TakeQuoted(line, pos) || pos >= line.size() || line[pos] != '=') return false;
+  ++pos;
+  return TakeQuoted(line, pos) && pos == line.size();
 }
 
 }  // namespace
@@ -106,11 +114,21 @@ QString RegistryStore::escape(const QString& text) {
   out.reserve(text.size());
   for (QChar c : text) {
     switch (c.unicode()) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
           out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
@@ -132,11 +150,21 @@ std::optional<QString> RegistryStore::unescape(const QString& text) {
     }
     if (++i >= text.size()) return std::nullopt;
     switch (text[i].unicode()) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         const QString hex = text.mid(i + 1, 2);
         bool ok = false;
@@ -146,7 +174,8 @@ std::optional<QString> RegistryStore::unescape(const QString& text) {
         i += 2;
         break;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -199,6 +228,9 @@ bool RegistryStore::readable(const QByteArray& bytes) {
   for (const char* header : {kHeader, kWholeHeader})
     if (first != header && QString(header).startsWith(first) && !first.isEmpty()) return false;
   if (first == kWholeHeader && !text.contains(QString("\n") + kEndLine)) return false;
+  // A store without the end line (an older one, or one written by hand) that
+  // stops inside its last line was cut short there: that line is no line.
+  if (!text.endsWith('\n') && !WholeLine(text.section('\n', -1).remove('\r'))) return false;
   // Some line must be a key or a comment: random bytes that happen to be
   // text have neither.
   for (const QString& raw : text.split('\n')) {
@@ -314,8 +346,7 @@ bool RegistryStore::save() {
   QString text = QString(kWholeHeader) + "\n";
   for (const auto& [folded, key] : keys_) {
     text += "\n[" + QString::fromUtf8(QUrl::toPercentEncoding(key.path, " \\!$&'()*+,;=:@/-._~")) + "]\n";
-    for (const auto& [fname, nv] : key.values)
-      text += "\"" + escape(nv.first) + "\"=\"" + escape(nv.second) + "\"\n";
+    for (const auto& [fname, nv] : key.values) text += "\"" + escape(nv.first) + "\"=\"" + escape(nv.second) + "\"\n";
   }
   text += QString("\n") + kEndLine + "\n";
   const WriteResult written = WriteFileWhole(path_, text.toUtf8());

@@ -3,11 +3,13 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
 #include "platform/core/event_pump.h"
+#include "platform/core/folders.h"
 #include "platform/desktop/media_backend.h"
 #include "platform/desktop/wave_out.h"
 
@@ -28,6 +30,20 @@ QString NotPlayed(const QMediaPlayer& player) {
                        : "This file could not be played: it may be damaged (" + why + ").";
 }
 
+}  // namespace
+
+QString MusicFileTrouble(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.exists() && !info.isSymLink()) return "The specified file cannot be found.";
+  if (const QString kind = NotAFileKind(file); !kind.isEmpty()) return "It is " + kind + ", not a music file.";
+  QFile probe(file);
+  if (!probe.open(QIODevice::ReadOnly)) return "The file cannot be read (" + probe.errorString().toLower() + ").";
+  if (probe.size() == 0) return "The file is empty.";
+  return QString();
+}
+
+namespace {
+
 class SystemMusicDevice : public MusicDevice {
  public:
   SystemMusicDevice() = default;
@@ -38,7 +54,7 @@ class SystemMusicDevice : public MusicDevice {
 
   QString Open(const QString& file) override {
     Close();
-    if (!QFileInfo(file).isFile()) return "The specified file cannot be found.";
+    if (const QString why = MusicFileTrouble(file); !why.isEmpty()) return why;
     if (ChooseMediaBackend().isEmpty()) return "No music player is installed on this system.";
     if (DeviceCount() < 1) return "There is no sound device to play music on.";
     output_ = std::make_unique<QAudioOutput>();
@@ -146,7 +162,12 @@ class SystemMusicDevice : public MusicDevice {
       const std::int64_t position = player_->position();
       const std::uint32_t passed = TickCount() - watchedSince_;
       if (passed >= kStallLimitMs) {
-        if (position - watchedPosition_ < std::int64_t(passed / 10)) ended_ = true;
+        if (position - watchedPosition_ < std::int64_t(passed / 10)) {
+          ended_ = true;
+          // Not a moment of it was heard: the file is no music the player can play.
+          if (position <= 0 && brokenOff_.isEmpty())
+            brokenOff_ = "This file could not be played: nothing of it could be heard (it may be damaged).";
+        }
         WatchFrom(position);
       }
     } else if (!ended_) {

@@ -35,6 +35,11 @@ class MusicDevice {
   virtual QString BrokenOff() { return QString(); }
 };
 
+// Why a file cannot be given to the music player, in a sentence ("" when it
+// can): missing, anything but a file (a folder, a pipe, a link to nothing),
+// unreadable (with the system's reason, "permission denied") or empty.
+QString MusicFileTrouble(const QString& file);
+
 // Installs the music device; nullptr puts back the system's.
 void InstallMusicDevice(std::unique_ptr<MusicDevice> device);
 MusicDevice& CurrentMusicDevice();

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/core/folders.h"
+#include "platform/desktop/keyboard_use.h"
 
 namespace platform {
 
@@ -116,6 +117,21 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), backColor_);
   p.drawImage(0, 0, Picture());
+  // The mark is drawn over the picture, never into it.
+  if (hasFocus() && focusMark_) {
+    const QRect where = focusMark_();
+    if (where.isValid()) DrawFocusMark(p, where.adjusted(3, 3, -3, -3), palette());
+  }
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (focusMark_) update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (focusMark_) update();
 }
 
 QImage BlankPicture(int width, int height, const QColor& fill) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -37,6 +38,10 @@ class PictureBox : public QWidget {
   const QImage& Surface() const { return Picture(); }
   // Shows the picture's present content.
   void Refresh();
+  // Where the box shows that it has the keyboard: the control drawn on its
+  // picture that a key would press, asked at each painting; an empty
+  // rectangle: none.
+  void SetFocusMark(std::function<QRect()> where) { focusMark_ = std::move(where); }
 
   // Where text is drawn next.
   double CurrentX = 0;
@@ -46,12 +51,15 @@ class PictureBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   // The box's own picture follows the widget's size, keeping its drawing.
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QImage own_;
   QImage* attached_ = nullptr;
   QColor backColor_ = Qt::white;
   QColor foreColor_ = Qt::black;
+  std::function<QRect()> focusMark_;
 };
 
 // How many pictures the boxes have built for a new size since the program

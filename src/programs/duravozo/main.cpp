@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include "platform/desktop/keyboard_use.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("duravozo");
   QApplication::setOrganizationName("Larkmoor Games");
   QApplication::setQuitOnLastWindowClosed(true);
+  platform::UseKeyboardLook(app);
   // Qt spreads the drawing of a large picture over its pool of threads; they
   // end a moment after the picture is drawn instead of idling half a minute.
   QThreadPool::globalInstance()->setExpiryTimeout(kPooledThreadIdleMs);

@@ -178,10 +178,22 @@ QString FtpDirectory::FolderUrl() const {
 }
 
 QString FtpDirectory::FileUrl(const QString& name) const {
-  return FolderUrl() + QString::fromLatin1(QUrl::toPercentEncoding(name));
+  return FolderUrl() + QString::fromLatin1(NameBytes(name).toPercentEncoding());
 }
 
-QString FtpDirectory::AbsolutePath(const QString& name) const { return JoinPath(forumFolder_, name); }
+QByteArray FtpDirectory::NameBytes(const QString& name) const {
+  // Only waiting entries are listed: the reserved form of one is its bytes
+  // with the other extension.
+  const auto listed = listed_.constFind(WaitingEntryName(name));
+  if (listed == listed_.constEnd() || name.size() < 4) return name.toUtf8();
+  return listed->chopped(4) + name.right(4).toUtf8();
+}
+
+QByteArray FtpDirectory::AbsolutePath(const QString& name) const {
+  QByteArray folder = forumFolder_.toUtf8();
+  if (!folder.endsWith('/')) folder += '/';
+  return folder + NameBytes(name);
+}
 
 FtpOutcome FtpDirectory::EnterForumFolder() {
   if (!connected_) return FtpOutcome::Failed;
@@ -206,6 +218,7 @@ FtpOutcome FtpDirectory::ListHosts(QStringList* names) {
   // A listing broken off at its bound still gives the entries read so far.
   if (outcome != FtpOutcome::Done && !sink.cutShort) return outcome;
   *names = sink.reader.Finish();
+  listed_ = sink.reader.ListedBytes();
   return FtpOutcome::Done;
 }
 
@@ -226,8 +239,8 @@ FtpOutcome FtpDirectory::AddHost(const QString& name) {
 FtpOutcome FtpDirectory::Rename(const QString& from, const QString& to) {
   if (!connected_) return FtpOutcome::Failed;
   if (!inForum_ || !IsHostEntryName(from) || !IsHostEntryName(to)) return FtpOutcome::Refused;
-  curl_slist* commands = curl_slist_append(nullptr, ("RNFR " + AbsolutePath(from)).toUtf8().constData());
-  commands = curl_slist_append(commands, ("RNTO " + AbsolutePath(to)).toUtf8().constData());
+  curl_slist* commands = curl_slist_append(nullptr, ("RNFR " + AbsolutePath(from)).constData());
+  commands = curl_slist_append(commands, ("RNTO " + AbsolutePath(to)).constData());
   const FtpOutcome outcome = Perform(FolderUrl(), [commands](void* curl) {
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_QUOTE, commands);
@@ -239,7 +252,7 @@ FtpOutcome FtpDirectory::Rename(const QString& from, const QString& to) {
 FtpOutcome FtpDirectory::Delete(const QString& name) {
   if (!connected_) return FtpOutcome::Failed;
   if (!inForum_ || !IsHostEntryName(name)) return FtpOutcome::Refused;
-  curl_slist* commands = curl_slist_append(nullptr, ("DELE " + AbsolutePath(name)).toUtf8().constData());
+  curl_slist* commands = curl_slist_append(nullptr, ("DELE " + AbsolutePath(name)).constData());
   const FtpOutcome outcome = Perform(FolderUrl(), [commands](void* curl) {
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_QUOTE, commands);

@@ -7,6 +7,7 @@
 // Every call blocks until the server has answered; the forum server runs
 // them on a worker thread.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,7 +51,9 @@ class FtpDirectory {
   // The waiting hosts' entry names in the forum folder, read as the listing
   // streams in: names that are not well-formed waiting entries are left out,
   // and at most HostListingReader::kMaxListedEntries are kept, those with a
-  // publishable address first, each part in the server's order.
+  // publishable address first, each part in the server's order. A name is
+  // given as the text of its bytes (EntryNameText); the entry operations
+  // below take that text and reach the file by the bytes it was listed with.
   FtpOutcome ListHosts(QStringList* names);
   // Uploads a new entry (its one line, from memory, in ASCII mode, so that
   // the server stores it with its own line end).
@@ -67,7 +70,10 @@ class FtpDirectory {
   struct Handle;
   QString FolderUrl() const;
   QString FileUrl(const QString& name) const;
-  QString AbsolutePath(const QString& name) const;
+  // The name's own bytes: as the last listing gave them (in either form of
+  // the entry), else its text in UTF-8.
+  QByteArray NameBytes(const QString& name) const;
+  QByteArray AbsolutePath(const QString& name) const;
   // Runs one request on the connection with the given extra set-up.
   FtpOutcome Perform(const QString& url, const std::function<void(void*)>& setUp);
 
@@ -79,6 +85,7 @@ class FtpDirectory {
   QString password_;
   QString forumFolder_;  // absolute, without a trailing "/"
   EntryExtensions extensions_;
+  QHash<QString, QByteArray> listed_;  // the last listing's names, by text
   bool connected_ = false;
   bool inForum_ = false;
 };

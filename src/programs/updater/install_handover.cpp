@@ -30,8 +30,7 @@ void HandOverFailed(const QString& text) {
   SetStatusLine("Installation not started.");
   if (OnUpd* w = MainWindow()) {
     w->show();
-    w->cmdMain->setText("Install");
-    w->cmdMain->show();
+    w->OfferMainCommand("Install");
   }
 }
 

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/desktop/keyboard_use.h"
 #include "programs/updater/main_window.h"
 #include "programs/updater/updater_state.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  platform::UseKeyboardLook(app);
   const QStringList args = QCoreApplication::arguments();
   updater::OnUpd window;
   // Anything but a known game code ends the program at once, silently.

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/core/folders.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/system_box.h"
 #include "programs/updater/helpers.h"
@@ -203,6 +204,8 @@ bool OnUpd::Form_Load(const QString& commandLine) {
   } else {
     SetStatusLine("Not connected to Internet");
   }
+  // The keyboard starts on the way on: Return connects or starts.
+  cmdMain->setFocus(Qt::OtherFocusReason);
   return true;
 }
 
@@ -369,17 +372,26 @@ void OnUpd::RetrieveItems() {
     FetchNewUpdater();
     return;
   }
+  bool stillTicked = false;
   for (int i = 1; i <= Upd.ItemCount; ++i) {
-    if (Check1[i]->value() == 1) cmdMain->show();
+    if (Check1[i]->value() == 1) stillTicked = true;
     if (Check1[i]->value() != 2 && Upd.Items[i].ItemCode != "msi") Check1[i]->setEnabled(true);
   }
+  if (stillTicked) OfferMainCommand(cmdMain->text());
   if (Upd.ReadyCount >= 1) {
     for (int i = 1; i <= Upd.ItemCount; ++i)
       if (!Upd.Items[i].Downloaded) Check1[i]->hide();
     SetStatusLine("Ready.  Press \"Install\" to continue.");
-    cmdMain->setText("Install");
-    cmdMain->show();
+    OfferMainCommand("Install");
   }
+}
+
+void OnUpd::OfferMainCommand(const QString& caption) {
+  cmdMain->setText(caption);
+  cmdMain->show();
+  // Hidden while the work ran, the button gave the keyboard to Exit: it
+  // takes it back, so that Return goes on rather than ending the program.
+  cmdMain->setFocus(Qt::OtherFocusReason);
 }
 
 void OnUpd::InstallItems() {
@@ -403,7 +415,7 @@ void OnUpd::InstallItems() {
     platform::SystemBox(name + " did not close.\r\n\r\nPlease close it, then press \"Install\" again.",
                         "Must Close Running Programs", platform::BoxIcon::Warning);
     SetStatusLine(name + " is still running.");
-    cmdMain->show();
+    OfferMainCommand("Install");
     return;
   }
   WriteInstallList();
@@ -423,6 +435,8 @@ void OnUpd::closeEvent(QCloseEvent* event) {
 
 // Escape does not close the window: Exit and the close box do.
 void OnUpd::reject() {}
+
+bool OnUpd::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 void SetStatusLine(const QString& text) {
   if (OnUpd* w = MainWindow()) {

@@ -44,6 +44,8 @@ class OnUpd : public QDialog {
   // The same as the Skip and Stop buttons of the transfer window.
   void PressSkip();
   void PressStop();
+  // The main button comes back with the next step's caption and the keyboard.
+  void OfferMainCommand(const QString& caption);
 
   QLabel* desclab = nullptr;
   QLabel* Picture1 = nullptr;
@@ -65,6 +67,7 @@ class OnUpd : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void BuildRows();

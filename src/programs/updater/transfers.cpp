@@ -274,15 +274,17 @@ std::optional<AreaReply> FetchAreaFile(const QString& path, qint64 maxBytes) {
   const QPointer<QNetworkReply> reply = Link()->get(AreaRequest(url));
   gReply = reply;
   QByteArray data;
-  bool tooLong = false;
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&data, &tooLong, &reply, maxBytes] {
+  bool full = false;
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&data, &full, &reply, maxBytes] {
     data += reply->read(std::max<qint64>(0, maxBytes - data.size()));
-    if (data.size() >= maxBytes && reply->bytesAvailable() > 0) tooLong = true;
+    if (data.size() >= maxBytes) full = true;
   });
-  const bool finished = WaitForReply(reply, [&] { return !tooLong; });
+  // Once maxBytes have come the rest is not waited for: the body ends there.
+  const bool finished = WaitForReply(reply, [&] { return !full; });
   if (finished) data += reply->read(std::max<qint64>(0, maxBytes - data.size()));
   // An error page is an answer too: only a reply without any HTTP status is none.
-  const bool answered = finished && !tooLong && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+  const bool answered =
+      (finished || full) && reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
   const bool succeeded = answered && ReplySucceeded(reply);
   DropReply(reply);
   if (!answered) return std::nullopt;

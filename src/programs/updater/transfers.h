@@ -39,14 +39,15 @@ QUrl AreaUrl(const QString& path);
 // server gives no size (or no success).
 qint64 GetRemoteFileSize(const QString& path);
 // What the download area answered for a small file: whether it gave the
-// file (a success status) and the body it sent, at most maxBytes of it (an
-// error page when it did not give the file).
+// file (a success status) and the body it sent (an error page when it did
+// not give the file). Only the first maxBytes of the body are fetched: a
+// longer body ends there.
 struct AreaReply {
   bool succeeded = false;
   QByteArray body;
 };
-// nullopt when no HTTP answer came (no connection, no such host, a body
-// longer than maxBytes, or a path outside the area).
+// nullopt when no HTTP answer came (no connection, no such host, or a path
+// outside the area).
 std::optional<AreaReply> FetchAreaFile(const QString& path, qint64 maxBytes);
 
 // The source path below the download area and the local file of a row.

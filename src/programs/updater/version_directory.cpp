@@ -174,10 +174,14 @@ DirectoryOutcome ReadDirectoryText(const QByteArray& text, const QString& thisGa
   return DirectoryOutcome::Read;
 }
 
+std::optional<AreaReply> FetchVersionDirectory() {
+  PumpEvents(0);
+  return FetchAreaFile("updater6.con", kDirectoryLimit);
+}
+
 void ReadVersionDirectory() {
   SetStatusLine("Retrieving version directory (this may take a few moments)...");
-  PumpEvents(0);
-  const std::optional<AreaReply> reply = FetchAreaFile("updater6.con", kDirectoryLimit);
+  const std::optional<AreaReply> reply = FetchVersionDirectory();
   if (Upd.Ended) return;
   ItemTable items;
   DirectoryOutcome outcome = DirectoryOutcome::NotFound;

@@ -14,14 +14,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "programs/updater/item_table.h"
+#include "programs/updater/transfers.h"
 
 namespace updater {
 
 inline constexpr int kDirectoryFields = 17;
-// The most of the directory that is fetched; a record cut by it makes the
-// directory unreadable.
+// The most of the directory that is fetched; the reader sees the file end
+// there. Its records carry the size and SHA-256 of each download, so a
+// directory of a dozen items is several kilobytes.
 inline constexpr qint64 kDirectoryLimit = 64 * 1024;
 
 enum class DirectoryOutcome { Read, Closed, NotFound };
@@ -43,6 +46,12 @@ bool IsValidItemName(const QString& name);
 bool IsValidServerFolder(const QString& folder);
 bool IsValidAreaFileName(const QString& name);
 
+// Fetches the first kDirectoryLimit characters of the directory from the
+// download area, after letting the window's events run once; nullopt when
+// no HTTP answer came. A record that the limit cuts before its last field
+// makes the area not found; one cut in its last field, or a cut between
+// records, ends the list there.
+std::optional<AreaReply> FetchVersionDirectory();
 // Fetches and reads the directory into the table, or ends the program with
 // "Download Area Closed" or "Download Area Not Found".
 void ReadVersionDirectory();

@@ -47,10 +47,7 @@ void ShowTableIfHidden() {
 
 }  // namespace
 
-void PointerToStatusBarRow() {
-  const int bs = Table().ButtonSize();
-  Shell().PointerToBar(static_cast<int>(std::lround(Table().ButtonRowLeft() + (6 * bs + 10) / 2.0)), -bs);
-}
+void PointerToStatusBarRow() { Shell().PointerToBar(Table().LabelMiddle().x(), -Table().ButtonSize()); }
 
 void OpponentCutStock(int position) {
   TrapVoid(Loc("Gamectrl:OpponentCutStock", position), [&] {

@@ -220,7 +220,9 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
   const TurnMark mark;
   // A session that has ended asks nothing more about its game.
   if (Peer().OnlineGame() && Peer().LinkLost()) return false;
-  for (int guard = 0; guard < 50; ++guard) {
+  // Details and Scores come back to the same question, as often as the
+  // player asks for them; only an answer to it leaves.
+  for (;;) {
     App.MessageSpeakText2 = Sound().GetRandomText(10);
     Game.PlayAnotherOpen = true;
     const int answer = ShowMessage(question, 2, "Yes", "No", "Details", "Scores", 1,
@@ -279,8 +281,6 @@ bool AskPlayAnother(const QString& resultLine, const RoundNotes& notes) {
     Shell().CheckGameMenu();
     return true;
   }
-  Game.PlayAnotherOpen = false;
-  return true;
 }
 
 // The end of a game: result, counters, record, question, next game.

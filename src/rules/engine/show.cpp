@@ -105,7 +105,8 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
   CardPlaceSound();
   if (opening) Shell().AutoMouseToStartCard();
   SetMousePointer(kPointerNormal);
-  Table().ShowStatusDisplay(kLineDeclareHand);
+  // A show pegged by the game itself leaves the player nothing to declare.
+  Table().ShowStatusDisplay(AutoPegging() ? kLineNone : kLineDeclareHand);
   SetSurfaceEnabled("DeckBox", true);
   SetPlayStatus(kStatusShowStep);
   Game.ShowHandOwner = Game.WhoseTurn = kPlayerSide;
@@ -152,7 +153,7 @@ void CountCrib(const ShowMark& mark) {
     return;
   }
   SetMousePointer(kPointerNormal);
-  Table().ShowStatusDisplay(kLineDeclareCrib);
+  Table().ShowStatusDisplay(AutoPegging() ? kLineNone : kLineDeclareCrib);
   SetSurfaceEnabled("DeckBox", true);
   Game.ShowingCrib = kPlayerSide;
   Table().DrawButtonDown(kBarCountField);

@@ -6,6 +6,7 @@
 // run the rules alone) the built-in one does nothing and returns neutral values.
 
 #include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <cstdint>
@@ -175,6 +176,10 @@ class TableView {
   virtual short ButtonRowLeft() const { return quiet_.ButtonRowLeft; }
   virtual bool ButtonRowRedraw() const { return quiet_.ButtonRowRedraw; }
   virtual short ButtonSize() const { return quiet_.ButtonSize; }
+  // The middle of the wide labels over the button row (Deal, Cut, Stop), in the bar's pixels.
+  virtual QPoint LabelMiddle() const {
+    return QPoint(quiet_.ButtonRowLeft + (6 * quiet_.ButtonSize + 10) / 2, quiet_.ButtonSize / 2);
+  }
   virtual short ButtonState(int n) const { return quiet_.ButtonState[n]; }
   virtual short CardHeight() const { return quiet_.CardHeight; }
   virtual bool ForceButtonRedraw() const { return quiet_.ForceButtonRedraw; }

@@ -45,8 +45,8 @@ void PointerToNext() {
   PointerToBar(Table().ButtonRowLeft() + bs + 5 + bs / 2, bs / 2);
 }
 void PointerToAutoPlayStop() {
-  const int bs = Table().ButtonSize();
-  PointerToBar(Table().ButtonRowLeft() + (6 * bs + 10) / 2, bs / 2);
+  const QPoint stop = Table().LabelMiddle();
+  PointerToBar(stop.x(), stop.y());
 }
 
 void RefreshStatusBar() { Table().RefreshArea(TableArea::kStatusBar); }
@@ -528,7 +528,6 @@ void OnlineAutoLoop(bool on) {
   });
 }
 
-
 void PauseAutoStep() { Scoring.AutoPlayPaused = true; }
 
 void ResumeAutoPlay() {
@@ -569,4 +568,3 @@ void StopAutopilotModes() {
   Scoring.AutoPlayActive = false;
   Scoring.AutoPlayMode = false;
 }
-

@@ -6,7 +6,9 @@
 #include "foundation/app/errors.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/status_codes.h"
 #include "rules/engine/table_view.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/playlogic.h"
 #include "rules/scoring/scoring_state.h"
 
@@ -62,6 +64,22 @@ void CribHilite(int index) {
       Table().ShowStatusDisplay(kLinePlayACard);
     else
       Table().ShowStatusDisplay(kLineDeclareHand);
+  });
+}
+
+void ShowPlayerPromptAgain() {
+  TrapVoid(Loc("Pegboard:ShowPlayerPromptAgain"), [] {
+    const int code = Table().StatusCode();
+    if (code != kLinePlayACard && code != kLineSelectOrScore && code != kLineDeclarePoints && code != kLineDeclareHand)
+      return;
+    if (CurrentlyHilited() > 0)
+      Table().ShowStatusDisplay(kLineSelectOrScore);
+    else if (Scoring.ClaimingMuggins || Game.RoundPhase == kPhasePlay)
+      Table().ShowStatusDisplay(kLinePlayACard);
+    else if (Game.RoundPhase == kPhaseShow && !AutoPegging())
+      Table().ShowStatusDisplay(kLineDeclareHand);
+    else
+      Table().ShowStatusDisplay(kLineNone);
   });
 }
 

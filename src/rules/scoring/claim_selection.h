@@ -14,6 +14,11 @@ void LoadPlayerPegSelection(int card);
 void CribHilite(int index);
 // Cards the player has marked in his hand, the pile, the crib and the starter.
 int CurrentlyHilited();
+// After the player's claims changed (a claim set or taken back, a muggins
+// claim withdrawn) the status line asks for what the player can do now: it
+// is chosen again while it still shows one of the prompts to play, claim or
+// declare; a line the game has moved on to is left as it is.
+void ShowPlayerPromptAgain();
 
 // The starter marked for a claim or not.
 void MarkStarter(bool marked);

@@ -114,6 +114,8 @@ void CheckDiscardHilites() {
     Table().ShowDiscard();
     Table().DrawButtonUp(kBarUndoButton);
     RefreshStatusBar();
+    // A claim set greys "Go": the line no longer asks for it.
+    ShowPlayerPromptAgain();
   });
 }
 
@@ -214,6 +216,11 @@ void ProcessMugsButton(int mouseButton) {
       const bool moved = Game.GameNumber != game || Game.RoundNumber != round || Game.RoundPhase != phase;
       if (!Scoring.ClaimingMuggins && !moved) CancelMuggins();
       Table().RefreshPegButtons();
+      if (!Scoring.ClaimingMuggins && Game.GameNumber == game && Game.RoundNumber == round) {
+        // The claim's prompt and its button's cross go with the claim.
+        Table().DrawButtonUp(kBarUndoButton);
+        ShowPlayerPromptAgain();
+      }
     } else if (qualifies && !Scoring.MugsButtonUndo) {
       Scoring.ClaimingMuggins = true;
       Scoring.MugsButtonUndo = false;

@@ -294,7 +294,9 @@ void Peg(bool player) {
 
   if (player) {
     const bool playOver = Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards + Game.OpponentLiveCards == 0;
-    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow))
+    // Points pegged for the player by the game itself leave him nothing to declare.
+    if (Scoring.PegScores[0] > 0 && (playOver || Game.RoundPhase == kPhaseShow) &&
+        (!AutoPegging() || Scoring.ClaimingMuggins))
       Table().ShowStatusDisplay(kLineDeclarePoints);
   } else {
     const bool show = Game.RoundPhase == kPhaseShow;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app/app_state.h"
@@ -122,9 +123,14 @@ DialogLayout LayOutDialog(const QFontMetrics& metrics, const QString& part1, con
   for (const QString& caption : captions)
     if (!caption.isEmpty()) ++L.slotsInUse;
   if (captions[0].isEmpty()) ++L.slotsInUse;
+  // A caption wider than a slot's button ("Withdraw") widens its button, and
+  // the slots after it move right by as much; others keep their places.
+  int widened = 0;
   for (int i = 0; i < 4; ++i) {
     L.showButton[i] = !captions[i].isEmpty();
-    L.button[i] = QRect(kSlotLeft[i], top + 24 + L.H, kButtonWidth, kButtonHeight);
+    const int width = std::max(kButtonWidth, metrics.horizontalAdvance(captions[i]) + kButtonTextRoom);
+    L.button[i] = QRect(kSlotLeft[i] + widened, top + 24 + L.H, width, kButtonHeight);
+    widened += width - kButtonWidth;
   }
 
   L.showIcon = icon > 0;
@@ -132,7 +138,7 @@ DialogLayout LayOutDialog(const QFontMetrics& metrics, const QString& part1, con
   L.label[0].moveLeft(labelLeft);
 
   const int needed = RoundEven(double(L.W) + labelLeft + kIconLeft + 20);
-  const int extent = kSlotLeft[std::clamp(L.slotsInUse, 1, 4) - 1] + kButtonWidth + kSlotLeft[0];
+  const int extent = L.button[std::clamp(L.slotsInUse, 1, 4) - 1].right() + 1 + kSlotLeft[0];
   if (extent < needed) {
     L.width = needed;
     const int shift = RoundEven((needed - extent) / 2.0);
@@ -162,8 +168,7 @@ DialogLayout LayOutDialog(const QFontMetrics& metrics, const QString& part1, con
 }
 
 Dialog::Dialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      labelBack_(kDialogLabelBackColor) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), labelBack_(kDialogLabelBackColor) {
   setObjectName("Dialog");
   setModal(true);
   setSizeGripEnabled(false);

@@ -12,10 +12,13 @@ class QFontMetrics;
 class QLabel;
 class QPushButton;
 
-// Button slots: fixed places whether or not the buttons before them show.
+// Button slots: fixed places whether or not the buttons before them show
+// (a button before them widened for its caption moves them right).
 inline constexpr int kSlotLeft[4] = {18, 102, 186, 270};
 inline constexpr int kButtonWidth = 67;
 inline constexpr int kButtonHeight = 25;
+// The room a button needs beside its caption, both sides together.
+inline constexpr int kButtonTextRoom = 16;
 inline constexpr int kIconLeft = 18;
 inline constexpr int kIconSize = 32;
 inline constexpr int kIconTextLeft = 72;

@@ -2,8 +2,6 @@
 // the colours, the fonts, the music, the speech and the card and window size
 // in line with it.
 
-#include "shell/app/foundation_shell.h"
-
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
@@ -17,10 +15,12 @@
 #include "foundation/settings/settings_state.h"
 #include "online/online_state.h"
 #include "platform/core/registry_store.h"
+#include "platform/desktop/music_device.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "shell/app/colours.h"
+#include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
 #include "shell/preferences/config_selector.h"
 #include "shell/preferences/config_state.h"
@@ -74,7 +74,6 @@ void MusicFailurePath(bool musicWasOn, bool musicFound) {
   }
   SetConfigSelector();
 }
-
 
 }  // namespace
 
@@ -202,6 +201,12 @@ void game_shell::ReadOptions() {
           Options.MusicFolderMultiple = 0;
           if (Options.MusicEnabled) {
             SoundBell();
+            // A file named but not there to play is told as any music file
+            // that cannot be played, with the reason.
+            // (The reading put the default in place of a file that is gone:
+            // the player is told of the file he chose.)
+            const QString chosen = IniReadString(Records.PlayerName, "Music", "");
+            if (!chosen.trimmed().isEmpty()) TellMusicNotPlayed(chosen, platform::MusicFileTrouble(chosen), false);
             ShowSplashWhileLoading();
             GoDoEvents();
             StoreMusicOff();

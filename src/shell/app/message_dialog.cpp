@@ -7,6 +7,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "online/session_end.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -127,6 +128,9 @@ int game_shell::ShowMessage(const QString& text, int icon, const QString& captio
       result = defaultButton;
       return;
     }
+    // Once a session's end is told, nothing of its game is shown while the
+    // steps of its round unwind: the box answers 0, as one that could not open.
+    if (BoxOfEndedSession()) return;
     MainForm* main = TheMainForm();
     if (main && main->isMinimized()) RaiseMain();
 

@@ -237,6 +237,7 @@ class GameTableView final : public TableView {
   void ShowRulesPanel() override { ::ShowRules(); }
   bool AwaitingStart() const override { return Layout.AwaitingStart; }
   short ButtonRowLeft() const override { return Layout.ButtonRowLeft; }
+  QPoint LabelMiddle() const override { return ::LabelMiddle(); }
   bool ButtonRowRedraw() const override { return Layout.ButtonRowRedraw; }
   short ButtonSize() const override { return Layout.ButtonSize; }
   short ButtonState(int n) const override { return Layout.ButtonState[n]; }

@@ -132,6 +132,15 @@ int EffectiveMinState() {
 
 bool TrayIconShown() { return gTrayIconShown; }
 
+QString NoTrayIconText() {
+  // Where no taskbar lists the window either, only a second start finds it again.
+  return platform::DesktopHasTaskbar()
+             ? QString("This desktop has no notification area for the tray icon: ") + kProgramName +
+                   " sleeps minimised on the taskbar."
+             : QString("This desktop has no notification area for the tray icon and no taskbar: ") + kProgramName +
+                   " sleeps minimised.\r\nStart " + kProgramName + " again to wake it.";
+}
+
 bool SleepExit() {
   return Trap<bool>(Loc("General:SleepExit"), false, [] {
     const bool sleeps = Options.ExitMode > 0 || App.SleepStart;
@@ -173,8 +182,7 @@ void ExittoTaskbar() {
     EndWakeWatch();
     SetTrayTip(" (Sleeping)");
     if (withIcon && !(TrayIcon() && QSystemTrayIcon::isSystemTrayAvailable()))
-      ShowMessage("This desktop has no notification area for the tray icon: Duravozo sleeps minimised on the taskbar.",
-                  1, "OK", "", "", "", 1, "Exit and Sleep");
+      ShowMessage(NoTrayIconText(), 1, "OK", "", "", "", 1, "Exit and Sleep");
     form->showMinimized();
     ResizeCheck();
     Options.MinState = keptMinState;

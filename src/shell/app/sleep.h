@@ -2,6 +2,8 @@
 // Sleeping instead of closing: the window leaves the screen and the program
 // stays loaded, to be woken by a second start.
 
+#include <QString>
+
 // True when closing is to become sleeping: by the ExitMode preference or a
 // "/S" start. Asks "Are You Sure?" unless the player turned the question off,
 // the exit was confirmed already or this is a "/S" start; false on No. Stops
@@ -31,6 +33,9 @@ void EndWakeWatch();
 void ResizeCheck();
 // The tray icon is really shown (a desktop without a tray never shows it).
 bool TrayIconShown();
+// What the player is told when he sleeps with the tray icon on a desktop
+// without a tray: where the window goes, and how to wake it without a taskbar.
+QString NoTrayIconText();
 // What minimising does here: the MinState preference, except that "To
 // Taskbar" on a desktop that lists no windows becomes the tray (1) when there
 // is one, else -1: the table is not to be minimised at all.

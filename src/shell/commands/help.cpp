@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "foundation/app/app_state.h"
@@ -210,6 +212,30 @@ class HelpForm : public QWidget {
 
 QPointer<HelpForm> gHelp;
 
+// A window of the game's own (help, a text) opens over the window that asked
+// for it, within the screen that window is on: never at the screen's corner
+// under the game, nor partly off the screen.
+void PlaceOver(QWidget* window, const QWidget* owner) {
+  const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect usable = screen->availableGeometry();
+  // The desktop's frame around the window, as the owner has it.
+  const QMargins frame = owner && owner->isVisible()
+                             ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                                        owner->geometry().top() - owner->frameGeometry().top(),
+                                        owner->frameGeometry().right() - owner->geometry().right(),
+                                        owner->frameGeometry().bottom() - owner->geometry().bottom())
+                             : QMargins();
+  const QRect room = usable.marginsRemoved(frame);
+  const QSize size = window->size().boundedTo(room.size());
+  const QPoint middle = owner && owner->isVisible() ? owner->geometry().center() : usable.center();
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(middle);
+  place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - size.width()));
+  place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - size.height()));
+  window->setGeometry(place);
+}
+
 // A plain text document of the data folder, read-only, in a window of its own.
 class TextViewer : public QWidget {
  public:
@@ -239,6 +265,7 @@ HelpForm* OpenHelpWindow() {
   if (!owner) owner = TheMainForm();
   if (!gHelp) {
     gHelp = new HelpForm(owner);
+    PlaceOver(gHelp, owner);
   } else if (gHelp->parentWidget() != owner) {
     const QRect place = gHelp->geometry();
     gHelp->setParent(owner, Qt::Window);
@@ -306,6 +333,7 @@ bool ShowTextFile(const QString& file) {
     QString text = QString::fromUtf8(f.read(1024 * 1024));
     text.replace("\r\n", "\n");
     auto* viewer = new TextViewer(TheMainForm(), file, text);
+    PlaceOver(viewer, TheMainForm());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

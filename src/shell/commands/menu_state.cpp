@@ -40,10 +40,12 @@ void ClickmenuGame() {
     SetItemEnabled("menuRestartRound", !(Online.OnlineGame || Layout.AwaitingStart));
     const QString round = QString::number(Game.RoundNumber);
     const QString game = QString::number(Game.GameNumber);
-    SetItemCaption("menuRestartRound", Game.RoundNumber == 1 ? "Restart Round " + round : QString("Restart Round..."));
-    SetItemCaption("menuRestartgame", "Restart Game " + game);
-    SetItemCaption("menuDeal", "Redeal Fresh Game " + game);
-    SetItemCaption("menuReplicate", "Replicate Game " + QString::number(Game.GameNumber - 1) + " As Game " + game);
+    // The numbered captions keep an access key each, apart from Terminate's and Exit's.
+    SetItemCaption("menuRestartRound",
+                   Game.RoundNumber == 1 ? "&Restart Round " + round : QString("&Restart Round..."));
+    SetItemCaption("menuRestartgame", "Restart &Game " + game);
+    SetItemCaption("menuDeal", "Re&deal Fresh Game " + game);
+    SetItemCaption("menuReplicate", "Re&plicate Game " + QString::number(Game.GameNumber - 1) + " As Game " + game);
     const QAction* terminate = MenuItem("menuTerminate");
     SetItemCaption("MenuQuit", terminate && terminate->isVisible() ? "E&xit (Sleep)" : "E&xit");
     ComputeMenuBusy();
@@ -125,7 +127,7 @@ void SetPlayerMenu() {
       ++listed;
     }
     SetVisible("none123", listed != 0);
-    SetItemCaption("menuchangename", "Change Name for \"" + Records.PlayerName + "\"");
+    SetItemCaption("menuchangename", "Change &Name for \"" + Records.PlayerName + "\"");
   });
 }
 
@@ -154,7 +156,7 @@ void ClickmenuAssistant() {
     ComputeMenuBusy();
     QString caption = "&AutoPlay";
     if (ItemEnabled("menuAutoPlay") && Online.OnlineGame)
-      caption = Scoring.AutoPlayActive ? "Stop AutoLoop" : "AutoLoop";
+      caption = Scoring.AutoPlayActive ? "Stop &AutoLoop" : "&AutoLoop";
     SetItemCaption("menuAutoPlay", caption);
   });
 }

@@ -321,8 +321,14 @@ void RefreshLayout() {
   if (Config.ChosenScreenSize > 5) {
     SwitchToResMax();
     RedrawDisplay();
-  } else {
+  } else if (Config.ChosenScreenSize != Config.HeldScreenSize) {
     SwitchRes(Config.ChosenScreenSize);
+  } else {
+    // Only the cards changed size: the window stays where the player has it,
+    // and the table is laid out again within it.
+    AdjustTableLayout();
+    CheckResizeOK();
+    RedrawDisplay();
   }
   Config.HeldScreenSize = Config.ChosenScreenSize;
   if (Config.ChosenCardSize > 0) Config.HeldCardSize = Config.ChosenCardSize;

@@ -90,8 +90,12 @@ void LoadCardBackCombo(const QString& design) {
     if (design.isEmpty()) return;
     const QString path = LayoutFilePath(design, Cards.CardLayout.SheetSizeCode);
     QFile f(path);
-    // A design removed since it was listed simply has no back names.
-    if (!f.open(QIODevice::ReadOnly)) return;
+    if (!f.open(QIODevice::ReadOnly)) {
+      // The list of back names stays empty, and the player learns why.
+      ShowMessage(InvalidDesignText(path, 0, "the file cannot be opened (" + f.errorString().toLower() + ")"), 1, "OK",
+                  "", "", "", 1, "Invalid Card Design");
+      return;
+    }
     const LayoutText text = ParseLayoutText(QString::fromUtf8(f.read(256 * 1024)));
     for (const LayoutEntry& e : text.entries)
       if (IsBackNameKey(e.key)) Config.Combo1.AddItem(e.value);

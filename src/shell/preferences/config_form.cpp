@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/rule_mask.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/pointer_on_show.h"
@@ -60,6 +62,9 @@
 #include "table/scoresheet/banners.h"
 
 namespace {
+
+// How far the tournament code's thumb moves from 1 to 100, in pixels.
+constexpr int kTournamentThumbTravel = 60;
 
 QPointer<ConfigForm> gOpen;
 ConfigDriver gDriver;
@@ -255,10 +260,9 @@ void ConfigForm::BuildWindow() {
   cmdOK_->setObjectName("cmdOK");
   cmdCancel_->setObjectName("cmdCancel");
   cmdApply_->setObjectName("cmdApply");
-  for (QPushButton* b : {Command3_, cmdOK_, cmdCancel_, cmdApply_}) {
-    b->setAutoDefault(false);
-    b->setMinimumWidth(75);
-  }
+  for (QPushButton* b : {Command3_, cmdOK_, cmdCancel_, cmdApply_}) b->setMinimumWidth(75);
+  // Return and keypad Enter press OK, or the button that has the keyboard.
+  cmdOK_->setDefault(true);
   buttons->addWidget(Command3_);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
@@ -402,7 +406,12 @@ void ConfigForm::BuildDealingPage() {
   CountScroll_->setObjectName("CountScroll(1)");
   CountScroll_->setRange(1, 100);
   CountScroll_->setPageStep(10);
-  CountScroll_->setMinimumHeight(60);
+  // Tall enough that its thumb, at the style's least length, still travels
+  // far enough between 1 and 100 to show where the code stands.
+  const QStyle* style = CountScroll_->style();
+  CountScroll_->setMinimumHeight(2 * style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, CountScroll_) +
+                                 style->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, CountScroll_) +
+                                 kTournamentThumbTravel);
   scaleBottom_ = new QLabel("1", tournament);
   scaleBottom_->setObjectName("Label10(7)");
   scale->addWidget(scaleTop_, 0, Qt::AlignHCenter);
@@ -446,7 +455,6 @@ void ConfigForm::BuildRulesPage() {
     auto* button = new QPushButton(g.caption, standard);
     button->setObjectName(QString("RuleSetCmd(%1)").arg(g.index));
     button->setFont(plain);
-    button->setAutoDefault(false);
     auto* label = new QLabel(g.length, standard);
     label->setObjectName(QString("Label1(%1)").arg(g.index));
     label->setFont(plain);
@@ -505,7 +513,6 @@ void ConfigForm::BuildQuickSetPage() {
           g == 4 ? (index == kPresetAll ? "All On" : "All Off") : (index == kPresetAll ? "All" : "None");
       auto* button = new QPushButton(caption, frame);
       button->setFont(plain);
-      button->setAutoDefault(false);
       presets_[g][index] = button;
       auto* click = group.click;
       connect(button, &QPushButton::clicked, this, [this, click, index] {
@@ -878,6 +885,8 @@ void ConfigForm::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+bool ConfigForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 // ---- OK, Apply and Cancel ---------------------------------------------------
 

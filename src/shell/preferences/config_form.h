@@ -98,6 +98,8 @@ class ConfigForm : public QDialog, public ConfigWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  // Tab goes through the tree, then the page, then the row at the foot.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void BuildWindow();

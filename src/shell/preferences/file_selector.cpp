@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -54,6 +55,29 @@ void SelectorPreview::mouseMoveEvent(QMouseEvent* e) {
 }
 
 namespace {
+
+// A list that the player also works with the keys: it tells when a key has
+// moved its highlight, and when the keyboard leaves it for another control.
+class KeyedList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  std::function<void(int row)> movedByKey;
+  std::function<void()> left;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0 && movedByKey) movedByKey(currentRow());
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QListWidget::focusOutEvent(event);
+    const Qt::FocusReason r = event->reason();
+    const bool toAnotherControl = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+                                  r == Qt::ShortcutFocusReason;
+    if (toAnotherControl && left) left();
+  }
+};
 
 QPointer<SelectorForm> gOpen;
 SelectorDriver gDriver;
@@ -112,12 +136,27 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
     if (drvList_->findText(QDir::homePath()) < 0) drvList_->addItem(QDir::homePath());
     folderLabel_ = new QLabel(frame1);
     folderLabel_->setWordWrap(true);
-    dirList_ = new QListWidget(frame1);
+    auto* folders = new KeyedList(frame1);
+    dirList_ = folders;
     dirList_->setObjectName("dirList");
     dirList_->setMinimumSize(175, 150);
-    filList_ = new QListWidget(frame1);
+    auto* files = new KeyedList(frame1);
+    filList_ = files;
     filList_->setObjectName("filList");
     filList_->setMinimumSize(170, 200);
+    // A file reached with the keys is picked as a click picks it.
+    files->movedByKey = [this](int row) { Fillist_MouseDown(row); };
+    // A folder reached with the keys opens when the keyboard goes on to
+    // another control, as a click opens it.
+    folders->movedByKey = [this](int) { folderMoved_ = true; };
+    folders->left = [this] {
+      TrapVoid(Loc("Selector:DirList_LostFocus"), [&] {
+        if (!folderMoved_ || finished_ || !isVisible()) return;
+        folderMoved_ = false;
+        if (const QListWidgetItem* item = dirList_->currentItem())
+          DirList_Change(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
+      });
+    };
     lists->addWidget(drvList_, 0, 0);
     lists->addWidget(folderLabel_, 1, 0);
     lists->addWidget(dirList_, 2, 0);
@@ -130,7 +169,6 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
     Check1_ = new QCheckBox("AutoSound", Frame2_);
     Check1_->setChecked(true);
     cmdPlay_ = new QPushButton("Play", Frame2_);
-    cmdPlay_->setAutoDefault(false);
     sound->addWidget(Check1_);
     sound->addWidget(cmdPlay_);
     side->addWidget(Frame2_);
@@ -144,7 +182,6 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
     side->addStretch(1);
     cmdCancel_ = new QPushButton("Cancel", this);
     cmdExit_ = new QPushButton("OK", this);
-    cmdCancel_->setAutoDefault(false);
     cmdExit_->setDefault(true);
     side->addWidget(cmdCancel_);
     side->addWidget(cmdExit_);
@@ -247,6 +284,7 @@ void SelectorForm::Form_Activate() {
 }
 
 void SelectorForm::FillFolders() {
+  folderMoved_ = false;
   dirList_->clear();
   QDir dir(folder_);
   if (!dir.isRoot()) {

@@ -100,6 +100,7 @@ class SelectorForm : public QDialog {
   QString folder_;
   QString StartFile_;
   bool Positioning_ = false;
+  bool folderMoved_ = false;  // the keys moved the folder list's highlight since it was filled
   bool activated_ = false;
   bool finished_ = false;
   bool ApplyWasOn_ = false;

@@ -10,6 +10,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "shell/commands/help.h"
 #include "shell/record_windows/record_windows.h"
@@ -119,7 +120,6 @@ PrefNegForm::PrefNegForm(QWidget* parent) : QDialog(parent) {
   auto button = [this](const char* name, const char* caption, int left, int width) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     PlaceInTwips(b, left, 3360, width, 360);
     return b;
   };
@@ -144,8 +144,12 @@ void PrefNegForm::showEvent(QShowEvent* event) {
   if (!activated_) {
     activated_ = true;
     Form_Activate();
+    // The keyboard starts at the first box, as the window is read.
+    platform::FocusFirstAsDrawn(this);
   }
 }
+
+bool PrefNegForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 void PrefNegForm::Form_Activate() {
   TrapVoid(Loc("Prefneg:Form_Activate"), [this] {

@@ -45,6 +45,7 @@ class PrefNegForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void SetBox(int index, bool checked);

@@ -1,14 +1,19 @@
 #include "shell/preferences/screen_page.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
 #include "shell/app/colours.h"
+#include "shell/app/entry.h"
+#include "shell/app/fonts.h"
 #include "shell/preferences/config_controls.h"
 #include "shell/preferences/config_state.h"
 #include "shell/preferences/file_selector.h"
+#include "shell/window/main_form.h"
 #include "table/display/display_services.h"
 
 namespace {
@@ -29,13 +34,31 @@ QString Lines(std::initializer_list<const char*> lines) {
 
 QStringList FontFamilies() { return QFontDatabase::families(); }
 
+QString MasterFontInUse() {
+  if (const QString standIn = FreeFontFor(Options.MasterFontName); !standIn.isEmpty()) return standIn;
+  // A font known nowhere: the window shows the family the desktop gave it instead.
+  const MainForm* form = TheMainForm();
+  return form ? QFontInfo(form->picStatusBar->font()).family() : QString();
+}
+
 void LoadFontConfig() {
   TrapVoid(Loc("Fonter:LoadFontConfig"), [] {
     ListControl& list = Config.cboFont;
     list.Clear();
     for (const QString& family : FontFamilies()) list.AddItem(family);
     list.ListIndex = int(list.Items.indexOf(Options.MasterFontName));
-    if (list.ListIndex >= 0) cboFont_Click();
+    if (list.ListIndex >= 0) {
+      cboFont_Click();
+      return;
+    }
+    // A stored font that is not installed ("Tahoma"): the list shows the font
+    // the game draws with in its place. The stored name stays until the
+    // player picks a font.
+    const QString inUse = MasterFontInUse();
+    list.ListIndex = int(list.Items.indexOf(inUse));
+    if (list.ListIndex < 0) return;
+    Config.FontLabelFamily = inUse;
+    Config.optnum.enabled[kBoxShrinkScoresheetNames] = Config.optnum.ticked(kBoxScoresheetNames) && CanShrinkNames(4);
   });
 }
 

@@ -12,8 +12,12 @@
 // desktop's usual picture format, so it is offered beside the older ones.
 inline constexpr const char* kPictureFilter = "Bitmaps(*.jpg;*.wmf;*.bmp)| *.jpg;*.wmf;*.bmp;*.png";
 
-// Fills the font list and selects the master font (exact letter case).
+// Fills the font list and selects the master font (exact letter case); a
+// master font that is not installed shows the font drawn in its place.
 void LoadFontConfig();
+// The family the game draws the master font with: the font itself, the
+// free font standing in for it, or the desktop's own choice.
+QString MasterFontInUse();
 // The font families the desktop has.
 QStringList FontFamilies();
 // A font chosen in the list.

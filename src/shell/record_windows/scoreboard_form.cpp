@@ -19,6 +19,7 @@
 #include "foundation/app/pointers.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -43,10 +44,22 @@ namespace {
 constexpr int kPageRows = 14;
 constexpr qint64 kRecordFileLimit = 4 * 1024 * 1024;
 
-QString DateText(std::int32_t code) {
+// The number column ends here and the date column there (right edges).
+constexpr int kNumberRight = 45;
+constexpr int kDateRight = 105;
+
+// The desktop's short date, as the player writes dates; where that is too
+// long for its column (a month's name, as the plain C locale has it), the
+// same form with the year's last two figures, else the day in figures, so
+// that it never runs into the row's number.
+QString DateText(std::int32_t code, const QFontMetrics& metrics) {
   const QDate day = QDate(1899, 12, 30).addDays(DateDecode(code));
-  // The desktop's short date, as the player writes dates.
-  return QLocale().toString(day, QLocale::ShortFormat);
+  const int room = kDateRight - kNumberRight - 2 * metrics.horizontalAdvance(' ');
+  QString shortYear = QLocale().dateFormat(QLocale::ShortFormat);
+  shortYear.replace("yyyy", "yy");
+  for (const QString& text : {QLocale().toString(day, QLocale::ShortFormat), QLocale().toString(day, shortYear)})
+    if (metrics.horizontalAdvance(text) <= room) return text;
+  return day.toString("yy-MM-dd");
 }
 
 void DrawText(QPainter& p, const QString& text, int place, bool right, int baseline) {
@@ -55,6 +68,9 @@ void DrawText(QPainter& p, const QString& text, int place, bool right, int basel
 }
 
 QFont ControlFont() { return QFont("DejaVu Sans", 8); }
+
+// The room between the Totals line and the opponent frame's title.
+constexpr int kFrameGapTwips = 120;
 
 // Where the skill column starts and the player's points end, in the narrower
 // (skunk) layout.
@@ -153,7 +169,9 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
   ScoreSkillFrame = new QGroupBox("Opponent", this);
   ScoreSkillFrame->setObjectName("ScoreSkillFrame");
   ScoreSkillFrame->setFont(controls);
-  PlaceInTwips(ScoreSkillFrame, 450, 3870, 5235, 1335);
+  // The frame's title stands on its top line: it keeps a gap below the
+  // Totals line, so that the two never read as one label.
+  PlaceInTwips(ScoreSkillFrame, 450, 3870 + kFrameGapTwips, 5235, 1335);
   static const int kPlaces[7][2] = {{180, 330},  {2100, 300}, {3900, 300}, {180, 600},
                                     {2100, 600}, {3900, 600}, {2100, 960}};
   for (int i = 0; i < 7; ++i) {
@@ -169,8 +187,7 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setFont(controls);
-    b->setAutoDefault(false);
-    PlaceInTwips(b, left, 5340, 1395, 405);
+    PlaceInTwips(b, left, 5340 + kFrameGapTwips, 1395, 405);
     return b;
   };
   Command2 = button("Command2", "Help", 480);
@@ -182,7 +199,7 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
           [] { TrapVoid(Loc("Scoreboa:Command2_Click"), [] { ShowHelp(1021); }); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-  setFixedSize(6405 / 15, 5925 / 15);
+  setFixedSize(6405 / 15, (5925 + kFrameGapTwips) / 15);
 
   TrapVoid(Loc("Scoreboa:Form_Load"), [&] {
     // The list's own back colour, also where no row is drawn.
@@ -192,7 +209,7 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
     ScoreBox->setAutoFillBackground(true);
     if (mode_ == 2) {
       ScoreSkillFrame->hide();
-      OKButton->move(OKButton->x(), ScoreSkillFrame->y() + OKButton->height() / 3);
+      OKButton->move(OKButton->x(), ScoreSkillFrame->y() - kFrameGapTwips / 15 + OKButton->height() / 3);
       setFixedSize(width(), 4980 / 15);
     }
     skillFilter_ = -1;
@@ -307,8 +324,8 @@ void ScoreboardForm::LoadScores(bool first) {
       p.setFont(Heading->font());
       const int base = p.fontMetrics().ascent();
       const bool skunk = mode_ != 2 && Options.Skunks;
-      DrawText(p, mode_ == 1 ? "Game" : "Round", 45, true, base);
-      DrawText(p, "Date", 105, true, base);
+      DrawText(p, mode_ == 1 ? "Game" : "Round", kNumberRight, true, base);
+      DrawText(p, "Date", kDateRight, true, base);
       DrawText(p, "Result", 122, false, base);
       DrawText(p, "Skill", skunk ? kSkunkSkillLeft : 176, false, base);
       DrawText(p, "Player", skunk ? 240 : 280, true, base);
@@ -357,15 +374,17 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
       const int base = y + static_cast<int>((h - p.fontMetrics().height()) / 2) + p.fontMetrics().ascent();
       const QString result = r.player > r.opponent ? "Won" : r.player == r.opponent ? "Tied" : "Lost";
       const QString mark = skunk ? SkunkMark(r.player, r.opponent) : QString();
-      DrawText(p, QString::number(r.number) + ".", 45, true, base);
-      DrawText(p, DateText(r.date), 105, true, base);
+      const QString date = DateText(r.date, p.fontMetrics());
+      DrawText(p, QString::number(r.number) + ".", kNumberRight, true, base);
+      DrawText(p, date, kDateRight, true, base);
       DrawText(p, result, 122, false, base);
       DrawText(p, ScoreSkillName(r.skill), skunk ? kSkunkSkillLeft : 176, false, base);
       DrawText(p, QString::number(r.player), skunk ? kSkunkPlayerRight : 269, true, base);
       DrawText(p, QString::number(r.opponent), skunk ? 295 : 325, true, base);
       if (skunk && !mark.isEmpty()) DrawText(p, mark, 342, true, base);
-      QStringList cells = {QString::number(r.number) + ".", DateText(r.date),          result,
-                           ScoreSkillName(r.skill),         QString::number(r.player), QString::number(r.opponent)};
+      QStringList cells = {
+          QString::number(r.number) + ".", date, result, ScoreSkillName(r.skill), QString::number(r.player),
+          QString::number(r.opponent)};
       if (skunk) cells << mark;
       pageTexts_ << cells.join("|");
     }
@@ -423,6 +442,13 @@ void ScoreboardForm::Command1_Click() {
     accept();
   });
 }
+
+void ScoreboardForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  platform::FocusFirstAsDrawn(this);
+}
+
+bool ScoreboardForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
 
 void ShowScoreboard() {
   TrapVoid(Loc("Scoreboa:ShowScoreboard"), [] {

@@ -73,6 +73,11 @@ class ScoreboardForm : public QDialog {
   bool ReplicateChosen = false;
   double ReplicateSeed = 0;
 
+ protected:
+  // The keyboard starts on the chosen opponent and Tab goes as the window is drawn.
+  void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void SkillOption_Click(int index);
   void Scorebox_MouseDown(int y);

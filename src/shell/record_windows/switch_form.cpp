@@ -20,6 +20,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/safe_mode.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/window_title.h"
 #include "records/player_list.h"
 #include "records/records_state.h"
@@ -81,7 +82,6 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(caption, in);
     b->setObjectName(name);
     b->setFont(regular);
-    b->setAutoDefault(false);
     PlaceInTwips(b, left, top, 825, 375);
     return b;
   };
@@ -231,7 +231,7 @@ void SwitchForm::Prepare() {
       chkFastAutoDisplay->show();
       chkQuietAutoDisplay->show();
       chkQuietAutoDisplay->setEnabled(true);
-      cmdCancel->setDefault(true);
+      OfferDefault(cmdCancel);
     } else if (Records.SwitchFormMode == kSkillOffer) {
       setWindowTitle("Opponent Skill Level");
       chkFastAutoDisplay->hide();
@@ -244,14 +244,14 @@ void SwitchForm::Prepare() {
       SetHeight(3795);
       cmdCancel->hide();
       cmdOK->move(675 / 15, cmdOK->y());
-      cmdOK->setDefault(true);
+      OfferDefault(cmdOK);
     } else if (Renaming()) {
       Frame1->setTitle("Existing Names");
       setWindowTitle(QString(kAppName) + " - Change Player Name");
       GetPlayerNames();
       for (QRadioButton* o : Option1) o->setEnabled(false);
       cmdCancel->show();
-      cmdCancel->setDefault(true);
+      OfferDefault(cmdCancel);
       cmdRemove->hide();
       cmdAdd->setText("Rename");
       cmdAdd->show();
@@ -271,13 +271,13 @@ void SwitchForm::Prepare() {
         cmdAdd->move(cmdOK->x() + Frame1->x(), cmdOK->y() + Frame1->y());
         cmdOK->move(cmdRemove->x(), cmdOK->y());
         cmdOK->setText("Select");
-        cmdAdd->setDefault(true);
+        OfferDefault(cmdAdd);
       } else {
         SetHeight(4365);
         setWindowTitle("Switch Players");
         cmdCancel->show();
         cmdRemove->show();
-        cmdCancel->setDefault(true);
+        OfferDefault(cmdCancel);
       }
       cmdAdd->show();
       cmdRemove->setEnabled(false);
@@ -290,6 +290,8 @@ void SwitchForm::Prepare() {
 void SwitchForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Activate();
+  // The keyboard starts on the offer's choice, or in the rename's name box.
+  platform::FocusFirstAsDrawn(this);
 }
 
 void SwitchForm::Activate() {
@@ -336,13 +338,15 @@ void SwitchForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+bool SwitchForm::focusNextPrevChild(bool next) { return platform::FocusNextAsDrawn(this, next); }
+
 void SwitchForm::Option1_Click(int index) {
   TrapVoid(Loc("Switch:Option1_Click", index), [&] {
     const bool current = Option1[index]->text().compare(Records.PlayerName, Qt::CaseInsensitive) == 0;
     const bool allowed = StartupChoice() || SkillOffer() || !current;
     cmdOK->setEnabled(allowed);
     cmdRemove->setEnabled(allowed);
-    if (StartupChoice()) cmdOK->setDefault(true);
+    if (StartupChoice()) OfferDefault(cmdOK);
     if (Scoring.AutoPlayLoop)
       ChooseAutoPlayerSkill(index);
     else if (Records.SwitchFormMode == kSkillOffer)
@@ -383,7 +387,9 @@ void SwitchForm::reject() {
     Close();
     return;
   }
-  if (Renaming() && Frame2->isVisible()) {
+  // With the name frame open, Escape is the frame's Cancel: the window's own
+  // buttons are held while the frame is up.
+  if (Frame2->isVisible()) {
     cmdAddCancel_Click();
     return;
   }
@@ -429,7 +435,7 @@ void SwitchForm::cmdAdd_Click() {
     cmdRemove->setEnabled(false);
     cmdCancel->setEnabled(false);
     inheritSource_ = IniReadString(kAppName, "LastPlayer", "@");
-    Check1->setText("Use " + inheritSource_.trimmed() + " 's preferences");
+    Check1->setText("Use " + inheritSource_.trimmed() + "'s preferences");
     Text1->setFocus();
     PointerTo(cmdAddCancel);
   });
@@ -492,8 +498,7 @@ void SwitchForm::cmdAddOK_Click() {
     }
     if (Check1->isChecked()) IniWriteString(name, "InheritPending", inheritSource_, "");
     GetPlayerNames();
-    Frame2->hide();
-    SetHeight(StartupChoice() ? 3800 : 4365);
+    CloseNameFrame();
     cmdOK->setEnabled(true);
     ClearOptions();
     const bool found = SetOptionName(name);
@@ -501,6 +506,8 @@ void SwitchForm::cmdAddOK_Click() {
     if (found) cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
     cmdCancel->setText("Done");
+    // The keyboard goes to the player just added.
+    platform::FocusFirstAsDrawn(this);
   });
 }
 
@@ -511,14 +518,26 @@ void SwitchForm::cmdAddCancel_Click() {
       Close();
       return;
     }
-    Frame2->hide();
-    SetHeight(StartupChoice() ? 3800 : 4365);
+    CloseNameFrame();
     cmdOK->setEnabled(true);
     if (!StartupChoice()) ClearOptions();
     CheckCommandButtons();
     cmdCancel->setEnabled(true);
     cmdAdd->setEnabled(true);
+    // The keyboard goes back to Add, which opened the frame.
+    cmdAdd->setFocus(Qt::OtherFocusReason);
   });
+}
+
+void SwitchForm::OfferDefault(QPushButton* button) {
+  offerDefault_ = button;
+  button->setDefault(true);
+}
+
+void SwitchForm::CloseNameFrame() {
+  Frame2->hide();
+  SetHeight(StartupChoice() ? 3800 : 4365);
+  if (offerDefault_) offerDefault_->setDefault(true);
 }
 
 void SwitchForm::cmdRemove_Click() {

@@ -54,6 +54,7 @@ class SwitchForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void Option1_Click(int index);
@@ -64,6 +65,11 @@ class SwitchForm : public QDialog {
   void cmdAddCancel_Click();
   void cmdRemove_Click();
   void Text1_Change();
+  // The button that Return presses in this offer (the name frame's OK has
+  // it only while the frame is open).
+  void OfferDefault(QPushButton* button);
+  // The name frame goes; the window takes its height and its default back.
+  void CloseNameFrame();
   void ClearOptions();
   void SetHeight(int twips);
   int SelectedSlot() const;
@@ -77,6 +83,7 @@ class SwitchForm : public QDialog {
   void PointerTo(QAbstractButton* button);
 
   QButtonGroup* group_ = nullptr;
+  QPushButton* offerDefault_ = nullptr;
   int width_ = 3540;
   QString inheritSource_;
   int listedFiles_ = 0;

@@ -26,6 +26,7 @@
 #include "foundation/settings/safe_mode.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/core/folders.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
@@ -113,6 +114,7 @@ void MainForm::CreateSurfaces() {
   PlayerArea->resize(640, 96);
   OpponentArea->resize(640, 96);
   picStatusBar->setGeometry(-1, 560, 802, 21);
+  picStatusBar->SetFocusMark([] { return StartLabelOffered() ? StartLabelPlace() : QRect(); });
   Client->setMouseTracking(true);
   Client->installEventFilter(this);
   for (PictureBox* banner : picBanner) banner->resize(71, 19);
@@ -333,6 +335,11 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyPressEvent(event);
+}
+
+bool MainForm::focusNextPrevChild(bool next) {
+  picStatusBar->setFocusPolicy(StartLabelOffered() ? Qt::TabFocus : Qt::NoFocus);
+  return platform::FocusNextAsDrawn(this, next);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {

@@ -90,6 +90,9 @@ class MainForm : public QMainWindow, public TableSurfaces {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab goes through the claim buttons as they are laid out, and to the
+  // status bar's start label while it is offered.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The first size of the window: 640 x 480 pixels' worth of the screen, centred.

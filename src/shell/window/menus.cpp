@@ -175,19 +175,22 @@ void RestartRoundItem() {
   ShowReturnToTurn();
 }
 
-// The Preferences menu's page items, in the order of their captions.
+// The Preferences menu's page items, in the order of their captions. Each
+// has an access key of its own, and none is that of the reset item
+// ("Pre&ferences"); nineteen pages leave some no better letter than one
+// inside the word.
 struct PrefPage {
   const char* caption;
   int page;
 };
 const PrefPage kPrefPages[19] = {
-    {"Animation Preferences", 5}, {"Card Preferences", 2},        {"CardBack Preferences", 3},
-    {"Color Preferences", 1},     {"Dealing Preferences", 4},     {"Game Preferences", 9},
-    {"Message Preferences", 10},  {"Microphone Preferences", 19}, {"Mouse Preferences", 17},
-    {"Music Preferences", 7},     {"Online Preferences", 15},     {"Opponent Preferences", 12},
-    {"Player Preferences", 11},   {"QuickSet Preferences", 16},   {"Rule Preferences", 13},
-    {"Scoring Preferences", 14},  {"Screen Preferences", 0},      {"Sound Preferences", 6},
-    {"Speech Preferences", 8}};
+    {"&Animation Preferences", 5}, {"&Card Preferences", 2},        {"Card&Back Preferences", 3},
+    {"Co&lor Preferences", 1},     {"&Dealing Preferences", 4},     {"&Game Preferences", 9},
+    {"&Message Preferences", 10},  {"Microp&hone Preferences", 19}, {"Mo&use Preferences", 17},
+    {"Mus&ic Preferences", 7},     {"&Online Preferences", 15},     {"Opponen&t Preferences", 12},
+    {"Pla&yer Preferences", 11},   {"&QuickSet Preferences", 16},   {"&Rule Preferences", 13},
+    {"Scori&ng Preferences", 14},  {"Scr&een Preferences", 0},      {"&Sound Preferences", 6},
+    {"S&peech Preferences", 8}};
 
 void PrefPageItem(int index) {
   TrapVoid(Loc("Duravozo:menupref_Click", index), [&] {
@@ -481,7 +484,7 @@ void CreateMenus(MainForm* form) {
     AddMenu(form, bar, "menuEdit", "Pre&ferences", 0,
             Handler("Duravozo:menuEdit_Click",
                     [] {
-                      SetItemCaption("menuregreset", "Reset Preferences for " + Records.PlayerName);
+                      SetItemCaption("menuregreset", "Reset Pre&ferences for " + Records.PlayerName);
                       ClickmenuEdit();
                     }),
             PreferenceItems(), helpKeys);

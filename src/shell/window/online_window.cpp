@@ -245,6 +245,9 @@ CommForm::CommForm(QWidget* parent) : QDialog(parent) {
 
 void CommForm::Setup(int mode) {
   TrapVoid(Loc("Commform:CommFormSetup", mode), [&] {
+    // The window object outlives an unload, but a window loaded afresh
+    // starts with an empty log, as every opening starts from its design.
+    if (!loaded_) ConverseHist->Clear();
     loaded_ = true;
     mode_ = mode;
     const QString game = kProgramName;
@@ -350,7 +353,8 @@ void CommForm::Form_Activate() {
       SpeakOut(0, "Direct connect to host");
       PointAt(Request);
     } else if (mode_ == kForumMode) {
-      if (!Hosts.ForumScanned) {
+      if (!Hosts.ForumScanned && !forumScanning_) {
+        forumScanning_ = true;
         SpeakOut(0, "Connecting to online forum");
         Hosts.SelectedHost = 0;
         Online.JoiningMode = 0;
@@ -359,6 +363,7 @@ void CommForm::Form_Activate() {
         PointAt(ButtButton);
         GoDoEvents();
         FTPGetHostList(true);
+        forumScanning_ = false;
       }
       Hosts.ForumScanned = true;
     } else if (mode_ == kConversationMode) {

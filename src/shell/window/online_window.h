@@ -120,6 +120,9 @@ class CommForm : public QDialog {
   bool open_ = false;
   bool loaded_ = false;
   bool activationDue_ = false;
+  // The first fetch of the forum's hosts is under way: an activation while it
+  // waits (a box over the window closed) does not start it again.
+  bool forumScanning_ = false;
   int savedPointer_ = 0;
 };
 

@@ -83,8 +83,8 @@ void AutoMouseToStart() {
     MainForm* form = TheMainForm();
     if (!form) return;
     const QRect bar = form->picStatusBar->geometry();
-    PointerTo(bar.left() + Layout.ButtonRowLeft + (6 * Layout.ButtonSize + 10) / 2.0,
-              bar.top() + Layout.ButtonSize / 2.0);
+    const QPoint middle = LabelMiddle();
+    PointerTo(bar.left() + middle.x(), bar.top() + middle.y());
   });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/window/table_events.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -464,6 +465,15 @@ void picStatusBar_MouseUp(int button, int shift, double x, double y) {
   });
 }
 
+bool StartLabelOffered() { return Layout.AwaitingStart && !Online.OnlineGame; }
+
+void PressStartLabel() {
+  if (!StartLabelOffered()) return;
+  const QPoint at = StartLabelPlace().center();
+  picStatusBar_MouseDown(1, 0, at.x(), at.y());
+  picStatusBar_MouseUp(1, 0, at.x(), at.y());
+}
+
 void picStatusBar_DblClick() {
   TrapVoid(Loc("Duravozo:picStatusBar_DblClick"), [] {
     if (FloatCardVisible() || Scoring.AutoPlayActive) return;
@@ -551,6 +561,7 @@ class SurfaceEvents : public QObject {
       ClearButtonHilite();
       return false;
     }
+    if (t == QEvent::KeyPress && surface_ == Surface::StatusBar) return StatusBarKey(static_cast<QKeyEvent*>(event));
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove &&
         t != QEvent::MouseButtonDblClick)
       return QObject::eventFilter(watched, event);
@@ -583,6 +594,14 @@ class SurfaceEvents : public QObject {
   }
 
  private:
+  // Space, Return or keypad Enter on the bar that has the keyboard presses the label it offers.
+  static bool StatusBarKey(const QKeyEvent* key) {
+    const int k = key->key();
+    if (k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) return false;
+    if (key->isAutoRepeat() || !StartLabelOffered()) return false;
+    PressStartLabel();
+    return true;
+  }
   void Press(int b, int s, double x, double y) {
     switch (surface_) {
       case Surface::Hand:

@@ -37,6 +37,11 @@ void picStatusBar_MouseDown(int button, int shift, double x, double y);
 void picStatusBar_MouseMove(int button, int shift, double x, double y);
 void picStatusBar_MouseUp(int button, int shift, double x, double y);
 void picStatusBar_DblClick();
+// The status bar's start label (or cut label) as a control of the keyboard:
+// Tab reaches it while it is offered, and Space or Return presses it, as a
+// click on it does.
+bool StartLabelOffered();
+void PressStartLabel();
 // A claim button clicked, with the pointer guards.
 void cmdScore_Click(int index);
 // The tutorial panel's buttons: 0 "Help", 1 "Stop", 2 "Next >>".

@@ -252,3 +252,6 @@ int MusicTimerInterval();
 void StopMusicTimer();
 // The music files of the folder, in name order.
 QStringList MusicFolderFiles(const QString& folder);
+// Tells the player, once for each file, that a music file cannot be played
+// and why, and whether the music goes on with the next track (next) or not.
+void TellMusicNotPlayed(const QString& file, const QString& why, bool next);

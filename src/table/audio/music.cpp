@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
@@ -49,13 +50,7 @@ platform::MusicDevice& Device() { return platform::CurrentMusicDevice(); }
 // The player hears silence where he expects music: he is told once for each
 // file that cannot be played. Going through the folder, the music goes on
 // with the next track; otherwise the game goes on without music.
-void TellMusicProblem(const QString& file, bool next) {
-  if (Audio.MusicTesting || Audio.MusicProblemsTold.contains(file)) return;
-  Audio.MusicProblemsTold << file;
-  ShowMessage("The music file \"" + QFileInfo(file).fileName() + "\" cannot be played.\r\n" + Audio.MusicProblem +
-                  (next ? "\r\n\r\nThe music goes on with the next track." : "\r\n\r\nThe game goes on without music."),
-              1, "OK", "", "", "", 1, "Background Music");
-}
+void TellMusicProblem(const QString& file, bool next) { TellMusicNotPlayed(file, Audio.MusicProblem, next); }
 
 // Starts a file; a file that cannot be played is told of as the caller says.
 bool PlayMusicFile(const QString& file, bool next) {
@@ -84,6 +79,14 @@ bool PlayMusicFile(const QString& file, bool next) {
 }
 
 }  // namespace
+
+void TellMusicNotPlayed(const QString& file, const QString& why, bool next) {
+  if (Audio.MusicTesting || Audio.MusicProblemsTold.contains(file)) return;
+  Audio.MusicProblemsTold << file;
+  ShowMessage("The music file \"" + QFileInfo(file).fileName() + "\" cannot be played.\r\n" + why +
+                  (next ? "\r\n\r\nThe music goes on with the next track." : "\r\n\r\nThe game goes on without music."),
+              1, "OK", "", "", "", 1, "Background Music");
+}
 
 QStringList MusicFolderFiles(const QString& folder) {
   QStringList paths;
@@ -173,24 +176,27 @@ void MusicTimer_Timer() {
       if (remaining < kLongestTick) MusicTimer().setInterval(remaining);
       return;
     }
+    // While a card flies, or the player holds a mouse button down (a click on
+    // its way), the switch and any box about the track wait a moment.
+    if (FloatCardVisible() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+      MusicTimer().setInterval(kFlightTick);
+      return;
+    }
     // A file that opened but broke off while it played (a damaged one) is
-    // told of as one that does not open; the music goes on as ever.
+    // told of as one that does not open; the music goes on as ever, and the
+    // next track plays while the box waits for the player.
     const QString brokenOff = Device().BrokenOff();
     if (!brokenOff.isEmpty()) {
       const QString file = Audio.CurrentMusicFile;
       const bool folderGoesOn = Options.MusicPlayMethod >= 2 && MusicFolderFiles(FilePath(Options.Music)).size() > 1;
       Audio.MusicProblem = brokenOff;
       MusicTimer().stop();
-      TellMusicProblem(file, folderGoesOn);
-      if (Audio.CurrentMusicFile != file) return;  // the music changed while the box was up
-      if (!folderGoesOn) {
-        // Played again it would only break off again.
+      // Played again it would only break off again.
+      if (folderGoesOn)
+        SwitchMusic(Options.MusicPlayMethod);
+      else
         StopMusic();
-        return;
-      }
-    }
-    if (FloatCardVisible()) {
-      MusicTimer().setInterval(kFlightTick);
+      TellMusicNotPlayed(file, brokenOff, folderGoesOn);
       return;
     }
     SwitchMusic(Options.MusicPlayMethod);

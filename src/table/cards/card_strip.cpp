@@ -53,7 +53,15 @@ bool DesignUsable(const QString& path, short n) {
   const QImage keepSheet = Cards.Picture2;
   Cards.CardLayout.LayoutFilePath = path;
   bool ok = GetParameters();
-  if (ok && (Cards.Picture2.isNull() || Cards.CardLayout.SheetSizeCode != n)) {
+  if (ok && Cards.CardLayout.ImageFile.isEmpty()) {
+    // Every layout names its sheet: one that does not was cut short (or
+    // damaged) before its "ImageFile" line, and is told as the damage it is.
+    ok = false;
+    TellDesignTrouble(InvalidDesignText(path, 0,
+                                        "the file names no image sheet (it has no \"ImageFile\" line): "
+                                        "it may have been cut short"),
+                      1, "Invalid Card Design");
+  } else if (ok && (Cards.Picture2.isNull() || Cards.CardLayout.SheetSizeCode != n)) {
     // A sheet that is missing, or made for another card size, would fill the
     // strip with misplaced pieces.
     ok = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -73,6 +74,10 @@ struct DisplayState {
   // tutorial panel switched the window to a smaller size (0: nothing to restore).
   short TutorialSavedWindowState = 0;
   short TutorialSavedCardPitch = 0;
+  // Where the window's outer top-left stood before the tutorial made room for
+  // its panel: it goes back there afterwards, not to the screen's middle.
+  QPoint TutorialSavedPlace;
+  bool TutorialPlaceSaved = false;
 
   // ---- The window size (window_size.cpp). Sizes are the window's outer size. ----
   // The chosen size by its height: 480, 600, 768, 1024, CustomHeight for the

@@ -741,6 +741,19 @@ void RedrawCounters() {
   });
 }
 
+QRect StartLabelPlace() {
+  int left = 0, right = 0;
+  LabelSpan(left, right);
+  return QRect(QPoint(left, 2), QPoint(right, Layout.ButtonSize));
+}
+
+QPoint LabelMiddle() {
+  int left = 0, right = 0;
+  LabelSpan(left, right);
+  // Drawn from one pixel below the top of the row to the button's height.
+  return QPoint((left + right) / 2, (3 + Layout.ButtonSize + 1) / 2);
+}
+
 void ShowStartButton(bool greet) {
   TrapVoid(Loc("Layout:ShowStartButton", greet), [&] {
     TableSurfaces* f = TheShellView().Surfaces();

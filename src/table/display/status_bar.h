@@ -4,6 +4,8 @@
 // Each element has a number, named by BarElement.
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include "rules/engine/status_codes.h"
@@ -25,6 +27,11 @@ void RedrawCounters();
 
 // The start label: the bar offers element 998 and waits for the round to be started.
 void ShowStartButton(bool greet);
+// Where the wide labels (the start and the cut labels) are drawn on the bar.
+QRect StartLabelPlace();
+// The middle of the wide labels drawn over the button row (Deal, Cut, Stop),
+// in the bar's pixels: where the pointer is put on them.
+QPoint LabelMiddle();
 // Takes the pointer highlight off the status-bar button that has it.
 void ClearButtonHilite();
 // Hides the description tip.

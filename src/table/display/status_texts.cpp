@@ -56,8 +56,12 @@ QString StatusTextFor(int code) {
     case kLineSelectOrScore:
       if (Scoring.ClaimingMuggins) return "Muggins: Click a score button.";
       if (Game.RoundPhase == kPhaseShow) return "Select more or score.";
-      if (Scoring.DiscardHiliteCount != 0)
+      if (Scoring.DiscardHiliteCount != 0) {
+        // A claim set (Go greyed) when no card can be played: it must be taken back first.
+        if (Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards > 0 && !PlayerCardFits())
+          return "No card fits: click the claim again, then \"Go\".";
         return Game.PlayerLiveCards <= 1 ? "Play the card to score." : "Play a card to score.";
+      }
       if (Game.PlayerSelectedCount > 0) return "Select discards.";
       return "Play a card.";
     case kLineOpponentThinking:

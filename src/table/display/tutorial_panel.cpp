@@ -44,6 +44,19 @@ void CentreInHeight(TableSurfaces* f, int height) {
   MoveWindowTw(f->Window, left * TwipsX(), top * TwipsY(), outer.width() * TwipsX(), height * TwipsY());
 }
 
+// Moves the window, at the size it has, to where it stood before the tutorial.
+void PutBackInPlace(TableSurfaces* f) {
+  const QRect usable = UsableScreenRectPx();
+  const QRect outer = OuterPx(f);
+  const int left = std::clamp(Layout.TutorialSavedPlace.x(), usable.left(),
+                              std::max(usable.left(), usable.right() + 1 - outer.width()));
+  const int top = std::clamp(Layout.TutorialSavedPlace.y(), usable.top(),
+                             std::max(usable.top(), usable.bottom() + 1 - outer.height()));
+  if (QPoint(left, top) == outer.topLeft()) return;
+  MoveWindowTw(f->Window, left * TwipsX(), top * TwipsY(), outer.width() * TwipsX(), outer.height() * TwipsY());
+  WindowPosition(1);
+}
+
 void LayOutUnderbar(TableSurfaces* f) {
   // 1. The window grows by the band, within the screen and centred in height.
   CentreInHeight(f, OuterPx(f).height() + kUnderbarHeight);
@@ -136,6 +149,8 @@ void TryTutorialUnderbar() {
     Layout.TutorialSavedWindowState = Layout.TutorialSavedCardPitch = 0;
     TableSurfaces* f = Panel();
     if (!f) return;
+    Layout.TutorialPlaceSaved = MainWindowState() == 0;
+    Layout.TutorialSavedPlace = f->Window->pos();
     const double windowHeight = MainOuterSize().height() * TwipsY();
     const int screenPx = ScreenRectPx().height();
     void (*smaller)() = nullptr;
@@ -180,7 +195,9 @@ void TakeDownTutorialPanel(const std::function<void()>& readOptions) {
     const bool hold = Layout.HoldDisplay;
     if (state == 2 && f) {
       Layout.HoldDisplay = true;
-      CentreInHeight(f, OuterPx(f).height() - kUnderbarHeight);
+      const QRect outer = OuterPx(f);
+      MoveWindowTw(f->Window, outer.x() * TwipsX(), outer.y() * TwipsY(), outer.width() * TwipsX(),
+                   (outer.height() - kUnderbarHeight) * TwipsY());
       WindowPosition(1);
       Layout.HoldDisplay = hold;
       ClearDisplay(kClearWholeWindow);
@@ -199,6 +216,10 @@ void TakeDownTutorialPanel(const std::function<void()>& readOptions) {
       Options.AutoSave = autoSave;
     }
     if (Layout.TutorialSavedWindowState == 2) SwitchToResMax();
+    // The sizes given back above centre the window; a window the player had
+    // placed goes back where it stood before the tutorial, within the screen.
+    if (f && state > 0 && Layout.TutorialPlaceSaved && MainWindowState() == 0) PutBackInPlace(f);
+    Layout.TutorialPlaceSaved = false;
     Layout.ResizeBusy = false;
     if (MainWindowState() == 2 && state == 2) {
       AdjustTableLayout();

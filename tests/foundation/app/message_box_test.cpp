@@ -189,6 +189,64 @@ TEST_F(MessageBoxTest, ABoxReturnsTheButtonPressedAndShowsItsTextAsPlainText) {
   EXPECT_EQ(CurrentDialog(), nullptr) << "the window is unloaded after its answer";
 }
 
+// A caption wider than a slot's button (the direct host's "Withdraw") gets
+// a button wide enough for it, judged by the pixels of its text; the next
+// button moves along and no two touch.
+TEST_F(MessageBoxTest, AButtonIsWideEnoughForItsCaption) {
+  // The master font at the size the game finds at its start on this desktop.
+  Options.MasterFontName = "Tahoma";
+  App.DefaultFontSize = 9;
+  QImage withdraw;
+  QRect first, second;
+  WithRealBox(
+      [&](Dialog* box) {
+        withdraw = box->Command1[0]->grab().toImage();
+        first = box->Command1[0]->geometry();
+        second = box->Command1[1]->geometry();
+        QTest::mouseClick(box->Command1[1], Qt::LeftButton);
+      },
+      "Press \"OK\" and you will be notified\r\nwhen your guest joins you.", 2, "Withdraw", "OK", "", "", 2,
+      "Wait For Duravozo Guest (Direct)");
+  ASSERT_FALSE(withdraw.isNull());
+  // The caption's dark pixels, away from the button's frame.
+  int left = withdraw.width(), right = -1;
+  for (int y = 3; y < withdraw.height() - 3; ++y)
+    for (int x = 3; x < withdraw.width() - 3; ++x)
+      if (qGray(withdraw.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left) << "the caption is drawn";
+  // A caption that fills its button from edge to edge looks cut: the room
+  // of a button's frame and margin on each side.
+  EXPECT_GE(left, 8) << "room before the caption";
+  EXPECT_LE(right, withdraw.width() - 9) << "room after the caption";
+  EXPECT_GT(second.left(), first.right() + 4) << "the OK button stands clear of it";
+}
+
+// A refusal is no piece of information: the box's one picture, shown for
+// every kind of box, is the game's emblem, not a blue "i" sign.
+TEST_F(MessageBoxTest, ARefusalShowsNoInformationSign) {
+  QImage icon;
+  WithRealBox(
+      [&](Dialog* box) {
+        EXPECT_TRUE(box->Image2->isVisible());
+        icon = box->Image2->grab().toImage();
+        QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+      },
+      "You must wait for your turn.", 2, "OK", "Assist", "", "", 1, "You Can't Do That");
+  ASSERT_FALSE(icon.isNull());
+  int blue = 0, felt = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const QColor c = icon.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 90 && c.green() < 90) ++blue;
+      if (c.green() > 90 && c.red() < 60 && c.blue() < 90) ++felt;
+    }
+  EXPECT_EQ(blue, 0) << "no blue sign";
+  EXPECT_GT(felt, icon.width() * icon.height() / 8) << "the green felt of the game's emblem";
+}
+
 TEST_F(MessageBoxTest, ABoxIsADialogWideEnoughForItsTitle) {
   const QString title = "Muggins Points Pegged By Opponent, Round 12 Of The Game";
   Qt::WindowFlags flags;

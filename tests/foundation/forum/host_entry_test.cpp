@@ -106,6 +106,26 @@ TEST(HostListings, KeepOnlyWaitingHostsWithinTheirBounds) {
   EXPECT_TRUE(kept.filter("127d").isEmpty());
 }
 
+// A name another program wrote one byte a character is listed under the
+// text of those bytes and keeps them, so that the site's file can be
+// reached; two names whose bytes read as one text are listed once.
+TEST(HostListings, KeepEachNamesOwnBytes) {
+  const QByteArray latin = "10d0d0d5c1XJos\xe9.cbh";     // e acute, one byte
+  const QByteArray utf8 = "10d0d0d5c2XJos\xc3\xa9.cbh";  // e acute in UTF-8
+  const QByteArray twin = "10d0d0d5c2XJos\xe9.cbh";      // reads as the same text as utf8
+  const QByteArray control = "10d0d0d5c3XJos\x85.cbh";   // a C1 control, one byte
+  const QByteArray listing = latin + "\n" + utf8 + "\r\n" + twin + "\n" + control + "\n";
+  forum::HostListingReader reader(forum::kHostExtension);
+  reader.Feed(listing.constData(), listing.size());
+  const QString latinText = QString::fromUtf8("10d0d0d5c1XJos\xc3\xa9.cbh");
+  const QString utf8Text = QString::fromUtf8("10d0d0d5c2XJos\xc3\xa9.cbh");
+  EXPECT_EQ(reader.Finish(), QStringList({latinText, utf8Text})) << "a control character is no name";
+  EXPECT_EQ(reader.ListedBytes().value(latinText), latin);
+  EXPECT_EQ(reader.ListedBytes().value(utf8Text), utf8);
+  EXPECT_EQ(forum::EntryNameText(latin), latinText);
+  EXPECT_EQ(forum::EntryNameText("10d0d0d5c1XJos\xc3\x28.cbh"), QString::fromLatin1("10d0d0d5c1XJos\xc3\x28.cbh"));
+}
+
 struct ParseCase {
   QString name;
   bool valid;

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 QString KeyPath(const QString& section) { return QString(kMakerKey) + "\\" + ResolveSection(kAppName, section); }
 
 // The values a section holds, by name.
@@ -488,7 +487,14 @@ TEST_F(Preferences, TheMusicFileAndTheDevices) {
     EXPECT_EQ(Options.MusicEnabled != 0, !c.plays.isEmpty()) << "music is off in memory when nothing can play";
     EXPECT_EQ(Stored("Andy").value("MusicEnabled", "(absent)"), c.storedEnabled ? c.storedEnabled : "(absent)");
     EXPECT_EQ(Audio.BellsRung, c.bells);
-    EXPECT_TRUE(messages.isEmpty());
+    // A music file of the player's that is gone is told as any music file
+    // that cannot be played, with why; the others are silent.
+    if (c.bells > 0) {
+      EXPECT_EQ(messages, QStringList({"Background Music|The music file \"gone.mid\" cannot be played.\r\n"
+                                       "The specified file cannot be found.\r\n\r\nThe game goes on without music."}));
+    } else {
+      EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    }
   }
 }
 

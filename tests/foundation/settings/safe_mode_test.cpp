@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
 #include "foundation/settings/settings_state.h"
@@ -85,7 +87,7 @@ TEST_F(SafeMode, AnOrderlyEndThatCannotWriteItsMarkIsToldAndIsNoCrash) {
     // does not allow it.
     std::function<bool(const QString& folder, QString* why)> prepare;
     // From now on the settings file cannot be written; then it can again.
-    std::function<void(const QString& folder)> fill, free, done;
+    std::function<void(const QString&folder)> fill, free, done;
   };
   const Case cases[] = {
       {"a full disk", [](const QString& folder, QString* why) { return SmallDisk::Mount(folder, 256, why); },
@@ -119,12 +121,27 @@ TEST_F(SafeMode, AnOrderlyEndThatCannotWriteItsMarkIsToldAndIsNoCrash) {
     CheckSafeMode();
     ASSERT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0");
     c.fill(folder);
+    // During play the game's last saves went through, then its game and its
+    // scoreboard could not be saved any more (the player was told then).
+    ResetSaveTrouble();
+    NoteResumePoint("Card Play 3, round 2 of game 1");
+    const platform::WriteResult full{ENOSPC};
+    TellSaveFailed("your game", folder + "/player.cbk", full, "test");
+    TellSaveFailed("your scoreboard", folder + "/player.cbs", full, "test");
+    ASSERT_EQ(messages.filter("Duravozo Cannot Save|").size(), 1);
     NoteOrderlyEnd(true);
     c.free(folder);
     const QStringList told = messages.filter("Duravozo Settings Not Saved|");
     ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
     EXPECT_TRUE(told[0].contains("Your settings could not be saved (")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(store.file()));
+    // The exit says what else was not saved, and where the next start resumes.
+    EXPECT_TRUE(told[0].contains("Your game and your scoreboard could not be saved either.")) << told[0].toStdString();
+    EXPECT_TRUE(
+        told[0].contains("The next start resumes the game from its last save that went through:\r\n"
+                         "Card Play 3, round 2 of game 1."))
+        << told[0].toStdString();
+    ResetSaveTrouble();
     // The next start reads the file afresh: no offer of safe mode.
     store.setFile(folder + "/registry.txt");
     EXPECT_EQ(RegistryRead(kAppName, "LastExitOK", "").toString(), "0") << "the mark did not reach the file";
@@ -144,7 +161,8 @@ TEST_F(SafeMode, TheBoxTextIsTheSystemsOwn) {
   const QString text = AbnormalEndText(false);
   EXPECT_TRUE(text.startsWith("The previous run of Duravozo did not exit normally.\n\n"));
   EXPECT_TRUE(text.contains("\n           Select \"Normal\" to proceed with stored preferences, but if\n"));
-  EXPECT_TRUE(text.endsWith("select \"Reset\" in the\r\nPreferences menu to return to the initial default preferences."));
+  EXPECT_TRUE(
+      text.endsWith("select \"Reset\" in the\r\nPreferences menu to return to the initial default preferences."));
 }
 
 TEST_F(SafeMode, TheExportGoesToItsFileAndTellsOnlyWhenAsked) {

@@ -156,6 +156,12 @@ TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
       {"empty", QByteArray("", 0), Trouble::Unreadable},
       {"cut short before its end line", WrittenStore().left(WrittenStore().size() - 10), Trouble::Unreadable},
       {"cut within its header", WrittenStore().left(20), Trouble::Unreadable},
+      // Written by hand (no end line): its last line cut short, in its value or its name.
+      {"hand-written, cut in its last value", "[K]\n\"B\"=\"1\"\n\"A\"=\"2", Trouble::Unreadable},
+      {"hand-written, cut in its last name", "[K]\n\"B\"=\"1\"\n\"Mus", Trouble::Unreadable},
+      {"older store cut in its last key",
+       "; Larkmoor Games settings store: [key path] then \"value name\"=\"text\"\n[K]\n\"B\"=\"1\"\n[Softw",
+       Trouble::Unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,6 +181,19 @@ TEST_F(RegistryStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(store().writeValue("K", "A", "2"));
     EXPECT_EQ(store().readValue("K", "A"), QString("2"));
   }
+}
+
+// A hand-written store whose last line is whole but has no line end reads
+// as it is: only a line cut short is damage.
+TEST_F(RegistryStoreTest, AHandWrittenStoreWithoutAFinalLineEndReads) {
+  QDir().mkpath(dir.path() + "/store");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[K]\r\n\"A\"=\"1\"\r\n\"B\"=\"2\"");
+  f.close();
+  store().setFile(file);
+  EXPECT_EQ(store().readValue("K", "B"), QString("2"));
+  EXPECT_EQ(store().trouble(), platform::RegistryStore::Trouble::None);
 }
 
 TEST_F(RegistryStoreTest, AStoreWrittenBeforeTheEndLineStillReads) {

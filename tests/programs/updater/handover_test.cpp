@@ -20,6 +20,7 @@
 #include "programs/updater/install_handover.h"
 #include "programs/updater/transfers.h"
 #include "programs/updater/updater_state.h"
+#include "programs/updater/version_directory.h"
 #include "tests/programs/updater/updater_fixture.h"
 
 using namespace updater;
@@ -180,6 +181,65 @@ TEST_F(UpdaterTest, TheAreasFailuresEndTheProgramWithTheirBox) {
     ClickMain();
     EXPECT_EQ(boxes, QStringList{c.box}) << c.what;
     EXPECT_TRUE(Upd.Ended) << c.what;
+  }
+}
+
+// Only the first kDirectoryLimit characters of the directory are fetched,
+// and the reader sees the file end there: a record cut before its last field
+// makes the area not found; a cut in a record's last field, or right after
+// its line end, ends the list with that record.
+TEST_F(UpdaterTest, ADirectoryLongerThanItsLimitEndsWhereTheLimitCutsIt) {
+  const QString notFound =
+      "Download Area Not Found|Could not access the Larkmoor Games download area.\r\n\r\nPlease try again later.";
+  auto line = [](const QStringList& record) {
+    QStringList quoted;
+    for (const QString& field : record) quoted << "\"" + field + "\"";
+    return quoted.join(',').toLatin1() + "\r\n";
+  };
+  ServeStandardArea();
+  const QStringList cardBacks =
+      ItemRecord("Card Back Add-On Pack", "1.0", 101, "addons/", "adkpack.exe", cardBackBody, "", {}, "adk");
+  const QStringList game = ItemRecord("Duravozo", "2008", 71209, "cribbage/", "cbfull.exe", gameFullBody, "cbupd.exe",
+                                      gameUpdateBody, "cb", 70000);
+  const QStringList voices =
+      ItemRecord("Voice Pack", "2.0", 202, "speech/", "wsp202.exe", Body(100, 'w'), "", {}, "wsp");
+  const QByteArray head = DirectoryText({cardBacks});
+  constexpr int kNote = 6, kLast = 16;
+  struct Case {
+    const char* what;
+    int longField;        // the game's field that reaches past the limit
+    bool endsAtTheLimit;  // its line ends exactly at the limit instead
+    bool listed;
+  } cases[] = {
+      {"cut in the last field", kLast, false, true},
+      {"cut right after a record", kLast, true, true},
+      {"cut before the last field", kNote, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetUpdaterState();
+    window.reset();
+    boxes.clear();
+    QStringList cut = game;
+    cut[c.longField] = QString(int(kDirectoryLimit), 'x');
+    if (c.endsAtTheLimit) {
+      cut[c.longField].clear();
+      cut[c.longField] = QString(int(kDirectoryLimit - head.size() - line(cut).size()), 'x');
+      ASSERT_EQ(head.size() + line(cut).size(), kDirectoryLimit);
+    }
+    area.serve("updater6.con", head + line(cut) + line(voices));
+    ASSERT_TRUE(Open());
+    ClickMain();
+    if (!c.listed) {
+      EXPECT_EQ(boxes, QStringList{notFound});
+      EXPECT_TRUE(Upd.Ended);
+      continue;
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n");
+    ASSERT_FALSE(Upd.Ended);
+    EXPECT_EQ(window->lblName[1]->text(), "Card Back Add-On Pack");
+    EXPECT_EQ(window->lblName[3]->text(), "Duravozo") << "the record the limit cut is read";
+    EXPECT_TRUE(Upd.Items[2].ItemName.isEmpty()) << "nothing after the limit is read";
   }
 }
 

@@ -2,6 +2,14 @@
 // the three-card deal without a crib, the goal reached mid-show, Replay,
 // Undo that cannot go back, the skunks, and the play-another question.
 
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
@@ -13,14 +21,8 @@
 #include "rules/engine/round_end.h"
 #include "rules/engine/show.h"
 #include "rules/scoring/scoring_state.h"
+#include "tests/support/clickable_buttons.h"
 #include "tests/support/test_support.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <vector>
 
 namespace {
 
@@ -217,6 +219,50 @@ TEST_F(ShowAndRoundEnd, ThePlayAnotherQuestionClosedWithoutAButtonStartsTheNextG
   EXPECT_EQ(Records.SkunksLost, 0);
 }
 
+// "Details" comes back to the question however often the player asks for
+// it: the next game waits for his own answer.
+TEST_F(ShowAndRoundEnd, ThePlayAnotherQuestionWaitsForAnAnswerWhateverIsLookedAtFirst) {
+  EndOfPlay(1);
+  Game.PlayerScore = Game.PlayerFrontPeg = 20;
+  Game.OpponentScore = Game.OpponentFrontPeg = 119;
+  SetMessageResponder({});  // the real box, clicked where its buttons are drawn
+  constexpr int kLooks = 60;
+  int asked = 0, details = 0;
+  bool dealtBeforeTheAnswer = false;
+  // Each time a box is shown it is answered once it stands on the screen:
+  // the question by a click on "Details", and at last on "Yes"; the round's
+  // details and any other box with its default.
+  struct Answerer : QObject {
+    std::function<void(QWidget*)> answer;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* box = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Show && box && box->isWindow() && box->objectName() == "Dialog")
+        QTimer::singleShot(0, box, [this, box] { answer(box); });
+      return false;
+    }
+  } answerer;
+  answerer.answer = [&](QWidget* box) {
+    if (!box->isVisible()) return;
+    if (!box->windowTitle().startsWith("END OF GAME")) {
+      if (box->windowTitle().startsWith("Points Scored In Round")) ++details;
+      CloseMessageBox();
+      return;
+    }
+    ++asked;
+    if (Game.GameNumber != 1) dealtBeforeTheAnswer = true;
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->isVisible() && button->text() == (asked <= kLooks ? "Details" : "Yes")) ClickWhereDrawn(button);
+  };
+  qApp->installEventFilter(&answerer);
+  DoFirstHandPoints();
+  qApp->removeEventFilter(&answerer);
+  EXPECT_EQ(asked, kLooks + 1);
+  EXPECT_EQ(details, kLooks) << "each Details shows the round's points";
+  EXPECT_FALSE(dealtBeforeTheAnswer);
+  EXPECT_EQ(Game.GameNumber, 2) << "Yes deals the next game";
+  EXPECT_EQ(Game.RoundNumber, 1);
+}
+
 TEST_F(ShowAndRoundEnd, TheSkunkTable) {
   struct Case {
     int margin;
@@ -267,7 +313,7 @@ TEST_F(ShowAndRoundEnd, LoserStartsReadsThePreviousRoundsOwnRow) {
   Options.LoserStarts = -1;
   Game.GameNumber = 1;
   Game.GameStarter = kPlayerSide;
-  Game.RoundCount = 3;  // a row for round 3 too: its replay is being dealt
+  Game.RoundCount = 3;            // a row for round 3 too: its replay is being dealt
   Records.RoundTable[2][3] = 10;  // round 2: the player won
   Records.RoundTable[2][4] = 5;
   Records.RoundTable[3][3] = 4;  // round 3 as first played: a tie

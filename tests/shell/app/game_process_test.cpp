@@ -435,11 +435,14 @@ TEST(GameProcess, ASettingsFileThatCannotBeReadIsKeptAsideAndTheGameStartsAfresh
     RegistryWrite("Duravozo\\Player", "QuickDeal", -1);
     whole = Bytes(donor.StoreFile());
   }
+  // Written by hand, without the end line this game writes: cut short in its last line.
+  const QByteArray byHand = "[Software\\Larkmoor Games\\Duravozo\\Player]\n\"SoundEnabled\"=\"0\"\n\"QuickDe";
   const Case cases[] = {{"random bytes", random},
                         {"a folder", {}},
                         {"far too large", huge},
                         {"empty", QByteArray("", 0)},
-                        {"cut short", whole.left(whole.size() * 2 / 3)}};
+                        {"cut short", whole.left(whole.size() * 2 / 3)},
+                        {"written by hand, cut in its last line", byHand}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameRun run;

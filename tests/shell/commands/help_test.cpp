@@ -10,10 +10,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -135,6 +136,36 @@ TEST_F(Help, FOneOnEachMenuOpensItsTopic) {
                            "View_menu.html", "Assist_menu.html", "Explore_menu.html", "Admin_menu.html",
                            "Help_menu.html", "Popup_menu.html", "Tray_sleep.html"})
     EXPECT_TRUE(Read(Folder() + "/" + page).contains("<table")) << page;
+}
+
+// The help window opens over the game, within the screen, wherever the
+// game stands on it: not at the screen's corner under the game, nor with a
+// part off the screen.
+TEST_F(Help, TheHelpWindowOpensOverTheGameWithinTheScreen) {
+  const QRect usable = form->screen()->availableGeometry();
+  struct Case {
+    const char* where;
+    QPoint at;
+    bool centred;  // the help's middle on the game's (else pushed back onto the screen)
+  };
+  const QSize game(400, 300);
+  for (const Case& c : {Case{"in the middle", usable.center() - QPoint(200, 150), true},
+                        Case{"at the bottom right", usable.bottomRight() - QPoint(410, 310), false},
+                        Case{"at the top left", usable.topLeft() + QPoint(5, 5), false}}) {
+    SCOPED_TRACE(c.where);
+    if (QWidget* w = HelpWindow()) delete w;
+    form->setGeometry(QRect(c.at, game));
+    QCoreApplication::processEvents();
+    QMenu* menu = MenuOf("menuHelp");
+    menu->popup(form->mapToGlobal(QPoint(40, 40)));
+    QTest::keyClick(menu, Qt::Key_F1);
+    menu->hide();
+    ASSERT_TRUE(HelpWindow());
+    const QRect help = HelpWindow()->geometry();
+    EXPECT_TRUE(usable.contains(help)) << "wholly on the screen";
+    EXPECT_TRUE(help.intersects(form->geometry())) << "over the game";
+    if (c.centred) EXPECT_LE((help.center() - form->geometry().center()).manhattanLength(), 2);
+  }
 }
 
 // What the player looks up: each item the help once left out, and how a play
@@ -306,8 +337,11 @@ TEST_F(Help, TheOffersFetchTheMissingFileUnlessCancelled) {
     const char* what;
     int answer;  // 0: the box closed without a choice
     bool guide;
-  } cases[] = {{"help, closed", 0, false}, {"help, Get It Now", 1, false}, {"help, Cancel", 2, false},
-               {"guide, Cancel", 2, true}, {"guide, closed", 0, true}};
+  } cases[] = {{"help, closed", 0, false},
+               {"help, Get It Now", 1, false},
+               {"help, Cancel", 2, false},
+               {"guide, Cancel", 2, true},
+               {"guide, closed", 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messageAnswer = c.answer;

@@ -35,9 +35,9 @@ TEST_F(MenuState, TheGameMenuNamesTheRoundAndTheGame) {
     const char* deal;
     const char* replicate;
   } cases[] = {
-      {1, 1, "Restart Round 1", "Restart Game 1", "Redeal Fresh Game 1", "Replicate Game 0 As Game 1"},
-      {4, 1, "Restart Round 1", "Restart Game 4", "Redeal Fresh Game 4", "Replicate Game 3 As Game 4"},
-      {12, 7, "Restart Round...", "Restart Game 12", "Redeal Fresh Game 12", "Replicate Game 11 As Game 12"},
+      {1, 1, "&Restart Round 1", "Restart &Game 1", "Re&deal Fresh Game 1", "Re&plicate Game 0 As Game 1"},
+      {4, 1, "&Restart Round 1", "Restart &Game 4", "Re&deal Fresh Game 4", "Re&plicate Game 3 As Game 4"},
+      {12, 7, "&Restart Round...", "Restart &Game 12", "Re&deal Fresh Game 12", "Re&plicate Game 11 As Game 12"},
   };
   for (const Case& c : cases) {
     Game.GameNumber = static_cast<std::int16_t>(c.game);
@@ -150,7 +150,7 @@ TEST_F(MenuState, ThePlayerMenuListsTheOtherPlayersByTheirFiles) {
   EXPECT_EQ(ItemCaption("menuplayname(4)"), "Switch To \"Zed\"");
   for (int k = 5; k <= 12; ++k) EXPECT_FALSE(MenuItemVisible(QString("menuplayname(%1)").arg(k)));
   EXPECT_TRUE(MenuItemVisible("none123"));
-  EXPECT_EQ(ItemCaption("menuchangename"), "Change Name for \"Bob\"");
+  EXPECT_EQ(ItemCaption("menuchangename"), "Change &Name for \"Bob\"");
 }
 
 TEST_F(MenuState, TheOnlyPlayerGetsNoItemAndNoSeparator) {
@@ -180,7 +180,7 @@ TEST_F(MenuState, ResetPreferencesNamesThePlayerFromTheFirstDropDown) {
   EXPECT_EQ(ItemCaption("menuregreset"), "Reset &Default Preferences");
   Records.PlayerName = "Anna";
   DropDown("menuEdit");
-  EXPECT_EQ(ItemCaption("menuregreset"), "Reset Preferences for Anna");
+  EXPECT_EQ(ItemCaption("menuregreset"), "Reset Pre&ferences for Anna");
 }
 
 TEST_F(MenuState, ViewAndExploreItemsFollowTheCribAndTheGame) {
@@ -204,10 +204,10 @@ TEST_F(MenuState, TheAutoPlayItemReadsAutoLoopOnline) {
   EXPECT_EQ(ItemCaption("menuAutoPlay"), "&AutoPlay");
   Online.OnlineGame = true;
   DropDown("menuAssistant");
-  EXPECT_EQ(ItemCaption("menuAutoPlay"), "AutoLoop");
+  EXPECT_EQ(ItemCaption("menuAutoPlay"), "&AutoLoop");
   Scoring.AutoPlayActive = true;
   DropDown("menuAssistant");
-  EXPECT_EQ(ItemCaption("menuAutoPlay"), "Stop AutoLoop");
+  EXPECT_EQ(ItemCaption("menuAutoPlay"), "Stop &AutoLoop");
 }
 
 // ---- The busy rule ---------------------------------------------------------

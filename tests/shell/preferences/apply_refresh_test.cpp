@@ -5,6 +5,7 @@
 
 #include "shell/preferences/apply_refresh.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
 
@@ -157,6 +158,23 @@ TEST_F(ApplyRefresh, ACardSizeThatNoLongerFitsTheChosenWindowIsLoweredAndBuilt) 
   EXPECT_EQ(Layout.CardPitch, 90);
   EXPECT_EQ(CurrentCardSize(), 3);
   EXPECT_TRUE(Layout.ResIs1280);
+}
+
+// Another card size alone lays the table out again in the window where the
+// player has it: the window does not move to the screen's middle.
+TEST_F(ApplyRefresh, ACardSizeAloneLeavesTheWindowWhereItStands) {
+  SwitchToRes1024();
+  form->move(12, 34);
+  QCoreApplication::processEvents();
+  const QRect before = form->frameGeometry();
+  Fill();
+  Choose(Config.cboCardSize, "Large");
+  cboCardSize_Click();
+  ApplyConfigOptions();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Layout.CardPitch, 90);
+  EXPECT_TRUE(Layout.ResIs1024);
+  EXPECT_EQ(form->frameGeometry(), before);
 }
 
 TEST_F(ApplyRefresh, CancelPutsBackTheCardSizeInForceAfterAnotherWindowSizeWasChosen) {

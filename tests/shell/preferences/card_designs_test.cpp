@@ -1,5 +1,7 @@
 #include "shell/preferences/card_designs.h"
 
+#include <QDir>
+
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
 #include "shell/preferences/config_state.h"
@@ -80,6 +82,31 @@ TEST_F(CardDesignsTest, LineWithoutEqualsEndsTheBackListWithAMessage) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("Invalid Card Design|"));
   EXPECT_TRUE(systemBoxes.isEmpty());
+}
+
+// A layout file that cannot be opened (removed since it was listed, or a
+// folder in its place) leaves the back list empty with a box that says why.
+TEST_F(CardDesignsTest, ALayoutFileThatCannotBeOpenedIsToldWithItsReason) {
+  struct Case {
+    const char* what;
+    bool folder;
+    const char* reason;
+  };
+  Cards.CardLayout.SheetSizeCode = 2;
+  for (const Case c : {Case{"removed since it was listed", false, "no such file"},
+                       Case{"a folder in its place", true, "cannot be opened ("}}) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    QDir(Installed("Gone2.txt")).removeRecursively();
+    if (c.folder) QDir().mkpath(Installed("Gone2.txt"));
+    LoadCardBackCombo("Gone");
+    EXPECT_TRUE(Config.Combo1.Items.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Invalid Card Design|")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Installed("Gone2.txt")));
+    EXPECT_TRUE(messages[0].contains(c.reason)) << messages[0].toStdString();
+    EXPECT_TRUE(systemBoxes.isEmpty()) << "no program error";
+  }
 }
 
 TEST_F(CardDesignsTest, InstalledDesignsHaveSixBackNamesAtEverySize) {

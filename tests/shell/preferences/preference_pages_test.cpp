@@ -10,12 +10,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QUrl>
 
@@ -27,6 +31,7 @@
 #include "rules/engine/game_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
+#include "shell/app/fonts.h"
 #include "shell/commands/game_commands.h"
 #include "shell/preferences/audio_pages.h"
 #include "shell/preferences/card_pages.h"
@@ -343,6 +348,38 @@ TEST_F(PreferencePages, TheIndexNotationIsTakenAtOnceAndAnUnknownOneShowsNone) {
   EXPECT_EQ(Options.CardLang, "Klingon");
 }
 
+// ---- Dealing ------------------------------------------------------------------
+
+// The tournament code's scroll bar shows where the code stands: its thumb,
+// as the style draws it, stands far apart for the codes 1 and 100 (it
+// hardly moved in a bar too short for the thumb's least length).
+TEST_F(PreferencePages, TheTournamentScrollBarShowsItsPosition) {
+  QMap<int, QRect> thumb;
+  for (const int code : {1, 50, 100}) {
+    Options.TournamentSequenceCode = static_cast<std::int16_t>(code);
+    OpenAt(kPageDealing, [&](ConfigForm& f) {
+      auto* bar = f.findChild<QScrollBar*>("CountScroll(1)");
+      ASSERT_NE(bar, nullptr);
+      ASSERT_TRUE(bar->isVisible());
+      QStyleOptionSlider option;
+      option.initFrom(bar);
+      option.orientation = Qt::Vertical;
+      option.minimum = bar->minimum();
+      option.maximum = bar->maximum();
+      option.sliderPosition = option.sliderValue = bar->value();
+      option.pageStep = bar->pageStep();
+      option.singleStep = bar->singleStep();
+      option.subControls = QStyle::SC_All;
+      thumb[code] = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+      f.CancelButton()->click();
+    });
+  }
+  // 100 at the top, 1 at the bottom; 50 between them.
+  EXPECT_GE(thumb[1].top() - thumb[100].top(), 40);
+  EXPECT_GT(thumb[50].top(), thumb[100].top() + 10);
+  EXPECT_LT(thumb[50].top(), thumb[1].top() - 10);
+}
+
 // ---- Screen -------------------------------------------------------------------
 
 TEST_F(PreferencePages, TheFontListHoldsTheFamiliesAndChoosingOneIsUndoneByCancel) {
@@ -361,8 +398,36 @@ TEST_F(PreferencePages, TheFontListHoldsTheFamiliesAndChoosingOneIsUndoneByCance
     f.CancelButton()->click();
   });
   EXPECT_EQ(Options.MasterFontName, families[0]);
-  Options.MasterFontName = families[0].toUpper() + "x";
-  OpenAt(kPageScreen, [](ConfigForm& f) { EXPECT_EQ(f.Widgets().cboFont->currentIndex(), -1); });
+}
+
+// A stored font that is not installed: the list shows the font the game
+// draws with in its place (the free font standing in for a Windows font, or
+// the desktop's own), never an empty box, and the stored name is kept until
+// the player picks another.
+TEST_F(PreferencePages, TheFontListShowsTheFontInUseForAFontNotInstalled) {
+  LayTable();
+  const QStringList families = FontFamilies();
+  ASSERT_FALSE(families.isEmpty());
+  struct Case {
+    QString stored;
+    QString shown;
+  };
+  const QString standIn = FreeFontFor("Tahoma");
+  const QString desktops = QFontInfo(form->picStatusBar->font()).family();
+  QList<Case> cases = {{families[0].toUpper() + "x", desktops}};
+  if (!families.contains("Tahoma") && !standIn.isEmpty()) cases.prepend({"Tahoma", standIn});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    ASSERT_TRUE(families.contains(c.shown));
+    Options.MasterFontName = c.stored;
+    OpenAt(kPageScreen, [&](ConfigForm& f) {
+      EXPECT_EQ(f.Widgets().cboFont->currentText(), c.shown);
+      EXPECT_EQ(f.Widgets().Label15->font().family(), c.shown) << "the label previews it";
+      EXPECT_FALSE(f.ApplyButton()->isEnabled()) << "nothing was changed";
+      QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Options.MasterFontName, c.stored);
+  }
 }
 
 TEST_F(PreferencePages, ABrowsedPictureIsTakenAtOnceAndCancelPutsTheOldOneBack) {
@@ -428,9 +493,8 @@ TEST_F(PreferencePages, TheSoundTestSaysOnceThatNoSoundDeviceWasFound) {
     f.Widgets().Command15->click();
     f.Widgets().Command15->click();
   });
-  EXPECT_EQ(
-      TakeMessages(),
-      QStringList{"Sound Test|Sound effects cannot be played: no sound output device was found."});
+  EXPECT_EQ(TakeMessages(),
+            QStringList{"Sound Test|Sound effects cannot be played: no sound output device was found."});
 }
 
 TEST_F(PreferencePages, MusicTestPlaysWhileMusicIsOffAndCancelPutsTheOpeningsMusicBack) {
@@ -670,6 +734,7 @@ TEST_F(PreferencePages, MusicTestSaysWhyAFileCouldNotBePlayed) {
   Config.MusicNoticeShown = false;
   PlayTestMusic(root() + "/music/missing.mid");
   PlayTestMusic(root() + "/music/missing.mid");
-  EXPECT_EQ(TakeMessages(), QStringList{"Music Test|The music could not be played: The specified file cannot be found."})
+  EXPECT_EQ(TakeMessages(),
+            QStringList{"Music Test|The music could not be played: The specified file cannot be found."})
       << "said once";
 }

@@ -19,6 +19,32 @@
 
 namespace {
 
+// The widest run of blank columns between the first and the last ink of a
+// row of the page, from column from to column to (-1 when nothing is drawn there).
+int WidestGap(const ScoreboardForm& form, int row, int from, int to) {
+  const QImage page = form.ScoreBox->picture.toImage();
+  const QRgb back = page.pixel(page.width() - 1, 1);
+  const int rowHeight = form.ScoreBox->height() / 14;
+  auto inked = [&](int x) {
+    for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+      if (page.pixel(x, y) != back) return true;
+    return false;
+  };
+  int widestGap = -1, gap = 0;
+  bool begun = false;
+  for (int x = from; x < to; ++x) {
+    if (inked(x)) {
+      if (begun) widestGap = std::max(widestGap, gap);
+      if (!begun) widestGap = 0;
+      begun = true;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  return widestGap;
+}
+
 class ScoreboardWindow : public RecordsTest {
  protected:
   // Game records: stock size, seed, skill, date, the two scores, back pegs.
@@ -117,29 +143,9 @@ TEST_F(ScoreboardWindow, TheSkillNeverRunsIntoTheScore) {
     SCOPED_TRACE(skunks);
     Options.Skunks = skunks ? -1 : 0;
     Open(1, [&](ScoreboardForm& form) {
-      const QImage page = form.ScoreBox->picture.toImage();
-      const QRgb back = page.pixel(page.width() - 1, 1);
-      const int rowHeight = form.ScoreBox->height() / 14;
-      auto inked = [&](int x) {
-        for (int y = 0; y < rowHeight; ++y)
-          if (page.pixel(x, y) != back) return true;
-        return false;
-      };
       // From the skill's first letter to the score's last figure.
-      const int from = skunks ? 165 : 176, to = skunks ? 235 : 269;
-      int widestGap = 0, gap = 0;
-      bool begun = false;
-      for (int x = from; x < to; ++x) {
-        if (inked(x)) {
-          if (begun) widestGap = std::max(widestGap, gap);
-          begun = true;
-          gap = 0;
-        } else {
-          ++gap;
-        }
-      }
-      EXPECT_TRUE(begun);
-      EXPECT_GE(widestGap, 3) << "a blank between \"Champion\" and \"100\"";
+      EXPECT_GE(WidestGap(form, 0, skunks ? 165 : 176, skunks ? 235 : 269), 3)
+          << "a blank between \"Champion\" and \"100\"";
     });
   }
 }
@@ -160,6 +166,61 @@ TEST_F(ScoreboardWindow, DatesFollowTheLocalesShortDate) {
     });
   }
   QLocale::setDefault(kept);
+}
+
+// In the round list the round's number and its date keep a column's room
+// (two blanks) between them on the page, whatever the locale makes of the date (the plain C
+// locale spells the month: "12. 29 Nov 2025" ran together).
+TEST_F(ScoreboardWindow, TheRoundNumberNeverRunsIntoTheDate) {
+  Game.RoundCount = 12;
+  for (int r = 1; r <= 12; ++r) {
+    Records.RoundTable[r][1] = 3;
+    Records.RoundTable[r][2] = 11655;  // 29 November 2025
+    Records.RoundTable[r][3] = 5;
+    Records.RoundTable[r][4] = 7;
+  }
+  const QLocale kept;
+  for (const char* locale : {"C", "en_US", "de_DE", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    QLocale::setDefault(QLocale(locale));
+    Open(2, [&](ScoreboardForm& form) {
+      // A column's own room: two blanks of the rows' font.
+      const int blank = form.ScoreBox->fontMetrics().horizontalAdvance(' ');
+      for (int row = 0; row < 12; ++row) {
+        // From the number's first figure to the date's last.
+        EXPECT_GE(WidestGap(form, row, 0, 106), 2 * blank)
+            << "row " << row + 1 << ": " << form.PageTexts()[row].toStdString();
+      }
+    });
+  }
+  QLocale::setDefault(kept);
+}
+
+// The Totals line and the title of the opponent frame under it stand apart:
+// a band of blank rows at least a line high between their letters, where
+// "Totals" sat stacked on "Opponent" as one label.
+TEST_F(ScoreboardWindow, TheTotalsLineStandsApartFromTheOpponentFrame) {
+  Games({"52,100,4,11000,121,90,110,80"});
+  Open(1, [](ScoreboardForm& form) {
+    const QImage shot = form.grab().toImage();
+    const QRgb back = shot.pixel(form.GrandTotals->x() + 2, form.GrandTotals->y() - 2);
+    auto inkedRow = [&](int y) {
+      for (int x = form.GrandTotals->x(); x < form.GrandTotals->x() + 60; ++x)
+        if (qGray(shot.pixel(x, y)) < qGray(back) - 80) return true;
+      return false;
+    };
+    // From the Totals line's letters down to the frame title's letters.
+    const int from = form.GrandTotals->y(),
+              to = form.ScoreSkillFrame->y() + form.ScoreSkillFrame->fontMetrics().height();
+    int y = from;
+    while (y < to && !inkedRow(y)) ++y;
+    while (y < to && inkedRow(y)) ++y;
+    const int blankFrom = y;
+    while (y < to && !inkedRow(y)) ++y;
+    ASSERT_LT(y, to) << "the frame's title is drawn";
+    // At least a blank line's height: closer, the two read as one label.
+    EXPECT_GE(y - blankFrom, form.GrandTotals->fontMetrics().height()) << "blank rows between Totals and Opponent";
+  });
 }
 
 TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {

@@ -10,6 +10,7 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "records/score_log.h"
@@ -20,6 +21,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
+#include "table/display/status_layout.h"
 #include "table/display/status_pointer.h"
 #include "tests/shell/window/pointer_scene.h"
 
@@ -35,21 +37,40 @@ class AutoPointer : public PointerTest {
     QCursor::setPos(3, 3);
   }
   QPoint OnBar(int x, int y) const { return form->picStatusBar->mapToGlobal(QPoint(x, y)); }
-  // The middle of the start label.
+  // The label as drawn on the bar: the run of its colour through the row's
+  // middle, and down through the run's middle; empty when it is not drawn.
+  QRect DrawnLabel(const QColor& colour) const {
+    const QImage& bar = form->picStatusBar->Surface();
+    const int across = Layout.ButtonSize / 2 + 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < bar.width(); ++x)
+      if (bar.pixelColor(x, across) == colour) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    if (left < 0) return {};
+    const int middle = (left + right) / 2;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < bar.height(); ++y)
+      if (bar.pixelColor(middle, y) == colour) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+  // The middle of the start label as drawn (green, or cyan while the cut is asked for).
   QPoint StartLabel() const {
-    const int bs = Layout.ButtonSize;
-    return OnBar(Layout.ButtonRowLeft + (6 * bs + 10) / 2, bs / 2);
+    QRect drawn = DrawnLabel(platform::Colour(platform::Colour16::LightGreen));
+    if (drawn.isEmpty()) drawn = DrawnLabel(platform::Colour(platform::Colour16::LightCyan));
+    return OnBar(drawn.center().x(), drawn.center().y());
   }
-  // Where the start and the cut leave the pointer: one button above the label.
-  QPoint AboveStartLabel() const {
-    const int bs = Layout.ButtonSize;
-    return OnBar(Layout.ButtonRowLeft + (6 * bs + 10) / 2, -bs);
-  }
+  // Where the start and the cut leave the pointer: one button above the label's middle.
+  QPoint AboveStartLabel() const { return OnBar(LabelMiddle().x(), -Layout.ButtonSize); }
   // The hand's slot before the first card, where the pointer waits for the player's move.
   QPoint BeforeTheHand() const {
-    return form->Client->mapToGlobal(QPoint(
-        form->PlayerArea->x() + Layout.PlayerSpreadLeft - Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
-        form->PlayerArea->y() + form->PlayerArea->height() / 2));
+    return form->Client->mapToGlobal(
+        QPoint(form->PlayerArea->x() + Layout.PlayerSpreadLeft - Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
+               form->PlayerArea->y() + form->PlayerArea->height() / 2));
   }
   static bool Near(QPoint a, QPoint b) { return (a - b).manhattanLength() <= 1; }
 };
@@ -59,7 +80,7 @@ TEST_F(AutoPointer, TheCutForDealShowsTheTableAndMovesThePointerToTheLabelAndOff
   Options.AutoStart = -1;
   form->Table->hide();
   QTimer clicker;
-  QPoint whenAsked;
+  QPoint whenAsked, labelWhenAsked;
   int clicks = 0, ticks = 0;
   bool tableShownWhenAsked = false;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -70,6 +91,7 @@ TEST_F(AutoPointer, TheCutForDealShowsTheTableAndMovesThePointerToTheLabelAndOff
     const bool asked = Game.CutForDealState == 1 || Game.CutForDealState == 3;
     if (!asked || !Layout.AwaitingStart || !form->picStatusBar->isEnabled()) return;
     whenAsked = QCursor::pos();
+    labelWhenAsked = StartLabel();
     tableShownWhenAsked = form->Table->isVisible();
     if (ClickStatus(998) || ClickStatus(995)) ++clicks;
   });
@@ -79,10 +101,34 @@ TEST_F(AutoPointer, TheCutForDealShowsTheTableAndMovesThePointerToTheLabelAndOff
   ASSERT_GE(clicks, 1);
   EXPECT_FALSE(App.ShuttingDown);
   EXPECT_TRUE(tableShownWhenAsked) << "a hidden table is shown for the cut";
-  EXPECT_TRUE(Near(whenAsked, StartLabel())) << "on the Cut label while the player is asked";
+  EXPECT_TRUE(Near(whenAsked, labelWhenAsked)) << "on the Cut label while the player is asked";
   EXPECT_TRUE(Near(QCursor::pos(), AboveStartLabel())) << "off the label once he has cut";
   EXPECT_TRUE(form->picStatusBar->isEnabled()) << "the bar takes clicks again in the round";
   EXPECT_EQ(Game.CutForDealState, 0);
+}
+
+// The pointer is put in the middle of the start label as the bar draws it,
+// however many buttons the row it covers holds (the claim buttons on the
+// bar or in their box), not beside its edge where a click is lost.
+TEST_F(AutoPointer, TheStartLabelTakesThePointerToItsMiddle) {
+  for (const bool onTheBar : {false, true}) {
+    SCOPED_TRACE(onTheBar ? "claim buttons on the bar" : "claim buttons in their box");
+    Options.NoScoreBar = onTheBar ? 0 : -1;
+    SetButtonPositions();
+    RedrawStatusBar(true);
+    Game.NewGamePending = true;
+    Layout.StartGreeted = false;
+    QCursor::setPos(3, 3);
+    ShowStartButton(true);
+    QTest::qWait(1);
+    const QRect drawn = DrawnLabel(platform::Colour(platform::Colour16::LightGreen));
+    ASSERT_FALSE(drawn.isEmpty()) << "the Deal label is drawn";
+    const QPoint on = form->picStatusBar->mapFromGlobal(QCursor::pos());
+    EXPECT_TRUE(drawn.adjusted(3, 2, -3, -2).contains(on)) << "well inside the label";
+    EXPECT_LE((on - drawn.center()).manhattanLength(), 2) << "at its middle";
+    EXPECT_EQ(WhereMouseOnStatus(on.x(), on.y()), 998) << "where a click starts the round";
+    Layout.AwaitingStart = false;
+  }
 }
 
 TEST_F(AutoPointer, TheStartLabelLeavesThePointerAboveIt) {

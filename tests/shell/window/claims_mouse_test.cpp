@@ -202,6 +202,60 @@ TEST_F(ClaimsMouse, TheMugginsButtonWithdrawsAClaimWithAllThatItHeldUp) {
   }
 }
 
+// ---- The status line follows the claims ----
+
+// No card of the player's fits the count: a claim pressed greys Go, and the
+// line no longer asks for Go but for the claim to be taken back; pressed
+// again, Go is offered and asked for again.
+TEST_F(ClaimsMouse, TheStatusLineNeverAsksForAGreyedGo) {
+  // 10 K 2 make 22; the player's 10 and jack cannot go.
+  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
+  Hand({Card(4, 10), Card(1, 11)});
+  Game.WhoseTurn = kPlayerSide;
+  ClaimButtonsOn(false);
+  ShowStatusDisplay(kLinePlayACard);
+  ASSERT_EQ(Layout.StatusText, "No card fits: click \"Go\".");
+  ClickPanel(kPairButton);
+  EXPECT_FALSE(form->cmdScore[kGoButton]->isEnabled());
+  EXPECT_EQ(Layout.StatusText, "No card fits: click the claim again, then \"Go\".");
+  ClickPanel(kPairButton);
+  EXPECT_TRUE(form->cmdScore[kGoButton]->isEnabled());
+  EXPECT_EQ(Layout.StatusText, "No card fits: click \"Go\".");
+}
+
+// A muggins claim withdrawn with the Muggins button takes its prompt with it:
+// the line asks for what the player does now, on the box or on the bar.
+TEST_F(ClaimsMouse, AWithdrawnClaimLeavesNoPromptOfTheClaim) {
+  struct Case {
+    bool bar;
+    bool marked;  // cards of the pile marked for the claim when it is withdrawn
+  };
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(std::string(c.bar ? "status bar" : "claim box") + (c.marked ? ", cards marked" : ""));
+    ClearInGameVariables();
+    // 10 J Q make 30; the player holds an ace, which fits.
+    Pile({Card(1, 10), Card(2, 11), Card(3, 12)});
+    Hand({Card(4, 1)});
+    OpponentHolds({Card(2, 5)});
+    Game.WhoseTurn = kPlayerSide;
+    ClaimButtonsOn(c.bar);
+    ASSERT_TRUE(PressMuggins(c.bar));
+    ASSERT_TRUE(Scoring.ClaimingMuggins);
+    if (c.marked) {
+      // The player marks the last two cards of the pile.
+      Scoring.DiscardHilites[2] = Scoring.DiscardHilites[3] = true;
+      Scoring.DiscardHiliteCount = 2;
+      ShowStatusDisplay(kLineSelectOrScore);
+      ASSERT_EQ(Layout.StatusText, "Muggins: Click a score button.");
+    }
+    ASSERT_TRUE(PressMuggins(c.bar));
+    EXPECT_FALSE(Scoring.ClaimingMuggins);
+    EXPECT_FALSE(Layout.StatusText.startsWith("Muggins:")) << Layout.StatusText.toStdString();
+    EXPECT_FALSE(Layout.StatusText.contains("to score")) << Layout.StatusText.toStdString();
+    EXPECT_EQ(Layout.StatusText, "Play a card.");
+  }
+}
+
 // ---- A claim in the show while the show is pegged for the player ----
 
 // The computer's hand has been counted and the player opens a muggins claim

@@ -129,7 +129,7 @@ TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName)
   Start();
   ASSERT_EQ(Records.PlayerName, "Ann");
   ASSERT_TRUE(TheToolbar()->isVisible());
-  ASSERT_EQ(ShownCaption("menuPlayer", "menuchangename"), "Change Name for \"Ann\"");
+  ASSERT_EQ(ShownCaption("menuPlayer", "menuchangename"), "Change &Name for \"Ann\"");
 
   struct Case {
     const char* player;
@@ -140,7 +140,7 @@ TEST_F(PreferencesReread, ASwitchOfPlayerBringsTheIncomingPlayersToolBarAndName)
     SCOPED_TRACE(c.player);
     SwitchTo(c.player);
     ASSERT_EQ(Records.PlayerName, c.player);
-    EXPECT_EQ(ShownCaption("menuPlayer", "menuchangename"), QString("Change Name for \"%1\"").arg(c.player));
+    EXPECT_EQ(ShownCaption("menuPlayer", "menuchangename"), QString("Change &Name for \"%1\"").arg(c.player));
     EXPECT_EQ(TheToolbar()->isVisible(), c.toolbar);
     if (!c.toolbar) continue;
     ExpectToolbarShownAboveTheTable();

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
-#include "foundation/settings/option_set.h"
 #include "foundation/app/pointers.h"
+#include "foundation/settings/option_set.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
@@ -88,23 +88,49 @@ TEST_F(TrayAndGrey, ABoxBringsTheMinimisedWindowBackAsItWas) {
 
 TEST_F(TrayAndGrey, WithoutATrayTheIconIsNeverShownAndTheWindowStaysReachable) {
   if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
-  Options.MinState = 1;
-  form->showMinimized();
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(TrayIconShown());
-  EXPECT_TRUE(form->isVisible()) << "the taskbar button stays";
+  // The box tells where the window went: the taskbar where the desktop has
+  // one, else the second start that wakes it (a bare window manager).
+  struct Case {
+    const char* desktop;
+    const char* told;
+    const char* notTold;
+  };
+  const QByteArray kept = qgetenv("XDG_CURRENT_DESKTOP");
+  for (const Case c : {Case{"XFCE", "sleeps minimised on the taskbar.", "again"},
+                       Case{"", "Start Duravozo again to wake it.", "on the taskbar"}}) {
+    SCOPED_TRACE(c.desktop);
+    qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+    messages.clear();
+    Options.MinState = 1;
+    Options.ExitMode = 0;
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TrayIconShown());
+    EXPECT_TRUE(form->isVisible()) << "the taskbar button stays";
 
-  RestoreFromTray();
-  Options.ExitMode = 1;
-  Options.NoRUSure = true;
-  ASSERT_TRUE(SleepExit());
-  ExittoTaskbar();
-  EXPECT_FALSE(TrayIconShown());
-  EXPECT_TRUE(form->isVisible()) << "asleep without an icon it would be unreachable";
-  EXPECT_TRUE(form->isMinimized());
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains("no notification area"));
-  EXPECT_EQ(Options.MinState, 1) << "the player's choice is put back";
+    RestoreFromTray();
+    Options.ExitMode = 1;
+    Options.NoRUSure = true;
+    ASSERT_TRUE(SleepExit());
+    ExittoTaskbar();
+    EXPECT_FALSE(TrayIconShown());
+    EXPECT_TRUE(form->isVisible()) << "asleep without an icon it would be unreachable";
+    EXPECT_TRUE(form->isMinimized());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("no notification area"));
+    EXPECT_TRUE(messages[0].contains(c.told)) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(c.notTold)) << messages[0].toStdString();
+    EXPECT_EQ(Options.MinState, 1) << "the player's choice is put back";
+
+    // A second start wakes it, as the box says.
+    App.StartupComplete = true;
+    WakeIfAsleep();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    App.StartupComplete = false;
+  }
+  qputenv("XDG_CURRENT_DESKTOP", kept);
 }
 
 TEST_F(TrayAndGrey, SleepingHiddenWakesOnASecondStartWhereItWas) {

@@ -132,6 +132,10 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
   ASSERT_TRUE(Options.DealCrib);
   QuickPlay();
   StartButtonUp();
+  // The player has the window at a place of his own ("Remember position" off).
+  form->move(30, 40);
+  Settle();
+  const QPoint placed = form->pos();
   const int outerHeight = MainOuterSize().height();
 
   QList<Pause> pauses;
@@ -303,6 +307,7 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
   EXPECT_EQ(Scoring.TutorialUnderbar, 0);
   EXPECT_FALSE(form->picUnderbar->isVisible());
   EXPECT_EQ(MainOuterSize().height(), outerHeight);
+  EXPECT_EQ(form->pos(), placed) << "back where the player had it, not in the screen's middle";
   EXPECT_TRUE(Options.DealCrib);
   EXPECT_TRUE(Game.NewGamePending);
 }
@@ -383,6 +388,7 @@ TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {
     if (c.state == 2 && !c.maximised) {
       EXPECT_EQ(MainOuterSize().height(), c.outer.height() - kUnderbarHeight);
     }
+    if (!c.maximised) EXPECT_EQ(form->pos(), QPoint(0, 0)) << "back where it stood before the tutorial";
   }
 }
 

@@ -163,6 +163,31 @@ TEST_F(CardStripTest, SheetForAnotherSizeOrNoSheetIsRefused) {
   EXPECT_EQ(Cards.LoadedLayoutPath, App.InstallFolder + "/Cards/Layouts/Standard2.txt");
 }
 
+// A layout file cut in half, its lines whole up to the cut: the damage is
+// named ("cut short"), not taken for a design without a sheet of that size.
+TEST_F(CardStripTest, ALayoutFileCutInHalfIsToldAsDamaged) {
+  ASSERT_TRUE(StartupBuild());
+  const QImage before = Cards.CardImages;
+  const QString path = App.InstallFolder + "/Cards/Layouts/Standard3.txt";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray text = f.readAll();
+  f.close();
+  // Cut at the line end nearest its middle, before the sheet is named.
+  text = text.left(text.lastIndexOf('\n', text.size() / 2) + 1);
+  ASSERT_FALSE(text.contains("ImageFile"));
+  fixtures::WriteFile(path, text);
+  short pitch = 90;
+  EXPECT_FALSE(LoadCards(pitch));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Invalid Card Design|")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(path));
+  EXPECT_TRUE(messages[0].contains("cut short")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains("no image sheet for this card size"));
+  EXPECT_EQ(Cards.CardImages, before);
+  EXPECT_EQ(Layout.CardPitch, 72);
+}
+
 TEST_F(CardStripTest, MalformedUserDesignIsRefusedWithoutEndingTheProgram) {
   ASSERT_TRUE(StartupBuild());
   fixtures::WriteFile(App.UserFilesFolder + "/CustomCards/Layouts/Mine2.txt", "This is not a layout\r\n");

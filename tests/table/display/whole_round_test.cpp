@@ -73,6 +73,7 @@ class WholeRound : public TableTest, public testing::WithParamInterface<bool> {
     // been counted when it was last called is the whole show.
     SetRoundStepWatcher([this](const QString& step) {
       steps << step;
+      lines << Layout.StatusText;
       if (step == "DoNextHandPoints") {
         atRoundEnd.playerCounted = Game.PlayerShowDone;
         atRoundEnd.opponentCounted = Game.OpponentShowDone;
@@ -81,6 +82,7 @@ class WholeRound : public TableTest, public testing::WithParamInterface<bool> {
       return false;
     });
     SetEndRoundResponder([this](const QString&, const QString&) {
+      lines << Layout.StatusText;
       atRoundEnd.seen = true;
       atRoundEnd.played = Game.PlayedCount;
       atRoundEnd.playerCards = LiveCount(Game.PlayerHand, Game.PlayerHandCount);
@@ -121,6 +123,7 @@ class WholeRound : public TableTest, public testing::WithParamInterface<bool> {
   std::vector<QPoint> stops;
   MoveWatch watch{stops};
   QStringList steps;
+  QStringList lines;  // the status line at each step of the round and at its end
   // The table as the end-of-round box found it.
   struct {
     bool seen = false, playerCounted = false, opponentCounted = false, cribCounted = false, floatHidden = false;
@@ -210,6 +213,8 @@ TEST_P(WholeRound, FromTheDealToTheShow) {
   EXPECT_EQ(atRoundEnd.opponentCards, 4);
   EXPECT_TRUE(atRoundEnd.floatHidden);
   EXPECT_GT(atRoundEnd.points, 0) << "at least one for last was pegged";
+  // The show pegged itself: the line never asked the player to declare.
+  EXPECT_FALSE(lines.contains("Declare your points.")) << lines.join(" | ").toStdString();
 
   // OK on the box deals the next round: the cards are gathered and dealt anew.
   EXPECT_EQ(Game.RoundNumber, 2);

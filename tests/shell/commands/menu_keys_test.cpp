@@ -1,0 +1,120 @@
+// The menus as a player without a mouse works them: Alt and a menu's letter
+// drop the menu down, and every item it shows has an access key of its own,
+// also once the drop-down has written the game's numbers into the Game
+// menu's captions and the player's name into the reset item; the letter
+// chooses the item.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "foundation/app/app_state.h"
+#include "records/records_state.h"
+#include "rules/engine/game_state.h"
+#include "shell/commands/commands_state.h"
+#include "shell/commands/menu_state.h"
+#include "shell/preferences/option_boxes.h"
+#include "tests/shell/commands/commands_support.h"
+#include "tests/support/keyboard_walk.h"
+
+namespace {
+
+// The letter that a caption's single "&" marks, in upper case; none for a caption without one.
+QChar AccessKey(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
+    ++i;  // "&&" is an ampersand shown
+  }
+  return {};
+}
+
+class MenuKeys : public CommandsTest {
+ protected:
+  // Drops the menu down with Alt and its letter, as the player does; the menu shown.
+  QMenu* DropWithKeys(Qt::Key letter) {
+    BringToFront(form.get());
+    QTest::keyClick(form.get(), letter, Qt::AltModifier);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  static void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  // The faults of a menu shown: an item without an access key, or one that shares it.
+  static QStringList KeyFaults(const QMenu* menu) {
+    QStringList faults;
+    QMap<QChar, QString> taken;
+    for (const QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      // The other players' items are named by the players themselves.
+      if (item->objectName().startsWith("menuplayname")) continue;
+      const QChar key = AccessKey(item->text());
+      if (key.isNull())
+        faults << item->text() + ": no access key";
+      else if (taken.contains(key))
+        faults << item->text() + ": the key of " + taken[key];
+      else
+        taken[key] = item->text();
+    }
+    return faults;
+  }
+};
+
+TEST_F(MenuKeys, EveryItemShownHasAnAccessKeyOfItsOwnAtLoadAndInAGame) {
+  for (const char* name : {"anna", "bob", "player"}) touch(App.UserFilesFolder + "/" + name + ".cbs");
+  Records.PlayerName = "Player";
+  SetPlayerMenu();
+  // As reading the preferences leaves it without a backup from a safe-mode
+  // run: the restore item is hidden (shown, it shares Rule's letter).
+  SetMenuItemVisible("menusaferestore", false);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  struct Menu {
+    Qt::Key letter;
+    const char* name;
+  } menus[] = {{Qt::Key_G, "menuGame"},    {Qt::Key_O, "menuOnline"}, {Qt::Key_P, "menuPlayer"},
+               {Qt::Key_F, "menuEdit"},    {Qt::Key_V, "menuView"},   {Qt::Key_A, "menuAssistant"},
+               {Qt::Key_X, "menuexplore"}, {Qt::Key_M, "menuadmin"},  {Qt::Key_H, "menuHelp"}};
+  for (const bool inGame : {false, true}) {
+    if (inGame) {
+      // Game 4, round 1: the Game menu's captions carry the numbers.
+      Game.GameNumber = 4;
+      Game.RoundNumber = 1;
+      Game.NewGamePending = false;
+      CheckGameMenu();
+    }
+    for (const Menu& m : menus) {
+      SCOPED_TRACE(std::string(m.name) + (inGame ? " in a game" : " at load"));
+      QMenu* menu = DropWithKeys(m.letter);
+      ASSERT_TRUE(menu);
+      EXPECT_EQ(menu->objectName(), m.name);
+      EXPECT_EQ(Lines(KeyFaults(menu)), "");
+      CloseMenus();
+    }
+  }
+}
+
+TEST_F(MenuKeys, APreferencesPageIsOpenedByItsLetter) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  struct Case {
+    Qt::Key letter;
+    int page;
+  } cases[] = {{Qt::Key_A, kPageAnimation},
+               {Qt::Key_U, kPageMouse},
+               {Qt::Key_Y, kPagePlayer},
+               {Qt::Key_E, kPageScreen},
+               {Qt::Key_P, kPageSpeech}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    QMenu* menu = DropWithKeys(Qt::Key_F);
+    ASSERT_TRUE(menu);
+    preferencePages.clear();
+    QTest::keyClick(menu, c.letter);
+    EXPECT_EQ(preferencePages, QList<int>{c.page});
+    CloseMenus();
+  }
+}
+
+}  // namespace
