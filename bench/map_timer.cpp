@@ -3,7 +3,8 @@
 // the X display, then the program's process id, then how long it took until
 // its first top-level window of any title was mapped (a splash window, say),
 // then the processor time the program had spent (all its threads) when its
-// window was mapped.
+// window was mapped, then the wall-clock time of its start in seconds since
+// the epoch (to set beside what other tools record meanwhile).
 // A box with another title (an error at start-up) does not count. The
 // program is left running for the caller to measure and end.
 // Usage: map_timer <title> <timeout ms> <program> [arguments...]
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
   const auto start = std::chrono::steady_clock::now();
+  const double startedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   const pid_t child = fork();
   if (child == 0) {
     execvp(argv[3], argv + 3);
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
       const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (firstMs < 0) firstMs = ms;
       if (!TitleIs(display, event.xmap.window, argv[1])) continue;
-      std::printf("%.1f %d %.1f %.1f\n", ms, int(child), firstMs, CpuMs(child));
+      std::printf("%.1f %d %.1f %.1f %.3f\n", ms, int(child), firstMs, CpuMs(child), startedAt);
       return 0;
     }
     const auto spent = std::chrono::steady_clock::now() - start;

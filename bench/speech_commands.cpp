@@ -38,8 +38,18 @@ struct Voice {
   const char* name;
   int speed;
 };
+// The voices the settings are tuned on and judged on other deals with.
 const Voice kVoices[] = {{"en-us", 150},          {"en-gb", 165},          {"en-gb-scotland", 140}, {"en-gb-x-rp", 175},
                          {"en-gb-x-gbclan", 185}, {"en-gb-x-gbcwmd", 155}, {"en-029", 160},         {"en-us-nyc", 170}};
+// Voices kept apart, never tuned on: the plain voices with eSpeak NG's
+// variants (another pitch and timbre, another synthesiser, a whispered
+// edge) and speeds from 130 to 200 words a minute.
+const Voice kVoicesKeptApart[] = {
+    {"en-us+f3", 130},  {"en-gb+m3", 200},      {"en-gb-scotland+klatt2", 145}, {"en+Storm", 185},
+    {"en-029+f3", 170}, {"en-gb-x-rp+m3", 155}, {"en-gb-x-gbclan+klatt2", 190}, {"en-us-nyc+Storm", 140}};
+constexpr int kTunedVoices = int(std::size(kVoices));
+constexpr int kAllVoices = kTunedVoices + int(std::size(kVoicesKeptApart));
+const Voice& VoiceAt(int v) { return v < kTunedVoices ? kVoices[v] : kVoicesKeptApart[v - kTunedVoices]; }
 
 // Talk at the table that is no command.
 // The deals the settings are tuned on hear the first list; the deals kept
@@ -63,6 +73,16 @@ const char* const kUnseenBoxTalk[] = {"yes that sounds about right", "okay then,
                                       "can you undo the knot in this string", "oh yes, very good indeed",
                                       "okay I see what you mean", "I cannot undo this lid"};
 
+// Talk said while a command waits for its "okay", that begins or ends with
+// "okay" and is no confirmation.
+const char* const kHeldTalk[] = {"okay let me see", "okay so what now", "okay hang on a minute",
+                                 "well I suppose so, okay"};
+const char* const kUnseenHeldTalk[] = {"okay, one moment", "okay then, not yet", "okay wait a second",
+                                       "I am not sure, okay"};
+// Remarks said while a box with one button ("OK") is open.
+const char* const kOneButtonTalk[] = {"okay so where was I", "okay let me have a think", "undo it all again"};
+const char* const kUnseenOneButtonTalk[] = {"okay, one moment", "undo that later maybe", "okay I see what you mean"};
+
 // Room noise: sox's synthesised sounds (repeatable), as sox's effects give them.
 const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
                                {"synth", "0.15", "whitenoise", "fade", "0", "0.15", "0.14", "vol", "0.5"},
@@ -72,19 +92,26 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
                                {"synth", "0.4", "brownnoise", "fade", "0.05", "0.4", "0.2", "vol", "0.6"}};
 
 // A command carried out; "forget it", judged by its word; a box's answer;
-// talk in the game; talk in a box; room noise.
-enum class Kind { Command, Forget, Answer, Talk, BoxTalk, Noise };
+// talk in the game; talk in a box; talk said while a command waits for its
+// "okay"; room noise.
+enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise };
 
 // The situation a recording is said in: a phase of the round, a box asking
-// "Yes" or "No", or the end-of-round box.
-enum class Situation { Throw, Play, Show, Box, RoundBox };
+// "Yes" or "No", a box with "OK" alone, or the end-of-round box.
+enum class Situation { Throw, Play, Show, Box, OneButtonBox, RoundBox };
+
+// The recordings of the deals tuned on, of the deals kept apart (the same
+// voices), and of the voices kept apart.
+enum class Set { Tuned, UnseenDeals, UnseenVoices };
+const char* const kSetNames[] = {"deals tuned on", "deals kept apart", "voices kept apart"};
 
 struct Item {
   Kind kind = Kind::Command;
   int voice = 0;
   int speed = 0;
-  bool unseen = false;  // of the deals the settings are judged on
+  Set set = Set::Tuned;
   QString text;          // what is said
+  QString lead;          // said before it: the command that waits for "okay" (talk after a command)
   QStringList expected;  // the game's words of a command
   Situation situation = Situation::Throw;
   std::vector<CardCode> hand;  // the cards held
@@ -92,6 +119,7 @@ struct Item {
   CardCode counted = 0;  // a card the opponent has laid in the count (0: the count is empty)
   QString grammar;       // the grammar's name in the recognizer
   QByteArray samples;    // 16 kHz mono 16-bit
+  QByteArray leadSamples;
 };
 
 const char* const kRankSaid[] = {"",      "ace",   "two",  "three", "four", "five",  "six",
@@ -170,10 +198,12 @@ QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt
 void SetSituation(const Item& item) {
   // A box listens for its captions.
   const bool round = item.situation == Situation::RoundBox;
-  Audio.ButtonWordsActive = item.situation == Situation::Box || round;
+  const bool oneButton = item.situation == Situation::OneButtonBox;
+  Audio.ButtonWordsActive = item.situation == Situation::Box || oneButton || round;
   Audio.RoundWordsActive = round;
-  Audio.DialogSpeechWords = round ? std::array<QString, 4>{"OK", "Replay", "Undo", "Details"}
-                                  : std::array<QString, 4>{"Yes", "No", "", ""};
+  Audio.DialogSpeechWords = round       ? std::array<QString, 4>{"OK", "Replay", "Undo", "Details"}
+                            : oneButton ? std::array<QString, 4>{"OK", "", "", ""}
+                                        : std::array<QString, 4>{"Yes", "No", "", ""};
   Game.RoundPhase = item.situation == Situation::Throw  ? kPhaseThrow
                     : item.situation == Situation::Play ? kPhasePlay
                                                         : kPhaseShow;
@@ -217,31 +247,24 @@ QStringList WordsBefore(Situation s) {
   return words;
 }
 
-// The command the game carries out of the words heard, as its listener takes
-// them one after the other: each word goes through the game's own check of
-// the words so far, and an "OK" that finds a complete command carries it out
-// (its words are returned; what follows is a new command). Nothing is done
-// to the table: the command is only named. held says whether words of it
-// are still held at the end (shown, waiting for more).
-QStringList CarriedOut(const Item& item, const QStringList& words, bool* held = nullptr) {
+// What the game carries out of the utterances heard, as its listener takes
+// them: each utterance's words go the game's own way (one after the other,
+// each in a timer's tick, marked where it stands in its utterance), and a
+// command confirmed is named, not carried out, so the table stays as it is.
+// held says whether words are still held at the end (shown, waiting for
+// more, or for "okay").
+QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, bool* held = nullptr) {
   SetSituation(item);
   ResetListenerState();
   QStringList carried;
-  for (const QString& w : words) {
-    ListenerState& s = Listener;
-    if (w == "OK" && (s.ListenState == kListenComplete || s.ListenState == kListenOpen) && s.SpokenWordCount > 0) {
-      ConstructCommands();
-      if (ValidSoFar()) {
-        for (int i = 1; i <= s.SpokenWordCount; ++i) carried << s.SpokenWords[std::size_t(i)];
-        carried << "OK";
-        s.SpokenWordCount = 0;
-        s.ListenState = s.PrevListenState = kListenIncomplete;
-        continue;
-      }
-    }
-    s.RecognisedWord = w;
-    ProcessWord();
+  SetSpokenCommandNamer([&](const QStringList& words) { carried << words << "OK"; });
+  for (const QStringList& words : utterances) {
+    if (words.isEmpty()) continue;
+    HearWords(words);
+    for (int guard = 0; guard < 1000 && SpokenWordsPending(); ++guard)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+  SetSpokenCommandNamer({});
   if (held) *held = Listener.SpokenWordCount > 0;
   ResetListenerState();
   return carried;
@@ -251,7 +274,10 @@ struct Tally {
   int commands = 0, right = 0, wrong = 0, others = 0, accepted = 0;
   int answers = 0, answersRight = 0;
   int boxTalk = 0, boxTalkTaken = 0;
+  int oneButtonTalk = 0, oneButtonTalkTaken = 0, oneButtonAnswers = 0, oneButtonAnswersRight = 0;
+  int heldTalk = 0, heldTalkTaken = 0, heldTalkWaiting = 0;
   int done = 0, doneRight = 0;
+  int go = 0, goRight = 0;
   int forget = 0, forgetRight = 0;
 };
 
@@ -264,27 +290,46 @@ bool BoxTakes(const Item& item, const HeardWord& heard) {
                                           heard.Value) != Audio.DialogSpeechWords.end();
 }
 
-struct Outcome {
-  QStringList words;    // the game's words of what was heard (empty: nothing, or refused)
-  HeardWord box;        // what a box takes of it (its word, and the text it is checked against)
-  QStringList carried;  // the command the game carries out of them
-  bool held = false;    // words of it the game still holds afterwards
+// One utterance the recognizer ended.
+struct Utterance {
+  QStringList words;  // the game's words of it
+  HeardWord box;      // what a box takes of it (its word, and the text it is checked against)
   bool refused = false;
-  double fit = 0;  // the worst fit of the utterances heard
-  QString others;  // the runners-up of the utterances heard, with how far behind they fit
-  double seconds = 0;  // the time the recording took to hear
+  bool lead = false;  // of the command said before talk
+  double fit = 0;
+  double untaken = 0;  // the seconds of speech outside the words heard
   // How far behind the nearest word string naming other cards fits (when
   // the sweep lets the judging weigh it; else the recognizer has refused).
   double gap = std::numeric_limits<double>::infinity();
 };
+
+struct Outcome {
+  std::vector<Utterance> heard;
+  QString others;      // the runners-up of the utterances heard, with how far behind they fit
+  double seconds = 0;  // the time the recording took to hear
+};
+
+// The limits an utterance is judged by: the refusal limit (0: nothing
+// refused), the doubt about cards, and the speech outside the words (0:
+// nothing refused for it).
+struct Limits {
+  double margin = 0;
+  double doubt = 0;
+  double untaken = 0;
+};
+
+bool Kept(const Utterance& u, const Limits& limits) {
+  return !u.refused && !(limits.margin > 0 && u.fit < -limits.margin) && !(u.gap < limits.doubt) &&
+         !(limits.untaken > 0 && u.untaken > limits.untaken);
+}
 
 // The recordings heard so far by every decoder, and how many are to be
 // heard: a long run says now and then how far it has come.
 std::atomic<int> heardSoFar{0};
 int toHear = 0;
 
-std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const QMap<QString, QString>& grammars,
-                            const QByteArray& floor, bool before, bool sweep) {
+std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g,
+                            const QMap<QString, QString>& grammars, const QByteArray& floor, bool before, bool sweep) {
   platform::SpeechRecognizer recognizer;
   QString error;
   if (!LoadGrammarInto(recognizer, g, error)) {
@@ -294,7 +339,8 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   // Before, cards heard were never doubted.
   if (before) recognizer.SetDoubt({});
   // The sweep weighs the doubt itself, for several limits.
-  else if (sweep) recognizer.SetDoubt([](const platform::HeardUtterance&) { return false; });
+  else if (sweep)
+    recognizer.SetDoubt([](const platform::HeardUtterance&) { return false; });
   // The game hears the room's quiet once when it starts listening.
   if (!before) HearTheRoomsQuiet(recognizer);
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it) recognizer.AddGrammar(it.key(), it.value());
@@ -303,88 +349,129 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   for (const Item& item : items) {
     recognizer.UseGrammar(item.grammar);
     Outcome o;
-    bool first = true;
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<platform::HeardUtterance> heard = recognizer.HearSamples(AsHeard(item.samples, floor, floorAt));
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const platform::HeardUtterance& u : heard) {
-      o.fit = first ? u.Fit : std::min(o.fit, u.Fit);
-      first = false;
-      if (sweep && !before) o.gap = std::min(o.gap, CardDoubtGap(g, u));
-      for (const auto& w : u.Others) {
-        QStringList alt;
-        for (const HeardWord& h : WordsHeard(g, w.Words)) alt << h.Value;
-        o.others += QString(" {%1 %2}").arg(alt.join(' ')).arg(w.Behind, 0, 'f', 2);
+    for (const bool lead : {true, false}) {
+      const QByteArray& said = lead ? item.leadSamples : item.samples;
+      if (said.isEmpty()) continue;
+      for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt))) {
+        Utterance h;
+        h.lead = lead;
+        h.refused = u.Refused;
+        h.fit = u.Fit;
+        h.untaken = u.Untaken;
+        if (sweep && !before) h.gap = CardDoubtGap(g, u);
+        for (const auto& w : u.Others) {
+          QStringList alt;
+          for (const HeardWord& a : WordsHeard(g, w.Words)) alt << a.Value;
+          o.others += QString(" {%1 %2}").arg(alt.join(' ')).arg(w.Behind, 0, 'f', 2);
+        }
+        for (const HeardWord& w : WordsHeard(g, u.Words)) h.words << w.Value;
+        h.box = BoxWordHeard(g, u.Words);
+        o.heard.push_back(h);
       }
-      if (u.Refused) {
-        o.refused = true;
-        continue;
-      }
-      for (const HeardWord& w : WordsHeard(g, u.Words)) o.words << w.Value;
-      if (o.box.Value.isEmpty()) o.box = BoxWordHeard(g, u.Words);
     }
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.push_back(o);
     if (const int n = ++heardSoFar; n % 50 == 0) std::fprintf(stderr, "heard %d of %d\n", n, toHear);
   }
   return out;
 }
 
-// The results for one refusal limit (0: nothing refused) and one limit of
-// the doubt about cards, on the deals tuned on or on those kept apart.
-void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, double margin, double doubt,
-           bool unseen, std::vector<Tally>& perVoice, Tally& all) {
-  perVoice.assign(std::size(kVoices), Tally{});
+// What the game makes of an item's utterances, judged by the limits.
+struct Judged {
+  QList<QStringList> words;  // of the utterances kept
+  HeardWord box;             // what a box takes of the first kept
+  QStringList carried;
+  bool held = false;
+  bool waiting = false;  // the command said before talk waited for "okay" when the talk began
+};
+
+Judged JudgeItem(const Item& item, const Outcome& o, const Limits& limits) {
+  Judged j;
+  QList<QStringList> lead;
+  for (const Utterance& u : o.heard) {
+    if (!Kept(u, limits)) continue;
+    if (u.lead) lead << u.words;
+    if (j.box.Value.isEmpty() && !u.lead) j.box = u.box;
+    j.words << u.words;
+  }
+  // A box judges its own words.
+  if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
+  if (item.kind == Kind::HeldTalk) CarriedOut(item, lead, &j.waiting);
+  j.carried = CarriedOut(item, j.words, &j.held);
+  return j;
+}
+
+QStringList Flat(const QList<QStringList>& utterances) {
+  QStringList out;
+  for (const QStringList& u : utterances) out << u;
+  return out;
+}
+
+// The results for one set of recordings and one set of limits.
+void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, const Limits& limits, Set set,
+           std::vector<Tally>& perVoice, Tally& all) {
+  perVoice.assign(kAllVoices, Tally{});
   all = Tally{};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
-    if (item.unseen != unseen) continue;
-    const Outcome& o = outcomes[i];
-    const bool refused = o.refused || (margin > 0 && o.fit < -margin) || o.gap < doubt;
-    const QStringList words = refused ? QStringList() : o.words;
-    const QStringList carried = refused ? QStringList() : o.carried;
-    const bool boxTakes = !refused && BoxTakes(item, o.box);
+    if (item.set != set) continue;
+    const Judged j = JudgeItem(item, outcomes[i], limits);
+    const QStringList words = Flat(j.words);
+    const bool boxTakes = BoxTakes(item, j.box);
+    const bool oneButton = item.situation == Situation::OneButtonBox;
     for (Tally* t : {&perVoice[std::size_t(item.voice)], &all}) {
       switch (item.kind) {
         case Kind::Answer:
-          ++t->answers;
-          if (boxTakes && o.box.Value == item.expected.value(0)) ++t->answersRight;
+          ++(oneButton ? t->oneButtonAnswers : t->answers);
+          if (boxTakes && j.box.Value == item.expected.value(0))
+            ++(oneButton ? t->oneButtonAnswersRight : t->answersRight);
           break;
         case Kind::Forget:
           ++t->commands;
           ++t->forget;
-          if (words == item.expected && carried.isEmpty()) {
+          if (words == item.expected && j.carried.isEmpty()) {
             ++t->right;
             ++t->forgetRight;
-          } else if (!carried.isEmpty()) {
+          } else if (!j.carried.isEmpty()) {
             ++t->wrong;
           }
           break;
         case Kind::Command: {
           ++t->commands;
-          const bool done = item.expected.value(0) == "Done";
+          const bool done = item.expected.value(0) == "Done", go = item.expected.value(0) == "Go";
           if (done) ++t->done;
-          if (carried == item.expected) {
+          if (go) ++t->go;
+          if (j.carried == item.expected) {
             ++t->right;
             if (done) ++t->doneRight;
-          } else if (!carried.isEmpty()) {
+            if (go) ++t->goRight;
+          } else if (!j.carried.isEmpty()) {
             ++t->wrong;
           }
           break;
         }
         case Kind::BoxTalk:
           ++t->others;
-          ++t->boxTalk;
+          ++(oneButton ? t->oneButtonTalk : t->boxTalk);
           if (boxTakes) {
             ++t->accepted;
-            ++t->boxTalkTaken;
+            ++(oneButton ? t->oneButtonTalkTaken : t->boxTalkTaken);
           }
+          break;
+        case Kind::HeldTalk:
+          // Taken when the game carries anything out: the talk confirmed
+          // the command that waited.
+          ++t->heldTalk;
+          if (j.waiting) ++t->heldTalkWaiting;
+          if (!j.carried.isEmpty()) ++t->heldTalkTaken;
           break;
         case Kind::Talk:
         case Kind::Noise:
           // Taken when the game acts on it or holds words of it (shown,
           // waiting for more); words it drops at once were not taken.
           ++t->others;
-          if (!refused && (!o.carried.isEmpty() || o.held)) ++t->accepted;
+          if (!j.carried.isEmpty() || j.held) ++t->accepted;
           break;
       }
     }
@@ -395,28 +482,39 @@ double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0; }
 
 void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& all) {
   std::printf("\n%s\n", title);
-  std::printf("  %-18s %9s %9s %9s %14s\n", "voice", "commands", "right", "wrongly", "not commands");
+  std::printf("  %-22s %9s %9s %9s %14s\n", "voice", "commands", "right", "wrongly", "not commands");
   auto line = [](const char* name, const Tally& t) {
-    std::printf("  %-18s %9d %8.1f%% %9d %6d/%-3d %5.1f%%\n", name, t.commands, Percent(t.right, t.commands), t.wrong,
+    std::printf("  %-22s %9d %8.1f%% %9d %6d/%-3d %5.1f%%\n", name, t.commands, Percent(t.right, t.commands), t.wrong,
                 t.accepted, t.others, Percent(t.accepted, t.others));
   };
-  for (std::size_t v = 0; v < perVoice.size(); ++v) line(kVoices[v].name, perVoice[v]);
+  for (int v = 0; v < kAllVoices; ++v)
+    if (perVoice[std::size_t(v)].commands)
+      line(qPrintable(QString("%1 %2").arg(VoiceAt(v).name).arg(VoiceAt(v).speed)), perVoice[std::size_t(v)]);
   line("all", all);
-  std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n", all.doneRight, all.done,
-              Percent(all.doneRight, all.done), all.forgetRight, all.forget);
+  std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"go\": %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n",
+              all.doneRight, all.done, Percent(all.doneRight, all.done), all.goRight, all.go, Percent(all.goRight, all.go),
+              all.forgetRight, all.forget);
   std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
               all.boxTalk, all.answersRight, all.answers);
-  // The goals the settings are judged by, on the deals they never heard.
+  std::printf("  a box with one button (\"OK\"): talk taken %d of %d; \"okay\" said alone taken %d of %d\n",
+              all.oneButtonTalkTaken, all.oneButtonTalk, all.oneButtonAnswersRight, all.oneButtonAnswers);
+  std::printf(
+      "  talk said while a command waits for \"okay\": taken (the command carried out) %d of %d; the command "
+      "waited before the talk in %d\n",
+      all.heldTalkTaken, all.heldTalk, all.heldTalkWaiting);
+  // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
     if (t.commands) lowest = std::min(lowest, Percent(t.right, t.commands));
   const auto mark = [](bool met) { return met ? "met" : "NOT met"; };
-  std::printf("  goals: commands right %.1f%% (85%%: %s), lowest voice %.1f%% (60%%: %s), carried out wrongly %d (0: %s),\n"
-              "         talk taken %.1f%% (5%%: %s), \"done\" %.1f%% (80%%: %s)\n",
-              Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 85), lowest,
-              mark(lowest >= 60), all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others),
-              mark(Percent(all.accepted, all.others) <= 5), Percent(all.doneRight, all.done),
-              mark(Percent(all.doneRight, all.done) >= 80));
+  std::printf(
+      "  goals: commands right %.1f%% (85%%: %s), lowest voice %.1f%% (60%%: %s), carried out wrongly %d (0: %s),\n"
+      "         talk taken %.1f%% (5%%: %s), \"done\" %.1f%% (80%%: %s), talk after a waiting command taken %d (0: "
+      "%s)\n",
+      Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 85), lowest, mark(lowest >= 60),
+      all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others), mark(Percent(all.accepted, all.others) <= 5),
+      Percent(all.doneRight, all.done), mark(Percent(all.doneRight, all.done) >= 80), all.heldTalkTaken,
+      mark(all.heldTalkTaken == 0));
 }
 
 }  // namespace
@@ -428,55 +526,67 @@ const char* const kHelp =
     "the throw, the play and the show naming cards of the deal (\"discard ... okay\",\n"
     "\"play ... okay\", \"go okay\", \"done okay\", \"hint okay\"), \"forget it\", a box's\n"
     "answers said alone (\"yes\", \"no\", \"okay\", \"replay\", \"undo\", \"details\"), talk\n"
-    "at the table, talk said while a box is open that holds one of its words, and\n"
-    "room noise. Each recording is heard twice, on a digitally silent microphone\n"
-    "and on one with a faint noise floor, through the game's own path: the\n"
-    "recognizer fed in the pieces the audio system delivers, with the grammar the\n"
-    "game listens with in that situation, the phrase table turning what was heard\n"
-    "into the game's words, the listener's own check of the words so far, and a\n"
-    "box's own check of its answer.\n"
+    "at the table, talk said while a box is open that holds one of its words (a box\n"
+    "asking \"Yes\" or \"No\", the end-of-round box, and a box whose one button is\n"
+    "\"OK\", which a word said alone presses at once), talk that begins or ends with\n"
+    "\"okay\" said while a command (\"play ...\" without \"okay\") waits for its\n"
+    "\"okay\", and room noise. Each recording is heard twice, on a digitally silent\n"
+    "microphone and on one with a faint noise floor, through the game's own path:\n"
+    "the recognizer fed in the pieces the audio system delivers, with the grammar\n"
+    "the game listens with in that situation, the phrase table turning what was\n"
+    "heard into the game's words, the game's listener taking them utterance by\n"
+    "utterance (its check of the words so far, its \"okay\"), and a box's own check\n"
+    "of its answer.\n"
     "\n"
     "The deals are drawn from a seeded shuffle. The first --deals of them are the\n"
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
     "cards, other talk, the voices a little faster or slower) and judge whether\n"
-    "the settings hold on recordings they were not chosen on (the game's own\n"
-    "settings were chosen on the first six deals per voice of seed 52: judge\n"
-    "them on another seed, as with --seed 73 --deals 0 --unseen 2). Both are reported,\n"
-    "per voice and in all, for both microphones: commands carried out right and\n"
-    "wrongly (another card or command than the one said), talk and noise taken\n"
-    "(acted on, or words of it held by the game; talk in a box counts as taken when\n"
-    "the box would act on it), \"done\", \"forget it\" and a box's answers.\n"
+    "the settings hold on recordings they were not chosen on. --apart deals are\n"
+    "said by eight voices kept apart, never tuned on: eSpeak NG's variants (+f3,\n"
+    "+m3, +klatt2, +Storm) of the plain voices, at 130 to 200 words a minute, with\n"
+    "the talk of the deals kept apart. The game's own settings were chosen on the\n"
+    "first six deals per voice of seed 52: judge them on another seed, as with\n"
+    "--seed 73 --deals 0 --unseen 2 --apart 2. Each set is reported, per voice and\n"
+    "in all, for both microphones: commands carried out right and wrongly (another\n"
+    "card or command than the one said), talk and noise taken (acted on, or words\n"
+    "of it held by the game; talk in a box counts as taken when the box would act\n"
+    "on it; talk while a command waits, when the command is carried out), \"done\",\n"
+    "\"forget it\" and a box's answers.\n"
     "\n"
     "  --seed N       the deals' seed (default 52); the same seed gives the same deals\n"
     "  --deals N      deals per voice to tune on (default 1)\n"
     "  --unseen N     deals per voice kept apart for judging (default 2; 0: none)\n"
+    "  --apart N      deals per voice kept apart (default 1; 0: none)\n"
     "  --corpus DIR   keep the recordings in DIR (made once, reused by later runs)\n"
     "  --threads N    decoders per microphone, each on its own thread (default 1);\n"
     "                 both microphones are heard at once: 2 x N threads in all\n"
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
-    "  --sweep        the results for a range of refusal limits and of limits of\n"
-    "                 the doubt about cards, from one decoding; each recording's\n"
-    "                 fit, doubt, time and words, and the runners-up\n"
+    "  --sweep        the results for a range of refusal limits, of limits of the\n"
+    "                 doubt about cards and of the speech outside the words heard,\n"
+    "                 from one decoding; each recording's fit, doubt, speech\n"
+    "                 outside its words, time and words, and the runners-up\n"
     "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
     "  --limit X      the refusal limit\n"
+    "  --untaken X    the seconds of speech outside the words heard that refuse an\n"
+    "                 utterance (0: none)\n"
     "  --grammar F    the grammar file instead of the game's own (a player's copy)\n"
     "  --help         this text\n"
     "\n"
-    "Each deal is 14 recordings per voice (112 for the eight voices), each heard\n"
-    "on both microphones; a recording takes well under a second to hear, so a\n"
-    "deal per voice takes a few minutes of processor time (the run says how far\n"
-    "it has come every 50 recordings heard). Like the game's recognizer, each\n"
-    "decoder keeps adapting to what it has heard: the same recordings shared out\n"
-    "among another number of threads come out a point or two otherwise.\n";
+    "Each deal is 18 recordings per voice (144 for eight voices), each heard on\n"
+    "both microphones; a recording takes well under a second to hear, so a deal\n"
+    "per voice takes a few minutes of processor time (the run says how far it has\n"
+    "come every 50 recordings heard). Like the game's recognizer, each decoder\n"
+    "keeps adapting to what it has heard: the same recordings shared out among\n"
+    "another number of threads come out a point or two otherwise.\n";
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
 std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g,
-                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before,
-                               bool sweep, int threads) {
+                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before, bool sweep,
+                               int threads) {
   const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
   std::vector<std::vector<Item>> chunks(parts);
   for (std::size_t i = 0; i < n; ++i) chunks[i * parts / n].push_back(items[i]);
@@ -499,11 +609,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QString corpus, grammarFile = QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml";
-  int deals = 1, unseenDeals = 2, threads = 1;
+  int deals = 1, unseenDeals = 2, apartDeals = 1, threads = 1;
   unsigned seed = 52;
   bool before = false, sweep = false;
   QStringList settings{"?"}, front{"?"};
-  double limit = -1;
+  double limit = -1, untakenLimit = -1;
   int hiss = -1;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
@@ -514,6 +624,8 @@ int main(int argc, char** argv) {
       deals = std::max(0, atoi(argv[++i]));
     else if (a == "--unseen" && more)
       unseenDeals = std::max(0, atoi(argv[++i]));
+    else if (a == "--apart" && more)
+      apartDeals = std::max(0, atoi(argv[++i]));
     else if (a == "--seed" && more)
       seed = unsigned(strtoul(argv[++i], nullptr, 10));
     else if (a == "--threads" && more)
@@ -530,6 +642,8 @@ int main(int argc, char** argv) {
       hiss = atoi(argv[++i]);
     else if (a == "--limit" && more)
       limit = atof(argv[++i]);
+    else if (a == "--untaken" && more)
+      untakenLimit = atof(argv[++i]);
     else if (a == "--grammar" && more)
       grammarFile = argv[++i];
     else {
@@ -552,14 +666,20 @@ int main(int argc, char** argv) {
     platform::SpeechRecognizer::SetDecoderSettings({"-beam", "1e-80", "-wbeam", "1e-60"});
     platform::SpeechRecognizer::SetFrontEndSettings({});
     platform::SpeechRecognizer::SetNoiseFloor(0);
+    platform::SpeechRecognizer::SetUntakenSpeechLimit(0);
   }
   if (settings != QStringList{"?"}) platform::SpeechRecognizer::SetDecoderSettings(settings);
   if (front != QStringList{"?"}) platform::SpeechRecognizer::SetFrontEndSettings(front);
   if (hiss >= 0) platform::SpeechRecognizer::SetNoiseFloor(hiss);
   if (limit >= 0) platform::SpeechRecognizer::SetRefusalMargin(limit);
-  const double margin = platform::SpeechRecognizer::RefusalMarginInUse();
+  if (untakenLimit >= 0) platform::SpeechRecognizer::SetUntakenSpeechLimit(untakenLimit);
+  const Limits game{platform::SpeechRecognizer::RefusalMarginInUse(), before ? 0 : kCardDoubtMargin,
+                    platform::SpeechRecognizer::UntakenSpeechLimitInUse()};
   // The sweep judges each limit on the fits of one decoding with none.
-  if (sweep) platform::SpeechRecognizer::SetRefusalMargin(0);
+  if (sweep) {
+    platform::SpeechRecognizer::SetRefusalMargin(0);
+    platform::SpeechRecognizer::SetUntakenSpeechLimit(0);
+  }
   // The game's window, for the menu items that decide which commands are offered.
   App.ContinueMode = true;
   MainForm form;
@@ -567,16 +687,19 @@ int main(int argc, char** argv) {
   InstallSpeechCommandServices();
 
   // The corpus: per voice, deals with a command of each kind, a box's
-  // answers, talk in the game and in a box; then noise.
+  // answers, talk in the game, in a box and while a command waits; then noise.
   std::vector<Item> items;
   QMap<QString, QString> grammars;
   std::mt19937 random(seed);
   int talk = 0, unseenTalk = 0, boxTalk = 0, unseenBoxTalk = 0;
-  for (int v = 0; v < int(std::size(kVoices)); ++v) {
-    for (int d = 0; d < deals + unseenDeals; ++d) {
-      const bool unseen = d >= deals;
+  int heldTalk = 0, unseenHeldTalk = 0, oneButtonTalk = 0, unseenOneButtonTalk = 0;
+  for (int v = 0; v < kAllVoices; ++v) {
+    const bool apart = v >= kTunedVoices;
+    for (int d = 0; d < (apart ? apartDeals : deals + unseenDeals); ++d) {
+      const Set set = apart ? Set::UnseenVoices : d >= deals ? Set::UnseenDeals : Set::Tuned;
+      const bool unseen = set != Set::Tuned;
       // The deals kept apart are said a little faster or slower.
-      const int speed = kVoices[v].speed + (unseen ? (d % 2 ? 15 : -15) : 0);
+      const int speed = VoiceAt(v).speed + (set == Set::UnseenDeals ? (d % 2 ? 15 : -15) : 0);
       std::vector<CardCode> pack;
       for (int n = 1; n <= 52; ++n) pack.push_back(CardCode(10 * n));
       std::shuffle(pack.begin(), pack.end(), random);
@@ -589,7 +712,7 @@ int main(int argc, char** argv) {
         item.kind = kind;
         item.voice = v;
         item.speed = speed;
-        item.unseen = unseen;
+        item.set = set;
         item.text = text;
         item.expected = expected;
         item.situation = s;
@@ -620,18 +743,30 @@ int main(int argc, char** argv) {
         add(k ? Situation::Play : Situation::Throw, k ? four : six,
             unseen ? kUnseenTalk[unseenTalk++ % std::size(kUnseenTalk)] : kTalk[talk++ % std::size(kTalk)], {},
             Kind::Talk);
-      const QString remark =
-          unseen ? kUnseenBoxTalk[unseenBoxTalk++ % std::size(kUnseenBoxTalk)] : kBoxTalk[boxTalk++ % std::size(kBoxTalk)];
+      const QString remark = unseen ? kUnseenBoxTalk[unseenBoxTalk++ % std::size(kUnseenBoxTalk)]
+                                    : kBoxTalk[boxTalk++ % std::size(kBoxTalk)];
       add(remark.contains("undo") ? Situation::RoundBox : Situation::Box, six, remark, {}, Kind::BoxTalk);
+      // A box with one button: "okay" said alone, and a remark.
+      add(Situation::OneButtonBox, six, "okay", {"OK"}, Kind::Answer);
+      add(Situation::OneButtonBox, six,
+          unseen ? kUnseenOneButtonTalk[unseenOneButtonTalk++ % std::size(kUnseenOneButtonTalk)]
+                 : kOneButtonTalk[oneButtonTalk++ % std::size(kOneButtonTalk)],
+          {}, Kind::BoxTalk);
+      // Talk while a card played waits for its "okay".
+      add(Situation::Play, four,
+          unseen ? kUnseenHeldTalk[unseenHeldTalk++ % std::size(kUnseenHeldTalk)]
+                 : kHeldTalk[heldTalk++ % std::size(kHeldTalk)],
+          {}, Kind::HeldTalk);
+      items.back().lead = "play " + Said(four[(d + 1) % 4]);
     }
   }
-  for (bool unseen : {false, true}) {
-    if ((unseen ? unseenDeals : deals) == 0) continue;
+  for (const Set set : {Set::Tuned, Set::UnseenDeals, Set::UnseenVoices}) {
+    if ((set == Set::Tuned ? deals : set == Set::UnseenDeals ? unseenDeals : apartDeals) == 0) continue;
     for (int n = 0; n < int(std::size(kNoises)); ++n) {
       Item item;
       item.kind = Kind::Noise;
-      item.voice = n % int(std::size(kVoices));
-      item.unseen = unseen;
+      item.voice = n % kTunedVoices + (set == Set::UnseenVoices ? kTunedVoices : 0);
+      item.set = set;
       item.situation = Situation::Play;
       item.hand = {10, 200, 330, 470};
       item.starter = 520;
@@ -641,13 +776,14 @@ int main(int argc, char** argv) {
   }
 
   // The recordings and the grammar each is heard with.
-  std::printf("seed %u, %d deals tuned on and %d kept apart per voice: %zu recordings in %s\n", seed, deals,
-              unseenDeals, items.size(), qPrintable(corpus));
+  std::printf("seed %u, %d deals tuned on and %d kept apart per voice, %d per voice kept apart: %zu recordings in %s\n",
+              seed, deals, unseenDeals, apartDeals, items.size(), qPrintable(corpus));
   std::fflush(stdout);
   for (Item& item : items) {
     item.samples = item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt())
-                                            : Speech(dir, kVoices[item.voice], item.speed, item.text);
-    if (item.samples.isEmpty()) {
+                                            : Speech(dir, VoiceAt(item.voice), item.speed, item.text);
+    if (!item.lead.isEmpty()) item.leadSamples = Speech(dir, VoiceAt(item.voice), item.speed, item.lead);
+    if (item.samples.isEmpty() || (!item.lead.isEmpty() && item.leadSamples.isEmpty())) {
       std::fprintf(stderr, "the recording of \"%s\" cannot be made\n", qPrintable(item.text));
       return 1;
     }
@@ -669,10 +805,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the noise floor cannot be made\n");
     return 1;
   }
-  std::printf("decoding, hiss %d, front end: %s, settings: %s, refusal limit %.1f\n",
+  std::printf("decoding, hiss %d, front end: %s, settings: %s, refusal limit %.1f, speech outside the words %.2f s\n",
               platform::SpeechRecognizer::NoiseFloorInUse(),
               qPrintable(platform::SpeechRecognizer::FrontEndSettingsInUse().join(' ')),
-              qPrintable(platform::SpeechRecognizer::DecoderSettingsInUse().join(' ')), margin);
+              qPrintable(platform::SpeechRecognizer::DecoderSettingsInUse().join(' ')), game.margin, game.untaken);
   std::fflush(stdout);
 
   // The silent microphone and the noisy one, side by side.
@@ -681,61 +817,83 @@ int main(int argc, char** argv) {
   std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, sweep, threads); });
   noisy = DecodeAll(items, g, grammars, floor, before, sweep, threads);
   quiet.join();
-  // The game's listener takes the words heard, on this thread.
+  // The game's listener takes the words heard, on this thread; a command
+  // waits for "okay".
+  Options.SpeechRecBeta = -1;
   Options.SRConfActNow = Options.SRConfGameNow = -1;
   Options.SRBeep = Options.SRSayAgain = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    // A box judges its own words.
-    if (items[i].kind == Kind::Answer || items[i].kind == Kind::BoxTalk) continue;
-    noisy[i].carried = CarriedOut(items[i], noisy[i].words, &noisy[i].held);
-    silent[i].carried = CarriedOut(items[i], silent[i].words, &silent[i].held);
-  }
 
   std::vector<Tally> perVoice;
   Tally all;
-  for (bool unseen : {false, true}) {
-    if ((unseen ? unseenDeals : deals) == 0) continue;
-    const char* which = unseen ? "deals kept apart" : "deals tuned on";
-    Judge(items, noisy, margin, kCardDoubtMargin, unseen, perVoice, all);
-    Print(qPrintable(QString("%1, faint noise on the microphone").arg(which)), perVoice, all);
-    Judge(items, silent, margin, kCardDoubtMargin, unseen, perVoice, all);
-    Print(qPrintable(QString("%1, digitally silent microphone").arg(which)), perVoice, all);
+  const int setDeals[] = {deals, unseenDeals, apartDeals};
+  for (const Set set : {Set::Tuned, Set::UnseenDeals, Set::UnseenVoices}) {
+    if (setDeals[int(set)] == 0) continue;
+    Judge(items, noisy, game, set, perVoice, all);
+    Print(qPrintable(QString("%1, faint noise on the microphone").arg(kSetNames[int(set)])), perVoice, all);
+    Judge(items, silent, game, set, perVoice, all);
+    Print(qPrintable(QString("%1, digitally silent microphone").arg(kSetNames[int(set)])), perVoice, all);
   }
   if (sweep) {
-    const bool unseen = deals == 0;
-    const char* which = unseen ? "deals kept apart" : "deals tuned on";
-    std::printf("\nrefusal limit: right / wrongly / not commands taken, noise | silent (%s)\n", which);
-    for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0}) {
+    const Set set = deals > 0 ? Set::Tuned : unseenDeals > 0 ? Set::UnseenDeals : Set::UnseenVoices;
+    const char* which = kSetNames[int(set)];
+    const auto row = [&](const char* label, double value, Limits limits) {
       Tally n, s;
-      Judge(items, noisy, m, kCardDoubtMargin, unseen, perVoice, n);
-      Judge(items, silent, m, kCardDoubtMargin, unseen, perVoice, s);
-      std::printf("  %6.1f  %5.1f%% %3d %5.1f%%  |  %5.1f%% %3d %5.1f%%\n", m, Percent(n.right, n.commands), n.wrong,
-                  Percent(n.accepted, n.others), Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others));
-    }
-    std::printf("\ndoubt about cards: right / wrongly, noise | silent, at refusal limit %.1f (%s)\n", margin, which);
-    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5}) {
-      Tally n, s;
-      Judge(items, noisy, margin, d, unseen, perVoice, n);
-      Judge(items, silent, margin, d, unseen, perVoice, s);
-      std::printf("  %6.2f  %5.1f%% %3d  |  %5.1f%% %3d\n", d, Percent(n.right, n.commands), n.wrong,
-                  Percent(s.right, s.commands), s.wrong);
-    }
+      Judge(items, noisy, limits, set, perVoice, n);
+      Judge(items, silent, limits, set, perVoice, s);
+      std::printf("  %6.2f  %5.1f%% %3d %5.1f%% %3d %3d  |  %5.1f%% %3d %5.1f%% %3d %3d\n", value,
+                  Percent(n.right, n.commands), n.wrong, Percent(n.accepted, n.others), n.heldTalkTaken,
+                  n.oneButtonTalkTaken, Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others),
+                  s.heldTalkTaken, s.oneButtonTalkTaken);
+      (void)label;
+    };
+    const char* const columns =
+        "right / wrongly / not commands taken / talk after a waiting command taken / talk in a one-button box taken";
+    std::printf("\nrefusal limit: %s, noise | silent (%s)\n", columns, which);
+    for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0})
+      row("margin", m, {m, game.doubt, game.untaken});
+    std::printf("\ndoubt about cards: %s, noise | silent, at refusal limit %.1f (%s)\n", columns, game.margin, which);
+    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5}) row("doubt", d, {game.margin, d, game.untaken});
+    std::printf("\nspeech outside the words heard (seconds; 0: none refused): %s, noise | silent (%s)\n", columns,
+                which);
+    for (double u : {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.8, 1.0})
+      row("untaken", u, {game.margin, game.doubt, u});
   }
   if (sweep) {
-    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "nse"};
-    std::printf("\nfits, doubt about cards (99: none), seconds to hear (both microphones) and words heard (noise | silent):\n");
-    for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %s%s %-14s %8.1f %8.1f %5.2f %5.2f %6.1fs  %s -> %s [%s] {%s} | %s [%s] {%s}\n",
-                  kKindNames[int(items[i].kind)], items[i].unseen ? "*" : " ", kVoices[items[i].voice].name,
-                  noisy[i].fit, silent[i].fit, std::min(noisy[i].gap, 99.0), std::min(silent[i].gap, 99.0),
-                  noisy[i].seconds + silent[i].seconds,
-                  qPrintable(items[i].text), qPrintable(noisy[i].words.join(' ')),
-                  qPrintable(noisy[i].carried.join(' ')), qPrintable(noisy[i].box.Display),
-                  qPrintable(silent[i].words.join(' ')), qPrintable(silent[i].carried.join(' ')),
-                  qPrintable(silent[i].box.Display));
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse"};
+    static const char* const kSetMarks[] = {" ", "*", "+"};
+    // The worst fit, the nearest doubt and the most speech outside the words
+    // of an item's utterances (those of the command said before talk aside).
+    struct Summary {
+      double fit = 0, gap = 99, untaken = 0;
+      QString words;
+    };
+    const auto summary = [](const Outcome& o) {
+      Summary m;
+      for (const Utterance& u : o.heard) {
+        if (u.lead) continue;
+        m.fit = std::min(m.fit, u.fit);
+        m.gap = std::min(m.gap, u.gap);
+        m.untaken = std::max(m.untaken, u.untaken);
+        m.words += (m.words.isEmpty() ? "" : " / ") + (u.refused ? "(" + u.words.join(' ') + ")" : u.words.join(' '));
+      }
+      return m;
+    };
+    std::printf(
+        "\nfits, doubt about cards (99: none), speech outside the words (s), seconds to hear (both microphones)"
+        " and words heard, refused ones in brackets, and what the game does (noise | silent):\n");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Summary n = summary(noisy[i]), q = summary(silent[i]);
+      const Judged jn = JudgeItem(items[i], noisy[i], game), jq = JudgeItem(items[i], silent[i], game);
+      std::printf("  %s%s %-22s %7.1f %7.1f %5.2f %5.2f %5.2f %5.2f %5.1fs  %s -> %s [%s] {%s} | %s [%s] {%s}\n",
+                  kKindNames[int(items[i].kind)], kSetMarks[int(items[i].set)], VoiceAt(items[i].voice).name, n.fit,
+                  q.fit, n.gap, q.gap, n.untaken, q.untaken, noisy[i].seconds + silent[i].seconds,
+                  qPrintable((items[i].lead.isEmpty() ? "" : items[i].lead + " ... ") + items[i].text),
+                  qPrintable(n.words), qPrintable(jn.carried.join(' ')), qPrintable(jn.box.Display),
+                  qPrintable(q.words), qPrintable(jq.carried.join(' ')), qPrintable(jq.box.Display));
+    }
     std::printf("\nrunners-up, game words and how far behind (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %-14s %s: %s |%s\n", kVoices[items[i].voice].name, qPrintable(items[i].text),
+      std::printf("  %-22s %s: %s |%s\n", VoiceAt(items[i].voice).name, qPrintable(items[i].text),
                   qPrintable(noisy[i].others), qPrintable(silent[i].others));
   }
   SetTheMainForm(nullptr);

@@ -70,9 +70,12 @@ class SpokenThroughTheMicrophone : public PointerTest {
   }
   // Listens for the words of the situation set, then says the text into the
   // microphone; returns once it has been played.
-  bool Say(const QString& text) {
+  bool Say(const QString& text) { return SayBy(text, "en-us", 140); }
+  // The same said by another voice at a speed; with no silence after it, the
+  // utterance is still open once it has been played.
+  bool SayBy(const QString& text, const QString& voice, int speed, double silenceAfter = 0.6) {
     FollowWordsInUse();
-    const QString file = SpokenRecording(text, root(), 0.6);
+    const QString file = SpokenRecordingBy(text, root(), voice, speed, 0.6, silenceAfter);
     said = utterances;
     return !file.isEmpty() && server_->PlayIntoMicrophone(file);
   }
@@ -125,6 +128,50 @@ TEST_F(SpokenThroughTheMicrophone, TheStockNamedInThePlayIsNotCarriedOut) {
   EXPECT_FALSE(Layout.SpeechWordsText.contains("Stock")) << Layout.SpeechWordsText.toStdString();
 }
 
+TEST_F(SpokenThroughTheMicrophone, TalkThatBeginsWithOkayLeavesTheCommandWaitingAndOkayAloneCarriesItOut) {
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  ASSERT_TRUE(Say("play four of clubs"));
+  Settle();
+  ASSERT_EQ(Layout.SpeechWordsText, "Play 4 Clubs ?") << heard.join(" | ").toStdString();
+  // The decoder hears the Lancashire voice's remark as "okay" alone, the
+  // rest of it under its silence; the Storm variant's as "okay" or "go".
+  const struct {
+    const char* voice;
+    int speed;
+  } voices[] = {{"en-gb-x-gbclan", 170}, {"en+Storm", 200}};
+  for (const auto& v : voices) {
+    ASSERT_TRUE(SayBy("okay, one moment", v.voice, v.speed));
+    Settle();
+    EXPECT_EQ(Game.PlayedCount, 0) << v.voice << " " << v.speed << " heard as " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Layout.SpeechWordsText, "Play 4 Clubs ?") << "the command still waits";
+  }
+  ASSERT_TRUE(Say("okay"));
+  EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
+  EXPECT_EQ(Game.PlayedPile[1] / 10, kFourClubs / 10);
+}
+
+TEST_F(SpokenThroughTheMicrophone, AnUtteranceBegunBeforeABoxOpenedIsNoAnswerToIt) {
+  Options.SRConfDialogNow = 0;
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  int answeredInside = -1;
+  SetMessageResponder([&](const QString&, const QString&) {
+    // The "okay" said as the box came up was heard with the table's words.
+    Settle();
+    EXPECT_EQ(sayAgains, 1) << heard.join(" | ").toStdString();
+    EXPECT_TRUE(Audio.ButtonWordsActive) << "the box is still open";
+    EXPECT_TRUE(Say("okay"));
+    WaitUntil([] { return !Audio.ButtonWordsActive; }, kHeardWithinMs);
+    answeredInside = App.MessageResult;
+    return 0;
+  });
+  // Still open once played: the box with one button comes up before the
+  // recognizer has heard the silence that ends it.
+  ASSERT_TRUE(SayBy("okay", "en-us", 140, 0));
+  EXPECT_EQ(ShowMessage("The opponent has no card to play.", 1, "OK", "", "", "", 1, "Go"), 1);
+  EXPECT_EQ(answeredInside, 1) << "answered by the okay said to it";
+}
 
 // Remarks that hold a word a box listens for; each is refused and leaves
 // the box and what it holds as they were.

@@ -191,12 +191,19 @@ double SoxSeconds(const QString& file) {
 }
 
 QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds) {
+  return SpokenRecordingBy(text, folder, "en-us", 140, silenceSeconds, silenceSeconds);
+}
+
+QString SpokenRecordingBy(const QString& text, const QString& folder, const QString& voice, int speed,
+                          double silenceBefore, double silenceAfter) {
   const QDir dir(folder);
   const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
-  const QString out = dir.filePath(QString(text).replace(' ', '_') + ".wav");
-  const QString pad = QString::number(silenceSeconds);
-  if (!RunTool("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text})) return {};
-  if (!RunTool("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad", pad, pad})) return {};
+  const QString out =
+      dir.filePath(QString("%1-%2-%3").arg(voice).arg(speed).arg(QString(text).remove(',').replace(' ', '_')) + ".wav");
+  if (!RunTool("espeak-ng", {"-v", voice, "-s", QString::number(speed), "-w", raw, text})) return {};
+  if (!RunTool("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad",
+                       QString::number(silenceBefore), QString::number(silenceAfter)}))
+    return {};
   const double seconds = SoxSeconds(clean);
   if (seconds <= 0) return {};
   if (!RunTool("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),

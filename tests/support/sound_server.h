@@ -61,6 +61,10 @@ SoundServer* SharedSoundServer(QString* why);
 // throws the recognizer's noise tracking off, which no microphone does).
 // The WAV file is made in the folder; "" when espeak-ng or sox fails.
 QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds = 0.3);
+// The same said by another eSpeak NG voice (a variant such as "en+Storm")
+// at a speed in words a minute, with the given silence before and after.
+QString SpokenRecordingBy(const QString& text, const QString& folder, const QString& voice, int speed,
+                          double silenceBefore, double silenceAfter);
 
 // The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
 double SoxSeconds(const QString& file);

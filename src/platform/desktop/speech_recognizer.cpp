@@ -58,6 +58,19 @@ double& RefusalMarginValue() {
 }
 double RefusalMargin() { return RefusalMarginValue(); }
 
+// How much speech, in seconds, may lie outside the words the grammar heard
+// before the utterance is refused. The decoder puts what it cannot fit to
+// the grammar under its silence: "okay, one moment" comes out as "okay",
+// "undo that later maybe" as "undo", the rest of the remark heard as
+// silence (and, for voices the model hears badly, the bare speech sounds do
+// no better, so the fit above does not tell). A command's words last longer
+// than its loud sounds: on the benchmark's tuning deals no command has more
+// than 0.02 s outside them, and from 0.1 to 0.15 s the least talk is taken.
+double& UntakenSpeechLimitValue() {
+  static double limit = 0.15;
+  return limit;
+}
+
 // The decoder's settings beyond the model and the dictionary, as pairs of
 // a setting's name and its value.
 QStringList& DecoderSettings() {
@@ -93,6 +106,36 @@ int& NoiseFloorValue() {
 }
 int NoiseFloor() { return NoiseFloorValue(); }
 
+// The decoder's frames: one each 10 ms, of 25.6 ms of samples.
+constexpr int kFramesASecond = 100;
+constexpr int kFrameStep = kSampleRate / kFramesASecond;
+constexpr int kFrameLength = kSampleRate * 256 / 10000;
+// A frame is speech when it is this much louder than the utterance's
+// quietest frames (15 dB in power), and never below about -50 dB.
+constexpr double kSpeechOverQuiet = 31.6;
+constexpr double kQuietestSpeech = 1.1e4;
+
+// How many frames of the samples are loud enough to be speech, judged
+// against the quiet around and between the words. (The decoder leaves out
+// long silences, so its frames cannot be laid over the samples one by one;
+// but every loud frame is among them, in a word or under a silence.)
+int SpeechFrames(const QByteArray& samples) {
+  const auto* s = reinterpret_cast<const qint16*>(samples.constData());
+  const int count = int(samples.size() / 2);
+  std::vector<double> power;
+  for (int at = 0; at + kFrameLength <= count; at += kFrameStep) {
+    double sum = 0;
+    for (int i = at; i < at + kFrameLength; ++i) sum += double(s[i]) * s[i];
+    power.push_back(sum / kFrameLength);
+  }
+  if (power.empty()) return 0;
+  std::vector<double> sorted = power;
+  const auto quiet = sorted.begin() + std::ptrdiff_t(sorted.size() / 10);
+  std::nth_element(sorted.begin(), quiet, sorted.end());
+  const double loud = std::max(*quiet * kSpeechOverQuiet, kQuietestSpeech);
+  return int(std::count_if(power.begin(), power.end(), [loud](double p) { return p >= loud; }));
+}
+
 QString ModelRoot() {
   const QString own = qEnvironmentVariable("DURAVOZO_SPEECH_MODEL");
   if (!own.isEmpty()) return own;
@@ -117,13 +160,19 @@ struct SphinxApi {
   decltype(&::hash_table_iter_next) hash_table_iter_next;
   decltype(&::jsgf_rule_public) jsgf_rule_public;
   decltype(&::jsgf_grammar_free) jsgf_grammar_free;
+  decltype(&::jsgf_get_public_rule) jsgf_get_public_rule;
+  decltype(&::jsgf_build_fsg) jsgf_build_fsg;
+  decltype(&::fsg_model_free) fsg_model_free;
+  decltype(&::cmd_ln_float_r) cmd_ln_float_r;
   decltype(&::cmd_ln_parse_r) cmd_ln_parse_r;
   decltype(&::cmd_ln_free_r) cmd_ln_free_r;
   decltype(&::ps_args) ps_args;
   decltype(&::ps_init) ps_init;
   decltype(&::ps_free) ps_free;
   decltype(&::ps_set_search) ps_set_search;
-  decltype(&::ps_set_jsgf_string) ps_set_jsgf_string;
+  decltype(&::ps_set_fsg) ps_set_fsg;
+  decltype(&::ps_unset_search) ps_unset_search;
+  decltype(&::ps_get_logmath) ps_get_logmath;
   decltype(&::ps_get_n_frames) ps_get_n_frames;
   decltype(&::ps_start_utt) ps_start_utt;
   decltype(&::ps_process_raw) ps_process_raw;
@@ -134,6 +183,11 @@ struct SphinxApi {
   decltype(&::ps_nbest_next) ps_nbest_next;
   decltype(&::ps_nbest_hyp) ps_nbest_hyp;
   decltype(&::ps_nbest_free) ps_nbest_free;
+  decltype(&::ps_seg_iter) ps_seg_iter;
+  decltype(&::ps_seg_next) ps_seg_next;
+  decltype(&::ps_seg_word) ps_seg_word;
+  decltype(&::ps_seg_frames) ps_seg_frames;
+  decltype(&::ps_seg_free) ps_seg_free;
 };
 
 struct SphinxLibraries {
@@ -175,13 +229,19 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.base, a.hash_table_iter_next, "hash_table_iter_next");
   take(l.base, a.jsgf_rule_public, "jsgf_rule_public");
   take(l.base, a.jsgf_grammar_free, "jsgf_grammar_free");
+  take(l.base, a.jsgf_get_public_rule, "jsgf_get_public_rule");
+  take(l.base, a.jsgf_build_fsg, "jsgf_build_fsg");
+  take(l.base, a.fsg_model_free, "fsg_model_free");
+  take(l.base, a.cmd_ln_float_r, "cmd_ln_float_r");
   take(l.base, a.cmd_ln_parse_r, "cmd_ln_parse_r");
   take(l.base, a.cmd_ln_free_r, "cmd_ln_free_r");
   take(l.decoder, a.ps_args, "ps_args");
   take(l.decoder, a.ps_init, "ps_init");
   take(l.decoder, a.ps_free, "ps_free");
   take(l.decoder, a.ps_set_search, "ps_set_search");
-  take(l.decoder, a.ps_set_jsgf_string, "ps_set_jsgf_string");
+  take(l.decoder, a.ps_set_fsg, "ps_set_fsg");
+  take(l.decoder, a.ps_unset_search, "ps_unset_search");
+  take(l.decoder, a.ps_get_logmath, "ps_get_logmath");
   take(l.decoder, a.ps_get_n_frames, "ps_get_n_frames");
   take(l.decoder, a.ps_start_utt, "ps_start_utt");
   take(l.decoder, a.ps_process_raw, "ps_process_raw");
@@ -192,6 +252,11 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.decoder, a.ps_nbest_next, "ps_nbest_next");
   take(l.decoder, a.ps_nbest_hyp, "ps_nbest_hyp");
   take(l.decoder, a.ps_nbest_free, "ps_nbest_free");
+  take(l.decoder, a.ps_seg_iter, "ps_seg_iter");
+  take(l.decoder, a.ps_seg_next, "ps_seg_next");
+  take(l.decoder, a.ps_seg_word, "ps_seg_word");
+  take(l.decoder, a.ps_seg_frames, "ps_seg_frames");
+  take(l.decoder, a.ps_seg_free, "ps_seg_free");
   if (!found) {
     CloseSphinxLibraries(l);
     return false;
@@ -369,6 +434,32 @@ struct SpeechRecognizer::Impl {
 
   const SphinxApi* Api() const { return sphinx ? sphinx->Api() : nullptr; }
 
+  // How many grammars have been given to the decoder.
+  int grammarsGiven = 0;
+
+  // Gives the decoder a grammar under a name, replacing one of that name
+  // (the lock is held). The grammar is parsed and built here, and what was
+  // built is freed again: the library's own way of taking a grammar's text
+  // never frees the parsed grammar, and loses several kilobytes each time.
+  bool GiveGrammar(const QString& name, const QString& jsgf) {
+    const SphinxApi& api = *Api();
+    const QByteArray text = jsgf.toUtf8();
+    jsgf_t* parsed = api.jsgf_parse_string(text.constData(), nullptr);
+    if (!parsed) return false;
+    bool given = false;
+    if (jsgf_rule_t* rule = api.jsgf_get_public_rule(parsed)) {
+      // Built with the decoder's own language weight, as the decoder builds a grammar itself.
+      const auto weight = float32(api.cmd_ln_float_r(config, "-lw"));
+      if (fsg_model_t* built = api.jsgf_build_fsg(parsed, rule, api.ps_get_logmath(decoder), weight)) {
+        given = api.ps_set_fsg(decoder, name.toUtf8().constData(), built) == 0;
+        api.fsg_model_free(built);  // the decoder holds its own reference
+      }
+    }
+    api.jsgf_grammar_free(parsed);
+    if (given) ++grammarsGiven;
+    return given;
+  }
+
   // Switches to the wanted grammar between utterances (the lock is held).
   void TakeWantedGrammar() {
     if (wanted == current || utteranceOpen) return;
@@ -414,6 +505,7 @@ struct SpeechRecognizer::Impl {
     utteranceOpen = false;
     inSpeech = false;
     HeardUtterance out;
+    out.Grammar = current;
     std::int32_t said = 0;
     out.Words = Hypothesis(&said);
     const int frames = std::max(1, api.ps_get_n_frames(decoder));
@@ -422,6 +514,8 @@ struct SpeechRecognizer::Impl {
       out.Refused = true;
       return out;
     }
+    // The speech that the words heard cannot hold lies outside them.
+    out.Untaken = double(std::max(0, SpeechFrames(samples) - WordFrames())) / kFramesASecond;
     // The runners-up: the next word strings the decoder kept, each scored
     // against the best of them.
     if (ps_nbest_t* nbest = api.ps_nbest(decoder)) {
@@ -447,8 +541,24 @@ struct SpeechRecognizer::Impl {
         out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
       }
     }
+    if (UntakenSpeechLimitValue() > 0 && out.Untaken > UntakenSpeechLimitValue()) out.Refused = true;
     if (!out.Refused && doubt && doubt(out)) out.Refused = true;
     return out;
+  }
+
+  // How many frames the words of the best path last (silences, noises
+  // and the grammar's empty steps left out).
+  int WordFrames() {
+    const SphinxApi& api = *Api();
+    int frames = 0;
+    for (ps_seg_t* seg = api.ps_seg_iter(decoder); seg; seg = api.ps_seg_next(seg)) {
+      const char* word = api.ps_seg_word(seg);
+      if (!word || !*word || word[0] == '<' || word[0] == '[' || word[0] == '(' || word[0] == '+') continue;
+      int first = 0, last = 0;
+      api.ps_seg_frames(seg, &first, &last);
+      frames += last - first + 1;
+    }
+    return frames;
   }
 
   // A faint steady hiss laid under everything heard (see NoiseFloor).
@@ -555,8 +665,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
     impl_->error = "the speech model could not be loaded";
     return false;
   }
-  const QByteArray grammar = jsgf.toUtf8();
-  if (api.ps_set_jsgf_string(impl_->decoder, SpeechRecognizer::kAllWords, grammar.constData()) != 0 ||
+  if (!impl_->GiveGrammar(SpeechRecognizer::kAllWords, jsgf) ||
       api.ps_set_search(impl_->decoder, SpeechRecognizer::kAllWords) != 0) {
     impl_->Free();
     impl_->error = "the grammar could not be loaded";
@@ -581,10 +690,24 @@ bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf, bool
   // The decoder frees the search it replaces at once: the grammar in use,
   // or the one the next utterance takes, is never replaced.
   if (impl_->grammars.contains(name) && (name == impl_->current || name == impl_->wanted)) return false;
-  if (impl_->Api()->ps_set_jsgf_string(impl_->decoder, name.toUtf8().constData(), jsgf.toUtf8().constData()) != 0)
-    return false;
+  if (!impl_->GiveGrammar(name, jsgf)) return false;
   impl_->grammars.insert(name);
   return true;
+}
+
+bool SpeechRecognizer::RemoveGrammar(const QString& name) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  if (!impl_->decoder || !impl_->grammars.contains(name) || name == kAllWords || name == impl_->current ||
+      name == impl_->wanted)
+    return false;
+  if (impl_->Api()->ps_unset_search(impl_->decoder, name.toUtf8().constData()) != 0) return false;
+  impl_->grammars.remove(name);
+  return true;
+}
+
+int SpeechRecognizer::GrammarsGiven() const {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  return impl_->grammarsGiven;
 }
 
 bool SpeechRecognizer::UseGrammar(const QString& name) {
@@ -661,7 +784,7 @@ bool SpeechRecognizer::StartListening() {
                   if (heard.Refused)
                     emit self->Refused();
                   else
-                    emit self->Heard(heard.Words);
+                    emit self->Heard(heard.Words, heard.Grammar);
                 },
                 Qt::QueuedConnection);
           }
@@ -718,6 +841,10 @@ double SpeechRecognizer::RefusalMarginInUse() { return RefusalMargin(); }
 void SpeechRecognizer::SetDecoderSettings(const QStringList& settings) { DecoderSettings() = settings; }
 
 QStringList SpeechRecognizer::DecoderSettingsInUse() { return DecoderSettings(); }
+
+void SpeechRecognizer::SetUntakenSpeechLimit(double seconds) { UntakenSpeechLimitValue() = seconds; }
+
+double SpeechRecognizer::UntakenSpeechLimitInUse() { return UntakenSpeechLimitValue(); }
 
 void SpeechRecognizer::SetNoiseFloor(int level) { NoiseFloorValue() = level; }
 

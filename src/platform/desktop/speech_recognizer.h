@@ -40,7 +40,12 @@ bool MicrophonePresent();
 // when what was heard is not something the grammar says (talk, noise).
 struct HeardUtterance {
   QString Words;
+  // The name of the grammar it was heard with.
+  QString Grammar;
   bool Refused = false;
+  // The seconds of speech that lie outside the words heard: talk the
+  // decoder put under its silence.
+  double Untaken = 0;
   // How much better (above 0) or worse per frame the grammar's words fit the
   // sounds than the best string of bare speech sounds; 0 when not judged.
   double Fit = 0;
@@ -72,6 +77,11 @@ class SpeechRecognizer : public QObject {
   // already added keeps its grammar unless replace is asked, which is refused
   // for the grammar in use or wanted next. False when the grammar is refused.
   bool AddGrammar(const QString& name, const QString& jsgf, bool replace = false);
+  // Lets a grammar go; refused for the grammar given to Load and for the
+  // one in use or wanted next.
+  bool RemoveGrammar(const QString& name);
+  // How many grammars this recognizer has been given (Load's included).
+  int GrammarsGiven() const;
   // The name of the grammar given to Load.
   static constexpr const char* kAllWords = "commands";
   // The grammar that the next utterance is heard with (the one given to
@@ -104,19 +114,24 @@ class SpeechRecognizer : public QObject {
   // the grammar's decoder and to the second hearing's alike.
   static void SetFrontEndSettings(const QStringList& settings);
   static QStringList FrontEndSettingsInUse();
+  // How many seconds of speech outside the words heard refuse an utterance
+  // (0: none is refused for it).
+  static void SetUntakenSpeechLimit(double seconds);
+  static double UntakenSpeechLimitInUse();
   // The largest sample of the hiss laid under what is heard (0: none).
   static void SetNoiseFloor(int level);
   static int NoiseFloorInUse();
 
   // Starts hearing the microphone; false when there is none or it cannot be
   // opened. Each utterance that matches the grammar is signalled by Heard,
-  // each one refused by Refused.
+  // with the name of the grammar it was heard with, each one refused by
+  // Refused.
   bool StartListening();
   void StopListening();
   bool Listening() const;
 
  signals:
-  void Heard(const QString& words);
+  void Heard(const QString& words, const QString& grammar);
   void Refused();
 
  private:

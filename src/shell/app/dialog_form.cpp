@@ -37,6 +37,7 @@
 #include "shell/record_windows/scoreboard_form.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
+#include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 
@@ -303,6 +304,8 @@ void Dialog::Form_Activate() {
         Audio.DialogSpeechWords[i] = (button->isEnabled() && !button->isHidden()) ? button->text() : QString();
       }
       Audio.ButtonWordsActive = true;
+      // The next utterance is heard with the box's words.
+      FollowWordsInUse();
       musicStatus = windowTitle() == "Music Status";
     });
   }

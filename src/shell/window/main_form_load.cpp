@@ -474,9 +474,10 @@ void MainForm::Form_Load() {
     PrepareMainWindow(*this);
     RestoreGameInProgress();
     App.PlayerFilesPending = false;
-    WarmUpSpeech();
+    // The speech is warmed up and the player greeted once the window shows
+    // (the first tick of Timer2): the window comes up as the start sound
+    // ends, not a greeting later.
     if (!isVisible()) SettleHiddenWindow(*this);
-    GreetThePlayer();
     if (App.ShuttingDown) return;
 
     // The closing values; the first tick of Timer2 finishes start-up.
@@ -556,6 +557,10 @@ void MainForm::Timer2_Timer() {
       close();
       platform::EndProcessNow(0);
     }
+    // The greeting is heard over the table, before the session's start.
+    WarmUpSpeech();
+    GreetThePlayer();
+    if (App.ShuttingDown || App.ShutdownComplete) return;
 
     // The preferences' pages and their tree nodes, before anything can open them.
     SetTreeEquivs();

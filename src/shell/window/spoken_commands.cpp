@@ -120,6 +120,8 @@ class EndRoundWatch : public QObject {
     }
     Audio.ButtonWordsActive = true;
     Audio.RoundWordsActive = true;
+    // The next utterance is heard with the box's words.
+    FollowWordsInUse();
   }
   void Closed(QDialog* dialog) {
     if (dialog != box) return;
@@ -358,12 +360,23 @@ void ProcessWord() {
     // not hold up the next command: an utterance that begins a command of
     // its own starts afresh when only card words are held.
     if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0 && HeldCardWordsOnly()) DropHeldWords();
+    if (s.WordBeginsUtterance) s.UtteranceWordRefused = false;
     if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
     if (!IsExpected(kind)) {
+      s.UtteranceWordRefused = true;
       SayAgain();
     } else {
       s.SpokenWordCount = std::int16_t(HeldWordCount());
       if (kind == kWordConfirm) {
+        // "Okay" confirms only when it is said alone or ends the command's
+        // own words. Said after a word of its utterance that was refused
+        // (talk heard as "nine okay" while a command waits), or with more
+        // words after it, it confirms nothing, and the command still waits.
+        if (!s.WordEndsUtterance || s.UtteranceWordRefused) {
+          if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
+          ShowSoFar(3);
+          return;
+        }
         if (s.ListenState != kListenComplete && s.ListenState != kListenOpen) {
           // "Okay" after card words alone confirms nothing the cards could
           // still become: what was heard was no command (talk heard as a
@@ -397,6 +410,7 @@ void ProcessWord() {
       } else if (kind != kWordJunk) {
         if (s.SpokenWordCount >= kMaxSpokenWords) {
           // The list is full: the word is refused like any word that does not fit.
+          s.UtteranceWordRefused = true;
           SayAgain();
           return;
         }
@@ -441,6 +455,7 @@ void ShowSoFar(int mode) {
     }
     Layout.SpeechWordsText = text;
     if (mode == 3) {
+      s.UtteranceWordRefused = true;
       s.ListenState = s.PrevListenState;
       s.AcceptedWordCount = std::int16_t(s.SpokenWordCount - 1);
       if (s.SpeechRejectOffset > 0) s.SpeechRejectOffset += TextWidth(" ") / 2;
@@ -574,6 +589,17 @@ bool ValidSoFar() {
   });
 }
 
+namespace {
+
+std::function<void(const QStringList&)>& CommandNamer() {
+  static std::function<void(const QStringList&)> namer;
+  return namer;
+}
+
+}  // namespace
+
+void SetSpokenCommandNamer(std::function<void(const QStringList& words)> namer) { CommandNamer() = std::move(namer); }
+
 bool ExecuteSpeechAction() {
   bool result = true;
   TrapVoid(Loc("Speechrec:ExecuteSpeechAction"), [&] {
@@ -581,6 +607,12 @@ bool ExecuteSpeechAction() {
     ConstructCommands();
     if (!ValidSoFar()) {
       result = false;
+      return;
+    }
+    if (CommandNamer()) {
+      QStringList words;
+      for (int i = 1; i <= s.SpokenWordCount; ++i) words << Word(i);
+      CommandNamer()(words);
       return;
     }
     ShowSoFar(2);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Installs the game's taker of spoken words.
 void InstallSpeechCommandServices();
@@ -27,6 +28,11 @@ bool IsExpected(int kind);
 void ShowSoFar(int mode);
 bool ValidSoFar();
 bool ExecuteSpeechAction();
+// Where a command confirmed whole goes instead of being carried out: a tool
+// that measures what the listener makes of what it hears (the speech
+// benchmark) is given the command's words, and the table stays as it is.
+// Empty (the game): commands are carried out.
+void SetSpokenCommandNamer(std::function<void(const QStringList& words)> namer);
 
 // ---- Spoken declarations ----
 void PreprocessDeclare();

@@ -40,11 +40,15 @@ SpokenWordTaker& Taker() { return installedTaker ? *installedTaker : QuietTaker(
 struct Listening {
   std::unique_ptr<platform::SpeechRecognizer> recognizer;
   SpeechGrammar grammar;
-  // The words heard and not yet taken; each marked when it is the first of
-  // an utterance that begins a command of its own.
+  // The words heard and not yet taken: each marked when it is the first of
+  // an utterance that begins a command of its own, where it stands in its
+  // utterance, and whether it was heard as a box's answer.
   struct Pending {
     HeardWord word;
     bool beginsCommand = false;
+    bool beginsUtterance = true;
+    bool endsUtterance = true;
+    bool forBox = false;
   };
   std::deque<Pending> pending;
   // Words are taken one at a time: the next waits until the timer armed for
@@ -54,9 +58,12 @@ struct Listening {
   int ticking = 0;
   bool Free() const { return armed == 0 && (ticking == 0 || Audio.ButtonWordsActive); }
   bool trialStart = false;  // the start-up's trial: the microphone is left alone
-  // The grammars made for the sets of words in use (the words joined), and
-  // the set the recognizer listens for now.
+  // The grammars made for the sets of words in use (the words joined), the
+  // sets in the order they were last listened for (the latest last), the
+  // names of those made for a box, and the set the recognizer listens for now.
   QMap<QString, QString> grammarNames;
+  QStringList lastListened;
+  QSet<QString> boxGrammars;
   int grammarsMade = 0;
   QString wordsInUse;
   QTimer* follow = nullptr;
@@ -65,8 +72,14 @@ struct Listening {
 // The quiet heard once when the recognizer is loaded (5 seconds of 16-bit
 // samples at 16 kHz), long enough for the decoder to let a silence go.
 constexpr int kRoomQuietBytes = 16000 * 2 * 5;
-// How many grammars of the words in use the recognizer keeps at a time.
-constexpr int kGrammarsKept = 4;
+// How many grammars of the words in use the recognizer keeps, for the
+// table and for boxes: those heard lately are switched to again, never
+// given twice. A table's grammar names the cards held, so it is seldom
+// wanted again once its deal has moved on, and costs the decoder a few
+// hundred kilobytes; a box's is small and wanted in every round (the
+// end-of-round box, the questions).
+constexpr int kTableGrammarsKept = 4;
+constexpr int kBoxGrammarsKept = 12;
 // How often the words in use are looked at while listening.
 constexpr int kFollowWordsMs = 150;
 Listening& L() {
@@ -96,7 +109,13 @@ void DeliverNext() {
   while (l.Free() && !l.pending.empty()) {
     const Listening::Pending next = l.pending.front();
     l.pending.pop_front();
+    // The rest of an utterance said to the table is not the answer to a
+    // box its first words opened (nor a box's word the table's), and is
+    // let go.
+    if (next.forBox != Audio.ButtonWordsActive) continue;
     Listener.WordBeginsCommand = next.beginsCommand;
+    Listener.WordBeginsUtterance = next.beginsUtterance;
+    Listener.WordEndsUtterance = next.endsUtterance;
     RecoContext_Recognition(next.word.Value, next.word.Display);
   }
 }
@@ -115,6 +134,8 @@ void ReleaseRecognizer() {
   Listening& l = L();
   if (l.follow) l.follow->stop();
   l.grammarNames.clear();
+  l.lastListened.clear();
+  l.boxGrammars.clear();
   l.grammarsMade = 0;
   l.wordsInUse.clear();
   l.recognizer.reset();
@@ -344,9 +365,10 @@ void InitListen(int mode) {
     // the start-up's trial.
     if (!l.trialStart) {
       l.recognizer = std::make_unique<platform::SpeechRecognizer>();
-      QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard, [](const QString& words) {
-        TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words); });
-      });
+      QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard,
+                       [](const QString& words, const QString& grammar) {
+                         TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words, grammar); });
+                       });
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Refused,
                        [] { TrapVoid(Loc("Icons:RecoContext_Recognition"), [] { HearRefusal(); }); });
     }
@@ -462,13 +484,64 @@ namespace {
 void TakeUtterance(const std::vector<HeardWord>& words) {
   const int first = WhatTypeIsIt(words.front().Value);
   const bool begins = IsActionKind(first) && !(words.size() == 1 && first == kWordCardVerb);
-  for (std::size_t i = 0; i < words.size(); ++i) L().pending.push_back({words[i], i == 0 && begins});
+  for (std::size_t i = 0; i < words.size(); ++i)
+    L().pending.push_back({.word = words[i],
+                           .beginsCommand = i == 0 && begins,
+                           .beginsUtterance = i == 0,
+                           .endsUtterance = i + 1 == words.size(),
+                           .forBox = Audio.ButtonWordsActive});
   DeliverNext();
+}
+
+// The key of a set of words and cards in use: the words and the cards, each
+// sorted, joined.
+QString WordsInUseKey(QStringList words, const QList<QStringList>& cards) {
+  words.sort();
+  words.removeDuplicates();
+  QStringList named;
+  for (const QStringList& card : cards) named.append(card.join(' '));
+  named.sort();
+  return words.join('|') + "#" + named.join('|');
+}
+
+// Whether an utterance heard with a grammar is one the listener takes now:
+// while a box is up, only what was heard with the box's own grammar (an
+// utterance begun before the box opened was heard with the table's words,
+// and is no answer to it); otherwise anything not heard with a box's.
+bool HeardForWhatListensNow(const QString& grammar) {
+  Listening& l = L();
+  if (!Audio.ButtonWordsActive) return !l.boxGrammars.contains(grammar);
+  return l.boxGrammars.contains(grammar) &&
+         l.grammarNames.value(WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse())) == grammar;
+}
+
+// Lets go of the grammars of one kind (a box's or the table's) listened for
+// longest ago, until there is room for one more of that kind; the grammar
+// in use, or wanted next, stays.
+void LetOldGrammarsGo(bool box) {
+  Listening& l = L();
+  QStringList ofKind;  // the oldest first
+  for (const QString& key : l.lastListened)
+    if (l.boxGrammars.contains(l.grammarNames.value(key)) == box) ofKind << key;
+  int left = int(ofKind.size());
+  for (const QString& key : ofKind) {
+    if (left < (box ? kBoxGrammarsKept : kTableGrammarsKept)) break;
+    const QString name = l.grammarNames.value(key);
+    if (!l.recognizer->RemoveGrammar(name)) continue;
+    l.grammarNames.remove(key);
+    l.boxGrammars.remove(name);
+    l.lastListened.removeOne(key);
+    --left;
+  }
 }
 
 }  // namespace
 
-void HearUtterance(const QString& heard) {
+void HearUtterance(const QString& heard, const QString& grammar) {
+  if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar)) {
+    HearRefusal();
+    return;
+  }
   // A box is answered by a whole utterance: it takes one word of it, with
   // all that was said as its text, and a remark that holds a caption is
   // thus told from the caption said alone.
@@ -478,7 +551,7 @@ void HearUtterance(const QString& heard) {
       HearRefusal();
       return;
     }
-    L().pending.push_back({word, false});
+    L().pending.push_back({.word = word, .forBox = true});
     DeliverNext();
     return;
   }
@@ -513,29 +586,28 @@ void FollowWordsInUse() {
   TrapVoid(Loc("Icons:FollowWordsInUse"), [] {
     Listening& l = L();
     if (!l.recognizer || !l.grammar.Valid) return;
-    QStringList words = Taker().WordsInUse();
-    words.sort();
-    words.removeDuplicates();
+    const QStringList words = Taker().WordsInUse();
     const QList<QStringList> cards = Taker().CardsInUse();
-    QStringList named;
-    for (const QStringList& card : cards) named.append(card.join(' '));
-    named.sort();
-    const QString key = words.join('|') + "#" + named.join('|');
+    const QString key = WordsInUseKey(words, cards);
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
       const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
-      // The grammars made live on in the recognizer: a few names are used
-      // in turn, each new grammar taking the place of the oldest.
-      name = "words" + QString::number(l.grammarsMade++ % kGrammarsKept + 1);
-      if (!l.recognizer->AddGrammar(name, jsgf, true)) return;
-      for (auto it = l.grammarNames.begin(); it != l.grammarNames.end();)
-        it = it.value() == name ? l.grammarNames.erase(it) : std::next(it);
+      // The grammar of a set of words is given once and kept.
+      const bool box = Audio.ButtonWordsActive;
+      LetOldGrammarsGo(box);
+      name = "words" + QString::number(++l.grammarsMade);
+      if (!l.recognizer->AddGrammar(name, jsgf)) return;
       l.grammarNames.insert(key, name);
+      if (box) l.boxGrammars.insert(name);
     }
-    if (l.recognizer->UseGrammar(name)) l.wordsInUse = key;
+    if (!l.recognizer->UseGrammar(name)) return;
+    l.wordsInUse = key;
+    if (!l.grammarNames.contains(key)) return;
+    l.lastListened.removeOne(key);
+    l.lastListened.append(key);
   });
 }
 
@@ -551,7 +623,9 @@ void MainListenTrigger_Timer() {
     if (Listener.ListenState == kListenComplete) {
       const bool game = Listener.SpokenWordKinds[1] == 100;
       if (!(game ? Options.SRConfGameNow : Options.SRConfActNow)) {
+        // The confirmation the program gives itself is an "okay" said alone.
         Listener.RecognisedWord = "OK";
+        Listener.WordBeginsUtterance = Listener.WordEndsUtterance = true;
         Taker().ProcessWord();
       }
     }

@@ -34,10 +34,13 @@ inline constexpr std::int16_t kListenOpen = 2;      // it could be carried out b
 inline constexpr std::int16_t kListenIncomplete = 3;
 
 struct ListenerState {
-  bool SpeechRecActive = false;    // a grammar is loaded and words are taken
-  QString RecognisedWord;          // the game's word of the last recognition
-  QString RecognisedText;          // how it was written
-  bool WordBeginsCommand = false;  // the word opens an utterance that begins a command of its own
+  bool SpeechRecActive = false;       // a grammar is loaded and words are taken
+  QString RecognisedWord;             // the game's word of the last recognition
+  QString RecognisedText;             // how it was written
+  bool WordBeginsCommand = false;     // the word opens an utterance that begins a command of its own
+  bool WordBeginsUtterance = true;    // the word is the first of its utterance
+  bool WordEndsUtterance = true;      // the word is the last of its utterance
+  bool UtteranceWordRefused = false;  // a word said before it in its utterance was refused
   std::int16_t ListenState = kListenIncomplete;
   std::int16_t PrevListenState = kListenIncomplete;
 
@@ -142,8 +145,13 @@ HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard);
 // The recognition event: one word with its written form.
 void RecoContext_Recognition(const QString& word, const QString& text);
 // An utterance the recognizer heard, in its own words ("play five of
-// hearts"): its game words are taken one after the other.
-void HearUtterance(const QString& heard);
+// hearts"), with the name of the grammar it was heard with: its game words
+// are taken one after the other. While a box is up, only what was heard
+// with the box's own grammar answers it; what the table's grammar heard is
+// refused there (it was begun before the box opened), and what a box's
+// grammar heard is refused once the box has closed. Without a grammar's
+// name it is taken as heard with the words in use now.
+void HearUtterance(const QString& heard, const QString& grammar = {});
 // What the recognizer heard was refused as no command (talk, noise).
 void HearRefusal();
 // The game's words of one utterance, taken one after the other.

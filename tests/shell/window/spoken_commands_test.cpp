@@ -233,6 +233,51 @@ TEST_F(SpokenCommands, RejectedWordsAreShownAndReplacedAndForgetClearsAll) {
   EXPECT_EQ(Game.PlayerCribCount, 0);
 }
 
+TEST_F(SpokenCommands, OkayConfirmsAWaitingCommandOnlySaidAloneOrAtTheEndOfItsWords) {
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  Say({"Play", "4", "Clubs"});
+  ASSERT_EQ(Layout.SpeechWordsText, "Play 4 Clubs ?");
+  // Talk heard with the command waiting: a word of it refused, then its
+  // "okay"; and an "okay" that more words follow.
+  const QStringList talk[] = {{"9", "OK"}, {"Clubs", "Clubs", "OK"}, {"OK", "Go"}};
+  for (const QStringList& words : talk) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    Say(words);
+    EXPECT_EQ(Game.PlayedCount, 0) << "nothing is played";
+    EXPECT_TRUE(Layout.SpeechWordsText.startsWith("Play 4 Clubs ")) << Layout.SpeechWordsText.toStdString();
+  }
+  // "Okay" said alone carries out the command that waits, the words
+  // refused since dropped.
+  Say({"OK"});
+  EXPECT_EQ(Game.PlayedCount, 1);
+  EXPECT_EQ(Game.PlayedPile[1] / 10, kFourClubs / 10);
+  // The command's own words ending in "okay" are carried out at once.
+  Hand({kFiveClubs, kTenClubs, kKingSpades});
+  Game.PlayStatus = kStatusPlayerActs;
+  Say({"Play", "King", "Spades", "OK"});
+  EXPECT_EQ(Game.PlayedPile[Game.PlayedCount] / 10, kKingSpades / 10);
+}
+
+TEST_F(SpokenCommands, TheRestOfAnUtteranceIsNoAnswerToABoxThatOpenedMeanwhile) {
+  Options.SRConfDialogNow = 0;  // a caption said alone answers at once
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  // "Undo" with nothing marked is refused; as the game says so, the
+  // end-of-round box comes up, and the utterance's "okay" is still to be taken.
+  EndRoundLike box;
+  SetSpeechObserver([&](int, const QString& text) {
+    spoken << text;
+    if (text == "Say Again" && !box.isVisible()) box.show();
+  });
+  Say({"Undo", "OK"});
+  ASSERT_TRUE(box.isVisible());
+  EXPECT_EQ(box.pressed, 0) << "the okay was said to the table";
+  EXPECT_EQ(Listener.SpokenWordCount, 0) << "and nothing is held for the box";
+  Say({"OK"});
+  EXPECT_EQ(box.pressed, 1) << "the box is answered by what is said to it";
+}
+
 TEST_F(SpokenCommands, AMessageBoxIsAnsweredByItsCaptions) {
   int answer = -1;
   const struct {

@@ -36,7 +36,8 @@ void StartedGame::Start() {
   form->Form_Load();
   QElapsedTimer t;
   t.start();
-  while (!App.StartupComplete && t.elapsed() < 5000) QCoreApplication::processEvents();
+  // Bounded only: with sound, the greeting is heard before the start completes.
+  while (!App.StartupComplete && t.elapsed() < 60000) QCoreApplication::processEvents();
   ASSERT_TRUE(App.StartupComplete);
   // What the start left to the event loop runs before the player acts.
   t.restart();

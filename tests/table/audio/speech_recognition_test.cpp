@@ -85,12 +85,12 @@ TEST(SpeechGrammarFile, AChoicesWeightsGoToTheRecognizerAndALoneRankOrSuitWeighs
   // Every part of a weighed choice carries its weight, the ones not given 1.
   EXPECT_TRUE(own.Jsgf.contains("(/1/ (done) | /0.25/ (nine))")) << own.Jsgf.toStdString();
   EXPECT_FALSE(JsgfFor(own, {"Done"}).contains("/")) << "a choice left with its plain parts only";
-  // In the show a lone rank or suit of the cards held cannot outweigh "done".
+  // In the show a lone rank or suit of the cards held cannot outweigh
+  // "done", and no "okay" follows it.
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
   const QString show = JsgfFor(g, {"Select", "Done", "9", "Clubs", "OK"}, {{"9", "Clubs"}});
-  EXPECT_TRUE(show.contains("/0.05/ <r_rank>")) << show.toStdString();
-  EXPECT_TRUE(show.contains("/0.05/ <r_suit>")) << show.toStdString();
+  EXPECT_TRUE(show.contains("[<r_confirm>]) | /0.004/ <r_rank> | /0.004/ <r_suit>)")) << show.toStdString();
 }
 
 TEST(SpeechGrammarFile, AFileThatIsNoGrammarIsRefusedWithItsReason) {
@@ -395,6 +395,60 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   EXPECT_GE(lostWithoutTheirSounds, 1) << "the recordings show the fault";
 }
 
+// The decoder puts what it cannot fit to the grammar under its silence:
+// "okay, one moment" is heard as "okay", "undo that later maybe" as "undo",
+// each fitting well, the rest of the remark heard as quiet. Such speech
+// outside the words heard refuses the utterance; a command said alone has
+// none.
+TEST_F(SpokenRecordings, SpeechOutsideTheWordsHeardRefusesTheUtterance) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = Installed();
+  const QStringList playing{"OK", "Forget", "No", "Hint", "Exit", "Play", "Go", "Undo", "4", "5", "Clubs", "Spades"};
+  const QList<QStringList> hand{{"4", "Clubs"}, {"5", "Spades"}};
+  const QByteArray before = Said("en-gb-x-gbclan", "170", "play four of clubs");
+  const struct {
+    const char* said;
+    const char* heard;
+  } cases[] = {{"okay, one moment", ""}, {"undo that later maybe", ""}, {"okay", "OK"}, {"go okay", "Go OK"}};
+  for (const auto& c : cases) {
+    const QByteArray samples = Said("en-gb-x-gbclan", "170", c.said);
+    ASSERT_FALSE(before.isEmpty() || samples.isEmpty()) << "espeak-ng and sox make the recordings";
+    EXPECT_EQ(HeardAfter(g, playing, hand, before, samples), c.heard) << c.said;
+  }
+}
+
+// With "okay" after a rank said alone, the West Midlands voice's "done
+// okay" in the show was heard as "two okay" (the hand holds a two), no
+// command, and the player was asked again. Without it, "done" is heard.
+TEST_F(SpokenRecordings, DoneOkayIsNotHeardAsARankOfTheHandSaidAlone) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = Installed();
+  // The same grammar with "okay" after a rank or a suit said alone, as it was.
+  QFile file(InstalledGrammar());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  const QByteArray now =
+      "          <P VAL=\"Declare\">declare</P>\n        </L>\n        <O><RULEREF NAME=\"confirm\"/></O>\n      </P>\n"
+      "      <RULEREF NAME=\"rank\" WEIGHT=\"0.004\"/>\n      <RULEREF NAME=\"suit\" WEIGHT=\"0.004\"/>\n    </L>\n";
+  const QByteArray before =
+      "          <P VAL=\"Declare\">declare</P>\n          <RULEREF NAME=\"rank\" WEIGHT=\"0.05\"/>\n"
+      "          <RULEREF NAME=\"suit\" WEIGHT=\"0.05\"/>\n        </L>\n        <O><RULEREF NAME=\"confirm\"/></O>\n"
+      "      </P>\n    </L>\n";
+  ASSERT_TRUE(text.contains(now));
+  const SpeechGrammar confirmedAlone = ParseSpeechGrammar(text.replace(now, before));
+  ASSERT_TRUE(confirmedAlone.Valid) << confirmedAlone.Error.toStdString();
+  const QStringList showing{"15",   "Pair", "Sequence", "Flush", "Select", "Declare", "Done",
+                            "Undo", "OK",   "Forget",   "No",    "Hint",   "Exit",    "2",
+                            "5",    "Jack", "King",     "Clubs", "Hearts", "Spades"};
+  const QList<QStringList> hand{{"2", "Clubs"}, {"5", "Hearts"}, {"Jack", "Spades"}, {"King", "Clubs"}};
+  // The player has claimed his points: the recognizer has heard his voice.
+  const QByteArray claim = Said("en-gb-x-gbcwmd", "155", "fifteen two okay");
+  const QByteArray done = Said("en-gb-x-gbcwmd", "155", "done okay");
+  ASSERT_FALSE(claim.isEmpty() || done.isEmpty()) << "espeak-ng and sox make the recordings";
+  EXPECT_EQ(HeardAfter(g, showing, hand, claim, done), "Done OK");
+  EXPECT_NE(HeardAfter(confirmedAlone, showing, hand, claim, done), "Done OK") << "the recording shows the fault";
+}
+
 TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
@@ -545,6 +599,50 @@ TEST_F(Listening, WithoutAMicrophoneTheGameSaysSoOnceAndGoesOn) {
   InitListen(2);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages.first().startsWith("Speech Recognition|No microphone was found"));
+}
+
+// The words in use, as the game's listener gives them: a set chosen by the test.
+class ChosenWords : public SpokenWordTaker {
+ public:
+  QStringList WordsInUse() override { return words; }
+  QList<QStringList> CardsInUse() override { return cards; }
+  QStringList words;
+  QList<QStringList> cards;
+};
+
+TEST_F(Listening, TheGrammarOfEachSetOfWordsIsGivenToTheRecognizerOnce) {
+  ChosenWords chosen;
+  InstallSpokenWordTaker(&chosen);
+  Audio.SpeechRecAvailable = true;
+  Options.SpeechRecBeta = -1;
+  InitListen(2);
+  ASSERT_NE(ActiveRecognizer(), nullptr);
+  const int given = ActiveRecognizer()->GrammarsGiven();
+  // The play and the show with hands in turn, a question and the
+  // end-of-round box, switched between as a long session of play switches.
+  const struct {
+    QStringList words;
+    QList<QStringList> cards;
+    bool box;
+  } sets[] = {
+      {{"OK", "Forget", "No", "Play", "Go", "5", "King", "Hearts", "Clubs"},
+       {{"5", "Hearts"}, {"King", "Clubs"}},
+       false},
+      {{"OK", "Forget", "No", "Play", "Go", "9", "Spades"}, {{"9", "Spades"}}, false},
+      {{"OK", "Forget", "No", "Select", "Done", "9", "Ace", "Spades"}, {{"9", "Spades"}, {"Ace", "Spades"}}, false},
+      {{"OK", "Forget", "Yes", "No"}, {}, true},
+      {{"OK", "Forget", "Replay", "Undo", "Details"}, {}, true},
+  };
+  for (int turn = 0; turn < 400; ++turn) {
+    const auto& set = sets[turn % std::size(sets)];
+    chosen.words = set.words;
+    chosen.cards = set.cards;
+    Audio.ButtonWordsActive = set.box;
+    FollowWordsInUse();
+  }
+  Audio.ButtonWordsActive = false;
+  EXPECT_EQ(ActiveRecognizer()->GrammarsGiven() - given, int(std::size(sets)));
+  InstallSpokenWordTaker(nullptr);
 }
 
 TEST_F(Listening, TrainingIsSaidPlainlyToBeUnavailable) {
