@@ -60,18 +60,18 @@ const char* const kTalk[] = {"the weather is lovely today",  "what time is it",
                              "turn the music down a little", "my sister called this morning",
                              "let me think about this",      "how was your day at work",
                              "the cat wants to come in",     "we need more milk from the shop"};
-const char* const kUnseenTalk[] = {"shall we have some biscuits",   "the garden needs watering",
-                                   "did you see the news tonight",  "my back is aching again",
-                                   "it is getting dark outside",    "who is coming for dinner",
-                                   "pass me the salt would you",    "I love this old song",
-                                   "the train was late again",      "are you warm enough in here",
-                                   "we should go for a walk later", "that dog next door never stops"};
+const char* const kUnseenTalk[] = {
+    "shall we have some biscuits", "the garden needs watering",     "did you see the news tonight",
+    "my back is aching again",     "it is getting dark outside",    "who is coming for dinner",
+    "pass me the salt would you",  "I love this old song",          "the train was late again",
+    "are you warm enough in here", "we should go for a walk later", "that dog next door never stops"};
 // Remarks said while a box is open that hold one of its words or "okay".
-const char* const kBoxTalk[] = {"yes please, two sugars", "okay, so where was I", "I wish I could undo that last move",
-                                "yes I know that already", "okay let me have a think", "we could undo the whole thing"};
-const char* const kUnseenBoxTalk[] = {"yes that sounds about right", "okay then, it is your turn",
-                                      "can you undo the knot in this string", "oh yes, very good indeed",
-                                      "okay I see what you mean", "I cannot undo this lid"};
+const char* const kBoxTalk[] = {
+    "yes please, two sugars",  "okay, so where was I",     "I wish I could undo that last move",
+    "yes I know that already", "okay let me have a think", "we could undo the whole thing"};
+const char* const kUnseenBoxTalk[] = {
+    "yes that sounds about right", "okay then, it is your turn", "can you undo the knot in this string",
+    "oh yes, very good indeed",    "okay I see what you mean",   "I cannot undo this lid"};
 
 // Talk said while a command waits for its "okay", that begins or ends with
 // "okay" and is no confirmation.
@@ -116,9 +116,10 @@ struct Item {
   Situation situation = Situation::Throw;
   std::vector<CardCode> hand;  // the cards held
   CardCode starter = 0;
-  CardCode counted = 0;  // a card the opponent has laid in the count (0: the count is empty)
-  QString grammar;       // the grammar's name in the recognizer
-  QByteArray samples;    // 16 kHz mono 16-bit
+  CardCode counted = 0;    // a card the opponent has laid in the count (0: the count is empty)
+  QString grammar;         // the grammar's name in the recognizer
+  QString waitingGrammar;  // the same while a command said before waits for "okay"
+  QByteArray samples;      // 16 kHz mono 16-bit
   QByteArray leadSamples;
 };
 
@@ -143,8 +144,7 @@ QByteArray ReadRaw(const QString& file) {
 
 // The recording of a text said by a voice, made once into the corpus folder.
 QByteArray Speech(const QDir& dir, const Voice& v, int speed, const QString& text) {
-  const QString base =
-      QString("%1-%2-%3").arg(v.name).arg(speed).arg(QString(text).remove(',').replace(' ', '_'));
+  const QString base = QString("%1-%2-%3").arg(v.name).arg(speed).arg(QString(text).remove(',').replace(' ', '_'));
   const QString raw = dir.filePath(base + ".raw");
   if (!QFile::exists(raw)) {
     const QString wav = dir.filePath(base + ".wav");
@@ -347,12 +347,12 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   std::vector<Outcome> out;
   int floorAt = 0;
   for (const Item& item : items) {
-    recognizer.UseGrammar(item.grammar);
     Outcome o;
     const auto start = std::chrono::steady_clock::now();
     for (const bool lead : {true, false}) {
       const QByteArray& said = lead ? item.leadSamples : item.samples;
       if (said.isEmpty()) continue;
+      recognizer.UseGrammar(!lead && !item.leadSamples.isEmpty() ? item.waitingGrammar : item.grammar);
       for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt))) {
         Utterance h;
         h.lead = lead;
@@ -492,8 +492,8 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       line(qPrintable(QString("%1 %2").arg(VoiceAt(v).name).arg(VoiceAt(v).speed)), perVoice[std::size_t(v)]);
   line("all", all);
   std::printf("  \"done\" carried out: %d of %d (%.1f%%); \"go\": %d of %d (%.1f%%); \"forget it\" heard: %d of %d\n",
-              all.doneRight, all.done, Percent(all.doneRight, all.done), all.goRight, all.go, Percent(all.goRight, all.go),
-              all.forgetRight, all.forget);
+              all.doneRight, all.done, Percent(all.doneRight, all.done), all.goRight, all.go,
+              Percent(all.goRight, all.go), all.forgetRight, all.forget);
   std::printf("  talk in a box taken: %d of %d; a box's answers said alone taken right: %d of %d\n", all.boxTalkTaken,
               all.boxTalk, all.answersRight, all.answers);
   std::printf("  a box with one button (\"OK\"): talk taken %d of %d; \"okay\" said alone taken %d of %d\n",
@@ -791,14 +791,20 @@ int main(int argc, char** argv) {
     QStringList words = before ? WordsBefore(item.situation) : SpokenWordsInUse();
     const QList<QStringList> cards = before ? QList<QStringList>() : SpokenCardsInUse();
     words.sort();
-    const QString jsgf = before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
-                                : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive);
-    QString name = grammars.key(jsgf);
-    if (name.isEmpty()) {
-      name = QString("g%1").arg(grammars.size() + 1);
-      grammars.insert(name, jsgf);
-    }
-    item.grammar = name;
+    // Talk after a command said first is heard as the game hears it once
+    // the command waits for its "okay".
+    const auto grammarFor = [&](bool commandWaits) {
+      const QString jsgf = before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
+                                  : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive, commandWaits);
+      QString name = grammars.key(jsgf);
+      if (name.isEmpty()) {
+        name = QString("g%1").arg(grammars.size() + 1);
+        grammars.insert(name, jsgf);
+      }
+      return name;
+    };
+    item.grammar = grammarFor(false);
+    item.waitingGrammar = grammarFor(true);
   }
   const QByteArray floor = Floor(dir);
   if (floor.isEmpty()) {

@@ -4,9 +4,11 @@
 // laid-out table. A command is carried out; talk is refused with "Say
 // Again"; a word that means nothing now is not carried out.
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -51,8 +53,11 @@ class SpokenThroughTheMicrophone : public PointerTest {
     InitListen(2);
     ASSERT_TRUE(Listener.SpeechRecActive);
     ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening()) << "the server's microphone is heard";
-    // Connected after the game's listener: when these run, the game has
-    // taken the utterance.
+    CountUtterances();
+  }
+  // Counts the utterances the recognizer listening now ends. Connected after
+  // the game's listener: when these run, the game has taken the utterance.
+  void CountUtterances() {
     QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Heard, [this](const QString& words) {
       ++utterances;
       heard << words;
@@ -149,6 +154,43 @@ TEST_F(SpokenThroughTheMicrophone, TalkThatBeginsWithOkayLeavesTheCommandWaiting
   ASSERT_TRUE(Say("okay"));
   EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
   EXPECT_EQ(Game.PlayedPile[1] / 10, kFourClubs / 10);
+}
+
+TEST_F(SpokenThroughTheMicrophone, DoneOkaySaidAsTheFirstWordsEndsThePlayersCount) {
+  // With no command waiting, "okay" alone means nothing at the table: the
+  // Lancashire voice's short "done" said first in a fresh listening session
+  // was lost to it, and the command refused with "Say Again".
+  Options.AutoPegShow = 0;  // the player counts his own hand
+  // The count ended, the show goes on to the end of the round: its boxes
+  // are closed as they come up, and the next deal is started.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [this] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    if (Layout.NewGameStartWait) ClickStatus(998);
+  });
+  closer.start(20);
+  for (const int speed : {140, 155, 170}) {
+    // Each speed is the first thing said since listening started.
+    ResetSpeechRec();
+    ResetListenerState();
+    Audio.SpeechRecAvailable = true;
+    InitListen(2);
+    ASSERT_TRUE(ActiveRecognizer() && ActiveRecognizer()->Listening());
+    CountUtterances();
+    Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs});
+    Game.RoundPhase = kPhaseShow;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.ShowHandOwner = kPlayerSide;
+    Game.ShowingCrib = kNobody;
+    Game.PlayerShowDone = false;
+    const int refusals = sayAgains;
+    ASSERT_TRUE(SayBy("done okay", "en-gb-x-gbclan", speed));
+    Settle();
+    // The count ended: the show went on without the player (up to the next deal).
+    EXPECT_TRUE(Game.PlayerShowDone || Game.RoundPhase != kPhaseShow)
+        << speed << " heard as " << heard.join(" | ").toStdString();
+    EXPECT_EQ(sayAgains, refusals) << speed;
+  }
 }
 
 TEST_F(SpokenThroughTheMicrophone, AnUtteranceBegunBeforeABoxOpenedIsNoAnswerToIt) {

@@ -200,8 +200,14 @@ class Reader {
 class JsgfWriter {
  public:
   JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
-             const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false)
-      : grammar_(grammar), words_(words), cards_(cards), inline_(inlineRules), repeated_(repeated) {}
+             const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false,
+             const QSet<QString>& notAlone = {})
+      : grammar_(grammar),
+        words_(words),
+        cards_(cards),
+        inline_(inlineRules),
+        repeated_(repeated),
+        notAlone_(notAlone) {}
 
   QString Write() {
     QStringList alternatives;
@@ -221,8 +227,9 @@ class JsgfWriter {
   std::optional<QString> Rule(const QString& name) {
     if (const auto known = written_.constFind(name); known != written_.cend()) return *known;
     written_.insert(name, std::nullopt);  // a rule that refers to itself is left out
-    const std::optional<QString> body =
-        name == kCardRule && !cards_.isEmpty() ? Cards() : Part(grammar_.Rules.value(name));
+    const GrammarPart rule =
+        grammar_.TopRules.contains(name) ? WithoutLoneWords(grammar_.Rules.value(name)) : grammar_.Rules.value(name);
+    const std::optional<QString> body = name == kCardRule && !cards_.isEmpty() ? Cards() : Part(rule);
     written_.insert(name, body);
     return body;
   }
@@ -289,11 +296,56 @@ class JsgfWriter {
     return std::nullopt;
   }
 
+  // A rule that may be said on its own without the choices that say
+  // nothing but a word not listened for alone; an empty choice when the
+  // whole rule says only such words.
+  GrammarPart WithoutLoneWords(const GrammarPart& rule) const {
+    if (notAlone_.isEmpty()) return rule;
+    GrammarPart kept = rule;
+    if (SaysOnly(rule, notAlone_, 0)) {
+      kept.kind = GrammarPart::Choice;
+      kept.parts.clear();
+      return kept;
+    }
+    // A rule's body is the sequence of its children: a lone choice is looked into.
+    if (rule.kind == GrammarPart::Sequence && rule.parts.size() == 1) {
+      kept.parts = {WithoutLoneWords(rule.parts.front())};
+      return kept;
+    }
+    if (rule.kind != GrammarPart::Choice) return rule;
+    kept.parts.clear();
+    for (const GrammarPart& choice : rule.parts)
+      if (!SaysOnly(choice, notAlone_, 0)) kept.parts.push_back(choice);
+    return kept;
+  }
+
+  // Whether every way of saying the part is one phrase whose word is one of
+  // the values.
+  bool SaysOnly(const GrammarPart& part, const QSet<QString>& values, int depth) const {
+    if (depth > kDeepestNesting) return false;
+    switch (part.kind) {
+      case GrammarPart::Phrase:
+        return values.contains(part.value);
+      case GrammarPart::RuleRef:
+        return grammar_.Rules.contains(part.text) && SaysOnly(grammar_.Rules.value(part.text), values, depth + 1);
+      case GrammarPart::Choice:
+        return !part.parts.empty() && std::all_of(part.parts.begin(), part.parts.end(),
+                                                  [&](const GrammarPart& p) { return SaysOnly(p, values, depth + 1); });
+      case GrammarPart::Sequence:
+        return part.parts.size() == 1 && SaysOnly(part.parts.front(), values, depth + 1);
+      case GrammarPart::Words:
+      case GrammarPart::Optional:
+        return false;
+    }
+    return false;
+  }
+
   const SpeechGrammar& grammar_;
   const std::optional<QSet<QString>> words_;
   const QList<QStringList> cards_;
-  const bool inline_;    // other rules are written out where they are used
-  const bool repeated_;  // the utterance is its phrases one or more times
+  const bool inline_;             // other rules are written out where they are used
+  const bool repeated_;           // the utterance is its phrases one or more times
+  const QSet<QString> notAlone_;  // words not listened for said alone
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -304,8 +356,8 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 }  // namespace
 
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards,
-                bool repeated) {
-  return JsgfWriter(grammar, words, cards, false, repeated).Write();
+                bool repeated, const QSet<QString>& notAlone) {
+  return JsgfWriter(grammar, words, cards, false, repeated, notAlone).Write();
 }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {

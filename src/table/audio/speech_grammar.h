@@ -40,11 +40,11 @@ struct GrammarPart {
 
 struct SpeechGrammar {
   bool Valid = false;
-  QString Error;                     // why the file could not be read
-  QString Jsgf;                      // the grammar for the recognizer, every word of it
-  QMap<QString, GrammarPart> Rules;  // each rule's body
-  QStringList TopRules;              // the rules that may be said on their own
-  QStringList Words;                 // every word the grammar uses, lower case, sorted
+  QString Error;                         // why the file could not be read
+  QString Jsgf;                          // the grammar for the recognizer, every word of it
+  QMap<QString, GrammarPart> Rules;      // each rule's body
+  QStringList TopRules;                  // the rules that may be said on their own
+  QStringList Words;                     // every word the grammar uses, lower case, sorted
   QMap<QString, QStringList> OwnSounds;  // pronunciations the file itself gives, each word's in order
   std::vector<SpokenPhrase> Phrases;
 };
@@ -60,9 +60,10 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 // so does a choice with nothing left. "" when nothing at all is left. With
 // cards given (each its rank word and suit word, "5" "Hearts"), the rule
 // "card" names only those cards, not every pairing of their ranks and suits.
-// Repeated, an utterance is its phrases said one or more times.
+// Repeated, an utterance is its phrases said one or more times. A word of
+// notAlone is heard only with other words of the utterance, never said alone.
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {},
-                bool repeated = false);
+                bool repeated = false, const QSet<QString>& notAlone = {});
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

@@ -234,11 +234,15 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
 }
 
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box) {
+                         bool box, bool commandWaits) {
   // A box hears its captions one or more times: a remark that holds a
   // caption is heard as several of them (the decoder has nothing nearer to
   // put its other words into), and only a caption said alone is one phrase.
-  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box);
+  // At the table "okay" said alone confirms a waiting command and nothing
+  // else: with none waiting, a short command said before it ("done okay")
+  // is not lost to an "okay" alone, which the game could only refuse.
+  const QSet<QString> notAlone = box || commandWaits ? QSet<QString>{} : QSet<QString>{"OK"};
+  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box, notAlone);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
@@ -313,9 +317,10 @@ double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance
     if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) continue;
     // The same whole cards, with at most a rank or suit of them said again
     // alone ("eight of diamonds eight"), name nothing else.
-    const bool same = otherWhole == whole &&
-                      std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
-                      std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
+    const bool same =
+        otherWhole == whole &&
+        std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
+        std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
     if (same) continue;
     // Nor does one that names every card heard as it was heard, and more
     // ("nine of hearts three" for "nine of hearts okay"): what is carried
@@ -495,13 +500,15 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
 
 // The key of a set of words and cards in use: the words and the cards, each
 // sorted, joined.
-QString WordsInUseKey(QStringList words, const QList<QStringList>& cards) {
+QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool commandWaits) {
   words.sort();
   words.removeDuplicates();
   QStringList named;
   for (const QStringList& card : cards) named.append(card.join(' '));
   named.sort();
-  return words.join('|') + "#" + named.join('|');
+  // A box's grammar is the same whether or not words are held.
+  const bool waitsApart = commandWaits && !Audio.ButtonWordsActive;
+  return words.join('|') + "#" + named.join('|') + (waitsApart ? "#waiting" : "");
 }
 
 // Whether an utterance heard with a grammar is one the listener takes now:
@@ -512,7 +519,8 @@ bool HeardForWhatListensNow(const QString& grammar) {
   Listening& l = L();
   if (!Audio.ButtonWordsActive) return !l.boxGrammars.contains(grammar);
   return l.boxGrammars.contains(grammar) &&
-         l.grammarNames.value(WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse())) == grammar;
+         l.grammarNames.value(
+             WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse(), Listener.SpokenWordCount > 0)) == grammar;
 }
 
 // Lets go of the grammars of one kind (a box's or the table's) listened for
@@ -588,11 +596,12 @@ void FollowWordsInUse() {
     if (!l.recognizer || !l.grammar.Valid) return;
     const QStringList words = Taker().WordsInUse();
     const QList<QStringList> cards = Taker().CardsInUse();
-    const QString key = WordsInUseKey(words, cards);
+    const bool commandWaits = Listener.SpokenWordCount > 0;
+    const QString key = WordsInUseKey(words, cards, commandWaits);
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive);
+      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive, commandWaits);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
       // The grammar of a set of words is given once and kept.

@@ -134,8 +134,10 @@ void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer);
 // use. A box's grammar takes its captions one or more times, so that a
 // remark holding a caption ("yes please, two sugars") is heard as several
 // words rather than forced into the caption alone.
+// At the table, "okay" said alone is listened for only while a command
+// waits for it.
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box);
+                         bool box, bool commandWaits);
 // What a box takes of an utterance: the game's word of its first phrase,
 // and as its text the phrase's written form when the utterance is that
 // phrase and nothing else, or else all that was heard. The value is ""

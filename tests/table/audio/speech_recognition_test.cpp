@@ -380,8 +380,8 @@ TEST_F(SpokenRecordings, DoneSaidWithANorthernOrCaribbeanVowelIsHeardInTheShow) 
   // The same grammar with the dictionary's sound of "done" only.
   const SpeechGrammar plain = Installed({"D UH N", "D AO N"}, "done");
   ASSERT_EQ(plain.OwnSounds.value("done"), QStringList{"D AH N"});
-  const QStringList showing{"15", "25", "31", "5", "8", "Clubs", "Hearts", "Jack", "Done", "OK", "Pair",
-                            "Sequence", "Flush", "Hint", "Undo", "Exit", "Forget", "No"};
+  const QStringList showing{"15", "25",   "31",       "5",     "8",    "Clubs", "Hearts", "Jack",   "Done",
+                            "OK", "Pair", "Sequence", "Flush", "Hint", "Undo",  "Exit",   "Forget", "No"};
   const QList<QStringList> hand{{"5", "Clubs"}, {"8", "Hearts"}, {"Jack", "Clubs"}, {"5", "Hearts"}};
   int lostWithoutTheirSounds = 0;
   for (const auto& [voice, speed] : {std::pair{"en-gb-x-gbclan", "185"}, std::pair{"en-029", "160"}}) {
@@ -683,13 +683,14 @@ TEST(SpeechGrammarFile, ABoxHearsItsCaptionsOneOrMoreTimes) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
-  const QString box = ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true);
+  const QString box = ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true, false);
   EXPECT_TRUE(box.contains("public <utterance> = (<r_")) << box.toStdString();
   EXPECT_TRUE(box.contains(")+;\n")) << box.toStdString();
   QString error;
   EXPECT_TRUE(platform::RecognizerAccepts(box, error)) << error.toStdString();
   // The game's own listening takes its phrases as they are.
-  EXPECT_EQ(ListeningGrammar(g, {"Play", "5", "Hearts", "OK"}, {}, false), JsgfFor(g, {"Play", "5", "Hearts", "OK"}));
+  EXPECT_EQ(ListeningGrammar(g, {"Play", "5", "Hearts", "OK"}, {}, false, true),
+            JsgfFor(g, {"Play", "5", "Hearts", "OK"}));
 }
 
 // Heard as the game hears the microphone (judged against bare speech
@@ -701,9 +702,9 @@ TEST_F(SpokenRecordings, TalkInABoxIsHeardAsTalkAndACaptionAloneAsTheCaption) {
   platform::SpeechRecognizer recognizer;
   QString error;
   ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
-  ASSERT_TRUE(recognizer.AddGrammar("sure", ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true)));
-  ASSERT_TRUE(
-      recognizer.AddGrammar("round", ListeningGrammar(g, {"OK", "Replay", "Undo", "Details", "Forget"}, {}, true)));
+  ASSERT_TRUE(recognizer.AddGrammar("sure", ListeningGrammar(g, {"Yes", "No", "OK", "Forget"}, {}, true, false)));
+  ASSERT_TRUE(recognizer.AddGrammar(
+      "round", ListeningGrammar(g, {"OK", "Replay", "Undo", "Details", "Forget"}, {}, true, false)));
   HearTheRoomsQuiet(recognizer);
   const struct {
     const char* box;
