@@ -88,8 +88,10 @@ const char* Name(Ending e) {
 
 // Copies of the test process running at once: the machine has two cores.
 constexpr int kParallel = 2;
-// A copy whose session has not ended and been checked by then has hung.
-constexpr int kCopySeconds = 10;
+// A copy whose session has not ended and been checked by then has hung. A
+// session takes well under a second alone; the margin is for a machine
+// running many copies of the game at once.
+constexpr int kCopySeconds = 20;
 // Beyond that, a copy that has not given its verdict (the end of the program
 // that Game > Exit began included) is stopped and says where it stood.
 constexpr int kCopyVerdictSeconds = 10;
