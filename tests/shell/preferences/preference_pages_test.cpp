@@ -371,7 +371,7 @@ TEST_F(PreferencePages, TheTournamentScrollBarShowsItsPosition) {
       option.singleStep = bar->singleStep();
       option.subControls = QStyle::SC_All;
       thumb[code] = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-      f.CancelButton()->click();
+      QTest::mouseClick(f.CancelButton(), Qt::LeftButton);
     });
   }
   // 100 at the top, 1 at the bottom; 50 between them.

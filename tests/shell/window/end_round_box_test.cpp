@@ -285,7 +285,7 @@ TEST_F(EndRoundBoxTest, TheReviewOfTheDiscardsIsTheBoxCutAtOkWithOkAlone) {
             PressKey(&box, Qt::Key(key));
           if (box.isVisible()) {
             ADD_FAILURE() << "the key left the box open";
-            Button(box, "Command1")->click();
+            QTest::mouseClick(Button(box, "Command1"), Qt::LeftButton);
           }
           return;
         }
