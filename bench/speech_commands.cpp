@@ -858,7 +858,7 @@ int main(int argc, char** argv) {
     for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0})
       row("margin", m, {m, game.doubt, game.untaken});
     std::printf("\ndoubt about cards: %s, noise | silent, at refusal limit %.1f (%s)\n", columns, game.margin, which);
-    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5}) row("doubt", d, {game.margin, d, game.untaken});
+    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6}) row("doubt", d, {game.margin, d, game.untaken});
     std::printf("\nspeech outside the words heard (seconds; 0: none refused): %s, noise | silent (%s)\n", columns,
                 which);
     for (double u : {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.8, 1.0})
