@@ -110,6 +110,12 @@ void SetPlayerMenu() {
   TrapVoid(Loc("Menus:SetPlayerMenu"), [] {
     // The players in the order of the player window's slots.
     const QStringList players = ListedPlayers();
+    // Each player's item answers to a letter of his name that the menu's
+    // own items leave free.
+    QString taken;
+    for (const char* own :
+         {"menuchangename", "menuPlayerChange", "menuSaveScoreboard", "menuClearScoreboard", "menuReturnTurn"})
+      if (const QChar letter = AccessLetterOf(ItemCaption(own)); !letter.isNull()) taken += letter;
     int listed = 0;
     for (int i = 0; i < 12; ++i) {
       const QString item = QString("menuplayname(%1)").arg(i + 1);
@@ -122,7 +128,7 @@ void SetPlayerMenu() {
         SetMenuItemVisible(item, false);
         continue;
       }
-      SetItemCaption(item, "Switch To \"" + display + "\"");
+      SetItemCaption(item, "Switch To \"" + WithAccessLetter(display, taken) + "\"");
       SetMenuItemVisible(item, true);
       ++listed;
     }

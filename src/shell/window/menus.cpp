@@ -205,7 +205,7 @@ void PrefPageItem(int index) {
 void PlayerNameItem(int index) {
   TrapVoid(Loc("Duravozo:menuplayname_Click", index), [&] {
     if (CommandRefused()) return;
-    QString name = ItemCaption(QString("menuplayname(%1)").arg(index)).mid(11, 99);
+    QString name = WithoutAccessMark(ItemCaption(QString("menuplayname(%1)").arg(index))).mid(11, 99);
     name.chop(1);
     NoteNextPlayerName(name);
     ChangePlayers(100);
@@ -560,6 +560,39 @@ void SetItemCaption(const QString& name, const QString& caption) {
 QString ItemCaption(const QString& name) {
   const QAction* item = MenuItem(name);
   return item ? item->text() : QString();
+}
+
+QChar AccessLetterOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+QString WithoutAccessMark(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
+QString WithAccessLetter(const QString& text, QString& taken) {
+  QString marked;
+  bool chosen = false;
+  for (const QChar c : text) {
+    if (!chosen && c.isLetterOrNumber() && !taken.contains(c.toUpper())) {
+      marked += '&';
+      taken += c.toUpper();
+      chosen = true;
+    }
+    marked += c;
+    if (c == '&') marked += '&';
+  }
+  return marked;
 }
 
 int HelpTopicOf(const QAction* item) { return item ? item->property(kHelpTopic).toInt() : 0; }

@@ -5,6 +5,7 @@
 // enabled state and its help topic. The handlers are thin: a busy test where
 // the item has one, a shared value or two, then one command.
 
+#include <QChar>
 #include <QString>
 
 class MainForm;
@@ -28,6 +29,15 @@ void SetItemEnabled(const QString& name, bool enabled);
 bool ItemEnabled(const QString& name);
 void SetItemCaption(const QString& name, const QString& caption);
 QString ItemCaption(const QString& name);
+// The letter a caption's access mark ("&") gives it, in upper case; none
+// for a caption without one ("&&" shows an ampersand).
+QChar AccessLetterOf(const QString& caption);
+// A caption as it reads: its access mark taken out, "&&" shown as "&".
+QString WithoutAccessMark(const QString& caption);
+// A text with its first letter or digit whose upper case is not yet taken
+// marked as its access letter (and added to taken); the text's own
+// ampersands are kept as text. Unmarked when every one is taken.
+QString WithAccessLetter(const QString& text, QString& taken);
 // The item's help topic (0 none).
 int HelpTopicOf(const QAction* item);
 

@@ -1,8 +1,8 @@
 // The menus as a player without a mouse works them: Alt and a menu's letter
 // drop the menu down, and every item it shows has an access key of its own,
 // also once the drop-down has written the game's numbers into the Game
-// menu's captions and the player's name into the reset item; the letter
-// chooses the item.
+// menu's captions, the player's name into the reset item and the other
+// players' names into the Player menu; the letter chooses the item.
 
 #include <QAction>
 #include <QApplication>
@@ -14,21 +14,12 @@
 #include "rules/engine/game_state.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
+#include "shell/window/menus.h"
 #include "shell/preferences/option_boxes.h"
 #include "tests/shell/commands/commands_support.h"
 #include "tests/support/keyboard_walk.h"
 
 namespace {
-
-// The letter that a caption's single "&" marks, in upper case; none for a caption without one.
-QChar AccessKey(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
-    ++i;  // "&&" is an ampersand shown
-  }
-  return {};
-}
 
 class MenuKeys : public CommandsTest {
  protected:
@@ -47,9 +38,7 @@ class MenuKeys : public CommandsTest {
     QMap<QChar, QString> taken;
     for (const QAction* item : menu->actions()) {
       if (item->isSeparator() || !item->isVisible()) continue;
-      // The other players' items are named by the players themselves.
-      if (item->objectName().startsWith("menuplayname")) continue;
-      const QChar key = AccessKey(item->text());
+      const QChar key = AccessLetterOf(item->text());
       if (key.isNull())
         faults << item->text() + ": no access key";
       else if (taken.contains(key))
@@ -94,6 +83,36 @@ TEST_F(MenuKeys, EveryItemShownHasAnAccessKeyOfItsOwnAtLoadAndInAGame) {
     }
   }
 }
+
+// A player's letter and the player it chooses; "Bob" and "Player" begin with
+// letters that the menu's own items answer to. Each case from a fresh table:
+// the choice really hands the table over.
+struct PlayerLetter {
+  Qt::Key letter;
+  const char* player;
+};
+
+class AnotherPlayer : public MenuKeys, public ::testing::WithParamInterface<PlayerLetter> {};
+
+TEST_P(AnotherPlayer, IsChosenByALetterOfHisName) {
+  for (const char* name : {"anna", "bob", "player", "zed"}) touch(App.UserFilesFolder + "/" + name + ".cbs");
+  Records.PlayerName = "Zed";
+  SetPlayerMenu();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QMenu* menu = DropWithKeys(Qt::Key_P);
+  ASSERT_TRUE(menu);
+  QTest::keyClick(menu, GetParam().letter);
+  EXPECT_EQ(Game.NextPlayerName, GetParam().player);
+  CloseMenus();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThePlayerMenu, AnotherPlayer,
+                         ::testing::Values(PlayerLetter{Qt::Key_A, "Anna"}, PlayerLetter{Qt::Key_O, "Bob"},
+                                           PlayerLetter{Qt::Key_L, "Player"}),
+                         [](const ::testing::TestParamInfo<PlayerLetter>& info) {
+                           return std::string(info.param.player);
+                         });
 
 TEST_F(MenuKeys, APreferencesPageIsOpenedByItsLetter) {
   form->show();

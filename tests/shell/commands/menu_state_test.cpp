@@ -143,11 +143,11 @@ TEST_F(MenuState, ThePlayerMenuListsTheOtherPlayersByTheirFiles) {
   for (const char* name : {"anna", "bob", "player", "zed"}) touch(App.UserFilesFolder + "/" + name + ".cbs");
   Records.PlayerName = "Bob";
   SetPlayerMenu();
-  EXPECT_EQ(ItemCaption("menuplayname(1)"), "Switch To \"Anna\"");
+  EXPECT_EQ(ItemCaption("menuplayname(1)"), "Switch To \"&Anna\"");
   EXPECT_TRUE(MenuItemVisible("menuplayname(1)"));
   EXPECT_FALSE(MenuItemVisible("menuplayname(2)")) << "the current player's own place stays hidden";
-  EXPECT_EQ(ItemCaption("menuplayname(3)"), "Switch To \"Player\"");
-  EXPECT_EQ(ItemCaption("menuplayname(4)"), "Switch To \"Zed\"");
+  EXPECT_EQ(ItemCaption("menuplayname(3)"), "Switch To \"P&layer\"");
+  EXPECT_EQ(ItemCaption("menuplayname(4)"), "Switch To \"&Zed\"");
   for (int k = 5; k <= 12; ++k) EXPECT_FALSE(MenuItemVisible(QString("menuplayname(%1)").arg(k)));
   EXPECT_TRUE(MenuItemVisible("none123"));
   EXPECT_EQ(ItemCaption("menuchangename"), "Change &Name for \"Bob\"");
@@ -165,7 +165,7 @@ TEST_F(MenuState, FourteenPlayersListTwelve) {
   for (int k = 0; k < 14; ++k) touch(App.UserFilesFolder + "/" + QString("p%1").arg(QChar('a' + k)) + ".cbs");
   Records.PlayerName = "Somebody";
   SetPlayerMenu();
-  EXPECT_EQ(ItemCaption("menuplayname(12)"), "Switch To \"Pl\"");
+  EXPECT_EQ(ItemCaption("menuplayname(12)"), "Switch To \"P&l\"");
   EXPECT_TRUE(MenuItemVisible("menuplayname(12)"));
 }
 
