@@ -140,6 +140,8 @@ namespace {
 void TearDownSession(bool showMessageIn) {
   bool showMessage = showMessageIn;
   const bool hadGame = Online.OnlineGame;
+  // The first deal is where the player's own game went aside.
+  const bool setAside = Online.FirstDealMade;
   const bool hostWaiting = Online.HostWaiting;
   const bool restore = Records.PlayerName != kFinishingName;
   OnlineSession().CloseOnlineWindow();
@@ -150,7 +152,9 @@ void TearDownSession(bool showMessageIn) {
   if (restore) {
     if (hadGame) {
       OnlineSession().RestoreOfflineGame();
-      showMessage = false;
+      // The put-back tells of the end in its own words; a guest that leaves
+      // before the host's first deal had nothing set aside to hear about.
+      if (setAside) showMessage = false;
       ShowOffline();
     } else if (hostWaiting) {
       OnlineSession().StopHostWaiting();

@@ -48,6 +48,7 @@ class SessionEnd : public GameTest {
 const char* const kDisconnected = "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no longer online.";
 
 TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
+  Online.FirstDealMade = true;  // the game under way set the player's own aside
   Game.MustWait = true;
   Game.PlayStatus = 4;
   IPLinkPrepareDrop(true);

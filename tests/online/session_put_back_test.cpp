@@ -5,6 +5,10 @@
 // never the online round.
 
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/helpers.h"
@@ -28,6 +32,7 @@
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 #include "tests/online/kept_game_fixtures.h"
+#include "tests/support/clickable_buttons.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -204,6 +209,51 @@ TEST_F(SessionPutBack, ASessionEndedBeforeItsFirstDealOffersTheAutoPilotAgain) {
   EXPECT_FALSE(OfflineGameKept());
   EXPECT_EQ(DealBytes(), before);
   EXPECT_TRUE(messages.filter("Offline Game").isEmpty()) << messages.join(" / ").toStdString();
+}
+
+// The guest's player answers the first deal's box with "Disconnect", clicked
+// where it is drawn. The host sees the guest leave as the link says (its
+// "EX", then the link closed) and is never told it is ready; nothing of the
+// player's was set aside, so the table is what it was; and the player is
+// told once that he is offline, as on a Disconnect at any other time. The
+// game then answers him: its Game menu opens on a click on the menu bar.
+TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
+  form->show();
+  SetMessageResponder({});  // the real boxes, clicked where their buttons are drawn
+  QStringList shown;
+  MessageBoxAnswerer answerer([&](QWidget* box) {
+    auto* label = box->findChild<QLabel*>("Label1_0");
+    shown << box->windowTitle() + "|" + (label ? label->text() : QString());
+    ClickCaptionWhereDrawn(box, box->windowTitle() == "Duravozo - Online" ? "Disconnect" : "OK");
+  });
+  for (const bool gameInPlay : {false, true}) {
+    SCOPED_TRACE(gameInPlay ? "a game in play" : "no game");
+    shown.clear();
+    if (gameInPlay) GameInPlay();
+    before = DealBytes();
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = 2;
+    peer->Send("~M8/OK=hpc (127.0.0.1)Hank~M8/DF=4102030405");
+    ASSERT_TRUE(peer->PumpUntil([&] { return peer->Closed() && Online.OnlineRole == 0 && !App.MessageBoxOpen; }))
+        << shown.join(" / ").toStdString() << " / sent: " << peer->Received().toStdString();
+    EXPECT_TRUE(peer->Received().endsWith("~M8/EX=OK")) << peer->Received().toStdString();
+    EXPECT_FALSE(peer->Received().contains("DEAL")) << "the host is never told the guest is ready";
+    EXPECT_FALSE(Online.OnlineGame);
+    EXPECT_FALSE(OfflineGameKept());
+    EXPECT_EQ(DealBytes(), before) << "the table is what it was";
+
+    auto* game = form->findChild<QMenu*>("menuGame");
+    ASSERT_NE(game, nullptr);
+    QMenuBar* bar = form->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
+    EXPECT_TRUE(LoopbackPeer::PumpFor([&] { return game->isVisible(); })) << "the Game menu did not open";
+    game->close();
+    // Every box of the session has been answered by now (one still open
+    // would have kept the menu shut).
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].startsWith("Duravozo - Online|Connection confirmed.")) << shown[0].toStdString();
+    EXPECT_EQ(shown.mid(1).join(" / ").toStdString(), "Duravozo - Offline|You are no longer online.");
+  }
 }
 
 // Exit in the middle of an online round: the peer is told, the player is

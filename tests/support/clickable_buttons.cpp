@@ -64,6 +64,27 @@ void ClickWhereDrawn(QWidget* widget) {
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
+void ClickCaptionWhereDrawn(QWidget* box, const QString& caption) {
+  for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->text() == caption) ClickWhereDrawn(button);
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+  qApp->installEventFilter(this);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() { qApp->removeEventFilter(this); }
+
+bool MessageBoxAnswerer::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QWidget*>(watched);
+  // Answered from the event loop, once the box's own showing is done.
+  if (event->type() == QEvent::Show && box && box->isWindow() && box->objectName() == "Dialog")
+    QTimer::singleShot(0, box, [this, box] {
+      if (box->isVisible()) answer_(box);
+    });
+  return false;
+}
+
 QStringList UnreachableButtons(QWidget* window, int* checked) {
   QStringList faults;
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {

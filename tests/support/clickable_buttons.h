@@ -4,9 +4,11 @@
 // frame, label or other control laid over it. Shared by the tests that open
 // every window of the game and of the update manager.
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 class QTimer;
@@ -24,6 +26,27 @@ QStringList UnreachableButtons(QWidget* window, int* checked = nullptr);
 // click goes to the window, which hands it to whatever lies there, as a
 // player's click would, and not to the widget itself.
 void ClickWhereDrawn(QWidget* widget);
+
+// Clicks, where it is drawn, the visible button of the box that reads caption.
+void ClickCaptionWhereDrawn(QWidget* box, const QString& caption);
+
+// Answers each of the program's message boxes once it stands on the screen,
+// also one shown inside another's modal loop: answer gets the box (still
+// visible), and answers it as the player would. Watches for as long as it
+// lives.
+class MessageBoxAnswerer : public QObject {
+ public:
+  explicit MessageBoxAnswerer(std::function<void(QWidget*)> answer);
+  ~MessageBoxAnswerer() override;
+  MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+  MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void(QWidget*)> answer_;
+};
 
 // The name a window goes by in the reports and in the list of windows seen:
 // its class, which tells the windows of this program apart.

@@ -232,17 +232,7 @@ TEST_F(ShowAndRoundEnd, ThePlayAnotherQuestionWaitsForAnAnswerWhateverIsLookedAt
   // Each time a box is shown it is answered once it stands on the screen:
   // the question by a click on "Details", and at last on "Yes"; the round's
   // details and any other box with its default.
-  struct Answerer : QObject {
-    std::function<void(QWidget*)> answer;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      auto* box = qobject_cast<QWidget*>(watched);
-      if (event->type() == QEvent::Show && box && box->isWindow() && box->objectName() == "Dialog")
-        QTimer::singleShot(0, box, [this, box] { answer(box); });
-      return false;
-    }
-  } answerer;
-  answerer.answer = [&](QWidget* box) {
-    if (!box->isVisible()) return;
+  MessageBoxAnswerer answerer([&](QWidget* box) {
     if (!box->windowTitle().startsWith("END OF GAME")) {
       if (box->windowTitle().startsWith("Points Scored In Round")) ++details;
       CloseMessageBox();
@@ -250,12 +240,9 @@ TEST_F(ShowAndRoundEnd, ThePlayAnotherQuestionWaitsForAnAnswerWhateverIsLookedAt
     }
     ++asked;
     if (Game.GameNumber != 1) dealtBeforeTheAnswer = true;
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-      if (button->isVisible() && button->text() == (asked <= kLooks ? "Details" : "Yes")) ClickWhereDrawn(button);
-  };
-  qApp->installEventFilter(&answerer);
+    ClickCaptionWhereDrawn(box, asked <= kLooks ? "Details" : "Yes");
+  });
   DoFirstHandPoints();
-  qApp->removeEventFilter(&answerer);
   EXPECT_EQ(asked, kLooks + 1);
   EXPECT_EQ(details, kLooks) << "each Details shows the round's points";
   EXPECT_FALSE(dealtBeforeTheAnswer);
