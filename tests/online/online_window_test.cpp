@@ -482,6 +482,31 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
+// A withdrawal whose new listing fails (the forum has gone meanwhile) says
+// so, and the one button left is Cancel: Esc ends the forum interaction
+// rather than withdrawing once more.
+TEST_F(OnlineWindow, AWithdrawalWhoseListingFailsLeavesCancel) {
+  const QString folder = FolderForum();
+  Forum.HostPort = FreePortPair();
+  ASSERT_GT(Forum.HostPort, 0);
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ClickWhereDrawn(form.BeHost);
+    ASSERT_TRUE(Online.HostWaiting);
+    ASSERT_EQ(form.StopDiscon->text(), "Withdraw");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    ClickWhereDrawn(form.StopDiscon);
+    EXPECT_FALSE(Online.HostWaiting);
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Could not access the Forum Server, please try later."}));
+    EXPECT_EQ(form.StopDiscon->text(), "Cancel");
+    EXPECT_TRUE(form.StopDiscon->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr) << "Cancel unloads the window";
+  EXPECT_TRUE(Hosts.ForumCancelled);
+}
+
 // The conversation: the history drawn with the partner's prefix, a typed
 // line sent by Enter (and kept as not sent without a link), "Hide" keeps the
 // window loaded for the next line.
