@@ -396,9 +396,12 @@ void IPDataReceived() {
     Online.AwaitingReply = false;
     const int state = PeerSocketStateNow();
     const bool closed = state == kSocketClosed || state == kSocketClosing;
+    // A host that turns the guest away sends its reason and closes at once:
+    // read only after the close, the reason is still the news to tell.
+    const bool farewell = (code == kMsgHostDeclines.code || code == kMsgWrongGame.code) && InItsTurn(code);
     if (!closed && !InItsTurn(code))
       PeerProtocolError("a \"" + code + "\" message out of turn");
-    else if (!Dispatch(closed ? QString(kMsgLeaving.code) : code, data))
+    else if (!Dispatch(closed && !farewell ? QString(kMsgLeaving.code) : code, data))
       PeerProtocolError("a \"" + code + "\" message it cannot read");
     if (Online.InputBusy) CompleteInputProcessing();
     GoDoEvents();

@@ -482,6 +482,100 @@ TEST_F(OnlineWindow, BeAHostWithdrawAndHide) {
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
+// A withdrawal whose new listing fails (the forum has gone meanwhile) says
+// so, and the one button left is Cancel: Esc ends the forum interaction
+// rather than withdrawing once more.
+TEST_F(OnlineWindow, AWithdrawalWhoseListingFailsLeavesCancel) {
+  const QString folder = FolderForum();
+  Forum.HostPort = FreePortPair();
+  ASSERT_GT(Forum.HostPort, 0);
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ClickWhereDrawn(form.BeHost);
+    ASSERT_TRUE(Online.HostWaiting);
+    ASSERT_EQ(form.StopDiscon->text(), "Withdraw");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    ClickWhereDrawn(form.StopDiscon);
+    EXPECT_FALSE(Online.HostWaiting);
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Could not access the Forum Server, please try later."}));
+    EXPECT_EQ(form.StopDiscon->text(), "Cancel");
+    EXPECT_TRUE(form.StopDiscon->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(LoadedCommForm(), nullptr) << "Cancel unloads the window";
+  EXPECT_TRUE(Hosts.ForumCancelled);
+}
+
+// A host that turns the guest away sends its reason and closes the link at
+// once, so that the reason and the close reach the guest together.
+struct HostFarewell {
+  const char* message;  // what the host sends just before it closes
+  const char* box;      // "title|text" of the box the guest is shown
+};
+
+void PrintTo(const HostFarewell& farewell, std::ostream* os) { *os << farewell.message; }
+
+class HostTurnsTheGuestAway : public OnlineWindow, public ::testing::WithParamInterface<HostFarewell> {};
+
+// The guest joins a raw host on the loopback through the shared folder; the
+// host acknowledges the guest's identity and, once its player has decided,
+// sends its farewell and closes in one go. The guest is told the host's
+// reason, not that the host has gone.
+TEST_P(HostTurnsTheGuestAway, AndTheGuestIsToldWhy) {
+  const QString folder = FolderForum();
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  PutEntryFileBytes(folder, "192d0d2d44c" + QByteArray::number(port) + "XJo.cbh");
+  Records.PlayerName = "Gina";
+  Options.OnlineName = "Gina";
+  SetLocalAddressProbe([] { return QString(kGuestAddress); });
+  SetHostRouteProbe([](const QString& address) { return address == kHostAddress ? QString("127.0.0.1") : address; });
+  ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(port)));
+  QObject::connect(&host, &QTcpServer::newConnection, [&] {
+    guest = host.nextPendingConnection();
+    QObject::connect(guest, &QTcpSocket::readyRead, [&] {
+      heard += guest->readAll();
+      const int pf = int(heard.indexOf("~M8/PF="));
+      if (pf >= 0 && !heard.contains("<offered>") && heard.size() > pf + 8) {
+        guest->write("~M8/xL=4%Jo%~M8/PF=" + heard.mid(pf + 7, heard.indexOf("~M8", pf + 3) - pf - 7));
+        heard += "<offered>";
+      }
+      if (heard.contains("~M8/HC=") && !heard.contains("<acknowledged>")) {
+        guest->write("~M8/AK=OK");
+        heard += "<acknowledged>";
+      }
+    });
+  });
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    ASSERT_EQ(Hosts.SelectedHost, 1) << form.ConverseHist->Texts().join(" / ").toStdString();
+    ClickWhereDrawn(form.Request);
+  });
+  // The host's player thinks it over while the guest has read all it was sent.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return heard.contains("<acknowledged>") && !Online.InputBusy && Online.PartialMessage.isEmpty() &&
+               Online.WaitingMessages.isEmpty();
+      },
+      kPumpMs))
+      << "heard: " << heard.toStdString();
+  guest->write(GetParam().message);
+  guest->flush();
+  guest->disconnectFromHost();
+  ASSERT_TRUE(PumpUntil([&] { return Online.OnlineRole == 0; }, kPumpMs))
+      << messages.join(" / ").toStdString() << " / heard: " << heard.toStdString();
+  EXPECT_TRUE(messages.contains(GetParam().box)) << messages.join(" / ").toStdString();
+  EXPECT_TRUE(messages.filter("disconnected").isEmpty()) << messages.join(" / ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineWindow, HostTurnsTheGuestAway,
+    ::testing::Values(HostFarewell{"~M8/DE=OK",
+                                   "Duravozo - Offline|The host party has declined.\r\n\r\nYou are not online."},
+                      HostFarewell{"~M8/WG=OK",
+                                   "Duravozo - Game Mismatch|The host is not waiting for a Duravozo "
+                                   "player.\r\n\r\nYou are not online."}));
+
 // The conversation: the history drawn with the partner's prefix, a typed
 // line sent by Enter (and kept as not sent without a link), "Hide" keeps the
 // window loaded for the next line.

@@ -485,6 +485,9 @@ void CommForm::StopDiscon_Click() {
       // Nobody can join a host that has withdrawn.
       IPClose();
       OnlineSession().StopHostWaiting();
+      // No longer a host: should the new listing fail, the button left in
+      // the window must end the forum interaction, not withdraw again.
+      StopDiscon->setText("Cancel");
       FTPGetHostList(false);
       SetButtonPositions();
       RedrawStatusBar(true);
