@@ -363,7 +363,8 @@ page("Tray_sleep.html", "Minimising, the tray and sleeping", f"""
 <h3>Minimising</h3>
 <ul>
 <li><b>To Taskbar (Normal)</b>: the window keeps its button on the desktop's task bar, as other programs
-do.</li>
+do. On a desktop without a task bar this choice reads <b>Minimize (Normal)</b>: there the game goes to the
+tray as an icon, or stays on the screen when the desktop has no tray either, so that it cannot be lost.</li>
 <li><b>As Tray Icon</b>: it goes to the tray (the notification area) as an icon instead; click the icon to
 bring the game back. The tool bar is hidden while the game is in the tray.</li>
 <li><b>To Background (Sleep)</b>: it goes away without a button or an icon; start {GAME} again to bring it
@@ -492,6 +493,7 @@ MEANINGS = {
     "DoubleAutoStep": "Each AutoStep runs from one of your turns to the next, without stopping for the opponent.",
     ("LoserStarts", "Loser of previous"): "The player who lost the previous game or round starts the next.",
     ("LoserStarts", "Alternating"): "The players start the rounds and games in turn.",
+    ("StandardPointers", "Use Larkmoor Games mouse pointers"): "Uses the game's own card pointers instead of the desktop's mouse pointers.",
     "FullToolbar": "Shows all the tool bar's buttons instead of the short set.",
     "PlayerShowDetail": "With AutoPeg, also tells in a message which points were pegged for you.",
     "AutoRestore": "Keeps the game in progress when you leave and brings it back at the next start.",

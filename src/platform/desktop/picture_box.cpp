@@ -140,7 +140,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
   // The mark is drawn over the picture, never into it.
   if (hasFocus() && focusMark_) {
     const QRect where = focusMark_();
-    if (where.isValid()) DrawFocusMark(p, where.adjusted(3, 3, -3, -3), palette());
+    // Round the control, a pixel out: a control drawn on a picture is too low
+    // to hold the mark inside without crossing its letters.
+    if (where.isValid()) DrawFocusMark(p, where.adjusted(-1, -1, 1, 1), palette());
   }
 }
 

@@ -45,8 +45,8 @@ class PictureBox : public QWidget {
   // Shows the picture's present content.
   void Refresh();
   // Where the box shows that it has the keyboard: the control drawn on its
-  // picture that a key would press, asked at each painting; an empty
-  // rectangle: none.
+  // picture that a key would press, asked at each painting; the mark runs
+  // round it. An empty rectangle: none.
   void SetFocusMark(std::function<QRect()> where) { focusMark_ = std::move(where); }
 
   // Where text is drawn next.

@@ -8,6 +8,7 @@
 #include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
 #include "rules/engine/sound_out.h"
+#include "rules/engine/status_codes.h"
 #include "rules/engine/table_view.h"
 #include "rules/engine/turn_guard.h"
 #include "rules/scoring/commentary_track.h"
@@ -55,6 +56,9 @@ void RestartDiscard() {
     Table().DrawButtonDown(kBarCountField);
     Game.OpponentSaidGo = false;
     Game.PlayerSaidGo = false;
+    // The line asking for a card, or for Go when none fitted, speaks of the
+    // count just closed: it is said again for the new one.
+    if (Table().StatusCode() == kLinePlayACard) Table().ShowStatusDisplay(kLinePlayACard);
     Scoring.PegScenarioCount = 0;
     Scoring.PegScenarioBase = 0;
     AddScenarioTrack(0, 104, 0);

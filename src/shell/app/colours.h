@@ -19,6 +19,9 @@ std::int32_t GetGreen(std::int32_t colour);
 // not 0 the top two bytes together.
 std::int32_t GetBlue(std::int32_t colour);
 
+// System colour 15: the face of buttons and bars.
+inline constexpr std::int32_t kButtonFaceColour = static_cast<std::int32_t>(0x8000000F);
+
 // The colour to draw with, system colours resolved through the desktop's palette.
 QColor ToQColor(std::int32_t colour);
 // The stored form of a colour.

@@ -8,6 +8,7 @@
 #include <QIconEngine>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -349,6 +350,12 @@ void LoadToolBar() {
       bar->setIconSize(QSize(18, 18));
       bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
       bar->setContextMenuPolicy(Qt::PreventContextMenu);
+      // Opaque in the button face colour: the window round the table, wiped
+      // to the table colour, does not show through the bar.
+      QPalette face = bar->palette();
+      face.setColor(QPalette::Window, ToQColor(kButtonFaceColour));
+      bar->setPalette(face);
+      bar->setAutoFillBackground(true);
       bar->setGeometry(0, 0, 636, kToolbarDepth);
       bar->hide();
       auto* events = new ToolbarEvents(bar);

@@ -334,7 +334,7 @@ void RecoverBar() {
     if (form && bar) {
       // The strip under the bar in the button face colour, to the window's far edge.
       QPainter p(&form->Client->Surface());
-      const QColor face = ToQColor(static_cast<std::int32_t>(0x8000000F));
+      const QColor face = ToQColor(kButtonFaceColour);
       if (Options.LeftToolbar)
         p.fillRect(0, 0, bar->width(), form->height() + 100, face);
       else

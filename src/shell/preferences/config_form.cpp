@@ -481,7 +481,7 @@ void ConfigForm::BuildQuickSetPage() {
   };
   const Group groups[5] = {
       {"Audio", "Sound effects, music, speech", aupreset_Click, 0},
-      {"Appearance", "Toolbar, font, table/mat effects, custom card back, true corners. scoresheet, 3-D",
+      {"Appearance", "Toolbar, font, table/mat effects, custom card back, true corners, scoresheet, 3-D",
        vispreset_Click, 0},
       {"Interface", "Animation, AutoMouse, Intelligent Mousepointers", effpreset_Click, 1},
       {"Operation", "AutoStart, AutoRestore, AutoResume", respreset_Click, 1},

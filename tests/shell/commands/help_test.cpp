@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -191,6 +192,28 @@ TEST_F(Help, ThePagesDescribeEveryItemAndTheMouseAsTheGameWorks) {
   for (const Case& c : cases) EXPECT_TRUE(Read(Folder() + "/" + c.page).contains(c.says)) << c.page << ": " << c.says;
   EXPECT_FALSE(Read(Folder() + "/Playing_with_the_mouse.html").contains("Right-click a hand"))
       << "a right click on the hand plays the card, it opens no menu";
+}
+
+// Each option of a preferences page is told by what it does: two options
+// of one page (such as the desktop's pointers and the game's own) never
+// read alike.
+TEST_F(Help, NoTwoOptionsOfAPreferencesPageReadAlike) {
+  const QRegularExpression item("<li><b>(.*?)</b>: (.*?)</li>");
+  int pages = 0;
+  for (int context = 2000; context <= 2020; ++context) {
+    const QString text = Read(Folder() + QString("/%1.html").arg(context));
+    if (text.isEmpty()) continue;
+    ++pages;
+    QHash<QString, QString> optionOf;
+    for (auto m = item.globalMatch(text); m.hasNext();) {
+      const auto match = m.next();
+      const QString option = match.captured(1), meaning = match.captured(2);
+      EXPECT_FALSE(optionOf.contains(meaning)) << context << ".html: \"" << option.toStdString() << "\" reads as \""
+                                               << optionOf.value(meaning).toStdString() << "\"";
+      optionOf.insert(meaning, option);
+    }
+  }
+  EXPECT_GT(pages, 10) << "the preferences pages are in the data folder";
 }
 
 // The pages speak of this system: no Windows programs or file kinds.

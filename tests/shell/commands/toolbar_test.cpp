@@ -22,10 +22,12 @@
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/colours.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/preferences/config_state.h"
 #include "table/audio/audio_state.h"
+#include "table/display/backgrounds.h"
 #include "table/display/display_state.h"
 #include "tests/shell/commands/commands_support.h"
 
@@ -316,6 +318,26 @@ TEST_F(Toolbar, DockingDecidesTheRoomItTakes) {
   EXPECT_EQ(TheToolbar()->height(), 500) << "the bar keeps the length of its side";
   TheToolbar()->hide();
   EXPECT_EQ(ToolBarLeftOffset(), 0);
+}
+
+// With the table effect off the window round the table is wiped to the
+// table colour (after a colour or card size is applied, for one); the tool
+// bar stays in the button face colour over it, as it was drawn at start-up.
+TEST_F(Toolbar, TheBarKeepsItsButtonFaceWhenTheTableIsWipedToItsColour) {
+  const QColor navy(0, 0, 128);
+  Options.TableEffect = 0;
+  Options.MainTableColor = FromQColor(navy);
+  form->Client->SetBackColor(navy);
+  form->resize(800, 600);
+  ShowToolbar();
+  ClearMain();
+  QCoreApplication::processEvents();
+  const QImage shot = form->Client->grab().toImage();
+  // A point of the bar right of its last button, and one of the window under the bar.
+  const QColor bar = shot.pixelColor(shot.width() - 6, kToolbarDepth / 2);
+  const QColor below = shot.pixelColor(shot.width() - 6, kToolbarDepth + 20);
+  EXPECT_EQ(below.name().toStdString(), navy.name().toStdString()) << "the window round the table is wiped";
+  EXPECT_EQ(bar.name().toStdString(), ToQColor(kButtonFaceColour).name().toStdString());
 }
 
 TEST_F(Toolbar, DuringStartUpTheHiddenBarAlreadyTakesItsRoomAtTheTop) {

@@ -468,6 +468,23 @@ TEST_F(ClaimsMouse, TheOpponentsLastCardOnThePlayersGoClosesTheCount) {
   EXPECT_FALSE(Game.PlayerSaidGo);
 }
 
+// The computer has laid its last card at 22 and the player's 10 and jack
+// cannot go: his Go closes the count, and the line that asked for it asks
+// for his lead of the new count, which every card fits.
+TEST_F(ClaimsMouse, TheGoThatClosesTheCountLeavesTheLineAskingForTheLead) {
+  Pile({Card(1, 10), Card(2, 13), Card(3, 2)});
+  Hand({Card(4, 10), Card(1, 11)});
+  OpponentHolds({});
+  Game.WhoseTurn = kPlayerSide;
+  ClaimButtonsOn(false);
+  ShowStatusDisplay(kLinePlayACard);
+  ASSERT_EQ(Layout.StatusText, "No card fits: click \"Go\".");
+  ClickPanel(kGoButton);
+  ASSERT_EQ(DiscardPoints(), 0) << "the count of 22 is closed";
+  ASSERT_EQ(Game.OpponentRoundPoints, 1) << "one for the go";
+  EXPECT_EQ(Layout.StatusText.toStdString(), "Play a card.");
+}
+
 TEST_F(ClaimsMouse, WithThePlayEndingAt31TheOpponentsLastCardOnThePlayersGoEndsThePlay) {
   // Under "End At 31 Points" the player's Go and the computer's last card
   // are a Go on both sides: the play is over at 28.

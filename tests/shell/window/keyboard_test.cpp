@@ -1,8 +1,11 @@
 // The main window worked with the keyboard alone: Tab goes through the
 // claim buttons as they are laid out and marks the one it stands on plainly,
 // and the status bar's start label, while it waits, is reached by Tab and
-// pressed by Space or Return, so that the next round can be dealt.
+// pressed by Space or Return, so that the next round can be dealt; its mark
+// runs round the label's word without crossing a letter.
 
+#include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
+#include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "tests/shell/window/pointer_scene.h"
 #include "tests/support/keyboard_walk.h"
@@ -68,6 +72,27 @@ TEST_F(MainKeyboard, TabGoesThroughTheShowsClaimButtonsAsTheyAreLaidOut) {
   }
 }
 
+// Whether the keyboard's mark on the start label runs round its word, clear
+// of every letter: the box of the pixels the mark changes holds, with a pixel
+// to spare, the box of the letters (the label's dark pixels without the mark).
+bool MarkRunsClearOfTheWord(QWidget* bar, QWidget* elsewhere, const QRect& label) {
+  const auto picture = [bar](QWidget* focused) {
+    focused->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage without = picture(elsewhere);
+  const QImage with = picture(bar);
+  if (with.size() != without.size()) return false;
+  QRect mark, word;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) != without.pixel(x, y)) mark |= QRect(x, y, 1, 1);
+      if (label.contains(x, y) && qGray(without.pixel(x, y)) < 96) word |= QRect(x, y, 1, 1);
+    }
+  return !word.isEmpty() && mark.adjusted(1, 1, -1, -1).contains(word);
+}
+
 // A key that presses the focused control, as the player presses it.
 struct PressingKey {
   const char* name;
@@ -81,7 +106,7 @@ TEST_P(StartLabelKeyboard, TheStartLabelIsReachedByTabAndDealsTheRound) {
   const PressingKey& k = GetParam();
   Options.NewGameDealCut = 0;
   Game.GameStarter = kPlayerSide;
-  bool reached = false, pressed = false;
+  bool reached = false, pressed = false, clear = false;
   int mark = 0, tries = 0;
   // The player at the keyboard once the label waits (the gathering before it
   // takes longer on a busy machine); should it never wait, the program is
@@ -102,6 +127,7 @@ TEST_P(StartLabelKeyboard, TheStartLabelIsReachedByTabAndDealsTheRound) {
       return;
     }
     mark = FocusMarkPixels(form->picStatusBar, form->Client);
+    clear = MarkRunsClearOfTheWord(form->picStatusBar, form->Client, StartLabelPlace());
     PressKey(form.get(), k.key, k.modifiers);
     pressed = !Layout.AwaitingStart;
   });
@@ -110,6 +136,7 @@ TEST_P(StartLabelKeyboard, TheStartLabelIsReachedByTabAndDealsTheRound) {
   player.stop();
   EXPECT_TRUE(reached) << "Tab reaches the start label";
   EXPECT_GE(mark, kPlainMark) << "and marks it";
+  EXPECT_TRUE(clear) << "round its word, crossing no letter";
   EXPECT_TRUE(pressed);
   EXPECT_EQ(Game.RoundPhase, kPhaseThrow) << "the round is dealt";
 }
