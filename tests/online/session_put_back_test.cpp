@@ -122,10 +122,24 @@ class SessionPutBack : public GameTest {
 
   void ExitDuringASession(bool peerClosesAtOnce);
 
+  // The main window on the screen and the program's real boxes: each box is
+  // noted in shown (title|text) and answered with the button its title is
+  // given in choices ("OK" otherwise), clicked where it is drawn.
+  std::unique_ptr<MessageBoxAnswerer> AnswerTheRealBoxes(const QHash<QString, QString>& choices) {
+    form->show();
+    SetMessageResponder({});
+    return std::make_unique<MessageBoxAnswerer>([this, choices](QWidget* box) {
+      auto* label = box->findChild<QLabel*>("Label1_0");
+      shown << box->windowTitle() + "|" + (label ? label->text() : QString());
+      ClickCaptionWhereDrawn(box, choices.value(box->windowTitle(), "OK"));
+    });
+  }
+
   std::unique_ptr<MainForm> form;
   std::unique_ptr<LoopbackPeer> peer;
   QByteArray before;
   QHash<QString, int> answers;
+  QStringList shown;
 };
 
 const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline game has been restored.";
@@ -220,14 +234,7 @@ TEST_F(SessionPutBack, ASessionEndedBeforeItsFirstDealOffersTheAutoPilotAgain) {
 // told once that he is offline, as on a Disconnect at any other time. The
 // game then answers him: its Game menu opens on a click on the menu bar.
 TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
-  form->show();
-  SetMessageResponder({});  // the real boxes, clicked where their buttons are drawn
-  QStringList shown;
-  MessageBoxAnswerer answerer([&](QWidget* box) {
-    auto* label = box->findChild<QLabel*>("Label1_0");
-    shown << box->windowTitle() + "|" + (label ? label->text() : QString());
-    ClickCaptionWhereDrawn(box, box->windowTitle() == "Duravozo - Online" ? "Disconnect" : "OK");
-  });
+  const auto answerer = AnswerTheRealBoxes({{"Duravozo - Online", "Disconnect"}});
   for (const bool gameInPlay : {false, true}) {
     SCOPED_TRACE(gameInPlay ? "a game in play" : "no game");
     shown.clear();
@@ -266,16 +273,8 @@ TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
 // at all when he asked for minimal online dialog); one whose table had no
 // game is told once that he is offline.
 TEST_F(SessionPutBack, APlayerWhoLeavesAfterTheFirstDealIsToldOnce) {
-  form->show();
-  SetMessageResponder({});  // the real boxes, clicked where their buttons are drawn
-  QStringList shown;
-  MessageBoxAnswerer answerer([&](QWidget* box) {
-    auto* label = box->findChild<QLabel*>("Label1_0");
-    shown << box->windowTitle() + "|" + (label ? label->text() : QString());
-    const QHash<QString, QString> choices = {{"Duravozo - Guest Acceptance", "Accept"},
-                                             {"Awaiting Confirmation", "Disconnect"}};
-    ClickCaptionWhereDrawn(box, choices.value(box->windowTitle(), "OK"));
-  });
+  const auto answerer =
+      AnswerTheRealBoxes({{"Duravozo - Guest Acceptance", "Accept"}, {"Awaiting Confirmation", "Disconnect"}});
   auto chooseDisconnect = [&] {
     auto* online = form->findChild<QMenu*>("menuOnline");
     auto* disconnect = form->findChild<QAction*>("menuonlinedisconnect");
