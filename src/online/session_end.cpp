@@ -140,8 +140,6 @@ namespace {
 void TearDownSession(bool showMessageIn) {
   bool showMessage = showMessageIn;
   const bool hadGame = Online.OnlineGame;
-  // The first deal is where the player's own game went aside.
-  const bool setAside = Online.FirstDealMade;
   const bool hostWaiting = Online.HostWaiting;
   const bool restore = Records.PlayerName != kFinishingName;
   OnlineSession().CloseOnlineWindow();
@@ -151,10 +149,10 @@ void TearDownSession(bool showMessageIn) {
   Online.HostWaiting = false;
   if (restore) {
     if (hadGame) {
-      OnlineSession().RestoreOfflineGame();
-      // The put-back tells of the end in its own words; a guest that leaves
-      // before the host's first deal had nothing set aside to hear about.
-      if (setAside) showMessage = false;
+      // A game given back tells of the end in its own words; a table that
+      // had no game (or a guest that leaves before the host's first deal,
+      // with nothing set aside) still hears that the player is offline.
+      if (OnlineSession().RestoreOfflineGame()) showMessage = false;
       ShowOffline();
     } else if (hostWaiting) {
       OnlineSession().StopHostWaiting();

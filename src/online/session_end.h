@@ -8,8 +8,8 @@
 #include <QString>
 
 // This side ends the session; showMessage: tell "You are no longer online."
-// at the end, unless the session's first deal set the player's own game
-// aside: its put-back tells of the end then.
+// at the end, unless the put-back of the player's own game tells of the end
+// in its own words.
 void IPLinkPrepareDrop(bool showMessage);
 // The peer has left or refused: "WG" another game's host, "DE" the host
 // declined, anything else the peer left.

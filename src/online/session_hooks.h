@@ -26,7 +26,9 @@ class OnlineSessionHooks {
   // "Adjust" opens the rule agreement window and asks again.
   virtual void AgreeGuestPrefs();
   // Puts the offline game kept aside back on the table after a session.
-  virtual void RestoreOfflineGame() {}
+  // True when its notice of the game given back stands in for the end's
+  // "You are no longer online."; false when there was no game to give back.
+  virtual bool RestoreOfflineGame() { return false; }
   // The chat: one line from the peer (who 2) and the chat window.
   // The default keeps the line in the chat history (chat.h).
   virtual void ChatUpdate(int who, const QString& text);

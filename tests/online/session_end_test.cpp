@@ -11,6 +11,7 @@
 #include "foundation/settings/preferences_io.h"
 #include "online/online_state.h"
 #include "online/peer_dispatch.h"
+#include "online/session_hooks.h"
 #include "online/session_view.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
@@ -48,7 +49,14 @@ class SessionEnd : public GameTest {
 const char* const kDisconnected = "Duravozo - Offline|Your opponent has disconnected.\r\n\r\nYou are no longer online.";
 
 TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
-  Online.FirstDealMade = true;  // the game under way set the player's own aside
+  // The game under way set the player's own aside: its put-back tells of it.
+  class PutBackThatTells : public OnlineSessionHooks {
+    bool RestoreOfflineGame() override {
+      ShowMessage("Your offline game has been restored.", 1, "OK", "", "", "", 1, "Duravozo - Resuming Offline Game");
+      return true;
+    }
+  };
+  SetOnlineSessionHooks(std::make_unique<PutBackThatTells>());
   Game.MustWait = true;
   Game.PlayStatus = 4;
   IPLinkPrepareDrop(true);
@@ -67,8 +75,8 @@ TEST_F(SessionEnd, LeavingDuringThePlayersMoveWaitsForTheMoveToEnd) {
   EXPECT_EQ(Online.OnlineRole, 0);
   EXPECT_EQ(Online.DropPending, 0);
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
-  EXPECT_FALSE(messages.contains("Duravozo - Offline|You are no longer online."))
-      << "a game was on: its restoring message stands in for it";
+  EXPECT_EQ(messages, QStringList{"Duravozo - Resuming Offline Game|Your offline game has been restored."})
+      << "a game was on: its restoring message stands in for the end's";
 }
 
 // A session that ends before any game was set aside (the guest's host

@@ -4,10 +4,12 @@
 // after, however the session ends, and the player's own files on disk are
 // never the online round.
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "foundation/app/app_state.h"
@@ -120,10 +122,24 @@ class SessionPutBack : public GameTest {
 
   void ExitDuringASession(bool peerClosesAtOnce);
 
+  // The main window on the screen and the program's real boxes: each box is
+  // noted in shown (title|text) and answered with the button its title is
+  // given in choices ("OK" otherwise), clicked where it is drawn.
+  std::unique_ptr<MessageBoxAnswerer> AnswerTheRealBoxes(const QHash<QString, QString>& choices) {
+    form->show();
+    SetMessageResponder({});
+    return std::make_unique<MessageBoxAnswerer>([this, choices](QWidget* box) {
+      auto* label = box->findChild<QLabel*>("Label1_0");
+      shown << box->windowTitle() + "|" + (label ? label->text() : QString());
+      ClickCaptionWhereDrawn(box, choices.value(box->windowTitle(), "OK"));
+    });
+  }
+
   std::unique_ptr<MainForm> form;
   std::unique_ptr<LoopbackPeer> peer;
   QByteArray before;
   QHash<QString, int> answers;
+  QStringList shown;
 };
 
 const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline game has been restored.";
@@ -218,14 +234,7 @@ TEST_F(SessionPutBack, ASessionEndedBeforeItsFirstDealOffersTheAutoPilotAgain) {
 // told once that he is offline, as on a Disconnect at any other time. The
 // game then answers him: its Game menu opens on a click on the menu bar.
 TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
-  form->show();
-  SetMessageResponder({});  // the real boxes, clicked where their buttons are drawn
-  QStringList shown;
-  MessageBoxAnswerer answerer([&](QWidget* box) {
-    auto* label = box->findChild<QLabel*>("Label1_0");
-    shown << box->windowTitle() + "|" + (label ? label->text() : QString());
-    ClickCaptionWhereDrawn(box, box->windowTitle() == "Duravozo - Online" ? "Disconnect" : "OK");
-  });
+  const auto answerer = AnswerTheRealBoxes({{"Duravozo - Online", "Disconnect"}});
   for (const bool gameInPlay : {false, true}) {
     SCOPED_TRACE(gameInPlay ? "a game in play" : "no game");
     shown.clear();
@@ -253,6 +262,78 @@ TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown[0].startsWith("Duravozo - Online|Connection confirmed.")) << shown[0].toStdString();
     EXPECT_EQ(shown.mid(1).join(" / ").toStdString(), "Duravozo - Offline|You are no longer online.");
+  }
+}
+
+// The player leaves after the session's first deal: the guest by Online >
+// Disconnect while he is to throw to the crib, the host by "Disconnect" in
+// the box that waits for the guest's readiness, each clicked where it is
+// drawn. The peer gets this side's "EX" and the link closes. A player whose
+// own game was set aside is told that it is back, and nothing more (nothing
+// at all when he asked for minimal online dialog); one whose table had no
+// game is told once that he is offline.
+TEST_F(SessionPutBack, APlayerWhoLeavesAfterTheFirstDealIsToldOnce) {
+  const auto answerer =
+      AnswerTheRealBoxes({{"Duravozo - Guest Acceptance", "Accept"}, {"Awaiting Confirmation", "Disconnect"}});
+  auto chooseDisconnect = [&] {
+    auto* online = form->findChild<QMenu*>("menuOnline");
+    auto* disconnect = form->findChild<QAction*>("menuonlinedisconnect");
+    ASSERT_TRUE(online && disconnect);
+    QMenuBar* bar = form->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(online->menuAction()).center());
+    ASSERT_TRUE(LoopbackPeer::PumpFor([&] { return online->isVisible(); })) << "the Online menu did not open";
+    ASSERT_TRUE(disconnect->isEnabled());
+    QTest::mouseClick(online, Qt::LeftButton, {}, online->actionGeometry(disconnect).center());
+  };
+  const char* const kOffline = "Duravozo - Offline|You are no longer online.";
+  const struct {
+    const char* name;
+    int role;
+    bool gameInPlay;
+    bool minimalDialog;
+    const char* told;  // the box of the end, "" none
+  } cases[] = {
+      {"guest, no game", 2, false, false, kOffline},
+      {"host, no game", 1, false, false, kOffline},
+      {"guest with minimal dialog, no game", 2, false, true, kOffline},
+      {"guest, a game in play", 2, true, false, kRestored},
+      {"host, a game in play", 1, true, false, kRestored},
+      {"guest with minimal dialog, a game in play", 2, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    Options.OnlineMinDialog = c.minimalDialog ? 1 : 0;
+    if (c.gameInPlay) GameInPlay();
+    before = DealBytes();
+    peer = std::make_unique<LoopbackPeer>();
+    Online.OnlineRole = c.role;
+    if (c.role == 2) {
+      peer->Send("~M8/OK=hpc (127.0.0.1)Hank~M8/DF=4102030405");
+      ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineGame && Game.PlayerHandCount == 6 && !App.MessageBoxOpen; }))
+          << shown.join(" / ").toStdString();
+      ASSERT_TRUE(OfflineGameKept());
+      ASSERT_NO_FATAL_FAILURE(chooseDisconnect());
+    } else {
+      Online.HostWaiting = true;
+      Online.ListenPort = peer->Port();
+      peer->onData = [&](const QByteArray& chunk) {
+        if (chunk.contains("PF=")) peer->Send("~M8/HC=gpc (127.0.0.1:1)Gina~M8/xL=3%Gina%");
+      };
+      peer->Send("~M8/xL=3%Gina%~M8/PF=Y130");
+    }
+    ASSERT_TRUE(peer->PumpUntil([&] { return peer->Closed() && Online.OnlineRole == 0 && !App.MessageBoxOpen; }))
+        << shown.join(" / ").toStdString() << " / sent: " << peer->Received().toStdString();
+    EXPECT_TRUE(peer->Received().endsWith("EX=OK")) << peer->Received().toStdString();
+    EXPECT_FALSE(OfflineGameKept());
+    // (A game in play coming back exactly is the matter of the tests above.)
+    if (!c.gameInPlay) {
+      EXPECT_EQ(DealBytes(), before) << "the table is what it was";
+    }
+    QStringList ends = shown.filter(QRegularExpression("^Duravozo - (Offline|Resuming Offline Game)\\|"));
+    const QString told = c.told;
+    EXPECT_EQ(ends.size(), told.isEmpty() ? 0 : 1) << shown.join(" / ").toStdString();
+    EXPECT_EQ(ends.value(0).left(told.size()).toStdString(), c.told);
   }
 }
 

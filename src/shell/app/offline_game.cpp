@@ -85,9 +85,12 @@ void PutDealBack() {
   Records.RoundScoreLogCount = keptLogCount;
 }
 
-void PutBack() {
+// True when the player hears of the game given back instead of the
+// session's end: its notice is shown, or left out as the player's minimal
+// online dialog asks. A table with no game has nothing of its own to tell.
+bool PutBack() {
   ClearAutoPlayModes();
-  if (!kept) return;
+  if (!kept) return false;
   kept = false;
   OfflineOptions(2);
   if (TableSurfaces* s = TheShellView().Surfaces(); s && s->picFloatCard) s->picFloatCard->hide();
@@ -123,24 +126,25 @@ void PutBack() {
   SetButtonPositions();
   ClearDisplay(kClearWholeWindow);
   RedrawDisplay();
-  if (Options.OnlineMinDialog != 0 || (restored && Game.NewGamePending)) return;
+  if (restored && Game.NewGamePending) return false;
+  if (Options.OnlineMinDialog != 0) return true;
   // The player is told what really happened to the game.
   QString text = restored ? "Your offline game has been restored." : "Your offline game could not be restored.";
   if (CountSetOptions(1) > 0) text += "\r\n(together with your preferences.)";
   ShowMessage(text, 1, "OK", "", "", "", 1, "Duravozo - Resuming Offline Game");
+  return true;
 }
 
 }  // namespace
 
-void OfflineGameState(int mode, int reason) {
-  TrapVoid(Loc("Commcode:OfflineGameState", mode, reason), [&] {
+bool OfflineGameState(int mode, int reason) {
+  return Trap<bool>(Loc("Commcode:OfflineGameState", mode, reason), false, [&] {
     // Whatever of the game that was on the table is still under way (a wait
     // of its round, a box about its end) finds the table changed and stops.
     NoteTableChanged();
-    if (mode == kSetGameAside)
-      KeepAside(reason);
-    else
-      PutBack();
+    if (mode != kSetGameAside) return PutBack();
+    KeepAside(reason);
+    return false;
   });
 }
 

@@ -38,7 +38,7 @@ class GameSessionHooks : public OnlineSessionHooks {
   // player's own, and comes back after the session.
   void SetOfflineGameAside() override { OfflineGameState(kSetGameAside, kAsideForStandardGame); }
   void ShowRules() override { ::ShowRules(); }
-  void RestoreOfflineGame() override { OfflineGameState(kPutGameBack, kNoReason); }
+  bool RestoreOfflineGame() override { return OfflineGameState(kPutGameBack, kNoReason); }
 
   // The online window.
   bool OnlineWindowVisible() override { return CommFormVisible(); }
