@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -563,12 +564,9 @@ QString ItemCaption(const QString& name) {
 }
 
 QChar AccessLetterOf(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
-    ++i;
-  }
-  return {};
+  // The key a menu answers to for the caption: Alt and the marked letter.
+  const QKeySequence access = QKeySequence::mnemonic(caption);
+  return access.isEmpty() ? QChar() : QChar(access[0].key());
 }
 
 QString WithoutAccessMark(const QString& caption) {
