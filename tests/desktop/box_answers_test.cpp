@@ -338,7 +338,8 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
         GameKeys(step.inGame);
       box = WaitForBox(step.box);
     }
-    ASSERT_FALSE(box.isEmpty()) << "the box did not come up; shown: " << ShownTitles().toStdString();
+    ASSERT_FALSE(box.isEmpty()) << "the box did not come up; shown: " << ShownTitles().toStdString()
+                                << (MenuShown() ? "; a menu is still open" : "; no menu is open");
     ExpectNeitherMinimiseNorMaximise(box);
     if (step.keys.isEmpty())
       ASSERT_TRUE(desktop->PressCloseButton(box)) << "no close button in the box's title bar";

@@ -35,7 +35,7 @@ QString Missing(const QStringList& programs) {
 
 }  // namespace
 
-DesktopSession::DesktopSession(bool withTray) {
+DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   reason_ = Missing({"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"});
   if (!reason_.isEmpty()) return;
   // The server picks a free display and writes its number on its output.
@@ -52,6 +52,7 @@ DesktopSession::DesktopSession(bool withTray) {
     return;
   }
   display_ = ":" + number.trimmed();
+  if (!withOpenbox) return;
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display_);

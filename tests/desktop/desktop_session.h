@@ -18,8 +18,9 @@
 class DesktopSession {
  public:
   // Starts the X server, the window manager and (unless withTray is false)
-  // the tray; Ready() tells whether they all run, Reason() why not.
-  explicit DesktopSession(bool withTray = true);
+  // the tray; Ready() tells whether they all run, Reason() why not. Without
+  // Openbox (withOpenbox false) the test brings a window manager of its own.
+  explicit DesktopSession(bool withTray = true, bool withOpenbox = true);
   ~DesktopSession();
   bool Ready() const { return reason_.isEmpty(); }
   QString Reason() const { return reason_; }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -137,6 +138,12 @@ void AskForButtonlessFrame(QWidget* window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
                       5, &hints);
   xcb_flush(connection);
+}
+
+QRect OuterGeometry(const QWidget* window) {
+  const QRect outer = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return outer.contains(inner) ? outer : inner;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // draws the title and the border, and offers neither minimise, maximise nor
 // close. The toolkit itself can only ask for all of them or for some.
 
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -17,5 +18,12 @@ void AskForButtonlessFrame(QWidget* window);
 // keep their size) is one the window manager offers neither to minimise nor
 // to maximise, Openbox included.
 void KeepFixedBoxesButtonless();
+
+// Where the window stands on the screen, the window manager's frame
+// included. While the window manager is still putting its frame round a
+// window just shown, the toolkit may report a frame that does not even hold
+// the window's own area (a pixel wide); the window's own area stands for the
+// frame then.
+QRect OuterGeometry(const QWidget* window);
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "shell/window/main_form.h"
 #include "shell/window/pointer_moves.h"
 #include "table/audio/audio_state.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ QPushButton* EndRoundBox::Button(const char* name, const QString& caption, int r
 void EndRoundBox::Place() {
   MainForm* main = TheMainForm();
   if (!main || !main->isVisible()) return;
-  QRect m = main->frameGeometry();
-  if (!m.contains(main->geometry())) m = main->geometry();
+  const QRect m = platform::OuterGeometry(main);
   const QWidget* menu = main->menuWidget();
   const int menuHeight = menu && menu->isVisible() ? menu->height() : 0;
   const int pileTop = main->DiscardArea ? main->DiscardArea->y() : 0;

@@ -23,6 +23,7 @@
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/icons_form.h"
+#include "platform/desktop/window_frame.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -50,7 +51,7 @@ void game_shell::EndProgram() {
     if (!player.isEmpty() && player != kFinishingName && !App.PlayerFilesPending) {
       int left = -1, top = -1;
       if (MainForm* form = TheMainForm()) {
-        const QPoint at = form->frameGeometry().topLeft();
+        const QPoint at = platform::OuterGeometry(form).topLeft();
         const bool normal = !(form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         if (normal && at.x() > 0 && at.y() > 0) {
           left = at.x() * App.TwipsPerPixelX;

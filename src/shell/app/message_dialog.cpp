@@ -18,6 +18,7 @@
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
+#include "platform/desktop/window_frame.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -65,13 +66,9 @@ void PlaceDialog(Dialog* box, const DialogLayout& layout, bool tutorialStepBox) 
     box->move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
     return;
   }
-  // The frame Qt reports is read from the window manager's frame window, and
-  // while the desktop is still putting that frame round a window just shown
-  // it may be a pixel wide: a box of the start-up then centred on a point
-  // and was pushed into the screen's corner. Such a frame, which does not
-  // even hold the window's own area, is not taken: that area stands for it.
-  QRect m = main->frameGeometry();
-  if (!m.contains(main->geometry())) m = main->geometry();
+  // A box of the start-up is centred on the window, not on a frame the
+  // desktop is still putting round it.
+  const QRect m = platform::OuterGeometry(main);
   int left = m.left() + (m.width() - width) / 2;
   int top = m.top() + 10 + (m.height() - height) / 2;
   if (tutorialStepBox) {

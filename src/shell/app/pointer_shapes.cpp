@@ -11,6 +11,7 @@
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
+#include "platform/desktop/window_frame.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -265,7 +266,7 @@ int GetMouseFramePos() {
   return Trap<int>(Loc("General:GetMouseFramePos"), 0, [] {
     MainForm* form = TheMainForm();
     if (!form) return -1;
-    const QRect outer = form->frameGeometry();
+    const QRect outer = platform::OuterGeometry(form);
     const QRect inner = form->geometry();
     // The sizing frame is as wide as the window manager's border.
     const int frameX = std::max(0, inner.x() - outer.x());

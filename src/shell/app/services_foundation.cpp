@@ -24,6 +24,7 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/card_size.h"
 #include "table/cards/card_size_shell.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class GameCardSizeShell : public CardSizeShell {
   bool MainWindowX(int* x) override {
     MainForm* form = TheMainForm();
     if (!form) return false;
-    *x = form->frameGeometry().x();
+    *x = platform::OuterGeometry(form).x();
     return true;
   }
   void SetSplashText(const QString& text) override { ::SetSplashText(text); }

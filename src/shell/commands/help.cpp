@@ -31,6 +31,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
 #include "shell/window/main_form.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -229,12 +230,12 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
   if (!screen) return;
   const QRect usable = screen->availableGeometry();
   // The desktop's frame around the window, as the owner has it.
-  const QMargins frame = owner && owner->isVisible()
-                             ? QMargins(owner->geometry().left() - owner->frameGeometry().left(),
-                                        owner->geometry().top() - owner->frameGeometry().top(),
-                                        owner->frameGeometry().right() - owner->geometry().right(),
-                                        owner->frameGeometry().bottom() - owner->geometry().bottom())
-                             : QMargins();
+  QMargins frame;
+  if (owner && owner->isVisible()) {
+    const QRect outer = platform::OuterGeometry(owner), inner = owner->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+  }
   const QRect room = usable.marginsRemoved(frame);
   const QSize size = window->size().boundedTo(room.size());
   const QPoint middle = owner && owner->isVisible() ? owner->geometry().center() : usable.center();

@@ -30,6 +30,7 @@
 #include "shell/commands/toolbar.h"
 #include "shell/preferences/config_state.h"
 #include "shell/window/main_form.h"
+#include "platform/desktop/window_frame.h"
 
 TipsState Tips;
 void ResetTipsState() { Tips = TipsState{}; }
@@ -129,7 +130,7 @@ class TipForm : public QDialog {
   // Centred across the main window, 10 pixels below its middle.
   void Place() {
     if (MainForm* form = TheMainForm()) {
-      const QRect main = form->frameGeometry();
+      const QRect main = platform::OuterGeometry(form);
       move(main.x() + (main.width() - width()) / 2, main.y() + (main.height() - height()) / 2 + 10);
     }
   }

@@ -60,6 +60,7 @@
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "table/scoresheet/banners.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -680,7 +681,7 @@ void ConfigForm::CentreOnMainWindow() {
   if (!main) return;
   // Centred over the main window and 10 pixels lower.
   adjustSize();
-  const QRect outer = main->frameGeometry();
+  const QRect outer = platform::OuterGeometry(main);
   move(outer.x() + (outer.width() - width()) / 2, outer.y() + (outer.height() - height()) / 2 + 10);
 }
 

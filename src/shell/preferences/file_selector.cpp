@@ -33,6 +33,7 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/cards_state.h"
 #include "table/display/display_state.h"
+#include "platform/desktop/window_frame.h"
 
 SelectorPreview::SelectorPreview(SelectorForm* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
   setObjectName("Picture1");
@@ -212,7 +213,7 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
 
     if (MainForm* main = TheMainForm()) {
       adjustSize();
-      const QRect outer = main->frameGeometry();
+      const QRect outer = platform::OuterGeometry(main);
       move(outer.x() + (outer.width() - width()) / 2, outer.y() + (outer.height() - height()) / 2 + 10);
     }
     if (!Scoring.AutoPlayActive) QCursor::setPos(cmdExit_->mapToGlobal(cmdExit_->rect().center()));

@@ -14,6 +14,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton, RecordWindo
   MainForm* main = TheMainForm();
   const bool mainShowing = main && main->isVisible();
   if (mainShowing && place == RecordWindowPlace::OnMainWindow) {
-    area = main->frameGeometry();
+    area = platform::OuterGeometry(main);
   } else {
     // The screen the main window is on, when it shows.
     QScreen* screen = mainShowing && main->screen() ? main->screen() : QGuiApplication::primaryScreen();

@@ -55,6 +55,7 @@
 #include "table/display/status_pointer.h"
 #include "table/display/table_layout.h"
 #include "table/display/window_size.h"
+#include "platform/desktop/window_frame.h"
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   Window = this;
@@ -233,8 +234,8 @@ void MainForm::Form_Resize() {
     if (state != 1) SetCardLimits();
     if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
     // A restore that left the window where the desktop keeps minimised ones.
-    if (state == 0 && frameGeometry().left() * App.TwipsPerPixelX <= -10000) {
-      const QSize outer = frameGeometry().size();
+    if (state == 0 && platform::OuterGeometry(this).left() * App.TwipsPerPixelX <= -10000) {
+      const QSize outer = platform::OuterGeometry(this).size();
       const double width = outer.width() * double(App.TwipsPerPixelX);
       const double height = outer.height() * double(App.TwipsPerPixelY);
       const QRect usable = UsableScreenRectPx();

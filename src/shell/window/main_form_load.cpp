@@ -71,6 +71,7 @@
 #include "table/display/window_size.h"
 #include "table/scoresheet/banners.h"
 #include "table/scoresheet/scoresheet.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -502,7 +503,7 @@ void MainForm::PublishRunningState(int state) {
 
 void MainForm::PlaceAtSavedPosition() {
   if (isMaximized()) return;
-  const QSize outer = MainOuterSize().isEmpty() ? frameGeometry().size() : MainOuterSize();
+  const QSize outer = MainOuterSize().isEmpty() ? platform::OuterGeometry(this).size() : MainOuterSize();
   const double width = outer.width() * double(App.TwipsPerPixelX);
   const double height = outer.height() * double(App.TwipsPerPixelY);
   const QRect usable = UsableScreenRectPx();

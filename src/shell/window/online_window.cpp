@@ -38,6 +38,7 @@
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
+#include "platform/desktop/window_frame.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ void CommForm::Setup(int mode) {
 
 void CommForm::Center() {
   if (MainForm* main = TheMainForm()) {
-    const QRect m = main->frameGeometry();
+    const QRect m = platform::OuterGeometry(main);
     move(m.x() + (m.width() - frameGeometry().width()) / 2, m.y() + (m.height() - frameGeometry().height()) / 2 + 10);
   }
 }

@@ -16,6 +16,7 @@
 #include "table/display/card_blit.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
+#include "platform/desktop/window_frame.h"
 
 AnimationState Animation;
 
@@ -115,7 +116,7 @@ void MoveFloatCard(double speed, bool flip, double x, double y) {
         const float d = std::sqrt(dx * dx + dy * dy);
         // Half the window's outer width: a flight that long takes the
         // ordinary time, a longer one proportionally more.
-        const double half = f->Window->frameGeometry().width() / 2.0;
+        const double half = platform::OuterGeometry(f->Window).width() / 2.0;
         if (d != 0 && half > 0) flightTime = static_cast<std::int32_t>(std::floor(flightTime * d / half));
       }
     }

@@ -24,6 +24,7 @@
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "table/display/table_layout.h"
+#include "platform/desktop/window_frame.h"
 
 double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
 double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
@@ -54,7 +55,10 @@ void ToNormalState(QWidget* form) {
 // chosen before the window shows is the size and place it shows at.
 QSize FrameExtra(const QWidget* form) {
   if (!form->isVisible()) return Layout.KnownFrame;
-  const QSize extra = form->frameGeometry().size() - form->size();
+  // A frame still being put round the window is none yet: the one last seen holds.
+  const QRect outer = form->frameGeometry();
+  if (!outer.contains(form->geometry())) return Layout.KnownFrame;
+  const QSize extra = outer.size() - form->size();
   if (extra.width() > 0 || extra.height() > 0) Layout.KnownFrame = extra;
   return extra;
 }
@@ -246,7 +250,7 @@ int MainFrameWidth() {
 bool KeepOuterSize() {
   QWidget* form = MainWindow();
   if (!form || !form->isVisible()) return false;
-  const QSize extra = form->frameGeometry().size() - form->size();
+  const QSize extra = platform::OuterGeometry(form).size() - form->size();
   if (extra.width() <= 0 && extra.height() <= 0) return false;  // no frame known yet
   Layout.KnownFrame = extra;
   const QRect outer = Layout.PendingOuter;
