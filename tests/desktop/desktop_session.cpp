@@ -59,7 +59,8 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   windowManager_ = std::make_unique<QProcess>();
   windowManager_->setProcessEnvironment(env);
   windowManager_->start("openbox", {"--sm-disable"});
-  if (!WaitFor([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty(); })) {
+  // A busy two-core machine may take a while to start the desktop's parts.
+  if (!WaitFor([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, kStartLimitMs)) {
     reason_ = "the window manager did not start";
     return;
   }
@@ -69,7 +70,8 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   tray_->setProcessEnvironment(env);
   tray_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height",
                           "24", "--SetDockType", "true"});
-  if (!WaitFor([&] { return Run("xwininfo", {"-root", "-tree"}).contains("\"panel\": (\"panel\" \"trayer\")"); }))
+  if (!WaitFor([&] { return Run("xwininfo", {"-root", "-tree"}).contains("\"panel\": (\"panel\" \"trayer\")"); },
+               kStartLimitMs))
     reason_ = "the notification area did not start";
 }
 
