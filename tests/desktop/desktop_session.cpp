@@ -70,8 +70,11 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   tray_->setProcessEnvironment(env);
   tray_->start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height",
                           "24", "--SetDockType", "true"});
-  if (!WaitFor([&] { return Run("xwininfo", {"-root", "-tree"}).contains("\"panel\": (\"panel\" \"trayer\")"); },
-               kStartLimitMs))
+  if (!WaitFor(
+          [&] {
+            return Run("xwininfo", {"-root", "-tree"}).contains("\"panel\": (\"panel\" \"trayer\")");
+          },
+          kStartLimitMs))
     reason_ = "the notification area did not start";
 }
 

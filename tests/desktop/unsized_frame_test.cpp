@@ -22,8 +22,8 @@ TEST(OnADesktopStillFraming, TheStartFinishesAndTheTipOfTheDayComesUp) {
   DesktopGame game(desktop);
   game.Store("Duravozo\\Player", "ShowTipOfTheDay", -1);
   ASSERT_TRUE(game.Start(game.First()));
-  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows("Duravozo - Tip Of The Day").isEmpty(); },
-                                      20000))
+  EXPECT_TRUE(
+      DesktopSession::WaitFor([&] { return !desktop.ShownWindows("Duravozo - Tip Of The Day").isEmpty(); }, 20000))
       << "the start did not finish; shown: " << desktop.ShownWindows("Duravozo").join(", ").toStdString();
 }
 

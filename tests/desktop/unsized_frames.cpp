@@ -20,8 +20,8 @@ UnsizedFrames::UnsizedFrames(const QString& display) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   // Only one client may redirect the root's children: the window manager.
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_generic_error_t* error =
-      xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, screen->root, XCB_CW_EVENT_MASK, &mask));
+  xcb_generic_error_t* error = xcb_request_check(
+      connection_, xcb_change_window_attributes_checked(connection_, screen->root, XCB_CW_EVENT_MASK, &mask));
   if (error) {
     std::free(error);
     return;

@@ -14,6 +14,7 @@
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/pointer_on_show.h"
+#include "platform/desktop/window_frame.h"
 #include "platform/desktop/window_title.h"
 #include "rules/engine/round_end.h"
 #include "shell/app/entry.h"
@@ -22,7 +23,6 @@
 #include "shell/window/main_form.h"
 #include "shell/window/pointer_moves.h"
 #include "table/audio/audio_state.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

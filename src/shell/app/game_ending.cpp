@@ -1,11 +1,12 @@
 // The orderly end as the game carries it out: the window, the online link,
 // the sound and the linked programs.
 
-#include "shell/app/foundation_shell.h"
-
-#include "foundation/app/ending.h"
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/ending.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/programs.h"
 #include "foundation/app/waits.h"
@@ -14,20 +15,17 @@
 #include "foundation/settings/settings_state.h"
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 #include "shell/app/entry.h"
+#include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/icons_form.h"
-#include "platform/desktop/window_frame.h"
-
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
 
 void game_shell::SetPlayerNameForEnd(const QString& name) { Records.PlayerName = name; }
 

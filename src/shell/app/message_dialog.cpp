@@ -1,25 +1,5 @@
 #include "shell/app/message_dialog.h"
 
-#include "foundation/app/message_box.h"
-#include "shell/app/foundation_shell.h"
-
-#include "foundation/app/app_state.h"
-#include "foundation/app/errors.h"
-#include "foundation/settings/option_set.h"
-#include "online/online_state.h"
-#include "online/session_end.h"
-#include "platform/desktop/picture_box.h"
-#include "rules/engine/game_state.h"
-#include "rules/scoring/scoring_state.h"
-#include "shell/app/dialog_form.h"
-#include "shell/app/entry.h"
-#include "shell/app/fonts.h"
-#include "shell/commands/commands_state.h"
-#include "shell/window/main_form.h"
-#include "table/audio/audio_state.h"
-#include "table/display/display_state.h"
-#include "platform/desktop/window_frame.h"
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -28,6 +8,25 @@
 #include <QPushButton>
 #include <QScreen>
 #include <utility>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/message_box.h"
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "online/session_end.h"
+#include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/dialog_form.h"
+#include "shell/app/entry.h"
+#include "shell/app/fonts.h"
+#include "shell/app/foundation_shell.h"
+#include "shell/commands/commands_state.h"
+#include "shell/window/main_form.h"
+#include "table/audio/audio_state.h"
+#include "table/display/display_state.h"
 
 namespace {
 

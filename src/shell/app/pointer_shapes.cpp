@@ -1,24 +1,23 @@
 #include "shell/app/pointer_shapes.h"
 
-#include "shell/app/foundation_shell.h"
-
-#include "foundation/app/app_state.h"
-#include "foundation/app/errors.h"
-#include "foundation/settings/option_set.h"
-#include "online/online_state.h"
-#include "rules/engine/game_state.h"
-#include "rules/scoring/scoring_state.h"
-#include "shell/app/entry.h"
-#include "shell/window/main_form.h"
-#include "table/display/display_state.h"
-#include "platform/desktop/window_frame.h"
-
 #include <QGuiApplication>
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <array>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/settings/option_set.h"
+#include "online/online_state.h"
+#include "platform/desktop/window_frame.h"
+#include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/foundation_shell.h"
+#include "shell/window/main_form.h"
+#include "table/display/display_state.h"
 
 namespace {
 

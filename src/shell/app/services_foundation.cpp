@@ -9,6 +9,7 @@
 #include "online/online_state.h"
 #include "platform/desktop/mail.h"
 #include "platform/desktop/system_box.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -24,7 +25,6 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/card_size.h"
 #include "table/cards/card_size_shell.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "foundation/app/programs.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
+#include "platform/desktop/window_frame.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
 #include "shell/window/main_form.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

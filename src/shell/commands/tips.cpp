@@ -19,8 +19,9 @@
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
-#include "platform/desktop/pointer_on_show.h"
 #include "online/online_state.h"
+#include "platform/desktop/pointer_on_show.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
@@ -30,7 +31,6 @@
 #include "shell/commands/toolbar.h"
 #include "shell/preferences/config_state.h"
 #include "shell/window/main_form.h"
-#include "platform/desktop/window_frame.h"
 
 TipsState Tips;
 void ResetTipsState() { Tips = TipsState{}; }

@@ -35,6 +35,7 @@
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/pointer_on_show.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -60,7 +61,6 @@
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "table/scoresheet/banners.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
@@ -33,7 +34,6 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/cards_state.h"
 #include "table/display/display_state.h"
-#include "platform/desktop/window_frame.h"
 
 SelectorPreview::SelectorPreview(SelectorForm* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
   setObjectName("Picture1");

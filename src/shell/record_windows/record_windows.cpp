@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/window_frame.h"
 #include "platform/desktop/window_title.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/window/main_form.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
@@ -55,7 +56,6 @@
 #include "table/display/status_pointer.h"
 #include "table/display/table_layout.h"
 #include "table/display/window_size.h"
-#include "platform/desktop/window_frame.h"
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
   Window = this;

@@ -26,6 +26,7 @@
 #include "platform/core/registry_store.h"
 #include "platform/desktop/espeak_synth.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/saved_game.h"
@@ -71,7 +72,6 @@
 #include "table/display/window_size.h"
 #include "table/scoresheet/banners.h"
 #include "table/scoresheet/scoresheet.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

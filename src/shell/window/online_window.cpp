@@ -29,6 +29,7 @@
 #include "online/session_hooks.h"
 #include "platform/desktop/palette16.h"
 #include "platform/desktop/system_box.h"
+#include "platform/desktop/window_frame.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
@@ -38,7 +39,6 @@
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
-#include "platform/desktop/window_frame.h"
 
 namespace {
 

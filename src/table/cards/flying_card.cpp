@@ -10,13 +10,13 @@
 #include "online/online_state.h"
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "rules/engine/game_state.h"
 #include "table/cards/flight_pictures.h"
 #include "table/cards/super_slide.h"
 #include "table/display/card_blit.h"
 #include "table/display/display_state.h"
 #include "table/display/shell_view.h"
-#include "platform/desktop/window_frame.h"
 
 AnimationState Animation;
 

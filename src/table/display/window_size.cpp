@@ -11,6 +11,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/cards/card_size.h"
@@ -24,7 +25,6 @@
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "table/display/table_layout.h"
-#include "platform/desktop/window_frame.h"
 
 double TwipsX() { return App.TwipsPerPixelX > 0 ? App.TwipsPerPixelX : 15; }
 double TwipsY() { return App.TwipsPerPixelY > 0 ? App.TwipsPerPixelY : 15; }
