@@ -205,8 +205,19 @@ class HelpForm : public QWidget {
   void Open(const QString& page) {
     browser_->setSource(QUrl::fromLocalFile(HelpFolder() + "/" + page));
     Commands.HelpPageShown = page;
+    // The contents stand at the page shown, so that the arrows go on from there.
+    for (int row = 0; row < contents_->count(); ++row)
+      if (contents_->item(row)->data(Qt::UserRole).toString() == page) {
+        contents_->setCurrentRow(row);
+        break;
+      }
   }
-  void ShowTab(int tab) { tabs_->setCurrentIndex(tab); }
+  void ShowTab(int tab) {
+    tabs_->setCurrentIndex(tab);
+    // The keyboard starts on the topics, not on the tabs above them: the
+    // arrows and Return go through the list at once.
+    tabs_->currentWidget()->setFocus(Qt::OtherFocusReason);
+  }
 
  private:
   static void Add(QListWidget* list, const QString& text, const QString& page) {

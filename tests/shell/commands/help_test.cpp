@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
+#include <functional>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/program_control.h"
@@ -29,6 +30,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/update_commands.h"
 #include "tests/shell/commands/commands_support.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -167,7 +169,9 @@ TEST_F(Help, TheHelpWindowOpensOverTheGameWithinTheScreen) {
     const QRect help = HelpWindow()->geometry();
     EXPECT_TRUE(usable.contains(help)) << "wholly on the screen";
     EXPECT_TRUE(help.intersects(form->geometry())) << "over the game";
-    if (c.centred) EXPECT_LE((help.center() - form->geometry().center()).manhattanLength(), 2);
+    if (c.centred) {
+      EXPECT_LE((help.center() - form->geometry().center()).manhattanLength(), 2);
+    }
   }
 }
 
@@ -321,6 +325,33 @@ TEST_F(Help, EscapeClosesTheHelpWindowAndTheReader) {
     if (w->objectName() == "TextViewer" && w->isVisible()) reader = w;
   ASSERT_TRUE(reader);
   EXPECT_TRUE(escapeCloses(reader)) << "the reader";
+}
+
+// The keyboard starts on the topics of the help window, at the page shown:
+// the arrows go through them and Return opens the one they stand on.
+TEST_F(Help, TheKeyboardStartsOnTheTopicsAtThePageShown) {
+  struct Case {
+    const char* opened;
+    std::function<void()> open;
+    const char* list;
+    QString next;  // the page that Down and Return open
+  };
+  const Case cases[] = {
+      {"Help Contents", [] { clickmenuHelpContents(); }, "lstContents", "How_to_play.html"},
+      {"the Scoring topic", [] { ShowHelp(QString("Scoring")); }, "lstContents", "Rules_and_variants.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    c.open();
+    QWidget* window = HelpWindow();
+    ASSERT_TRUE(window);
+    QWidget* at = KeyboardAt(window);
+    EXPECT_EQ((at ? at->objectName() : QString("nothing")).toStdString(), c.list);
+    PressKey(window, Qt::Key_Down);
+    PressKey(window, Qt::Key_Return);
+    EXPECT_EQ(Commands.HelpPageShown.toStdString(), c.next.toStdString());
+    delete window;
+  }
 }
 
 TEST_F(Help, IndexFilesThatNamePagesOutsideTheHelpFolderOpenNothingThere) {
