@@ -167,7 +167,10 @@ void RestoreGameInProgress() {
       return;
     }
   }
-  BackPegsToDeal();
+  // No round under way: the pegs stand as at the next deal. The front pegs
+  // go to the scores first; a later redraw of the scoresheet that finds
+  // them behind moves the back pegs up to where they were.
+  PegsToRoundStart();
   // Without AutoRestore no game is resumed: the player chose so.
   if (!Options.AutoRestore && !keptGameBack) KillFile(backup);
 }

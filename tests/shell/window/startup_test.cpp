@@ -117,6 +117,22 @@ TEST_F(WindowStart, TheSavedGameIsResumed) {
   EXPECT_TRUE(form->isVisible());
 }
 
+// Between rounds, with no saved game, the pegboard stands as at the next
+// deal: each front peg at its side's score, each back peg where the last
+// round found it (the scoreboard's last round: 41 to 41, from 33 and 36).
+// The back pegs had gone back to the start holes.
+TEST_F(WindowStart, BetweenRoundsThePegsStandAsTheLastRoundLeftThem) {
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  touch(App.UserFilesFolder + "/player.cbs", readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbs"));
+  Start();
+  ASSERT_TRUE(Game.NewGamePending) << "no game resumed: the start waits for the deal";
+  EXPECT_EQ(Game.RoundNumber, 5);
+  EXPECT_EQ(Game.PlayerFrontPeg, 41);
+  EXPECT_EQ(Game.OpponentFrontPeg, 41);
+  EXPECT_EQ(Game.PlayerBackPeg, 33);
+  EXPECT_EQ(Game.OpponentBackPeg, 36);
+}
+
 TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
   InstallSavedGame("not a backup\r\n");
   Start();
