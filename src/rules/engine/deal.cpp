@@ -93,12 +93,21 @@ void DealCards() {
     Keeper().CleanupTurnBackups();
     Game.DealAnimating = true;
     const bool playerFirst = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+    // Both copies of an online game deal from the same stock, where the first
+    // card of each pair is the host's: the guest deals each card straight into
+    // the hand that keeps it, so that no card of the host's shows face up in
+    // the guest's hand while the cards fly.
+    const bool guest = Peer().OnlineGame() && Peer().OnlineRole() == 2;
+    const int playerOffset = guest ? 1 : 0;
+    const int opponentOffset = guest ? 0 : 1;
     for (int k = 1; k <= n; ++k) {
       const int s = Game.StockIndex;
       if (s + 1 > kStockSlots) break;
+      const CardCode playerCard = Game.Stock[s + playerOffset];
+      const CardCode opponentCard = Game.Stock[s + opponentOffset];
       if (Options.QuickDeal) {
-        Game.PlayerHand[k] = Game.Stock[s];
-        Game.OpponentHand[k] = Game.Stock[s + 1];
+        Game.PlayerHand[k] = playerCard;
+        Game.OpponentHand[k] = opponentCard;
         Game.StockIndex = static_cast<std::int16_t>(s + 2);
         Game.PlayerLiveCards = ++Game.PlayerHandCount;
         Game.OpponentLiveCards = ++Game.OpponentHandCount;
@@ -108,17 +117,16 @@ void DealCards() {
           return;
         }
         if (playerFirst) {
-          DealOne(true, Game.Stock[s]);
-          DealOne(false, Game.Stock[s + 1]);
+          DealOne(true, playerCard);
+          DealOne(false, opponentCard);
         } else {
-          DealOne(false, Game.Stock[s + 1]);
-          DealOne(true, Game.Stock[s]);
+          DealOne(false, opponentCard);
+          DealOne(true, playerCard);
         }
       }
       if (Scoring.AutoPlayActive) GoDoEvents();
     }
     Game.DealAnimating = false;
-    if (Peer().OnlineGame() && Peer().OnlineRole() == 2) SwapCards();
   });
 }
 

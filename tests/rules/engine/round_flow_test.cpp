@@ -2,6 +2,10 @@
 // heels, the play's refusals, the end of a count and the turn guard. Run with
 // animation off and the pauses skipped.
 
+#include <QCoreApplication>
+#include <functional>
+#include <set>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
@@ -21,15 +25,13 @@
 #include "rules/engine/round_end.h"
 #include "rules/engine/show.h"
 #include "rules/engine/shuffle.h"
+#include "rules/engine/table_view.h"
 #include "rules/engine/turn_guard.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
 #include "tests/support/test_support.h"
-
-#include <QCoreApplication>
-#include <functional>
 
 namespace {
 
@@ -78,6 +80,44 @@ TEST_F(RoundFlow, TheDealGivesEachHandTheSameStockSlotsWhoeverDeals) {
       }
       EXPECT_EQ(Game.StockIndex, c.starter);
     }
+  }
+}
+
+// The table as the rules ask it to draw the player's hand: every card that
+// has been shown in it, one by one as the deal goes on.
+class HandWatcher : public TableView {
+ public:
+  void ShowPlayer(bool) override {
+    for (int k = 1; k <= Game.PlayerHandCount; ++k) shown.insert(Game.PlayerHand[k]);
+  }
+  std::set<CardCode> shown;
+};
+
+TEST_F(RoundFlow, TheOnlineGuestSeesOnlyItsOwnCardsWhileTheyAreDealt) {
+  Online.OnlineGame = true;
+  Online.OnlineRole = 2;
+  Options.QuickDeal = 0;  // card by card, each drawn as it lands
+  TableView& before = Table();
+  for (SideCode starter : {kPlayerSide, kOpponentSide}) {
+    SCOPED_TRACE(testing::Message() << "starter " << starter);
+    HandWatcher watcher;
+    InstallTableView(&watcher);
+    Game.GameStarter = starter;
+    Game.RoundNumber = 1;
+    Game.StockIndex = 1;
+    DealCards();
+    InstallTableView(&before);
+    // The host holds the first card of each pair, the guest the second.
+    const int n = Game.PlayerHandCount;
+    ASSERT_EQ(n, Game.OpponentHandCount);
+    ASSERT_GT(n, 0);
+    std::set<CardCode> own;
+    for (int k = 1; k <= n; ++k) {
+      EXPECT_EQ(Game.PlayerHand[k], Game.Stock[2 * k]);
+      EXPECT_EQ(Game.OpponentHand[k], Game.Stock[2 * k - 1]);
+      own.insert(Game.PlayerHand[k]);
+    }
+    EXPECT_EQ(watcher.shown, own) << "no card of the host's is drawn in the guest's hand";
   }
 }
 
@@ -286,8 +326,8 @@ TEST_F(ThePlay, WhatFollowsTheHintsCardIsStillPeggedForThePlayer) {
   struct Case {
     const char* name;
     std::initializer_list<CardCode> opponent, pile;
-    ScoreType kind;   // the player's item looked for, in the play
-    bool show;        // or his hand's items in the show
+    ScoreType kind;  // the player's item looked for, in the play
+    bool show;       // or his hand's items in the show
     int points;
   } cases[] = {
       // 25, the player lays his three (28): the computer's king cannot go on.
@@ -356,8 +396,8 @@ TEST_F(ThePlay, APeerCardThatIsNotHeldDropsTheLink) {
   struct Case {
     const char* action;
     bool ok;
-  } cases[] = {{"PC/30/", false}, {"PC/160/", true}, {"PC/999/", false}, {"XX/0/", false}, {"GO/0/", false},
-               {"EC/160/170/180/", false}};
+  } cases[] = {{"PC/30/", false}, {"PC/160/", true}, {"PC/999/", false},
+               {"XX/0/", false},  {"GO/0/", false},  {"EC/160/170/180/", false}};
   for (const Case& c : cases) {
     LoopbackPeer peer;
     Online.OnlineGame = true;
