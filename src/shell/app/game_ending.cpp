@@ -1,12 +1,11 @@
 // The orderly end as the game carries it out: the window, the online link,
 // the sound and the linked programs.
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
+#include "shell/app/foundation_shell.h"
+
+#include "foundation/app/ending.h"
 
 #include "foundation/app/app_state.h"
-#include "foundation/app/ending.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/programs.h"
 #include "foundation/app/waits.h"
@@ -21,11 +20,14 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 #include "shell/app/entry.h"
-#include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/icons_form.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 void game_shell::SetPlayerNameForEnd(const QString& name) { Records.PlayerName = name; }
 

@@ -1,17 +1,10 @@
 #include "shell/app/message_dialog.h"
 
-#include <QApplication>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QScreen>
-#include <utility>
+#include "foundation/app/message_box.h"
+#include "shell/app/foundation_shell.h"
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
-#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/session_end.h"
@@ -22,11 +15,19 @@
 #include "shell/app/dialog_form.h"
 #include "shell/app/entry.h"
 #include "shell/app/fonts.h"
-#include "shell/app/foundation_shell.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <utility>
 
 namespace {
 

@@ -1,11 +1,6 @@
 #include "shell/app/pointer_shapes.h"
 
-#include <QGuiApplication>
-#include <QHash>
-#include <QPixmap>
-#include <QWidget>
-#include <algorithm>
-#include <array>
+#include "shell/app/foundation_shell.h"
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -15,9 +10,15 @@
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
-#include "shell/app/foundation_shell.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <array>
 
 namespace {
 

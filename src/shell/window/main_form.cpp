@@ -234,8 +234,9 @@ void MainForm::Form_Resize() {
     if (state != 1) SetCardLimits();
     if (state == 0 && App.PrevWindowState == 2) CheckResizeOK();
     // A restore that left the window where the desktop keeps minimised ones.
-    if (state == 0 && platform::OuterGeometry(this).left() * App.TwipsPerPixelX <= -10000) {
-      const QSize outer = platform::OuterGeometry(this).size();
+    const QRect outerRect = platform::OuterGeometry(this);
+    if (state == 0 && outerRect.left() * App.TwipsPerPixelX <= -10000) {
+      const QSize outer = outerRect.size();
       const double width = outer.width() * double(App.TwipsPerPixelX);
       const double height = outer.height() * double(App.TwipsPerPixelY);
       const QRect usable = UsableScreenRectPx();
