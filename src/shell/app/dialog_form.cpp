@@ -215,7 +215,7 @@ Dialog::Dialog(QWidget* parent)
 
 void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& parts,
                    const std::array<QString, 4>& captions, int icon, const QString& title) {
-  setWindowTitle(title);
+  platform::SetTitle(this, title);
   for (int i = 0; i < 2; ++i) {
     Label1[i]->setFont(font());
     Label1[i]->setText(ShownText(parts[i]));

@@ -133,8 +133,11 @@ void Button3Cell(int& column, int& row) {
     return;
   }
   const bool inPlay = Game.RoundPhase == kPhasePlay, inShow = Game.RoundPhase == kPhaseShow;
+  // A claim open in the show under the show's rule is ended by this button
+  // too: it shows the claim's face, as its tip and its press say.
+  const bool ruleOn = RulesInForce().playMuggins || (inShow && RulesInForce().showMuggins && Scoring.ClaimingMuggins);
   const bool callable =
-      RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
+      ruleOn && !Scoring.MugsButtonUndo &&
       ((inPlay && (CountCardsLessOne() + 1 >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1) ||
                    Scoring.ClaimingMuggins)) ||
        (inShow && Scoring.ClaimingMuggins));

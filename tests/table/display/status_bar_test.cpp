@@ -234,4 +234,30 @@ TEST_F(StatusBarTest, BlankingTheButtonRowLeavesTheFieldsBesideIt) {
   EXPECT_EQ(changed, 0) << "pixels outside the row changed";
 }
 
+// Button 3 of a bar that holds the score buttons, while a muggins claim is
+// open in the show: the button ends the claim under either rule of muggins,
+// so a claim open under the show's rule alone shows the claim's picture, the
+// same as one open under the play's rule.
+TEST_F(StatusBarTest, AShowClaimUnderTheShowsRuleAloneShowsTheClaimOnButtonThree) {
+  Options.NoScoreBar = -1;
+  Lay(800, 572);
+  Game.RoundNumber = 1;
+  Game.RoundPhase = kPhaseShow;
+  Game.WhoseTurn = kPlayerSide;
+  const auto picture = [&] {
+    DrawButtonUp(kBarUndoButton);
+    const int left = Layout.ButtonRowLeft + 2 * (Layout.ButtonSize + 2);
+    return form->picStatusBar->Surface().copy(left, 2, Layout.ButtonSize, Layout.ButtonSize);
+  };
+  Scoring.ClaimingMuggins = true;
+  Options.PlayMuggins = -1;
+  Options.SuppressMakeDialogs = 0;
+  const QImage claim = picture();
+  Options.PlayMuggins = 0;
+  Options.SuppressMakeDialogs = -1;
+  EXPECT_EQ(picture(), claim) << "the show's rule alone";
+  Scoring.ClaimingMuggins = false;
+  EXPECT_NE(picture(), claim) << "no claim open: the button's other face";
+}
+
 }  // namespace
