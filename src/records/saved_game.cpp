@@ -174,8 +174,8 @@ SavedGameResume ResumeNewestSave() {
 }
 
 QString ResumedFromTurnLine(TurnNumberCode turn) {
-  return "The game went on after it was last saved: resumed at " + DescribeTurnNumber(turn) + " of round " +
-         QString::number(Game.RoundNumber) + ".";
+  // Short enough for the status line of the smallest window.
+  return "Resumed at " + DescribeTurnNumber(turn) + " of round " + QString::number(Game.RoundNumber) + ".";
 }
 
 bool SavedGameNeedsWord(const SavedGameResume& outcome) {

@@ -40,7 +40,8 @@ SavedGameResume ResumeNewestSave();
 // True when the player is to be told what the resume met (a saved game not
 // resumed, a turn file that could not be read).
 bool SavedGameNeedsWord(const SavedGameResume& outcome);
-// The status bar's line after a game came back from a turn file.
+// The status bar's line after a game came back from a turn file newer than
+// the saved game: the turn it resumed at ("Resumed at Card Play 4 of round 5.").
 QString ResumedFromTurnLine(TurnNumberCode turn);
 // The text of the box that tells why the saved game (or a newer turn file)
 // was not resumed, what the game came back from, and where each file was kept.
