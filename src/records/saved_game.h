@@ -29,6 +29,7 @@ struct SavedGameResume {
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)
   QString notAFile;                    // what stood in the saved game's place when it was no file ("a folder" …)
   QString cannotRead;                  // why the disk would not give the saved game's bytes ("" when it did)
+  qint64 tooLarge = 0;                 // the saved game's size when it is far larger than any saved game, else 0
   QList<TurnNotRead> turnsNotRead;     // newest first
 };
 

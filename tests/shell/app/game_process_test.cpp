@@ -644,7 +644,8 @@ constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
 // "end-of-round-until-told": he answers it once the test makes the file of
 // the log's name with ".go" added, and plays on; "exit-when-told": he
 // chooses Game > Exit once that file is there; "idle-exit-when-told": the
-// same, without playing a card before.
+// same, without playing a card before; "stall": once started, the game is
+// kept from its events (a step that never comes back to the event loop).
 constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
 
 // Where a game stands, in play order: game, round, and the turn (the deal
@@ -817,6 +818,13 @@ TEST(KillsChild, PlaysUntilKilled) {
   player.Tick();
   ASSERT_TRUE(Main());
   Note(log, "STARTED");
+  if (qEnvironmentVariable(kPlayStop) == "stall")
+    QTimer::singleShot(0, [&log] {
+      Note(log, "STALLED");
+      QElapsedTimer stalled;
+      stalled.start();
+      while (stalled.elapsed() < 60000) QThread::msleep(100);
+    });
   // Bounded: the test kills the player long before this.
   QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
@@ -1388,6 +1396,67 @@ TEST_F(Kills, AnExitOnAFullDiskTellsWhatTheNextStartFindsAndLeavesNoStartUpLog) 
   EXPECT_TRUE(player.BoxText("Duravozo Settings Not Saved").contains("The next start resumes the game"))
       << lines.join(" | ").toStdString();
   EXPECT_FALSE(QFile::exists(run.StartupLog())) << "a start that went well leaves no log";
+}
+
+// A saved game far larger than any, as a sparse file (it takes no room, yet
+// reading it through would take minutes).
+constexpr qint64 kFarTooLarge = qint64(1) << 40;
+
+bool MakeFarTooLarge(const QString& path) { return QFile(path).resize(kFarTooLarge); }
+
+// It is kept aside unread: the start comes up at once and tells why the game
+// was not resumed.
+TEST_F(Kills, ASavedGameFarTooLargeIsKeptAsideUnreadAndTheStartSaysWhy) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  if (!MakeFarTooLarge(saved)) GTEST_SKIP() << "no sparse file of that size here";
+  QFile::remove(root() + "/play.log");
+  PlayerRun player(run, "idle-exit-when-told", root() + "/play.log");
+  const QString title = "Duravozo Backup File Is Corrupt";
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("SEEN " + title); }, kStartLimitMs))
+      << "the start comes up at once: " << player.Lines().join(" | ").toStdString();
+  const QStringList kept = QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + kept.first()).size(), kFarTooLarge) << "kept, unchanged";
+  EXPECT_FALSE(QFile::exists(saved));
+  const QString told = player.BoxText(title);
+  EXPECT_TRUE(told.startsWith("Cannot resume game in progress")) << told.toStdString();
+  EXPECT_TRUE(told.contains("The saved game is 1.1 TB, far too large to be a saved game.")) << told.toStdString();
+  EXPECT_TRUE(told.contains("kept, unchanged, as " + run.UserFiles() + "/" + kept.first())) << told.toStdString();
+}
+
+// Another program ends the game as it would read that saved game: the end
+// comes in seconds, and the saved game is still there, whole.
+TEST(GameProcess, AnEndSignalAsAFarTooLargeSavedGameWouldBeReadEndsTheGameInSeconds) {
+  GameRun run;
+  run.PlaceMidGame();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  if (!MakeFarTooLarge(saved)) GTEST_SKIP() << "no sparse file of that size here";
+  ASSERT_TRUE(run.Start());
+  // The saved game is read right after the window is prepared.
+  ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Preparing Main Window"); }));
+  ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+  EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  const QStringList files = QDir(run.UserFiles()).entryList({"player.cbk*"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + files.first()).size(), kFarTooLarge);
+}
+
+// However long a step keeps the game from its events (a read of a huge file
+// did), an end by signal has the game gone within the end's time limit.
+TEST_F(Kills, AnEndSignalEndsAGameKeptFromItsEventsWithinTheLimit) {
+  constexpr int kSignalledEndLimitMs = 8000;
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  QFile::remove(root() + "/play.log");
+  PlayerRun player(run, "stall", root() + "/play.log");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("STALLED"); }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  EXPECT_TRUE(player.Process().waitForFinished(kSignalledEndLimitMs + 4000)) << "still running";
 }
 
 }  // namespace
