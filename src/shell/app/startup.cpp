@@ -23,6 +23,9 @@
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
 void Logit(const QString& text) {
+  // After a successful start a line would make the log again (an empty one
+  // where the disk is full), as if the start had failed.
+  if (App.StartupLogClosed) return;
   try {
     const platform::WriteResult written = platform::AppendToFileEnd(StartupLogPath(), (text + "\r\n").toUtf8());
     // The log cannot hold its own failure: the program's error output does,

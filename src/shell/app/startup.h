@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Appends one line to "cbstart.log" in the User Files folder; failures are ignored.
+// Appends one line to "cbstart.log" in the User Files folder; failures are
+// ignored. Nothing once a successful start has deleted the log.
 void Logit(const QString& text);
 // The start-up log's path.
 QString StartupLogPath();
