@@ -353,6 +353,45 @@ TEST_F(TableLook, TheBannersShowTheNameAndTheGamesCountWhole) {
   Scoring.AutoPlayActive = false;
 }
 
+// The two banners' lines are given one font each: with many games won and
+// few lost, or a long skill's name beside a short player's, each line of
+// both banners is drawn at one size, the one at which the wider fits its
+// banner, where "1999 Games" stood smaller than "53 Games". The names both
+// stand on an ascender and a descender ("l" and "y", "h" and "p").
+TEST_F(TableLook, EachLineOfBothBannersStandsAtOneSize) {
+  const struct {
+    short pitch;
+    int won, lost;
+  } cases[] = {{72, 1999, 53}, {72, 53, 1999}, {58, 1999, 7}, {112, 12, 2053}};
+  Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
+  Records.PlayerName = "Ply";
+  Options.OpponentSkill = 4;  // "Champion"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", " << c.won << " won, " << c.lost << " lost");
+    short pitch = c.pitch;
+    ASSERT_TRUE(LoadCards(pitch));
+    Records.GamesWon = c.won;
+    Records.GamesLost = c.lost;
+    AdjustTableLayout();
+    CheckScoremasts(kMastsAndSheet);
+    const QImage shot = Shown();
+    Ink names[2], counts[2];
+    for (int b = 0; b < 2; ++b) {
+      const QImage picture = shot.copy(InWindow(form->picBanner[b]));
+      names[b] = InkOf(picture, NameInk);
+      counts[b] = InkOf(picture, CountInk);
+      ASSERT_TRUE(names[b].Any() && counts[b].Any());
+      for (const Ink& line : {names[b], counts[b]}) {
+        EXPECT_GE(line.left, 2) << "banner " << b;
+        EXPECT_LE(line.right, picture.width() - 3) << "banner " << b;
+      }
+    }
+    EXPECT_EQ(names[0].bottom - names[0].top, names[1].bottom - names[1].top) << "rows of the two names";
+    // Figures and the capital of "Games" stand as tall as the size draws them.
+    EXPECT_EQ(counts[0].bottom - counts[0].top, counts[1].bottom - counts[1].top) << "rows of the two counts";
+  }
+}
+
 // The claim buttons in a started game, at each window size and card size:
 // beside the pile in the play (by owner or in one run), and under the starter
 // while the player's hand is counted, they cover neither, and they stay in
