@@ -168,6 +168,42 @@ TEST_F(ScoreboardWindow, DatesFollowTheLocalesShortDate) {
   QLocale::setDefault(kept);
 }
 
+// Every date of both lists is written in one form, whatever its day: where
+// the locale's short date is too wide for the column on some days (the
+// plain C locale's "12 Dec 2026"), the round list wrote "12 Dec 26" while
+// the game list wrote "9 Nov 2026". Here the year has as many figures in
+// every row of both lists.
+TEST_F(ScoreboardWindow, BothListsWriteEveryDateInOneForm) {
+  const QDate days[] = {QDate(2026, 11, 9), QDate(2026, 12, 12), QDate(2026, 9, 28), QDate(2026, 5, 1)};
+  QList<QByteArray> games;
+  Game.RoundCount = 0;
+  for (const QDate& day : days) {
+    const qint64 code = QDate(1994, 1, 1).daysTo(day);
+    games << "52,100,3," + QByteArray::number(code) + ",121,90,110,80";
+    ++Game.RoundCount;
+    Records.RoundTable[Game.RoundCount][1] = 3;
+    Records.RoundTable[Game.RoundCount][2] = std::int32_t(code);
+    Records.RoundTable[Game.RoundCount][3] = 5;
+    Records.RoundTable[Game.RoundCount][4] = 7;
+  }
+  Games(games);
+  const QLocale kept;
+  for (const char* locale : {"C", "en_US", "de_DE", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    QLocale::setDefault(QLocale(locale));
+    QStringList dates;
+    for (const int mode : {1, 2})
+      Open(mode, [&](ScoreboardForm& form) {
+        for (const QString& row : form.PageTexts()) dates << row.section('|', 1, 1);
+      });
+    ASSERT_EQ(dates.size(), 8);
+    const bool fullYear = dates[0].contains("2026");
+    for (const QString& date : dates)
+      EXPECT_EQ(date.contains("2026"), fullYear) << date.toStdString() << " beside " << dates[0].toStdString();
+  }
+  QLocale::setDefault(kept);
+}
+
 // In the round list the round's number and its date keep a column's room
 // (two blanks) between them on the page, whatever the locale makes of the date (the plain C
 // locale spells the month: "12. 29 Nov 2025" ran together).
