@@ -76,7 +76,13 @@ void DrawText(QPainter& p, const QString& text, int place, bool right, int basel
   p.drawText(x, baseline, text);
 }
 
-QFont ControlFont() { return QFont("DejaVu Sans", 8); }
+// The controls' own regular face: a font that left the weight unsaid would
+// take the window's bold.
+QFont ControlFont() {
+  QFont font("DejaVu Sans", 8);
+  font.setBold(false);
+  return font;
+}
 
 // The room between the Totals line and the opponent frame's title.
 constexpr int kFrameGapTwips = 120;
