@@ -42,15 +42,20 @@ struct Listening {
   SpeechGrammar grammar;
   // The words heard and not yet taken: each marked when it is the first of
   // an utterance that begins a command of its own, where it stands in its
-  // utterance, and whether it was heard as a box's answer.
+  // utterance, and which box it was heard as the answer to.
   struct Pending {
     HeardWord word;
     bool beginsCommand = false;
     bool beginsUtterance = true;
     bool endsUtterance = true;
-    bool forBox = false;
+    int box = 0;  // the opening of the box it answers; 0: said at the table
   };
   std::deque<Pending> pending;
+  // The boxes' openings so far (a box that takes the words back from one
+  // over it counts as opened again), and the recognizer's hearing that
+  // began with the latest: only what was said in it answers the box.
+  int opening = 0;
+  int boxHearing = 0;
   // Words are taken one at a time: the next waits until the timer armed for
   // the last has ticked and its tick has ended, except that a box opened
   // inside a tick takes the words said while it is up.
@@ -110,9 +115,9 @@ void DeliverNext() {
     const Listening::Pending next = l.pending.front();
     l.pending.pop_front();
     // The rest of an utterance said to the table is not the answer to a
-    // box its first words opened (nor a box's word the table's), and is
-    // let go.
-    if (next.forBox != Audio.ButtonWordsActive) continue;
+    // box its first words opened, nor a box's word the table's or another
+    // box's, and is let go.
+    if (next.box != (Audio.ButtonWordsActive ? l.opening : 0)) continue;
     Listener.WordBeginsCommand = next.beginsCommand;
     Listener.WordBeginsUtterance = next.beginsUtterance;
     Listener.WordEndsUtterance = next.endsUtterance;
@@ -141,6 +146,7 @@ void ReleaseRecognizer() {
   l.recognizer.reset();
   l.grammar = SpeechGrammar{};
   l.pending.clear();
+  l.boxHearing = 0;
 }
 
 // Loads a grammar file into the recognizer; false, with the reason, when it
@@ -371,8 +377,9 @@ void InitListen(int mode) {
     if (!l.trialStart) {
       l.recognizer = std::make_unique<platform::SpeechRecognizer>();
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard,
-                       [](const QString& words, const QString& grammar) {
-                         TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words, grammar); });
+                       [](const QString& words, const QString& grammar, int hearing) {
+                         TrapVoid(Loc("Icons:RecoContext_Recognition", words),
+                                  [&] { HearUtterance(words, grammar, hearing); });
                        });
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Refused,
                        [] { TrapVoid(Loc("Icons:RecoContext_Recognition"), [] { HearRefusal(); }); });
@@ -494,7 +501,7 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
                            .beginsCommand = i == 0 && begins,
                            .beginsUtterance = i == 0,
                            .endsUtterance = i + 1 == words.size(),
-                           .forBox = Audio.ButtonWordsActive});
+                           .box = Audio.ButtonWordsActive ? L().opening : 0});
   DeliverNext();
 }
 
@@ -511,14 +518,15 @@ QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool c
   return words.join('|') + "#" + named.join('|') + (waitsApart ? "#waiting" : "");
 }
 
-// Whether an utterance heard with a grammar is one the listener takes now:
-// while a box is up, only what was heard with the box's own grammar (an
-// utterance begun before the box opened was heard with the table's words,
-// and is no answer to it); otherwise anything not heard with a box's.
-bool HeardForWhatListensNow(const QString& grammar) {
+// Whether an utterance heard with a grammar, begun in a hearing (below 0:
+// not known), is one the listener takes now: while a box is up, only what
+// was begun since the box opened, heard with the box's own grammar (an
+// utterance begun before was meant for the table or for another box, even
+// one with the same words); otherwise anything not heard with a box's.
+bool HeardForWhatListensNow(const QString& grammar, int hearing) {
   Listening& l = L();
   if (!Audio.ButtonWordsActive) return !l.boxGrammars.contains(grammar);
-  return l.boxGrammars.contains(grammar) &&
+  return l.boxGrammars.contains(grammar) && (hearing < 0 || hearing >= l.boxHearing) &&
          l.grammarNames.value(
              WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse(), Listener.SpokenWordCount > 0)) == grammar;
 }
@@ -545,8 +553,8 @@ void LetOldGrammarsGo(bool box) {
 
 }  // namespace
 
-void HearUtterance(const QString& heard, const QString& grammar) {
-  if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar)) {
+void HearUtterance(const QString& heard, const QString& grammar, int hearing) {
+  if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar, hearing)) {
     HearRefusal();
     return;
   }
@@ -559,7 +567,7 @@ void HearUtterance(const QString& heard, const QString& grammar) {
       HearRefusal();
       return;
     }
-    L().pending.push_back({.word = word, .forBox = true});
+    L().pending.push_back({.word = word, .box = L().opening});
     DeliverNext();
     return;
   }
@@ -617,6 +625,17 @@ void FollowWordsInUse() {
     if (!l.grammarNames.contains(key)) return;
     l.lastListened.removeOne(key);
     l.lastListened.append(key);
+  });
+}
+
+void ListenAfresh() {
+  TrapVoid(Loc("Icons:ListenAfresh"), [] {
+    Listening& l = L();
+    ++l.opening;
+    if (l.recognizer) l.boxHearing = l.recognizer->HearAfresh();
+    FollowWordsInUse();
+    // Words heard for the box before are let go.
+    DeliverNext();
   });
 }
 
