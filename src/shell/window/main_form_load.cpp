@@ -451,6 +451,8 @@ void MainForm::Form_Load() {
     if (mainLoadStarted_ || Game.PlayAnotherOpen || App.ShuttingDown || App.ShutdownComplete) return;
     mainLoadStarted_ = true;
     App.PlayerFilesPending = true;
+    // The listener's notices of the start wait for the window (the first tick of Timer2).
+    HoldListeningNotices();
     // From here on an error report carries the full dump.
     SetDiagnosticDumpWriter(WriteDiagnosticDump);
 
@@ -564,6 +566,10 @@ void MainForm::Timer2_Timer() {
     // The greeting is heard over the table, before the session's start.
     WarmUpSpeech();
     GreetThePlayer();
+    if (App.ShuttingDown || App.ShutdownComplete) return;
+    // What the start found wrong with the microphone or the speech grammar
+    // is told now, over the table.
+    TellHeldListeningNotices();
     if (App.ShuttingDown || App.ShutdownComplete) return;
 
     // The preferences' pages and their tree nodes, before anything can open them.

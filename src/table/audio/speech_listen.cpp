@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -166,17 +167,26 @@ bool LoadGrammarFile(const QString& file, QString& why) {
   return true;
 }
 
+// Tells the player about his spoken commands: in a box over the game's
+// window, held until the window shows while the start holds it.
+void TellAboutListening(const QString& text) {
+  if (Audio.ListeningNoticesHeld) {
+    Audio.HeldListeningNotices << text;
+    return;
+  }
+  ShowMessage(text, 1, "OK", "", "", "", 1, "Speech Recognition");
+}
+
 void StartHearing() {
   Listening& l = L();
   if (l.trialStart || l.recognizer->StartListening()) return;
   // Without a microphone the game goes on; the player is told once a run.
   if (Listener.MicrophoneNoticeShown) return;
   Listener.MicrophoneNoticeShown = true;
-  ShowMessage(
+  TellAboutListening(
       "No microphone was found, so spoken commands cannot be heard.\r\n\r\n"
       "Connect a microphone and switch speech recognition off and on again\r\n"
-      "on the Microphone page of the preferences.",
-      1, "OK", "", "", "", 1, "Speech Recognition");
+      "on the Microphone page of the preferences.");
 }
 
 }  // namespace
@@ -185,6 +195,15 @@ void ResetListenerState() {
   Listener = ListenerState{};
   L().pending.clear();
   L().armed = L().ticking = 0;
+}
+
+void HoldListeningNotices() { Audio.ListeningNoticesHeld = true; }
+
+void TellHeldListeningNotices() {
+  TrapVoid(Loc("Speechrec:TellHeldListeningNotices"), [] {
+    Audio.ListeningNoticesHeld = false;
+    for (const QString& text : std::exchange(Audio.HeldListeningNotices, {})) TellAboutListening(text);
+  });
 }
 
 void InstallSpokenWordTaker(SpokenWordTaker* taker) { installedTaker = taker; }
@@ -394,17 +413,15 @@ void InitListen(int mode) {
         // file stays as it is, to be chosen again once it is mended.
         Options.SRCustGram = 0;
         IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
-        ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
-                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
-                        "choose it again on the Microphone page of the preferences once it is mended.",
-                    1, "OK", "", "", "", 1, "Speech Recognition");
+        TellAboutListening("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                           "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                           "choose it again on the Microphone page of the preferences once it is mended.");
       }
       if (chosen == installed || !LoadGrammarFile(installed, why)) {
         // Without a usable installed grammar recognition stays off, and the player is told.
         ReleaseRecognizer();
-        ShowMessage("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why + ".\r\n\r\n" +
-                        "Spoken commands are off. Reinstall Duravozo to mend it.",
-                    1, "OK", "", "", "", 1, "Speech Recognition");
+        TellAboutListening("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why +
+                           ".\r\n\r\nSpoken commands are off. Reinstall Duravozo to mend it.");
         return;
       }
     }

@@ -67,6 +67,13 @@ struct ListenerState {
 extern ListenerState Listener;
 void ResetListenerState();
 
+// What the listener tells the player (no microphone, a grammar that cannot
+// be used) waits from HoldListeningNotices until TellHeldListeningNotices:
+// the start holds it until the game's window shows, so that its boxes stand
+// over the table.
+void HoldListeningNotices();
+void TellHeldListeningNotices();
+
 // What the layer above does with the words (the game installs it; without
 // one the words are dropped).
 class SpokenWordTaker {
