@@ -140,8 +140,6 @@ void SettleSwitchScoreboard(CommandLineMarks& marks) {
 
 void GetSysDetails() {
   TrapVoid(Loc("General:GetSysDetails"), [] {
-    App.WaveDevicePresent = WaveOutputDevices() >= 1;
-    App.MidiDevicePresent = MidiOutputDevices() >= 1;
     double dpiX = 96.0, dpiY = 96.0;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       dpiX = screen->logicalDotsPerInchX();
@@ -152,6 +150,13 @@ void GetSysDetails() {
     App.TwipsPerPixelY = static_cast<int>(std::lround(1440.0 / dpiY));
     App.TwipScaleX = static_cast<float>(App.TwipsPerPixelX) / 15.0f;
     App.TwipScaleY = static_cast<float>(App.TwipsPerPixelY) / 15.0f;
+  });
+}
+
+void GetSoundDevices() {
+  TrapVoid(Loc("General:GetSysDetails"), [] {
+    App.WaveDevicePresent = WaveOutputDevices() >= 1;
+    App.MidiDevicePresent = MidiOutputDevices() >= 1;
   });
 }
 
