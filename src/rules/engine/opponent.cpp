@@ -660,7 +660,10 @@ void OpponentPlayCard() {
       }
     }
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-    if (Keeper().SavingTurns() && Game.RoundPhase == kPhasePlay) Keeper().WriteBackup(5);
+    // The player is about to act only while he holds a card: with none the
+    // computer plays on, or the play is over, and a game resumed here would
+    // wait for a move that cannot come.
+    if (Game.RoundPhase == kPhasePlay && PlayerHoldsCards()) Keeper().NoteTurnStart();
     SetMousePointer(kPointerNormal);
   });
 }
