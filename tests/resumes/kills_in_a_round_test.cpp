@@ -48,9 +48,12 @@
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
 #include "tests/support/own_scorer.h"
+#include "tests/support/table_player.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using namespace table_player;
 
 constexpr const char* kPlayHome = "DURAVOZO_KILL_HOME";
 constexpr const char* kPlayLog = "DURAVOZO_KILL_LOG";
@@ -194,44 +197,11 @@ class KilledPlayer {
       // The game waits for the player's count: he declares it done.
       if (!declared_) Note(QString("DECLARE asked, %1").arg(Where()));
       declared_ = true;
-      Go(form);
+      SayGo(form);
       return;
     }
     declared_ = false;
-    if (!throwing && !playing) return;
-    const int count = DiscardPoints();
-    for (int slot = 1; slot <= Game.PlayerHandCount; ++slot) {
-      const CardCode card = Game.PlayerHand[slot];
-      if (card == kEmptySlot || card == 0) continue;
-      if (playing && count + PointsOf(card) > 31) continue;
-      DoubleClick(form, slot);
-      return;
-    }
-    if (playing) Go(form);
-  }
-  // Go (Done in the show) is a button of the claim buttons' box, or of the status bar.
-  static void Go(MainForm& form) {
-    auto* go = form.findChild<QAbstractButton*>("cmdScore4");
-    if (go && go->isVisible() && go->isEnabled())
-      QTest::mouseClick(go, Qt::LeftButton);
-    else
-      ClickStatus(form, kBarGoButton);
-  }
-  static void DoubleClick(MainForm& form, int slot) {
-    const QPoint p(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
-                   Layout.CardHeight / 2);
-    QTest::mousePress(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseDClick(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
-  }
-  static void ClickStatus(MainForm& form, int element) {
-    const int y = form.picStatusBar->height() / 2;
-    for (int x = 0; x < form.picStatusBar->width(); ++x)
-      if (WhereMouseOnStatus(x, y) == element) {
-        QTest::mouseClick(form.picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
-        return;
-      }
+    if (throwing || playing) PlayFirstCard(form, playing);
   }
 
   QFile& log_;
@@ -250,11 +220,7 @@ class KilledPlayer {
 TEST(KillsChild, PlaysUntilItsStep) {
   const QString home = qEnvironmentVariable(kPlayHome);
   if (home.isEmpty()) GTEST_SKIP() << "started by the kill table";
-  qputenv("HOME", home.toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
-  platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
+  UseChildHome(home);
   QFile log(qEnvironmentVariable(kPlayLog));
   ASSERT_TRUE(log.open(QIODevice::Append));
   const QStringList kill = qEnvironmentVariable(kKillAt).split(' ');
