@@ -396,6 +396,9 @@ namespace {
 struct ReadHow {
   bool sameScores = false;
   bool takeOver = true;
+  // The game comes back to be played on (a start, a change of player, the
+  // end of self-play or of a session), not to an earlier turn of the round.
+  bool resumes = true;
 };
 
 std::int16_t ReadBackupChecked(int mode, ReadHow how) {
@@ -441,6 +444,10 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
         TheRecordsView().ShowPlayer(true);
       }
     }
+    // The scoreboard read before left the skill of its last round: the round
+    // resumed is played on at the skill in force, as its first card sets it.
+    if (how.resumes) Records.RoundSkill = Options.OpponentSkill;
+    KeepTurnStart();
     return kBackupRestored;
   } catch (const Refusal& refusal) {
     return refusal.result;
@@ -451,7 +458,7 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
 
 }  // namespace
 
-std::int16_t ReadBackup(int mode) { return ReadBackupChecked(mode, {}); }
+std::int16_t ReadBackup(int mode) { return ReadBackupChecked(mode, {.resumes = mode != 5}); }
 
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn) {
   Records.ReturnTurn = turn;
@@ -459,3 +466,5 @@ std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn) {
 }
 
 std::int16_t CheckSavedGame() { return ReadBackupChecked(1, {.takeOver = false}); }
+
+QByteArray GameBackupText() { return BackupText(); }

@@ -4,6 +4,7 @@
 // of the player ("<name>.cbk"), the work copies around self-play and online
 // sessions, the diagnostic dump and the turn files.
 
+#include <QByteArray>
 #include <cstdint>
 
 #include "rules/engine/game_types.h"
@@ -42,3 +43,5 @@ std::int16_t ReadBackup(int mode);
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
 // What ReadBackup(1) would return for the player's saved game, changing nothing.
 std::int16_t CheckSavedGame();
+// The game as a turn file of this moment holds it, written nowhere.
+QByteArray GameBackupText();

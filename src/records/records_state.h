@@ -3,6 +3,7 @@
 // and of the rounds of the game in progress, the round's list of scored items
 // and its spoken count, and the values the game backup keeps for itself.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -58,6 +59,8 @@ struct RecordsState {
   // The records were changed in a way the counts cannot show (cleared, the
   // game restarted).
   bool ScoreboardChanged = false;
+  // The seed of the game in progress as the scoreboard on disk has it.
+  double SeedOnFile = -1;
   // The session's game record file could not be written whole (a full
   // disk): a scoreboard saved from it would lose games, so none is saved
   // until the file is whole again (the next reading of the scoreboard).
@@ -80,6 +83,14 @@ struct RecordsState {
 
   // The turn whose turn file the next turn-file read restores.
   std::int16_t ReturnTurn = 0;
+  // The game as it stood when the player was last about to act (the start of
+  // the turn in progress), as its backup file holds it, with the player, the
+  // game and the round it belongs to; empty when none belongs to the round.
+  struct KeptTurn {
+    QString player;
+    std::int16_t game = 0, round = 0;
+    QByteArray text;
+  } TurnStart;
   // A text the game backup carries for itself; written back as it was read.
   QString BackupSpareText;
 

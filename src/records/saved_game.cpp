@@ -9,10 +9,13 @@
 #include <algorithm>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/save_trouble.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
+#include "platform/core/event_pump.h"
 #include "platform/core/folders.h"
 #include "platform/core/safe_write.h"
 #include "records/backups.h"
@@ -380,6 +383,10 @@ bool OfferGameKeptForSafeMode(bool gameOnTable) {
 
 bool FinishedRoundsAwaitScoreboard() { return AutoRestoring() && ScoreSaveOutDated(); }
 
+void KeepGameSeedWithThePlay() {
+  if (AutoRestoring() && !Game.NewGamePending && Game.SavedSeed != Records.SeedOnFile) SaveScoreboard(1);
+}
+
 bool RoundRecordedBeforeDeal() { return !Game.NewGamePending && Game.RoundCount >= Game.RoundNumber; }
 
 void KeepScoreboardWithThePlay() {
@@ -390,13 +397,35 @@ void KeepScoreboardWithThePlay() {
   if (SaveScoreboard(1)) KillFile(GameBackupPath(1));
 }
 
+namespace {
+
+// The saved game of an end with a game in progress. An end that comes in the
+// middle of a step (another program's signal, taken in a wait of the step)
+// finds a game half-way through it, a count pegged and not yet marked done:
+// the game is saved as it stood when the player was last about to act, and
+// the next start replays the turn in progress. False when it was not written.
+bool WriteGameInProgress() {
+  if (platform::AtMainEventLoop()) return WriteBackup(1);
+  const QByteArray turnStart = TurnStartOfThisRound();
+  // No turn of this round has come to the player yet: the round is dealt again.
+  if (turnStart.isEmpty()) {
+    KillFile(GameBackupPath(1));
+    return true;
+  }
+  if (!SavePlayerFile(GameBackupPath(1), turnStart, Loc("Backups:WriteBackup", 1))) return false;
+  NoteResumePoint("round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber));
+  return true;
+}
+
+}  // namespace
+
 void SaveGameForNextSession() {
   if (PlayerNameRefused() || !ValidPlayerName(Records.PlayerName)) return;
   const bool roundOver = RoundRecordedBeforeDeal();
   if (!Game.NewGamePending && !roundOver) {
     // The scoreboard on disk fits the turn files of the round: it is not
     // passed unless the game in progress is saved with it.
-    if (WriteBackup(1) && ScoreSaveOutDated()) SaveScoreboard(1);
+    if (WriteGameInProgress() && ScoreSaveOutDated()) SaveScoreboard(1);
     return;
   }
   // The old saved game goes only with a scoreboard saved past it: a save

@@ -81,6 +81,11 @@ bool OfferGameKeptForSafeMode(bool gameOnTable);
 // takes the rounds and games finished since it was last written, and a
 // saved game of an earlier round goes, as the scoreboard now passes it.
 void KeepScoreboardWithThePlay();
+// The round in progress has come to the player: with AutoRestore on (and not
+// in self-play or online), the scoreboard on disk takes the seed of the game
+// in progress when it does not hold it yet, so that a game resumed before
+// any of its rounds is recorded deals on from its own seed.
+void KeepGameSeedWithThePlay();
 // True while rounds finished in this session are not yet in the scoreboard
 // on disk (its save failed: a full disk) that the next start reads: the
 // turn files of such a round are then the only way back to it.

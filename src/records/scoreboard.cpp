@@ -10,6 +10,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
 #include "foundation/app/save_trouble.h"
+#include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
 #include "platform/core/process_end.h"
@@ -21,6 +22,7 @@
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/saved_games.h"
 #include "rules/engine/session.h"
+#include "rules/engine/shuffle.h"
 #include "rules/scoring/scoring_state.h"
 
 namespace {
@@ -62,6 +64,8 @@ struct RoundRecord {
 struct ScoreboardImage {
   std::vector<GameRecord> Games;
   SideCode Starter = kPlayerSide;
+  // The seed of the game in progress (the separator's second value), -1 none.
+  double Seed = -1;
   std::vector<RoundRecord> Rounds;
   std::int32_t GamesWon = 0, GamesLost = 0, SkunksWon = 0, SkunksLost = 0, DoubleSkunksWon = 0, DoubleSkunksLost = 0,
                RoundsWon = 0, RoundsLost = 0, PlayerPoints = 0, OpponentPoints = 0;
@@ -85,6 +89,7 @@ ScoreboardImage ParseScoreboard(const QByteArray& bytes, int gameNumber, int rou
     const GameRecord g = ReadGameRecord(in);
     if (IsSeparator(g)) {
       image.Starter = g.OpponentScore == -1 ? kPlayerSide : kOpponentSide;
+      image.Seed = g.Seed;
       separated = true;
       break;
     }
@@ -189,6 +194,10 @@ void ApplyScoreboard(const ScoreboardImage& image) {
   ForgetRecordedRounds();
   Records.RoundTableMerged = false;
   TheRecordsView().ClearScoresheet();
+  // A game resumed before any of its rounds was recorded has its seed only
+  // on the separator; the round lines carry it after that.
+  if (image.Seed != -1) KeepSeedForReplay(image.Seed);
+  Records.SeedOnFile = image.Rounds.empty() ? image.Seed : image.Rounds.back().Seed;
   Records.RoundSkill = 0;
   for (const RoundRecord& r : image.Rounds) {
     Records.RoundSkill = static_cast<std::int16_t>(r.Columns[1]);
@@ -414,10 +423,17 @@ bool SaveScoreboard(int mode) {
         ++games;
       }
     }
-    out += Line({"-1", "-1", "-1", "-1", "-1", Game.GameStarter == kPlayerSide ? "-1" : "-2", "0", "0"});
     // Once the game in progress has its record (its end-of-game box is
     // up), its rounds belong to that record: the next game has none yet.
     const int rounds = games >= Game.GameNumber ? 0 : Game.RoundCount;
+    // The game in progress has its seed on its round lines; before its
+    // first round is recorded the separator carries it while the game is
+    // kept for the next start, so that a game resumed then deals on from
+    // its own seed.
+    const bool firstRound = !Game.NewGamePending && games < Game.GameNumber && rounds == 0 && Options.AutoRestore;
+    out += Line({"-1", Whole(firstRound ? Game.SavedSeed : -1), "-1", "-1", "-1",
+                 Game.GameStarter == kPlayerSide ? "-1" : "-2", "0", "0"});
+    const double seedOnFile = firstRound || rounds > 0 ? Game.SavedSeed : -1;
     if (rounds < 0 || rounds > kRoundTableRows) throw ProgramError(9, "Subscript out of range");
     for (int r = 1; r <= rounds; ++r) {
       const auto& row = Records.RoundTable[r];
@@ -438,6 +454,7 @@ bool SaveScoreboard(int mode) {
       }
       if (!SavePlayerFile(target, out, Loc("Scoring:SaveScoreboard", mode))) return false;
       Records.ScoreboardChanged = false;
+      Records.SeedOnFile = seedOnFile;
       Records.GamesOnFile = static_cast<std::int16_t>(games);
       Records.RoundsOnFile = static_cast<std::int16_t>(rounds);
     }

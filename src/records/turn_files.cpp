@@ -8,6 +8,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
+#include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
 #include "records/records_view.h"
@@ -21,6 +22,30 @@ bool SavingTurns() {
   return Trap<bool>(Loc("Gamectrl:SavingTurns"), false,
                     [] { return !Scoring.AutoPlayActive && !TheRecordsView().OnlineGame() && !Options.NoTurnSave; });
 }
+
+void NoteTurnStart() {
+  TrapVoid(Loc("Gamectrl:NoteTurnStart"), [] {
+    if (SavingTurns()) WriteBackup(5);
+    KeepTurnStart();
+    KeepGameSeedWithThePlay();
+  });
+}
+
+void KeepTurnStart() {
+  const bool playersOwnGame =
+      !TheRecordsView().OnlineGame() && !(Scoring.AutoPlayActive && (Scoring.AutoPlayMode || Scoring.TutorialMode));
+  if (!playersOwnGame) return;
+  Records.TurnStart = {Records.PlayerName, Game.GameNumber, Game.RoundNumber, GameBackupText()};
+}
+
+QByteArray TurnStartOfThisRound() {
+  const RecordsState::KeptTurn& kept = Records.TurnStart;
+  const bool ofThisRound =
+      kept.player == Records.PlayerName && kept.game == Game.GameNumber && kept.round == Game.RoundNumber;
+  return ofThisRound ? kept.text : QByteArray();
+}
+
+void ForgetTurnStart() { Records.TurnStart = {}; }
 
 TurnNumberCode SavedTurnNow() {
   TurnNumberCode turn = TurnNumber();

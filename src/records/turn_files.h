@@ -11,6 +11,21 @@
 // True when turn files are saved: not during automatic play, not online, not
 // with the NoTurnSave preference.
 bool SavingTurns();
+// The player is about to act: the turn file of this moment is written when
+// turn files are saved, and the game as it stands is kept in memory as the
+// start of the turn in progress (KeepTurnStart).
+void NoteTurnStart();
+// Keeps the game as it stands as the start of the turn in progress: an end
+// of the program that comes in the middle of a step saves this in place of
+// a game half-way through the step. Nothing is kept of a game that is not
+// the player's own (AutoPlay, the tutorial, online).
+void KeepTurnStart();
+// The kept start of the turn in progress, when it belongs to the player's
+// present game and round; empty otherwise (a round not yet come to the
+// player: its deal).
+QByteArray TurnStartOfThisRound();
+// A deal begins: no turn of it has started yet.
+void ForgetTurnStart();
 // The turn a save at this moment is filed under: TurnNumber, but the
 // player's hand is turn 0 under ShowFirst (the show then comes first).
 TurnNumberCode SavedTurnNow();

@@ -301,8 +301,23 @@ TurnEnd EndOfPlay(TurnFrame& frame) {
   return TurnEnd::kHandedOn;
 }
 
-// The opponent plays again at once, in a nested turn.
-TurnEnd PlayAgain(TurnFrame& frame) {
+// The table as the opponent's move found it. A move lays a card, says Go or
+// ends the count; one that did none of these (a stopped run lays no card and
+// says no Go) left the table as it was.
+struct PlayMark {
+  std::int16_t played = Game.PlayedCount;
+  std::int16_t countStart = Game.CountStart;
+  bool saidGo = Game.OpponentSaidGo;
+  bool Moved() const {
+    return Game.PlayedCount != played || Game.CountStart != countStart || Game.OpponentSaidGo != saidGo;
+  }
+};
+
+// The opponent plays again at once, in a nested turn. A move that changed
+// nothing is not taken again, which would go on for ever: the table is
+// handed back as it stands.
+TurnEnd PlayAgain(TurnFrame& frame, const PlayMark& move) {
+  if (!move.Moved()) return TurnEnd::kGoOn;
   Game.WhoseTurn = kOpponentSide;
   frame.UnlockButtons();
   OpponentsTurn();
@@ -312,7 +327,7 @@ TurnEnd PlayAgain(TurnFrame& frame) {
 
 // Both sides have said Go: the count ends, and whoever did not lay its last
 // card leads the next one.
-TurnEnd RestartCountAfterGo(TurnFrame& frame) {
+TurnEnd RestartCountAfterGo(TurnFrame& frame, const PlayMark& move) {
   const TurnMark beforeRestart;
   RestartDiscard();
   if (beforeRestart.Changed()) {
@@ -325,20 +340,20 @@ TurnEnd RestartCountAfterGo(TurnFrame& frame) {
     SetMousePointer(kPointerNormal);
     return TurnEnd::kGoOn;
   }
-  return PlayAgain(frame);
+  return PlayAgain(frame, move);
 }
 
 // Who acts after the opponent's card or Go: the player, a new count, or the
 // opponent again while the player holds no cards.
-TurnEnd NextAfterOpponentsCard(TurnFrame& frame) {
+TurnEnd NextAfterOpponentsCard(TurnFrame& frame, const PlayMark& move) {
   if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
     SetPlayStatus(kStatusPlayerActs);
     SetMousePointer(kPointerNormal);
     return TurnEnd::kGoOn;
   }
   if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo)
-    return RestartCountAfterGo(frame);
-  if (OpponentHoldsCards() && !PlayerHoldsCards()) return PlayAgain(frame);
+    return RestartCountAfterGo(frame, move);
+  if (OpponentHoldsCards() && !PlayerHoldsCards()) return PlayAgain(frame, move);
   return TurnEnd::kGoOn;
 }
 
@@ -346,6 +361,7 @@ TurnEnd NextAfterOpponentsCard(TurnFrame& frame) {
 TurnEnd OpponentPlays(TurnFrame& frame, const TurnMark& mark) {
   HaltForAutoStep();
   SetPlayStatus(kStatusOpponentActs);
+  const PlayMark move;
   PlayOpponentTurn(0);
   if (mark.RoundChanged() || Game.RoundPhase != frame.phaseAtEntry) return TurnEnd::kStopped;
   if (Scoring.TutorialMode && !Scoring.AutoPlayLoop) {
@@ -356,7 +372,7 @@ TurnEnd OpponentPlays(TurnFrame& frame, const TurnMark& mark) {
   Game.WhoseTurn = kPlayerSide;
   if (!EndCountAfterPlayersGo(frame, mark)) return TurnEnd::kStopped;
   if (PlayIsOver()) return EndOfPlay(frame);
-  return NextAfterOpponentsCard(frame);
+  return NextAfterOpponentsCard(frame, move);
 }
 
 // Handing back: the table is the player's again.
@@ -644,7 +660,10 @@ void OpponentPlayCard() {
       }
     }
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-    if (Keeper().SavingTurns() && Game.RoundPhase == kPhasePlay) Keeper().WriteBackup(5);
+    // The player is about to act only while he holds a card: with none the
+    // computer plays on, or the play is over, and a game resumed here would
+    // wait for a move that cannot come.
+    if (Game.RoundPhase == kPhasePlay && PlayerHoldsCards()) Keeper().NoteTurnStart();
     SetMousePointer(kPointerNormal);
   });
 }

@@ -75,6 +75,11 @@ class RecordKeeper {
   virtual void CleanupTurnBackups() {}
   virtual QString DescribeTurnNumber(int) { return {}; }
   virtual bool SavingTurns() { return {}; }
+  // The player is about to act: the turn file when turns are saved, and the game kept in memory
+  // as the start of the turn in progress, which an end in the middle of a step saves in its place.
+  virtual void NoteTurnStart() {}
+  // A deal begins: no turn of it has started yet.
+  virtual void ForgetTurnStart() {}
   virtual TurnNumberCode UndoTurn() { return kNoTurnSaved; }
   // The Return To Turn window; mode 1 offers a turn of this round.
   virtual void ShowReturnToTurn(int) {}

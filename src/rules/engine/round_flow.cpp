@@ -187,13 +187,13 @@ void StartPlaying(bool savedMustWait) {
         }
         ClearMustWait();
         if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
-        if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+        Keeper().NoteTurnStart();
         // The opponent has moved: the pointer goes to the hand for the player's answer.
         Shell().AutoMouseToPlayer();
       }
     } else {
       Game.RoundStarter = kPlayerSide;
-      if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+      Keeper().NoteTurnStart();
       if (Game.RoundPhase == kPhaseThrow) {
         SetPlayStatus(kStatusPlayerThrows);
         Table().ShowStatusDisplay(kLineSelectCrib);
@@ -285,6 +285,7 @@ void ForgetPreviousRound() {
   Keeper().KeepScoreboardWithThePlay();
   Keeper().CleanupTurnBackups();
   Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  Keeper().ForgetTurnStart();
   if (Game.RoundNumber == 1)
     Game.PlayerFrontPeg = Game.PlayerBackPeg = Game.OpponentFrontPeg = Game.OpponentBackPeg = 0;
   for (bool& f : Game.PlayerFreeze) f = false;

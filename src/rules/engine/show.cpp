@@ -122,7 +122,7 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
     DoNextHandPoints();
     return;
   }
-  if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+  Keeper().NoteTurnStart();
   ClearMustWait();
 }
 
@@ -170,7 +170,7 @@ void CountCrib(const ShowMark& mark) {
     DoNextHandPoints();
     return;
   }
-  if (Keeper().SavingTurns()) Keeper().WriteBackup(5);
+  Keeper().NoteTurnStart();
 }
 
 void CloseShow(const ShowMark& mark) {

@@ -337,6 +337,8 @@ class GameRecordKeeper final : public RecordKeeper {
   void ShowAutoPlayerSelector() override { ::ShowAutoPlayerSelector(); }
   void ChangePlayers(int mode) override { ::ChangePlayers(mode); }
   void SwitchPlayers(int mode) override { ::SwitchPlayers(mode); }
+  void NoteTurnStart() override { ::NoteTurnStart(); }
+  void ForgetTurnStart() override { ::ForgetTurnStart(); }
   void CleanupTurnBackups() override { ::CleanupTurnBackups(); }
   QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
   bool SavingTurns() override { return ::SavingTurns(); }

@@ -163,7 +163,7 @@ void RestoreGameInProgress() {
       StartMenusEnabled(true);
       SetPlayStatus(Game.PlayStatus);
       Layout.ResizeBusy = true;
-      if (SavingTurns()) WriteBackup(5);
+      NoteTurnStart();
       return;
     }
   }

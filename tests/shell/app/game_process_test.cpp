@@ -52,9 +52,12 @@
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
+#include "tests/support/table_player.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using namespace table_player;
 
 constexpr int kStartLimitMs = 20000;
 
@@ -751,45 +754,13 @@ class Player {
     const bool playing = Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay;
     if (!throwing && !playing) return;
     NoteTurn();
-    const int count = DiscardPoints();
-    for (int slot = 1; slot <= Game.PlayerHandCount; ++slot) {
-      const CardCode card = Game.PlayerHand[slot];
-      if (card == kEmptySlot || card == 0) continue;
-      if (playing && count + PointsOf(card) > 31) continue;
-      DoubleClick(form, slot);
-      return;
-    }
-    if (playing) SayGo(form);
-  }
-  // Go is a button of the status bar, or of the claim buttons' box beside the pile.
-  static void SayGo(MainForm& form) {
-    auto* claimGo = form.findChild<QAbstractButton*>("cmdScore4");
-    if (claimGo && claimGo->isVisible())
-      QTest::mouseClick(claimGo, Qt::LeftButton);
-    else
-      ClickStatus(form, kBarGoButton);
+    PlayFirstCard(form, playing);
   }
   void NoteTurn() {
     const QString turn = QString("TURN %1 %2 %3").arg(Game.GameNumber).arg(Game.RoundNumber).arg(TurnNumber());
     if (turn == lastTurn_) return;
     lastTurn_ = turn;
     Note(log_, turn);
-  }
-  static void DoubleClick(MainForm& form, int slot) {
-    const QPoint p(Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,
-                   Layout.CardHeight / 2);
-    QTest::mousePress(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseDClick(form.PlayerArea, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(form.PlayerArea, Qt::LeftButton, {}, p);
-  }
-  static void ClickStatus(MainForm& form, int element) {
-    const int y = form.picStatusBar->height() / 2;
-    for (int x = 0; x < form.picStatusBar->width(); ++x)
-      if (WhereMouseOnStatus(x, y) == element) {
-        QTest::mouseClick(form.picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
-        return;
-      }
   }
   QFile& log_;
   bool stopAtEndOfRound_;
@@ -805,11 +776,7 @@ class Player {
 TEST(KillsChild, PlaysUntilKilled) {
   const QString home = qEnvironmentVariable(kPlayHome);
   if (home.isEmpty()) GTEST_SKIP() << "started by the kill tests";
-  qputenv("HOME", home.toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
-  platform::RegistryStore::instance().setFile(home + "/.config/Larkmoor Games/registry.txt");
+  UseChildHome(home);
   QFile log(qEnvironmentVariable(kPlayLog));
   ASSERT_TRUE(log.open(QIODevice::Append));
   // The player is there from the start: a box of the start-up (a disk

@@ -288,3 +288,84 @@ TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons)
 }
 
 }  // namespace
+
+namespace {
+
+// Where the game stands, as the player sees it change: the round, its phase,
+// the turn and whose it is.
+struct RunStep {
+  int game = 0, round = 0, phase = 0, turn = 0, whose = 0, status = 0;
+  bool operator==(const RunStep&) const = default;
+};
+
+RunStep StepNow() {
+  return {Game.GameNumber, Game.RoundNumber, Game.RoundPhase, TurnNumber(), Game.WhoseTurn, Game.PlayStatus};
+}
+
+// The place on the status bar where the running AutoPlay offers its Stop.
+QPoint StopOnTheBar(const MainForm& form) {
+  const int y = Layout.ButtonSize / 2 + 3;
+  for (int x = 0; x < form.picStatusBar->width(); ++x)
+    if (WhereMouseOnStatus(x, y) == 999) return {x + 4, y};
+  return {-1, -1};
+}
+
+// AutoPlay's Stop pressed where it is drawn, at every step of the first
+// rounds, quickly and at the player's own pace: the run winds down each
+// time, the player's game comes back, and the program is still there.
+TEST_F(SelfPlayMenus, StopAtEveryStepOfARoundWindsTheRunDown) {
+  form->show();
+  const QByteArray image = GameImage();
+  constexpr int kRounds = 2;
+  for (const bool quickly : {true, false}) {
+    SCOPED_TRACE(quickly ? "quickly" : "at the player's pace");
+    SetAutoPlayerChooser([quickly] { return AutoPlayerChoice{5, quickly, true}; });
+    // The steps of the run's first rounds, and whether one of them left the
+    // player without cards while the computer still held some.
+    int steps = 0;
+    bool playerOut = false;
+    // The first run counts the steps and is stopped once they are past;
+    // each run after it is stopped at the next of them.
+    for (int stopAt = 0;; ++stopAt) {
+      SCOPED_TRACE(stopAt);
+      int seen = 0;
+      bool pressed = false;
+      RunStep last;
+      QTimer watcher;
+      QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!Scoring.AutoPlayActive || !Scoring.AutoPlayMode || pressed) return;
+        const RunStep now = StepNow();
+        const bool past = now.round > kRounds || now.game > 1;
+        if (now == last && !past) return;
+        last = now;
+        if (!past) {
+          ++seen;
+          if (now.phase == kPhasePlay && Game.PlayerLiveCards == 0 && Game.OpponentLiveCards > 0) playerOut = true;
+        }
+        if (stopAt == 0 ? !past : seen != stopAt) return;
+        const QPoint stop = StopOnTheBar(*form);
+        if (stop.x() < 0) return;
+        pressed = true;
+        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, stop);
+      });
+      watcher.start(0);
+      TakeMessages();
+      Choose("menuAutoPlay");
+      watcher.stop();
+      if (stopAt == 0) {
+        steps = seen;
+        ASSERT_GT(steps, 10);
+        ASSERT_TRUE(playerOut) << "a round where the computer plays on alone";
+      }
+      EXPECT_TRUE(pressed);
+      EXPECT_FALSE(Scoring.AutoPlayActive);
+      EXPECT_FALSE(Scoring.AutoPlayMode);
+      EXPECT_TRUE(TakeMessages().contains("Duravozo AutoPlayer|Finished.  Resume your game."));
+      EXPECT_EQ(Records.PlayerName, "Bob");
+      EXPECT_EQ(GameImage(), image);
+      if (HasFailure() || stopAt >= steps) break;
+    }
+  }
+}
+
+}  // namespace
