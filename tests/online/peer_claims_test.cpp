@@ -124,7 +124,9 @@ TEST_F(PeerClaims, ClaimsInTheShowAreScoredFromTheirCards) {
     ASSERT_TRUE(peer->PumpUntil([] { return !Online.PeerAction.isEmpty(); }));
     EXPECT_EQ(CheckPeerAction(), c.accepted);
     // A refused claim ends the session; its tear-down comes from the event loop.
-    if (!c.accepted) EXPECT_TRUE(peer->PumpUntil([] { return !Online.SessionEnding; }));
+    if (!c.accepted) {
+      EXPECT_TRUE(peer->PumpUntil([] { return !Online.SessionEnding; }));
+    }
     EXPECT_EQ(Online.OnlineGame, c.accepted) << messages.join(" / ").toStdString();
     if (!c.accepted) {
       ASSERT_EQ(messages.size(), 1) << messages.join(" / ").toStdString();

@@ -1143,7 +1143,9 @@ TEST(GameProcess, ACardBackPictureThatCannotBeReadGivesTheStandardBackAndKeepsTh
     ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
     EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
     EXPECT_EQ(Bytes(run.UserFiles() + "/player.cbk"), saved);
-    if (!c.make) EXPECT_EQ(Bytes(back), c.bytes);
+    if (!c.make) {
+      EXPECT_EQ(Bytes(back), c.bytes);
+    }
   }
 }
 

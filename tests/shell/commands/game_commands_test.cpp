@@ -268,7 +268,7 @@ TEST_F(GameCommands, TheCommandsQuestionsOpenCentredOverTheGamesWindow) {
     SCOPED_TRACE(c.title);
     QStringList asked;
     QRect box;
-    SetMessageResponder([&](const QString& text, const QString& title) {
+    SetMessageResponder([&](const QString&, const QString& title) {
       asked << title;
       if (title.startsWith(c.title) && CurrentDialog()) box = CurrentDialog()->frameGeometry();
       return 2;  // No

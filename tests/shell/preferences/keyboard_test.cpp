@@ -158,7 +158,9 @@ TEST_F(Keyboard, TheSelectorTakesTheFileTheArrowKeysReach) {
       ASSERT_TRUE(TabTo(&f, f.FileList()));
       PressKey(&f, Qt::Key_Down);
       EXPECT_EQ(f.Selection(), QDir(root() + "/sounds").absoluteFilePath("b.wav")) << "Current Selection";
-      if (c.key == Qt::Key_Space) ASSERT_TRUE(TabTo(&f, f.OKButton()));
+      if (c.key == Qt::Key_Space) {
+        ASSERT_TRUE(TabTo(&f, f.OKButton()));
+      }
       PressKey(&f, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
       EXPECT_FALSE(f.isVisible());
     });

@@ -310,7 +310,9 @@ TEST_F(ClaimsMouse, AClaimInAnAutoPeggedShowHasItsScoreButtonsAndCanBeWithdrawn)
       EXPECT_TRUE(form->picScoreButts->isVisible());
     }
     if (c.withdraw) {
-      if (c.bar) ASSERT_TRUE(ClickStatus(kBarUndoButton)) << "the marks go first";
+      if (c.bar) {
+        ASSERT_TRUE(ClickStatus(kBarUndoButton)) << "the marks go first";
+      }
       ASSERT_TRUE(PressMuggins(c.bar));
       EXPECT_FALSE(Scoring.StarterHilited) << "the claim's marks go with it";
     } else {
@@ -326,7 +328,9 @@ TEST_F(ClaimsMouse, AClaimInAnAutoPeggedShowHasItsScoreButtonsAndCanBeWithdrawn)
     EXPECT_FALSE(Scoring.ClaimingMuggins);
     EXPECT_TRUE(Game.OpponentShowDone) << "the count is done";
     EXPECT_TRUE(RoundFlowCalls.contains("DoNextHandPoints")) << "the show goes on";
-    if (!c.bar) EXPECT_FALSE(form->cmdScore[1]->isVisible()) << "the automatic show's box again";
+    if (!c.bar) {
+      EXPECT_FALSE(form->cmdScore[1]->isVisible()) << "the automatic show's box again";
+    }
   }
 }
 

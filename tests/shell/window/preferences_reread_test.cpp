@@ -341,7 +341,9 @@ TEST_P(KeptGameAnswered, NoKeepsTheGameOnOfferAndDiscardGivesItUp) {
   EXPECT_EQ(HasGameKeptForSafeMode(), c.stillKept);
   EXPECT_EQ(UserFiles(), c.stillKept ? QStringList({"player.cbk.safe-mode", "player.cbs", "player.cbs.safe-mode"})
                                      : QStringList({"player.cbs"}));
-  if (c.stillKept) EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), readAll(Midgame("player.cbk")));
+  if (c.stillKept) {
+    EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), readAll(Midgame("player.cbk")));
+  }
   EXPECT_TRUE(messages.filter(App.UserFilesFolder).isEmpty()) << messages.join("\n").toStdString();
 }
 

@@ -464,7 +464,9 @@ TEST_F(ClaimBarLook, TheClaimButtonsCoverNeitherThePileNorTheStarterAtAnySize) {
         platform::PictureBox* box = form->picScoreButts;
         ASSERT_TRUE(box->isVisible());
         ASSERT_TRUE(form->DiscardArea->isVisible() || phase == kPhaseShow);
-        if (c.column && phase == kPhasePlay) ASSERT_GE(form->cmdScore[0]->x(), 0) << "muggins in the grid";
+        if (c.column && phase == kPhasePlay) {
+          ASSERT_GE(form->cmdScore[0]->x(), 0) << "muggins in the grid";
+        }
         SCOPED_TRACE(testing::Message() << "pile at " << InWindow(form->DiscardArea).x() << ","
                                         << InWindow(form->DiscardArea).y() << " shot " << shot.width() << "x"
                                         << shot.height());

@@ -422,7 +422,9 @@ TEST_F(Tutorial, ThePanelFindsRoomByTheScreensHeight) {
     if (c.state == 2 && !c.maximised) {
       EXPECT_EQ(MainOuterSize().height(), c.outer.height() - kUnderbarHeight);
     }
-    if (!c.maximised) EXPECT_EQ(form->pos(), QPoint(0, 0)) << "back where it stood before the tutorial";
+    if (!c.maximised) {
+      EXPECT_EQ(form->pos(), QPoint(0, 0)) << "back where it stood before the tutorial";
+    }
   }
 }
 
