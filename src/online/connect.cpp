@@ -247,7 +247,11 @@ void ConnectAsGuest(const QString& address, const QString& port) {
         continue;
       }
       if (state == kSocketClosed) {
-        // The error event has told the player already.
+        // The socket's error event comes after its own handler has returned:
+        // it is taken first, and a refusal asks as a time-out does.
+        GoDoEvents();
+        if (Online.ConnectRefused) continue;
+        // Any other failure the error event has told the player already.
         AbandonJoin();
         return;
       }
@@ -259,7 +263,9 @@ void ConnectAsGuest(const QString& address, const QString& port) {
 bool HostWaitingTick() {
   return Trap<bool>(Loc("Icons:HostWaitingTimer_Timer"), false, [] {
     if (!Online.HostWaiting || Online.OnlineGame) return false;
-    if (PeerSocketStateNow() != kSocketClosed) return true;
+    // A guest's link that has closed is the guest leaving: its close event,
+    // on its way, turns the guest away and listens again.
+    if (PeerSocketStateNow() != kSocketClosed || PeerSocketNow().HoldsConnection()) return true;
     IPClose();
     Online.OnlineRole = 1;
     if (PeerSocketNow().Listen(Online.ListenPort)) return true;

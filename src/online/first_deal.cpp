@@ -37,27 +37,29 @@ void StartNewRecordOfGames() {
 
 // The host has sent its seed: it waits for the guest's acknowledgement in a
 // box the dispatcher closes when it comes. False when the player chose to
-// disconnect instead.
-bool AwaitGuestAcknowledgement() {
-  if (Options.OnlineMinDialog) {
-    Online.FirstDealSettled = true;
-  } else if (!Online.DealAcknowledged) {
-    Online.FirstDealSettled = false;
-    const int serial = Online.LinkSerial;
-    // The box closes when the guest answers, leaves or breaks the protocol.
-    const int answer = AskAboutLink(kAwaitingConfirmationText, "Disconnect", "", "", "", 0, "Awaiting Confirmation");
-    // A box that could not be shown (another one is open) is no answer:
-    // the acknowledgement is then awaited without it.
-    while (answer == 0 && !Online.FirstDealSettled && !Online.DealAcknowledged && Online.OnlineGame &&
-           LinkStands(serial) && !App.ShuttingDown) {
-      GoDoEvents();
-      platform::YieldBriefly();
-    }
-    if (answer == 0 && Online.DealAcknowledged) Online.FirstDealSettled = true;
-  } else {
-    Online.FirstDealSettled = true;
+// disconnect instead, or the guest of that link has gone (its end is told
+// by the link's end).
+bool AwaitGuestAcknowledgement(int serial) {
+  if (Options.OnlineMinDialog) return true;
+  if (Online.DealAcknowledged) {
     ShowMessage("Your opponent is ready to start.", 2, "OK", "", "", "", 0, "Confirmation Received");
+    return true;
   }
+  if (!LinkStands(serial)) return false;
+  Online.FirstDealSettled = false;
+  // The box closes when the guest answers, leaves or breaks the protocol.
+  const int answer = AskAboutLink(kAwaitingConfirmationText, "Disconnect", "", "", "", 0, "Awaiting Confirmation");
+  // Closed by the guest's readiness: the player is told, now that the box is gone.
+  if (answer == 0 && Online.FirstDealSettled && Online.DealAcknowledged && LinkStands(serial))
+    ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
+  // A box that could not be shown (another one is open) is no answer:
+  // the acknowledgement is then awaited without it.
+  while (answer == 0 && !Online.FirstDealSettled && !Online.DealAcknowledged && Online.OnlineGame &&
+         LinkStands(serial) && !App.ShuttingDown) {
+    GoDoEvents();
+    platform::YieldBriefly();
+  }
+  if (answer == 0 && Online.DealAcknowledged) Online.FirstDealSettled = true;
   const bool settled = Online.FirstDealSettled;
   Online.FirstDealSettled = false;
   return settled;
@@ -83,10 +85,15 @@ void DoFirstOnlineDeal() {
     Shuffle(false);
     if (host) {
       Online.DealAcknowledged = false;
+      const int serial = Online.LinkSerial;
       const bool acknowledged =
-          IPSend(kMsgFirstDeal.code, QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement();
-      // The player chose to disconnect (a link that ended has been told and torn down).
-      if (!acknowledged && Online.OnlineGame && !Online.LinkLost) IPLinkPrepareDrop(true);
+          IPSend(kMsgFirstDeal.code, QString::number(Game.SavedSeed, 'f', 0)) && AwaitGuestAcknowledgement(serial);
+      if (!acknowledged) {
+        // The player chose to disconnect; a link that ended is told and torn
+        // down by its own end, and nothing is dealt on it.
+        if (Online.OnlineGame && !Online.LinkLost && LinkStands(serial)) IPLinkPrepareDrop(true);
+        return;
+      }
     }
     if (!Online.OnlineGame || Online.LinkLost) return;
 

@@ -10,6 +10,7 @@
 #include "online/forum_client.h"
 #include "online/forum_link.h"
 #include "online/host_list.h"
+#include "online/main_loop_steps.h"
 #include "online/session_view.h"
 #include "platform/core/event_pump.h"
 #include "records/records_state.h"
@@ -22,6 +23,7 @@ void ResetOnlineState() {
   ResetHostListState();
   ResetAddressState();
   ResetPeerLink();
+  DropMainLoopSteps();
   Online = OnlineState{};
 }
 

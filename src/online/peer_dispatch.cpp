@@ -11,6 +11,7 @@
 #include "online/addresses.h"
 #include "online/chat.h"
 #include "online/forum_client.h"
+#include "online/main_loop_steps.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
 #include "online/peer_events.h"
@@ -34,15 +35,14 @@ bool FirstDealBoxOpen() {
 }
 
 // A box already open answers 0, which is nobody's answer: the question is
-// asked again once that box has closed, for as long as the link stands. 0
-// when the link ended meanwhile.
-int AskUntilAnswered(const QString& text, const QString& b1, const QString& b2, const QString& b3, int def,
+// asked again once that box has closed, for as long as the link of serial
+// stands. 0 when that link has ended, before or while it is asked.
+int AskUntilAnswered(int serial, const QString& text, const QString& b1, const QString& b2, const QString& b3, int def,
                      const QString& title) {
-  const int serial = Online.LinkSerial;
   for (;;) {
+    if (!LinkStands(serial) || App.ShuttingDown) return 0;
     const int answer = AskAboutLink(text, b1, b2, b3, "", def, title);
     if (answer != 0) return answer;
-    if (!LinkStands(serial) || App.ShuttingDown) return 0;
     GoDoEvents();
     platform::YieldBriefly();
   }
@@ -55,6 +55,28 @@ void SendLevelOffer() { IPSend(kMsgLevelOffer.code, "4%" + Records.PlayerName + 
 void TakeIdentity(const PeerIdentityText& id) {
   Online.PeerIdentity = id.identity;
   Online.PeerOnlineName = id.name;
+}
+
+// The guest's player agrees to the host's rules, counters them or leaves;
+// asked from the main event loop, about the link the rules came on.
+void AgreeToHostRules(int serial) {
+  if (!LinkStands(serial) || Online.OnlineRole != 2 || Online.OnlineGame) return;
+  const LinkMark mark;
+  OnlineSession().AgreeGuestPrefs();
+  if (mark.Ended()) return;
+  if (Online.GuestAgreement == -1) {
+    IPSend(kMsgRulesRefused.code, "OK");
+    IPClose();
+    return;
+  }
+  if (Online.GuestAgreement == 0) {
+    Online.AgreedPrefs = Online.OnlinePrefs;
+    IPSend(kMsgGuestProposes.code, QString::number(Online.OnlinePrefs) + "/" + Identity());
+  } else {
+    Online.AgreedPrefs = Online.PeerPrefs;
+    IPSend(kMsgGuestAccepts.code, Identity());
+  }
+  SendLevelOffer();
 }
 
 bool OnPrefs(const QString& data) {
@@ -70,41 +92,20 @@ bool OnPrefs(const QString& data) {
     if (Online.OnlinePrefs == Online.PeerPrefs) {
       Online.AgreedPrefs = Online.PeerPrefs;
       IPSend(kMsgGuestAccepts.code, Identity());
+      SendLevelOffer();
     } else {
-      // The player's answer may take long: the host's next messages may come meanwhile.
-      CompleteInputProcessing();
-      const LinkMark mark;
-      OnlineSession().AgreeGuestPrefs();
-      if (mark.Ended()) return true;
-      if (Online.GuestAgreement == -1) {
-        IPSend(kMsgRulesRefused.code, "OK");
-        IPClose();
-        return true;
-      }
-      if (Online.GuestAgreement == 0) {
-        Online.AgreedPrefs = Online.OnlinePrefs;
-        IPSend(kMsgGuestProposes.code, QString::number(Online.OnlinePrefs) + "/" + Identity());
-      } else {
-        Online.AgreedPrefs = Online.PeerPrefs;
-        IPSend(kMsgGuestAccepts.code, Identity());
-      }
+      RunAtMainLoop([serial = Online.LinkSerial] { AgreeToHostRules(serial); });
     }
-    SendLevelOffer();
   }
   return true;
 }
 
-// The host's answer to a guest that accepted its rules or proposed others.
-bool OnGuestIdentity(const QString& data, const QString& differences) {
-  const auto id = ParseIdentity(data);
-  if (!id) return false;
-  TakeIdentity(*id);
-  // The port the guest names is kept; its address is the one the socket sees.
-  const int open = id->identity.indexOf('(');
-  IPDecodeFiledAddress(id->identity.mid(open + 1, id->identity.size() - open - 2));
-  Addresses.DecodedAddress = PeerSocketNow().PeerAddress();
-  if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
-  if (Online.HostingMode == 2) OnlineSession().CloseOnlineWindow();
+// The host's player accepts or declines the guest; asked from the main event
+// loop, while the guest of that link is still there. The player decides
+// while the guest's next messages may come; a guest that leaves or breaks
+// the protocol meanwhile closes the question.
+void AskGuestAcceptance(int serial, const QString& differences) {
+  if (!LinkStands(serial) || Online.OnlineRole != 1 || Online.OnlineGame) return;
   TheSessionView().SpeakOut(0, "You have a guest.");
   QString text = "Your online invitation has been accepted.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"";
   text += differences;
@@ -113,22 +114,20 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
         "\r\n\r\nSelect:\r\n      \"Disconnect\" if you no longer wish to be online.\r\n      \"Decline\" to "
         "decline this opponent, but remain\r\n                      as a waiting host.\r\n      \"Accept\" if you "
         "are ready to start.";
-  // The player decides while the guest's next messages may come; a guest
-  // that leaves or breaks the protocol meanwhile closes the question.
-  CompleteInputProcessing();
-  const int answer = AskUntilAnswered(text, "Disconnect", "Decline", "Accept", 3, "Duravozo - Guest Acceptance");
-  if (answer == 0) return true;  // the guest has gone
+  const int answer =
+      AskUntilAnswered(serial, text, "Disconnect", "Decline", "Accept", 3, "Duravozo - Guest Acceptance");
+  if (answer == 0) return;  // the guest has gone
   if (answer != 3) {
     IPSend(kMsgHostDeclines.code, "OK");
     if (answer == 1) {
       FTPRemoveHost(Forum.OwnHostEntry);
       IPLinkDisconnect(true);
-      return true;
+      return;
     }
     FTPReInstateHost(Forum.OwnHostEntry);
     IPListenAgain();
     ShowMessage("You are still connected as a waiting host.", 2, "OK", "", "", "", 1, "Waiting As Host");
-    return true;
+    return;
   }
   Online.AgreedPrefs = differences.isEmpty() ? Online.OnlinePrefs : Online.PeerPrefs;
   Online.HostWaiting = false;
@@ -142,6 +141,23 @@ bool OnGuestIdentity(const QString& data, const QString& differences) {
   IPSend(kMsgHostAccepts.code, Identity());
   FTPClose();
   OnlineSession().DoFirstOnlineDeal();
+}
+
+// A guest that accepted the host's rules or proposed others: it is
+// acknowledged, and the host's player is asked from the main event loop.
+bool OnGuestIdentity(const QString& data, const QString& differences) {
+  const auto id = ParseIdentity(data);
+  if (!id) return false;
+  TakeIdentity(*id);
+  // The port the guest names is kept; its address is the one the socket sees.
+  const int open = id->identity.indexOf('(');
+  IPDecodeFiledAddress(id->identity.mid(open + 1, id->identity.size() - open - 2));
+  Addresses.DecodedAddress = PeerSocketNow().PeerAddress();
+  if (!IPSend(kMsgAcknowledge.code, "OK")) return true;
+  // A forum host waits in the online window, which runs a loop of its own:
+  // it closes now, so that control comes back to the main event loop.
+  if (Online.HostingMode == 2) OnlineSession().CloseOnlineWindow();
+  RunAtMainLoop([serial = Online.LinkSerial, differences] { AskGuestAcceptance(serial, differences); });
   return true;
 }
 
@@ -165,33 +181,39 @@ bool OnHostIdentity(const QString& dataIn) {
   return true;
 }
 
-bool OnFirstDeal(const QString& data) {
-  const auto seed = ParseSeed(data);
-  if (!seed) return false;
+// The guest's player is ready for the host's first deal, or leaves; asked
+// from the main event loop, while the host of that link is still there. The
+// first deal waits for the host's later messages and the player's moves.
+void AskReadyForFirstDeal(int serial, double seed) {
+  if (!LinkStands(serial) || Online.OnlineRole != 2 || Online.FirstDealMade) return;
   const QString text = "Connection confirmed.\r\n\r\nYour opponent is \"" + Online.PeerOnlineName + "\"\r\n\r\n";
-  // The first deal waits for the host's later messages and the player's moves.
-  CompleteInputProcessing();
   const LinkMark mark;
   const int answer = Options.OnlineMinDialog ? 2
-                                             : AskUntilAnswered(text + "Your opponent is ready to deal.", "Disconnect",
-                                                                "OK", "", 2, "Duravozo - Online");
-  if (mark.Ended()) return true;  // the end of the link has been told
+                                             : AskUntilAnswered(serial, text + "Your opponent is ready to deal.",
+                                                                "Disconnect", "OK", "", 2, "Duravozo - Online");
+  if (mark.Ended()) return;  // the end of the link has been told
   if (!Online.OnlineGame) {
     if (answer == 1)
       ShowMessage("You are no longer online.", 2, "OK", "", "", "", 1, "Duravozo - Offline");
     else
       ShowMessage("Your opponent has disconnected.\r\n\r\nYou are not online", 2, "OK", "", "", "", 1,
                   "Duravozo - Offline");
-    return true;
+    return;
   }
   if (answer == 2) {
     if (IPSend(kMsgAcknowledge.code, "DEAL")) {
-      NotePeerSeed(*seed);
+      NotePeerSeed(seed);
       OnlineSession().DoFirstOnlineDeal();
     }
   } else {
     IPLinkPrepareDrop(true);
   }
+}
+
+bool OnFirstDeal(const QString& data) {
+  const auto seed = ParseSeed(data);
+  if (!seed) return false;
+  RunAtMainLoop([serial = Online.LinkSerial, seed = *seed] { AskReadyForFirstDeal(serial, seed); });
   return true;
 }
 
@@ -200,14 +222,10 @@ void OnAcknowledge(const QString& data) {
   // (its acknowledgement of the host's acceptance comes just after the deal's seed).
   if (data != "DEAL") return;
   Online.DealAcknowledged = true;
+  // The host's wait tells the player once its box has closed.
   if (FirstDealBoxOpen()) {
     CloseMessageBox();
     Online.FirstDealSettled = true;
-    // The waiting box is gone: the next one may open at once.
-    App.MessageBoxOpen = false;
-    Online.QuestionOpen = false;
-    CompleteInputProcessing();
-    ShowMessage("The opponent is ready for you to deal.", 2, "OK", "", "", "", 1, "Duravozo - Online");
   }
 }
 
@@ -337,6 +355,12 @@ bool Dispatch(QString code, QString data) {
     else
       ClickOnlineChat();
   } else if (code == kMsgLeaving.code) {
+    // A guest that leaves before it was accepted leaves the host waiting,
+    // however it leaves.
+    if (Online.OnlineRole == 1 && !Online.OnlineGame) {
+      TurnGuestAway(kGuestLeftNotice);
+      return true;
+    }
     OnlineSession().CloseOnlineWindow();
     IPLinkDroppedByThem(kMsgLeaving.code);
     Online.FirstDealSettled = true;

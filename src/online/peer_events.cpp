@@ -90,12 +90,13 @@ void Winsock_Connect() {
 void Winsock_Close() {
   TrapVoid(Loc("Icons:Winsock_Close"), [] {
     if (Online.LinkLost) return;
+    const int serial = Online.LinkSerial;
     // What arrived before the close is read first: it may be the peer's "EX".
     ProcessHeldInput();
-    if (Online.LinkLost || Online.OnlineRole == 0) return;
+    if (Online.LinkLost || Online.OnlineRole == 0 || Online.LinkSerial != serial) return;
     if (Online.OnlineRole == 1 && !Online.OnlineGame) {
       // A guest that leaves before it was accepted leaves the host waiting.
-      TurnGuestAway("Your guest has left.\r\n\r\nYou are still connected as a waiting host.");
+      TurnGuestAway(kGuestLeftNotice);
       return;
     }
     if (Online.DropReason == 1) Online.LinkLossAnnounced = true;  // this side is leaving

@@ -338,9 +338,11 @@ void IPWaitForAck() {
     std::uint32_t start = platform::TickCount();
     for (;;) {
       if (Online.ProtocolLevel >= 2) break;
+      // A closed socket ends the wait; its close event tells the end, which
+      // it would not do were the link already marked lost here.
       const int state = PeerSocketStateNow();
-      if (state == kSocketClosed || state == kSocketClosing) Online.LinkLost = true;
-      if (!Online.AwaitingReply || Online.LinkLost || !Online.OnlineGame || App.ShuttingDown) break;
+      const bool closed = state == kSocketClosed || state == kSocketClosing;
+      if (!Online.AwaitingReply || closed || Online.LinkLost || !Online.OnlineGame || App.ShuttingDown) break;
       GoDoEvents();
       platform::YieldBriefly();
       if (indefinitely || Since(start) <= kLimitMs) continue;

@@ -270,6 +270,10 @@ void ReadHeldInput(bool settled) {
         if (outer) reading = false;
       }
     } leave{outer};
+    if (held.size() > kMaxHeldBytes) {
+      PeerProtocolError("more text than a message can hold");
+      return;
+    }
     for (;;) {
       if (Online.LinkLost) {
         held.clear();
@@ -366,13 +370,11 @@ void Winsock_DataArrival(const QByteArray& chunk) {
   TrapVoid(Loc("Icons:Winsock_DataArrival", static_cast<int>(chunk.size())), [&] {
     Online.PartialMessage += chunk;
     CutLongChatLines(Online.PartialMessage);
-    if (Online.PartialMessage.size() > kMaxHeldBytes) {
-      PeerProtocolError("more text than a message can hold");
-      return;
-    }
     // The messages are read after the socket's own handler has returned: a
     // message acted on may wait for an answer on this same socket, which the
-    // socket only reports once its handler has left.
+    // socket only reports once its handler has left, and a peer that breaks
+    // the protocol has its link closed, which the socket's own code, still
+    // running, would go on using.
     if (readQueued) return;
     readQueued = true;
     QMetaObject::invokeMethod(

@@ -63,19 +63,31 @@ bool PeerSocket::Connect(const QString& address, int port, int localPort) {
 
 void PeerSocket::Adopt(QTcpSocket* socket) {
   socket_ = socket;
+  ++connection_;
   socket->setParent(this);
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   watch_.start();
-  connect(socket, &QTcpSocket::connected, this, [] { Winsock_Connect(); });
+  // The socket's signals only take what came and hand it on.
+  connect(socket, &QTcpSocket::connected, this, [this] { HandOn([] { Winsock_Connect(); }); });
   connect(socket, &QTcpSocket::readyRead, this, [socket] {
     if (socket->bytesAvailable() > 0) Winsock_DataArrival(socket->readAll());
   });
-  connect(socket, &QTcpSocket::disconnected, this, [] { Winsock_Close(); });
-  connect(socket, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError error) {
+  connect(socket, &QTcpSocket::disconnected, this, [this] { HandOn([] { Winsock_Close(); }); });
+  connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
     // The peer's close arrives as the close event as well.
     if (error == QAbstractSocket::RemoteHostClosedError) return;
-    Winsock_Error(error == QAbstractSocket::ConnectionRefusedError ? 10061 : 10000 + static_cast<int>(error));
+    const int number = error == QAbstractSocket::ConnectionRefusedError ? 10061 : 10000 + static_cast<int>(error);
+    HandOn([number] { Winsock_Error(number); });
   });
+}
+
+void PeerSocket::HandOn(std::function<void()> handler) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, connection = connection_, handler = std::move(handler)] {
+        if (connection == connection_) handler();
+      },
+      Qt::QueuedConnection);
 }
 
 void PeerSocket::Write(const QByteArray& bytes) {
@@ -91,6 +103,7 @@ void PeerSocket::Close() {
   server_.close();
   if (QTcpSocket* s = socket_) {
     socket_ = nullptr;
+    ++connection_;
     s->disconnect(this);
     s->abort();
     s->deleteLater();

@@ -1,7 +1,5 @@
 #include "online/session_end.h"
 
-#include <QTimer>
-
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -10,6 +8,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/preferences_io.h"
 #include "online/forum_client.h"
+#include "online/main_loop_steps.h"
 #include "online/online_state.h"
 #include "online/peer_events.h"
 #include "online/peer_link.h"
@@ -35,18 +34,10 @@ void HurryTheMove() { HoldSessionEndOverrides(); }
 // While the end of a session is told, its box is the one box that may show.
 bool tellingEnd = false;
 
-// How often an ended session looks whether control is back at the main
-// event loop, while a wait or a box still holds it.
-constexpr int kFinishPollMs = 20;
-bool finishArmed = false;
-
+// The tear-down of an ended session waits for the main event loop (a
+// second request finds it done).
 void ArmFinish() {
-  if (finishArmed) return;
-  finishArmed = true;
-  QTimer::singleShot(kFinishPollMs, &PeerSocketNow(), [] {
-    finishArmed = false;
-    FinishEndedSession();
-  });
+  RunAtMainLoop([] { FinishEndedSession(); });
 }
 
 const char* const kDisconnectedText = "Your opponent has disconnected.\r\n\r\nYou are no longer online.";
@@ -74,6 +65,11 @@ void EndLinkNowOrLater() {
   if (Game.MustWait || App.InDoEvents) {
     if (Game.MustWait) HurryTheMove();
     Online.DropPending = 2;
+    // Should no waiting point come first, it is carried out once control is
+    // back at the top, where nothing is under way.
+    RunAtMainLoop([] {
+      if (Online.DropPending == 2) ClearMustWait();
+    });
     return;
   }
   IPLinkDisconnect(false);
@@ -320,6 +316,8 @@ void AfterMessageBox() {
     if (tearDown) EndLinkNowOrLater();
   });
 }
+
+const char* const kGuestLeftNotice = "Your guest has left.\r\n\r\nYou are still connected as a waiting host.";
 
 void TurnGuestAway(const QString& notice) {
   TrapVoid(Loc("Commcode:TurnGuestAway"), [&] {

@@ -52,6 +52,8 @@ void AfterMessageBox();
 // empty, tells the player why (only when a question about the guest was
 // open, so that the player knows why it went).
 void TurnGuestAway(const QString& notice);
+// The notice of a guest that left before it was accepted.
+extern const char* const kGuestLeftNotice;
 // A question about the link (the guest's acceptance, the rule agreement, the
 // first deal): ShowMessage's answer, or 0 when the link ended meanwhile,
 // which closes the question.

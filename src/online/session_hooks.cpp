@@ -26,6 +26,7 @@ void OnlineSessionHooks::AgreeGuestPrefs() {
     // "Adjust" opens the rule agreement window against the host's rules;
     // the differences are listed anew after it.
     Online.PrefNegMode = 1;
+    const LinkMark mark;
     // A box that could not be shown (0) is no answer: it is asked again, a
     // bounded number of times, and then the guest leaves rather than agree
     // to rules it never saw.
@@ -55,7 +56,8 @@ void OnlineSessionHooks::AgreeGuestPrefs() {
         continue;
       }
       ++unanswered;
-      if (Online.LinkLost || App.ShuttingDown) break;
+      // A host that has gone is asked about no more.
+      if (Online.LinkLost || mark.Ended() || App.ShuttingDown) break;
       GoDoEvents();
     }
     Online.GuestAgreement = -1;

@@ -445,7 +445,8 @@ TEST_F(SessionPutBack, TheHostDealsOnlyWhenTheGuestIsReady) {
       LoopbackPeer::PumpFor([] { return false; }, 300);
       toldEarly = !messages.filter("ready for you to deal").isEmpty();
       peer->Send("~M8/AK=DEAL");
-      LoopbackPeer::PumpFor([&] { return !messages.filter("ready for you to deal").isEmpty(); });
+      // The readiness closes the box; the player is told once it is gone.
+      LoopbackPeer::PumpFor([] { return Online.DealAcknowledged; });
       return 0;
     }
     return answers.value(title, 0);

@@ -21,27 +21,21 @@
 // and the player's preferences as they were before the session. The games
 // are new deals at every run, so a failing k names the message it followed.
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <iostream>
@@ -58,7 +52,6 @@
 #include "online/session_end.h"
 #include "online/session_hooks.h"
 #include "platform/core/process_end.h"
-#include "platform/core/registry_store.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -77,6 +70,7 @@
 #include "table/display/table_layout.h"
 #include "tests/online/kept_game_fixtures.h"
 #include "tests/online/link_fixtures.h"
+#include "tests/session_ends/session_end_checks.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -166,16 +160,11 @@ int GameEndOf(QTcpSocket* peerEnd) {
 
 // A fresh loopback connection: its two ends.
 bool LoopbackPair(int& a, int& b) {
-  const int server = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(server, 1) != 0 ||
-      getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-    return false;
+  const int server = ListeningLoopbackSocket(addr);
+  if (server < 0) return false;
   a = socket(AF_INET, SOCK_STREAM, 0);
-  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), len) != 0) return false;
+  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
   b = accept(server, nullptr, nullptr);
   close(server);
   return b >= 0;
@@ -238,76 +227,14 @@ bool StartsTheFirstDeal(const Cut& m) {
   return m.code == kMsgFirstDeal.code || (m.code == kMsgAcknowledge.code && m.bytes.contains("=DEAL"));
 }
 
-// The boxes that tell of a session's end, and the one that gives the
-// player's own game back.
-bool TellsOfTheEnd(const QString& box) {
-  return box.contains("You are no longer online") || box.contains("You are not online") ||
-         box.startsWith("Waiting As Host|");
-}
-bool BoxOfTheEnd(const QString& box) {
-  for (const char* title :
-       {"Duravozo - Offline|", "Duravozo - Game Mismatch|", "Waiting As Host|", "Duravozo - Resuming Offline Game|"})
-    if (box.startsWith(title)) return true;
-  return false;
-}
-
-// The player's preferences as the settings file holds the backup of them
-// that every orderly end of the program writes: its lines, in order.
-QStringList PreferencesBackup(const QString& player) {
-  QFile file(platform::RegistryStore::instance().file());
-  if (!file.open(QIODevice::ReadOnly)) return {"(no settings file)"};
-  const QString header = "\\" + player + "-PreSafe]";
-  QStringList lines;
-  bool inside = false;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-    if (line.startsWith('['))
-      inside = line.endsWith(header, Qt::CaseInsensitive);
-    else if (inside && !line.trimmed().isEmpty())
-      lines << line.trimmed();
-  }
-  return lines;
-}
-
-// Game > Exit as the player chooses it: a click on the menu bar's Game, then
-// on its Exit.
-void ChooseExit(MainForm& form) {
-  auto* game = form.findChild<QMenu*>("menuGame");
-  auto* exit = form.findChild<QAction*>("MenuQuit");
-  if (!game || !exit) return;
-  QMenuBar* bar = form.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
-  for (int i = 0; i < 500 && !game->isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
-}
-
 }  // namespace
 
-// Where a copy stands, for the line it gives when its time runs out: the
-// line is made ready beforehand, as the alarm's handler may only write.
-volatile sig_atomic_t copyStage = 0;
+// Where a copy stands, for the line it gives when its time runs out.
 const char* const kCopyStages[] = {" before its session was over\n", " while its session's end was looked at\n",
                                    " in the end of the program that Game > Exit began\n"};
-char hungLine[600] = {};
-int hungFd = -1;
-
-void CopyTimedOut(int) {
-  if (hungFd >= 0) {
-    (void)!write(hungFd, hungLine, strlen(hungLine));
-    const char* stage = kCopyStages[copyStage];
-    (void)!write(hungFd, stage, strlen(stage));
-  }
-  _exit(0);
-}
 
 // The program that plays the other game: the online tests' own.
 QString OtherGameProgram() { return QCoreApplication::applicationDirPath() + "/test_online"; }
-
-// The session is over: no online game, and this side offline, or a host
-// whose guest has gone before the game and that waits for the next one.
-bool SessionOver() {
-  return !Online.OnlineGame &&
-         (Online.OnlineRole == 0 || (Online.HostWaiting && PeerSocketStateNow() == kSocketListening));
-}
 
 class LeavingAtEveryMessage : public GameTest {
  protected:
@@ -341,15 +268,7 @@ class LeavingAtEveryMessage : public GameTest {
   // A game of the player's in the middle of its play, saved and drawn on a
   // real table: the session sets it aside.
   void KeepAGameInPlay() {
-    InstallOnlineWindowServices();
-    form = std::make_unique<MainForm>();
-    SetTheMainForm(form.get());
-    LayStandardTable(*form, 800, 600);
-    LayAGameInPlay();
-    WriteBackup(1);
-    SaveScoreboard(1);
-    keptGame = readAll(GameBackupPath(1));
-    keptScores = readAll(ScoreboardPath(Records.PlayerName));
+    form = LayTheKeptGame(keptGame, keptScores);
     // The preferences as the program's end would save them before the session.
     BackupPrefs();
     keptPrefs = PreferencesBackup(Records.PlayerName);
@@ -564,16 +483,16 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   // to the other game (the original still talks to it).
   copy = true;
   copyCase = name;
+  // A host whose guest leaves before the game waits again, on a port of its
+  // own: the other copies run beside it.
+  if (Online.OnlineRole == 1) Online.ListenPort = FreeLoopbackPort();
   ending = e;
   atWait = wait;
   endAfterMs = afterMs;
   boxesAtFork = messages.size();
   copyClock.start();
-  const QByteArray hung = (name + ": the copy hung").toUtf8().left(sizeof hungLine - 1);
-  std::copy(hung.begin(), hung.end(), hungLine);
-  hungFd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
-  signal(SIGALRM, CopyTimedOut);
-  alarm(kCopySeconds + kCopyVerdictSeconds);
+  CopyTimeLimit::Note(name + ": the copy hung");
+  CopyTimeLimit::Start(resultsPath, kCopySeconds + kCopyVerdictSeconds, kCopyStages);
   // The copy never gets back to the test's frame: should the game end the
   // program, that is its verdict (after Game > Exit, the rest of it).
   platform::SetProcessEnder([this](int code) {
@@ -582,15 +501,7 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
     FinishCopy();
   });
   firstDealMade = Online.FirstDealMade;
-  // Files of its own: what this session writes is no other copy's.
-  const QString own = root() + "/copy" + QString::number(k);
-  for (const char* folder : {"/appdata", "/userfiles", "/config"}) {
-    QDir().mkpath(own + folder);
-    CopyTree(root() + folder, own + folder);
-  }
-  App.AppDataFolder = own + "/appdata";
-  App.UserFilesFolder = own + "/userfiles";
-  platform::RegistryStore::instance().setFile(own + "/config/registry.txt");
+  TakeOwnFiles(root(), root() + "/copy" + QString::number(k));
   int a = -1, b = -1, dead[2] = {-1, -1};
   const int gameFd = gameEnd;
   if (gameFd < 0 || !LoopbackPair(a, b) || socketpair(AF_UNIX, SOCK_STREAM, 0, dead) != 0) {
@@ -647,7 +558,7 @@ void LeavingAtEveryMessage::EndNow(const QByteArray& first) {
 // A copy's verdict, once its session is over and nothing of it is under way.
 void LeavingAtEveryMessage::FinishCopy() {
   QStringList wrong;
-  copyStage = 1;
+  CopyTimeLimit::AtStage(1);
   if (ended < 0 && SessionOver()) {
     const DrawnTable now = DrawnNow(*form);
     if (readAll(GameBackupPath(1)) != keptGame) wrong << "the saved game on disk (player.cbk) changed";
@@ -675,7 +586,7 @@ void LeavingAtEveryMessage::FinishCopy() {
     verdictBeforeExit = wrong;
     form->show();
     exitChosen = true;
-    copyStage = 2;
+    CopyTimeLimit::AtStage(2);
     ChooseExit(*form);
     exitChosen = false;
     wrong << QString("Game > Exit did nothing%1").arg(Game.MustWait ? " (a step of the game is still under way)" : "");
@@ -695,12 +606,7 @@ void LeavingAtEveryMessage::AfterExit(int code) {
   if (code != 0) wrong << QString("Game > Exit ended the program with code %1").arg(code);
   if (readAll(gamePath) != keptGame) wrong << "the game saved by Game > Exit differs";
   if (readAll(scoresPath) != keptScores) wrong << "the scoreboard saved by Game > Exit differs";
-  const QStringList prefs = PreferencesBackup(player);
-  QStringList changed;
-  for (const QString& line : prefs)
-    if (!keptPrefs.contains(line)) changed << line;
-  for (const QString& line : keptPrefs)
-    if (!prefs.contains(line)) changed << "(was) " + line;
+  const QStringList changed = LinesThatDiffer(PreferencesBackup(player), keptPrefs);
   if (!changed.isEmpty()) wrong << "the player's preferences saved by Game > Exit differ: " + changed.join(", ");
   GiveVerdict(wrong);
 }
@@ -711,30 +617,11 @@ void LeavingAtEveryMessage::GiveVerdict(QStringList wrong) {
     line += " | " + messages.mid(std::max<qsizetype>(0, messages.size() - 6)).join(" / ").replace("\r\n", " ");
     if (!systemBoxes.isEmpty()) line += " | system boxes: " + systemBoxes.join(" / ").replace("\r\n", " ");
   }
-  line = line.replace('\n', ' ') + "\n";
-  const int fd = open(resultsPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
-  const QByteArray bytes = line.toUtf8();
-  if (fd >= 0) {
-    (void)!write(fd, bytes.constData(), bytes.size());
-    close(fd);
-  }
-  _exit(0);
+  GiveVerdictLine(resultsPath, line);
 }
 
 // Only the copies are waited for: the other game is its QProcess's.
-void LeavingAtEveryMessage::Reap(bool all) {
-  for (auto it = copies.begin(); it != copies.end();) {
-    int status = 0;
-    const pid_t pid = waitpid(it->first, &status, all ? 0 : WNOHANG);
-    if (pid == 0) {
-      ++it;
-      continue;
-    }
-    if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
-      faults << it->second + ": the copy hung or crashed (status " + QString::number(status) + ")";
-    it = copies.erase(it);
-  }
-}
+void LeavingAtEveryMessage::Reap(bool all) { ReapCopies(copies, all, faults); }
 
 void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   span = spanOfRun;

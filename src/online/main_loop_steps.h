@@ -1,0 +1,13 @@
+#pragma once
+// Steps of a session that open a box or wait (the questions of the meeting
+// of host and guest, the first deal, the tear-down after a session's end)
+// run from the program's main event loop, with no box open: never from
+// inside the socket's handlers, a wait or another box. Where the need for
+// one is found, it is only handed over; it runs once control is back at the
+// top, in the order handed over.
+
+#include <functional>
+
+void RunAtMainLoop(std::function<void()> step);
+// The steps handed over and not yet run are dropped (a test's end).
+void DropMainLoopSteps();

@@ -1,0 +1,216 @@
+#pragma once
+// What the tests of a partner who leaves share: the player's own game laid
+// on a real table, the copies of the test process that each end a session
+// (their files, their time, their verdicts), loopback sockets of their own,
+// the boxes that tell of a session's end, the session being over, the
+// player's preferences as the program's end leaves them, and Game > Exit
+// chosen as the player does.
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "foundation/app/app_state.h"
+#include "online/online_state.h"
+#include "platform/core/registry_store.h"
+#include "records/backups.h"
+#include "records/player_files.h"
+#include "records/records_state.h"
+#include "records/scoreboard.h"
+#include "shell/app/entry.h"
+#include "shell/app/layer_services.h"
+#include "shell/window/main_form.h"
+#include "tests/online/kept_game_fixtures.h"
+#include "tests/support/test_support.h"
+
+// A game of the player's in the middle of its play, saved, on a real table
+// with the game's windows: a session sets it aside. What it saved, the game
+// and the scoreboard, is read into the two.
+inline std::unique_ptr<MainForm> LayTheKeptGame(QByteArray& game, QByteArray& scores) {
+  InstallOnlineWindowServices();
+  auto form = std::make_unique<MainForm>();
+  SetTheMainForm(form.get());
+  LayStandardTable(*form, 800, 600);
+  LayAGameInPlay();
+  WriteBackup(1);
+  SaveScoreboard(1);
+  auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  game = read(GameBackupPath(1));
+  scores = read(ScoreboardPath(Records.PlayerName));
+  return form;
+}
+
+// A copy of the test process takes files of its own, a copy of those in
+// root: what its session writes is no other copy's.
+inline void TakeOwnFiles(const QString& root, const QString& own) {
+  for (const char* folder : {"/appdata", "/userfiles", "/config"}) {
+    QDir().mkpath(own + folder);
+    CopyTree(root + folder, own + folder);
+  }
+  App.AppDataFolder = own + "/appdata";
+  App.UserFilesFolder = own + "/userfiles";
+  platform::RegistryStore::instance().setFile(own + "/config/registry.txt");
+}
+
+// The boxes that tell of a session's end, and the one that gives the
+// player's own game back.
+inline bool TellsOfTheEnd(const QString& box) {
+  return box.contains("You are no longer online") || box.contains("You are not online") ||
+         box.startsWith("Waiting As Host|");
+}
+inline bool BoxOfTheEnd(const QString& box) {
+  for (const char* title :
+       {"Duravozo - Offline|", "Duravozo - Game Mismatch|", "Waiting As Host|", "Duravozo - Resuming Offline Game|"})
+    if (box.startsWith(title)) return true;
+  return false;
+}
+
+// The session is over: no online game, and this side offline, or a host
+// whose guest has gone before the game and that waits for the next one.
+inline bool SessionOver() {
+  return !Online.OnlineGame &&
+         (Online.OnlineRole == 0 || (Online.HostWaiting && PeerSocketStateNow() == kSocketListening));
+}
+
+// A plain socket listening on a loopback port of its own, whose address
+// goes into addr; -1 when none could be had.
+inline int ListeningLoopbackSocket(sockaddr_in& addr) {
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (server >= 0 && bind(server, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(server, 1) == 0 &&
+      getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+    return server;
+  if (server >= 0) close(server);
+  return -1;
+}
+
+// A loopback port that nothing listens on.
+inline int FreeLoopbackPort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+  return probe.serverPort();
+}
+
+// The player's preferences as the settings file holds the backup of them
+// that every orderly end of the program writes: its lines, in order.
+inline QStringList PreferencesBackup(const QString& player) {
+  QFile file(platform::RegistryStore::instance().file());
+  if (!file.open(QIODevice::ReadOnly)) return {"(no settings file)"};
+  const QString header = "\\" + player + "-PreSafe]";
+  QStringList lines;
+  bool inside = false;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    if (line.startsWith('['))
+      inside = line.endsWith(header, Qt::CaseInsensitive);
+    else if (inside && !line.trimmed().isEmpty())
+      lines << line.trimmed();
+  }
+  return lines;
+}
+
+// Game > Exit as the player chooses it: a click on the menu bar's Game, then
+// on its Exit.
+inline void ChooseExit(MainForm& form) {
+  auto* game = form.findChild<QMenu*>("menuGame");
+  auto* exit = form.findChild<QAction*>("MenuQuit");
+  if (!game || !exit) return;
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
+  for (int i = 0; i < 500 && !game->isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
+}
+
+// The lines of one text that the other has not, and, marked "(was) ", those
+// of the other that it has not.
+inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& then) {
+  QStringList changed;
+  for (const QString& line : now)
+    if (!then.contains(line)) changed << line;
+  for (const QString& line : then)
+    if (!now.contains(line)) changed << "(was) " + line;
+  return changed;
+}
+
+// A copy of the test process gives its verdict, one line added to the file
+// of verdicts, and ends there.
+[[noreturn]] inline void GiveVerdictLine(const QString& path, const QString& verdict) {
+  const QByteArray bytes = (QString(verdict).replace("\r\n", " ").replace('\n', ' ') + "\n").toUtf8();
+  const int fd = open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
+  if (fd >= 0) {
+    (void)!write(fd, bytes.constData(), bytes.size());
+    close(fd);
+  }
+  _exit(0);
+}
+
+// Waits for the copies that have ended (all: for every one); a copy that
+// did not end with 0 by itself crashed or hung.
+inline void ReapCopies(std::map<pid_t, QString>& copies, bool all, QStringList& faults) {
+  for (auto it = copies.begin(); it != copies.end();) {
+    int status = 0;
+    const pid_t pid = waitpid(it->first, &status, all ? 0 : WNOHANG);
+    if (pid == 0) {
+      ++it;
+      continue;
+    }
+    if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+      faults << it->second + ": the copy hung or crashed (status " + QString::number(status) + ")";
+    it = copies.erase(it);
+  }
+}
+
+// A copy's time: should it run out, the copy adds the line made ready for
+// it (its case, and where it stood: one of stages) to the file of verdicts
+// and ends. The line is made ready beforehand, as the alarm's handler may
+// only write.
+class CopyTimeLimit {
+ public:
+  static void Start(const QString& path, int seconds, const char* const* stages) {
+    stages_ = stages;
+    fd_ = open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
+    signal(SIGALRM, OnAlarm);
+    alarm(static_cast<unsigned>(seconds));
+  }
+  static void Note(const QString& line) {
+    const QByteArray bytes = line.toUtf8().left(sizeof line_ - 1);
+    std::fill(std::begin(line_), std::end(line_), '\0');
+    std::copy(bytes.begin(), bytes.end(), line_);
+  }
+  static void AtStage(int stage) { stage_ = stage; }
+
+ private:
+  static void OnAlarm(int) {
+    if (fd_ >= 0) {
+      (void)!write(fd_, line_, strlen(line_));
+      (void)!write(fd_, stages_[stage_], strlen(stages_[stage_]));
+    }
+    _exit(0);
+  }
+  static inline char line_[600] = {};
+  static inline int fd_ = -1;
+  static inline const char* const* stages_ = nullptr;
+  static inline volatile sig_atomic_t stage_ = 0;
+};
