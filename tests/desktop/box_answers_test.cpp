@@ -90,6 +90,18 @@ const Row kRows[] = {
      kShowScores,
      kScoreboard},
     {"Exit: the close button answers Yes", Start::kWaiting, {{{"alt+g", "x"}, "Exit Duravozo", {}}}, {}, ""},
+    // The system's own question box (Yes, No): Create Diagnostic File's; Yes
+    // would write the file and bring up the mail form.
+    {"Create Diagnostic File: Escape answers No",
+     Start::kWaiting,
+     {{{"alt+m", "c"}, "Create Diagnostic File", {"Escape"}}},
+     kShowScores,
+     kScoreboard},
+    {"Create Diagnostic File: the close button answers No",
+     Start::kWaiting,
+     {{{"alt+m", "c"}, "Create Diagnostic File", {}}},
+     kShowScores,
+     kScoreboard},
     // The hint: "Do It", "No Thanks".
     {"Hint: Tab, Return declines",
      Start::kMidRound,
