@@ -38,7 +38,11 @@ class PointerOnShow : public QObject {
 
   void PlaceSoon() {
     QTimer::singleShot(0, this, [this] {
-      if (!activated_ && window_ && window_->isVisible()) Place();
+      if (activated_ || !window_ || !window_->isVisible()) return;
+      Place();
+      // A window that is active already is not activated again: a later
+      // activation (the player coming back to it) must not move the pointer.
+      if (window_->isActiveWindow()) deleteLater();
     });
   }
   void Place() {

@@ -10,7 +10,8 @@ namespace platform {
 // window is on the screen: when it first becomes active, since the desktop
 // frames a window and lays it out after it is shown, and, where no window
 // becomes active (a headless run), once it has been shown. Asked while the
-// window is already shown, the shown case counts from then.
+// window is already shown, the shown case counts from then; a window that is
+// already active gets the pointer at once.
 void PointAtOnceShown(QWidget* window, QWidget* target);
 
 }  // namespace platform
