@@ -212,9 +212,9 @@ QString DesktopGame::Stored(const QString& subkey, const QString& name) const {
   return RegistryRead(subkey, name, "(none)").toString();
 }
 
-bool DesktopGame::Start(QProcess& process, const QStringList& args) const {
+bool DesktopGame::Start(QProcess& process, const QStringList& args, const QString& program) const {
   process.setProcessEnvironment(env_);
-  process.start(QString(DURAVOZO_BIN_DIR) + "/duravozo", args);
+  process.start(QString(DURAVOZO_BIN_DIR) + "/" + program, args);
   return process.waitForStarted(5000);
 }
 

@@ -70,8 +70,9 @@ class DesktopGame {
   // Writes a value of the game's settings store before the start.
   void Store(const QString& subkey, const QString& name, const QVariant& value) const;
   QString Stored(const QString& subkey, const QString& name) const;
-  // Starts a copy of the game (the first, or a second start); false when it did not start.
-  bool Start(QProcess& process, const QStringList& args = {}) const;
+  // Starts a copy of the game (the first, or a second start), or another of
+  // the built programs (the update manager); false when it did not start.
+  bool Start(QProcess& process, const QStringList& args = {}, const QString& program = "duravozo") const;
   QProcess& First() { return first_; }
   // The game's HOME: its user files lie under it.
   QString Home() const { return home_.path(); }

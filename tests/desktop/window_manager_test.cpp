@@ -235,6 +235,25 @@ TEST_F(OnADesktop, TheWelcomeBoxCannotBeMinimisedAndTheGameStays) {
   EXPECT_FALSE(desktop->Property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
 }
 
+// The update manager's one window keeps its size: the window manager offers
+// neither minimise (nothing on this desktop would bring the window back) nor
+// maximise, and a minimise asked of it leaves the window on the screen.
+TEST_F(OnADesktop, TheUpdateManagerCannotBeMinimisedOrMaximised) {
+  // A download area on this computer that nothing answers: the window waits for "Connect".
+  game->Store("Update Manager", "DownloadArea", "http://127.0.0.1:9/area");
+  QProcess updater;
+  ASSERT_TRUE(game->Start(updater, {"cb"}, "updater"));
+  const QString title = "Larkmoor Games Online Update";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }, 20000));
+  const QString window = Window(title);
+  ExpectAFixedFrame(*desktop, window, "the update manager");
+  AskToMinimise(*desktop, window);
+  EXPECT_TRUE(Shown(title));
+  EXPECT_FALSE(desktop->Property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+  updater.kill();
+  updater.waitForFinished(3000);
+}
+
 // The very first start greets the player in a box over the game's window,
 // placed while the window manager is still framing the window just shown.
 TEST_F(OnADesktop, TheFirstWelcomeOpensOverTheGamesWindow) {
