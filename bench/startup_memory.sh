@@ -133,8 +133,8 @@ start_game() {
   done
 }
 
-for file in game_ms splash_ms game_cpu game_kb game_anon quiet_ms bare_ms bare_cpu bare_kb bare_anon idle wakeups \
-  after_sound_ms; do : >"$work/$file"; done
+for file in game_ms splash_ms game_cpu game_kb game_anon quiet_ms quiet_splash_ms bare_ms bare_cpu bare_kb bare_anon \
+  idle wakeups after_sound_ms; do : >"$work/$file"; done
 for run in $(seq "$runs"); do
   # The game with sound: its speakers recorded from before its start.
   after=""
@@ -174,11 +174,12 @@ for run in $(seq "$runs"); do
   with_sound=$game_ms
 
   # The game without a sound server.
-  quiet=""
+  quiet=""; quiet_splash=""
   if [ -n "$sound_server" ]; then
     start_game ""
     quiet=$game_ms
-    echo "$quiet" >>"$work/quiet_ms"
+    quiet_splash=$game_first
+    echo "$quiet" >>"$work/quiet_ms"; echo "$quiet_splash" >>"$work/quiet_splash_ms"
     end_program "$game_pid"
   fi
 
@@ -188,8 +189,9 @@ for run in $(seq "$runs"); do
   sleep 2
   rss_kb "$pid" >>"$work/bare_kb"; anon_kb "$pid" >>"$work/bare_anon"
   end_program "$pid"
-  printf 'run %d: game %s ms with sound (window %s ms after the start sound), %s ms without; bare %s ms\n' "$run" \
-    "$with_sound" "${after:-?}" "${quiet:-?}" "$ms"
+  printf 'run %d: game %s ms with sound (window %s ms after the start sound, splash %s ms),' "$run" "$with_sound" \
+    "${after:-?}" "$(tail -n 1 "$work/splash_ms")"
+  printf ' %s ms without (splash %s ms); bare %s ms\n' "${quiet:-?}" "${quiet_splash:-?}" "$ms"
 done
 
 game_ms=$(median <"$work/game_ms"); bare_ms=$(median <"$work/bare_ms")
@@ -211,6 +213,9 @@ fi
 printf 'ratio of the game to the bare window: %.2f (goal <= 2)\n' "$(echo "$game_ms $bare_ms" | awk '{print $1 / $2}')"
 printf 'first window of the game (its splash): %.0f ms, ratio %.2f to the bare window\n' \
   "$splash_ms" "$(echo "$splash_ms $bare_ms" | awk '{print $1 / $2}')"
+if [ -s "$work/quiet_splash_ms" ]; then
+  printf 'its splash with sound %.0f ms, without sound %.0f ms\n' "$splash_ms" "$(median <"$work/quiet_splash_ms")"
+fi
 printf 'processor time up to the main window: game %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2)\n' \
   "$game_cpu" "$bare_cpu" "$(echo "$game_cpu $bare_cpu" | awk '{print $1 / $2}')"
 printf 'anonymous memory at the first Deal button: game %.1f MB (goal <= 8), bare window %.1f MB\n' \

@@ -22,9 +22,6 @@
 
 namespace {
 
-// A backup is about 1,300 lines; anything much larger is not one.
-constexpr qint64 kBackupSizeLimit = 1024 * 1024;
-
 // A read that fails, with its result.
 struct Refusal {
   std::int16_t result;

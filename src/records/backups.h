@@ -9,6 +9,9 @@
 #include "rules/engine/game_types.h"
 
 inline constexpr std::int16_t kBackupVersion = 5;
+// A backup is about 1,300 lines; a file much larger is not one, and is
+// refused before any of it is read.
+inline constexpr std::int64_t kBackupSizeLimit = 1024 * 1024;
 
 // The results of ReadBackup.
 enum BackupResult : std::int16_t {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 
@@ -138,6 +139,13 @@ SavedGameResume ResumeNewestSave() {
   bool savedTried = !haveSaved;
   auto trySaved = [&] {
     savedTried = true;
+    // A file far larger than any saved game is none: it is not read at all,
+    // since reading it would hold the start for as long as the disk takes.
+    if (savedFile.size() > kBackupSizeLimit) {
+      outcome.result = kBackupUnreadable;
+      outcome.tooLarge = savedFile.size();
+      return;
+    }
     // A file the disk will not give is no corrupt game: the player is told
     // why it could not be read.
     outcome.cannotRead = ReadFailure(saved);
@@ -174,8 +182,8 @@ SavedGameResume ResumeNewestSave() {
 }
 
 QString ResumedFromTurnLine(TurnNumberCode turn) {
-  return "The game went on after it was last saved: resumed at " + DescribeTurnNumber(turn) + " of round " +
-         QString::number(Game.RoundNumber) + ".";
+  // Short enough for the status line of the smallest window.
+  return "Resumed at " + DescribeTurnNumber(turn) + " of round " + QString::number(Game.RoundNumber) + ".";
 }
 
 bool SavedGameNeedsWord(const SavedGameResume& outcome) {
@@ -206,6 +214,9 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
   }
   if (!outcome.cannotRead.isEmpty())
     parts << "The saved game cannot be read (" + outcome.cannotRead + ").";
+  if (outcome.tooLarge > 0)
+    parts << "The saved game is " + QLocale::c().formattedDataSize(outcome.tooLarge, 1, QLocale::DataSizeSIFormat) +
+                 ", far too large to be a saved game.";
   const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
                                                   : Sentence(outcome.notAFile) + " in the saved game's place";
   if (!outcome.keptAs.isEmpty())

@@ -29,6 +29,7 @@ struct SavedGameResume {
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)
   QString notAFile;                    // what stood in the saved game's place when it was no file ("a folder" …)
   QString cannotRead;                  // why the disk would not give the saved game's bytes ("" when it did)
+  qint64 tooLarge = 0;                 // the saved game's size when it is far larger than any saved game, else 0
   QList<TurnNotRead> turnsNotRead;     // newest first
 };
 
@@ -40,7 +41,8 @@ SavedGameResume ResumeNewestSave();
 // True when the player is to be told what the resume met (a saved game not
 // resumed, a turn file that could not be read).
 bool SavedGameNeedsWord(const SavedGameResume& outcome);
-// The status bar's line after a game came back from a turn file.
+// The status bar's line after a game came back from a turn file newer than
+// the saved game: the turn it resumed at ("Resumed at Card Play 4 of round 5.").
 QString ResumedFromTurnLine(TurnNumberCode turn);
 // The text of the box that tells why the saved game (or a newer turn file)
 // was not resumed, what the game came back from, and where each file was kept.

@@ -69,6 +69,8 @@ class DesktopGame {
   ~DesktopGame();
   // Writes a value of the game's settings store before the start.
   void Store(const QString& subkey, const QString& name, const QVariant& value) const;
+  // Sets a variable of the game's environment before the start.
+  void SetEnvironment(const QString& name, const QString& value) { env_.insert(name, value); }
   QString Stored(const QString& subkey, const QString& name) const;
   // Starts a copy of the game (the first, or a second start), or another of
   // the built programs (the update manager); false when it did not start.

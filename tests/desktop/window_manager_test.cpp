@@ -300,6 +300,36 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
 }
 
+// A box that the game shows without a title (a new name refused for its
+// characters) has an empty title bar: the toolkit would fill it with the
+// program's name.
+TEST_F(OnADesktop, ABoxWithoutATitleShowsAnEmptyTitleBar) {
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(kMainTitle); }));
+  const QString main = Window(kMainTitle);
+  // Player > Change Name opens the rename with the keyboard in its name box.
+  const QString rename = "Duravozo - Change Player Name";
+  Keys(main, {"alt+p", "n"});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(rename); }));
+  const QString form = Window(rename);
+  Keys(form, {"a", "question", "b", "Return"});
+  // The refusal comes up over the rename and takes the keyboard.
+  QString box;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    box = desktop->Run("xdotool", {"getactivewindow"});
+    return !box.isEmpty() && box != form && box != main;
+  }));
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+    const QString title = desktop->Property(box, name);
+    EXPECT_TRUE(title.endsWith("= \" \"")) << name << ": " << title.toStdString();
+  }
+  Keys(box, {"Return"});
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return desktop->Run("xdotool", {"getactivewindow"}) == form; }));
+  Keys(form, {"Escape"});
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Shown(rename); }));
+}
+
 // On a desktop with neither a taskbar nor a tray, minimising the game with
 // its box would leave no way back: the box and the game stay on the screen.
 TEST(OnADesktopWithoutATray, AGameMinimisedWithItsBoxStaysOnTheScreen) {

@@ -608,6 +608,44 @@ TEST_F(OnlineWindow, ConversationShowsTheChatAndHides) {
   ClearChatHistory();
 }
 
+// The conversation's log shows the whole history of twelve lines, each line
+// whole, where the twelfth was cut in half at the log's foot; a history of
+// more rows than the log holds (a line broken in two) keeps its newest rows
+// whole in sight. Every row shows capitals and a descender ("Hg"), so that
+// the ink of a whole row is as tall as that of any other.
+TEST_F(OnlineWindow, TheConversationShowsEveryLineWhole) {
+  Online.OnlineGame = true;
+  Online.OnlineRole = 1;
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "the first line broken in two" : "twelve lines of one row");
+    ClearChatHistory();
+    for (int i = 0; i < 12; ++i)
+      ChatUpdate(kChatReceived, broken && i == 0 ? QString("Hg ").repeated(40).trimmed() : QString("Hg Hg"));
+    Run(ClickOnlineChat, [&](CommForm& form) {
+      const QImage log = form.ConverseHist->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb back = form.ConverseHist->palette().color(QPalette::Window).rgb();
+      // The runs of rows with ink, one for each row of text.
+      std::vector<int> heights;
+      int run = 0;
+      for (int y = 0; y <= log.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; y < log.height() && x < log.width() && !ink; ++x) ink = log.pixel(x, y) != back;
+        if (ink) {
+          ++run;
+        } else if (run > 0) {
+          heights.push_back(run);
+          run = 0;
+        }
+      }
+      ASSERT_EQ(heights.size(), 12u) << "rows of text in sight";
+      for (size_t row = 1; row < heights.size(); ++row)
+        EXPECT_EQ(heights[row], heights[0]) << "the ink of row " << row + 1;
+      ClickWhereDrawn(form.StopDiscon);
+    });
+  }
+  ClearChatHistory();
+}
+
 // The guest process of the forum meeting: runs only when the host test starts it.
 TEST_F(OnlineWindow, ForumGuest) {
   const QString location = qEnvironmentVariable(kForumVariable);

@@ -135,7 +135,7 @@ TEST_F(SavedGame, AStaleSavedGameGoesAsideWhenTheTurnFileResumes) {
   EXPECT_EQ(outcome.result, kBackupOtherGame);
   ASSERT_EQ(KeptAside().size(), 1);
   EXPECT_TRUE(SavedGameNotResumedText(outcome).startsWith("The game in progress was resumed from its latest turn"));
-  EXPECT_EQ(ResumedFromTurnLine(3), "The game went on after it was last saved: resumed at Card Play 3 of round 5.");
+  EXPECT_EQ(ResumedFromTurnLine(3), "Resumed at Card Play 3 of round 5.");
 }
 
 TEST_F(SavedGame, AFolderInTheSavedGamesPlaceIsMovedAsideAndTheTurnFileResumes) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -293,8 +294,8 @@ TEST_F(MusicThroughASoundServer, AFileTheBackEndCannotPlayIsSaidOncePlainlyAndTh
   EXPECT_TRUE(Audio.CurrentMusicFile.isEmpty());
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(
-      messages[0].startsWith("Background Music|The music file \"tune.mid\" cannot be played.\r\n"
-                             "MIDI music cannot be played on this system."))
+      messages[0].startsWith("Background Music|The music file \"tune.mid\" cannot be played: "
+                             "this system has no player for MIDI music.\r\n"))
       << messages[0].toStdString();
 }
 
@@ -359,10 +360,10 @@ TEST_F(MusicThroughASoundServer, AFileThatCannotBePlayedIsPassedOverAndTheMusicG
         ASSERT_LE(messages.size(), 1) << "said once at most: " << messages.join("\n").toStdString();
       }
       for (const QString& message : messages) {
-        EXPECT_TRUE(
-            message.startsWith("Background Music|The music file \"b.mp3\" cannot be played.\r\n"
-                               "This file could not be played"))
+        // One sentence with the reason, where it said twice that the file could not be played.
+        EXPECT_TRUE(message.startsWith("Background Music|The music file \"b.mp3\" cannot be played: "))
             << message.toStdString();
+        EXPECT_EQ(message.count("be played"), 1) << message.toStdString();
         EXPECT_FALSE(message.contains("This kind of music file")) << "MP3 files play here";
         EXPECT_TRUE(message.endsWith("\r\n\r\nThe music goes on with the next track."));
       }
@@ -385,12 +386,13 @@ TEST_F(MusicThroughASoundServer, EveryMusicFileThatCannotBePlayedIsToldAlikeWith
     QByteArray bytes;
     const char* reason;
   };
-  const Case cases[] = {{"random bytes", Make::Bytes, random, "This file could not be played"},
-                        {"an empty file", Make::Bytes, QByteArray("", 0), "The file is empty."},
-                        {"a folder", Make::Folder, {}, "It is a folder, not a music file."},
-                        {"a named pipe", Make::Pipe, {}, "It is a named pipe, not a music file."},
-                        {"a link to nothing", Make::DanglingLink, {}, "It is a link to nothing, not a music file."},
-                        {"no file at all", Make::Nothing, {}, "The specified file cannot be found."}};
+  // Random bytes are damaged music, found so as the player opens them or as it plays them.
+  const Case cases[] = {{"random bytes", Make::Bytes, random, "(it may be damaged|nothing of it could be heard)"},
+                        {"an empty file", Make::Bytes, QByteArray("", 0), "the file is empty\\."},
+                        {"a folder", Make::Folder, {}, "it is a folder, not a music file\\."},
+                        {"a named pipe", Make::Pipe, {}, "it is a named pipe, not a music file\\."},
+                        {"a link to nothing", Make::DanglingLink, {}, "it is a link to nothing, not a music file\\."},
+                        {"no file at all", Make::Nothing, {}, "the specified file cannot be found\\."}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -423,9 +425,14 @@ TEST_F(MusicThroughASoundServer, EveryMusicFileThatCannotBePlayedIsToldAlikeWith
     EXPECT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }, 15000)) << "told";
     ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
     const QString told = messages[0];
-    EXPECT_TRUE(told.startsWith("Background Music|The music file \"" + QFileInfo(file).fileName() +
-                                "\" cannot be played.\r\n" + c.reason))
+    // One sentence with the reason: "cannot be played" is said once.
+    EXPECT_TRUE(QRegularExpression("^Background Music\\|The music file \"" +
+                                   QRegularExpression::escape(QFileInfo(file).fileName()) +
+                                   "\" cannot be played: " + c.reason)
+                    .match(told)
+                    .hasMatch())
         << told.toStdString();
+    EXPECT_EQ(told.count("be played"), 1) << told.toStdString();
     EXPECT_TRUE(told.endsWith("The game goes on without music.")) << told.toStdString();
     EXPECT_TRUE(WaitUntil([] { return Audio.CurrentMusicFile.isEmpty(); }, 5000)) << "no music plays";
   }

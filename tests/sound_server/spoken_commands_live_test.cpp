@@ -6,15 +6,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
+#include "platform/core/event_pump.h"
 #include "platform/desktop/speech_recognizer.h"
+#include "platform/desktop/wave_out.h"
 #include "rules/engine/game_state.h"
+#include "shell/app/dialog_form.h"
 #include "support/sound_server.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
@@ -25,7 +30,8 @@
 namespace {
 
 const CardCode kAceHearts = Card(4, 1), kFiveClubs = Card(1, 5), kTenClubs = Card(1, 10), kKingSpades = Card(3, 13),
-               kSixDiamonds = Card(2, 6), kFourClubs = Card(1, 4), kNineDiamonds = Card(2, 9);
+               kSixDiamonds = Card(2, 6), kFourClubs = Card(1, 4), kNineDiamonds = Card(2, 9), kTenHearts = Card(4, 10),
+               kSevenSpades = Card(3, 7), kSevenDiamonds = Card(2, 7);
 
 // Bounds only: every wait ends at the event it waits for. A busy two-core
 // machine, under the sanitizers too, may take a minute to decode an utterance.
@@ -270,6 +276,185 @@ TEST_F(SpokenThroughTheMicrophone, TalkHoldingABoxWordLeavesAQuestionUnansweredA
   });
   EXPECT_EQ(ShowMessage("Are You Sure?", 2, "Yes", "No", "", "", 2, "Question"), 1);
   EXPECT_EQ(answeredInside, 1);
+}
+
+// The message box that is up, if any.
+Dialog* BoxUp() {
+  Dialog* box = CurrentDialog();
+  return box && box->isVisible() && !box->Unloaded() ? box : nullptr;
+}
+
+// Presses a key in the box as the player does: on the button that has the focus.
+void PressIn(Dialog* box, Qt::Key key) {
+  QWidget* focus = box->focusWidget();
+  QTest::keyClick(focus ? focus : box, key);
+}
+
+// Runs a step when a message box is shown, before the box does anything
+// of its own.
+class BoxShownWatch : public QObject {
+ public:
+  explicit BoxShownWatch(std::function<void()> step) : step_(std::move(step)) { qApp->installEventFilter(this); }
+  ~BoxShownWatch() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == "Dialog") step_();
+    return false;
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
+// The player answers the boxes with the keys while the game's own sounds go
+// to speakers of the test's own: a sound can be held on until the test lets
+// it end. The microphone is the sound server's.
+class SpokenWithTheBoxesUp : public SpokenThroughTheMicrophone {
+ protected:
+  void SetUp() override {
+    SpokenThroughTheMicrophone::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SetMessageResponder({});  // the boxes are shown, and wait for their answer
+    App.WaveDevicePresent = true;
+    Options.SpeechEngine = kEngineSapi5;  // each box says its text (no voice is made: nothing is heard)
+    Options.SpeechModeType = 2;
+    Speakers(0.0);
+    watch_.setInterval(5);
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      if (watching_ || !onWatch_) return;
+      watching_ = true;
+      onWatch_();
+      watching_ = false;
+    });
+    watch_.start();
+  }
+  void TearDown() override {
+    watch_.stop();
+    onWatch_ = {};
+    SpokenThroughTheMicrophone::TearDown();
+  }
+  // Sounds last their length times the scale (0: they end at once).
+  static void Speakers(double scale) {
+    platform::InstallWaveSink(std::make_unique<platform::RecordingWaveSink>(scale, 1));
+  }
+  // Runs the step a few times a second while the test waits, also inside the boxes' own waits.
+  void Watch(std::function<void()> step) { onWatch_ = std::move(step); }
+
+  QTimer watch_;
+  std::function<void()> onWatch_;
+  bool watching_ = false;
+};
+
+// A play held while the player thought it over is carried out on the table
+// as it is when "okay" comes: the count has moved on, the card no longer
+// fits, and the play is refused with the box that says so. The box comes
+// up while a sound of the game still plays, and the player answers it with
+// a key before it has said its text. The table's words are then listened
+// for again: a table command is carried out, and the next box stays until
+// it is answered.
+TEST_F(SpokenWithTheBoxesUp, AHeldPlayConfirmedOnAMovedTableIsRefusedAndTheKeyThatClosesTheBoxGivesTheTableItsWords) {
+  const struct {
+    Qt::Key key;
+    const char* name;
+  } keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Space, "Space"}, {Qt::Key_Escape, "Escape"}};
+  // What the box that came up showed, and whether it had begun to say its text.
+  QString title, text;
+  bool spoke = false, pressed = false;
+  SetSpeechObserver([&](int, const QString& said) {
+    if (said == "Say Again") ++sayAgains;
+    if (BoxUp() && said == FindRulePrompt(kPromptOver31)->spoken) spoke = true;
+  });
+  for (const auto& k : keys) {
+    title.clear();
+    spoke = pressed = false;
+    Playing({kTenClubs, kSevenSpades});  // a count of 17
+    Hand({kTenHearts, kFourClubs, kKingSpades, kNineDiamonds});
+    ASSERT_TRUE(Say("play ten of hearts"));
+    Settle();
+    ASSERT_EQ(Layout.SpeechWordsText, "Play 10 Hearts ?") << k.name << ": " << heard.join(" | ").toStdString();
+    // The opponent lays the seven of diamonds: 24, and the ten no longer fits.
+    Game.PlayedPile[3] = CardCode(kSevenDiamonds + 1);
+    Game.PlayedCount = 3;
+
+    // The box comes up while a sound still plays (held on until the key
+    // is pressed); its text waits for the sound, and the key comes first.
+    const BoxShownWatch sounding([&] {
+      Speakers(1e6);
+      PlaySoundEffect(QString(DURAVOZO_DATA_DIR) + "/Sounds/card.wav", false, false);
+    });
+    Watch([&] {
+      Dialog* box = BoxUp();
+      if (!box || !spoke || pressed) return;
+      title = box->windowTitle();
+      text = box->Label1[0]->text();
+      pressed = true;
+      PressIn(box, k.key);
+      Speakers(0.0);  // the sound ends
+    });
+    // The box's wait for the sound runs on the real clock.
+    platform::SetTickSource({});
+    ASSERT_TRUE(Say("okay"));
+    ASSERT_TRUE(WaitUntil([&] { return pressed && !BoxUp(); }, kHeardWithinMs))
+        << k.name << ": " << heard.join(" | ").toStdString();
+    Settle();
+    Watch({});
+    QuickPlay();
+    EXPECT_EQ(title.toStdString(), kPromptTitle) << k.name;
+    EXPECT_EQ(text, FindRulePrompt(kPromptOver31)->text) << k.name;
+    EXPECT_EQ(Game.PlayedCount, 3) << k.name << ": the ten was not laid";
+    EXPECT_FALSE(Audio.ButtonWordsActive) << k.name << ": the box's words are no longer listened for";
+
+    ASSERT_TRUE(Say("play four of clubs okay"));
+    EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount >= 4; }, kHeardWithinMs))
+        << k.name << ": the table command was carried out; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedPile[4] / 10, kFourClubs / 10) << k.name;
+    Settle();
+  }
+
+  // The next box comes up while an "okay" said at the table is still being
+  // heard: it is no answer to the box, which stays until its key.
+  bool stayed = false;
+  const int before = utterances;
+  Watch([&] {
+    Dialog* box = BoxUp();
+    if (!box || utterances == before || SpokenWordsPending()) return;
+    stayed = true;
+    PressIn(box, Qt::Key_Return);
+  });
+  ASSERT_TRUE(SayBy("okay", "en-us", 140, 0));
+  EXPECT_EQ(ShowMessage("Your opponent pegged 2 points.", 1, "OK", "", "", "", 1, "Points Pegged By Opponent"), 1);
+  EXPECT_TRUE(stayed) << "the box stayed up until the key: " << heard.join(" | ").toStdString();
+}
+
+// An "okay" said to a box the player closes with a key at the same moment is
+// no answer to the next box, though that box listens for the same word.
+TEST_F(SpokenWithTheBoxesUp, AnOkaySaidToABoxClosedByItsKeyIsNoAnswerToTheNextBox) {
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  bool said = false, stayed = false;
+  int before = 0;
+  Watch([&] {
+    Dialog* box = BoxUp();
+    if (!box) return;
+    if (!said) {
+      // The first box: "okay", still being heard as the key closes it.
+      if (!Audio.ButtonWordsActive) return;
+      said = true;
+      before = utterances;
+      EXPECT_TRUE(SayBy("okay", "en-us", 140, 0));
+      PressIn(box, Qt::Key_Return);
+      return;
+    }
+    // The second box: once the "okay" has been heard and taken, it is still up.
+    if (utterances == before || SpokenWordsPending()) return;
+    stayed = true;
+    PressIn(box, Qt::Key_Return);
+  });
+  EXPECT_EQ(ShowMessage("Your opponent pegged 2 points.", 1, "OK", "", "", "", 1, "Points Pegged By Opponent"), 1);
+  EXPECT_EQ(ShowMessage("Your opponent pegged 1 point.", 1, "OK", "", "", "", 1, "Points Pegged By Opponent"), 1);
+  EXPECT_TRUE(stayed) << "the second box stayed up until its key: " << heard.join(" | ").toStdString();
+  EXPECT_EQ(sayAgains, 1) << "the okay was refused";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sound is heard whole through the server's speakers before the window shows,
 // and the greeting follows over the table.
 
+#include <QApplication>
 #include <QEvent>
 
 #include "foundation/app/app_state.h"
@@ -68,6 +69,34 @@ TEST_F(StartWithSound, TheWindowShowsOnceTheStartSoundHasPlayedOutAndTheGreeting
       << "nothing was said before the window: " << watch.spokenBefore.join(" | ").toStdString();
   EXPECT_GE(spoken.size(), 2) << "the host's welcome and the opponent's greeting follow: "
                               << spoken.join(" | ").toStdString();
+}
+
+// What the sound server had been asked when the splash showed.
+class SplashWatch : public QObject {
+ public:
+  bool shown = false;
+  bool outputKnown = true;  // the server had been asked for its outputs
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == "Intro" && !shown) {
+      shown = true;
+      outputKnown = App.WaveDevicePresent;
+    }
+    return false;
+  }
+};
+
+// The splash comes before the sound server is asked anything: its answers
+// take a while on a busy machine, and the player needs none of them yet.
+TEST_F(StartWithSound, TheSplashShowsBeforeTheSoundServerIsAskedForItsOutputs) {
+  SplashWatch watch;
+  qApp->installEventFilter(&watch);
+  Start();
+  qApp->removeEventFilter(&watch);
+  ASSERT_TRUE(watch.shown) << "the splash was shown";
+  EXPECT_FALSE(watch.outputKnown) << "the server's outputs were not asked for before it";
+  EXPECT_TRUE(App.WaveDevicePresent) << "they were found after it";
 }
 
 }  // namespace

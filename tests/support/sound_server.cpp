@@ -201,9 +201,13 @@ QString SpokenRecordingBy(const QString& text, const QString& folder, const QStr
   const QString out =
       dir.filePath(QString("%1-%2-%3").arg(voice).arg(speed).arg(QString(text).remove(',').replace(' ', '_')) + ".wav");
   if (!RunTool("espeak-ng", {"-v", voice, "-s", QString::number(speed), "-w", raw, text})) return {};
-  if (!RunTool("sox", {raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean, "pad",
-                       QString::number(silenceBefore), QString::number(silenceAfter)}))
-    return {};
+  QStringList shape{raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean};
+  // Without silence after it the words end the recording: eSpeak NG's own
+  // pause at the end is cut off, so that the utterance is still open once
+  // the recording has been played.
+  if (silenceAfter <= 0) shape += QStringList{"reverse", "silence", "1", "0.005", "0.5%", "reverse"};
+  shape << "pad" << QString::number(silenceBefore) << QString::number(silenceAfter);
+  if (!RunTool("sox", shape)) return {};
   const double seconds = SoxSeconds(clean);
   if (seconds <= 0) return {};
   if (!RunTool("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),

@@ -62,7 +62,8 @@ SoundServer* SharedSoundServer(QString* why);
 // The WAV file is made in the folder; "" when espeak-ng or sox fails.
 QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds = 0.3);
 // The same said by another eSpeak NG voice (a variant such as "en+Storm")
-// at a speed in words a minute, with the given silence before and after.
+// at a speed in words a minute, with the given silence before and after
+// (none after: the recording ends with the words).
 QString SpokenRecordingBy(const QString& text, const QString& folder, const QString& voice, int speed,
                           double silenceBefore, double silenceAfter);
 

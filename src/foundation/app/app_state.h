@@ -54,6 +54,9 @@ struct AppState {
   float TwipScaleY = 1.0f;
 
   bool StartupComplete = false;  // the main window has finished its start-up
+  // Start-up succeeded and deleted its log: nothing is logged from then on,
+  // so that the log is left only by a start that failed.
+  bool StartupLogClosed = false;
   bool SleepStart = false;       // started with "/S": asleep in the tray, without music
   bool MusicStoppedForSleep = false;  // the sleep stopped the music: the next wake starts it afresh
   bool StartedBySwitch = false;  // a linked program of the suite started this copy

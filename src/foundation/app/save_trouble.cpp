@@ -20,13 +20,19 @@ QString gResumePoint;
 QString SaveFailedText(const QString& what, const QString& path, const platform::WriteResult& result) {
   const QString folder = QFileInfo(path).absolutePath();
   const QString remedy = result.diskFull()
-                             ? QString("Make room on that disk (delete or move some files),")
+                             ? QString("Make room on that disk (delete or move some files)")
                              : QString(
                                    "Make sure the folder can be written (its permissions, a disk that is full\r\n"
-                                   "or read-only),");
-  return QString(kProgramName) + " could not save " + what + " (" + result.reason() + ")\r\nin the folder\r\n" +
-         folder + "\r\n\r\nThe last save that went through is kept, unchanged, and the game goes on.\r\n" + remedy +
-         " and " + kProgramName + " saves again\r\nat the next turn and when it ends.";
+                                   "or read-only)");
+  const QString failed =
+      QString(kProgramName) + " could not save " + what + " (" + result.reason() + ")\r\nin the folder\r\n" + folder;
+  // Once the end has begun there is no next turn: the player learns what
+  // the next start finds.
+  if (App.AccessClosed)
+    return failed + "\r\n\r\nThe last save that went through is kept, unchanged, for the next start.\r\n" + remedy +
+           " before the next start.";
+  return failed + "\r\n\r\nThe last save that went through is kept, unchanged, and the game goes on.\r\n" + remedy +
+         ", and " + kProgramName + " saves again\r\nat the next turn and when it ends.";
 }
 
 void TellSaveFailed(const QString& what, const QString& path, const platform::WriteResult& result,

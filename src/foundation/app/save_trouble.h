@@ -33,7 +33,8 @@ void NoteResumePoint(const QString& where);
 // saved: which ones, and where the next start resumes; "" when all were saved.
 // either: told after another file that could not be saved.
 QString FilesNotSavedText(bool either);
-// The text of the box (tests read it).
+// The text of the box (tests read it): during the program's end it tells
+// what the next start finds, not that the game goes on.
 QString SaveFailedText(const QString& what, const QString& path, const platform::WriteResult& result);
 // Tests: forgets the trouble of an earlier case.
 void ResetSaveTrouble();

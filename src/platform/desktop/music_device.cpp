@@ -23,14 +23,22 @@ constexpr std::uint32_t kOpenLimitMs = 5000;
 // that passed over this long has stalled: it counts as broken off.
 constexpr std::uint32_t kStallLimitMs = 3000;
 
-// The sentence for a file of a kind this system plays that would not play.
+// Why a file of a kind this system plays would not play, with the player's
+// own words ("could not open file") where it has any.
 QString NotPlayed(const QMediaPlayer& player) {
   const QString why = player.errorString().trimmed();
-  return why.isEmpty() ? QString("This file could not be played: it may be damaged.")
-                       : "This file could not be played: it may be damaged (" + why + ").";
+  return why.isEmpty() ? QString("It may be damaged.") : "It may be damaged (" + MusicReasonClause(why) + ").";
 }
 
 }  // namespace
+
+QString MusicReasonClause(const QString& sentence) {
+  QString clause = sentence.trimmed();
+  if (clause.endsWith('.')) clause.chop(1);
+  // "MIDI" and the like keep their capitals.
+  if (!clause.isEmpty() && (clause.size() < 2 || !clause[1].isUpper())) clause[0] = clause[0].toLower();
+  return clause;
+}
 
 QString MusicFileTrouble(const QString& file) {
   const QFileInfo info(file);
@@ -88,11 +96,10 @@ class SystemMusicDevice : public MusicDevice {
         // MIDI needs a synthesiser that the player may lack; the other kinds
         // the game offers play here, so it is this file that would not.
         const bool midi = file.endsWith(".mid", Qt::CaseInsensitive);
-        const QString why = TickCount() - start > kOpenLimitMs
-                                ? QString("This file could not be played: it did not open within 5 seconds.")
-                                : NotPlayed(*player_);
+        const QString why =
+            TickCount() - start > kOpenLimitMs ? QString("It did not open within 5 seconds.") : NotPlayed(*player_);
         Close();
-        return midi ? QString("MIDI music cannot be played on this system.") : why;
+        return midi ? QString("This system has no player for MIDI music.") : why;
       }
       ProcessPendingEvents();
       YieldBriefly();
@@ -165,8 +172,7 @@ class SystemMusicDevice : public MusicDevice {
         if (position - watchedPosition_ < std::int64_t(passed / 10)) {
           ended_ = true;
           // Not a moment of it was heard: the file is no music the player can play.
-          if (position <= 0 && brokenOff_.isEmpty())
-            brokenOff_ = "This file could not be played: nothing of it could be heard (it may be damaged).";
+          if (position <= 0 && brokenOff_.isEmpty()) brokenOff_ = "Nothing of it could be heard (it may be damaged).";
         }
         WatchFrom(position);
       }

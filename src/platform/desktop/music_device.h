@@ -40,6 +40,11 @@ class MusicDevice {
 // unreadable (with the system's reason, "permission denied") or empty.
 QString MusicFileTrouble(const QString& file);
 
+// A reason of the device, a sentence of its own, as the clause of another
+// ("The music file ... cannot be played: " and the clause): its first
+// letter small unless it begins a word in capitals, no full stop.
+QString MusicReasonClause(const QString& sentence);
+
 // Installs the music device; nullptr puts back the system's.
 void InstallMusicDevice(std::unique_ptr<MusicDevice> device);
 MusicDevice& CurrentMusicDevice();

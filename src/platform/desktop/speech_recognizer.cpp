@@ -431,6 +431,9 @@ struct SpeechRecognizer::Impl {
   QSet<QString> grammars;
   QString current = SpeechRecognizer::kAllWords;
   QString wanted = SpeechRecognizer::kAllWords;
+  // The hearing begun last, and the one the open utterance began in.
+  int hearing = 0;
+  int utteranceHearing = 0;
 
   const SphinxApi* Api() const { return sphinx ? sphinx->Api() : nullptr; }
 
@@ -506,6 +509,7 @@ struct SpeechRecognizer::Impl {
     inSpeech = false;
     HeardUtterance out;
     out.Grammar = current;
+    out.Hearing = utteranceHearing;
     std::int32_t said = 0;
     out.Words = Hypothesis(&said);
     const int frames = std::max(1, api.ps_get_n_frames(decoder));
@@ -579,9 +583,10 @@ struct SpeechRecognizer::Impl {
     if (!decoder || given.size() < 2) return std::nullopt;
     const QByteArray samples = WithFloor(given);
     const SphinxApi& api = *Api();
-    // Silence heard under a grammar that is no longer wanted is dropped, so
-    // that the next words are heard with the words that mean something now.
-    if (utteranceOpen && !inSpeech && wanted != current) {
+    // Silence heard under a grammar that is no longer wanted, or before a
+    // new hearing began, is dropped, so that the next words are heard with
+    // the words that mean something now, as words of the new hearing.
+    if (utteranceOpen && !inSpeech && (wanted != current || utteranceHearing != hearing)) {
       api.ps_end_utt(decoder);
       utteranceOpen = false;
       heard.clear();
@@ -599,6 +604,7 @@ struct SpeechRecognizer::Impl {
     }
     if (!utteranceOpen) {
       TakeWantedGrammar();
+      utteranceHearing = hearing;
       if (api.ps_start_utt(decoder) < 0) return std::nullopt;
       utteranceOpen = true;
       inSpeech = false;
@@ -718,6 +724,11 @@ bool SpeechRecognizer::UseGrammar(const QString& name) {
   return true;
 }
 
+int SpeechRecognizer::HearAfresh() {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  return ++impl_->hearing;
+}
+
 bool SpeechRecognizer::Loaded() const { return impl_->decoder != nullptr; }
 
 QString SpeechRecognizer::ErrorText() const { return impl_->error; }
@@ -784,7 +795,7 @@ bool SpeechRecognizer::StartListening() {
                   if (heard.Refused)
                     emit self->Refused();
                   else
-                    emit self->Heard(heard.Words, heard.Grammar);
+                    emit self->Heard(heard.Words, heard.Grammar, heard.Hearing);
                 },
                 Qt::QueuedConnection);
           }

@@ -42,6 +42,8 @@ struct HeardUtterance {
   QString Words;
   // The name of the grammar it was heard with.
   QString Grammar;
+  // The hearing it began in (see HearAfresh).
+  int Hearing = 0;
   bool Refused = false;
   // The seconds of speech that lie outside the words heard: talk the
   // decoder put under its silence.
@@ -88,6 +90,11 @@ class SpeechRecognizer : public QObject {
   // Load is named kAllWords); an utterance under way keeps its own.
   // False for a name that was never added.
   bool UseGrammar(const QString& name);
+  // Begins a new hearing and returns its number: an utterance whose speech
+  // is already under way keeps the hearing it began in, and the silence
+  // heard so far is let go, so that only what is said from now on is of
+  // the new hearing (what listens now tells it from what was begun before).
+  int HearAfresh();
 
   // Decodes a whole recording, a RIFF WAVE of 16-bit mono samples at 16 kHz,
   // and returns its words in lower case, one blank apart; "" when nothing in
@@ -124,14 +131,14 @@ class SpeechRecognizer : public QObject {
 
   // Starts hearing the microphone; false when there is none or it cannot be
   // opened. Each utterance that matches the grammar is signalled by Heard,
-  // with the name of the grammar it was heard with, each one refused by
-  // Refused.
+  // with the name of the grammar it was heard with and the hearing it began
+  // in, each one refused by Refused.
   bool StartListening();
   void StopListening();
   bool Listening() const;
 
  signals:
-  void Heard(const QString& words, const QString& grammar);
+  void Heard(const QString& words, const QString& grammar, int hearing);
   void Refused();
 
  private:

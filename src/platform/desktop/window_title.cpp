@@ -40,6 +40,10 @@ class TitleKeeper : public QObject {
 
 }  // namespace
 
+void SetTitle(QWidget* window, const QString& title) {
+  window->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+}
+
 void FitTitle(QWidget* window, int width, int height) {
   const int titleWidth = TitleWidth(window);
   const int shift = titleWidth > width ? (titleWidth - width) / 2 : 0;

@@ -2,9 +2,14 @@
 // Fixed-size windows and their titles: the window manager cuts a title that
 // is wider than its window, so a narrow box takes the width its title needs.
 
+class QString;
 class QWidget;
 
 namespace platform {
+
+// Sets a window's title. A window without one shows an empty title bar: left
+// empty, the title would be filled with the program's name by the toolkit.
+void SetTitle(QWidget* window, const QString& title);
 
 // Gives a fixed-size window the size width x height, or more width when its
 // title needs it in the desktop's title font with room for the frame's icon

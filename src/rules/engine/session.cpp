@@ -99,6 +99,7 @@ void FinishLoading() {
     else if (!Game.SavedGameNotice.isEmpty())
       ShowMessage(notice, 1, "OK", "", "", "", 1, QString(kAppName) + " Game Kept Aside");
     KillFile(App.UserFilesFolder + "/cbstart.log");
+    App.StartupLogClosed = true;
     if (Table().SurfaceHidden("Table")) Table().ShowSurface("Table", true);
     if (Options.ShowTipOfTheDay == -999) {
       Options.ShowTipOfTheDay = -1;

@@ -207,6 +207,23 @@ void Effect3D(platform::PictureBox* surface, bool sunken, bool clearFirst) {
       painter.setPen(QPen(colour, 0));
       painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     };
+    // That outermost pixel is only partly the surface's where its size is no
+    // whole number of screen pixels, and the window shows it or not as the
+    // surface's place falls (a sheet 69 pixels wide on a desktop scaled by
+    // 1.5 spans 103.5 screen pixels, and the window shows 103 or 104 of its
+    // picture's 104): the right and bottom sides are drawn on the last whole
+    // pixel as well, so that they show either way.
+    const double pixel = 1 / ratio;
+    const bool partColumn = image.width() > surface->width() * ratio + 1e-6;
+    const bool partRow = image.height() > surface->height() * ratio + 1e-6;
+    auto right = [&](const QColor& colour) {
+      line(w, h, w, 0, colour);
+      if (partColumn) line(w - pixel, h, w - pixel, 0, colour);
+    };
+    auto bottom = [&](const QColor& colour) {
+      line(w, h, 0, h, colour);
+      if (partRow) line(w, h - pixel, 0, h - pixel, colour);
+    };
     // The light side of a frame is white, except on a surface nearly as
     // light (the scoresheet's paper), where white could not be seen: there
     // it is drawn in the grey of a pressed button's shadow.
@@ -215,18 +232,20 @@ void Effect3D(platform::PictureBox* surface, bool sunken, bool clearFirst) {
       if (surface->objectName() != "picpegwork") {
         painter.setPen(QPen(Qt::black, 0));
         painter.drawRect(QRectF(0, 0, w, h));
+        bottom(Qt::black);
+        right(Qt::black);
       }
     } else if (sunken) {
-      line(w, h, 0, h, light);
-      line(w, h, w, 0, light);
+      bottom(light);
+      right(light);
       line(0, 0, w, 0, Qt::black);
       line(0, 0, 0, h, Qt::black);
     } else {
       const QColor darkGrey(96, 96, 96);
       line(0, 0, w, 0, light);
       line(0, 0, 0, h, light);
-      line(w, h, 0, h, darkGrey);
-      line(w, h, w, 0, darkGrey);
+      bottom(darkGrey);
+      right(darkGrey);
     }
     painter.end();
     surface->CurrentY = 0;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -215,7 +216,7 @@ Dialog::Dialog(QWidget* parent)
 
 void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& parts,
                    const std::array<QString, 4>& captions, int icon, const QString& title) {
-  setWindowTitle(title);
+  platform::SetTitle(this, title);
   for (int i = 0; i < 2; ++i) {
     Label1[i]->setFont(font());
     Label1[i]->setText(ShownText(parts[i]));
@@ -253,6 +254,11 @@ void Dialog::Form_Activate() {
     } leave;
     TrapVoid(Loc("Dialog:Form_Activate"), [&] {
       if (Online.OnlineGame && !Online.LinkLost) Online.EventCatcherOn = true;
+      // The box takes the spoken words before anything below lets events
+      // run: a box answered meanwhile (by a key pressed while it waits to
+      // speak) then gives them back as it closes, and no word said while it
+      // is up goes to the table.
+      TakeSpokenWords();
       if (!Layout.AwaitingStart) ClearButtonHilite();
 
       // A label in another colour than the box's stands out with a border.
@@ -285,31 +291,31 @@ void Dialog::Form_Activate() {
         App.MessageSpeakText2.clear();
       }
       App.MessageSpeakText.clear();
-
-      // The box's buttons take the spoken words; the end-of-round window's are
-      // kept for later. They are kept once for each showing: a box made active
-      // again (as a desktop may do) must not forget them, or the end-of-round
-      // window would go deaf once the box has closed.
-      if (!wordsKept_) {
-        wordsKept_ = true;
-        App.ButtonWordsSaved = Audio.RoundWordsActive;
-        if (Audio.RoundWordsActive) {
-          App.SavedButtonWords = Audio.DialogSpeechWords;
-          Audio.RoundWordsActive = false;
-        }
-      }
-      ResetSpeechActions();
-      for (int i = 0; i < 4; ++i) {
-        QPushButton* button = Command1[i];
-        Audio.DialogSpeechWords[i] = (button->isEnabled() && !button->isHidden()) ? button->text() : QString();
-      }
-      Audio.ButtonWordsActive = true;
-      // The next utterance is heard with the box's words.
-      FollowWordsInUse();
       musicStatus = windowTitle() == "Music Status";
     });
   }
   if (musicStatus) RunMusicStatus();
+}
+
+void Dialog::TakeSpokenWords() {
+  // A box closed already takes nothing; one made active again (as a desktop
+  // may do) keeps what it took.
+  if (unloaded_ || wordsKept_) return;
+  // The end-of-round window's words are kept while the box covers it.
+  wordsKept_ = true;
+  App.ButtonWordsSaved = Audio.RoundWordsActive;
+  if (Audio.RoundWordsActive) {
+    App.SavedButtonWords = Audio.DialogSpeechWords;
+    Audio.RoundWordsActive = false;
+  }
+  ResetSpeechActions();
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* button = Command1[i];
+    Audio.DialogSpeechWords[i] = (button->isEnabled() && !button->isHidden()) ? button->text() : QString();
+  }
+  Audio.ButtonWordsActive = true;
+  // The next utterance is heard with the box's words.
+  ListenAfresh();
 }
 
 void Dialog::RunMusicStatus() {
@@ -426,16 +432,21 @@ bool Dialog::Unload() {
 void Dialog::Form_Unload() {
   // Each step runs even when the one before it failed.
   try {
-    if (App.ButtonWordsSaved) {
-      Audio.RoundWordsActive = true;
-      Audio.DialogSpeechWords = App.SavedButtonWords;
-      Audio.ButtonWordsActive = true;
-    } else {
-      Audio.RoundWordsActive = false;
-      Audio.ButtonWordsActive = false;
+    // The words the box took go back to the end-of-round window it covered,
+    // or to the table; a box that took none leaves them as they are.
+    if (std::exchange(wordsKept_, false)) {
+      if (App.ButtonWordsSaved) {
+        Audio.RoundWordsActive = true;
+        Audio.DialogSpeechWords = App.SavedButtonWords;
+        Audio.ButtonWordsActive = true;
+      } else {
+        Audio.RoundWordsActive = false;
+        Audio.ButtonWordsActive = false;
+      }
+      App.ButtonWordsSaved = false;
+      // The next utterance is heard with the words given back.
+      ListenAfresh();
     }
-    App.ButtonWordsSaved = false;
-    wordsKept_ = false;
   } catch (...) {
   }
   try {

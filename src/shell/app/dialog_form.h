@@ -113,6 +113,8 @@ class Dialog : public QDialog {
   void KeepWithMainWindow();
   void PointAtDefaultButton();
   void RunMusicStatus();
+  // The box's enabled buttons take the spoken words, once a showing.
+  void TakeSpokenWords();
 
   int activationPointer_ = 0;
   bool activatedSinceShow_ = false;

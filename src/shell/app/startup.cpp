@@ -23,6 +23,9 @@
 QString StartupLogPath() { return App.UserFilesFolder + "/cbstart.log"; }
 
 void Logit(const QString& text) {
+  // After a successful start a line would make the log again (an empty one
+  // where the disk is full), as if the start had failed.
+  if (App.StartupLogClosed) return;
   try {
     const platform::WriteResult written = platform::AppendToFileEnd(StartupLogPath(), (text + "\r\n").toUtf8());
     // The log cannot hold its own failure: the program's error output does,
@@ -137,8 +140,6 @@ void SettleSwitchScoreboard(CommandLineMarks& marks) {
 
 void GetSysDetails() {
   TrapVoid(Loc("General:GetSysDetails"), [] {
-    App.WaveDevicePresent = WaveOutputDevices() >= 1;
-    App.MidiDevicePresent = MidiOutputDevices() >= 1;
     double dpiX = 96.0, dpiY = 96.0;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       dpiX = screen->logicalDotsPerInchX();
@@ -149,6 +150,13 @@ void GetSysDetails() {
     App.TwipsPerPixelY = static_cast<int>(std::lround(1440.0 / dpiY));
     App.TwipScaleX = static_cast<float>(App.TwipsPerPixelX) / 15.0f;
     App.TwipScaleY = static_cast<float>(App.TwipsPerPixelY) / 15.0f;
+  });
+}
+
+void GetSoundDevices() {
+  TrapVoid(Loc("General:GetSysDetails"), [] {
+    App.WaveDevicePresent = WaveOutputDevices() >= 1;
+    App.MidiDevicePresent = MidiOutputDevices() >= 1;
   });
 }
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Appends one line to "cbstart.log" in the User Files folder; failures are ignored.
+// Appends one line to "cbstart.log" in the User Files folder; failures are
+// ignored. Nothing once a successful start has deleted the log.
 void Logit(const QString& text);
 // The start-up log's path.
 QString StartupLogPath();
@@ -46,7 +47,11 @@ CommandLineMarks ReadCommandLine(const QString& line);
 // not exist yet (CommandLineFile becomes "newfilecreated"; "" when it exists).
 void SettleSwitchScoreboard(CommandLineMarks& marks);
 
+// The screen's resolution in twips.
 void GetSysDetails();
+// Whether the sound server offers an output for sounds and for music; each
+// answer is a round trip to the server.
+void GetSoundDevices();
 // The version code the rest of the game branches on. This system counts as
 // a current one, so the code is always that of the newest layout.
 QString WindowsVersion();

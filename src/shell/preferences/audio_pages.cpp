@@ -9,6 +9,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/music_device.h"
 #include "records/records_state.h"
 #include "shell/preferences/apply_refresh.h"
 #include "shell/preferences/config_controls.h"
@@ -162,7 +163,8 @@ void PlayTestMusic(const QString& file) {
   // The device's own words say why the file could not be played.
   if (!Audio.MusicProblem.isEmpty() && !Config.MusicNoticeShown) {
     Config.MusicNoticeShown = true;
-    ShowMessage("The music could not be played: " + Audio.MusicProblem, 1, "OK", "", "", "", 1, "Music Test");
+    ShowMessage("The music could not be played: " + platform::MusicReasonClause(Audio.MusicProblem) + ".", 1, "OK", "",
+                "", "", 1, "Music Test");
   }
 }
 

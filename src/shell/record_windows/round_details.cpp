@@ -9,7 +9,6 @@
 #include "records/records_state.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
-#include "rules/engine/round_end.h"
 #include "rules/scoring/descriptions.h"
 #include "rules/scoring/score_item.h"
 #include "shell/app/message_dialog.h"
@@ -89,12 +88,8 @@ QString RoundDetailsText() {
 void ShowRoundDetails() {
   TrapVoid(Loc("Scoring:ShowRoundDetails"), [] {
     const QString body = RoundDetailsText();
-    // The result windows count as open while the box is up.
-    const bool kept = Game.ResultsWindowOpen;
-    NoteResultsWindowOpen(true);
     App.MessageSpeakVoice = 0;
     App.MessageSpeakText = "Points details";
     ShowMessage(body, 1, "OK", "", "", "", 1, "Points Scored In Round " + QString::number(Game.RoundNumber));
-    NoteResultsWindowOpen(kept);
   });
 }

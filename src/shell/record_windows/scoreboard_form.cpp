@@ -48,18 +48,27 @@ constexpr qint64 kRecordFileLimit = 4 * 1024 * 1024;
 constexpr int kNumberRight = 45;
 constexpr int kDateRight = 105;
 
-// The desktop's short date, as the player writes dates; where that is too
-// long for its column (a month's name, as the plain C locale has it), the
-// same form with the year's last two figures, else the day in figures, so
-// that it never runs into the row's number.
-QString DateText(std::int32_t code, const QFontMetrics& metrics) {
-  const QDate day = QDate(1899, 12, 30).addDays(DateDecode(code));
+// The desktop's short date, as the player writes dates. Where the widest
+// date of a year is too long for its column (a month's name, as the plain C
+// locale has it), every date takes the same form with the year's last two
+// figures, else the day in figures: all rows of both lists are written
+// alike, and no date runs into its row's number.
+QString DateFormat(const QFontMetrics& metrics) {
   const int room = kDateRight - kNumberRight - 2 * metrics.horizontalAdvance(' ');
-  QString shortYear = QLocale().dateFormat(QLocale::ShortFormat);
+  const QLocale locale;
+  QString shortYear = locale.dateFormat(QLocale::ShortFormat);
   shortYear.replace("yyyy", "yy");
-  for (const QString& text : {QLocale().toString(day, QLocale::ShortFormat), QLocale().toString(day, shortYear)})
-    if (metrics.horizontalAdvance(text) <= room) return text;
-  return day.toString("yy-MM-dd");
+  for (const QString& format : {locale.dateFormat(QLocale::ShortFormat), shortYear}) {
+    int widest = 0;
+    for (QDate day(2028, 1, 1); day.year() == 2028; day = day.addDays(1))
+      widest = std::max(widest, metrics.horizontalAdvance(locale.toString(day, format)));
+    if (widest <= room) return format;
+  }
+  return "yy-MM-dd";
+}
+
+QString DateText(std::int32_t code, const QString& format) {
+  return QLocale().toString(QDate(1899, 12, 30).addDays(DateDecode(code)), format);
 }
 
 void DrawText(QPainter& p, const QString& text, int place, bool right, int baseline) {
@@ -67,7 +76,13 @@ void DrawText(QPainter& p, const QString& text, int place, bool right, int basel
   p.drawText(x, baseline, text);
 }
 
-QFont ControlFont() { return QFont("DejaVu Sans", 8); }
+// The controls' own regular face: a font that left the weight unsaid would
+// take the window's bold.
+QFont ControlFont() {
+  QFont font("DejaVu Sans", 8);
+  font.setBold(false);
+  return font;
+}
 
 // The room between the Totals line and the opponent frame's title.
 constexpr int kFrameGapTwips = 120;
@@ -354,6 +369,7 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
     // Rows are laid at the pitch that a click on the box is read with.
     const double h = double(ScoreBox->height()) / kPageRows;
     const bool skunk = SkunkLayout();
+    const QString dateFormat = DateFormat(p.fontMetrics());
     const int listed = static_cast<int>(rows_.size());
     int i = 0;
     for (int j = top; j <= top + 14 && j <= listed; ++j) {
@@ -374,7 +390,7 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
       const int base = y + static_cast<int>((h - p.fontMetrics().height()) / 2) + p.fontMetrics().ascent();
       const QString result = r.player > r.opponent ? "Won" : r.player == r.opponent ? "Tied" : "Lost";
       const QString mark = skunk ? SkunkMark(r.player, r.opponent) : QString();
-      const QString date = DateText(r.date, p.fontMetrics());
+      const QString date = DateText(r.date, dateFormat);
       DrawText(p, QString::number(r.number) + ".", kNumberRight, true, base);
       DrawText(p, date, kDateRight, true, base);
       DrawText(p, result, 122, false, base);

@@ -40,6 +40,8 @@ constexpr int kSwitchOffer = 3;
 constexpr int kSkillOffer = 5;
 constexpr int kRenameOffer = 99;
 const char* const kUnused = "(Unused)";
+// The list frame's height as designed, in twips.
+constexpr int kListFrameTwips = 3165;
 
 AutoPlayerChooser& Chooser() {
   static AutoPlayerChooser chooser;
@@ -62,7 +64,7 @@ SwitchForm::SwitchForm(QWidget* parent) : QDialog(parent) {
 
   Frame1 = new QGroupBox("Select Skill Level", this);
   Frame1->setObjectName("Frame1");
-  PlaceInTwips(Frame1, 180, 90, 3165, 3165);
+  PlaceInTwips(Frame1, 180, 90, 3165, kListFrameTwips);
   group_ = new QButtonGroup(this);
   for (int i = 0; i < 12; ++i) {
     auto* option = new QRadioButton(i < 6 ? SkillNames[i] : "Master", Frame1);
@@ -420,6 +422,9 @@ void SwitchForm::cmdAdd_Click() {
       return;
     }
     Frame2->show();
+    // The list's frame ends above the name frame, so that its bottom line
+    // is not lost under it.
+    if (!Renaming()) Frame1->resize(Frame1->width(), Frame2->y() - Frame1->y() - 2);
     if (Renaming()) Frame2->setTitle("Enter new name for \"" + Records.PlayerName + "\"");
     Text1->clear();
     if (!Renaming()) SetHeight(4695);
@@ -531,6 +536,7 @@ void SwitchForm::OfferDefault(QPushButton* button) {
 
 void SwitchForm::CloseNameFrame() {
   Frame2->hide();
+  Frame1->resize(Frame1->width(), kListFrameTwips / 15);
   SetHeight(StartupChoice() ? 3800 : 4365);
   if (offerDefault_) offerDefault_->setDefault(true);
 }

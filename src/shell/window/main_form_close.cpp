@@ -8,11 +8,7 @@
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
@@ -57,9 +53,6 @@ void Step(F&& step) {
   }
 }
 
-// The largest game backup taken over from the self-play copy.
-constexpr qint64 kBackupSizeLimit = 1 << 20;
-
 // AutoPlay and the Tutorial play on a copy of the table while the player's
 // own game waits in the self-play copy. The close ends them without the
 // usual saving, so the game set aside becomes the player's saved game first.
@@ -72,25 +65,27 @@ void KeepSetAsideGame() {
 
 QString BackupFileOfPlayer() { return App.UserFilesFolder + "/" + Records.PlayerName.toLower() + ".cbk"; }
 
-// The write end of the signal pipe; the handler does nothing but write the
-// signal's number into it, and the window reads it as an ordinary event.
+// The write end of the signal pipe; the handler writes the signal's number
+// into it, and the window reads it as an ordinary event.
 int gSignalPipe[2] = {-1, -1};
 
-// However the end goes, a program asked to end is gone within this time.
-constexpr int kSignalledEndLimitMs = 8000;
+// However the end goes, a program asked to end is gone within this time of
+// the signal.
+constexpr unsigned kSignalledEndLimitSeconds = 8;
 
-void ArmEndWatchdog() {
-  static std::once_flag armed;
-  std::call_once(armed, [] {
-    std::thread([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kSignalledEndLimitMs));
-      std::_Exit(1);
-    }).detach();
-  });
-}
+// The watchdog: the process goes when the time is up, whatever still runs.
+void OnEndLimit(int) { ::_exit(1); }
 
 void OnEndSignal(int signal) {
   const int saved = errno;
+  // The time runs from the signal itself, not from when the window reads
+  // it: a step that keeps the window from its events (a long read, a wait
+  // that never comes back) cannot hold the end off.
+  static volatile std::sig_atomic_t armed = 0;
+  if (!armed) {
+    armed = 1;
+    ::alarm(kSignalledEndLimitSeconds);
+  }
   const char code = static_cast<char>(signal);
   [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &code, 1);
   errno = saved;
@@ -266,7 +261,6 @@ void MainForm::CloseFromOutside(int mode) {
 
 void MainForm::EndOnSignal(int mode) {
   App.EndSignalled = true;
-  ArmEndWatchdog();
   // A box that is open now is answered with its default; so is every later one.
   Step(CloseMessageBox);
   if (App.ShuttingDown && !App.ShutdownComplete) {
@@ -299,4 +293,8 @@ void MainForm::WatchEndSignals() {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGHUP, &action, nullptr);
+  struct sigaction limit = {};
+  limit.sa_handler = OnEndLimit;
+  sigemptyset(&limit.sa_mask);
+  ::sigaction(SIGALRM, &limit, nullptr);
 }

@@ -198,19 +198,26 @@ void StartTheLog() {
   Options.MinState = 0;
 }
 
-// The master font, the mute check, and the files and folders the start needs.
+// The master font, and the files and folders the start needs.
 void PrepareFontsAndFolders(platform::PictureBox* statusBar) {
   Logit("Checking Fonts");
   Layout.HoldDisplay = true;
   ChooseMasterFont(statusBar);
 
   SetTrayNID();
-  InitMuteCheck();
-  if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
   // The scoreboard and backup of an empty player name and of the shut-down name.
   for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
     KillFile(App.UserFilesFolder + stray);
   platform::MakeFolder(App.AppDataFolder + "/Turn Data");
+}
+
+// The sound outputs and the speakers' mixer, once the splash shows: each
+// answer of the sound server is a round trip to it (slow on a busy machine),
+// and nothing sounds before the player's preferences are read.
+void FindSoundDevices() {
+  GetSoundDevices();
+  InitMuteCheck();
+  if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
 }
 
 // The splash, and the settings store's trouble told; false when the program
@@ -451,6 +458,8 @@ void MainForm::Form_Load() {
     if (mainLoadStarted_ || Game.PlayAnotherOpen || App.ShuttingDown || App.ShutdownComplete) return;
     mainLoadStarted_ = true;
     App.PlayerFilesPending = true;
+    // The listener's notices of the start wait for the window (the first tick of Timer2).
+    HoldListeningNotices();
     // From here on an error report carries the full dump.
     SetDiagnosticDumpWriter(WriteDiagnosticDump);
 
@@ -464,6 +473,7 @@ void MainForm::Form_Load() {
     CheckInstallOK();
     if (App.ShutdownComplete) return;
     if (!ShowSplashAndCheckStore()) return;
+    FindSoundDevices();
     // The height the card-size fitting scales from.
     Layout.StatusBarHeightExact = picStatusBar->height();
     WriteStartInfo();
@@ -564,6 +574,10 @@ void MainForm::Timer2_Timer() {
     // The greeting is heard over the table, before the session's start.
     WarmUpSpeech();
     GreetThePlayer();
+    if (App.ShuttingDown || App.ShutdownComplete) return;
+    // What the start found wrong with the microphone or the speech grammar
+    // is told now, over the table.
+    TellHeldListeningNotices();
     if (App.ShuttingDown || App.ShutdownComplete) return;
 
     // The preferences' pages and their tree nodes, before anything can open them.

@@ -142,9 +142,16 @@ QStringList OnlineLog::Rows(const Line& line) const {
   return rows;
 }
 
+int OnlineLog::RowsAbove() const {
+  if (!newestInView_) return 0;
+  int rows = 0;
+  for (const Line& line : lines_) rows += int(Rows(line).size());
+  return std::max(0, rows - height() / LineHeight());
+}
+
 int OnlineLog::LineAt(int y) const {
   const int h = LineHeight();
-  int top = 0;
+  int top = -h * RowsAbove();
   for (qsizetype i = 0; i < lines_.size(); ++i) {
     top += h * int(Rows(lines_[i]).size());
     if (y < top) return int(i);
@@ -156,7 +163,7 @@ int OnlineLog::LineAt(int y) const {
 void OnlineLog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int h = LineHeight();
-  int top = 0;
+  int top = -h * RowsAbove();
   for (const Line& line : lines_) {
     const QStringList rows = Rows(line);
     if (line.bar) painter.fillRect(0, top, width(), h * int(rows.size()), kLightGreen);
@@ -289,6 +296,7 @@ void CommForm::Setup(int mode) {
       ButtButton->hide();
       ButtButton->move(ButtButton->x(), Px(360));
       ConverseHist->resize(Px(4815), Px(3135));
+      ConverseHist->SetNewestInView(false);
       BeHost->show();
     } else {
       setFixedSize(Px(6570), Px(4665) - kCaption);
@@ -305,7 +313,12 @@ void CommForm::Setup(int mode) {
       ButtButton->setEnabled(true);
       conlab2->show();
       ConverseOut->show();
-      ConverseHist->resize(Px(6015), Px(2430));
+      // The log holds whole rows, as many as stand above the line to send
+      // (the twelve lines of the history, where the twelfth was cut in
+      // half); a longer history keeps its newest rows in sight.
+      const int row = ConverseHist->LineHeight();
+      ConverseHist->resize(Px(6015), std::max(row, (conlab2->y() - 2 - ConverseHist->y()) / row * row));
+      ConverseHist->SetNewestInView(true);
     }
     // The frame stays as designed; the conversation's log and line are inside it.
     ChatStream->resize(Px(6255), std::min(Px(3495), height() - ChatStream->y() - 4));

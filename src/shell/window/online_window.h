@@ -37,6 +37,12 @@ class OnlineLog : public QWidget {
   void Write(const QString& text);
   void SetColour(const QColor& colour) { colour_ = colour; }
   void SetColumn(int column) { column_ = column; }
+  // The rows beyond the log's height are drawn in place of its first rows,
+  // so that the newest stay in sight and only whole rows are drawn.
+  void SetNewestInView(bool on) {
+    newestInView_ = on;
+    update();
+  }
   int LineHeight() const;
   // The line drawn at a height of the log; below the last line the rows
   // count on as if each held a line.
@@ -55,9 +61,12 @@ class OnlineLog : public QWidget {
   // Where the text of a line starts, and its text cut into the rows it takes.
   int TextLeft(const Line& line) const;
   QStringList Rows(const Line& line) const;
+  // The rows passed over at the top, so that the newest stay in sight.
+  int RowsAbove() const;
   QList<Line> lines_;
   QColor colour_;
   int column_ = 0;
+  bool newestInView_ = false;
 };
 
 class CommForm : public QDialog {

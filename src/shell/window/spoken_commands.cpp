@@ -121,12 +121,14 @@ class EndRoundWatch : public QObject {
     Audio.ButtonWordsActive = true;
     Audio.RoundWordsActive = true;
     // The next utterance is heard with the box's words.
-    FollowWordsInUse();
+    ListenAfresh();
   }
   void Closed(QDialog* dialog) {
     if (dialog != box) return;
     Audio.ButtonWordsActive = false;
     Audio.RoundWordsActive = false;
+    // The table's words are listened for again from the next utterance on.
+    ListenAfresh();
   }
 };
 

@@ -111,6 +111,10 @@ struct AudioState {
   bool ButtonWordsActive = false;
   bool RoundWordsActive = false;  // the words are the end-of-round window's
   bool SpeechClicking = false;    // a spoken command is being carried out as a click
+  // What the listener has to tell the player, held while the game's window
+  // is not shown yet (HoldListeningNotices).
+  bool ListeningNoticesHeld = false;
+  QStringList HeldListeningNotices;
 
   // ---- Music ----
   QString CurrentMusicFile;      // the file playing now; empty when none

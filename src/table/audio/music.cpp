@@ -83,7 +83,8 @@ bool PlayMusicFile(const QString& file, bool next) {
 void TellMusicNotPlayed(const QString& file, const QString& why, bool next) {
   if (Audio.MusicTesting || Audio.MusicProblemsTold.contains(file)) return;
   Audio.MusicProblemsTold << file;
-  ShowMessage("The music file \"" + QFileInfo(file).fileName() + "\" cannot be played.\r\n" + why +
+  ShowMessage("The music file \"" + QFileInfo(file).fileName() +
+                  "\" cannot be played: " + platform::MusicReasonClause(why) + "." +
                   (next ? "\r\n\r\nThe music goes on with the next track." : "\r\n\r\nThe game goes on without music."),
               1, "OK", "", "", "", 1, "Background Music");
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -42,15 +43,20 @@ struct Listening {
   SpeechGrammar grammar;
   // The words heard and not yet taken: each marked when it is the first of
   // an utterance that begins a command of its own, where it stands in its
-  // utterance, and whether it was heard as a box's answer.
+  // utterance, and which box it was heard as the answer to.
   struct Pending {
     HeardWord word;
     bool beginsCommand = false;
     bool beginsUtterance = true;
     bool endsUtterance = true;
-    bool forBox = false;
+    int box = 0;  // the opening of the box it answers; 0: said at the table
   };
   std::deque<Pending> pending;
+  // The boxes' openings so far (a box that takes the words back from one
+  // over it counts as opened again), and the recognizer's hearing that
+  // began with the latest: only what was said in it answers the box.
+  int opening = 0;
+  int boxHearing = 0;
   // Words are taken one at a time: the next waits until the timer armed for
   // the last has ticked and its tick has ended, except that a box opened
   // inside a tick takes the words said while it is up.
@@ -110,9 +116,9 @@ void DeliverNext() {
     const Listening::Pending next = l.pending.front();
     l.pending.pop_front();
     // The rest of an utterance said to the table is not the answer to a
-    // box its first words opened (nor a box's word the table's), and is
-    // let go.
-    if (next.forBox != Audio.ButtonWordsActive) continue;
+    // box its first words opened, nor a box's word the table's or another
+    // box's, and is let go.
+    if (next.box != (Audio.ButtonWordsActive ? l.opening : 0)) continue;
     Listener.WordBeginsCommand = next.beginsCommand;
     Listener.WordBeginsUtterance = next.beginsUtterance;
     Listener.WordEndsUtterance = next.endsUtterance;
@@ -141,6 +147,7 @@ void ReleaseRecognizer() {
   l.recognizer.reset();
   l.grammar = SpeechGrammar{};
   l.pending.clear();
+  l.boxHearing = 0;
 }
 
 // Loads a grammar file into the recognizer; false, with the reason, when it
@@ -160,17 +167,26 @@ bool LoadGrammarFile(const QString& file, QString& why) {
   return true;
 }
 
+// Tells the player about his spoken commands: in a box over the game's
+// window, held until the window shows while the start holds it.
+void TellAboutListening(const QString& text) {
+  if (Audio.ListeningNoticesHeld) {
+    Audio.HeldListeningNotices << text;
+    return;
+  }
+  ShowMessage(text, 1, "OK", "", "", "", 1, "Speech Recognition");
+}
+
 void StartHearing() {
   Listening& l = L();
   if (l.trialStart || l.recognizer->StartListening()) return;
   // Without a microphone the game goes on; the player is told once a run.
   if (Listener.MicrophoneNoticeShown) return;
   Listener.MicrophoneNoticeShown = true;
-  ShowMessage(
+  TellAboutListening(
       "No microphone was found, so spoken commands cannot be heard.\r\n\r\n"
       "Connect a microphone and switch speech recognition off and on again\r\n"
-      "on the Microphone page of the preferences.",
-      1, "OK", "", "", "", 1, "Speech Recognition");
+      "on the Microphone page of the preferences.");
 }
 
 }  // namespace
@@ -179,6 +195,15 @@ void ResetListenerState() {
   Listener = ListenerState{};
   L().pending.clear();
   L().armed = L().ticking = 0;
+}
+
+void HoldListeningNotices() { Audio.ListeningNoticesHeld = true; }
+
+void TellHeldListeningNotices() {
+  TrapVoid(Loc("Speechrec:TellHeldListeningNotices"), [] {
+    Audio.ListeningNoticesHeld = false;
+    for (const QString& text : std::exchange(Audio.HeldListeningNotices, {})) TellAboutListening(text);
+  });
 }
 
 void InstallSpokenWordTaker(SpokenWordTaker* taker) { installedTaker = taker; }
@@ -371,8 +396,9 @@ void InitListen(int mode) {
     if (!l.trialStart) {
       l.recognizer = std::make_unique<platform::SpeechRecognizer>();
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard,
-                       [](const QString& words, const QString& grammar) {
-                         TrapVoid(Loc("Icons:RecoContext_Recognition", words), [&] { HearUtterance(words, grammar); });
+                       [](const QString& words, const QString& grammar, int hearing) {
+                         TrapVoid(Loc("Icons:RecoContext_Recognition", words),
+                                  [&] { HearUtterance(words, grammar, hearing); });
                        });
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Refused,
                        [] { TrapVoid(Loc("Icons:RecoContext_Recognition"), [] { HearRefusal(); }); });
@@ -387,17 +413,15 @@ void InitListen(int mode) {
         // file stays as it is, to be chosen again once it is mended.
         Options.SRCustGram = 0;
         IniWrite(Records.PlayerName, "SRCustGram", 0, 99);
-        ShowMessage("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
-                        "The installed grammar is used instead. Your file has not been changed;\r\n" +
-                        "choose it again on the Microphone page of the preferences once it is mended.",
-                    1, "OK", "", "", "", 1, "Speech Recognition");
+        TellAboutListening("Your speech grammar\r\n" + chosen + "\r\ncannot be used: " + why + ".\r\n\r\n" +
+                           "The installed grammar is used instead. Your file has not been changed;\r\n" +
+                           "choose it again on the Microphone page of the preferences once it is mended.");
       }
       if (chosen == installed || !LoadGrammarFile(installed, why)) {
         // Without a usable installed grammar recognition stays off, and the player is told.
         ReleaseRecognizer();
-        ShowMessage("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why + ".\r\n\r\n" +
-                        "Spoken commands are off. Reinstall Duravozo to mend it.",
-                    1, "OK", "", "", "", 1, "Speech Recognition");
+        TellAboutListening("The installed speech grammar\r\n" + installed + "\r\ncannot be used: " + why +
+                           ".\r\n\r\nSpoken commands are off. Reinstall Duravozo to mend it.");
         return;
       }
     }
@@ -494,7 +518,7 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
                            .beginsCommand = i == 0 && begins,
                            .beginsUtterance = i == 0,
                            .endsUtterance = i + 1 == words.size(),
-                           .forBox = Audio.ButtonWordsActive});
+                           .box = Audio.ButtonWordsActive ? L().opening : 0});
   DeliverNext();
 }
 
@@ -511,14 +535,15 @@ QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool c
   return words.join('|') + "#" + named.join('|') + (waitsApart ? "#waiting" : "");
 }
 
-// Whether an utterance heard with a grammar is one the listener takes now:
-// while a box is up, only what was heard with the box's own grammar (an
-// utterance begun before the box opened was heard with the table's words,
-// and is no answer to it); otherwise anything not heard with a box's.
-bool HeardForWhatListensNow(const QString& grammar) {
+// Whether an utterance heard with a grammar, begun in a hearing (below 0:
+// not known), is one the listener takes now: while a box is up, only what
+// was begun since the box opened, heard with the box's own grammar (an
+// utterance begun before was meant for the table or for another box, even
+// one with the same words); otherwise anything not heard with a box's.
+bool HeardForWhatListensNow(const QString& grammar, int hearing) {
   Listening& l = L();
   if (!Audio.ButtonWordsActive) return !l.boxGrammars.contains(grammar);
-  return l.boxGrammars.contains(grammar) &&
+  return l.boxGrammars.contains(grammar) && (hearing < 0 || hearing >= l.boxHearing) &&
          l.grammarNames.value(
              WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse(), Listener.SpokenWordCount > 0)) == grammar;
 }
@@ -545,8 +570,8 @@ void LetOldGrammarsGo(bool box) {
 
 }  // namespace
 
-void HearUtterance(const QString& heard, const QString& grammar) {
-  if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar)) {
+void HearUtterance(const QString& heard, const QString& grammar, int hearing) {
+  if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar, hearing)) {
     HearRefusal();
     return;
   }
@@ -559,7 +584,7 @@ void HearUtterance(const QString& heard, const QString& grammar) {
       HearRefusal();
       return;
     }
-    L().pending.push_back({.word = word, .forBox = true});
+    L().pending.push_back({.word = word, .box = L().opening});
     DeliverNext();
     return;
   }
@@ -617,6 +642,17 @@ void FollowWordsInUse() {
     if (!l.grammarNames.contains(key)) return;
     l.lastListened.removeOne(key);
     l.lastListened.append(key);
+  });
+}
+
+void ListenAfresh() {
+  TrapVoid(Loc("Icons:ListenAfresh"), [] {
+    Listening& l = L();
+    ++l.opening;
+    if (l.recognizer) l.boxHearing = l.recognizer->HearAfresh();
+    FollowWordsInUse();
+    // Words heard for the box before are let go.
+    DeliverNext();
   });
 }
 

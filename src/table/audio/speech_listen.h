@@ -67,6 +67,13 @@ struct ListenerState {
 extern ListenerState Listener;
 void ResetListenerState();
 
+// What the listener tells the player (no microphone, a grammar that cannot
+// be used) waits from HoldListeningNotices until TellHeldListeningNotices:
+// the start holds it until the game's window shows, so that its boxes stand
+// over the table.
+void HoldListeningNotices();
+void TellHeldListeningNotices();
+
 // What the layer above does with the words (the game installs it; without
 // one the words are dropped).
 class SpokenWordTaker {
@@ -147,13 +154,16 @@ HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard);
 // The recognition event: one word with its written form.
 void RecoContext_Recognition(const QString& word, const QString& text);
 // An utterance the recognizer heard, in its own words ("play five of
-// hearts"), with the name of the grammar it was heard with: its game words
-// are taken one after the other. While a box is up, only what was heard
-// with the box's own grammar answers it; what the table's grammar heard is
-// refused there (it was begun before the box opened), and what a box's
-// grammar heard is refused once the box has closed. Without a grammar's
-// name it is taken as heard with the words in use now.
-void HearUtterance(const QString& heard, const QString& grammar = {});
+// hearts"), with the name of the grammar it was heard with and the
+// recognizer's hearing it began in: its game words are taken one after the
+// other. While a box is up, only what was begun since it opened, heard with
+// the box's own grammar, answers it; what the table's grammar heard is
+// refused there, and so is what was begun before the box opened (said to
+// another box with the same words), and what a box's grammar heard is
+// refused once the box has closed. Without a grammar's name it is taken as
+// heard with the words in use now, and without a hearing (below 0) as
+// begun since the box opened.
+void HearUtterance(const QString& heard, const QString& grammar = {}, int hearing = -1);
 // What the recognizer heard was refused as no command (talk, noise).
 void HearRefusal();
 // The game's words of one utterance, taken one after the other.
@@ -165,6 +175,11 @@ platform::SpeechRecognizer* ActiveRecognizer();
 // Listens from the next utterance on for the words that mean something now
 // (the listener does so by itself, a few times a second).
 void FollowWordsInUse();
+// A box has opened or closed, or the box under it has taken its words back:
+// the words in use are listened for from the next utterance on, and
+// nothing heard or begun before answers the box that listens now. The
+// boxes call it whenever they set or give back the words they take.
+void ListenAfresh();
 
 // The host tells the player that his words are heard, when recognition listens
 // (at the start and when another player takes the table).

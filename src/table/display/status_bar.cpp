@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -47,6 +48,11 @@ const QColor kSpeechRed(255, 85, 85);
 constexpr int kRaisedButton = 0, kRaisedLabel = 1, kSunkenButton = 2, kSunkenField = 4, kSunkenLabel = 5,
               kScoreField = 6, kScoreFieldWide = 7, kSpeechRejected = 41;
 
+// A start label's text keeps this far from the label's edges; to stand whole
+// it is drawn smaller, down to this size, before it is cut.
+constexpr double kLabelMargin = 3;
+constexpr double kSmallestLabelPoints = 6;
+
 platform::PictureBox* Bar() {
   TableSurfaces* f = TheShellView().Surfaces();
   return f ? f->picStatusBar : nullptr;
@@ -54,11 +60,14 @@ platform::PictureBox* Bar() {
 
 QColor DialogBack() { return TheShellView().ToQColor(Options.DialogBackColor); }
 
-// The bar's font, bold for the start label only.
+// The bar's font, bold for the start label only, and smaller for a start
+// label whose text would not stand whole in it at the bar's size.
 bool BarBold = false;
+double LabelPoints = 0;
 QFont BarFont() {
   QFont font = Bar()->font();
   font.setBold(BarBold);
+  if (LabelPoints > 0) font.setPointSizeF(LabelPoints);
   return font;
 }
 
@@ -133,8 +142,11 @@ void Button3Cell(int& column, int& row) {
     return;
   }
   const bool inPlay = Game.RoundPhase == kPhasePlay, inShow = Game.RoundPhase == kPhaseShow;
+  // A claim open in the show under the show's rule is ended by this button
+  // too: it shows the claim's face, as its tip and its press say.
+  const bool ruleOn = RulesInForce().playMuggins || (inShow && RulesInForce().showMuggins && Scoring.ClaimingMuggins);
   const bool callable =
-      RulesInForce().playMuggins && !Scoring.MugsButtonUndo &&
+      ruleOn && !Scoring.MugsButtonUndo &&
       ((inPlay && (CountCardsLessOne() + 1 >= 2 || (Game.PlayedCount == Game.CountStart - 1 && Game.CountStart > 1) ||
                    Scoring.ClaimingMuggins)) ||
        (inShow && Scoring.ClaimingMuggins));
@@ -292,13 +304,28 @@ void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QC
       if (kind == kScoreFieldWide) r = Round(r * 1.7);
       g = 2 * r + 5;
     }
+    // A start label is centred over the whole row ("Cut Again" over three
+    // buttons): its text is made smaller until it stands whole inside the
+    // label, clear of both edges.
+    const double rowWidth = (BS + 3.0) * Layout.ButtonCount - 3;
+    struct KeepLabelPoints {
+      ~KeepLabelPoints() { LabelPoints = 0; }
+    } keep;
+    if ((kind == kRaisedLabel || kind == kSunkenLabel) && !text.trimmed().isEmpty()) {
+      const double centre = left + (kind == kSunkenLabel ? 1 : 0) + rowWidth / 2;
+      const double room = 2 * (std::min(centre - left, right - centre) - kLabelMargin);
+      double points = BarFont().pointSizeF();
+      while (Width(text.trimmed()) > room && points > kSmallestLabelPoints) {
+        points = std::max(kSmallestLabelPoints, points - 0.25);
+        LabelPoints = points;
+      }
+    }
     // 2. A text too wide is cut: at its start in the speech field (the newest
     //    words stay), else at its end.
     double h = 0;
     const QString fitted = FitPanelText(text, right - left, g, h);
     const double trimmedWidth = Width(fitted.trimmed());
     const double textY = T + std::trunc((B - T - TextHeight()) / 2.0);
-    const double rowWidth = (BS + 3.0) * Layout.ButtonCount - 3;
 
     if (kind == kRaisedButton || kind == kRaisedLabel) {
       // 3. Raised: flat unless something on the bar is highlighted or offered.

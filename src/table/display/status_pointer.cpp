@@ -263,7 +263,8 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
     if ((Layout.PressedElement != 0 && Layout.PressedElement != e) || e > Layout.ButtonCount) return done();
 
     if (Layout.ButtonState[0] != 0) {
-      ProcessAPButton(e, button);
+      // The speed controls read the keys held: Ctrl takes the speed to its limit.
+      ProcessAPButton(e, shift);
     } else if (e == 1) {
       ButtonHilite(-99, 1);
       RefreshBar();

@@ -83,11 +83,40 @@ QString FitBannerLine(platform::PictureBox* banner, const QString& text, double 
   return QFontMetricsF(banner->font(), &banner->Picture()).elidedText(text, Qt::ElideRight, room);
 }
 
-void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
+// A banner's room for its lines, clear of the border either side.
+double BannerRoom(platform::PictureBox* banner) { return banner->width() - 2 * kBannerSide; }
+
+// The count as it is centred: always plural, so that 1 and 2 games stand alike.
+QString CentredCount(int games) { return (SignedNumber(games) + " Games").trimmed(); }
+
+// The one size of a line of both banners: its font's own, made smaller
+// until the wider of the two texts fits its banner (less a margin), so that
+// "1999 Games" and "53 Games", or "Player" and "Standard", stand alike.
+using BannerFont = void (*)(platform::PictureBox*);
+double OneSize(platform::PictureBox* const (&banners)[2], const QString (&texts)[2], BannerFont useFont,
+               double margin) {
+  double points = 0;
+  for (int b = 0; b < 2; ++b) {
+    const QFont kept = banners[b]->font();
+    useFont(banners[b]);
+    // The second text starts from the size the first needed.
+    if (b == 1) SetFontSize(banners[b], points);
+    FitBannerLine(banners[b], texts[b], BannerRoom(banners[b]) - margin);
+    points = banners[b]->font().pointSizeF();
+    banners[b]->setFont(kept);
+  }
+  return points;
+}
+
+// The count line is centred, and fits, as if its banner were this much narrower.
+constexpr double kCountMargin = 10;
+
+void DrawBanner(platform::PictureBox* banner, const QString& name, int games, double namePoints, double countPoints) {
   const double width = banner->width();
-  const double room = width - 2 * kBannerSide;
+  const double room = BannerRoom(banner);
 
   UseNameFont(banner);
+  SetFontSize(banner, namePoints);
   banner->SetForeColor(kNameInk);
   TheShellView().Effect3D(banner, false, true);
 
@@ -97,13 +126,13 @@ void DrawBanner(platform::PictureBox* banner, const QString& name, int games) {
   PrintText(banner, shownName, true);
 
   UseCountFont(banner);
+  SetFontSize(banner, countPoints);
   banner->SetForeColor(kCountInk);
   banner->CurrentY += 1;
-  // Centred as if always plural, so that 1 and 2 games stand alike.
-  const QString plural = (SignedNumber(games) + " Games").trimmed();
-  FitBannerLine(banner, plural, room - 10);
+  const QString plural = CentredCount(games);
+  FitBannerLine(banner, plural, room - kCountMargin);
   const double w = TextWidth(banner, plural);
-  banner->CurrentX = std::max(kBannerSide - TextWidth(banner, " "), (width - 10 - w) / 2);
+  banner->CurrentX = std::max(kBannerSide - TextWidth(banner, " "), (width - kCountMargin - w) / 2);
   PrintText(banner, BannerCountText(games), true);
 }
 
@@ -143,8 +172,13 @@ void CheckScoremasts(int redraw) {
     if (elsewhere) {
       if (Options.SheetScores || Options.StatusScores) DrawButtonDown(kBarStatusField);
     } else {
-      DrawBanner(banners[0], Records.PlayerName, Records.GamesWon);
-      DrawBanner(banners[1], OpponentSkillName(), Records.GamesLost);
+      // Each line of the two banners is drawn at one size.
+      const QString names[2] = {Records.PlayerName.trimmed(), OpponentSkillName().trimmed()};
+      const QString counts[2] = {CentredCount(Records.GamesWon), CentredCount(Records.GamesLost)};
+      const double namePoints = OneSize(banners, names, UseNameFont, 0);
+      const double countPoints = OneSize(banners, counts, UseCountFont, kCountMargin);
+      DrawBanner(banners[0], names[0], Records.GamesWon, namePoints, countPoints);
+      DrawBanner(banners[1], names[1], Records.GamesLost, namePoints, countPoints);
       // Stand-alone banners are not shown on their own: they wait for their window.
       if (!Layout.HoldDisplay && banners[0]->isHidden())
         for (platform::PictureBox* banner : banners)

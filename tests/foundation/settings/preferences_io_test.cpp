@@ -490,8 +490,8 @@ TEST_F(Preferences, TheMusicFileAndTheDevices) {
     // A music file of the player's that is gone is told as any music file
     // that cannot be played, with why; the others are silent.
     if (c.bells > 0) {
-      EXPECT_EQ(messages, QStringList({"Background Music|The music file \"gone.mid\" cannot be played.\r\n"
-                                       "The specified file cannot be found.\r\n\r\nThe game goes on without music."}));
+      EXPECT_EQ(messages, QStringList({"Background Music|The music file \"gone.mid\" cannot be played: "
+                                       "the specified file cannot be found.\r\n\r\nThe game goes on without music."}));
     } else {
       EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     }

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -48,7 +49,6 @@
 #include "rules/engine/status_codes.h"
 #include "rules/scoring/pegboard.h"
 #include "shell/app/entry.h"
-#include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
@@ -643,7 +643,9 @@ constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
 // "end-of-round": the player stops at the end-of-round box and notes it;
 // "end-of-round-until-told": he answers it once the test makes the file of
 // the log's name with ".go" added, and plays on; "exit-when-told": he
-// chooses Game > Exit once that file is there.
+// chooses Game > Exit once that file is there; "idle-exit-when-told": the
+// same, without playing a card before; "stall": once started, the game is
+// kept from its events (a step that never comes back to the event loop).
 constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
 
 // Where a game stands, in play order: game, round, and the turn (the deal
@@ -671,7 +673,8 @@ class Player {
   Player(QFile& log, const QString& stop)
       : log_(log),
         stopAtEndOfRound_(stop.startsWith("end-of-round")),
-        exitWhenTold_(stop == "exit-when-told"),
+        exitWhenTold_(stop.endsWith("exit-when-told")),
+        idle_(stop.startsWith("idle")),
         goOn_(stop.endsWith("-told") ? log.fileName() + ".go" : QString()) {}
   // Every moment a new timer: one that is still running its last act (which
   // waits in a loop of the game) would not fire again.
@@ -682,7 +685,7 @@ class Player {
       ChooseExit();
       return;
     }
-    Click();
+    if (!idle_) Click();
   }
 
  private:
@@ -690,7 +693,14 @@ class Player {
   void AnswerBox() {
     QWidget* box = QApplication::activeModalWidget();
     if (!box) return;
-    if (box != lastSeen_) Note(log_, "SEEN " + box->windowTitle());
+    if (box != lastSeen_) {
+      Note(log_, "SEEN " + box->windowTitle());
+      // What the box says, as its lines stand, on one line of the log.
+      QStringList said;
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) said << label->text();
+      Note(log_, "TEXT " + said.join(' ').replace("\r\n", " ").replace('\n', ' '));
+    }
     lastSeen_ = box;
     if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round") && !(stopped_ && Told())) {
       if (!stopped_) Note(log_, "BOX " + box->windowTitle());
@@ -698,6 +708,8 @@ class Player {
       return;
     }
     QTest::keyClick(box, Qt::Key_Return);
+    // The next box may reuse this one's window: it is noted as new.
+    lastSeen_ = nullptr;
   }
   bool Told() const { return !goOn_.isEmpty() && QFile::exists(goOn_); }
   // Game > Exit with the mouse, once, where the menu and its item are drawn.
@@ -707,7 +719,8 @@ class Player {
     MainForm* form = TheMainForm();
     auto* game = form ? form->findChild<QMenu*>("menuGame") : nullptr;
     auto* exit = form ? form->findChild<QAction*>("MenuQuit") : nullptr;
-    if (!game || !exit || !form->isVisible() || Commands.MenuBusy || Game.MustWait || Game.CardActionBusy ||
+    // The menu refuses its commands when dropped down inside a wait.
+    if (!game || !exit || !form->isVisible() || App.InDoEvents || Game.MustWait || Game.CardActionBusy ||
         Game.PointerEventBusy)
       return;
     struct Choosing {
@@ -781,6 +794,7 @@ class Player {
   QFile& log_;
   bool stopAtEndOfRound_;
   bool exitWhenTold_;
+  bool idle_;
   QString goOn_;
   bool stopped_ = false;
   bool choosing_ = false;
@@ -804,6 +818,13 @@ TEST(KillsChild, PlaysUntilKilled) {
   player.Tick();
   ASSERT_TRUE(Main());
   Note(log, "STARTED");
+  if (qEnvironmentVariable(kPlayStop) == "stall")
+    QTimer::singleShot(0, [&log] {
+      Note(log, "STALLED");
+      QElapsedTimer stalled;
+      stalled.start();
+      while (stalled.elapsed() < 60000) QThread::msleep(100);
+    });
   // Bounded: the test kills the player long before this.
   QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
@@ -835,6 +856,14 @@ class PlayerRun {
     QFile f(log_);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
   }
+  // What the first box of a title said, as the player read it; "" when
+  // none was seen.
+  QString BoxText(const QString& title) const {
+    const QStringList lines = Lines();
+    const qsizetype at = lines.indexOf("SEEN " + title);
+    if (at < 0 || at + 1 >= lines.size() || !lines[at + 1].startsWith("TEXT ")) return {};
+    return lines[at + 1].mid(5);
+  }
   // The turns noted, in order.
   QList<Standing> Turns() const {
     QList<Standing> turns;
@@ -857,6 +886,12 @@ class PlayerRun {
   QProcess& Process() { return process_; }
   // The player's stop ends: see kPlayStop.
   void GoOn() { QFile(log_ + ".go").open(QIODevice::WriteOnly); }
+  // Tells a player who exits when told to choose Game > Exit, and waits
+  // (bounded) for the game to end: true when it ended by that exit.
+  bool ExitsWhenTold() {
+    GoOn();
+    return process_.waitForFinished(60000) && Lines().contains("EXIT 1 1");
+  }
 
  private:
   QString log_;
@@ -1217,7 +1252,23 @@ class HomeOnASmallDisk {
  public:
   explicit HomeOnASmallDisk(GameRun& run) : run_(run) {}
   ~HomeOnASmallDisk() {
+    if (settingsMounted_) SmallDisk::Unmount(Settings());
     if (mounted_) SmallDisk::Unmount(run_.Home());
+  }
+  // The folder of the settings file.
+  QString Settings() const { return QFileInfo(run_.StoreFile()).absolutePath(); }
+  // The settings on a small disk of their own (256 KB), as they were:
+  // whatever the end deletes on the other makes no room for them.
+  bool MountSettings(QString* why) {
+    const QByteArray stored = Bytes(run_.StoreFile());
+    settingsMounted_ = SmallDisk::Mount(Settings(), 256, why);
+    if (settingsMounted_) WriteBytes(run_.StoreFile(), stored);
+    return settingsMounted_;
+  }
+  // Both disks full: the settings' and the rest of the HOME's.
+  void Fill() const {
+    SmallDisk::Fill(Settings());
+    SmallDisk::Fill(run_.Home());
   }
   bool Mount(QString* why) {
     mounted_ = SmallDisk::Mount(run_.Home(), 4096, why);
@@ -1234,6 +1285,7 @@ class HomeOnASmallDisk {
  private:
   GameRun& run_;
   bool mounted_ = false;
+  bool settingsMounted_ = false;
 };
 
 // The disk fills while the end-of-round box is up: the scoreboard cannot
@@ -1282,42 +1334,129 @@ TEST_F(Kills, AnExitOnAFullDiskIsToldAndIsNotTakenForACrash) {
   RegistryWrite("Duravozo\\Player", "NoRUSure", -1);
   QFile::remove(root() + "/play.log");
   QFile::remove(root() + "/play.log.go");
-  // The settings on a small disk of their own: whatever the end deletes on
-  // the other makes no room for them.
-  const QString settings = QFileInfo(run.StoreFile()).absolutePath();
-  const QByteArray stored = Bytes(run.StoreFile());
-  ASSERT_TRUE(SmallDisk::Mount(settings, 256, &why)) << why.toStdString();
-  struct Unmount {
-    QString folder;
-    ~Unmount() { SmallDisk::Unmount(folder); }
-  } unmount{settings};
-  WriteBytes(run.StoreFile(), stored);
+  ASSERT_TRUE(disk.MountSettings(&why)) << why.toStdString();
   {
     PlayerRun player(run, "exit-when-told", root() + "/play.log");
     ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 1; }, 60000))
         << player.Lines().join(" | ").toStdString();
-    SmallDisk::Fill(settings);
-    SmallDisk::Fill(run.Home());
+    disk.Fill();
     // A save under way as the disks filled gives back its room when it
     // fails: once the game has moved on, what is left is taken too.
     ASSERT_TRUE(player.WaitFor([&] { return player.Turns().size() >= 2; }, 60000))
         << player.Lines().join(" | ").toStdString();
-    SmallDisk::Fill(settings);
-    SmallDisk::Fill(run.Home());
-    player.GoOn();
-    const bool ended = player.Process().waitForFinished(60000);
+    disk.Fill();
+    const bool exited = player.ExitsWhenTold();
     const QStringList lines = player.Lines();
-    ASSERT_TRUE(ended) << lines.join(" | ").toStdString();
-    ASSERT_TRUE(lines.contains("EXIT 1 1")) << lines.join(" | ").toStdString();
+    ASSERT_TRUE(exited) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("SEEN Duravozo Settings Not Saved")) << lines.join(" | ").toStdString();
   }
   SmallDisk::Free(run.Home());
-  SmallDisk::Free(settings);
+  SmallDisk::Free(disk.Settings());
   QFile::remove(root() + "/play.log");
   PlayerRun again(run, {}, root() + "/play.log");
   ASSERT_TRUE(again.WaitFor([&] { return again.Lines().contains("STARTED"); }, 60000))
       << again.Lines().join(" | ").toStdString();
   EXPECT_FALSE(again.Lines().join(" ").contains("Abnormal Termination")) << again.Lines().join(" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Game > Exit on a full disk while the resumed game waits for the player:
+// the box of the game that could not be saved tells what the next start
+// finds, not that the game goes on, and the clean exit leaves no start-up
+// log behind.
+TEST_F(Kills, AnExitOnAFullDiskTellsWhatTheNextStartFindsAndLeavesNoStartUpLog) {
+  GameRun run;
+  HomeOnASmallDisk disk(run);
+  QString why;
+  if (!disk.Mount(&why)) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(disk.MountSettings(&why)) << why.toStdString();
+  RegistryWrite("Duravozo\\Player", "NoRUSure", -1);
+  QFile::remove(root() + "/play.log");
+  QFile::remove(root() + "/play.log.go");
+  PlayerRun player(run, "idle-exit-when-told", root() + "/play.log");
+  ASSERT_TRUE(player.WaitFor([&] { return GameRun::Stored("", "RunState") == "2"; }, 60000))
+      << "the start is over: " << player.Lines().join(" | ").toStdString();
+  disk.Fill();
+  const bool exited = player.ExitsWhenTold();
+  const QStringList lines = player.Lines();
+  ASSERT_TRUE(exited) << lines.join(" | ").toStdString();
+
+  const QString notSaved = player.BoxText("Duravozo Cannot Save");
+  EXPECT_TRUE(notSaved.startsWith("Duravozo could not save your game (no space left on device)"))
+      << lines.join(" | ").toStdString();
+  EXPECT_TRUE(notSaved.contains("The last save that went through is kept, unchanged, for the next start."))
+      << notSaved.toStdString();
+  EXPECT_TRUE(notSaved.endsWith("Make room on that disk (delete or move some files) before the next start."))
+      << notSaved.toStdString();
+  EXPECT_FALSE(notSaved.contains("goes on")) << notSaved.toStdString();
+  EXPECT_FALSE(notSaved.contains("next turn")) << notSaved.toStdString();
+  EXPECT_TRUE(player.BoxText("Duravozo Settings Not Saved").contains("The next start resumes the game"))
+      << lines.join(" | ").toStdString();
+  EXPECT_FALSE(QFile::exists(run.StartupLog())) << "a start that went well leaves no log";
+}
+
+// A saved game far larger than any, as a sparse file (it takes no room, yet
+// reading it through would take minutes).
+constexpr qint64 kFarTooLarge = qint64(1) << 40;
+
+bool MakeFarTooLarge(const QString& path) { return QFile(path).resize(kFarTooLarge); }
+
+// It is kept aside unread: the start comes up at once and tells why the game
+// was not resumed.
+TEST_F(Kills, ASavedGameFarTooLargeIsKeptAsideUnreadAndTheStartSaysWhy) {
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  if (!MakeFarTooLarge(saved)) GTEST_SKIP() << "no sparse file of that size here";
+  QFile::remove(root() + "/play.log");
+  PlayerRun player(run, "idle-exit-when-told", root() + "/play.log");
+  const QString title = "Duravozo Backup File Is Corrupt";
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("SEEN " + title); }, kStartLimitMs))
+      << "the start comes up at once: " << player.Lines().join(" | ").toStdString();
+  const QStringList kept = QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + kept.first()).size(), kFarTooLarge) << "kept, unchanged";
+  EXPECT_FALSE(QFile::exists(saved));
+  const QString told = player.BoxText(title);
+  EXPECT_TRUE(told.startsWith("Cannot resume game in progress")) << told.toStdString();
+  EXPECT_TRUE(told.contains("The saved game is 1.1 TB, far too large to be a saved game.")) << told.toStdString();
+  EXPECT_TRUE(told.contains("kept, unchanged, as " + run.UserFiles() + "/" + kept.first())) << told.toStdString();
+}
+
+// Another program ends the game as it would read that saved game: the end
+// comes in seconds, and the saved game is still there, whole.
+TEST(GameProcess, AnEndSignalAsAFarTooLargeSavedGameWouldBeReadEndsTheGameInSeconds) {
+  GameRun run;
+  run.PlaceMidGame();
+  const QString saved = run.UserFiles() + "/player.cbk";
+  if (!MakeFarTooLarge(saved)) GTEST_SKIP() << "no sparse file of that size here";
+  ASSERT_TRUE(run.Start());
+  // The saved game is read right after the window is prepared.
+  ASSERT_TRUE(run.WaitFor([&] { return run.LogLines().contains("Preparing Main Window"); }));
+  ::kill(static_cast<pid_t>(run.Process().processId()), SIGTERM);
+  EXPECT_TRUE(run.EndsWithin(kSignalledEndMs));
+  const QStringList files = QDir(run.UserFiles()).entryList({"player.cbk*"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + files.first()).size(), kFarTooLarge);
+}
+
+// However long a step keeps the game from its events (a read of a huge file
+// did), an end by signal has the game gone within the end's time limit.
+TEST_F(Kills, AnEndSignalEndsAGameKeptFromItsEventsWithinTheLimit) {
+  constexpr int kSignalledEndLimitMs = 8000;
+  GameRun run;
+  run.PlaceMidGame();
+  QuickPlayer();
+  QFile::remove(root() + "/play.log");
+  PlayerRun player(run, "stall", root() + "/play.log");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("STALLED"); }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+  EXPECT_TRUE(player.Process().waitForFinished(kSignalledEndLimitMs + 4000)) << "still running";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/record_windows/switch_form.h"
 #include "table/display/display_state.h"
+#include "table/display/status_pointer.h"
 #include "table/display/status_tips.h"
 #include "tests/shell/commands/commands_support.h"
 
@@ -170,6 +171,59 @@ TEST_F(SelfPlayMenus, AutoStepStepsWithNextStopsWithStopAndAsWasRestores) {
   EXPECT_FALSE(Scoring.AutoPlayActive);
   EXPECT_FALSE(App.AutoPlayStopping);
   EXPECT_EQ(Options.QuickDisplay, 0) << "the stop's quick drawing ends with the run";
+}
+
+// The speed controls of a halted AutoStep, clicked where the bar draws them:
+// Ctrl alone takes the speed to its limit; a plain click, with either button,
+// or Ctrl with Shift moves it one step of 200.
+TEST_F(SelfPlayMenus, AutoStepSpeedControlsStepOrGoToTheLimitByTheKeysHeld) {
+  form->show();
+  struct Case {
+    const char* what;
+    int control;  // 4 slower, 5 faster
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers keys;
+    short after;  // from 1000
+  };
+  const Case cases[] = {
+      {"Ctrl, faster", 5, Qt::LeftButton, Qt::ControlModifier, 0},
+      {"Ctrl, slower", 4, Qt::LeftButton, Qt::ControlModifier, 2000},
+      {"plain, slower", 4, Qt::LeftButton, {}, 1200},
+      {"right button, faster", 5, Qt::RightButton, {}, 800},
+      {"right button, slower", 4, Qt::RightButton, {}, 1200},
+      {"Ctrl and Shift, faster", 5, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, 800},
+  };
+  // Clicks element e of the bar where it is drawn; false when it is drawn nowhere.
+  const auto click = [this](int e, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    const int y = form->picStatusBar->height() / 2;
+    for (int x = 0; x < form->picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == e) {
+        QTest::mouseClick(form->picStatusBar, button, keys, QPoint(x + 4, y));
+        return true;
+      }
+    return false;
+  };
+  SetMessageResponder([this](const QString& text, const QString& title) {
+    messages << title + "|" + text;
+    return title == "Duravozo AutoStep" && text.startsWith("Finished.") ? 1 : 0;  // "As Was"
+  });
+  bool done = false;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (done || !Scoring.AutoPlayActive || Layout.ButtonState[0] != 2 || Scoring.AutoStepRequested) return;
+    done = true;
+    for (const Case& c : cases) {
+      Options.AutoPlaySpeed = 1000;
+      EXPECT_TRUE(click(c.control, c.button, c.keys)) << c.what << ": the control is drawn";
+      EXPECT_EQ(Options.AutoPlaySpeed, c.after) << c.what;
+    }
+    if (!click(3, Qt::LeftButton, {})) ProcessAPButton(3, 0);  // Stop
+  });
+  presser.start(0);
+  Choose("menuautostep");
+  presser.stop();
+  EXPECT_TRUE(done) << "the run never halted";
+  EXPECT_FALSE(Scoring.AutoPlayActive);
 }
 
 TEST_F(SelfPlayMenus, AutoStepStoppedAsIsInThePlayGivesThePlayerHisClaimButtons) {

@@ -735,6 +735,6 @@ TEST_F(PreferencePages, MusicTestSaysWhyAFileCouldNotBePlayed) {
   PlayTestMusic(root() + "/music/missing.mid");
   PlayTestMusic(root() + "/music/missing.mid");
   EXPECT_EQ(TakeMessages(),
-            QStringList{"Music Test|The music could not be played: The specified file cannot be found."})
+            QStringList{"Music Test|The music could not be played: the specified file cannot be found."})
       << "said once";
 }

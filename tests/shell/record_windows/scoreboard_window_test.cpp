@@ -4,9 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "foundation/settings/option_set.h"
@@ -168,6 +171,42 @@ TEST_F(ScoreboardWindow, DatesFollowTheLocalesShortDate) {
   QLocale::setDefault(kept);
 }
 
+// Every date of both lists is written in one form, whatever its day: where
+// the locale's short date is too wide for the column on some days (the
+// plain C locale's "12 Dec 2026"), the round list wrote "12 Dec 26" while
+// the game list wrote "9 Nov 2026". Here the year has as many figures in
+// every row of both lists.
+TEST_F(ScoreboardWindow, BothListsWriteEveryDateInOneForm) {
+  const QDate days[] = {QDate(2026, 11, 9), QDate(2026, 12, 12), QDate(2026, 9, 28), QDate(2026, 5, 1)};
+  QList<QByteArray> games;
+  Game.RoundCount = 0;
+  for (const QDate& day : days) {
+    const qint64 code = QDate(1994, 1, 1).daysTo(day);
+    games << "52,100,3," + QByteArray::number(code) + ",121,90,110,80";
+    ++Game.RoundCount;
+    Records.RoundTable[Game.RoundCount][1] = 3;
+    Records.RoundTable[Game.RoundCount][2] = std::int32_t(code);
+    Records.RoundTable[Game.RoundCount][3] = 5;
+    Records.RoundTable[Game.RoundCount][4] = 7;
+  }
+  Games(games);
+  const QLocale kept;
+  for (const char* locale : {"C", "en_US", "de_DE", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    QLocale::setDefault(QLocale(locale));
+    QStringList dates;
+    for (const int mode : {1, 2})
+      Open(mode, [&](ScoreboardForm& form) {
+        for (const QString& row : form.PageTexts()) dates << row.section('|', 1, 1);
+      });
+    ASSERT_EQ(dates.size(), 8);
+    const bool fullYear = dates[0].contains("2026");
+    for (const QString& date : dates)
+      EXPECT_EQ(date.contains("2026"), fullYear) << date.toStdString() << " beside " << dates[0].toStdString();
+  }
+  QLocale::setDefault(kept);
+}
+
 // In the round list the round's number and its date keep a column's room
 // (two blanks) between them on the page, whatever the locale makes of the date (the plain C
 // locale spells the month: "12. 29 Nov 2025" ran together).
@@ -220,6 +259,65 @@ TEST_F(ScoreboardWindow, TheTotalsLineStandsApartFromTheOpponentFrame) {
     ASSERT_LT(y, to) << "the frame's title is drawn";
     // At least a blank line's height: closer, the two read as one label.
     EXPECT_GE(y - blankFrom, form.GrandTotals->fontMetrics().height()) << "blank rows between Totals and Opponent";
+  });
+}
+
+// How wide the dark letters stand in an area of a picture (0 when none).
+int InkWidth(const QImage& picture, const QRect& area) {
+  int left = area.right() + 1, right = area.left() - 1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(picture.pixel(x, y)) < 110) left = std::min(left, x), right = std::max(right, x);
+  return std::max(0, right - left + 1);
+}
+
+// How wide a caption's letters stand when drawn in a font.
+int InkWidth(const QString& caption, const QFont& font) {
+  QImage picture(300, 40, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(4, 30, caption);
+  painter.end();
+  return InkWidth(picture, picture.rect());
+}
+
+// The window's own face is bold, its controls' regular: the option buttons,
+// Help, Replicate, OK and "Totals" are drawn in regular letters, whose ink
+// is as wide as the caption's drawn regular and narrower than drawn bold.
+TEST_F(ScoreboardWindow, ItsControlsAreDrawnInRegularLetters) {
+  Games({"52,100,4,11000,121,90,110,80"});
+  Open(1, [](ScoreboardForm& form) {
+    QTest::mouseClick(form.ScoreBox, Qt::LeftButton, {}, QPoint(10, form.ScoreBox->height() / 28));
+    ASSERT_TRUE(form.Command1->isVisible()) << "a game chosen: Replicate shows";
+    const struct {
+      QWidget* control;
+      const char* caption;
+    } controls[] = {
+        {form.Command2, "Help"},      {form.Command1, "Replicate"},           {form.OKButton, "OK"},
+        {form.GrandTotals, "Totals"}, {form.SkillOption[6], "All Opponents"}, {form.SkillOption[4], "Champion"}};
+    for (const auto& c : controls) {
+      SCOPED_TRACE(c.caption);
+      const QImage shot = c.control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      // Where the caption stands: inside a button's frame, right of an
+      // option button's round mark.
+      QRect area = shot.rect();
+      QStyleOptionButton style;
+      style.initFrom(c.control);
+      if (qobject_cast<QRadioButton*>(c.control))
+        area = c.control->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, c.control);
+      else if (qobject_cast<QPushButton*>(c.control))
+        area = c.control->style()->subElementRect(QStyle::SE_PushButtonContents, &style, c.control);
+      QFont regular = c.control->font(), bold = c.control->font();
+      regular.setBold(false);
+      bold.setBold(true);
+      const int ink = InkWidth(shot, area), regularWidth = InkWidth(c.caption, regular),
+                boldWidth = InkWidth(c.caption, bold);
+      ASSERT_GT(boldWidth, regularWidth);
+      EXPECT_LT(std::abs(ink - regularWidth), std::abs(ink - boldWidth))
+          << "ink " << ink << " px, regular " << regularWidth << ", bold " << boldWidth;
+    }
   });
 }
 

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -106,6 +108,47 @@ TEST_F(SwitchWindow, AddPutsThePointerOnTheNameFramesCancel) {
   });
   ShowSwitchForm();
   EXPECT_TRUE(atFrameCancel);
+}
+
+// With the name frame of Add open over the list's foot, the list's frame
+// "Select Player Name" is closed by its bottom line above the name frame,
+// where the name frame hid it; Cancel gives the list its whole frame back.
+TEST_F(SwitchWindow, TheListsFrameKeepsItsBottomLineWhileANameIsAdded) {
+  for (const int mode : {3, 1}) {
+    SCOPED_TRACE(mode == 3 ? "switch players" : "the start-up choice");
+    Records.SwitchFormMode = mode;
+    // The rows of the list's frame, below its lowest choice and above the
+    // name frame, where a line runs across the frame's inside.
+    const auto bottomLine = [](SwitchForm& form) {
+      const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRect list = form.Frame1->geometry();
+      // Inside the frame, left of the choices.
+      const QRgb back = shot.pixel(list.left() + 4, list.center().y());
+      int lines = 0;
+      const int below = list.top() + form.Option1[5]->geometry().bottom() + 1;
+      const int above = form.Frame2->isVisible() ? form.Frame2->y() : list.bottom() + 1;
+      for (int y = below; y < above; ++y) {
+        int across = 0;
+        for (int x = list.left() + 6; x < list.right() - 6; ++x) across += qGray(shot.pixel(x, y)) < qGray(back) - 20;
+        lines += across >= list.width() - 14;
+      }
+      return lines;
+    };
+    int open = -1, closed = -1;
+    SetRecordWindowDriver([&](QDialog& window) {
+      auto& form = static_cast<SwitchForm&>(window);
+      ClickWhereDrawn(form.cmdAdd);
+      ASSERT_TRUE(form.Frame2->isVisible());
+      ASSERT_EQ(form.Frame1->title(), "Select Player Name");
+      open = bottomLine(form);
+      ClickWhereDrawn(form.cmdAddCancel);
+      closed = bottomLine(form);
+      window.done(QDialog::Accepted);
+    });
+    ShowSwitchForm();
+    EXPECT_GE(open, 1) << "the bottom line under the name frame";
+    EXPECT_GE(closed, 1) << "the bottom line once the name frame is closed";
+  }
 }
 
 TEST_F(SwitchWindow, ItStandsInTheMiddleOfTheScreenWhereverTheMainWindowIs) {

@@ -4,10 +4,12 @@
 // the last pegging after a new deal.
 
 #include <QCursor>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/palette16.h"
@@ -19,6 +21,8 @@
 #include "rules/engine/round_flow.h"
 #include "rules/scoring/pegging.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/dialog_form.h"
+#include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
@@ -212,6 +216,39 @@ TEST_F(AutoPointer, ANewDealStartsTheSummariesAndTheSpokenCountAfresh) {
   Game.PlayedCount = 3;
   pegFifteen();
   EXPECT_EQ(Scoring.PlayerRecentScore, "3:F2") << "not added to the last round's";
+}
+
+// The points details asked for in the play with a click on the scoresheet:
+// the box takes the pointer to its OK, and once it is answered the pointer
+// goes back before the hand, where the player goes on, as after every box.
+TEST_F(AutoPointer, AfterThePointsDetailsThePointerGoesBackToTheHand) {
+  Options.AutoMouse = -1;
+  Options.AutoDialog = -1;
+  Hand({Card(1, 5), Card(2, 9), Card(3, 12), Card(4, 1)});
+  Playing({Card(2, 3)});
+  form->activateWindow();
+  SetMessageResponder({});
+  QPoint ok;
+  int tries = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    Dialog* box = CurrentDialog();
+    if (box && box->isVisible() && Audio.ButtonWordsActive) {
+      answer.stop();
+      ok = box->Command1[0]->mapToGlobal(box->Command1[0]->rect().center());
+      EXPECT_TRUE(Near(QCursor::pos(), ok)) << "the box puts the pointer on OK";
+      QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+    } else if (++tries > 5000) {
+      answer.stop();
+      CloseMessageBox();
+    }
+  });
+  answer.start(1);
+  QTest::mouseClick(form->picScoresheet, Qt::LeftButton, {}, QPoint(10, 10));
+  answer.stop();
+  ASSERT_FALSE(ok.isNull()) << "the box came up";
+  EXPECT_TRUE(Near(QCursor::pos(), BeforeTheHand()));
+  EXPECT_FALSE(Game.ResultsWindowOpen);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "shell/app/startup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,13 +15,16 @@
 #include "foundation/settings/registry.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/core/registry_store.h"
+#include "records/saved_game.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/commands/commands_state.h"
 #include "shell/window/main_form.h"
 #include "table/audio/audio_state.h"
+#include "table/cards/card_size.h"
 #include "table/display/display_state.h"
+#include "table/display/status_bar.h"
 #include "tests/shell/window/started_game.h"
 #include "tests/support/test_support.h"
 
@@ -179,9 +183,42 @@ TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysS
   EXPECT_TRUE(Game.ResumedAtStart);
   EXPECT_EQ(Game.RoundNumber, 5);
   EXPECT_EQ(Game.PlayedCount, 4);
-  EXPECT_EQ(Layout.StatusText, "The game went on after it was last saved: resumed at Card Play 4 of round 5.");
+  EXPECT_EQ(Layout.StatusText, "Resumed at Card Play 4 of round 5.");
   EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
   EXPECT_TRUE(QFile::exists(App.UserFilesFolder + "/player.cbk")) << "of the same round: it stays";
+}
+
+// The line that says where the game came back from a turn file stands whole
+// in the status bar (the bar cuts a text too wide for its field), at the
+// player's 1024 x 768 and at the smaller windows, whatever the turn.
+TEST_F(WindowStart, TheLineOfAGameResumedFromItsTurnFileStandsWholeInTheStatusBar) {
+  Layout.ScreenOverride = QRect(0, 0, 1280, 1024);
+  Layout.UsableScreenOverride = QRect(0, 0, 1280, 1024);
+  RegistryWrite("Duravozo\\Player", "Resolution", 768);
+  InstallSavedGame(Midgame());
+  // The turn file was written after the saved game.
+  QFile saved(App.UserFilesFolder + "/player.cbk");
+  ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  saved.close();
+  touch(App.AppDataFolder + "/Turn Data/player~g1r5t4.cbt", Midgame());
+  Start();
+  ASSERT_TRUE(Game.ResumedAtStart);
+  ASSERT_TRUE(Layout.ResIs1024) << "the player's 1024 x 768";
+  const QString shown = Layout.StatusText;
+  EXPECT_TRUE(shown.contains("Card Play 4") && shown.contains("round 5")) << shown.toStdString();
+  double cut = 0;
+  EXPECT_EQ(FitPanelText(shown, Layout.StatusFieldWidth, 0, cut).toStdString(), shown.toStdString())
+      << "the turn and its round show";
+  // The longest turn names, in every window size.
+  for (const short size : {3, 2, 1}) {
+    SwitchRes(size);
+    SCOPED_TRACE(testing::Message() << "window " << form->width() << " x " << form->height());
+    for (const TurnNumberCode turn : {kTurnThrow, TurnNumberCode(8), kTurnPlayerHand, kTurnCrib}) {
+      const QString line = ResumedFromTurnLine(turn);
+      EXPECT_EQ(FitPanelText(line, Layout.StatusFieldWidth, 0, cut).toStdString(), line.toStdString());
+    }
+  }
 }
 
 TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysHowItComesBack) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
@@ -82,6 +83,26 @@ QImage ShownWindow(QWidget* window) { return window->grab().toImage().convertToF
 // A surface's rectangle in its window's pixels.
 QRect InWindowOf(QWidget* window, const QWidget* surface) {
   return QRect(surface->mapTo(window, QPoint(0, 0)), surface->size());
+}
+
+// A test of a desktop scaled by 1.5 runs again in a program of its own, the
+// offscreen platform taking the scale from QT_SCALE_FACTOR: called from the
+// test, this starts that program and judges how it ended (true), or says
+// that this program is the scaled one (false).
+bool RanScaledByOneAndAHalf(const char* test) {
+  if (qGuiApp->devicePixelRatio() != 1) return false;
+  QProcess scaled;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_SCALE_FACTOR", "1.5");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  scaled.setProcessEnvironment(env);
+  scaled.setProcessChannelMode(QProcess::MergedChannels);
+  scaled.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + test});
+  EXPECT_TRUE(scaled.waitForFinished(300000));
+  const QString out = QString::fromLocal8Bit(scaled.readAll());
+  EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  return true;
 }
 
 class TableLook : public PointerTest {
@@ -204,21 +225,7 @@ double RepeatedColumns(const QImage& picture, const QRect& part, Pick pick) {
 // the indices of the cards and the banners' names are drawn at that density,
 // not enlarged pixel by pixel.
 TEST_F(TableLook, OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensity) {
-  if (qGuiApp->devicePixelRatio() == 1) {
-    QProcess scaled;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_SCALE_FACTOR", "1.5");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    scaled.setProcessEnvironment(env);
-    scaled.setProcessChannelMode(QProcess::MergedChannels);
-    scaled.start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=TableLook.OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensity"});
-    ASSERT_TRUE(scaled.waitForFinished(300000));
-    const QString out = QString::fromLocal8Bit(scaled.readAll());
-    EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    return;
-  }
+  if (RanScaledByOneAndAHalf("TableLook.OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensity")) return;
   ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.5);
   Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
   Options.TrueCorners = -1;
@@ -261,6 +268,42 @@ TEST_F(TableLook, OnADesktopScaledByOneAndAHalfTheTableIsDrawnAtTheScreensDensit
   for (const platform::PictureBox* banner : form->picBanner) {
     const QImage& picture = banner->Surface();
     EXPECT_LT(RepeatedColumns(picture, picture.rect().adjusted(2, 2, -2, -2), NameInk), 0.15);
+  }
+}
+
+// On a desktop scaled by 1.5 the scoresheet's head shows its frame on the
+// right as on the left, whatever place and width the window's size gives the
+// sheet (a sheet 69 points wide is 103.5 pixels, and the window shows 103
+// or 104 of its picture's 104 as its place falls): along every row of the
+// head, between the paper and what lies right of the sheet, stands the grey
+// of the frame's light side, where the paper ran into the table.
+TEST_F(TableLook, OnADesktopScaledByOneAndAHalfTheScoresheetHeadShowsItsRightSide) {
+  if (RanScaledByOneAndAHalf("TableLook.OnADesktopScaledByOneAndAHalfTheScoresheetHeadShowsItsRightSide")) return;
+  ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.5);
+  Options.SheetScores = -1;
+  Options.No3D = 0;
+  // The light side of the sunken frame on the pale paper.
+  const QRgb frame = qRgb(160, 160, 160);
+  for (const int width : {1024, 1023, 800, 799, 640}) {
+    SCOPED_TRACE(testing::Message() << "a window " << width << " points wide");
+    LayStandardTable(*form, width, width * 3 / 4);
+    QCoreApplication::processEvents();
+    CheckScoremasts(kMastsAndSheet);
+    const QImage shot = Shown();
+    const QRect sheet = InWindow(form->picScoresheet);
+    // From two points inside the sheet's right edge to a pixel beyond it,
+    // down the head from below its top side to the pegboard.
+    const int from = int(std::floor((sheet.right() - 1) * 1.5)), to = int(std::ceil((sheet.right() + 1) * 1.5)) + 1;
+    const int top = int(std::ceil(sheet.top() * 1.5)) + 3,
+              foot = int(std::floor(InWindow(form->Pegboard).top() * 1.5)) - 2;
+    ASSERT_GT(foot, top + 10) << "the head has rows";
+    int framed = 0;
+    for (int y = top; y < foot; ++y) {
+      bool side = false;
+      for (int x = from; x < to && !side; ++x) side = shot.pixel(x, y) == frame;
+      framed += side;
+    }
+    EXPECT_EQ(framed, foot - top) << "rows of the head with the frame's right side";
   }
 }
 
@@ -308,6 +351,45 @@ TEST_F(TableLook, TheBannersShowTheNameAndTheGamesCountWhole) {
   }
   Online.OnlineGame = false;
   Scoring.AutoPlayActive = false;
+}
+
+// The two banners' lines are given one font each: with many games won and
+// few lost, or a long skill's name beside a short player's, each line of
+// both banners is drawn at one size, the one at which the wider fits its
+// banner, where "1999 Games" stood smaller than "53 Games". The names both
+// stand on an ascender and a descender ("l" and "y", "h" and "p").
+TEST_F(TableLook, EachLineOfBothBannersStandsAtOneSize) {
+  const struct {
+    short pitch;
+    int won, lost;
+  } cases[] = {{72, 1999, 53}, {72, 53, 1999}, {58, 1999, 7}, {112, 12, 2053}};
+  Options.SheetScores = Options.StatusScores = Options.TitleBarScores = 0;
+  Records.PlayerName = "Ply";
+  Options.OpponentSkill = 4;  // "Champion"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", " << c.won << " won, " << c.lost << " lost");
+    short pitch = c.pitch;
+    ASSERT_TRUE(LoadCards(pitch));
+    Records.GamesWon = c.won;
+    Records.GamesLost = c.lost;
+    AdjustTableLayout();
+    CheckScoremasts(kMastsAndSheet);
+    const QImage shot = Shown();
+    Ink names[2], counts[2];
+    for (int b = 0; b < 2; ++b) {
+      const QImage picture = shot.copy(InWindow(form->picBanner[b]));
+      names[b] = InkOf(picture, NameInk);
+      counts[b] = InkOf(picture, CountInk);
+      ASSERT_TRUE(names[b].Any() && counts[b].Any());
+      for (const Ink& line : {names[b], counts[b]}) {
+        EXPECT_GE(line.left, 2) << "banner " << b;
+        EXPECT_LE(line.right, picture.width() - 3) << "banner " << b;
+      }
+    }
+    EXPECT_EQ(names[0].bottom - names[0].top, names[1].bottom - names[1].top) << "rows of the two names";
+    // Figures and the capital of "Games" stand as tall as the size draws them.
+    EXPECT_EQ(counts[0].bottom - counts[0].top, counts[1].bottom - counts[1].top) << "rows of the two counts";
+  }
 }
 
 // The claim buttons in a started game, at each window size and card size:

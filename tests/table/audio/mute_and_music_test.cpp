@@ -164,7 +164,7 @@ TEST_F(Music, AFileThatCannotBePlayedSaysWhyOnceAndKeepsThePlayingTrack) {
   EXPECT_FALSE(Audio.MusicProblem.isEmpty());
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0],
-            "Background Music|The music file \"gone.mid\" cannot be played.\r\nThe specified file cannot be found."
+            "Background Music|The music file \"gone.mid\" cannot be played: the specified file cannot be found."
             "\r\n\r\nThe game goes on without music.");
   StartMusic(File("gone.mid"));
   EXPECT_EQ(messages.size(), 1) << "said once";

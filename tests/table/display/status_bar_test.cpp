@@ -1,6 +1,7 @@
 #include "table/display/status_bar.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/settings/option_set.h"
@@ -232,6 +233,78 @@ TEST_F(StatusBarTest, BlankingTheButtonRowLeavesTheFieldsBesideIt) {
     }
   EXPECT_EQ(left, 0) << "pixels of the row still drawn";
   EXPECT_EQ(changed, 0) << "pixels outside the row changed";
+}
+
+// Button 3 of a bar that holds the score buttons, while a muggins claim is
+// open in the show: the button ends the claim under either rule of muggins,
+// so a claim open under the show's rule alone shows the claim's picture, the
+// same as one open under the play's rule.
+TEST_F(StatusBarTest, AShowClaimUnderTheShowsRuleAloneShowsTheClaimOnButtonThree) {
+  Options.NoScoreBar = -1;
+  Lay(800, 572);
+  Game.RoundNumber = 1;
+  Game.RoundPhase = kPhaseShow;
+  Game.WhoseTurn = kPlayerSide;
+  const auto picture = [&] {
+    DrawButtonUp(kBarUndoButton);
+    const int left = Layout.ButtonRowLeft + 2 * (Layout.ButtonSize + 2);
+    return form->picStatusBar->Surface().copy(left, 2, Layout.ButtonSize, Layout.ButtonSize);
+  };
+  Scoring.ClaimingMuggins = true;
+  Options.PlayMuggins = -1;
+  Options.SuppressMakeDialogs = 0;
+  const QImage claim = picture();
+  Options.PlayMuggins = 0;
+  Options.SuppressMakeDialogs = -1;
+  EXPECT_EQ(picture(), claim) << "the show's rule alone";
+  Scoring.ClaimingMuggins = false;
+  EXPECT_NE(picture(), claim) << "no claim open: the button's other face";
+}
+
+// After a tied cut the start label reads "Cut Again" whole, raised and
+// pressed, its letters clear of the label's edges, where at the regular card
+// size on a window of 1024 x 768 it read "Cut Ag..." with its "C" on the
+// edge; the first cut's "Cut" stands as whole.
+TEST_F(StatusBarTest, TheCutLabelsStandWholeInsideTheirEdges) {
+  const struct {
+    short pitch;
+    int width, height;
+  } sizes[] = {{72, 1024, 740}, {58, 640, 452}, {72, 800, 572}, {112, 1280, 996}};
+  for (const auto& size : sizes)
+    for (const short state : {short(3), short(1)})
+      for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "cards " << size.pitch << " at " << size.width << " x " << size.height
+                                        << ", state " << state << (pressed ? ", pressed" : ", raised"));
+        UseCards(size.pitch);
+        Lay(size.width, size.height);
+        Layout.AwaitingStart = true;
+        Game.CutForDealState = state;
+        if (pressed)
+          DrawButtonDown(kBarCutLabel);
+        else
+          DrawButtonUp(kBarCutLabel);
+        // Inside the label's frame: from the row's left to its width less the
+        // label's own shortening, rows 3 to the button size.
+        const QImage& bar = form->picStatusBar->Surface();
+        const int left = Layout.ButtonRowLeft;
+        const int right = left + (Layout.ButtonSize + 3) * Layout.ButtonCount - 5;
+        std::vector<int> columnRows;
+        for (int x = left + 1; x < right; ++x) {
+          int rows = 0;
+          for (int y = 4; y < Layout.ButtonSize + 2; ++y) rows += qGray(bar.pixel(x, y)) < 100;
+          columnRows.push_back(rows);
+        }
+        const auto first = std::find_if(columnRows.begin(), columnRows.end(), [](int n) { return n > 0; });
+        const auto last = std::find_if(columnRows.rbegin(), columnRows.rend(), [](int n) { return n > 0; });
+        ASSERT_NE(first, columnRows.end()) << "the label's text is drawn";
+        EXPECT_GE(first - columnRows.begin(), 2) << "blank columns left of the text";
+        EXPECT_GE(last - columnRows.rbegin(), 2) << "blank columns right of the text";
+        // The text's last letter, "n" or "t", and not the dots of a text cut short.
+        int lastLetter = 0;
+        for (auto column = last; column != columnRows.rend() && *column > 0; ++column)
+          lastLetter = std::max(lastLetter, *column);
+        EXPECT_GE(lastLetter, 4) << "rows of ink in the last letter";
+      }
 }
 
 }  // namespace
