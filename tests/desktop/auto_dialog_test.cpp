@@ -20,7 +20,8 @@ class AutoDialogOnADesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     desktop = std::make_unique<DesktopSession>(false);
-    if (!desktop->Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
     game = std::make_unique<DesktopGame>(*desktop);
     game->Store("Duravozo\\Player", "AutoDialog", -1);
   }
@@ -59,7 +60,7 @@ TEST_F(AutoDialogOnADesktop, TheTipOfTheDayPutsThePointerOnClose) {
   game->Store("Duravozo\\Player", "ShowTipOfTheDay", -1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Duravozo - Tip Of The Day";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }));
   QRect close;
   QPoint pointer;
   EXPECT_TRUE(DesktopSession::WaitFor([&] {
@@ -83,7 +84,7 @@ TEST_F(AutoDialogOnADesktop, ThePreferencesPutThePointerOnCancel) {
   // The first item of the Preferences menu opens the window at the Animation page.
   desktop->Run("xdotool", {"windowactivate", "--sync", Window(kMainTitle), "key", "--clearmodifiers", "alt+f", "Return"});
   const QString title = "Duravozo Preferences";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }));
   ASSERT_TRUE(DesktopSession::WaitFor([&] {
     const QPoint rest = Pointer();
     QThread::msleep(300);
@@ -156,19 +157,17 @@ TEST_F(AutoDialogOnADesktop, TheRecordWindowsPutThePointerOnTheirButton) {
     SCOPED_TRACE(w.what);
     desktop->Run("xdotool", {"mousemove", "0", "0"});
     desktop->Run("xdotool", QStringList{"windowactivate", "--sync", main, "key", "--clearmodifiers"} + w.keys);
-    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(w.title).isEmpty(); }, 20000));
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(w.title).isEmpty(); }));
     const QString window = Window(w.title);
     QRect button;
     QPoint pointer;
-    EXPECT_TRUE(DesktopSession::WaitFor(
-        [&] {
-          button = w.button.translated(InsideCorner(window));
-          pointer = Pointer();
-          return button.contains(pointer);
-        },
-        20000))
-        << "pointer " << pointer.x() << "," << pointer.y() << " button " << button.x() << "," << button.y() << " "
-        << button.width() << "x" << button.height();
+    EXPECT_TRUE(DesktopSession::WaitFor([&] {
+      button = w.button.translated(InsideCorner(window));
+      pointer = Pointer();
+      return button.contains(pointer);
+    })) << "pointer "
+        << pointer.x() << "," << pointer.y() << " button " << button.x() << "," << button.y() << " " << button.width()
+        << "x" << button.height();
     desktop->Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "Escape"});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Window(w.title).isEmpty(); })) << "closed again";
   }
