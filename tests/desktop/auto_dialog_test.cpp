@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QRect>
 #include <QThread>
@@ -18,7 +20,8 @@ class AutoDialogOnADesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     desktop = std::make_unique<DesktopSession>(false);
-    if (!desktop->Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
     game = std::make_unique<DesktopGame>(*desktop);
     game->Store("Duravozo\\Player", "AutoDialog", -1);
   }
@@ -57,7 +60,7 @@ TEST_F(AutoDialogOnADesktop, TheTipOfTheDayPutsThePointerOnClose) {
   game->Store("Duravozo\\Player", "ShowTipOfTheDay", -1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Duravozo - Tip Of The Day";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }));
   QRect close;
   QPoint pointer;
   EXPECT_TRUE(DesktopSession::WaitFor([&] {
@@ -81,7 +84,7 @@ TEST_F(AutoDialogOnADesktop, ThePreferencesPutThePointerOnCancel) {
   // The first item of the Preferences menu opens the window at the Animation page.
   desktop->Run("xdotool", {"windowactivate", "--sync", Window(kMainTitle), "key", "--clearmodifiers", "alt+f", "Return"});
   const QString title = "Duravozo Preferences";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(title).isEmpty(); }));
   ASSERT_TRUE(DesktopSession::WaitFor([&] {
     const QPoint rest = Pointer();
     QThread::msleep(300);
@@ -121,6 +124,53 @@ TEST_F(AutoDialogOnADesktop, TheAboutBoxPutsThePointerOnOk) {
     pointer = Pointer();
     return ok.contains(pointer);
   })) << "pointer " << pointer.x() << "," << pointer.y() << " OK " << ok.x() << "," << ok.y();
+}
+
+// The scoreboard's lists of games and of rounds and the players' form, from
+// their menus over a game in progress: the pointer comes to rest on the
+// button the player most likely wants, drawn (inside the window) at
+// `button`, and not where that button lay before the window was framed.
+TEST_F(AutoDialogOnADesktop, TheRecordWindowsPutThePointerOnTheirButton) {
+  struct RecordWindow {
+    const char* what;
+    QStringList keys;  // open it from the game's window
+    QString title;
+    QRect button;
+  };
+  const RecordWindow windows[] = {
+      {"the game scores' OK", {"alt+v", "g"}, "Duravozo Scoreboard", QRect(280, 364, 93, 27)},
+      {"the round scores' OK", {"alt+v", "r"}, "Duravozo Scoreboard", QRect(280, 267, 93, 27)},
+      {"Switch Players' Cancel", {"alt+p", "r"}, "Switch Players", QRect(156, 180, 55, 25)},
+  };
+  // The saved game of round 5, resumed: four rounds in the round scores.
+  const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
+  QDir().mkpath(files);
+  for (const char* file : {"player.cbs", "player.cbk"})
+    QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
+  game->Store("Duravozo", "LastPlayer", "Player");
+  game->Store("Duravozo", "AutoResume", -1);
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  const QString main = Window(kMainTitle);
+  for (const RecordWindow& w : windows) {
+    SCOPED_TRACE(w.what);
+    desktop->Run("xdotool", {"mousemove", "0", "0"});
+    desktop->Run("xdotool", QStringList{"windowactivate", "--sync", main, "key", "--clearmodifiers"} + w.keys);
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(w.title).isEmpty(); }));
+    const QString window = Window(w.title);
+    QRect button;
+    QPoint pointer;
+    EXPECT_TRUE(DesktopSession::WaitFor([&] {
+      button = w.button.translated(InsideCorner(window));
+      pointer = Pointer();
+      return button.contains(pointer);
+    })) << "pointer "
+        << pointer.x() << "," << pointer.y() << " button " << button.x() << "," << button.y() << " " << button.width()
+        << "x" << button.height();
+    desktop->Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "Escape"});
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return Window(w.title).isEmpty(); })) << "closed again";
+  }
 }
 
 }  // namespace

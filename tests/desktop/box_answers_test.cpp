@@ -90,6 +90,18 @@ const Row kRows[] = {
      kShowScores,
      kScoreboard},
     {"Exit: the close button answers Yes", Start::kWaiting, {{{"alt+g", "x"}, "Exit Duravozo", {}}}, {}, ""},
+    // The system's own question box (Yes, No): Create Diagnostic File's; Yes
+    // would write the file and bring up the mail form.
+    {"Create Diagnostic File: Escape answers No",
+     Start::kWaiting,
+     {{{"alt+m", "c"}, "Create Diagnostic File", {"Escape"}}},
+     kShowScores,
+     kScoreboard},
+    {"Create Diagnostic File: the close button answers No",
+     Start::kWaiting,
+     {{{"alt+m", "c"}, "Create Diagnostic File", {}}},
+     kShowScores,
+     kScoreboard},
     // The hint: "Do It", "No Thanks".
     {"Hint: Tab, Return declines",
      Start::kMidRound,
@@ -183,7 +195,8 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     desktop = std::make_unique<DesktopSession>(false);
-    if (!desktop->Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
     game = std::make_unique<DesktopGame>(*desktop);
   }
   void TearDown() override {
@@ -209,6 +222,10 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
   }
   void Keys(const QString& window, const QStringList& keys) const {
     if (keys.isEmpty()) return;
+    if (window.isEmpty()) {
+      ADD_FAILURE() << "no window to press " << keys.join(' ').toStdString() << " in";
+      return;
+    }
     desktop->Run("xdotool", QStringList{"windowactivate", "--sync", window, "key", "--clearmodifiers"} + keys);
   }
   // A menu of the game's is open on the screen: a window of the game's
@@ -224,11 +241,24 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
     }
     return false;
   }
+  // The game's window, once the window manager shows it ("" when it does
+  // not): the game's start is over before the window manager, on a busy
+  // machine, has put the window on the screen, and a key pressed meanwhile
+  // goes to no window of the game's.
+  QString MainWindow() const {
+    QString main;
+    EXPECT_TRUE(DesktopSession::WaitFor([&] {
+      main = Titled(kMainTitle).value(0);
+      return !main.isEmpty();
+    })) << "the game's window is not shown";
+    return main;
+  }
   // Keys in the game's window: a menu opened by the first (Alt and its
   // letter) is waited for, as the player waits to see it, before the keys
   // that choose in it.
   void GameKeys(const QStringList& keys) const {
-    const QString main = Titled(kMainTitle).value(0);
+    if (keys.isEmpty()) return;
+    const QString main = MainWindow();
     if (keys.size() < 2 || !keys.first().startsWith("alt+")) {
       Keys(main, keys);
       return;
@@ -269,7 +299,7 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
     QStringList seen;
     for (int turn = 0; turn < 80; ++turn) {
       if (!Titled(kRoundEnd).isEmpty()) return true;
-      const QString main = Titled(kMainTitle).value(0);
+      const QString main = MainWindow();
       const QString active = desktop->Run("xdotool", {"getactivewindow"});
       if (active != main && !active.isEmpty()) {
         seen << desktop->Run("xdotool", {"getwindowname", active});
@@ -288,18 +318,16 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
   // The window of a step's box, once it has come up ("" when it did not).
   QString WaitForBox(const QString& title) {
     QString box;
-    const QString main = Titled(kMainTitle).value(0);
-    DesktopSession::WaitFor(
-        [&] {
-          if (title.isEmpty()) {
-            const QString active = desktop->Run("xdotool", {"getactivewindow"});
-            box = active != main ? active : QString();
-          } else {
-            box = Titled(title).value(0);
-          }
-          return !box.isEmpty();
-        },
-        20000);
+    const QString main = title.isEmpty() ? MainWindow() : QString();
+    DesktopSession::WaitFor([&] {
+      if (title.isEmpty()) {
+        const QString active = desktop->Run("xdotool", {"getactivewindow"});
+        box = active != main ? active : QString();
+      } else {
+        box = Titled(title).value(0);
+      }
+      return !box.isEmpty();
+    });
     return box;
   }
 
@@ -357,10 +385,11 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
       GameKeys(row.then);
   }
   if (row.next.isEmpty()) {
-    EXPECT_TRUE(game->First().waitForFinished(20000)) << "the game did not end; shown: " << ShownTitles().toStdString();
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return game->First().state() == QProcess::NotRunning; }))
+        << "the game did not end; shown: " << ShownTitles().toStdString();
     return;
   }
-  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Titled(row.next).isEmpty(); }, 20000))
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Titled(row.next).isEmpty(); }))
       << "\"" << row.next.toStdString() << "\" did not come up; shown: " << ShownTitles().toStdString();
   EXPECT_EQ(game->First().state(), QProcess::Running);
 }

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int kStartLimitMs = 20000;
+// The start of a program (the X server, the window manager, the tray, the
+// game): a minute, on a busy machine, before it is taken for one that hangs.
+constexpr int kStartLimitMs = 60000;
 
 void End(std::unique_ptr<QProcess>& process) {
   if (!process || process->state() == QProcess::NotRunning) return;
@@ -37,16 +39,19 @@ QString Missing(const QStringList& programs) {
 
 DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   reason_ = Missing({"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"});
-  if (!reason_.isEmpty()) return;
+  missing_ = !reason_.isEmpty();
+  if (missing_) return;
   // The server picks a free display and writes its number on its output.
   xserver_ = std::make_unique<QProcess>();
   xserver_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
   QString number;
-  WaitFor([&] {
-    xserver_->waitForReadyRead(100);
-    number += QString::fromLatin1(xserver_->readAllStandardOutput());
-    return number.contains('\n') || xserver_->state() == QProcess::NotRunning;
-  });
+  WaitFor(
+      [&] {
+        xserver_->waitForReadyRead(100);
+        number += QString::fromLatin1(xserver_->readAllStandardOutput());
+        return number.contains('\n') || xserver_->state() == QProcess::NotRunning;
+      },
+      kStartLimitMs);
   if (!number.contains('\n')) {
     reason_ = "the virtual X server did not start";
     return;
@@ -62,6 +67,10 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   // A busy two-core machine may take a while to start the desktop's parts.
   if (!WaitFor([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, kStartLimitMs)) {
     reason_ = "the window manager did not start";
+    if (windowManager_->state() == QProcess::NotRunning)
+      reason_ += QString(" (it ended with %1: %2)")
+                     .arg(windowManager_->exitCode())
+                     .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
     return;
   }
   if (!withTray) return;
@@ -212,9 +221,9 @@ QString DesktopGame::Stored(const QString& subkey, const QString& name) const {
   return RegistryRead(subkey, name, "(none)").toString();
 }
 
-bool DesktopGame::Start(QProcess& process, const QStringList& args) const {
+bool DesktopGame::Start(QProcess& process, const QStringList& args, const QString& program) const {
   process.setProcessEnvironment(env_);
-  process.start(QString(DURAVOZO_BIN_DIR) + "/duravozo", args);
+  process.start(QString(DURAVOZO_BIN_DIR) + "/" + program, args);
   return process.waitForStarted(5000);
 }
 

@@ -23,6 +23,9 @@ class DesktopSession {
   explicit DesktopSession(bool withTray = true, bool withOpenbox = true);
   ~DesktopSession();
   bool Ready() const { return reason_.isEmpty(); }
+  // The programs the desktop is made of are installed: where they are, a
+  // desktop that did not come up is a failure, not a reason to skip.
+  bool Installed() const { return !missing_; }
   QString Reason() const { return reason_; }
   QString Display() const { return display_; }
 
@@ -46,8 +49,12 @@ class DesktopSession {
   // The middle of the tray icon, found in the notification area.
   bool TrayIconCentre(int& x, int& y) const;
 
+  // How long one step the player waits for (a window shown, a box come up
+  // or gone, a menu open) may take on a busy machine: the bound of a wait
+  // that ends as soon as the step is seen.
+  static constexpr int kStepLimitMs = 30000;
   // Waits (bounded) until the condition holds, letting the test's own events run.
-  static bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000);
+  static bool WaitFor(const std::function<bool()>& condition, int limitMs = kStepLimitMs);
 
  private:
   // The small square windows of the frame shown in the right half of the
@@ -56,6 +63,7 @@ class DesktopSession {
   QList<QRect> TitleButtons(const QString& window, bool& titled) const;
 
   QString reason_;
+  bool missing_ = false;
   QString display_;
   std::unique_ptr<QProcess> xserver_, windowManager_, tray_;
 };
@@ -72,8 +80,9 @@ class DesktopGame {
   // Sets a variable of the game's environment before the start.
   void SetEnvironment(const QString& name, const QString& value) { env_.insert(name, value); }
   QString Stored(const QString& subkey, const QString& name) const;
-  // Starts a copy of the game (the first, or a second start); false when it did not start.
-  bool Start(QProcess& process, const QStringList& args = {}) const;
+  // Starts a copy of the game (the first, or a second start), or another of
+  // the built programs (the update manager); false when it did not start.
+  bool Start(QProcess& process, const QStringList& args = {}, const QString& program = "duravozo") const;
   QProcess& First() { return first_; }
   // The game's HOME: its user files lie under it.
   QString Home() const { return home_.path(); }

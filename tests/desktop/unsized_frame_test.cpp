@@ -16,14 +16,14 @@ namespace {
 // minute with the deck at the table's corner, and nothing answered.
 TEST(OnADesktopStillFraming, TheStartFinishesAndTheTipOfTheDayComesUp) {
   DesktopSession desktop(false, false);
-  if (!desktop.Ready()) GTEST_SKIP() << "no desktop: " << desktop.Reason().toStdString();
+  if (!desktop.Installed()) GTEST_SKIP() << "no desktop: " << desktop.Reason().toStdString();
+  ASSERT_TRUE(desktop.Ready()) << desktop.Reason().toStdString();
   UnsizedFrames manager(desktop.Display());
   ASSERT_TRUE(manager.Ready()) << "another window manager runs on the display";
   DesktopGame game(desktop);
   game.Store("Duravozo\\Player", "ShowTipOfTheDay", -1);
   ASSERT_TRUE(game.Start(game.First()));
-  EXPECT_TRUE(
-      DesktopSession::WaitFor([&] { return !desktop.ShownWindows("Duravozo - Tip Of The Day").isEmpty(); }, 20000))
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return !desktop.ShownWindows("Duravozo - Tip Of The Day").isEmpty(); }))
       << "the start did not finish; shown: " << desktop.ShownWindows("Duravozo").join(", ").toStdString();
 }
 

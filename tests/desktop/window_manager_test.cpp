@@ -20,8 +20,9 @@ class OnADesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     desktop = std::make_unique<DesktopSession>();
-    if (!desktop->Ready())
+    if (!desktop->Installed())
       GTEST_SKIP() << "no desktop with a window manager and a tray: " << desktop->Reason().toStdString();
+    ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
     game = std::make_unique<DesktopGame>(*desktop);
   }
   void TearDown() override {
@@ -225,7 +226,7 @@ TEST_F(OnADesktop, TheWelcomeBoxCannotBeMinimisedAndTheGameStays) {
   game->Store("Duravozo", "FirstRun", 1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Welcome To Duravozo";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }));
   const QString box = Window(title), main = Window(kMainTitle);
   ExpectAFixedFrame(*desktop, box, "the welcome box");
   AskToMinimise(*desktop, box);
@@ -235,13 +236,32 @@ TEST_F(OnADesktop, TheWelcomeBoxCannotBeMinimisedAndTheGameStays) {
   EXPECT_FALSE(desktop->Property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
 }
 
+// The update manager's one window keeps its size: the window manager offers
+// neither minimise (nothing on this desktop would bring the window back) nor
+// maximise, and a minimise asked of it leaves the window on the screen.
+TEST_F(OnADesktop, TheUpdateManagerCannotBeMinimisedOrMaximised) {
+  // A download area on this computer that nothing answers: the window waits for "Connect".
+  game->Store("Update Manager", "DownloadArea", "http://127.0.0.1:9/area");
+  QProcess updater;
+  ASSERT_TRUE(game->Start(updater, {"cb"}, "updater"));
+  const QString title = "Larkmoor Games Online Update";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
+  const QString window = Window(title);
+  ExpectAFixedFrame(*desktop, window, "the update manager");
+  AskToMinimise(*desktop, window);
+  EXPECT_TRUE(Shown(title));
+  EXPECT_FALSE(desktop->Property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+  updater.kill();
+  updater.waitForFinished(3000);
+}
+
 // The very first start greets the player in a box over the game's window,
 // placed while the window manager is still framing the window just shown.
 TEST_F(OnADesktop, TheFirstWelcomeOpensOverTheGamesWindow) {
   game->Store("Duravozo", "FirstRun", 1);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Welcome To Duravozo";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title) && Shown(kMainTitle); }));
   auto rect = [&](const QString& window) {
     const QString text = desktop->Run("xdotool", {"getwindowgeometry", "--shell", window});
     QMap<QString, int> v;
@@ -263,15 +283,19 @@ TEST_F(OnADesktop, ASecondStartLeavesACopyStillStartingAtItsBox) {
   game->Store("Duravozo", "LastExitOK", 0);
   ASSERT_TRUE(game->Start(game->First()));
   const QString title = "Abnormal Termination Detected";
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }, 20000));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return Shown(title); }));
 
   ExpectAFixedFrame(*desktop, Window(title), "the box of the start-up");
 
   const QString said = SecondStart();
   EXPECT_FALSE(said.contains("brought forward")) << said.toStdString();
   EXPECT_TRUE(said.contains("still starting")) << said.toStdString();
-  // The first copy has had time to answer the wake.
-  DesktopSession::WaitFor([] { return false; }, 1500);
+  // The first copy has taken the wake, and says so.
+  QByteArray told;
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    told += game->First().readAllStandardError();
+    return told.contains("still starting: nothing brought forward");
+  })) << told.toStdString();
   EXPECT_FALSE(Shown(kMainTitle)) << "no half-built window over the box";
   EXPECT_TRUE(Shown(title));
 
@@ -315,7 +339,8 @@ TEST_F(OnADesktop, ABoxWithoutATitleShowsAnEmptyTitleBar) {
 // its box would leave no way back: the box and the game stay on the screen.
 TEST(OnADesktopWithoutATray, AGameMinimisedWithItsBoxStaysOnTheScreen) {
   DesktopSession desktop(false);
-  if (!desktop.Ready()) GTEST_SKIP() << "no desktop with a window manager: " << desktop.Reason().toStdString();
+  if (!desktop.Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop.Reason().toStdString();
+  ASSERT_TRUE(desktop.Ready()) << desktop.Reason().toStdString();
   DesktopGame game(desktop);
   ASSERT_TRUE(game.Start(game.First()));
   ASSERT_TRUE(game.Running());

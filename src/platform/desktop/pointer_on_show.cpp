@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/desktop/window_frame.h"
+
 namespace platform {
 
 namespace {
@@ -38,7 +40,17 @@ class PointerOnShow : public QObject {
 
   void PlaceSoon() {
     QTimer::singleShot(0, this, [this] {
-      if (!activated_ && window_ && window_->isVisible()) Place();
+      if (activated_ || !window_ || !window_->isVisible()) return;
+      if (window_->isActiveWindow()) {
+        // A window that is active already is not activated again: a later
+        // activation (the player coming back to it) must not move the pointer.
+        Place();
+        deleteLater();
+      } else if (!WindowManagerRuns()) {
+        // Where a window manager frames the window, the frame moves it
+        // after this: the pointer waits for the activation.
+        Place();
+      }
     });
   }
   void Place() {

@@ -30,7 +30,12 @@ int SystemBox(const QString& text, const QString& title, BoxIcon icon, const QSt
     case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
   }
   QList<QPushButton*> pushes;
-  for (const QString& caption : buttons) pushes << box.addButton(caption, QMessageBox::AcceptRole);
+  for (const QString& caption : buttons) {
+    pushes << box.addButton(caption, QMessageBox::AcceptRole);
+    // Escape and the title bar's close take the question's way out; a box of
+    // one button is left by that button.
+    if (caption == "No" || caption == "Cancel") box.setEscapeButton(pushes.last());
+  }
   if (defaultButton >= 0 && defaultButton < pushes.size()) box.setDefaultButton(pushes[defaultButton]);
   box.exec();
   const int index = pushes.indexOf(static_cast<QPushButton*>(box.clickedButton()));

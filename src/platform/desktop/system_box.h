@@ -10,7 +10,9 @@ namespace platform {
 
 enum class BoxIcon { None, Information, Warning, Critical, Question };
 
-// Shows the box and returns the 0-based index of the button pressed.
+// Shows the box and returns the 0-based index of the button pressed. Escape
+// and the title bar's close press the button "No" or "Cancel" (a box of one
+// button: that button).
 int SystemBox(const QString& text, const QString& title, BoxIcon icon,
               const QStringList& buttons = {"OK"}, int defaultButton = 0);
 

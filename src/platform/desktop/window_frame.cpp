@@ -55,18 +55,24 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-// The name the running window manager gives itself ("" when none says).
-QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root) {
+// The window the running window manager names on the root (none without one).
+xcb_window_t WindowManagerWindow(xcb_connection_t* connection, xcb_window_t root) {
   const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  if (!reply) return {};
+  if (!reply) return XCB_WINDOW_NONE;
   xcb_window_t manager = XCB_WINDOW_NONE;
   if (xcb_get_property_value_length(reply) == 4)
     std::memcpy(&manager, xcb_get_property_value(reply), sizeof manager);
   std::free(reply);
+  return manager;
+}
+
+// The name the running window manager gives itself ("" when none says).
+QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root) {
+  const xcb_window_t manager = WindowManagerWindow(connection, root);
   if (manager == XCB_WINDOW_NONE) return {};
-  reply = xcb_get_property_reply(
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection,
       xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
       nullptr);
@@ -138,6 +144,14 @@ void AskForButtonlessFrame(QWidget* window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
                       5, &hints);
   xcb_flush(connection);
+}
+
+bool WindowManagerRuns() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return false;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  return screen && WindowManagerWindow(connection, screen->root) != XCB_WINDOW_NONE;
 }
 
 QRect OuterGeometry(const QWidget* window) {

@@ -19,6 +19,10 @@ void AskForButtonlessFrame(QWidget* window);
 // to maximise, Openbox included.
 void KeepFixedBoxesButtonless();
 
+// A window manager frames this desktop's windows (and activates a window
+// once it has framed it): false headless, or on an X server without one.
+bool WindowManagerRuns();
+
 // Where the window stands on the screen, the window manager's frame
 // included. While the window manager is still putting its frame round a
 // window just shown, the toolkit may report a frame that does not even hold

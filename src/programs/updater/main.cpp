@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/desktop/keyboard_use.h"
+#include "platform/desktop/window_frame.h"
 #include "programs/updater/main_window.h"
 #include "programs/updater/updater_state.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   platform::UseKeyboardLook(app);
+  // The window keeps its size and stands alone: minimised, nothing would bring it back.
+  platform::KeepFixedBoxesButtonless();
   const QStringList args = QCoreApplication::arguments();
   updater::OnUpd window;
   // Anything but a known game code ends the program at once, silently.

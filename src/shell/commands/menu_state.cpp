@@ -188,6 +188,10 @@ void ClickmenuHelp() {
     // AutoStep and the tutorial leave the Help menu as the one way in, so
     // they do not count as busy here; AutoPlay and a move under way do, a
     // pending cut for deal included.
-    Commands.MenuBusy = (Game.MustWait && !Scoring.AutoPlayActive) || (Scoring.AutoPlayMode && Scoring.AutoPlayActive);
+    ComputeHelpMenuBusy();
   });
+}
+
+void ComputeHelpMenuBusy() {
+  Commands.MenuBusy = (Game.MustWait && !Scoring.AutoPlayActive) || (Scoring.AutoPlayMode && Scoring.AutoPlayActive);
 }

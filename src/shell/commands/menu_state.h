@@ -10,6 +10,9 @@ bool CommandRefused();
 // MenuBusy by the standard formula: the event pump runs, a move is under way
 // or the computer plays the player's side.
 void ComputeMenuBusy();
+// MenuBusy as the Help menu reckons it: AutoStep and the tutorial, which
+// leave it the one way in, do not count as busy.
+void ComputeHelpMenuBusy();
 
 // The drop-downs of the nine menus of the bar.
 void ClickmenuGame();

@@ -20,6 +20,7 @@
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "online/online_state.h"
+#include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_frame.h"
 #include "records/records_state.h"
@@ -119,6 +120,9 @@ class TipForm : public QDialog {
       });
     });
     Fill();
+    // The tip opens with the keyboard on "Close": Return puts the tip away,
+    // as the player most likely wants; the default "More Info" is a Tab away.
+    close_->setFocus();
   }
   // The controls show the tip chosen last.
   void Fill() {
@@ -155,6 +159,8 @@ class TipForm : public QDialog {
     });
   }
   void reject() override { close(); }
+  // Tab goes only through the controls shown, in the order they are drawn.
+  bool focusNextPrevChild(bool next) override { return platform::FocusNextAsDrawn(this, next); }
 
  private:
   QPushButton* Button(const char* name, const char* caption, int top) {

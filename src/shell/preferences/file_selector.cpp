@@ -67,6 +67,15 @@ class KeyedList : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    // With no entry chosen, the toolkit gives the list the keyboard on its
+    // first entry without choosing it: the first arrow key chooses that
+    // entry rather than move past it.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && event->modifiers() == Qt::NoModifier && currentItem() && selectedItems().isEmpty()) {
+      setCurrentRow(currentRow());
+      if (movedByKey) movedByKey(currentRow());
+      return;
+    }
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != before && currentRow() >= 0 && movedByKey) movedByKey(currentRow());

@@ -1,7 +1,6 @@
 #include "shell/record_windows/record_windows.h"
 
 #include <QAbstractButton>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_frame.h"
 #include "platform/desktop/window_title.h"
 #include "rules/scoring/scoring_state.h"
@@ -47,12 +47,9 @@ int RunRecordWindow(QDialog& window, QAbstractButton* pointerButton, RecordWindo
   // Centred at the size it is shown with, its title whole.
   const QSize size(platform::ShownWidth(&window), window.height());
   window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2 + 10);
-  if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive) {
-    QPointer<QAbstractButton> button(pointerButton);
-    QTimer::singleShot(0, &window, [button] {
-      if (button && button->isVisible()) QCursor::setPos(button->mapToGlobal(button->rect().center()));
-    });
-  }
+  // The button's place on the screen is known once the desktop has framed the window.
+  if (pointerButton && Options.AutoDialog && !Scoring.AutoPlayActive)
+    platform::PointAtOnceShown(&window, pointerButton);
   // A failure of the driver cannot pass through the modal loop (Qt's event
   // handling is not exception-safe): it closes the window and is raised again
   // once the loop has returned.

@@ -2,14 +2,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/ending.h"
@@ -21,6 +18,7 @@
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/safe_mode.h"
 #include "platform/desktop/keyboard_use.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_title.h"
 #include "records/player_list.h"
 #include "records/records_state.h"
@@ -324,12 +322,9 @@ void SwitchForm::Activate() {
 
 void SwitchForm::PointerTo(QAbstractButton* button) {
   if (!Options.AutoDialog) return;
-  // Once the window stands where it is shown: a button's place on the
-  // screen is known only then.
-  QPointer<QAbstractButton> target(button);
-  QTimer::singleShot(0, this, [target] {
-    if (target && target->isVisible()) QCursor::setPos(target->mapToGlobal(target->rect().center()));
-  });
+  // Once the window stands where the desktop framed it: a button's place on
+  // the screen is known only then.
+  platform::PointAtOnceShown(this, button);
 }
 
 void SwitchForm::keyPressEvent(QKeyEvent* event) {

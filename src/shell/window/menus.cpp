@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "foundation/app/app_state.h"
@@ -141,8 +142,15 @@ class HelpKeyFilter : public QObject {
   }
 };
 
+// A menu of the bar stays open while the game goes on: dropped down while
+// the game pumped its events (busy), it may be chosen from once the game is
+// idle again, and the other way round. Its item is then judged by the busy
+// test (`busyTest`, the one its drop-down makes) as things stand when it is
+// chosen, so that a command is neither refused once the game is idle nor
+// carried out inside a wait.
 QMenu* AddMenu(MainForm* form, QMenuBar* bar, const char* name, const char* caption, int topic,
-               std::function<void()> dropDown, const std::vector<Item>& items, QObject* helpKeys) {
+               std::function<void()> dropDown, const std::vector<Item>& items, QObject* helpKeys,
+               void (*busyTest)() = nullptr) {
   auto* menu = new QMenu(caption, bar ? static_cast<QWidget*>(bar) : static_cast<QWidget*>(form));
   menu->setObjectName(name);
   menu->menuAction()->setObjectName(name);
@@ -150,6 +158,8 @@ QMenu* AddMenu(MainForm* form, QMenuBar* bar, const char* name, const char* capt
   for (const MenuPage& page : kMenuPages)
     if (qstrcmp(page.menu, name) == 0) menu->menuAction()->setProperty(kHelpPage, QString(page.page));
   menu->installEventFilter(helpKeys);
+  auto droppedInPump = std::make_shared<bool>(false);
+  if (busyTest) QObject::connect(menu, &QMenu::aboutToShow, menu, [droppedInPump] { *droppedInPump = App.InDoEvents; });
   if (dropDown) QObject::connect(menu, &QMenu::aboutToShow, menu, dropDown);
   for (const Item& item : items) {
     auto* action = new QAction(item.caption == "-" ? QString() : item.caption, menu);
@@ -158,7 +168,14 @@ QMenu* AddMenu(MainForm* form, QMenuBar* bar, const char* name, const char* capt
     action->setVisible(item.visible);
     action->setEnabled(item.enabled);
     action->setProperty(kHelpTopic, item.topic);
-    if (item.click) QObject::connect(action, &QAction::triggered, action, item.click);
+    if (item.click && busyTest) {
+      QObject::connect(action, &QAction::triggered, action, [droppedInPump, busyTest, click = item.click] {
+        if (*droppedInPump || App.InDoEvents) busyTest();
+        click();
+      });
+    } else if (item.click) {
+      QObject::connect(action, &QAction::triggered, action, item.click);
+    }
     menu->addAction(action);
   }
   if (bar) bar->addMenu(menu);
@@ -477,24 +494,24 @@ void CreateMenus(MainForm* form) {
     auto* helpKeys = new HelpKeyFilter(bar);
     bar->installEventFilter(helpKeys);
     AddMenu(form, bar, "menuGame", "&Game", 1022, DropDown("Duravozo:menuGame_Click", ClickmenuGame), GameItems(),
-            helpKeys);
+            helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuOnline", "&Online", 0, DropDown("Duravozo:menuonline_Click", CheckOnlineMenu),
-            OnlineItems(), helpKeys);
+            OnlineItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuPlayer", "&Player", 0, DropDown("Duravozo:menuPlayer_Click", ClickmenuPlayer),
-            PlayerItems(), helpKeys);
+            PlayerItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuEdit", "Pre&ferences", 0,
             Handler("Duravozo:menuEdit_Click",
                     [] {
                       SetItemCaption("menuregreset", "Reset Pre&ferences for " + Records.PlayerName);
                       ClickmenuEdit();
                     }),
-            PreferenceItems(), helpKeys);
+            PreferenceItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuView", "&View", 0, DropDown("Duravozo:menuView_Click", ClickmenuView), ViewItems(),
-            helpKeys);
+            helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuAssistant", "&Assist", 0, DropDown("Duravozo:menuAssistant_Click", ClickmenuAssistant),
-            AssistItems(), helpKeys);
+            AssistItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuexplore", "E&xplore", 0, DropDown("Duravozo:menuexplore_Click", CheckExploreMenu),
-            ExploreItems(), helpKeys);
+            ExploreItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuadmin", "Ad&min", 0,
             Handler("Duravozo:menuAdmin_Click",
                     [] {
@@ -502,9 +519,9 @@ void CreateMenus(MainForm* form) {
                       ResetSpeechActions();
                       clickmenuadmin();
                     }),
-            AdminItems(), helpKeys);
+            AdminItems(), helpKeys, ComputeMenuBusy);
     AddMenu(form, bar, "menuHelp", "&Help", 1024, DropDown("Duravozo:menuHelp_Click", ClickmenuHelp), HelpItems(),
-            helpKeys);
+            helpKeys, ComputeHelpMenuBusy);
 
     // The two menus that never show on the bar.
     AddMenu(form, nullptr, "menupopup", "Popup", 0,

@@ -8,14 +8,16 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/waits.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
-#include "shell/window/menus.h"
 #include "shell/preferences/option_boxes.h"
+#include "shell/window/menus.h"
 #include "tests/shell/commands/commands_support.h"
 #include "tests/support/keyboard_walk.h"
 
@@ -132,6 +134,46 @@ TEST_F(MenuKeys, APreferencesPageIsOpenedByItsLetter) {
     preferencePages.clear();
     QTest::keyClick(menu, c.letter);
     EXPECT_EQ(preferencePages, QList<int>{c.page});
+    CloseMenus();
+  }
+}
+
+// The Game menu stays open while the game goes on. Dropped down while the
+// game was redrawing (a pass of its event pump), Restart Game chosen once
+// the game is idle again asks its question instead of ringing the bell; and
+// dropped down while idle, the choice that lands while the game is busy in
+// a pass of the pump is refused there and then, not carried out inside it.
+TEST_F(MenuKeys, AGameMenuItemIsJudgedBusyOrNotWhenItIsChosen) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  messageAnswer = 2;  // No: the game stays as it is
+  struct Case {
+    const char* what;
+    bool dropInPump, chooseInPump;
+    QStringList asked;
+  } cases[] = {{"dropped while busy, chosen when idle", true, false, {"Restart Game|Are You Sure?"}},
+               {"dropped while idle, chosen while busy", false, true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMenu* menu = nullptr;
+    // The player's keys land in a pass of the pump, as while the table is redrawn.
+    auto inPump = [](const std::function<void()>& keys) {
+      QTimer::singleShot(0, keys);
+      GoDoEvents();
+    };
+    auto drop = [&] { menu = DropWithKeys(Qt::Key_G); };
+    auto choose = [&] { QTest::keyClick(menu, Qt::Key_G); };  // "Restart &Game"
+    if (c.dropInPump)
+      inPump(drop);
+    else
+      drop();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->objectName(), "menuGame");
+    if (c.chooseInPump)
+      inPump(choose);
+    else
+      choose();
+    EXPECT_EQ(TakeMessages(), c.asked);
     CloseMenus();
   }
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
@@ -17,6 +18,7 @@
 #include "shell/commands/commands_state.h"
 #include "shell/commands/tips.h"
 #include "tests/shell/commands/commands_support.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -167,6 +169,46 @@ TEST_F(TipOfTheDay, ShowHowOpensThePreferencesAtTheTipsPage) {
   DisplayTip();
   EXPECT_EQ(preferencePages, QList<int>{4});
   EXPECT_EQ(Commands.HelpTopicShown, 2005);
+}
+
+// The tip opens with the keyboard on Close, so that Return puts it away
+// whichever buttons the tip shows, and Tab goes through the shown controls
+// only, in the order they are drawn.
+TEST_F(TipOfTheDay, ReturnClosesTheTipAndTabGoesThroughTheShownControlsOnly) {
+  const QString check = "QCheckBox \"Show \"Tip Of The Day\" automatically\"";
+  const QString how = "QPushButton \"Show How\"", info = "QPushButton \"More Info\"",
+                another = "QPushButton \"Another...\"", close = "QPushButton \"Close\"";
+  struct Case {
+    const char* tip;
+    QStringList walk;  // from Close round to Close
+  } cases[] = {
+      {"ZH:2005|Deal five, six or seven.\r\n", {check, how, info, another, close}},
+      {"ZH:1500|Help only.\r\n", {check, info, another, close}},
+      {"ZH:A tip without more to it.\r\n", {check, another, close}},
+  };
+  static QString opening, walked, afterReturn;
+  closer = [](QDialog& d) {
+    QTimer::singleShot(0, &d, [&d] {
+      opening = Describe(KeyboardAt(&d));
+      walked = Describe(TabWalk(&d)).join(", ");
+      PressKey(&d, Qt::Key_Return);
+      afterReturn = d.isVisible() ? "still up" : "closed";
+      if (d.isVisible()) d.reject();
+    });
+    d.exec();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tip);
+    ResetTipsState();
+    Tips(c.tip);
+    Commands.HelpTopicShown = 0;
+    DisplayTip();
+    EXPECT_EQ(opening.toStdString(), close.toStdString());
+    EXPECT_EQ(walked.toStdString(), c.walk.join(", ").toStdString());
+    EXPECT_EQ(afterReturn.toStdString(), "closed");
+    EXPECT_EQ(Commands.HelpTopicShown, 0) << "no help opened";
+    EXPECT_TRUE(preferencePages.isEmpty()) << "no preferences opened";
+  }
 }
 
 class AboutBox : public CommandsTest {};

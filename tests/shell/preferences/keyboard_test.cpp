@@ -175,10 +175,10 @@ TEST_F(Keyboard, TheSelectorOpensTheFolderTheArrowKeysReachWhenTabGoesOn) {
     f.AutoSound()->setChecked(false);
     ASSERT_TRUE(TabTo(&f, f.FolderList()));
     // "[..]" leads up, "[more]" in.
-    while (f.FolderList()->currentItem() == nullptr || f.FolderList()->currentItem()->text() != "[more]") {
-      const int row = f.FolderList()->currentRow();
+    for (int presses = 0; f.FolderList()->currentItem() == nullptr || f.FolderList()->currentItem()->text() != "[more]";
+         ++presses) {
+      ASSERT_LT(presses, f.FolderList()->count()) << "[more] is listed";
       PressKey(&f, Qt::Key_Down);
-      ASSERT_NE(f.FolderList()->currentRow(), row) << "[more] is listed";
     }
     EXPECT_EQ(QDir(f.Folder()), QDir(root() + "/sounds")) << "the highlight alone opens nothing";
     PressKey(&f, Qt::Key_Tab);
@@ -188,6 +188,32 @@ TEST_F(Keyboard, TheSelectorOpensTheFolderTheArrowKeysReachWhenTabGoesOn) {
     PressKey(&f, Qt::Key_Return);
   });
   EXPECT_EQ(QDir::cleanPath(result), QDir::cleanPath(inner));
+}
+
+// With nothing chosen yet, the keyboard comes to a list on its first entry:
+// the first Down takes that entry, not the one after it.
+TEST_F(Keyboard, TheFirstDownInTheSelectorsListsTakesTheirFirstEntry) {
+  // The selector opens at the player's home folder when no file is chosen.
+  const QString home = root() + "/home";
+  touch(home + "/a.wav");
+  touch(home + "/b.wav");
+  QDir().mkpath(home + "/inner");
+  const QByteArray playersHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  Select("Sound Effect", kSounds, "[none]", [&](SelectorForm& f) {
+    f.AutoSound()->setChecked(false);
+    ASSERT_EQ(QDir(f.Folder()), QDir(home));
+    ASSERT_TRUE(TabTo(&f, f.FileList()));
+    PressKey(&f, Qt::Key_Down);
+    EXPECT_EQ(f.Selection().toStdString(), QDir(home).absoluteFilePath("a.wav").toStdString()) << "Current Selection";
+    // The folders "[..]" and "[inner]": the first leads up.
+    ASSERT_TRUE(TabTo(&f, f.FolderList()));
+    PressKey(&f, Qt::Key_Down);
+    PressKey(&f, Qt::Key_Tab);
+    EXPECT_EQ(QDir::cleanPath(f.Folder()).toStdString(), QDir::cleanPath(root()).toStdString());
+    PressKey(&f, Qt::Key_Escape);
+  });
+  qputenv("HOME", playersHome);
 }
 
 TEST_F(Keyboard, TheSelectorTabsAsDrawnAndEscapeCancels) {
