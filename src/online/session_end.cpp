@@ -15,7 +15,6 @@
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
 #include "online/session_view.h"
-#include "platform/core/event_pump.h"
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
 #include "rules/engine/game_state.h"
@@ -216,10 +215,6 @@ void MarkSessionEnded(bool showMessage) {
 void FinishEndedSession() {
   TrapVoid(Loc("Commcode:FinishEndedSession"), [] {
     if (!Online.SessionEnding) return;
-    if (!platform::AtMainEventLoop() || App.MessageBoxOpen) {
-      ArmFinish();
-      return;
-    }
     const bool showMessage = Online.DropMessage;
     TearDownSession(showMessage);
     // Nothing is under way at the main event loop: whatever step of the

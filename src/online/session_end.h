@@ -26,8 +26,8 @@ void IPLinkDisconnect(bool showMessage);
 // the steps on the stack unwind; the tear-down and the put-back of the
 // offline game follow once control is back at the main event loop.
 void MarkSessionEnded(bool showMessage);
-// Carries out the tear-down of a session marked ended, when control is at
-// the main event loop with no box open; otherwise looks again shortly.
+// Carries out the tear-down of a session marked ended; run from the main
+// event loop with no box open (ArmFinish hands it over).
 void FinishEndedSession();
 // While a session's game leaves the table, nothing more of it is shown: true
 // for every box asked for then, except the one that tells of the end.

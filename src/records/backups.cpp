@@ -377,7 +377,7 @@ bool WriteBackup(int mode) {
     }
     if (mode == 1 || mode == 5) {
       // Where the next start picks the game up, should a later save fail.
-      QString where = "round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber);
+      QString where = RoundOfGameText();
       if (mode == 5) where = DescribeTurnNumber(turn) + ", " + where;
       NoteResumePoint(where);
     }
@@ -463,6 +463,10 @@ std::int16_t ReadBackup(int mode) { return ReadBackupChecked(mode, {.resumes = m
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn) {
   Records.ReturnTurn = turn;
   return ReadBackupChecked(5, {.sameScores = true});
+}
+
+QString RoundOfGameText() {
+  return "round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber);
 }
 
 std::int16_t CheckSavedGame() { return ReadBackupChecked(1, {.takeOver = false}); }

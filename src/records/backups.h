@@ -5,6 +5,7 @@
 // sessions, the diagnostic dump and the turn files.
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 #include "rules/engine/game_types.h"
@@ -43,5 +44,7 @@ std::int16_t ReadBackup(int mode);
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
 // What ReadBackup(1) would return for the player's saved game, changing nothing.
 std::int16_t CheckSavedGame();
+// "round <r> of game <g>": the round in progress, as a resume point is told.
+QString RoundOfGameText();
 // The game as a turn file of this moment holds it, written nowhere.
 QByteArray GameBackupText();

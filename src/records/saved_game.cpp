@@ -413,7 +413,7 @@ bool WriteGameInProgress() {
     return true;
   }
   if (!SavePlayerFile(GameBackupPath(1), turnStart, Loc("Backups:WriteBackup", 1))) return false;
-  NoteResumePoint("round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber));
+  NoteResumePoint(RoundOfGameText());
   return true;
 }
 
