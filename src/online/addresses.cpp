@@ -111,9 +111,12 @@ QString IPDecodeFiledAddress(const QString& text) {
         break;
       }
     }
+    // The port is taken as written: whether a connection can use it is told
+    // where the connection is made. Digits too many for any number are no
+    // port at all.
     bool ok = false;
     const int value = port.toInt(&ok);
-    if (ok && value >= 1 && value <= 65535) Addresses.PeerPort = value;
+    if (ok) Addresses.PeerPort = value;
     return Addresses.DecodedAddress;
   });
 }

@@ -146,11 +146,13 @@ void ConnectAsGuest(const QString& address, const QString& port) {
 
     int typedPort = 0;
     if (IsPortNumber(port, typedPort)) Connection.RemotePort = typedPort;
-    Addresses.PeerPort = 0;
+    // A port written after the address wins over the port box, even one no
+    // connection can use: the player is told so below.
+    Addresses.PeerPort = -1;
     Connection.RemoteAddress = IPDecodeFiledAddress(address);
     if (Connection.RemoteAddress.isEmpty()) Connection.RemoteAddress = address.trimmed();
     Connection.RemoteAddress = HostReachedAt(Connection.RemoteAddress);
-    if (Addresses.PeerPort > 0) Connection.RemotePort = Addresses.PeerPort;
+    if (Addresses.PeerPort >= 0) Connection.RemotePort = Addresses.PeerPort;
 
     const bool loopback = Connection.RemoteAddress == "127.0.0.1";
     const std::uint32_t ip = loopback ? kNoAddress : WS_GetHostByNameAlias(Connection.RemoteAddress);

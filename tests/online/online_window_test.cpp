@@ -1,6 +1,6 @@
 // The online window in its three modes, driven as the player would, with
 // the mouse where the controls are drawn: the direct join's address and
-// port, the forum's host list chosen from and joined, Cancel, Withdraw and
+// port (also a port typed after the address), the forum's host list chosen from and joined, Cancel, Withdraw and
 // Hide, the chat; and two game processes that meet through the forum on a
 // real FTP site and start a game.
 
@@ -266,6 +266,50 @@ TEST_F(OnlineWindow, DirectGuestJoinsTheTypedHost) {
   EXPECT_EQ(LoadedCommForm(), nullptr);
   EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
   EXPECT_FALSE(Online.OnlineGame);
+}
+
+// A port typed after the address is the one joined, before the port box's:
+// one that no connection can use is refused with the port named, and no
+// connection is tried (a host listens at the port box's port).
+TEST_F(OnlineWindow, APortTypedAfterTheAddressIsTheOneJoined) {
+  QTcpServer listener;
+  const int port = FreePortPair();
+  ASSERT_GT(port, 0);
+  ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, quint16(port)));
+  Options.OnlineDirectHost = "127.0.0.1";
+  Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+    form.HostingPort->setText(QString::number(port));
+    for (const char* typed : {"70000", "0", "65535"}) {
+      SCOPED_TRACE(typed);
+      messages.clear();
+      form.HostingIP->clear();
+      QTest::keyClicks(form.HostingIP, QString("127.0.0.1:") + typed);
+      ASSERT_TRUE(form.Request->isEnabled());
+      ClickWhereDrawn(form.Request);
+      EXPECT_EQ(messages, QStringList({QString("Cannot Open Port|IP Port ") + typed + " is not a valid port."}));
+      EXPECT_FALSE(listener.hasPendingConnections());
+      EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
+      EXPECT_TRUE(form.isVisible()) << "the window stays for another try";
+    }
+    ClickWhereDrawn(form.StopDiscon);
+  });
+  EXPECT_FALSE(listener.hasPendingConnections());
+}
+
+// A host entry whose port no connection can use is not listed: the forum's
+// list only offers hosts that can be joined at the port their entry names.
+TEST_F(OnlineWindow, AHostEntryAtAPortNoConnectionCanUseIsNotListed) {
+  StartFtpSite();
+  site->Put(kAnne);
+  site->Put("127d0d0d1c70000XBob.cbh");
+  site->Put("127d0d0d1c0XCy.cbh");
+  Options.OnlinePrivate = 1;
+  Options.PrivateServer = site->Location();
+  Run(ClickOnlineFind, [&](CommForm& form) {
+    EXPECT_EQ(form.ConverseHist->Texts(), QStringList({"Select a partner and press \"Connect\".", "Anne "}));
+    EXPECT_EQ(Hosts.HostCount, 1);
+    form.close();
+  });
 }
 
 // With the pointer set to go to a dialog's default button, it goes onto the

@@ -388,65 +388,67 @@ void SetOptionValue(const OptionEntry& entry, const QVariant& value) {
 }
 
 void ReadOption(const OptionEntry& entry) {
-  TrapVoid(Loc("Options:ReadOption", entry.name), [&] {
-    const QString section = OptionSection(entry);
-    const QString name = QString::fromUtf8(entry.name);
-    const QVariant def = OptionDefault(entry);
-    QVariant value;
-    switch (entry.type) {
-      case OptionType::Flag:
-      case OptionType::Int16:
-      case OptionType::Music: {
-        // An effect absent from the store is told apart from a stored choice.
-        const double readDefault = entry.repair == Repair::ColourDepth ? 99.0 : def.toDouble();
-        value = QVariant::fromValue<qlonglong>(IniReadInteger(section, name, readDefault));
-        break;
-      }
-      case OptionType::Int32:
-      case OptionType::Colour:
-        value = QVariant::fromValue<qlonglong>(IniReadLong(section, name, def.toDouble()));
-        break;
-      case OptionType::Text:
-        value = IniReadString(section, name, def.toString());
-        break;
-      case OptionType::Path:
-      case OptionType::Sound:
-        value = IniReadFilename(section, name, def.toString());
-        if (name == "CustomCardFile") {
-          // The picture chosen for the card backs where something else
-          // stands now (a folder, a pipe, a link to nothing) stays named:
-          // the loading of the back tells the player why it is not shown.
-          const QString chosen = IniReadString(section, name, QString()).trimmed();
-          if (!chosen.isEmpty() && !platform::NotAFileKind(chosen).isEmpty()) value = chosen;
-        }
-        break;
-    }
+  TrapVoid(Loc("Options:ReadOption", entry.name), [&] { ReadOptionValue(entry); });
+}
 
-    switch (entry.repair) {
-      case Repair::None:
-        break;
-      case Repair::ZeroIsOff:
-        if (value.toLongLong() == 0) value = QVariant::fromValue<qlonglong>(-1);
-        break;
-      case Repair::ColourDepth:
-        if (value.toLongLong() == 99) value = def;
-        break;
-      case Repair::DefaultPath:
-        if (!FileExists(value.toString())) value = def;
-        break;
-      case Repair::UsableFont:
-        if (!Host().LegalFontName(value.toString())) return;  // the font in use stays
-        break;
-      case Repair::BackupMark:
-        value = QVariant::fromValue<qlonglong>(value.toLongLong() == 1 ? -1 : 0);
-        break;
-      case Repair::ResolutionCode:
-        if (value.toLongLong() == 1) value = QVariant::fromValue<qlonglong>(480);
-        if (value.toLongLong() == 2) value = QVariant::fromValue<qlonglong>(600);
-        break;
+void ReadOptionValue(const OptionEntry& entry) {
+  const QString section = OptionSection(entry);
+  const QString name = QString::fromUtf8(entry.name);
+  const QVariant def = OptionDefault(entry);
+  QVariant value;
+  switch (entry.type) {
+    case OptionType::Flag:
+    case OptionType::Int16:
+    case OptionType::Music: {
+      // An effect absent from the store is told apart from a stored choice.
+      const double readDefault = entry.repair == Repair::ColourDepth ? 99.0 : def.toDouble();
+      value = QVariant::fromValue<qlonglong>(IniReadInteger(section, name, readDefault));
+      break;
     }
-    SetOptionValue(entry, value);
-  });
+    case OptionType::Int32:
+    case OptionType::Colour:
+      value = QVariant::fromValue<qlonglong>(IniReadLong(section, name, def.toDouble()));
+      break;
+    case OptionType::Text:
+      value = IniReadString(section, name, def.toString());
+      break;
+    case OptionType::Path:
+    case OptionType::Sound:
+      value = IniReadFilename(section, name, def.toString());
+      if (name == "CustomCardFile") {
+        // The picture chosen for the card backs where something else
+        // stands now (a folder, a pipe, a link to nothing) stays named:
+        // the loading of the back tells the player why it is not shown.
+        const QString chosen = IniReadString(section, name, QString()).trimmed();
+        if (!chosen.isEmpty() && !platform::NotAFileKind(chosen).isEmpty()) value = chosen;
+      }
+      break;
+  }
+
+  switch (entry.repair) {
+    case Repair::None:
+      break;
+    case Repair::ZeroIsOff:
+      if (value.toLongLong() == 0) value = QVariant::fromValue<qlonglong>(-1);
+      break;
+    case Repair::ColourDepth:
+      if (value.toLongLong() == 99) value = def;
+      break;
+    case Repair::DefaultPath:
+      if (!FileExists(value.toString())) value = def;
+      break;
+    case Repair::UsableFont:
+      if (!Host().LegalFontName(value.toString())) return;  // the font in use stays
+      break;
+    case Repair::BackupMark:
+      value = QVariant::fromValue<qlonglong>(value.toLongLong() == 1 ? -1 : 0);
+      break;
+    case Repair::ResolutionCode:
+      if (value.toLongLong() == 1) value = QVariant::fromValue<qlonglong>(480);
+      if (value.toLongLong() == 2) value = QVariant::fromValue<qlonglong>(600);
+      break;
+  }
+  SetOptionValue(entry, value);
 }
 
 void RepairCardBack() {

@@ -238,6 +238,9 @@ void SetOptionValue(const OptionEntry& entry, const QVariant& value);
 
 // Reads one value from its section with its default and its own repair.
 void ReadOption(const OptionEntry& entry);
+// The same, with a failure left to the caller: the reading of the whole
+// record reports it under its own location and reads no further.
+void ReadOptionValue(const OptionEntry& entry);
 // Reads every value of the table for the player named by PlayerName, then
 // makes the repairs that join several values (the custom back, the devices,
 // safe mode) and derives the working values.

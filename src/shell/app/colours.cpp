@@ -163,7 +163,9 @@ void RedisplayColors() {
     ShowColors();
     // The hands, the stock, the pile, the pegboard, the status bar, the
     // scoresheet and the rules panel are drawn once into their surfaces:
-    // they are drawn again in the new colours.
+    // they are drawn again in the new colours. The crib and a pack laid open
+    // lie on the mat, which the new colour paints over: nothing short of the
+    // whole table's redraw puts everything back.
     RedrawDisplay();
   });
 }

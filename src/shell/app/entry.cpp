@@ -63,15 +63,17 @@ void CloseForUpdate() {
 }
 
 void WakeIfAsleep() {
-  if (!TheMainForm()) return;
-  // A copy still starting has no window to show yet, only perhaps a box of
-  // its start-up: bringing the half-built window forward would cover it.
-  if (!App.StartupComplete) {
-    qInfo("A second start while this copy is still starting: nothing brought forward");
-    return;
-  }
-  qInfo("Brought forward by a second start");
-  RestoreFromTray();
+  TrapVoid(Loc("Winmin:WakeIfAsleep"), [] {
+    if (!TheMainForm()) return;
+    // A copy still starting has no window to show yet, only perhaps a box of
+    // its start-up: bringing the half-built window forward would cover it.
+    if (!App.StartupComplete) {
+      qInfo("A second start while this copy is still starting: nothing brought forward");
+      return;
+    }
+    qInfo("Brought forward by a second start");
+    RestoreFromTray();
+  });
 }
 
 bool Main() {

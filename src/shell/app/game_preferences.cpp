@@ -34,7 +34,9 @@
 
 namespace {
 
-// Reads the record's values in the table's order, a stretch at a time.
+// Reads the record's values in the table's order, a stretch at a time. A
+// value that fails to read ends the reading: the failure is the reading's
+// own, reported under its location, and the values read so far stay.
 class TableCursor {
  public:
   // Reads the values from where the last call stopped up to and including the named one.
@@ -42,7 +44,7 @@ class TableCursor {
     const auto table = OptionTable();
     while (next_ < table.size()) {
       const OptionEntry& e = table[next_++];
-      ReadOption(e);
+      ReadOptionValue(e);
       if (qstrcmp(e.name, name) == 0) return;
     }
     throw ProgramError(5, QString("No stored value named ") + name);

@@ -142,7 +142,7 @@ QString NoTrayIconText() {
 }
 
 bool SleepExit() {
-  return Trap<bool>(Loc("General:SleepExit"), false, [] {
+  return Trap<bool>(Loc("Winmin:SleepExit"), false, [] {
     const bool sleeps = Options.ExitMode > 0 || App.SleepStart;
     if (sleeps && !Options.NoRUSure && !Game.ExitAfterDeal && !App.SleepStart) {
       const QString title = Commands.SwitchGame >= 1 ? "Switch and Sleep" : "Exit and Sleep";
@@ -168,7 +168,7 @@ bool SleepExit() {
 }
 
 void ExittoTaskbar() {
-  TrapVoid(Loc("General:ExittoTaskbar"), [] {
+  TrapVoid(Loc("Winmin:ExittoTaskbar"), [] {
     const std::int16_t keptMinState = Options.MinState;
     const bool withIcon = Options.ExitMode == 1 || App.SleepStart;
     Options.MinState = withIcon ? 1 : 2;
@@ -196,7 +196,7 @@ void ExittoTaskbar() {
 void RestoreFromTray() {
   if (gRestoringFromTray) return;
   gRestoringFromTray = true;
-  TrapVoid(Loc("General:RestoreFromTray"), [] {
+  TrapVoid(Loc("Winmin:RestoreFromTray"), [] {
     MainForm* form = TheMainForm();
     if (!form) return;
     if (form->isMinimized() || form->isHidden()) {
@@ -215,22 +215,21 @@ void RestoreFromTray() {
     // The window comes back with the normal pointer, whatever it slept with.
     SetMousePointer(kPointerNormal);
     // The first wake of a "/S" start: the window comes from beyond the
-    // screen's edge to where the player keeps it, and the player is greeted.
+    // screen's edge to where the player keeps it, the tool bar takes the
+    // player's arrangement, and the player is greeted. Later wakes find the
+    // bar as the player left it.
     if (App.SleepStart) {
       App.SleepStart = false;
       form->PlaceAtSavedPosition();
       RecoverBar();
       GreetThePlayer();
-    } else if (QWidget* bar = FindSurface("Toolbar"); bar && !bar->isHidden()) {
-      // The tool bar shown again gets the player's arrangement back.
-      RecoverBar();
     }
   });
   gRestoringFromTray = false;
 }
 
 void ResizeCheck() {
-  TrapVoid(Loc("General:ResizeCheck"), [] {
+  TrapVoid(Loc("Winmin:ResizeCheck"), [] {
     MainForm* form = TheMainForm();
     if (!form) return;
     QWidget* bar = FindSurface("Toolbar");
@@ -260,4 +259,6 @@ void ResizeCheck() {
   });
 }
 
-void SetTrayNID() { SetTrayTip(""); }
+void SetTrayNID() {
+  TrapVoid(Loc("General:SetTrayNID"), [] { SetTrayTip(""); });
+}

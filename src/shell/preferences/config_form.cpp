@@ -916,8 +916,9 @@ void ConfigForm::cmdOK_Click() {
       ApplyConfigOptions();
     }
     RestoreStatusBar(false);
-    // The game restarts once the window has gone.
+    // The game restarts once the window has gone; the Dealing page has said so.
     Config.RestartDue = Config.DealChanged && !Layout.AwaitingStart;
+    Config.RestartAsked = false;
     Unload();
     SetMousePointer(kPointerNormal);
   });
@@ -937,8 +938,9 @@ void ConfigForm::cmdCancel_Click() {
     ErrorMessage(kPromptNone);
     RestoreStatusBar(true);
     // An Apply of this opening may have changed the deal size: the round
-    // must not go on under it, so the same question as at OK follows.
+    // must not go on under it, so the player is asked whether to redeal.
     Config.RestartDue = Config.DealChanged && !Layout.AwaitingStart;
+    Config.RestartAsked = Config.RestartDue;
     Unload();
   });
 }
@@ -1030,9 +1032,9 @@ DealRules CurrentDeal() {
   return {o.Deal3, o.Deal5, o.Deal6, o.Deal7, o.DealCrib};
 }
 
-// A changed deal needs the game dealt afresh; a player who keeps the game
-// keeps the deal it was dealt with.
-void RestartForNewDeal(const DealRules& before) {
+// A deal size applied and then cancelled: a player who keeps the game keeps
+// the deal it was dealt with.
+void AskRestartForNewDeal(const DealRules& before) {
   const int answer = ShowMessage(
       QString("Are You Sure?") + "\r\n\r\n" + "A change to the deal size will cause the cards to be redealt.", 2, "Yes",
       "No", "", "", 1, "Change Deal Size");
@@ -1062,7 +1064,7 @@ void ShowConfigWindow() {
     SetConfigSelector();
     Config.ApplyEnabled = false;
     Config.DealChanged = false;
-    Config.RestartDue = false;
+    Config.RestartDue = Config.RestartAsked = false;
     form->SyncControls();
     Config.ColorWarningShown = false;
     Config.SoundNoticeShown = Config.MusicNoticeShown = false;
@@ -1070,9 +1072,15 @@ void ShowConfigWindow() {
     form->exec();
     delete form.data();
     Config.Visible = false;
-    // A deal changed by one Apply and changed back by another is no change.
-    const bool due = Config.RestartDue;
-    Config.RestartDue = false;
-    if (due && !(CurrentDeal() == before)) RestartForNewDeal(before);
+    // A deal changed by one Apply and changed back by another is no change:
+    // the game in progress is not thrown away for it.
+    const bool due = Config.RestartDue && !(CurrentDeal() == before);
+    const bool ask = Config.RestartAsked;
+    Config.RestartDue = Config.RestartAsked = false;
+    if (!due) return;
+    if (ask)
+      AskRestartForNewDeal(before);
+    else
+      RedealFreshGame();
   });
 }

@@ -144,7 +144,8 @@ struct ConfigState {
   bool DealChanged = false;       // an apply of this opening changed the deal
   bool ColorsPreviewed = false;   // "Preview" showed the working colours on the main window
   bool MusicTested = false;       // "Test" played music
-  bool RestartDue = false;        // OK found a changed deal: the game restarts once the window is gone
+  bool RestartDue = false;        // a changed deal: the game restarts once the window is gone
+  bool RestartAsked = false;      // ... after a question, the window having been cancelled
   bool SoundNoticeShown = false;  // the test buttons said once that no sound device was found
   bool MusicNoticeShown = false;  // ... and why the music could not play
 };

@@ -221,7 +221,11 @@ TEST(FiledAddresses, DecodeToAnAddressAndSometimesAPort) {
       {"cafe", "", 7},   // "c" ends the address at once, and no digits follow
       {"1D2", "", 7},    // "D" is no dot
       {"1.2x3", "", 7},  // nor is "x" a separator
-      {"10.0.0.5:99999", "10.0.0.5", 7},
+      // The port as written, one that no connection can use too; digits
+      // beyond any number are none.
+      {"10.0.0.5:99999", "10.0.0.5", 99999},
+      {"10.0.0.5:0", "10.0.0.5", 0},
+      {"10.0.0.5:99999999999", "10.0.0.5", 7},
   };
   for (const DecodeCase& c : cases) {
     Addresses.PeerPort = 7;

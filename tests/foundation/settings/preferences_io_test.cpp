@@ -9,10 +9,12 @@
 #include <random>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/registry.h"
 #include "foundation/settings/safe_mode.h"
+#include "foundation/settings/settings_host.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/core/registry_store.h"
 #include "records/records_state.h"
@@ -572,6 +574,66 @@ TEST_F(Preferences, TheForumAccountNeverShowsInAnExport) {
   const QByteArray text = readAll(App.UserFilesFolder + "/cribdiag.tmp");
   EXPECT_TRUE(text.contains("\"PrivateServer\"="));
   EXPECT_FALSE(text.contains("s3cret"));
+}
+
+// The game's settings host, failing where the reading asks for the screen's
+// colours (the default of the table's background effect): an unexpected
+// failure in the reading of one value.
+class FailingColoursHost : public SettingsHost {
+ public:
+  explicit FailingColoursHost(SettingsHost& game) : game_(game) {}
+  QString PlayerName() override { return game_.PlayerName(); }
+  void SetPlayerName(const QString& name) override { game_.SetPlayerName(name); }
+  double SysColors() override { throw ProgramError(6, "Overflow"); }
+  short DefaultWindowSize() override { return game_.DefaultWindowSize(); }
+  bool LegalFontName(const QString& name) override { return game_.LegalFontName(name); }
+  QString FindAMidi() override { return game_.FindAMidi(); }
+  int DefaultSpeechSpeed() override { return game_.DefaultSpeechSpeed(); }
+  int DefaultSpeechPitch() override { return game_.DefaultSpeechPitch(); }
+  int DefaultSpeechVolume() override { return game_.DefaultSpeechVolume(); }
+  bool InShowPhase() override { return game_.InShowPhase(); }
+  void Logit(const QString& text) override { game_.Logit(text); }
+  void CloseSplash() override { game_.CloseSplash(); }
+  void SoundBell() override { game_.SoundBell(); }
+  void SaveWindowAndCardSize() override { game_.SaveWindowAndCardSize(); }
+  void WriteSpeechRegistry() override { game_.WriteSpeechRegistry(); }
+  void OnlineOptionsSave() override { game_.OnlineOptionsSave(); }
+  void ReadOptions() override { game_.ReadOptions(); }
+
+ private:
+  SettingsHost& game_;
+};
+
+// A value that fails to read is the reading's own failure: it is reported
+// once under the reading's location, the values read before it stay, and
+// nothing after it is read or brought in line (here, as at a change of
+// player, the game goes on).
+TEST_F(Preferences, AValueThatFailsToReadEndsTheReadingUnderItsOwnLocation) {
+  Store("NoStartReminder", "-1");  // read before the background effects
+  Store("NoTurnSave", "-1");       // and these after them
+  Store("OpponentSkill", "4");
+  Store("Music", music);
+  Store("MusicEnabled", "10");
+  const std::int16_t skill = Options.OpponentSkill;
+  ASSERT_NE(skill, 4);
+  SetMenuItemVisible("menuReturnTurn", true);  // as the last reading left it
+
+  SettingsHost& game = Host();
+  FailingColoursHost failing(game);
+  InstallSettingsHost(&failing);
+  ReadOptions();
+  InstallSettingsHost(&game);
+
+  ASSERT_EQ(systemBoxes.filter("Unexpected Program Error|").size(), 1) << systemBoxes.join("\n").toStdString();
+  const QString report = systemBoxes.filter("Unexpected Program Error|").first();
+  EXPECT_TRUE(report.contains("\r\nLocation: Options:ReadOptions\r\n")) << report.toStdString();
+  EXPECT_TRUE(report.contains("Error: \"Overflow\" (6)")) << report.toStdString();
+  EXPECT_EQ(Options.NoStartReminder, -1) << "read before the failure";
+  EXPECT_EQ(Options.NoTurnSave, 0) << "not read";
+  EXPECT_EQ(Options.OpponentSkill, skill) << "not read";
+  EXPECT_TRUE(MenuItemVisible("menuReturnTurn")) << "not brought in line";
+  EXPECT_TRUE(Audio.CurrentMusicFile.isEmpty()) << "no music started";
+  EXPECT_EQ(Records.PlayerName, "Andy");
 }
 
 }  // namespace

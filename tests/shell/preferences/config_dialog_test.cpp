@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,6 +28,7 @@
 #include "table/audio/audio_state.h"
 #include "table/display/display_state.h"
 #include "tests/shell/preferences/preferences_support.h"
+#include "tests/support/clickable_buttons.h"
 
 namespace {
 
@@ -251,11 +254,27 @@ class DealChange : public ConfigDialog {
     ASSERT_EQ(Game.PlayerHandCount, 6);
     messages.clear();
   }
+  // A click on a box of the page, on the box itself at the left of its caption.
+  static void ClickBox(ConfigForm& f, int index) {
+    QCheckBox* box = f.Box(index);
+    ASSERT_TRUE(box->isVisible()) << index;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, box->mapTo(&f, indicator.center()));
+  }
+  // A click on one of the buttons at the foot of the window, where it is drawn.
+  static void ClickButton(ConfigForm&, QPushButton* button) {
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    ClickWhereDrawn(button);
+  }
   // Ticks "5 cards" and closes the window with OK.
   void FiveCardsAndOK() {
     OpenAt(kPageDealing, [](ConfigForm& f) {
-      f.Box(kBoxDeal5)->click();
-      f.OKButton()->click();
+      f.show();
+      ClickBox(f, kBoxDeal5);
+      ASSERT_TRUE(f.Box(kBoxDeal5)->isChecked());
+      ClickButton(f, f.OKButton());
     });
   }
   static const QString kQuestion;
@@ -263,33 +282,45 @@ class DealChange : public ConfigDialog {
 const QString DealChange::kQuestion =
     "Change Deal Size|Are You Sure?\r\n\r\nA change to the deal size will cause the cards to be redealt.";
 
-TEST_F(DealChange, OKAsksOnceAndTheNextDealHasTheNewSize) {
-  messageAnswer = 1;
+// OK redeals at once: the Dealing page has said that a change of the deal
+// size redeals the cards, and no question follows.
+TEST_F(DealChange, OKRedealsAtTheNewSizeWithoutAQuestion) {
   FiveCardsAndOK();
-  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Options.Deal5, -1);
   EXPECT_EQ(Game.PlayerHandCount, 5);
   EXPECT_EQ(Game.RoundNumber, 1);
   // A later opening without a change restarts nothing.
-  OpenAt(kPageDealing, [](ConfigForm& f) { f.OKButton()->click(); });
+  const CardCode first = Game.PlayerHand[1];
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.show();
+    ClickButton(f, f.OKButton());
+  });
   EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Game.PlayerHand[1], first);
 }
 
 TEST_F(DealChange, ApplyThenAnotherChangeAndOKRestartsOnce) {
-  messageAnswer = 1;
   OpenAt(kPageDealing, [](ConfigForm& f) {
-    f.Box(kBoxDeal7)->click();
-    f.ApplyButton()->click();
-    f.Box(kBoxNoBell)->click();
-    f.OKButton()->click();
+    f.show();
+    ClickBox(f, kBoxDeal7);
+    ClickButton(f, f.ApplyButton());
+    ClickBox(f, kBoxQuietDeal);
+    ClickButton(f, f.OKButton());
   });
-  EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
+  EXPECT_TRUE(TakeMessages().isEmpty());
   EXPECT_EQ(Game.PlayerHandCount, 7);
 }
 
-TEST_F(DealChange, ANoKeepsTheGameAndItsDeal) {
+TEST_F(DealChange, ApplyThenCancelAndNoKeepsTheGameAndItsDeal) {
   const CardCode first = Game.PlayerHand[1];
   messageAnswer = 2;
-  FiveCardsAndOK();
+  OpenAt(kPageDealing, [](ConfigForm& f) {
+    f.show();
+    ClickBox(f, kBoxDeal5);
+    ClickButton(f, f.ApplyButton());
+    ClickButton(f, f.CancelButton());
+  });
   EXPECT_EQ(TakeMessages(), QStringList{kQuestion});
   EXPECT_EQ(Game.PlayerHandCount, 6);
   EXPECT_EQ(Game.PlayerHand[1], first);
@@ -334,16 +365,24 @@ TEST_F(DealChange, ApplyThenTheCloseBoxAndNoKeepsTheRoundAndItsDeal) {
   EXPECT_EQ(Game.PlayerHand[1], first);
 }
 
+// A deal changed by one Apply and changed back by another is no change: OK
+// and Cancel alike leave the game in progress as it was.
 TEST_F(DealChange, ADealChangedAndChangedBackAsksNothing) {
-  OpenAt(kPageDealing, [](ConfigForm& f) {
-    f.Box(kBoxDeal5)->click();
-    f.ApplyButton()->click();
-    f.Box(kBoxDeal6)->click();
-    f.ApplyButton()->click();
-    f.CancelButton()->click();
-  });
-  EXPECT_TRUE(TakeMessages().isEmpty());
-  EXPECT_EQ(Game.PlayerHandCount, 6);
+  const CardCode first = Game.PlayerHand[1];
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    OpenAt(kPageDealing, [ok](ConfigForm& f) {
+      f.show();
+      ClickBox(f, kBoxDeal5);
+      ClickButton(f, f.ApplyButton());
+      ClickBox(f, kBoxDeal6);
+      ClickButton(f, f.ApplyButton());
+      ClickButton(f, ok ? f.OKButton() : f.CancelButton());
+    });
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(Game.PlayerHandCount, 6);
+    EXPECT_EQ(Game.PlayerHand[1], first);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The preferences pages with controls of their own: the colour targets and
-// the colour chooser's custom colours, "Preview" and Cancel, the deck design
+// the colour chooser's custom colours, "Preview" and Cancel (the crib kept
+// on a recoloured mat), the deck design
 // and the card back redrawing the table, the Screen page's fonts and
 // pictures, the Sound, Music and Microphone pages, and the Opponent,
 // Animation, Game and Online pages.
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QUrl>
@@ -43,6 +45,7 @@
 #include "table/audio/audio_state.h"
 #include "table/cards/cards_state.h"
 #include "table/display/display_state.h"
+#include "table/display/redraw.h"
 #include "tests/shell/preferences/preferences_support.h"
 #include "tests/support/clickable_buttons.h"
 
@@ -206,6 +209,56 @@ TEST_F(PreferencePages, AppliedColoursStayAfterCancel) {
     f.CancelButton()->click();
   });
   EXPECT_EQ(Options.MainTableColor, FromQColor(QColor(10, 120, 30)));
+}
+
+// A click on an option button of a page, on its round button itself.
+void ClickOption(QRadioButton* option) {
+  ASSERT_TRUE(option->isVisible() && option->isEnabled());
+  QStyleOptionButton style;
+  style.initFrom(option);
+  const QRect indicator = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+  QWidget* window = option->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, option->mapTo(window, indicator.center()));
+}
+
+// The crib lies on the mat: a new mat colour, previewed, paints the mat
+// round the crib's cards and leaves them there; Cancel brings the window
+// back as it was.
+TEST_F(PreferencePages, ANewMatColourLeavesTheCribOnTheMat) {
+  DealtTable();
+  // Both sides have thrown two cards: the crib lies face down on the mat.
+  for (int k = 1; k <= 2; ++k) {
+    Game.PlayerCribCards[k] = Game.PlayerHand[7 - k];
+    Game.OpponentCribCards[k] = Game.OpponentHand[7 - k];
+  }
+  Game.PlayerCribCount = Game.OpponentCribCount = 2;
+  Game.PlayerHandCount = Game.OpponentHandCount = 4;
+  RedrawDisplay();  // the table drawn whole, as "Refresh Display" draws it
+  const QImage before = Window();
+  const QImage mat = Surface("Table");
+  const QRgb matColour = ToQColor(Options.MatColor).rgb();
+  // The crib's pixels: those inside the mat's frame not in its colour.
+  QList<QPoint> crib;
+  for (int y = 2; y < mat.height() - 2; ++y)
+    for (int x = 2; x < mat.width() - 2; ++x)
+      if (mat.pixel(x, y) != matColour) crib << QPoint(x, y);
+  ASSERT_GT(crib.size(), 2 * Layout.CardWidth * Layout.CardHeight / 2) << "the crib is drawn";
+
+  const QColor newMat(20, 90, 160);
+  OpenAt(kPageColors, [&](ConfigForm& f) {
+    PageWidgets& w = f.Widgets();
+    ChooserAnswers(newMat);
+    ClickOption(w.optColor[1]);  // Mat
+    ClickWhereDrawn(w.Command2);
+    ClickWhereDrawn(w.Preview);
+    const QImage previewed = Surface("Table");
+    int kept = 0;
+    for (const QPoint& p : crib) kept += previewed.pixel(p) == mat.pixel(p);
+    EXPECT_EQ(kept, crib.size()) << "the crib's cards stay on the mat";
+    EXPECT_EQ(previewed.pixel(mat.width() - 10, mat.height() / 2), newMat.rgb()) << "the mat is in its new colour";
+    ClickWhereDrawn(f.CancelButton());
+  });
+  EXPECT_EQ(Window(), before);
 }
 
 // ---- Cards and Card Back ------------------------------------------------------

@@ -4,11 +4,14 @@
 // pointer; the opponent's score field withdraws a claim the same way; a claim
 // set before a double click is scored with the card; the refusal of a claim
 // names the claim that failed; the count (or, with the play ending at 31,
-// the play) closes after the opponent's last card on the player's Go; and the claim buttons come up after a rule change
-// made during the discard.
+// the play) closes after the opponent's last card on the player's Go; the
+// hint during a claim pegs what it told; and the claim buttons come up after
+// a rule change made during the discard.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -35,6 +38,7 @@
 #include "table/display/status_layout.h"
 #include "table/display/status_pointer.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -428,6 +432,37 @@ TEST_F(ClaimsMouse, ThePressMovesThePointerToWhereThePlayerGoesOn) {
   ASSERT_TRUE(PressMuggins(false));
   ASSERT_FALSE(Scoring.ClaimingMuggins);
   EXPECT_TRUE(inside(form->PlayerArea)) << "back on the hand";
+}
+
+// ---- The hint during a claim ----
+
+// The computer's seven made fifteen on five and three, and it pegged
+// nothing. The player presses Muggins and asks for a hint (Alt+A, S): the
+// hint tells the points of the claim, and its "OK" pegs just those.
+TEST_F(ClaimsMouse, TheHintDuringAClaimInThePlayPegsThePointsItTold) {
+  Pile({Card(1, 5), Card(2, 3), Card(3, 7)});
+  Hand({Card(4, 13), Card(4, 12)});
+  OpponentHolds({Card(1, 13), Card(2, 12), Card(3, 11)});
+  ClaimButtonsOn(false);
+  ASSERT_TRUE(PressMuggins(false));
+  ASSERT_TRUE(Scoring.ClaimingMuggins);
+  messages.clear();
+  messageAnswer = 1;  // "OK"
+  BringToFront(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->objectName(), "menuAssistant");
+  QTest::keyClick(menu, Qt::Key_S);  // "&Suggest Hint"
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+  const QStringList hints = messages.filter("Duravozo Hint (Muggins)|");
+  ASSERT_EQ(hints.size(), 1) << messages.join(" / ").toStdString();
+  EXPECT_TRUE(hints[0].contains("You could peg 2 points:")) << hints[0].toStdString();
+  EXPECT_EQ(Game.PlayerRoundPoints, 2) << "the fifteen the hint told of";
+  EXPECT_EQ(Game.OpponentRoundPoints, 0);
+  EXPECT_EQ(Game.PlayedCount, 3) << "no card is laid for the player";
 }
 
 // ---- Play claims laid with the card ----

@@ -1,20 +1,29 @@
 // Minimising by the player's choice, sleeping where the desktop has no tray,
-// waking, and the grey-out while a linked program starts.
+// waking, the tool bar after a wake, a failure going to sleep, and the
+// grey-out while a linked program starts.
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
 #include "foundation/app/pointers.h"
+#include "foundation/app/prompter.h"
 #include "foundation/settings/option_set.h"
+#include "platform/core/registry_store.h"
+#include "records/records_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/app/grey_out.h"
 #include "shell/app/sleep.h"
 #include "shell/commands/commands_state.h"
+#include "shell/commands/toolbar.h"
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "tests/support/test_support.h"
@@ -210,6 +219,111 @@ TEST_F(TrayAndGrey, SleepingForASwitchGreysUntilTheWindowIsAway) {
   ExittoTaskbar();
   EXPECT_FALSE(App.GreyedOut) << "a sleeping game comes back in colour";
   Commands.SwitchGame = 0;
+}
+
+// The game's prompter, failing at the boxes of going to sleep as an
+// unexpected failure of the box would.
+class FailingSleepBoxes : public Prompter {
+ public:
+  explicit FailingSleepBoxes(Prompter& game) : game_(game) {}
+  int ShowMessage(const QString& text, int icon, const QString& caption1, const QString& caption2,
+                  const QString& caption3, const QString& caption4, int defaultButton, const QString& title) override {
+    if (title == "Exit and Sleep") throw ProgramError(5, "Invalid procedure call or argument");
+    return game_.ShowMessage(text, icon, caption1, caption2, caption3, caption4, defaultButton, title);
+  }
+  void SetMessageResponder(Responder responder) override { game_.SetMessageResponder(std::move(responder)); }
+  void CloseMessageBox() override { game_.CloseMessageBox(); }
+  void PressMessageButton(int button) override { game_.PressMessageButton(button); }
+  void ErrorMessage(int code) override { game_.ErrorMessage(code); }
+
+ private:
+  Prompter& game_;
+};
+
+// A failure while the game goes to sleep is reported under the sleep's own
+// module, and the game stays awake.
+TEST_F(TrayAndGrey, AFailureGoingToSleepIsReportedUnderTheSleepsLocation) {
+  App.ContinueMode = true;
+  Prompter& game = Prompts();
+  FailingSleepBoxes failing(game);
+  InstallPrompter(&failing);
+
+  // The question before the sleep.
+  Options.ExitMode = 1;
+  Options.NoRUSure = false;
+  EXPECT_FALSE(SleepExit()) << "no sleep after the failure";
+  ASSERT_EQ(systemBoxes.filter("Unexpected Program Error|").size(), 1);
+  EXPECT_TRUE(systemBoxes.last().contains("\r\nLocation: Winmin:SleepExit\r\n")) << systemBoxes.last().toStdString();
+
+  // Where the desktop has no tray, the box that tells where the game sleeps.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    App.ErrorState = 0;
+    systemBoxes.clear();
+    Options.NoRUSure = true;
+    ASSERT_TRUE(SleepExit());
+    ExittoTaskbar();
+    ASSERT_EQ(systemBoxes.filter("Unexpected Program Error|").size(), 1);
+    EXPECT_TRUE(systemBoxes.last().contains("\r\nLocation: Winmin:ExittoTaskbar\r\n"))
+        << systemBoxes.last().toStdString();
+    EXPECT_TRUE(form->isVisible()) << "the window stays in view";
+  }
+  InstallPrompter(&game);
+}
+
+// Moves the button under the given caption to the top of the bar in the
+// tool bar's own dialog.
+void MoveToTop(QDialog& dialog, const QString& caption) {
+  auto* current = dialog.findChild<QListWidget*>("lstCurrent");
+  ASSERT_TRUE(current);
+  const QList<QListWidgetItem*> found = current->findItems(caption, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << caption.toStdString();
+  current->setCurrentItem(found[0]);
+  while (current->currentRow() > 0) QTest::mouseClick(dialog.findChild<QPushButton*>("cmdUp"), Qt::LeftButton);
+}
+
+QString FirstButton() {
+  const QList<QAction*> entries = ToolbarEntries();
+  return entries.isEmpty() ? QString() : ButtonKey(entries.first());
+}
+
+// After a start asleep ("/S") the tool bar takes the player's arrangement
+// at the first wake, which brings the window on screen; every other wake
+// finds the bar as it was and reads nothing from the settings.
+TEST_F(TrayAndGrey, OnlyTheFirstWakeOfAStartAsleepPutsTheToolBarsArrangementBack) {
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  Records.PlayerName = "Ann";
+  LoadToolBar();
+  ShowToolbar();
+  SetCustomizeDialogRunner([](QDialog& d) { MoveToTop(d, "Exit"); });
+  CustomizeToolbar();
+  ASSERT_EQ(FirstButton(), "Exit");
+  // The bar as built before the arrangement is put back.
+  LoadToolbarButtons();
+  ASSERT_EQ(FirstButton(), "New Game");
+  Options.NoRUSure = true;
+  App.StartupComplete = true;
+
+  // A sleep by the player's choice, woken by a second start.
+  Options.ExitMode = 2;
+  ASSERT_TRUE(SleepExit());
+  ExittoTaskbar();
+  const int writes = platform::RegistryStore::instance().fileWrites();
+  WakeIfAsleep();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_EQ(FirstButton(), "New Game") << "the bar as it was";
+  EXPECT_EQ(platform::RegistryStore::instance().fileWrites(), writes) << "nothing copied in the settings";
+
+  // A start asleep.
+  Options.ExitMode = 0;
+  App.SleepStart = true;
+  ASSERT_TRUE(SleepExit());
+  ExittoTaskbar();
+  WakeIfAsleep();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(App.SleepStart);
+  EXPECT_EQ(FirstButton(), "Exit") << "the player's arrangement";
+  App.StartupComplete = false;
 }
 
 }  // namespace
