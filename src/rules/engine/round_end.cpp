@@ -7,6 +7,7 @@
 #include "foundation/app/spoken_press.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/preferences_io.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/interim_muggins.h"
@@ -206,12 +207,18 @@ bool UndoRound(const RoundNotes& notes) {
   return true;
 }
 
-// The exit after the next deal, chosen at the session's end.
+// The exit after the next deal, chosen at the session's end: the Exit
+// command, which sleeps without asking again where the player sleeps on
+// leaving.
 void ExitAfterDealIfAsked(const DisplayNotes& display) {
   if (!Game.ExitAfterDeal) return;
+  // The quick drawing was held for this deal only.
+  if (!Scoring.AutoPlayActive) ReleaseAutoPlayOverrides();
   display.Restore();
   Sound().SpeakOut(1, "And now to sleep.");
-  EndSession(kEndByUser);
+  if (!Shell().RunExitCommand()) EndSession(kEndByUser);
+  // Carried out: an Exit after the wake asks again.
+  Game.ExitAfterDeal = false;
 }
 
 // The play-another question and its answers; true to deal the next game.

@@ -80,6 +80,9 @@ void StartScoresAfresh() {
   Game.RoundCount = 0;
   ClearRoundPoints();
   Game.PlayerScore = Game.OpponentScore = 0;
+  // A scoreboard read after this puts them where its last round began; one
+  // without a round leaves them at the start, not where another game's stood.
+  Game.PlayerBackPegAtDeal = Game.OpponentBackPegAtDeal = 0;
   Game.PointsGoal = static_cast<std::int16_t>(GetPointsGoal());
 }
 

@@ -43,7 +43,8 @@ void NoteRoundsWonAndLost(int won, int lost);
 // A fresh scoreboard: the first game, and its first round with no turn saved.
 void NumberFirstGame();
 void NumberFirstRound();
-// No round recorded, no points in the round or the game, the points goal of the rules in force.
+// No round recorded, no points in the round or the game, the pegs of the
+// deal in the start holes, the points goal of the rules in force.
 void StartScoresAfresh();
 // The game goes back to the start of round (1..): the rounds after it no
 // longer count as won or lost, the scores and pegs are the round table's

@@ -57,6 +57,11 @@ class ShellControl {
   virtual void ShowHelpTopic(int) {}
   // The "Start New Game" command: a fresh game is dealt.
   virtual void StartNewGame() {}
+  // The Exit command as the program carries it out for the player (no busy
+  // check of the menus): it sleeps or ends the session as the preferences
+  // say. False where there is no window to carry it, and the caller ends
+  // the session itself.
+  virtual bool RunExitCommand() { return false; }
   // Stops the self-playing run as the status bar's stop button does.
   virtual void StopSelfPlay() {}
   // Greys the main window out (true) while the linked program starts, or gives its colours back.

@@ -451,6 +451,11 @@ class GameShellControl final : public ShellControl {
   void ClearMenuBusy() override { Commands.MenuBusy = false; }
   int SwitchGame() override { return Commands.SwitchGame; }
   void DropSwitchGame() override { Commands.SwitchGame = 0; }
+  bool RunExitCommand() override {
+    if (!TheMainForm()) return false;
+    CarryOutExit();
+    return true;
+  }
   void EnableMenuItem(const QString& name, bool enabled) override {
     if (MainForm* f = TheMainForm())
       if (auto* item = f->findChild<QAction*>(name)) item->setEnabled(enabled);

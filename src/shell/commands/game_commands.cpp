@@ -131,16 +131,24 @@ void DoRoundRestart() {
 
 void clickmenuQuit() {
   TrapVoid(Loc("Menus:clickmenuQuit"), [] {
+    if (Commands.MenuBusy && !Online.OnlineGame) {
+      // A switch that this Exit does not carry out must not stay pending.
+      if (!App.ShutdownComplete) Commands.SwitchGame = 0;
+      SoundBell();
+      return;
+    }
+    CarryOutExit();
+  });
+}
+
+void CarryOutExit() {
+  TrapVoid(Loc("Menus:CarryOutExit"), [] {
     // A switch that this Exit does not carry out must not stay pending.
     struct SwitchDone {
       ~SwitchDone() {
         if (!App.ShutdownComplete) Commands.SwitchGame = 0;
       }
     } switchDone;
-    if (Commands.MenuBusy && !Online.OnlineGame) {
-      SoundBell();
-      return;
-    }
     const bool sleep = SleepExit();
     if (Options.ExitMode == 0 && !sleep) {
       EndSession(kEndByUser);

@@ -19,6 +19,9 @@ void DoRoundRestart();
 // Exit: sleeps in the tray or ends the session, carrying out a pending
 // switch to a linked program.
 void clickmenuQuit();
+// The Exit command past the busy check of the menus, as the program carries
+// it out for the player (the exit chosen for after the next deal).
+void CarryOutExit();
 // Terminate: exit without the choice of sleeping.
 void ClickmenuTerminate();
 // Undo Previous Turn: the Return To Turn window at the turns of this round.

@@ -59,19 +59,25 @@ namespace {
 
 // A list that the player also works with the keys: it tells when a key has
 // moved its highlight, and when the keyboard leaves it for another control.
+// The arrow keys move the keyboard from the entry it stands on to the next,
+// as in any list; in a list whose entries are choices (the file list) the
+// first arrow key, while nothing is chosen, chooses the entry the keyboard
+// came to rather than pass it by.
 class KeyedList : public QListWidget {
  public:
-  using QListWidget::QListWidget;
+  KeyedList(bool entriesAreChoices, QWidget* parent) : QListWidget(parent), entriesAreChoices_(entriesAreChoices) {}
   std::function<void(int row)> movedByKey;
   std::function<void()> left;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     // With no entry chosen, the toolkit gives the list the keyboard on its
-    // first entry without choosing it: the first arrow key chooses that
-    // entry rather than move past it.
+    // first entry without choosing it: a file there is chosen by the first
+    // arrow key. A folder is only a place the keyboard stands on ("[..]"
+    // first), and the arrow goes on from it.
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
-    if (arrow && event->modifiers() == Qt::NoModifier && currentItem() && selectedItems().isEmpty()) {
+    if (entriesAreChoices_ && arrow && event->modifiers() == Qt::NoModifier && currentItem() &&
+        selectedItems().isEmpty()) {
       setCurrentRow(currentRow());
       if (movedByKey) movedByKey(currentRow());
       return;
@@ -87,6 +93,9 @@ class KeyedList : public QListWidget {
                                   r == Qt::ShortcutFocusReason;
     if (toAnotherControl && left) left();
   }
+
+ private:
+  bool entriesAreChoices_;
 };
 
 QPointer<SelectorForm> gOpen;
@@ -146,11 +155,11 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
     if (drvList_->findText(QDir::homePath()) < 0) drvList_->addItem(QDir::homePath());
     folderLabel_ = new QLabel(frame1);
     folderLabel_->setWordWrap(true);
-    auto* folders = new KeyedList(frame1);
+    auto* folders = new KeyedList(false, frame1);
     dirList_ = folders;
     dirList_->setObjectName("dirList");
     dirList_->setMinimumSize(175, 150);
-    auto* files = new KeyedList(frame1);
+    auto* files = new KeyedList(true, frame1);
     filList_ = files;
     filList_->setObjectName("filList");
     filList_->setMinimumSize(170, 200);

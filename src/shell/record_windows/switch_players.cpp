@@ -26,6 +26,7 @@
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/saved_games.h"
+#include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
@@ -166,6 +167,8 @@ void HandOverToAutoPlayer(int mode) {
   }
   ClearInGameVariables();
   NoteNewGamePending(true);
+  // The player's pegs, not the auto-player's, until the next deal.
+  PegsToRoundStart();
 }
 
 }  // namespace
@@ -286,6 +289,9 @@ void ChangePlayers(int mode) {
     EmptyBothHands();
 
     const bool resumed = ResumeSavedGame(mode);
+    // Without a game of his own the incoming player's pegs stand as his
+    // scoreboard leaves them, not where the outgoing player's stood.
+    if (!resumed) PegsToRoundStart();
     if (!resumed && !Options.AutoStart) {
       // The incoming player is asked to start as if the game had just opened.
       Layout.StartGreeted = false;

@@ -188,7 +188,7 @@ void PlayerMouseMove(int button, int shift, double x, double y) {
         Mouse.DragLastY = Mouse.DragStartY;
         BlankPlayer(Layout.PlayerSpreadLeft + Layout.PlayerCardStep * (s - 1), Layout.CardWidth);
         if (SuperSlide.SuperSlideActive)
-          Mouse.SlideGapSlot = Game.PlayerMovingCard;
+          SuperSlide.SuperSlideLayer = Game.PlayerMovingCard;
         else
           ShowPlayer(true);
       }
@@ -276,9 +276,10 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
     DragPoint p;
     if (FloatCardVisible()) {
       p = DragPointFor(f, x, y);
-      if (SuperSlide.SuperSlideActive && p.dy + p.m > 0 && Mouse.SlideGapSlot > 0 &&
-          Mouse.SlideGapSlot < Game.PlayerHandCount) {
-        p.dx = Mouse.SlideGapSlot * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
+      // Over the sliding hand the card drops into the gap it holds open.
+      const int gap = SuperSlide.SuperSlideLayer;
+      if (SuperSlide.SuperSlideActive && p.dy + p.m > 0 && gap > 0 && gap < Game.PlayerHandCount) {
+        p.dx = gap * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
         GetPlayerSelect(kSelectAtFloatEdge, 1, p.dx, p.dy);
       }
     } else {

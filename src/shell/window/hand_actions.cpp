@@ -42,6 +42,11 @@ int PlayPoints() {
 
 bool Sliding() { return SuperSlide.SuperSlideActive; }
 
+// The gap the sliding hand holds open, and the slot that holds the dragged
+// card, which the slide leaves out: the slide's own layer and card slot.
+short& SlideGapSlot() { return SuperSlide.SuperSlideLayer; }
+short& SlideOriginSlot() { return SuperSlide.SuperSlideCardSlot; }
+
 // The floating card's top-left in the hand's area.
 double FloatLeftInHand(MainForm* f) { return f->picFloatCard->x() - f->PlayerArea->x(); }
 double FloatTopInHand(MainForm* f) { return f->picFloatCard->y() - f->PlayerArea->y(); }
@@ -91,17 +96,16 @@ void ExtricatePlayerSlideCard() {
   TrapVoid(Loc("Mouseact:ExtricatePlayerSlideCard"), [] {
     MainForm* f = TheMainForm();
     const int focus = Game.PlayerFocusCard;
-    if (!f || focus < 1 || focus == Mouse.SlideGapSlot || Mouse.SlideGapSlot + 1 >= Layout.PlayerSlices + focus) return;
+    if (!f || focus < 1 || focus == SlideGapSlot() || SlideGapSlot() + 1 >= Layout.PlayerSlices + focus) return;
     SuperSlidePrepare(static_cast<short>(focus), f->picFloatCard->x(), f->picFloatCard->y());
-    if (Mouse.SlideGapSlot < focus - Layout.PlayerSlices)
-      Mouse.SlideGapSlot = static_cast<std::int16_t>(focus - Layout.PlayerSlices);
+    if (SlideGapSlot() < focus - Layout.PlayerSlices) SlideGapSlot() = static_cast<short>(focus - Layout.PlayerSlices);
     SuperSlideApply(kSlideWholeArea, false);
     const int d = static_cast<int>(std::nearbyint(double(f->PlayerArea->y() - f->picFloatCard->y())));
-    MoveFloatCard(1, false,
-                  f->PlayerArea->x() + Layout.PlayerSpreadLeft +
-                      (Mouse.SlideGapSlot - Layout.PlayerSlices) * Layout.PlayerCardStep,
-                  f->picFloatCard->y() + d / 2);
-    Mouse.SlideGapSlot = static_cast<std::int16_t>(focus);
+    MoveFloatCard(
+        1, false,
+        f->PlayerArea->x() + Layout.PlayerSpreadLeft + (SlideGapSlot() - Layout.PlayerSlices) * Layout.PlayerCardStep,
+        f->picFloatCard->y() + d / 2);
+    SlideGapSlot() = static_cast<short>(focus);
   });
 }
 
@@ -117,12 +121,12 @@ void ToTheFront(MainForm* f) {
     ClearPlayer(false);
     NotePlayerMovingCard(0);
   }
-  Mouse.SlideOriginSlot = SlotOf(card);
+  SlideOriginSlot() = SlotOf(card);
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());
     SuperSlideApply(kSlideWholeArea, false);
     ExtricatePlayerSlideCard();
-    const int steps = Mouse.SlideGapSlot == Mouse.SlideOriginSlot ? Game.PlayerFocusCard - 1 : Game.PlayerFocusCard;
+    const int steps = SlideGapSlot() == SlideOriginSlot() ? Game.PlayerFocusCard - 1 : Game.PlayerFocusCard;
     MoveFloatCard(1, false, f->PlayerArea->x() + Layout.PlayerSpreadLeft + steps * Layout.PlayerCardStep,
                   f->PlayerArea->y());
     HideFloatCard();
@@ -157,12 +161,16 @@ void Reorder(MainForm* f, double x) {
   const CardCode card = Game.PlayerHand[Game.PlayerMovingCard];
   if (x > rightEnd || to != Game.PlayerMovingCard) ShiftPlayerCards(Game.PlayerMovingCard, to);
   if (!sliding) ClearPlayer(false);
-  Mouse.SlideOriginSlot = SlotOf(card);
+  SlideOriginSlot() = SlotOf(card);
   NotePlayerMovingCard(0);
   if (sliding) {
     SuperSlidePrepare(static_cast<short>(Game.PlayerFocusCard + 1), f->picFloatCard->x(), f->picFloatCard->y());
     SuperSlideApply(kSlideWholeArea, false);
-    MoveFloatCard(1, false, destX, f->PlayerArea->y());
+    // The card flies into the slot it now holds, which the sliding hand
+    // leaves open for it: after the card it was dropped on, or last.
+    MoveFloatCard(1, false,
+                  f->PlayerArea->x() + Layout.PlayerSpreadLeft + (SlideOriginSlot() - 1) * Layout.PlayerCardStep,
+                  f->PlayerArea->y());
   }
   ShowPlayer(true);
   HideFloatCard();
@@ -172,7 +180,7 @@ void Reorder(MainForm* f, double x) {
 void Closing(MainForm* f, int button) {
   if (!Sliding() || !FloatCardVisible()) return;
   GetPlayerSelect(kSelectAtFloatEdge, button, FloatLeftInHand(f), FloatTopInHand(f));
-  if (Game.PlayerMovingCard == Game.PlayerFocusCard && Game.PlayerMovingCard != Mouse.SlideGapSlot)
+  if (Game.PlayerMovingCard == Game.PlayerFocusCard && Game.PlayerMovingCard != SlideGapSlot())
     ExtricatePlayerSlideCard();
   ReturnFloatCardToPlayer();
 }

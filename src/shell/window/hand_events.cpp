@@ -208,9 +208,9 @@ void PlayerAreaMouseUp(int button, int shift, double x, double y) {
     if (FloatCardVisible()) {
       d = Options.NoSuperSlide != 0 ? static_cast<int>(std::nearbyint(Layout.CardHeight / 2.0)) : Layout.CardHeight;
       dropY = f->picFloatCard->y() - f->PlayerArea->y() + d;
-      if (SuperSlide.SuperSlideActive && dropY > 0 && Mouse.SlideGapSlot > 0 &&
-          Mouse.SlideGapSlot < Game.PlayerHandCount) {
-        dropX = Mouse.SlideGapSlot * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
+      const int gap = SuperSlide.SuperSlideLayer;
+      if (SuperSlide.SuperSlideActive && dropY > 0 && gap > 0 && gap < Game.PlayerHandCount) {
+        dropX = gap * Layout.PlayerCardStep + Layout.PlayerSpreadLeft - Layout.PlayerCardStep / 2;
         GetPlayerSelect(kSelectAtPointer, 1, dropX, dropY);
       } else {
         dropX = f->picFloatCard->x() - f->PlayerArea->x();

@@ -20,8 +20,6 @@ struct PointerInputState {
   std::int16_t DragLastX = 0, DragLastY = 0;    // where the floating card was last moved to
   bool CardDragMoving = false;                  // a drag step is moving the card
   bool MovedOffCard = false;                    // the drag has left the pressed card's place: a release moves it
-  std::int16_t SlideGapSlot = 0;                // the slot of the gap the sliding hand holds open
-  std::int16_t SlideOriginSlot = 0;             // the slot that holds the dragged card
 
   // Card actions on the hand.
   std::int16_t BestPlayPoints = 0;        // points of the best card the player could lay, measured at the click

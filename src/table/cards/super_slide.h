@@ -12,8 +12,13 @@
 
 struct SuperSlideStateRec {
   bool SuperSlideActive = false;
-  short SuperSlideCardSlot = 0;     // the slot of the moving card
-  short SuperSlideLayer = 0;        // the depth of the moving card (-1 .. hand count)
+  // The slot that holds the moving card; a drop that re-orders the hand
+  // moves it to the card's new slot.
+  short SuperSlideCardSlot = 0;
+  // The depth of the moving card (-1 .. hand count): it lies over the cards
+  // up to this slot and under the rest. It is also the gap the sliding hand
+  // holds open, the slot after whose card a drop onto the hand puts it.
+  short SuperSlideLayer = 0;
   short SuperSlideDirection = 0;    // +1 moving right, -1 moving left
   short SuperSlideFloatHeight = 0;  // rows of the moving card left above the hand strip
   short SuperSlideFloatInside = 0;  // 1 when the card's top lies inside the hand strip

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -30,10 +32,14 @@
 #include "shell/commands/toolbar.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/restart_form.h"
+#include "shell/record_windows/switch_form.h"
 #include "shell/record_windows/switch_players.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
+#include "table/cards/peg_board.h"
 #include "table/display/display_state.h"
+#include "table/display/icons_form.h"
+#include "table/display/redraw.h"
 #include "table/display/table_layout.h"
 #include "tests/shell/commands/commands_support.h"
 
@@ -382,6 +388,73 @@ TEST_F(SwitchingPlayers, AnAutoStartingPlayerIsDealtAtOnce) {
     EXPECT_FALSE(Layout.AwaitingStart) << "no start button";
     EXPECT_FALSE(Game.NewGamePending) << "a round begins";
     EXPECT_GT(Game.PlayerHandCount, 0) << "cards dealt";
+    Game.NextPlayerName.clear();
+  }
+}
+
+// A player who takes the table without a game of his own finds the pegboard
+// as his scoreboard leaves it, all four pegs in the start holes, not the
+// outgoing player's pegs until his first deal: by the selector of Switch
+// Players and by the Player menu's name item alike.
+TEST_F(SwitchingPlayers, TheIncomingPlayerWithoutAGameFindsThePegsAtTheStart) {
+  constexpr std::int32_t kGreen = 0x00FF00, kBlue = 0xFF0000;  // colours as the preferences keep them
+  // The highest row of the board that shows a peg of the colour, as a share of its height.
+  const auto topPeg = [this](std::int32_t colour) {
+    const QImage board = form->Pegboard->Surface();
+    const QRgb peg = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int y = 0; y < board.height(); ++y)
+      for (int x = 0; x < board.width(); ++x)
+        if (board.pixel(x, y) == peg) return double(y) / board.height();
+    return 1.0;
+  };
+  for (const bool bySelector : {true, false}) {
+    SCOPED_TRACE(bySelector ? "Switch Players" : "the name item");
+    LayTable();
+    form->show();
+    for (const char* name : {"Anna", "Fred"}) {
+      touch(ScoreboardPath(name), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+      IniWrite(name, "AutoRestore", 0, 99);
+      IniWrite(name, "AutoStart", 0, 99);
+      IniWrite(name, "NoRUSure", -1, 99);
+      IniWrite(name, "PlayerPegColor", kGreen, 99);
+      IniWrite(name, "OpponentPegColor", kBlue, 99);
+    }
+    Records.PlayerName = "Anna";
+    LoadPlayerScoreboard();
+    ReadOptions();
+    // Anna's round under way, both sides far along the board.
+    Game.NewGamePending = false;
+    Game.PlayerScore = 40;
+    Game.OpponentScore = 52;
+    Game.PlayerBackPeg = Game.PlayerBackPegAtDeal = 40;
+    Game.OpponentBackPeg = Game.OpponentBackPegAtDeal = 52;
+    Game.PlayerFrontPeg = 47;
+    Game.OpponentFrontPeg = 58;
+    RedrawDisplay();
+    const PegBoardLayout g = PegBoardLayoutFor(form->Icons->picpegwork->width(), form->Icons->picpegwork->height());
+    const double startHoles = double(g.Divider) / form->Icons->picpegwork->height();
+    ASSERT_LT(topPeg(kGreen), startHoles) << "Anna's pegs stand in the lanes";
+    ASSERT_LT(topPeg(kBlue), startHoles);
+
+    if (bySelector) {
+      SetRecordWindowDriver([](QDialog& window) {
+        auto& selector = static_cast<SwitchForm&>(window);
+        for (QRadioButton* option : selector.Option1)
+          if (option && option->isVisible() && option->text() == "Fred") QTest::mouseClick(option, Qt::LeftButton);
+        QTest::mouseClick(selector.cmdOK, Qt::LeftButton);
+      });
+      Choose("menuPlayerChange");
+      SetRecordWindowDriver({});
+    } else {
+      SwitchTo("Fred");
+    }
+    ASSERT_EQ(Records.PlayerName, "Fred");
+    ASSERT_TRUE(Game.NewGamePending);
+    QCoreApplication::processEvents();
+    EXPECT_GT(topPeg(kGreen), startHoles) << "the player's pegs in the start holes";
+    EXPECT_GT(topPeg(kBlue), startHoles) << "the opponent's pegs in the start holes";
+    EXPECT_EQ(Game.PlayerFrontPeg, 0);
+    EXPECT_EQ(Game.OpponentFrontPeg, 0);
     Game.NextPlayerName.clear();
   }
 }

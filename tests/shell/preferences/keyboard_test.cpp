@@ -45,6 +45,8 @@ class Keyboard : public PreferencesTest {
     return result;
   }
   static constexpr const char* kSounds = "Sounds (*.wav) | *.wav";
+  static constexpr const char* kPictures = "Bitmaps(*.jpg;*.wmf;*.bmp)| *.jpg;*.wmf;*.bmp;*.png";
+  static constexpr const char* kMusic = "Music Files (*.mid; *.mp3; *.wma) | *.mid;*.mp3;*.wma";
 };
 
 // ---- The preferences window ------------------------------------------------
@@ -190,29 +192,50 @@ TEST_F(Keyboard, TheSelectorOpensTheFolderTheArrowKeysReachWhenTabGoesOn) {
   EXPECT_EQ(QDir::cleanPath(result), QDir::cleanPath(inner));
 }
 
-// With nothing chosen yet, the keyboard comes to a list on its first entry:
-// the first Down takes that entry, not the one after it.
-TEST_F(Keyboard, TheFirstDownInTheSelectorsListsTakesTheirFirstEntry) {
+// The arrow keys go on from the entry the keyboard stands on: in the folder
+// list the keyboard comes to the way up, "[..]", and the first Down takes the
+// folder after it; in the file list the first Down takes the file after the
+// one chosen, or, with none chosen yet, chooses the first file, where the
+// keyboard came to. The sound, card-back and music selectors alike.
+TEST_F(Keyboard, TheFirstDownInTheSelectorsListsGoesOnFromWhereTheKeyboardStands) {
   // The selector opens at the player's home folder when no file is chosen.
   const QString home = root() + "/home";
-  touch(home + "/a.wav");
-  touch(home + "/b.wav");
   QDir().mkpath(home + "/inner");
+  QDir().mkpath(home + "/outer");
   const QByteArray playersHome = qgetenv("HOME");
   qputenv("HOME", home.toLocal8Bit());
-  Select("Sound Effect", kSounds, "[none]", [&](SelectorForm& f) {
-    f.AutoSound()->setChecked(false);
-    ASSERT_EQ(QDir(f.Folder()), QDir(home));
-    ASSERT_TRUE(TabTo(&f, f.FileList()));
-    PressKey(&f, Qt::Key_Down);
-    EXPECT_EQ(f.Selection().toStdString(), QDir(home).absoluteFilePath("a.wav").toStdString()) << "Current Selection";
-    // The folders "[..]" and "[inner]": the first leads up.
-    ASSERT_TRUE(TabTo(&f, f.FolderList()));
-    PressKey(&f, Qt::Key_Down);
-    PressKey(&f, Qt::Key_Tab);
-    EXPECT_EQ(QDir::cleanPath(f.Folder()).toStdString(), QDir::cleanPath(root()).toStdString());
-    PressKey(&f, Qt::Key_Escape);
-  });
+  struct Case {
+    const char* kind;
+    const char* filter;
+    const char* type;
+    bool chosen;  // the selector opens with the first file chosen
+  } cases[] = {
+      {"Sound Effect", kSounds, "wav", false}, {"Custom Card Back", kPictures, "png", false},
+      {"Music", kMusic, "mid", false},         {"Custom Card Back", kPictures, "png", true},
+      {"Music", kMusic, "mid", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << (c.chosen ? ", a file chosen" : ", none chosen"));
+    const QString a = touch(home + "/a." + c.type), b = touch(home + "/b." + c.type);
+    Select(c.kind, c.filter, c.chosen ? a : QString("[none]"), [&](SelectorForm& f) {
+      if (f.AutoSound()->isVisible()) f.AutoSound()->setChecked(false);
+      ASSERT_EQ(QDir(f.Folder()), QDir(home));
+      ASSERT_TRUE(TabTo(&f, f.FileList()));
+      PressKey(&f, Qt::Key_Down);
+      EXPECT_EQ(f.Selection().toStdString(), (c.chosen ? b : a).toStdString()) << "Current Selection";
+
+      ASSERT_TRUE(TabTo(&f, f.FolderList()));
+      ASSERT_NE(f.FolderList()->currentItem(), nullptr);
+      ASSERT_EQ(f.FolderList()->currentItem()->text().toStdString(), "[..]") << "the keyboard stands on the way up";
+      PressKey(&f, Qt::Key_Down);
+      ASSERT_NE(f.FolderList()->currentItem(), nullptr);
+      EXPECT_EQ(f.FolderList()->currentItem()->text().toStdString(), "[inner]");
+      EXPECT_TRUE(f.FolderList()->currentItem()->isSelected()) << "the folder reached is marked";
+      PressKey(&f, Qt::Key_Tab);
+      EXPECT_EQ(QDir::cleanPath(f.Folder()).toStdString(), QDir::cleanPath(home + "/inner").toStdString());
+      PressKey(&f, Qt::Key_Escape);
+    });
+  }
   qputenv("HOME", playersHome);
 }
 

@@ -21,6 +21,7 @@
 #include "shell/window/pointer_moves.h"
 #include "shell/window/pointer_state.h"
 #include "table/cards/flying_card.h"
+#include "table/cards/super_slide.h"
 #include "table/display/card_geometry.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
@@ -265,6 +266,48 @@ TEST_F(HandMouse, TheQueueReplaysOnlyTheNewestMoveAndTheReleaseLast) {
   EXPECT_EQ(Game.PlayerMovingCard, 0);
   EXPECT_FALSE(Game.MustWait);
   EXPECT_FALSE(Mouse.DragStepRunning);
+}
+
+// In the discard a card dragged along the hand and let go moves there: to
+// the right as to the left, over another card or past an end of the hand,
+// whether the hand slides open under it or not.
+TEST_F(HandMouse, ACardDraggedAlongTheHandMovesThereEitherWay) {
+  const std::vector<CardCode> hand = {kFive, kSix, kTen, kKing, kAce, kTwo};
+  constexpr int kPastTheEnd = 0, kBeforeTheFront = -1;
+  struct Case {
+    const char* how;
+    int from;
+    int over;  // the slot the card's left edge is brought over, or past an end
+    std::vector<CardCode> after;
+  } cases[] = {
+      {"right, over a later card", 2, 4, {kFive, kTen, kKing, kSix, kAce, kTwo}},
+      {"right, over the last card", 3, 6, {kFive, kSix, kKing, kAce, kTwo, kTen}},
+      {"right, past the end", 2, kPastTheEnd, {kFive, kTen, kKing, kAce, kTwo, kSix}},
+      {"left, over an earlier card", 5, 2, {kFive, kSix, kAce, kTen, kKing, kTwo}},
+      {"left, before the front", 5, kBeforeTheFront, {kAce, kFive, kSix, kTen, kKing, kTwo}},
+  };
+  for (const bool sliding : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.how << (sliding ? ", the hand sliding" : ", the hand still"));
+      Options.NoAnimation = 0;
+      Options.NoSuperSlide = sliding ? 0 : -1;
+      Throwing();
+      Hand(hand);
+      const QPoint from = SlotPoint(c.from);
+      // The card is held where it was pressed: its left edge lies that far left of the pointer.
+      const int grip = from.x() - (Layout.PlayerSpreadLeft + (c.from - 1) * Layout.PlayerCardStep);
+      int edge = Layout.PlayerSpreadLeft + (c.over - 1) * Layout.PlayerCardStep;
+      if (c.over == kPastTheEnd) edge = Layout.PlayerSpreadLeft + Layout.PlayerSpreadWidth + Layout.PlayerCardStep;
+      if (c.over == kBeforeTheFront) edge = Layout.PlayerSpreadLeft - Layout.PlayerCardStep;
+      Drag(c.from, QPoint(edge + grip, from.y()));
+      EXPECT_FALSE(FloatCardVisible());
+      EXPECT_FALSE(SuperSlide.SuperSlideActive);
+      EXPECT_EQ(Game.PlayerMovingCard, 0);
+      EXPECT_EQ(std::vector<CardCode>(Game.PlayerHand + 1, Game.PlayerHand + 1 + Game.PlayerHandCount), c.after);
+      EXPECT_EQ(Game.PlayerSelectedCount, 0) << "a move in the hand selects nothing";
+      EXPECT_TRUE(Prompts().isEmpty());
+    }
+  }
 }
 
 TEST_F(HandMouse, AReleaseHeldWhileBusyOutsideADragStepIsStillCarriedOut) {
