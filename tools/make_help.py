@@ -94,10 +94,23 @@ page("Scoring.html", "Scoring", f"""
 <tr><td>Fifteen: any cards that add up to 15</td><td>2 each</td></tr>
 <tr><td>Pair: two cards of the same rank</td><td>2 each pair</td></tr>
 <tr><td>Run (sequence) of three or more cards</td><td>1 a card</td></tr>
-<tr><td>Flush: four cards of the hand in one suit (five with the starter)</td><td>4 or 5</td></tr>
+<tr><td>Flush: every card of the hand in one suit (see below)</td><td>1 a card</td></tr>
 <tr><td>His nob: the jack of the starter's suit in the hand</td><td>1</td></tr>
 </table>
-<p>A flush in the crib counts only when all five cards are of one suit.</p>
+<h3 id="flush">Flushes in the show</h3>
+<p>A hand whose cards are all of one suit scores one point for each card, and one more when the starter
+is of that suit too. A crib scores a flush only when its four cards and the starter are all of one suit:
+five points. So what a flush is worth depends on the deal size:</p>
+<table border="1" cellpadding="3">
+<tr><th>Deal size</th><th>Cards kept in the hand</th><th>Flush of the hand</th><th>With the starter</th><th>Flush of the crib</th></tr>
+<tr><td>6 cards (standard)</td><td>4</td><td>4</td><td>5</td><td>5</td></tr>
+<tr><td>5 cards</td><td>3</td><td>3</td><td>4</td><td>5</td></tr>
+<tr><td>7 cards</td><td>5</td><td>5</td><td>6</td><td>5</td></tr>
+<tr><td>3 cards (Noddy)</td><td>3</td><td>3</td><td>4</td><td>no crib is counted</td></tr>
+</table>
+<p>With "Deal one to the Crib" the hands keep as many cards as without it. When you declare a flush of your
+hand yourself, mark the starter with it only when it is of the same suit: a starter of another suit makes
+the claim no flush.</p>
 <h3>In the play</h3>
 <table border="1" cellpadding="3">
 <tr><th>Combination</th><th>Points</th></tr>
@@ -124,8 +137,9 @@ and {link("2015.html", "Scoring")} pages. When you play online, the two players 
 <li><b>6 cards</b> (standard): two to the crib.</li>
 <li><b>5 cards</b>: two to the crib; the elder hand usually pegs three at the start (three for elder).</li>
 <li><b>7 cards</b>: two to the crib; the hands keep five cards.</li>
-<li><b>3 cards (Noddy)</b>: the 31-point game; one card each to the crib.</li>
-<li><b>Deal one to the crib</b>: with five cards each, one card of the pack goes straight to the crib.</li>
+<li><b>3 cards (Noddy)</b>: the 31-point game; nothing is thrown and there is no crib.</li>
+<li><b>Deal one to the crib</b>: each hand is dealt one card fewer and throws one card; a card of the pack goes
+straight to each side's share of the crib.</li>
 </ul>
 <h3 id="length">Game length</h3>
 <p>31 points (Noddy), 61, 121 (standard) or 181 points.</p>
@@ -467,7 +481,7 @@ MEANINGS = {
     "NoTips": "Shows no tool tips over the buttons.",
     "Game61": "A game is won at 61 points (once round the board).",
     "Game121": "A game is won at 121 points (twice round the board), the standard game.",
-    "DealCrib": "With five cards each, one card of the pack goes straight to the crib.",
+    "DealCrib": "Each hand is dealt one card fewer and throws one; a card of the pack goes straight to each side's share of the crib.",
     "NoAutoCard": "Never lays your last playable card for you; you always lay it yourself.",
     "PlayMuggins": "Lets either player call \"Muggins\" on points missed in the deal and the play and take them.",
     "Play31": "Ends the play at the first count of 31 (or double go) instead of playing out all the cards.",
@@ -518,7 +532,7 @@ MEANINGS = {
     "Game31": "A game is won at 31 points, the three-card game (Noddy).",
     "TwoForSeq": "A run of three cards scores two points instead of three.",
     "TwentyFive": "Reaching a count of 25 in the play scores two points.",
-    "Deal3": "Deals three cards to each player; each throws one to the crib (the 31-point game).",
+    "Deal3": "Deals three cards to each player; nothing is thrown and there is no crib (the 31-point game).",
     "RoundPegs": "Draws the pegs round and shaded instead of flat.",
     "Skunks": "A player who wins before the loser reaches three quarters of the goal scores an extra game.",
     "Skunk4": "With skunks, a double skunk (the loser below half the goal) scores three extra games.",

@@ -690,6 +690,58 @@ TEST_F(OnlineWindow, TheConversationShowsEveryLineWhole) {
   ClearChatHistory();
 }
 
+// The list of the forum's hosts and the conversation's log stand inside
+// their frames, on desktops scaled by 1, 1.5 and 2: right above the list,
+// over each of its columns, shows the frame's top side, in the colour of
+// the frame's left side beside it, where the list hid that side.
+TEST_F(OnlineWindow, TheListsStandInsideTheirFramesWithTheFramesTopSideShown) {
+  const double scale = AlsoAtDesktopScales();
+  const QString folder = FolderForum();
+  touch(folder + "/" + kAnne);
+  const auto judge = [scale](CommForm& form) {
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.devicePixelRatio(), scale);
+    const QRect log(form.ConverseHist->mapTo(&form, QPoint()), form.ConverseHist->size());
+    const QRect frame(form.ChatStream->mapTo(&form, QPoint()), form.ChatStream->size());
+    // The frame's left side: its darkest grey between the frame's edge and
+    // the list, halfway down the list (a scaled desktop smooths the side
+    // over two or three screen pixels).
+    const int middle = int((log.top() + log.height() / 2) * scale);
+    int side = 255;
+    for (int x = int(frame.left() * scale); x < int(log.left() * scale); ++x)
+      side = std::min(side, qGray(shot.pixel(x, middle)));
+    const int face = qGray(shot.pixel(int(frame.left() * scale) + 1, int((frame.bottom() + 2) * scale)));
+    ASSERT_LT(side, face - 10) << "the frame's left side is drawn";
+    // Over each column of the list, within a few rows above its first, that
+    // grey (and not the title's black letters).
+    const int top = int(std::ceil(log.top() * scale));
+    int shown = 0, columns = 0;
+    for (int x = int(std::ceil(log.left() * scale)); x < int(log.right() * scale); ++x, ++columns) {
+      bool found = false;
+      for (int y = top - 1; y >= top - int(3 * scale) && !found; --y)
+        found = std::abs(qGray(shot.pixel(x, y)) - side) <= 6;
+      shown += found;
+    }
+    EXPECT_EQ(shown, columns) << "columns of the list with the frame's top side above them";
+    ClickWhereDrawn(form.StopDiscon);
+  };
+  {
+    SCOPED_TRACE("the forum's hosts");
+    Run(ClickOnlineFind, [&](CommForm& form) {
+      ASSERT_EQ(Hosts.HostCount, 1);
+      judge(form);
+    });
+  }
+  {
+    SCOPED_TRACE("the conversation");
+    Online.OnlineGame = true;
+    Online.OnlineRole = 1;
+    ChatUpdate(kChatReceived, "Hg Hg");
+    Run(ClickOnlineChat, judge);
+    ClearChatHistory();
+  }
+}
+
 // The guest process of the forum meeting: runs only when the host test starts it.
 TEST_F(OnlineWindow, ForumGuest) {
   const QString location = qEnvironmentVariable(kForumVariable);

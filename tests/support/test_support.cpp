@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -403,3 +405,27 @@ bool SmallDisk::ReadOnly(const QString& folder, bool readOnly) {
 }
 
 void SmallDisk::Unmount(const QString& folder) { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }
+
+double AlsoAtDesktopScales(std::initializer_list<double> scales) {
+  // A program started for one scale runs its test at that scale alone.
+  constexpr const char* kScaledRun = "DURAVOZO_TEST_SCALED_RUN";
+  if (!qEnvironmentVariableIsSet(kScaledRun)) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromUtf8(test->test_suite_name()) + "." + QString::fromUtf8(test->name());
+    for (const double scale : scales) {
+      SCOPED_TRACE(testing::Message() << "on a desktop scaled by " << scale);
+      QProcess scaled;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("QT_SCALE_FACTOR", QString::number(scale));
+      env.insert(kScaledRun, "1");
+      scaled.setProcessEnvironment(env);
+      scaled.setProcessChannelMode(QProcess::MergedChannels);
+      scaled.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
+      EXPECT_TRUE(scaled.waitForFinished(500000)) << "the scaled run ended";
+      const QString out = QString::fromLocal8Bit(scaled.readAll());
+      EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
+      EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    }
+  }
+  return qGuiApp->devicePixelRatio();
+}

@@ -92,6 +92,14 @@ std::map<int, ThreadWakes> ProcessWakeUps();
 // they hold something; those are not counted.
 int TimerTicksWhileWaiting(int ms, QStringList& who);
 
+// For a test that judges pictures by their pixels on desktops scaled by 1,
+// 1.5 and 2, called as its first step. In a program at the desktop's own
+// scale it runs the same test again in a program of its own at each other
+// scale (the platform taking it from QT_SCALE_FACTOR) and judges how each
+// ended; the test then goes on at the scale of the program it runs in,
+// which it is given.
+double AlsoAtDesktopScales(std::initializer_list<double> scales = {1.5, 2});
+
 // The round steps that tests watching the round flow (SetRoundStepWatcher) note.
 extern QStringList RoundFlowCalls;
 

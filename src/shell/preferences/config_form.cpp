@@ -540,7 +540,9 @@ void ConfigForm::BuildQuickSetPage() {
 void ConfigForm::BuildScreenAndCardsLists() {
   QGroupBox* window = Frame(kPageScreen, "Main Window");
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Window size:", window));
+  auto* label = new QLabel("Size:", window);
+  label->setObjectName("Label14");
+  row->addWidget(label);
   cboScreenSize_ = new QComboBox(window);
   cboScreenSize_->setObjectName("cboScreenSize");
   row->addWidget(cboScreenSize_, 1);

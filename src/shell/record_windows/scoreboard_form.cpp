@@ -187,7 +187,9 @@ ScoreboardForm::ScoreboardForm(QWidget* parent) : QDialog(parent) {
   // The frame's title stands on its top line: it keeps a gap below the
   // Totals line, so that the two never read as one label.
   PlaceInTwips(ScoreSkillFrame, 450, 3870 + kFrameGapTwips, 5235, 1335);
-  static const int kPlaces[7][2] = {{180, 330},  {2100, 300}, {3900, 300}, {180, 600},
+  // The skills in two rows of three, each row on one line, and "All
+  // Opponents" below them.
+  static const int kPlaces[7][2] = {{180, 300},  {2100, 300}, {3900, 300}, {180, 600},
                                     {2100, 600}, {3900, 600}, {2100, 960}};
   for (int i = 0; i < 7; ++i) {
     auto* o = new QRadioButton(i < 6 ? SkillNames[i] : "All Opponents", ScoreSkillFrame);

@@ -295,7 +295,9 @@ void CommForm::Setup(int mode) {
       ButtButton->setText("Refresh");
       ButtButton->hide();
       ButtButton->move(ButtButton->x(), Px(360));
-      ConverseHist->resize(Px(4815), Px(3135));
+      // The list ends where it was designed to, and starts below the frame's top side.
+      const int top = LogTop();
+      ConverseHist->setGeometry(Px(120), top, Px(4815), Px(240) + Px(3135) - top);
       ConverseHist->SetNewestInView(false);
       BeHost->show();
     } else {
@@ -307,16 +309,22 @@ void CommForm::Setup(int mode) {
       StopDiscon->move(344, 248);
       StopDiscon->setText("Hide");
       for (QWidget* w : std::initializer_list<QWidget*>{hostlab, HostingIP, hostlab2, HostingPort, BeHost}) w->hide();
+      // The log starts below the frame's top side, and the line to send
+      // with its label and button stand as much lower, still in the frame.
+      const int top = LogTop(), lower = top - Px(240);
       ButtButton->setText("Send");
-      ButtButton->move(ButtButton->x(), Px(2960));
+      ButtButton->move(ButtButton->x(), Px(2960) + lower);
       ButtButton->show();
       ButtButton->setEnabled(true);
+      conlab2->move(conlab2->x(), Px(2800) + lower);
       conlab2->show();
+      ConverseOut->move(ConverseOut->x(), Px(3040) + lower);
       ConverseOut->show();
       // The log holds whole rows, as many as stand above the line to send
       // (the twelve lines of the history, where the twelfth was cut in
       // half); a longer history keeps its newest rows in sight.
       const int row = ConverseHist->LineHeight();
+      ConverseHist->move(Px(120), top);
       ConverseHist->resize(Px(6015), std::max(row, (conlab2->y() - 2 - ConverseHist->y()) / row * row));
       ConverseHist->SetNewestInView(true);
     }
@@ -324,6 +332,12 @@ void CommForm::Setup(int mode) {
     ChatStream->resize(Px(6255), std::min(Px(3495), height() - ChatStream->y() - 4));
     StopDiscon->setEnabled(true);
   });
+}
+
+int CommForm::LogTop() const {
+  // The frame's bold title puts its top side lower than the log's designed
+  // place; the log starts inside the frame, so that the side shows.
+  return std::max(Px(240), ChatStream->contentsRect().top());
 }
 
 void CommForm::Center() {

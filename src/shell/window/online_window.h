@@ -124,6 +124,8 @@ class CommForm : public QDialog {
   bool QueryUnload();
   void PointAt(QWidget* button);
   void Center();
+  // Where the log starts in its frame.
+  int LogTop() const;
 
   int mode_ = 0;
   bool open_ = false;

@@ -93,11 +93,29 @@ void Line(int x1, int y1, int x2, int y2, const QColor& colour) {
   p.drawLine(x1, y1, x2, y2);
 }
 
+// One side of a panel's frame, from (x1, y1) to (x2, y2) across or down the
+// bar, one screen pixel thick. On a desktop scaled by 1.5 or 2 a pixel of the
+// bar spans more than one of the screen's, and a panel's fill reaches the
+// last of them: the right and bottom sides (far) are drawn on that last
+// screen pixel, so that no fill shows beyond them; the left and top sides on
+// the first.
+void Side(int x1, int y1, int x2, int y2, bool far, const QColor& colour) {
+  QImage& image = Bar()->Surface();
+  const double pixel = 1 / image.devicePixelRatio();
+  const double in = far ? 1 - pixel : 0;
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  QPainter p(&image);
+  if (x1 == x2)
+    p.fillRect(QRectF(left + in, top, pixel, std::abs(y2 - y1) + 1), colour);
+  else
+    p.fillRect(QRectF(left, top + in, std::abs(x2 - x1) + 1, pixel), colour);
+}
+
 void Outline(int x1, int y1, int x2, int y2, const QColor& colour) {
-  Line(x1, y1, x2, y1, colour);
-  Line(x2, y1, x2, y2, colour);
-  Line(x2, y2, x1, y2, colour);
-  Line(x1, y2, x1, y1, colour);
+  Side(x1, y1, x2, y1, false, colour);
+  Side(x2, y1, x2, y2, true, colour);
+  Side(x2, y2, x1, y2, true, colour);
+  Side(x1, y2, x1, y1, false, colour);
 }
 
 void RefreshBar() {
@@ -336,8 +354,8 @@ void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QC
       if (Layout.HiliteButton != 0 || (Scoring.AutoPlayMode && Scoring.AutoPlayActive) || Layout.AwaitingStart ||
           Scoring.TutorialMode) {
         Outline(left, T, right, B, kGrey);
-        Line(left, T, right, T, Qt::white);
-        Line(left, T, left, B, Qt::white);
+        Side(left, T, right, T, false, Qt::white);
+        Side(left, T, left, B, false, Qt::white);
       }
       if (!fitted.isEmpty()) {
         const double x = kind == kRaisedLabel ? left + (rowWidth - trimmedWidth) / 2.0 : left + 5;
@@ -370,8 +388,8 @@ void ShowPressLabel(int kind, int left, int right, int top, int bottom, const QC
         }
         Print(x, y, fitted, Bar()->ForeColor());
       }
-      Line(right, B, left, B, Qt::white);
-      Line(right, B, right, T, Qt::white);
+      Side(right, B, left, B, true, Qt::white);
+      Side(right, B, right, T, true, Qt::white);
     }
     if (!Layout.StatusRefreshHeld) RefreshBar();
   });

@@ -130,14 +130,16 @@ void WriteHead(platform::PictureBox* sheet) {
   PrintHeadLine(sheet, "Game " + SignedNumber(Game.GameNumber));
   Rule(sheet);
 
-  // The blank before a name would only push it off the middle of its cell.
-  QString leftHead = SheetLeftHead().trimmed(), rightHead = SheetRightHead().trimmed();
+  QString leftHead = SheetLeftHead(), rightHead = SheetRightHead();
 
   const QFont keptFont = sheet->font();
   const double keptSize = keptFont.pointSizeF();
   const double headTop = sheet->CurrentY;
-  // Each name keeps clear of the lines either side of its cell.
-  const double column = width / 2 - 2 * kCellMargin;
+  // Each head takes at most 95 % of its half of the sheet, and keeps a blank
+  // pixel from the lines either side of its cell: on a sheet narrower than
+  // 160 pixels (as the table lays it out at every card size) the 5 % would
+  // leave less than that, and the letters would run into the lines.
+  const double column = std::min(width * 0.95 / 2, width / 2 - 2 * kCellMargin);
   const auto widest = [&] { return LargerOf(TextWidth(sheet, leftHead), TextWidth(sheet, rightHead)); };
   if (widest() > column && Options.ShrinkScoresheetNames) {
     // The names keep the head's size while somewhat narrower letters make

@@ -21,14 +21,26 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/program_control.h"
+#include "foundation/settings/option_set.h"
+#include "rules/engine/game_state.h"
+#include "rules/engine/gamectrl.h"
+#include "rules/engine/rules.h"
+#include "rules/scoring/playlogic.h"
+#include "rules/scoring/scoring_state.h"
 #include "shell/app/emailer_form.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/update_commands.h"
+#include "tests/rules/scoring/card_notation.h"
 #include "tests/shell/commands/commands_support.h"
 #include "tests/support/keyboard_walk.h"
 
@@ -296,6 +308,85 @@ TEST_F(Help, TheIndexOpensAtTheIntroductionAndContentsAtThePage) {
   // A context the pages do not know opens the introduction rather than nothing.
   ShowHelp(9999);
   EXPECT_EQ(Commands.HelpPageShown, "Introduction.html");
+}
+
+// The game's own count of a flush in the show: the cards of a hand (or a
+// crib) with the starter last, counted by the computer as in the show, at
+// the skill that overlooks nothing.
+int FlushPoints(int deal, bool crib, const std::vector<CardCode>& cards, CardCode starter) {
+  ResetOptionSet();
+  Rules().Deal6 = deal == 6;
+  Rules().Deal7 = deal == 7;
+  Rules().Deal3 = deal == 3;
+  Rules().Deal5 = deal == 5;
+  if (GetDealSize() != deal) return -1;
+  Options.OpponentSkill = 5;
+  Game.RoundPhase = kPhaseShow;
+  Game.ShowHandOwner = crib ? kNobody : kOpponentSide;
+  Game.ShowingCrib = crib ? kOpponentSide : kNobody;
+  Game.WhoseTurn = kOpponentSide;
+  Game.StockIndex = 13;
+  Game.Stock[13] = starter;
+  Game.OpponentHandCount = Game.OpponentCribCount = Game.PlayerCribCount = 0;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (!crib)
+      Game.OpponentHand[++Game.OpponentHandCount] = cards[i];
+    else if (i < 2)
+      Game.OpponentCribCards[++Game.OpponentCribCount] = cards[i];
+    else
+      Game.PlayerCribCards[++Game.PlayerCribCount] = cards[i];
+  }
+  Scoring.PegTestCount = 0;
+  for (CardCode c : cards) Scoring.PegTest[++Scoring.PegTestCount] = static_cast<CardCode>(c + (crib ? 0 : 1));
+  Scoring.PegTest[++Scoring.PegTestCount] = starter;
+  CreatePegScenario(kOpponentSide, kFilterAll, kStopNever);
+  return Scoring.PegScores[kScoreFlush];
+}
+
+// The Scoring page, as the help window shows it, tells what a flush in the
+// show is worth at each deal size, and the game counts just that: a hand of
+// one suit with a starter of another suit and with one of its own, and a
+// crib of one suit with its starter (the three-card game counts no crib),
+// where the page told only the six-card game's flush.
+TEST_F(Help, TheScoringPageTellsTheFlushOfEveryDealSizeAsTheGameCountsIt) {
+  using testcards::Card;
+  ShowHelp(QString("Scoring"));
+  auto* browser = HelpWindow()->findChild<QTextBrowser*>("HelpBrowser");
+  ASSERT_NE(browser, nullptr);
+  // The page's table of flushes, by the deal size in its first column.
+  QTextTable* flushes = nullptr;
+  for (QTextFrame* frame : browser->document()->rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame); table && table->columns() == 5) flushes = table;
+  ASSERT_NE(flushes, nullptr) << browser->toPlainText().toStdString();
+  const auto cell = [&](int row, int column) {
+    return flushes->cellAt(row, column).firstCursorPosition().block().text().trimmed();
+  };
+  EXPECT_EQ(cell(0, 2).toStdString(), "Flush of the hand");
+  EXPECT_EQ(cell(0, 3).toStdString(), "With the starter");
+  EXPECT_EQ(cell(0, 4).toStdString(), "Flush of the crib");
+  const std::vector<CardCode> hearts = {Card("2H"), Card("3H"), Card("6H"), Card("9H"), Card("KH")};
+  const std::vector<CardCode> crib = {Card("2D"), Card("6D"), Card("9D"), Card("KD")};
+  QList<int> deals;
+  for (int row = 1; row < flushes->rows(); ++row) {
+    const int deal = cell(row, 0).section(' ', 0, 0).toInt();
+    SCOPED_TRACE(cell(row, 0).toStdString());
+    deals << deal;
+    const int kept = cell(row, 1).toInt();
+    ASSERT_GE(kept, 3);
+    ASSERT_LE(kept, int(hearts.size()));
+    const std::vector<CardCode> hand(hearts.begin(), hearts.begin() + kept);
+    EXPECT_EQ(cell(row, 2).toInt(), FlushPoints(deal, false, hand, Card("5C"))) << "a starter of another suit";
+    EXPECT_EQ(cell(row, 3).toInt(), FlushPoints(deal, false, hand, Card("5H"))) << "a starter of the hand's suit";
+    const std::vector<CardCode> fewer(hearts.begin(), hearts.begin() + kept - 1);
+    EXPECT_EQ(FlushPoints(deal, false, fewer, Card("5H")), 0) << "a card fewer than the hand keeps is no flush";
+    if (deal == 3) {
+      EXPECT_EQ(cell(row, 4).toStdString(), "no crib is counted");
+    } else {
+      EXPECT_EQ(cell(row, 4).toInt(), FlushPoints(deal, true, crib, Card("5D"))) << "the crib";
+    }
+  }
+  std::sort(deals.begin(), deals.end());
+  EXPECT_EQ(deals, QList<int>({3, 5, 6, 7})) << "every deal size";
 }
 
 // Escape closes the help window and the game's reader of a text file, as

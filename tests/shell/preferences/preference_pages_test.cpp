@@ -576,6 +576,35 @@ TEST_F(PreferencePages, MusicTestPlaysWhileMusicIsOffAndCancelPutsTheOpeningsMus
   EXPECT_TRUE(TakeMessages().isEmpty()) << "the test track played";
 }
 
+// The Screen page's "Main Window" frame names its two lists by the labels
+// drawn just left of them on their rows: "Size:" for the window's size and
+// "Font:" for the font.
+TEST_F(PreferencePages, TheMainWindowFramesListsAreLabelledSizeAndFont) {
+  OpenAt(kPageScreen, [&](ConfigForm& f) {
+    for (const auto& [list, caption] : {std::pair("cboScreenSize", "Size:"), std::pair("cboFont", "Font:")}) {
+      SCOPED_TRACE(list);
+      auto* box = f.findChild<QComboBox*>(list);
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(box->isVisible());
+      auto* frame = qobject_cast<QGroupBox*>(box->parentWidget());
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->title(), "Main Window");
+      // The label nearest left of the list whose row it shares.
+      const QLabel* nearest = nullptr;
+      for (const QLabel* label : frame->findChildren<QLabel*>()) {
+        const QRect at = label->geometry();
+        if (!label->isVisible() || at.right() > box->x() || at.bottom() < box->y() ||
+            at.top() > box->geometry().bottom())
+          continue;
+        if (!nearest || at.right() > nearest->geometry().right()) nearest = label;
+      }
+      ASSERT_NE(nearest, nullptr);
+      EXPECT_EQ(nearest->text().toStdString(), caption);
+    }
+    ClickWhereDrawn(f.OKButton());
+  });
+}
+
 TEST_F(PreferencePages, TheResizeModeHasAFrameOfItsOwnOnTheCardsPage) {
   Options.AutoSizePerWindow = Options.AutoSizeLargest = 0;
   OpenAt(kPageCards, [&](ConfigForm& f) {

@@ -18,6 +18,7 @@
 #include "shell/app/colours.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/scoreboard_form.h"
+#include "shell/window/main_form.h"
 #include "tests/records/records_support.h"
 
 namespace {
@@ -317,6 +318,51 @@ TEST_F(ScoreboardWindow, ItsControlsAreDrawnInRegularLetters) {
       ASSERT_GT(boldWidth, regularWidth);
       EXPECT_LT(std::abs(ink - regularWidth), std::abs(ink - boldWidth))
           << "ink " << ink << " px, regular " << regularWidth << ", bold " << boldWidth;
+    }
+  });
+}
+
+// The opponent frame's skills stand in two rows of three, on desktops scaled
+// by 1, 1.5 and 2: the round marks of each row begin and end on the same
+// rows of the screen, and so do their names' letters (none of which reaches
+// below the line in the first row), where "Carefree" stood two pixels below
+// "Novice" and "Standard".
+TEST_F(ScoreboardWindow, TheOpponentSkillsStandInTwoLines) {
+  const double scale = AlsoAtDesktopScales();
+  Games({"52,100,4,11000,121,90,110,80"});
+  Open(1, [scale](ScoreboardForm& form) {
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.devicePixelRatio(), scale);
+    // The rows of a part of an option button that hold pixels darker than
+    // the frame's face (the round mark's grey ring, the names' black
+    // letters), in the window's screen pixels.
+    const auto inkRows = [&](QRadioButton* option, QStyle::SubElement part) {
+      const int darker = part == QStyle::SE_RadioButtonIndicator ? 200 : 110;
+      QStyleOptionButton style;
+      style.initFrom(option);
+      const QRect area =
+          option->style()->subElementRect(part, &style, option).translated(option->mapTo(&form, QPoint()));
+      int top = -1, bottom = -1;
+      for (int y = int(area.top() * scale); y < int((area.bottom() + 1) * scale); ++y)
+        for (int x = int(area.left() * scale); x < int((area.right() + 1) * scale); ++x)
+          if (qGray(shot.pixel(x, y)) < darker) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+      return std::pair(top, bottom);
+    };
+    for (const int first : {0, 3}) {
+      const auto mark = inkRows(form.SkillOption[first], QStyle::SE_RadioButtonIndicator);
+      ASSERT_GE(mark.first, 0) << "the round mark of " << SkillNames[first] << " is drawn";
+      for (const int other : {first + 1, first + 2}) {
+        SCOPED_TRACE(testing::Message() << SkillNames[first] << " and " << SkillNames[other]);
+        EXPECT_EQ(inkRows(form.SkillOption[other], QStyle::SE_RadioButtonIndicator), mark) << "the round marks";
+        if (first == 0) {
+          EXPECT_EQ(inkRows(form.SkillOption[other], QStyle::SE_RadioButtonContents).second,
+                    inkRows(form.SkillOption[first], QStyle::SE_RadioButtonContents).second)
+              << "the names' foot";
+        }
+      }
     }
   });
 }

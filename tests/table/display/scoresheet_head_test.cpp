@@ -3,11 +3,13 @@
 // number and the names keep clear of the sheet's lines, and the sheet's frame
 // shows on its right too.
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <cstdlib>
 #include <vector>
 
 #include "foundation/settings/option_set.h"
+#include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
@@ -137,6 +139,43 @@ TEST_F(ScoresheetHead, ANarrowSheetKeepsItsTextsClearOfItsLines) {
     // The frame's right side in the head, where no pegboard lies over it.
     for (int y = 1; y < rules[2]; ++y)
       EXPECT_GT(std::abs(qGray(picture.pixel(w - 1, y)) - qGray(back)), 40) << "row " << y;
+  }
+}
+
+// A name in the head stands behind a blank, as the player's and the
+// computer's names are written there, and the online partner's name
+// without one: each head is centred in its half of the sheet with its
+// blank, so that a name's letters stand half a blank right of the half's
+// middle, and the partner's on it.
+TEST_F(ScoresheetHead, ANameStandsBehindItsBlankAndThePartnersWithout) {
+  for (const short pitch : {short(72), short(112)}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    TearDown();
+    SetUp();
+    UseCards(72);
+    if (pitch != 72) UseCards(pitch);
+    Lay(pitch == 72 ? 1024 : 1280, pitch == 72 ? 740 : 996);
+    Records.PlayerName = "Nan";
+    Options.ScoresheetNames = -1;
+    Options.NoPegboard = -1;
+    Online.OnlineGame = true;
+    Online.PeerPlayerName = "Nan";
+    RedrawScoresheet();
+
+    platform::PictureBox* sheet = form->picScoresheet;
+    const QImage picture = sheet->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb back = sheet->BackColor().rgb();
+    const double w = sheet->width(), blank = QFontMetricsF(sheet->font(), &sheet->Surface()).horizontalAdvance(' ');
+    const std::vector<int> rules = HeadRules(picture, back);
+    ASSERT_EQ(rules.size(), 2u + (Options.SheetScores ? 1 : 0));
+    const int from = rules[rules.size() - 2] + 1, to = rules.back();
+    const Ink left = InkIn(picture, back, 1, int(w / 2), from, to);
+    const Ink right = InkIn(picture, back, int(w / 2) + 1, int(w) - 1, from, to);
+    ASSERT_GT(left.Height(), 0);
+    ASSERT_GT(right.Height(), 0);
+    const auto centre = [](const Ink& ink) { return (ink.left + ink.right + 1) / 2.0; };
+    EXPECT_NEAR(centre(left) - w / 4, blank / 2, 1) << "the player's name, half a blank right of the middle";
+    EXPECT_NEAR(centre(right) - 3 * w / 4, 0, 1) << "the partner's name, on the middle";
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -304,6 +305,70 @@ TEST_F(StatusBarTest, TheCutLabelsStandWholeInsideTheirEdges) {
         for (auto column = last; column != columnRows.rend() && *column > 0; ++column)
           lastLetter = std::max(lastLetter, *column);
         EXPECT_GE(lastLetter, 4) << "rows of ink in the last letter";
+      }
+}
+
+// Every start label, raised and pressed, ends at its frame on desktops
+// scaled by 1, 1.5 and 2: along each row of the label the last pixel of its
+// colour or its frame's is the frame's right side (grey raised, white
+// pressed), and down each column the last is the bottom side's, where on the
+// scaled desktops a column and a row of the label's colour showed beyond the
+// grey edge ("Cut Again" too).
+TEST_F(StatusBarTest, TheLabelsEndAtTheirFramesOnEveryDesktopScale) {
+  const double scale = AlsoAtDesktopScales();
+  const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
+  const struct {
+    const char* text;
+    int element;
+    short cut;
+    QRgb colour;
+  } labels[] = {{"Deal", kBarStartLabel, 0, platform::Colour(platform::Colour16::LightGreen).rgb()},
+                {"Cut", kBarCutLabel, 1, platform::Colour(platform::Colour16::LightCyan).rgb()},
+                {"Cut Again", kBarCutLabel, 3, platform::Colour(platform::Colour16::LightCyan).rgb()},
+                {"Stop", kBarStopLabel, 0, platform::Colour(platform::Colour16::LightRed).rgb()}};
+  for (const short pitch : {short(72), short(58)})
+    for (const auto& label : labels)
+      for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "\"" << label.text << "\" " << (pressed ? "pressed" : "raised") << ", cards "
+                                        << pitch << ", desktop scale " << scale);
+        UseCards(pitch);
+        Lay(pitch == 72 ? 1024 : 640, pitch == 72 ? 740 : 452);
+        Layout.AwaitingStart = true;
+        Game.CutForDealState = label.cut;
+        if (pressed)
+          DrawButtonDown(label.element);
+        else
+          DrawButtonUp(label.element);
+        const QImage bar = form->picStatusBar->Surface().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(bar.devicePixelRatio(), scale);
+        const QRgb edge = pressed ? white : grey;
+        // The label's pixels on the screen, from its frame's top and left
+        // sides to one screen pixel beyond its last whole bar pixel.
+        const int left = Layout.ButtonRowLeft, right = left + (Layout.ButtonSize + 3) * Layout.ButtonCount - 5;
+        const int top = 3, bottom = Layout.ButtonSize + 1;
+        const int x0 = int(std::ceil(left * scale)), x1 = int(std::ceil((right + 1) * scale));
+        const int y0 = int(std::ceil(top * scale)), y1 = int(std::ceil((bottom + 1) * scale));
+        ASSERT_EQ(bar.pixel(x0 + int(2 * scale), y0 + int(2 * scale)), label.colour) << "the label is drawn";
+        const auto ofLabel = [&](int x, int y) {
+          const QRgb c = bar.pixel(x, y);
+          return c == label.colour || c == edge;
+        };
+        int rows = 0, columns = 0;
+        for (int y = y0 + 2; y < y1 - 2; ++y) {
+          int last = -1;
+          for (int x = x0; x <= x1 && x < bar.width(); ++x)
+            if (ofLabel(x, y)) last = x;
+          rows += last >= 0 && bar.pixel(last, y) == edge;
+          EXPECT_GE(last, 0);
+        }
+        for (int x = x0 + 2; x < x1 - 2; ++x) {
+          int last = -1;
+          for (int y = y0; y <= y1 && y < bar.height(); ++y)
+            if (ofLabel(x, y)) last = y;
+          columns += last >= 0 && bar.pixel(x, last) == edge;
+        }
+        EXPECT_EQ(rows, y1 - y0 - 4) << "rows that end at the frame's right side";
+        EXPECT_EQ(columns, x1 - x0 - 4) << "columns that end at the frame's bottom side";
       }
 }
 
