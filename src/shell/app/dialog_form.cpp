@@ -1,7 +1,6 @@
 #include "shell/app/dialog_form.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_state.h"
 #include "online/online_state.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_title.h"
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
@@ -239,8 +239,9 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
 void Dialog::PointAtDefaultButton() {
   const int slot = App.MessageDefault - 1;
   if (slot < 0 || slot > 3) return;
-  QPushButton* button = Command1[slot];
-  QCursor::setPos(button->mapToGlobal(button->rect().center()));
+  // Where the desktop frames the box, its buttons stand where they are drawn
+  // only once it has: the pointer waits for that, as in every window.
+  platform::PointAtOnceShown(this, Command1[slot]);
 }
 
 void Dialog::Form_Activate() {
