@@ -530,18 +530,16 @@ void Dialog::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  // The desktop's close (the title bar's button, Alt+F4) closes the box
-  // otherwise: it answers its default. A box without a default button is
-  // answered only by its buttons or by the program, and while the program
-  // shuts down no box closes.
-  if (App.ShuttingDown || !Shows(App.MessageDefault)) return;
-  TrapVoid(Loc("Dialog:Form_QueryUnload"), [this] {
-    Unload();
-    SetMousePointer(activationPointer_);
-  });
+  // The desktop's close (the title bar's button, Alt+F4) is a way out on
+  // every desktop: it answers as Escape does, the box's way out, or its
+  // default where it has none; never the default's action where the box
+  // offers a way out.
+  TrapVoid(Loc("Dialog:Form_QueryUnload"), [this] { reject(); });
 }
 
 // Escape presses the box's way out (EscapeButtonOf), as a click on it would.
+// A box without one is answered only by its buttons or by the program, and
+// while the program shuts down no box closes.
 void Dialog::reject() {
   if (App.ShuttingDown || !Shows(EscapeButton) || !Command1[EscapeButton - 1]->isEnabled()) return;
   Command1[EscapeButton - 1]->click();
