@@ -43,6 +43,16 @@ class AutoDialogOnADesktop : public ::testing::Test {
     }
     return corner;
   }
+  // A window's inside on the screen.
+  QRect Inside(const QString& window) const {
+    QSize size;
+    for (const QString& line : desktop->Run("xwininfo", {"-id", window}).split('\n')) {
+      const QString l = line.trimmed();
+      if (l.startsWith("Width:")) size.setWidth(l.section(':', 1).trimmed().toInt());
+      if (l.startsWith("Height:")) size.setHeight(l.section(':', 1).trimmed().toInt());
+    }
+    return QRect(InsideCorner(window), size);
+  }
   QPoint Pointer() const {
     QMap<QString, int> v;
     for (const QString& line : desktop->Run("xdotool", {"getmouselocation", "--shell"}).split('\n'))
@@ -171,6 +181,87 @@ TEST_F(AutoDialogOnADesktop, TheRecordWindowsPutThePointerOnTheirButton) {
     desktop->Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "Escape"});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Window(w.title).isEmpty(); })) << "closed again";
   }
+}
+
+// The game's boxes, each opened from its menu over a game in progress: the
+// pointer comes to rest on the default button, where the player's click
+// answers the box (a click 20 pixels above it, on the text, would leave the
+// box up). The box is measured only once the desktop has framed it, also on
+// a busy machine, where the window manager frames a box late.
+TEST_F(AutoDialogOnADesktop, EveryBoxPutsThePointerOnItsDefaultButton) {
+  struct Box {
+    const char* what;
+    QStringList keys;  // open it from the game's window
+    QString title;
+    QRect button;       // where a window of fixed layout draws the button (inside it); empty: a message box
+    QStringList close;  // the keys that close a window the click does not answer
+  };
+  const Box boxes[] = {
+      {"Preference Backup's OK", {"alt+m", "p"}, "Preference Backup", {}, {}},
+      {"the Direct Guest window's Connect",
+       {"alt+o", "g"},
+       "Connect To Duravozo Host (Direct)",
+       QRect(256, 18, 75, 25),
+       {"Escape"}},
+      {"the hint's Do It", {"alt+a", "s"}, "Duravozo Hint", {}, {}},
+      // Yes ends the game: the last of the table.
+      {"Exit's Yes", {"alt+g", "x"}, "Exit Duravozo", {}, {}},
+  };
+  const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
+  QDir().mkpath(files);
+  for (const char* file : {"player.cbs", "player.cbk"})
+    QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
+  game->Store("Duravozo", "LastPlayer", "Player");
+  game->Store("Duravozo", "AutoResume", -1);
+  ASSERT_TRUE(game->Start(game->First()));
+  ASSERT_TRUE(game->Running());
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  const QString main = Window(kMainTitle);
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.what);
+    desktop->Run("xdotool", {"mousemove", "0", "0"});
+    // A menu opens only while the game waits for the player: the boxes of
+    // the computer's answer to the move before are answered first, and the
+    // keys pressed again until the box comes up.
+    QString box;
+    ASSERT_TRUE(DesktopSession::WaitFor([&] {
+      const QString active = desktop->Run("xdotool", {"getactivewindow"});
+      if (!active.isEmpty() && active != main)
+        desktop->Run("xdotool", {"windowactivate", "--sync", active, "key", "--clearmodifiers", "Return"});
+      else
+        desktop->Run("xdotool", QStringList{"windowactivate", "--sync", main, "key", "--clearmodifiers"} + b.keys);
+      return DesktopSession::WaitFor(
+          [&] {
+            box = Window(b.title);
+            return !box.isEmpty();
+          },
+          3000);
+    })) << "the box did not come up";
+    // The player clicks once the pointer has come to rest over the box.
+    QPoint rest;
+    ASSERT_TRUE(DesktopSession::WaitFor([&] {
+      rest = Pointer();
+      QThread::msleep(300);
+      return Inside(box).contains(rest) && Pointer() == rest;
+    })) << "the pointer did not come to rest on the box";
+    if (!b.button.isEmpty()) {
+      const QRect button = b.button.translated(InsideCorner(box));
+      EXPECT_TRUE(button.contains(rest)) << "pointer " << rest.x() << "," << rest.y() << " button " << button.x() << ","
+                                         << button.y();
+      desktop->Run("xdotool", QStringList{"windowactivate", "--sync", box, "key", "--clearmodifiers"} + b.close);
+    } else {
+      desktop->Run("xdotool", {"click", "1"});
+    }
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return Window(b.title).isEmpty(); }))
+        << "the click where the pointer rests (" << rest.x() << "," << rest.y() << ") left the box up, "
+        << "inside it from " << InsideCorner(box).x() << "," << InsideCorner(box).y();
+    if (!Window(b.title).isEmpty()) {
+      desktop->Run("xdotool", {"windowactivate", "--sync", box, "key", "--clearmodifiers", "Escape"});
+      ASSERT_TRUE(DesktopSession::WaitFor([&] { return Window(b.title).isEmpty(); })) << "closed again";
+    }
+  }
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return game->First().state() == QProcess::NotRunning; }))
+      << "Exit's Yes ends the game";
 }
 
 }  // namespace

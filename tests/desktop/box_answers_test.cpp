@@ -12,13 +12,19 @@
 // "Next" is the title of the window that must come up after the last step,
 // once the keys of "then" have been pressed in the game's window ("" when
 // the game must end instead): the window a wrong answer would bring up
-// instead (a new deal, another box) then never comes.
+// instead (a new deal, another box) then never comes. The close button
+// answers as Escape does where the box has a way out (a box's rows that
+// close it and that press Escape in it come to the same window), and the
+// default where it has none.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "foundation/app/app_state.h"
 #include "tests/desktop/desktop_session.h"
@@ -52,6 +58,7 @@ struct Row {
   QList<Step> steps;
   QStringList then;  // keys pressed in the game's window after the last step
   QString next;      // the window that comes up next; "" the game ends
+  bool listensNowhere = false;  // once next is up, the game waits for no guest on its port
 };
 
 const QString kRoundEnd = "End Of Round  5";
@@ -78,18 +85,27 @@ const Row kRows[] = {
      {{{"alt+g", "Down", "Return"}, "Restart Game", {"Tab", "shift+Tab", "space"}}},
      {},
      "Game 1 - Round 1"},
-    {"Restart Game: the close button answers the default, Yes",
+    {"Restart Game: the close button answers No, as Escape does",
      Start::kMidRound,
      {{{"alt+g", "Down", "Return"}, "Restart Game", {}}},
-     {},
-     "Game 1 - Round 1"},
+     kShowScores,
+     kScoreboard},
     // Exit's "Are You Sure?".
     {"Exit: Tab, Return answers No",
      Start::kWaiting,
      {{{"alt+g", "x"}, "Exit Duravozo", {"Tab", "Return"}}},
      kShowScores,
      kScoreboard},
-    {"Exit: the close button answers Yes", Start::kWaiting, {{{"alt+g", "x"}, "Exit Duravozo", {}}}, {}, ""},
+    {"Exit: Escape answers No",
+     Start::kWaiting,
+     {{{"alt+g", "x"}, "Exit Duravozo", {"Escape"}}},
+     kShowScores,
+     kScoreboard},
+    {"Exit: the close button answers No, as Escape does",
+     Start::kWaiting,
+     {{{"alt+g", "x"}, "Exit Duravozo", {}}},
+     kShowScores,
+     kScoreboard},
     // The system's own question box (Yes, No): Create Diagnostic File's; Yes
     // would write the file and bring up the mail form.
     {"Create Diagnostic File: Escape answers No",
@@ -113,6 +129,11 @@ const Row kRows[] = {
      {{{"alt+a", "s"}, "Duravozo Hint", {"Escape"}}},
      kShowScores,
      kScoreboard},
+    {"Hint: the close button declines",
+     Start::kMidRound,
+     {{{"alt+a", "s"}, "Duravozo Hint", {}}},
+     kShowScores,
+     kScoreboard},
     // A box of three buttons: the start's question after an abnormal end (Quit, Safe, Normal).
     {"Abnormal end: Tab, Return answers Quit",
      Start::kAfterAbnormalEnd,
@@ -122,6 +143,11 @@ const Row kRows[] = {
     {"Abnormal end: Escape answers the default, Normal",
      Start::kAfterAbnormalEnd,
      {{{}, "Duravozo - Abnormal Termination Detected", {"Escape"}}},
+     kShowScores,
+     kScoreboard},
+    {"Abnormal end: the close button answers the default, Normal",
+     Start::kAfterAbnormalEnd,
+     {{{}, "Duravozo - Abnormal Termination Detected", {}}},
      kShowScores,
      kScoreboard},
     // A box of one button.
@@ -141,6 +167,11 @@ const Row kRows[] = {
      {{{}, "Welcome To Duravozo", {"Tab", "Return"}},
       {{}, "Welcome To Duravozo", {"Escape"}},
       {{}, "Duravozo Opponent Skill Level", {}}},
+     kShowScores,
+     kScoreboard},
+    {"Welcome boxes: the close button skips each, neither tutorial nor renaming",
+     Start::kFirstRun,
+     {{{}, "Welcome To Duravozo", {}}, {{}, "Welcome To Duravozo", {}}, {{}, "Duravozo Opponent Skill Level", {}}},
      kShowScores,
      kScoreboard},
     // The damaged scoreboard's question: Return resets it (the damaged file is kept aside).
@@ -183,6 +214,20 @@ const Row kRows[] = {
      kScoreboard},
     // The About box: no title bar, and no minimise either.
     {"About: Return closes it", Start::kWaiting, {{{"alt+h", "a"}, "", {"Return"}}}, kShowScores, kScoreboard},
+    // Direct Host's instructions (Withdraw, OK): OK waits for a guest on the
+    // game's port, on every address of the computer, until the player ends it.
+    {"Wait for a guest: Escape withdraws",
+     Start::kWaiting,
+     {{{"alt+o", "h"}, "Wait For Duravozo Guest (Direct)", {"Escape"}}},
+     kShowScores,
+     kScoreboard,
+     true},
+    {"Wait for a guest: the close button withdraws",
+     Start::kWaiting,
+     {{{"alt+o", "h"}, "Wait For Duravozo Guest (Direct)", {}}},
+     kShowScores,
+     kScoreboard,
+     true},
     // An online window closed by its title bar's button leaves the game free.
     {"Direct Guest: the close button",
      Start::kWaiting,
@@ -198,6 +243,14 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
     if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
     ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
     game = std::make_unique<DesktopGame>(*desktop);
+    // A port of this computer that nothing else uses: the game's own for a guest.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    port = probe.serverPort();
+    probe.close();
+    game->Store("Duravozo\\Player", "OnlineIPPort", port);
+    // No public-address page is read from outside.
+    game->Store("Duravozo", "PublicAddressPage", "http://127.0.0.1:9/ip.html");
   }
   void TearDown() override {
     game.reset();
@@ -343,8 +396,16 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
     EXPECT_TRUE(buttons == 1 || buttons == -1) << buttons << " buttons in the title bar";
   }
 
+  // Something listens on the game's port, where a guest would join.
+  bool Listening() const {
+    QTcpSocket guest;
+    guest.connectToHost(QHostAddress::LocalHost, port);
+    return guest.waitForConnected(3000);
+  }
+
   std::unique_ptr<DesktopSession> desktop;
   std::unique_ptr<DesktopGame> game;
+  quint16 port = 0;
 };
 
 TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
@@ -392,6 +453,7 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Titled(row.next).isEmpty(); }))
       << "\"" << row.next.toStdString() << "\" did not come up; shown: " << ShownTitles().toStdString();
   EXPECT_EQ(game->First().state(), QProcess::Running);
+  if (row.listensNowhere) EXPECT_FALSE(Listening()) << "the game waits for a guest on port " << port;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxAnswers, ::testing::ValuesIn(kRows), [](const auto& info) {

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,22 @@ bool WindowManagerRuns() {
   xcb_connection_t* connection = x11->connection();
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   return screen && WindowManagerWindow(connection, screen->root) != XCB_WINDOW_NONE;
+}
+
+void KeepOnTop(QWidget* window, bool on) {
+  if (!window) return;
+  Qt::WindowFlags flags = window->windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  if (flags == window->windowFlags()) return;
+  if (!window->isVisible() || !window->windowHandle()) {
+    window->setWindowFlags(flags);
+    return;
+  }
+  // The toolkit's own change of a shown window's flags hides the window and
+  // shows it again, and may carry its old layer over to the new showing:
+  // here the flag alone changes, and the window manager is told of it.
+  window->overrideWindowFlags(flags);
+  window->windowHandle()->setFlags(flags);
 }
 
 QRect OuterGeometry(const QWidget* window) {

@@ -23,6 +23,12 @@ void KeepFixedBoxesButtonless();
 // once it has framed it): false headless, or on an X server without one.
 bool WindowManagerRuns();
 
+// Puts a window into the layer that stays above the other windows, or takes
+// it out of that layer. A window on the screen stays there, neither hidden
+// nor moved: the window manager is asked to move it between the layers, as
+// the desktop's rules have it for a window already shown.
+void KeepOnTop(QWidget* window, bool on);
+
 // Where the window stands on the screen, the window manager's frame
 // included. While the window manager is still putting its frame round a
 // window just shown, the toolkit may report a frame that does not even hold

@@ -1,7 +1,6 @@
 #include "shell/app/dialog_form.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_state.h"
 #include "online/online_state.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_title.h"
 #include "records/records_state.h"
 #include "rules/engine/busy_flags.h"
@@ -239,8 +239,9 @@ void Dialog::Apply(const DialogLayout& layout, const std::array<QString, 2>& par
 void Dialog::PointAtDefaultButton() {
   const int slot = App.MessageDefault - 1;
   if (slot < 0 || slot > 3) return;
-  QPushButton* button = Command1[slot];
-  QCursor::setPos(button->mapToGlobal(button->rect().center()));
+  // Where the desktop frames the box, its buttons stand where they are drawn
+  // only once it has: the pointer waits for that, as in every window.
+  platform::PointAtOnceShown(this, Command1[slot]);
 }
 
 void Dialog::Form_Activate() {
@@ -529,18 +530,16 @@ void Dialog::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  // The desktop's close (the title bar's button, Alt+F4) closes the box
-  // otherwise: it answers its default. A box without a default button is
-  // answered only by its buttons or by the program, and while the program
-  // shuts down no box closes.
-  if (App.ShuttingDown || !Shows(App.MessageDefault)) return;
-  TrapVoid(Loc("Dialog:Form_QueryUnload"), [this] {
-    Unload();
-    SetMousePointer(activationPointer_);
-  });
+  // The desktop's close (the title bar's button, Alt+F4) is a way out on
+  // every desktop: it answers as Escape does, the box's way out, or its
+  // default where it has none; never the default's action where the box
+  // offers a way out.
+  TrapVoid(Loc("Dialog:Form_QueryUnload"), [this] { reject(); });
 }
 
 // Escape presses the box's way out (EscapeButtonOf), as a click on it would.
+// A box without one is answered only by its buttons or by the program, and
+// while the program shuts down no box closes.
 void Dialog::reject() {
   if (App.ShuttingDown || !Shows(EscapeButton) || !Command1[EscapeButton - 1]->isEnabled()) return;
   Command1[EscapeButton - 1]->click();

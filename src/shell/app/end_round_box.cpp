@@ -1,7 +1,6 @@
 #include "shell/app/end_round_box.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -156,8 +155,7 @@ void EndRoundBox::Place() {
 void EndRoundBox::Press(int role) {
   if (role == kEndRoundOk || role == kEndRoundDetails) ShutSpeechUp();
   if (choose_ && !choose_(role)) {
-    if (role == kEndRoundDetails && Options.AutoDialog && isVisible())
-      QCursor::setPos(ok_->mapToGlobal(ok_->rect().center()));
+    if (role == kEndRoundDetails && Options.AutoDialog && isVisible()) platform::PointAtOnceShown(this, ok_);
     return;
   }
   if ((role == kEndRoundReplay && !Online.OnlineGame) || role == kEndRoundUndo) CheckMousePosition();

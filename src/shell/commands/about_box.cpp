@@ -1,6 +1,5 @@
 #include "shell/commands/about_box.h"
 
-#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "foundation/app/errors.h"
 #include "foundation/app/pointers.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "shell/app/colours.h"
 #include "shell/app/fonts.h"
 #include "shell/commands/commands_state.h"
@@ -101,8 +101,7 @@ class IntroForm : public QDialog {
   }
   void PlacePointer() {
     // The pointer on "OK" when the player asked for that; never at start-up.
-    if (about_ && Options.AutoDialog)
-      QCursor::setPos(ok_->mapToGlobal(QPoint(ok_->width() / 2, int(ok_->height() * 0.66))));
+    if (about_ && Options.AutoDialog) platform::PointAtOnceShown(this, ok_, QPointF(0.5, 0.66));
   }
 
  protected:

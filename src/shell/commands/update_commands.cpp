@@ -209,6 +209,9 @@ void clickmenuMusicNowPlaying() {
                          "\n\n\nFile:      " + PathFile(file) + "\n\n" + (paused ? "Paused: " : "Playing: ") +
                          QString::number(percent) + "% of " + QString::number(minutes) + " min " +
                          QString::number(seconds) + " sec";
+    // "Skip" plays the next track, and the box stays: Escape and the title
+    // bar's close leave the box through OK.
+    App.MessageEscapeButton = 4;
     ShowMessage(text, 5, severalFiles ? "Skip" : "", paused ? "Resume" : "Pause", "Select", "OK", 4, "Music Status");
   });
 }

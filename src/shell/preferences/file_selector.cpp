@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +22,7 @@
 #include "foundation/app/helpers.h"
 #include "foundation/settings/option_set.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_frame.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
@@ -234,7 +234,8 @@ SelectorForm::SelectorForm(const QString& caption, const QString& pattern, const
       const QRect outer = platform::OuterGeometry(main);
       move(outer.x() + (outer.width() - width()) / 2, outer.y() + (outer.height() - height()) / 2 + 10);
     }
-    if (!Scoring.AutoPlayActive) QCursor::setPos(cmdExit_->mapToGlobal(cmdExit_->rect().center()));
+    // Once the desktop has framed the window: a button's place on the screen is known only then.
+    if (!Scoring.AutoPlayActive) platform::PointAtOnceShown(this, cmdExit_);
   });
 }
 

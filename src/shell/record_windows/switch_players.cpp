@@ -13,6 +13,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/window_frame.h"
 #include "records/accounting.h"
 #include "records/backups.h"
 #include "records/player_files.h"
@@ -30,6 +31,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
 #include "shell/app/entry.h"
+#include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/menu_state.h"
 #include "shell/commands/toolbar.h"
@@ -93,10 +95,11 @@ struct SwitchingMark {
 };
 
 void SplashTopmost(bool on) {
-  QWidget* splash = FindSurface("Intro");
+  // The splash stands alone, outside the game's window.
+  QWidget* splash = IntroWindow();
   if (!splash || !Commands.SplashShowing) return;
-  splash->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  splash->show();
+  // The splash stays on the screen, under the player's choice or back above the start.
+  platform::KeepOnTop(splash, on);
   // Back on top, the splash is drawn again before the player is loaded.
   if (on) GoDoEvents();
 }

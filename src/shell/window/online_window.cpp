@@ -1,7 +1,6 @@
 #include "shell/window/online_window.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "online/peer_socket.h"
 #include "online/session_hooks.h"
 #include "platform/desktop/palette16.h"
+#include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/system_box.h"
 #include "platform/desktop/window_frame.h"
 #include "rules/scoring/scoring_state.h"
@@ -349,7 +349,8 @@ void CommForm::Center() {
 
 void CommForm::PointAt(QWidget* button) {
   if (!Options.AutoDialog || Scoring.AutoPlayActive || !button || !button->isVisible()) return;
-  QCursor::setPos(button->mapToGlobal(button->rect().center()));
+  // Once the desktop has framed the window: a button's place on the screen is known only then.
+  platform::PointAtOnceShown(this, button);
 }
 
 void CommForm::PointAtCancel() { PointAt(StopDiscon); }

@@ -336,10 +336,21 @@ const BoxKeys kBoxKeys[] = {
      0,
      {Qt::Key_Escape},
      kStillOpen},
-    // The desktop's close closes the box otherwise: its default answers.
-    {"The desktop's close answers the default", {"Yes", "No", "", ""}, 1, 0, {kClose}, 1},
+    // The desktop's close is a way out: it answers as Escape does, never
+    // with the default's action where the box has a way out.
+    {"The desktop's close answers No, not the default", {"Yes", "No", "", ""}, 1, 0, {kClose}, 2},
     {"The desktop's close answers a default of No", {"Yes", "No", "", ""}, 2, 0, {kClose}, 2},
-    {"The desktop's close answers the default after Tab", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Tab, kClose}, 1},
+    {"The desktop's close answers Cancel after Tab", {"Yes", "No", "Cancel", ""}, 1, 0, {Qt::Key_Tab, kClose}, 3},
+    {"The desktop's close declines the hint", {"Do It", "No Thanks", "", ""}, 1, 0, {kClose}, 2},
+    {"The desktop's close skips the welcome's tutorial", {"Skip", "Tutorial", "", ""}, 2, 0, {kClose}, 1},
+    {"The desktop's close withdraws the offer to host", {"Withdraw", "OK", "", ""}, 2, 0, {kClose}, 1},
+    {"The desktop's close answers the default without a way out", {"Retry", "Exit", "", ""}, 1, 0, {kClose}, 1},
+    {"The desktop's close keeps to the default where No has consequences",
+     {"Yes", "No", "Details", "Scores"},
+     1,
+     1,
+     {kClose},
+     1},
     {"The desktop's close leaves a box without a default", {"Disconnect", "", "", ""}, 0, 0, {kClose}, kStillOpen},
 };
 

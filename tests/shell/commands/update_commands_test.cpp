@@ -7,18 +7,23 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/settings_state.h"
 #include "platform/desktop/music_device.h"
 #include "records/records_state.h"
+#include "shell/app/dialog_form.h"
 #include "shell/window/menus.h"
 #include "table/audio/audio_state.h"
 #include "tests/shell/commands/commands_support.h"
 #include "tests/support/audio_fakes.h"
+#include "tests/support/keyboard_walk.h"
 
 namespace {
 
@@ -190,6 +195,41 @@ TEST_F(MusicStatus, TheMenuItemsFollowTheMusic) {
   StartMusic(root() + "/music/missing.mid");
   EXPECT_FALSE(ItemEnabled("menuMusicNowPlaying"));
   EXPECT_FALSE(MenuItem("menuPopPlaying")->isVisible());
+}
+
+// The box's "Skip" plays the next track and the box stays: it is no way
+// out. Escape and the desktop's close (the title bar's button) leave the box
+// through OK, the track playing on.
+TEST_F(MusicStatus, EscapeAndTheTitleBarsCloseLeaveTheBoxWithoutSkippingTheTrack) {
+  const QString one = touch(root() + "/music/reel.mid");
+  touch(root() + "/music/other.mid");
+  Options.MusicEnabled = -1;
+  Options.MusicPlayMethod = 2;
+  enum class Way { Escape, Close };
+  for (const Way way : {Way::Escape, Way::Close}) {
+    SCOPED_TRACE(way == Way::Escape ? "Escape" : "the close");
+    StartMusic(one);
+    SetMessageResponder({});
+    bool skipShown = false, stillOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      Dialog* box = CurrentDialog();
+      if (!box || !box->isVisible() || !Audio.ButtonWordsActive) return;
+      poll.stop();
+      skipShown = box->Command1[0]->isVisible() && box->Command1[0]->text() == "Skip";
+      if (way == Way::Escape)
+        PressKey(box, Qt::Key_Escape);
+      else
+        box->close();
+      stillOpen = box->isVisible() && !box->Unloaded();
+      if (stillOpen) PressKey(box, Qt::Key_Return);  // OK has the focus
+    });
+    poll.start(1);
+    clickmenuMusicNowPlaying();
+    EXPECT_TRUE(skipShown);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Audio.CurrentMusicFile.toStdString(), one.toStdString()) << "the track was skipped";
+  }
 }
 
 }  // namespace

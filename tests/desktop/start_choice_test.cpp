@@ -1,0 +1,109 @@
+// The start of a game with two players' scoreboards on a real desktop: the
+// splash stands over the start, and the player's choice and the boxes of the
+// start come up over it, where the player clicks them.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRect>
+#include <QRegularExpression>
+
+#include "foundation/app/app_state.h"
+#include "tests/desktop/desktop_session.h"
+
+namespace {
+
+class StartWithTwoScoreboards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<DesktopSession>(false);
+    if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
+    ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
+    game = std::make_unique<DesktopGame>(*desktop);
+    // Two players, and neither resumed: the start asks which one plays.
+    const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
+    QDir().mkpath(files);
+    for (const char* player : {"player.cbs", "fred.cbs"})
+      QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbs", files + "/" + player);
+  }
+  void TearDown() override {
+    game.reset();
+    desktop.reset();
+  }
+
+  QString Window(const QString& title) const {
+    return desktop->Run("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+        .split('\n', Qt::SkipEmptyParts)
+        .value(0);
+  }
+  // The splash: the game's window of its size (it has no title).
+  QString Splash() const {
+    for (const QString& window : desktop->Run("xdotool", {"search", "--onlyvisible", "--classname", "duravozo"})
+                                     .split('\n', Qt::SkipEmptyParts))
+      if (desktop->Run("xwininfo", {"-id", window}).contains("Width: 394")) return window;
+    return {};
+  }
+  // The windows the window manager has on the screen, from the bottom up.
+  QList<qulonglong> Stacking() const {
+    QList<qulonglong> windows;
+    const QString list = desktop->Property("-root", "_NET_CLIENT_LIST_STACKING").section('#', 1);
+    for (const QString& id : list.split(',', Qt::SkipEmptyParts)) windows << id.trimmed().toULongLong(nullptr, 16);
+    return windows;
+  }
+  // The window stands above the splash (or no splash is left to cover it).
+  bool AboveTheSplash(const QString& window) const {
+    const QString splash = Splash();
+    if (splash.isEmpty()) return true;
+    const QList<qulonglong> order = Stacking();
+    const qsizetype box = order.indexOf(window.toULongLong()), under = order.indexOf(splash.toULongLong());
+    return box >= 0 && under >= 0 && box > under;
+  }
+  // Where a window's inside begins on the screen, as the X server tells it.
+  QPoint InsideCorner(const QString& window) const {
+    QPoint corner;
+    for (const QString& line : desktop->Run("xwininfo", {"-id", window}).split('\n')) {
+      const QString l = line.trimmed();
+      if (l.startsWith("Absolute upper-left X:")) corner.setX(l.section(':', 1).trimmed().toInt());
+      if (l.startsWith("Absolute upper-left Y:")) corner.setY(l.section(':', 1).trimmed().toInt());
+    }
+    return corner;
+  }
+  // A click where the window draws a control, as the player clicks it.
+  void ClickIn(const QString& window, QPoint at) const {
+    const QPoint spot = InsideCorner(window) + at;
+    desktop->ClickAt(spot.x(), spot.y());
+  }
+
+  std::unique_ptr<DesktopSession> desktop;
+  std::unique_ptr<DesktopGame> game;
+};
+
+// "Select Player" comes up over the splash; the player's click on its
+// "Select" (drawn in the window at 90, 180, 55 by 25) chooses the player
+// marked, and the first run's welcome comes up over the game, the splash
+// gone or under it.
+TEST_F(StartWithTwoScoreboards, ThePlayersChoiceComesUpOverTheSplashAndTakesTheClick) {
+  game->Store("Duravozo", "FirstRun", 1);
+  ASSERT_TRUE(game->Start(game->First()));
+  QString selector;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    selector = Window("Select Player");
+    return !selector.isEmpty() || game->First().state() == QProcess::NotRunning;
+  }));
+  ASSERT_FALSE(selector.isEmpty()) << "the player's choice did not come up";
+  EXPECT_FALSE(Splash().isEmpty()) << "the splash stays on the screen under the choice";
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return AboveTheSplash(selector); })) << "the choice is under the splash";
+  ClickIn(selector, QRect(90, 180, 55, 25).center());
+  QString welcome;
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    welcome = Window("Welcome To Duravozo");
+    return !welcome.isEmpty();
+  })) << "the click on Select did not reach the choice";
+  if (welcome.isEmpty()) return;
+  EXPECT_TRUE(AboveTheSplash(welcome)) << "the welcome is under the splash";
+  EXPECT_EQ(Stacking().value(Stacking().size() - 1), welcome.toULongLong()) << "the welcome is the top window";
+}
+
+}  // namespace
