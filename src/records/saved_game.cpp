@@ -383,17 +383,33 @@ bool HasGameKeptForSafeMode() {
          QFileInfo(KeptScoreboardPath()).isFile();
 }
 
-KeptGameReturn PutBackGameKeptForSafeMode() {
+KeptGameReturn PutBackGameKeptForSafeMode(QString* why) {
   if (!HasGameKeptForSafeMode()) return KeptGameReturn::kNone;
+  // A kept file the disk will not give cannot come back, and is no sign of
+  // a game finished since: the player is told why.
+  for (const auto& [path, what] :
+       {std::pair{KeptGamePath(), "its saved game "}, {KeptScoreboardPath(), "its scoreboard "}}) {
+    const QString failure = ReadFailure(path);
+    if (failure.isEmpty()) continue;
+    if (why) *why = what + CannotReadWords(failure);
+    return KeptGameReturn::kNotRead;
+  }
   // The kept scoreboard must hold the games completed now: a game finished
   // since would be lost with it.
-  if (ScoreboardGameCount(KeptScoreboardPath()) != Game.GameNumber - 1) return KeptGameReturn::kGamesFinishedSince;
+  if (ScoreboardGameCount(KeptScoreboardPath()) != Game.GameNumber - 1) {
+    if (why) *why = "a game has been completed since";
+    return KeptGameReturn::kGamesFinishedSince;
+  }
   QByteArray scoreboard, game;
   try {
     scoreboard = ReadWholeFile(KeptScoreboardPath(), kKeptFileLimit);
     game = ReadWholeFile(KeptGamePath(), kKeptFileLimit);
+  } catch (const ProgramError& error) {
+    if (why) *why = "it cannot be read (" + QString::fromStdString(error.what()) + ")";
+    return KeptGameReturn::kNotRead;
   } catch (...) {
-    return KeptGameReturn::kGamesFinishedSince;
+    if (why) *why = "it cannot be read";
+    return KeptGameReturn::kNotRead;
   }
   // A game saved by a session since then is kept too, never overwritten.
   if (QFileInfo(GameBackupPath(1)).exists()) platform::SetAside(GameBackupPath(1), kNotResumedTag);
@@ -435,16 +451,17 @@ bool OfferGameKeptForSafeMode(bool gameOnTable) {
   if (answer == 3) DiscardGameKeptForSafeMode();
   // Not now: it stays as it is, and is offered again.
   if (answer != 1) return false;
-  const KeptGameReturn putBack = PutBackGameKeptForSafeMode();
+  QString why;
+  const KeptGameReturn putBack = PutBackGameKeptForSafeMode(&why);
   if (putBack == KeptGameReturn::kPutBack) return true;
   if (putBack == KeptGameReturn::kNotWritten) return false;  // still kept, offered again
   // It can never come back now: it goes aside, and its file is named.
   const QString keptAs = SetGameKeptForSafeModeAside();
-  ShowMessage(
-      "The game kept aside cannot be resumed: a game has been completed since.\r\n\r\n"
-      "It stays, unchanged, in the folder of your files as\r\n\"" +
-          QFileInfo(keptAs).fileName() + "\"",
-      1, "OK", "", "", "", 1, title);
+  ShowMessage("The game kept aside cannot be resumed: " + why +
+                  ".\r\n\r\n"
+                  "It stays, unchanged, in the folder of your files as\r\n\"" +
+                  QFileInfo(keptAs).fileName() + "\"",
+              1, "OK", "", "", "", 1, title);
   return false;
 }
 

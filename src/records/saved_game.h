@@ -70,12 +70,13 @@ SafeModeKept KeepGameAsideForSafeMode();
 QString SafeModeKeptText(const SafeModeKept& kept);
 // A game kept by a safe-mode start waits to be brought back.
 bool HasGameKeptForSafeMode();
-enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotWritten };
+enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotRead, kNotWritten };
 // Puts the kept game and its scoreboard back in place of the player's and
 // reads the scoreboard again; the saved game is then resumed as at a start.
-// Nothing moves when a game was completed since the game was kept, and the
-// kept files stay on offer when they cannot be written back.
-KeptGameReturn PutBackGameKeptForSafeMode();
+// Nothing moves when a game was completed since the game was kept or the
+// kept files cannot be read (why says which, in the words of a box), and
+// the kept files stay on offer when they cannot be written back.
+KeptGameReturn PutBackGameKeptForSafeMode(QString* why = nullptr);
 // The kept game can no longer come back: it goes aside under a name of its
 // own, unchanged and no longer on offer. Its new path.
 QString SetGameKeptForSafeModeAside();
