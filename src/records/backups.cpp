@@ -1,6 +1,7 @@
 #include "records/backups.h"
 
 #include <QDir>
+#include <QLocale>
 #include <algorithm>
 #include <limits>
 
@@ -22,10 +23,17 @@
 
 namespace {
 
-// A read that fails, with its result.
+// A read that fails, with its result and, for a damaged file, where.
 struct Refusal {
   std::int16_t result;
+  QString why;  // said of the file ("ends at line 700, before its last value"); "" when the result says it all
 };
+
+// Why the last read refused its file.
+QString& LastRefusal() {
+  static QString why;
+  return why;
+}
 
 // Writes each field as the list visits it; a field may be written as
 // another value than it holds (a clamped count, the phase a saved deal
@@ -58,7 +66,8 @@ class BackupReader {
  public:
   explicit BackupReader(QByteArray bytes) {
     // The last line's end is not an empty line after it.
-    if (bytes.endsWith('\n')) bytes.chop(1);
+    cutShort_ = !bytes.endsWith('\n');
+    if (!cutShort_) bytes.chop(1);
     if (!bytes.isEmpty()) {
       for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
@@ -68,9 +77,9 @@ class BackupReader {
   }
   std::int16_t Num(std::int16_t& place, std::int16_t /*stored*/ = 0) {
     std::int64_t value = 0;
-    if (!ParseWholeNumber(Next(), &value)) throw Refusal{kBackupUnreadable};
+    if (!ParseWholeNumber(Next(), &value)) throw Damaged();
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-      throw Refusal{kBackupUnreadable};
+      throw Damaged();
     nums_.emplace_back(&place, static_cast<std::int16_t>(value));
     return static_cast<std::int16_t>(value);
   }
@@ -83,13 +92,21 @@ class BackupReader {
   }
   void Text(QString& place) {
     const QByteArray line = Next().trimmed();
-    if (line.size() < 2 || !line.startsWith('"') || !line.endsWith('"')) throw Refusal{kBackupUnreadable};
+    if (line.size() < 2 || !line.startsWith('"') || !line.endsWith('"')) throw Damaged();
     texts_.emplace_back(&place, QString::fromUtf8(line.mid(1, line.size() - 2)));
   }
   void Require(bool ok, std::int16_t result) {
-    if (!ok) throw Refusal{result};
+    if (ok) return;
+    if (result == kBackupUnreadable) throw Damaged();
+    throw Refusal{result, {}};
   }
   bool AtEnd() const { return next_ >= lines_.size(); }
+  // The file must end with its last value.
+  void RequireEnd() {
+    if (!AtEnd())
+      throw Refusal{kBackupUnreadable,
+                    "is damaged: more follows its last value, from line " + LineNumber(next_ + 1) + " on"};
+  }
   // The value read for a place (its last one when stored twice).
   std::int16_t ValueFor(const std::int16_t& place) const {
     for (auto it = nums_.rbegin(); it != nums_.rend(); ++it)
@@ -106,10 +123,23 @@ class BackupReader {
 
  private:
   QByteArray Next() {
-    if (AtEnd()) throw Refusal{kBackupUnreadable};
+    if (AtEnd()) throw EndsEarly();
     return lines_[next_++];
   }
+  Refusal EndsEarly() const {
+    if (lines_.empty()) return {kBackupUnreadable, "is empty"};
+    return {kBackupUnreadable, "is damaged: it ends at line " + LineNumber(lines_.size()) + ", before its last value"};
+  }
+  // The line read last holds what no saved game holds there; in the last
+  // line of a file cut short, the file ended before its value did.
+  Refusal Damaged() const {
+    if (next_ == lines_.size() && cutShort_) return EndsEarly();
+    return {kBackupUnreadable,
+            "is damaged: line " + LineNumber(next_) + " does not hold what a saved game holds there"};
+  }
+  static QString LineNumber(std::size_t line) { return QLocale(QLocale::English).toString(qulonglong(line)); }
   std::vector<QByteArray> lines_;
+  bool cutShort_ = false;  // the last line has no end
   std::size_t next_ = 0;
   std::vector<std::pair<std::int16_t*, std::int16_t>> nums_;
   std::vector<std::pair<bool*, bool>> flags_;
@@ -402,6 +432,7 @@ struct ReadHow {
 };
 
 std::int16_t ReadBackupChecked(int mode, ReadHow how) {
+  LastRefusal().clear();
   try {
     const QString path =
         mode == 5 ? TurnFilePath(Game.GameNumber, Game.RoundNumber, Records.ReturnTurn) : GameBackupPath(mode);
@@ -411,12 +442,13 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
     SideCode goShowing = 0;
     SavedPlaces read{Game, Records, Scoring, version, integCode, goShowing};
     ForEachSavedField(in, read);
-    in.Require(in.AtEnd(), kBackupUnreadable);
+    in.RequireEnd();
     const auto& g = read.game;
     in.Require(!how.sameScores || (in.ValueFor(g.PlayerScore) == Game.PlayerScore &&
                                    in.ValueFor(g.OpponentScore) == Game.OpponentScore),
                kBackupOtherGame);
-    in.Require(!(in.ValueFor(g.RoundPhase) == kPhaseDeal && !Game.NewGamePending), kBackupUnreadable);
+    if (in.ValueFor(g.RoundPhase) == kPhaseDeal && !Game.NewGamePending)
+      throw Refusal{kBackupUnreadable, "is damaged: it holds a game in progress with no round under way"};
     const bool nothingDealt =
         in.ValueFor(g.PlayerHandCount) + in.ValueFor(g.OpponentHandCount) + in.ValueFor(g.PlayedCount) <= 1 &&
         in.ValueFor(g.StockIndex) < 1;
@@ -450,6 +482,7 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
     KeepTurnStart();
     return kBackupRestored;
   } catch (const Refusal& refusal) {
+    LastRefusal() = refusal.why;
     return refusal.result;
   } catch (...) {
     return kBackupUnreadable;
@@ -470,5 +503,7 @@ QString RoundOfGameText() {
 }
 
 std::int16_t CheckSavedGame() { return ReadBackupChecked(1, {.takeOver = false}); }
+
+QString LastBackupRefusal() { return LastRefusal(); }
 
 QByteArray GameBackupText() { return BackupText(); }

@@ -44,6 +44,10 @@ std::int16_t ReadBackup(int mode);
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
 // What ReadBackup(1) would return for the player's saved game, changing nothing.
 std::int16_t CheckSavedGame();
+// Why the last read refused a damaged or empty file, said of the file ("is
+// damaged: it ends at line 700, before its last value"); "" when the file
+// was read, or when its result says all there is.
+QString LastBackupRefusal();
 // "round <r> of game <g>": the round in progress, as a resume point is told.
 QString RoundOfGameText();
 // The game as a turn file of this moment holds it, written nowhere.

@@ -116,7 +116,12 @@ void AppendToFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray ReadWholeFile(const QString& path, qint64 limit) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw ProgramError(53, "File not found");
+  if (!file.open(QIODevice::ReadOnly)) {
+    // Only a file that is not there is "not found": a file that is there and
+    // will not open says why (no permission to read it, a disk error).
+    if (!QFileInfo::exists(path)) throw ProgramError(53, "File not found");
+    throw ProgramError(75, "Path/File access error (" + file.errorString() + ")");
+  }
   if (file.size() > limit) throw ProgramError(7, "Out of memory");
   return file.readAll();
 }

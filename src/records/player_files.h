@@ -48,8 +48,9 @@ void ClearWorkFileWay(const QString& path);
 void ClearTurnFileWay(const QString& path);
 // Appends to a file (the diagnostic file), creating it when missing.
 void AppendToFile(const QString& path, const QByteArray& bytes);
-// Reads a whole file; a failure (File not found) when it cannot be read and
-// (Out of memory) when it is larger than limit bytes.
+// Reads a whole file; a failure when it cannot be read (File not found when
+// it is not there, else the system's reason) and (Out of memory) when it is
+// larger than limit bytes.
 QByteArray ReadWholeFile(const QString& path, qint64 limit);
 
 // Tests: runs between a player file's writing and its renaming.

@@ -77,18 +77,6 @@ QStringList TurnNamesThatAreNoFiles() {
   return paths;
 }
 
-// The newest of them; turn kNoTurnSaved when there is none.
-TurnOnDisk NewestTurnFile() {
-  const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
-  return turns.isEmpty() ? TurnOnDisk{} : turns.first();
-}
-
-// The game went on after it was saved: a turn file was written after the
-// saved game, or there is no saved game.
-bool TurnNewerThanSaved(const TurnOnDisk& newest, bool haveSaved, const QFileInfo& saved) {
-  return newest.turn != kNoTurnSaved && (!haveSaved || newest.written > saved.lastModified());
-}
-
 bool AutoRestoring() {
   return Options.AutoRestore && !Scoring.AutoPlayActive && !TheRecordsView().OnlineGame() && !PlayerNameRefused() &&
          ValidPlayerName(Records.PlayerName) && !App.PlayerFilesPending;
@@ -107,6 +95,52 @@ QString ReadFailure(const QString& path) {
 
 // A capital letter at the head of a box's sentence.
 QString Sentence(const QString& words) { return words.left(1).toUpper() + words.mid(1); }
+
+// A size as the player reads it: every digit, so that two sizes close to
+// each other never read alike.
+QString Bytes(qint64 size) { return QLocale(QLocale::English).toString(size) + (size == 1 ? " byte" : " bytes"); }
+
+// What is wrong with a file of the game, said of it: far too large to be
+// one, or not to be read.
+QString TooLargeWords(qint64 size, const QString& noun) {
+  return "is " + Bytes(size) + ", over the limit of " + Bytes(kBackupSizeLimit) + " (" +
+         QLocale::c().formattedDataSize(kBackupSizeLimit, 0, QLocale::DataSizeIecFormat) + "): far too large to be a " +
+         noun;
+}
+QString CannotReadWords(const QString& failure) { return "cannot be read (" + failure + ")"; }
+
+// What is wrong with a file that was read and refused, by its read's result.
+QString RefusedWords(std::int16_t result) {
+  switch (result) {
+    case kBackupWrongVersion:
+      return QString("is in a format that this version of ") + kAppName + " does not read";
+    case kBackupOtherGame:
+      return "is of another game or round than your scoreboard holds";
+    case kBackupOtherRules:
+      return "was saved under other rules than those now chosen, or before the first deal";
+    default: {
+      const QString refusal = LastBackupRefusal();
+      return refusal.isEmpty() ? QString("is damaged") : refusal;
+    }
+  }
+}
+
+// Why a file of the game could not be taken, right after its read gave
+// result: far too large, not to be read, or refused by the read.
+QString WhyNotTaken(const QString& path, std::int16_t result, const QString& noun) {
+  const qint64 size = QFileInfo(path).size();
+  if (size > kBackupSizeLimit) return TooLargeWords(size, noun);
+  const QString failure = ReadFailure(path);
+  if (!failure.isEmpty()) return CannotReadWords(failure);
+  return RefusedWords(result);
+}
+
+// A file set aside, and why, in the words of the box.
+QString SetAsideWords(const QString& what, const QString& why, const QString& path, const QString& keptAs) {
+  return what + " " + why + "." +
+         (keptAs.isEmpty() ? "\r\nIt could not be moved aside: it is still\r\n" + path
+                           : " It has been kept, unchanged, as\r\n" + keptAs);
+}
 
 }  // namespace
 
@@ -136,7 +170,7 @@ SavedGameResume ResumeNewestSave() {
     const QString kind = platform::NotAFileKind(path);
     const QString kept = platform::SetAside(path, kNotResumedTag);
     TheRecordsView().Logit("Turn File Set Aside");
-    outcome.turnsNotRead.append({path, kept, kind});
+    outcome.turnsNotRead.append({path, kept, kind, QString()});
   }
   const QList<TurnOnDisk> turns = TurnFilesNewestFirst();
   bool savedTried = !haveSaved;
@@ -146,18 +180,20 @@ SavedGameResume ResumeNewestSave() {
     // since reading it would hold the start for as long as the disk takes.
     if (savedFile.size() > kBackupSizeLimit) {
       outcome.result = kBackupUnreadable;
-      outcome.tooLarge = savedFile.size();
+      outcome.why = TooLargeWords(savedFile.size(), "saved game");
       return;
     }
     // A file the disk will not give is no corrupt game: the player is told
     // why it could not be read.
-    outcome.cannotRead = ReadFailure(saved);
-    if (!outcome.cannotRead.isEmpty()) {
+    const QString failure = ReadFailure(saved);
+    if (!failure.isEmpty()) {
       outcome.result = kBackupCannotRead;
+      outcome.why = CannotReadWords(failure);
       return;
     }
     outcome.result = ReadBackup(1);
     outcome.resumed = outcome.result == kBackupRestored;
+    if (!outcome.resumed) outcome.why = RefusedWords(outcome.result);
   };
   for (const TurnOnDisk& candidate : turns) {
     if (!savedTried && !(candidate.written > savedFile.lastModified())) trySaved();
@@ -172,14 +208,18 @@ SavedGameResume ResumeNewestSave() {
     // to the clean-up of turn files, as ever.
     if (read != kBackupUnreadable && read != kBackupWrongVersion) continue;
     const QString path = TurnFilePath(Game.GameNumber, Game.RoundNumber, candidate.turn);
+    const QString why = WhyNotTaken(path, read, "turn file");
     const QString kept = platform::SetAside(path, kNotResumedTag);
     TheRecordsView().Logit("Turn File Set Aside");
-    outcome.turnsNotRead.append({path, kept, QString()});
+    outcome.turnsNotRead.append({path, kept, QString(), why});
   }
   if (!outcome.resumed && !savedTried) trySaved();
   // A saved game older than the turn file the game came back from stays
   // when it belongs to the same round: the next orderly end replaces it.
-  if (outcome.turn != kNoTurnSaved && haveSaved && outcome.result == kBackupRestored) outcome.result = CheckSavedGame();
+  if (outcome.turn != kNoTurnSaved && haveSaved && outcome.result == kBackupRestored) {
+    outcome.result = CheckSavedGame();
+    if (outcome.result != kBackupRestored) outcome.why = RefusedWords(outcome.result);
+  }
   if (haveSaved && outcome.result != kBackupRestored) outcome.keptAs = platform::SetAside(saved, kNotResumedTag);
   return outcome;
 }
@@ -211,15 +251,9 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
                    (t.keptAs.isEmpty() ? QString("It could not be moved aside.")
                                        : "It has been moved aside, unchanged, as\r\n" + t.keptAs);
     else
-      parts << (t.keptAs.isEmpty()
-                    ? "A newer turn file cannot be read, nor could it be moved aside:\r\n" + t.path
-                    : "A newer turn file cannot be read. It has been kept, unchanged, as\r\n" + t.keptAs);
+      parts << SetAsideWords("A newer turn file", t.why, t.path, t.keptAs);
   }
-  if (!outcome.cannotRead.isEmpty())
-    parts << "The saved game cannot be read (" + outcome.cannotRead + ").";
-  if (outcome.tooLarge > 0)
-    parts << "The saved game is " + QLocale::c().formattedDataSize(outcome.tooLarge, 1, QLocale::DataSizeSIFormat) +
-                 ", far too large to be a saved game.";
+  if (!outcome.why.isEmpty()) parts << "The saved game " + outcome.why + ".";
   const QString what = outcome.notAFile.isEmpty() ? QString("The saved game")
                                                   : Sentence(outcome.notAFile) + " in the saved game's place";
   if (!outcome.keptAs.isEmpty())
@@ -254,13 +288,36 @@ SafeModeKept KeepGameAsideForSafeMode() {
   if (!ValidPlayerName(Records.PlayerName)) return kept;
   const QString saved = GameBackupPath(1);
   const QFileInfo savedFile(saved);
-  const TurnOnDisk newest = NewestTurnFile();
-  const bool turnNewer = TurnNewerThanSaved(newest, savedFile.exists(), savedFile);
-  // The newest state of the game: a turn file written after the saved game
-  // is in the saved game's own format.
-  const QString source = turnNewer            ? TurnFilePath(Game.GameNumber, Game.RoundNumber, newest.turn)
-                         : savedFile.isFile() ? saved
-                                              : QString();
+  // The states of the game, newest first: the turn files of the round and
+  // the saved game among them by their times (the saved game before a turn
+  // file of the same instant); a turn file is in the saved game's own format.
+  QList<QPair<QString, bool>> states;  // the path, and whether it is the saved game
+  bool savedListed = !savedFile.isFile();
+  for (const TurnOnDisk& turn : TurnFilesNewestFirst()) {
+    if (!savedListed && !(turn.written > savedFile.lastModified())) {
+      states.append({saved, true});
+      savedListed = true;
+    }
+    states.append({TurnFilePath(Game.GameNumber, Game.RoundNumber, turn.turn), false});
+  }
+  if (!savedListed) states.append({saved, true});
+  // The newest state that can be read is kept. A newer one that cannot (no
+  // permission to read it, far too large) goes aside whole, unread, so that
+  // nothing meets it again unseen, and the player is told why.
+  QString source;
+  for (const auto& [path, isSaved] : states) {
+    const qint64 size = QFileInfo(path).size();
+    const QString failure = size > kBackupSizeLimit ? QString() : ReadFailure(path);
+    if (size <= kBackupSizeLimit && failure.isEmpty()) {
+      source = path;
+      break;
+    }
+    const QString why =
+        failure.isEmpty() ? TooLargeWords(size, isSaved ? "saved game" : "turn file") : CannotReadWords(failure);
+    const QString keptAs = platform::SetAside(path, kNotResumedTag);
+    TheRecordsView().Logit(isSaved ? "Saved Game Set Aside" : "Turn File Set Aside");
+    kept.notKept.append({path, keptAs, why, isSaved});
+  }
   if (source.isEmpty()) return kept;
   if (HasGameKeptForSafeMode()) {
     // One game is kept at a time: the player chooses which of the two waits
@@ -302,13 +359,23 @@ SafeModeKept KeepGameAsideForSafeMode() {
 }
 
 QString SafeModeKeptText(const SafeModeKept& kept) {
-  if (kept.path.isEmpty()) return QString();
-  if (kept.onOffer)
-    return QString("Safe Mode does not resume the game in progress: it has been kept aside.") + "\r\n\r\n" +
-           "Restore Pre-\"Safe Mode\" Preferences in the Preferences menu offers it\r\n" +
-           "back, and so does your next normal start.";
-  return QString("Safe Mode does not resume the game in progress.") + "\r\n\r\n" +
-         "The game has been kept, unchanged, as\r\n" + kept.path;
+  QStringList parts;
+  if (kept.path.isEmpty() && kept.notKept.isEmpty()) return QString();
+  if (kept.path.isEmpty())
+    parts << "Safe Mode does not resume the game in progress, and no state of it that can be read was left to keep.";
+  else if (kept.onOffer)
+    parts << QString("Safe Mode does not resume the game in progress: it has been kept aside.") + "\r\n\r\n" +
+                 "Restore Pre-\"Safe Mode\" Preferences in the Preferences menu offers it\r\n" +
+                 "back, and so does your next normal start.";
+  else
+    parts << QString("Safe Mode does not resume the game in progress.") + "\r\n\r\n" +
+                 "The game has been kept, unchanged, as\r\n" + kept.path;
+  for (const SafeModeKept::NotKept& n : kept.notKept)
+    parts << SetAsideWords(n.savedGame           ? "The saved game"
+                           : kept.path.isEmpty() ? "A turn file"
+                                                 : "A newer turn file",
+                           n.why, n.path, n.keptAs);
+  return parts.join("\r\n\r\n");
 }
 
 bool HasGameKeptForSafeMode() {
@@ -316,17 +383,33 @@ bool HasGameKeptForSafeMode() {
          QFileInfo(KeptScoreboardPath()).isFile();
 }
 
-KeptGameReturn PutBackGameKeptForSafeMode() {
+KeptGameReturn PutBackGameKeptForSafeMode(QString* why) {
   if (!HasGameKeptForSafeMode()) return KeptGameReturn::kNone;
+  // A kept file the disk will not give cannot come back, and is no sign of
+  // a game finished since: the player is told why.
+  for (const auto& [path, what] :
+       {std::pair{KeptGamePath(), "its saved game "}, {KeptScoreboardPath(), "its scoreboard "}}) {
+    const QString failure = ReadFailure(path);
+    if (failure.isEmpty()) continue;
+    if (why) *why = what + CannotReadWords(failure);
+    return KeptGameReturn::kNotRead;
+  }
   // The kept scoreboard must hold the games completed now: a game finished
   // since would be lost with it.
-  if (ScoreboardGameCount(KeptScoreboardPath()) != Game.GameNumber - 1) return KeptGameReturn::kGamesFinishedSince;
+  if (ScoreboardGameCount(KeptScoreboardPath()) != Game.GameNumber - 1) {
+    if (why) *why = "a game has been completed since";
+    return KeptGameReturn::kGamesFinishedSince;
+  }
   QByteArray scoreboard, game;
   try {
     scoreboard = ReadWholeFile(KeptScoreboardPath(), kKeptFileLimit);
     game = ReadWholeFile(KeptGamePath(), kKeptFileLimit);
+  } catch (const ProgramError& error) {
+    if (why) *why = "it cannot be read (" + QString::fromStdString(error.what()) + ")";
+    return KeptGameReturn::kNotRead;
   } catch (...) {
-    return KeptGameReturn::kGamesFinishedSince;
+    if (why) *why = "it cannot be read";
+    return KeptGameReturn::kNotRead;
   }
   // A game saved by a session since then is kept too, never overwritten.
   if (QFileInfo(GameBackupPath(1)).exists()) platform::SetAside(GameBackupPath(1), kNotResumedTag);
@@ -368,16 +451,17 @@ bool OfferGameKeptForSafeMode(bool gameOnTable) {
   if (answer == 3) DiscardGameKeptForSafeMode();
   // Not now: it stays as it is, and is offered again.
   if (answer != 1) return false;
-  const KeptGameReturn putBack = PutBackGameKeptForSafeMode();
+  QString why;
+  const KeptGameReturn putBack = PutBackGameKeptForSafeMode(&why);
   if (putBack == KeptGameReturn::kPutBack) return true;
   if (putBack == KeptGameReturn::kNotWritten) return false;  // still kept, offered again
   // It can never come back now: it goes aside, and its file is named.
   const QString keptAs = SetGameKeptForSafeModeAside();
-  ShowMessage(
-      "The game kept aside cannot be resumed: a game has been completed since.\r\n\r\n"
-      "It stays, unchanged, in the folder of your files as\r\n\"" +
-          QFileInfo(keptAs).fileName() + "\"",
-      1, "OK", "", "", "", 1, title);
+  ShowMessage("The game kept aside cannot be resumed: " + why +
+                  ".\r\n\r\n"
+                  "It stays, unchanged, in the folder of your files as\r\n\"" +
+                  QFileInfo(keptAs).fileName() + "\"",
+              1, "OK", "", "", "", 1, title);
   return false;
 }
 

@@ -22,14 +22,14 @@ struct SavedGameResume {
     QString path;
     QString keptAs;    // "" when it could not be moved aside
     QString notAFile;  // what stood under the turn file's name when it was no file ("a folder" …)
+    QString why;       // what is wrong with it, said of it ("cannot be read (Permission denied)")
   };
   bool resumed = false;                // the game in progress is back on the table
   TurnNumberCode turn = kNoTurnSaved;  // the turn file it came back from (none: the saved game)
   std::int16_t result = 0;             // why the saved game could not be resumed (ReadBackup's result, 0 none)
   QString keptAs;                      // where that saved game was kept ("" when it was not moved)
   QString notAFile;                    // what stood in the saved game's place when it was no file ("a folder" …)
-  QString cannotRead;                  // why the disk would not give the saved game's bytes ("" when it did)
-  qint64 tooLarge = 0;                 // the saved game's size when it is far larger than any saved game, else 0
+  QString why;                         // what is wrong with the saved game, said of it ("" when it was resumed)
   QList<TurnNotRead> turnsNotRead;     // newest first
 };
 
@@ -54,18 +54,29 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome);
 struct SafeModeKept {
   QString path;          // where the game was kept ("" when nothing was kept)
   bool onOffer = false;  // it waits to be brought back by the game's own commands
+  // Newer states of the game that could not be read (a turn file nobody may
+  // read, one far too large): each goes aside under a name of its own, and
+  // the next newest is kept. Newest first.
+  struct NotKept {
+    QString path;
+    QString keptAs;  // "" when it could not be moved aside
+    QString why;     // said of the file ("cannot be read (Permission denied)")
+    bool savedGame = false;
+  };
+  QList<NotKept> notKept;
 };
 SafeModeKept KeepGameAsideForSafeMode();
 // What the player is told of a game kept aside by safe mode ("" for none).
 QString SafeModeKeptText(const SafeModeKept& kept);
 // A game kept by a safe-mode start waits to be brought back.
 bool HasGameKeptForSafeMode();
-enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotWritten };
+enum class KeptGameReturn { kNone, kPutBack, kGamesFinishedSince, kNotRead, kNotWritten };
 // Puts the kept game and its scoreboard back in place of the player's and
 // reads the scoreboard again; the saved game is then resumed as at a start.
-// Nothing moves when a game was completed since the game was kept, and the
-// kept files stay on offer when they cannot be written back.
-KeptGameReturn PutBackGameKeptForSafeMode();
+// Nothing moves when a game was completed since the game was kept or the
+// kept files cannot be read (why says which, in the words of a box), and
+// the kept files stay on offer when they cannot be written back.
+KeptGameReturn PutBackGameKeptForSafeMode(QString* why = nullptr);
 // The kept game can no longer come back: it goes aside under a name of its
 // own, unchanged and no longer on offer. Its new path.
 QString SetGameKeptForSafeModeAside();

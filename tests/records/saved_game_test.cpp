@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QThread>
 
 #include "foundation/settings/option_set.h"
@@ -94,16 +95,29 @@ TEST_F(SavedGame, ATurnFileLeftByAnotherGameOfTheSameNumberIsNotTaken) {
   EXPECT_EQ(Game.PlayerScore, 41) << "the scoreboard's game stands";
 }
 
+// The lines a reader finds in the bytes (the last one may lack its end).
+int LinesIn(const QByteArray& bytes) { return int(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1); }
+
 TEST_F(SavedGame, ASavedGameThatCannotBeResumedIsKeptAsideWithItsBytes) {
+  const QByteArray cut = Midgame("player.cbk").left(300);
   struct Case {
     const char* what;
     QByteArray bytes;
     std::int16_t result;
+    QString why;  // the box's sentence on what is wrong with it
   } cases[] = {
-      {"damaged", Midgame("player.cbk").left(300), kBackupUnreadable},
-      {"empty", "", kBackupUnreadable},
-      {"of an earlier round", SavedWithLine(5, "4"), kBackupOtherGame},
-      {"of another version", SavedWithLine(1, "4"), kBackupWrongVersion},
+      {"damaged", cut, kBackupUnreadable,
+       QString("The saved game is damaged: it ends at line %1, before its last value.").arg(LinesIn(cut))},
+      {"empty", "", kBackupUnreadable, "The saved game is empty."},
+      {"a value out of place", SavedWithLine(20, "\"twenty\""), kBackupUnreadable,
+       "The saved game is damaged: line 20 does not hold what a saved game holds there."},
+      {"more after its end", Midgame("player.cbk") + "7\r\n", kBackupUnreadable,
+       QString("The saved game is damaged: more follows its last value, from line %1 on.")
+           .arg(QLocale(QLocale::English).toString(LinesIn(Midgame("player.cbk")) + 1))},
+      {"of an earlier round", SavedWithLine(5, "4"), kBackupOtherGame,
+       "The saved game is of another game or round than your scoreboard holds."},
+      {"of another version", SavedWithLine(1, "4"), kBackupWrongVersion,
+       "The saved game is in a format that this version of Duravozo does not read."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,8 +132,10 @@ TEST_F(SavedGame, ASavedGameThatCannotBeResumedIsKeptAsideWithItsBytes) {
     EXPECT_EQ(outcome.keptAs, App.UserFilesFolder + "/" + KeptAside().first());
     EXPECT_TRUE(KeptAside().first().startsWith("player.cbk.not-resumed-"));
     EXPECT_EQ(readAll(outcome.keptAs), c.bytes) << "kept unchanged";
-    EXPECT_TRUE(
-        SavedGameNotResumedText(outcome).endsWith("The saved game has been kept, unchanged, as\r\n" + outcome.keptAs));
+    EXPECT_EQ(SavedGameNotResumedText(outcome).toStdString(),
+              ("Cannot resume game in progress\r\n\r\n" + c.why +
+               "\r\n\r\nThe saved game has been kept, unchanged, as\r\n" + outcome.keptAs)
+                  .toStdString());
   }
 }
 
@@ -189,7 +205,9 @@ TEST_F(SavedGame, ANewerTurnFileThatCannotBeReadIsKeptAsideAndTheNewestReadableR
     EXPECT_TRUE(SavedGameNeedsWord(outcome));
     const QString text = SavedGameNotResumedText(outcome);
     EXPECT_TRUE(text.startsWith(c.firstLine)) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("A newer turn file cannot be read. It has been kept, unchanged, as\r\n" +
+    EXPECT_TRUE(text.endsWith(QString("A newer turn file is damaged: it ends at line %1, before its last value. "
+                                      "It has been kept, unchanged, as\r\n")
+                                  .arg(LinesIn(damaged)) +
                               outcome.turnsNotRead.first().keptAs))
         << text.toStdString();
   }

@@ -168,7 +168,8 @@ TEST_F(ThroughASoundServer, TheStreamClosesWhileNothingPlaysAndTheGameSleeps) {
   for (const auto& [id, now] : ProcessWakeUps()) {
     const auto then = before.find(id);
     const long wakes = now.WakeUps - (then == before.end() ? 0 : then->second.WakeUps);
-    if (id == sleeper || wakes == 0) continue;
+    // The speakers the server plays into are the test's own.
+    if (id == sleeper || wakes == 0 || now.Name == kSpeakersThread) continue;
     const QString who = QString(" %1 (%2): %3").arg(now.Name).arg(id).arg(wakes);
     woken += who;
     if (wakes > 1) again += who;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <chrono>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
@@ -19,6 +20,7 @@ namespace {
 class ShowWatch : public QObject {
  public:
   bool shown = false;
+  std::chrono::steady_clock::time_point shownAt;
   bool sounding = false;     // a sound of the game was still playing
   QString lastSound;         // the sound started last
   QStringList spokenBefore;  // the remarks started before
@@ -28,6 +30,7 @@ class ShowWatch : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Show && !shown) {
       shown = true;
+      shownAt = std::chrono::steady_clock::now();
       sounding = platform::WaveIsPlaying();
       lastSound = Audio.SoundStarted;
       spokenBefore = *spoken;
@@ -65,6 +68,22 @@ TEST_F(StartWithSound, TheWindowShowsOnceTheStartSoundHasPlayedOutAndTheGreeting
   EXPECT_EQ(watch.lastSound.toStdString(), Options.SoundEntry.toStdString())
       << "the start sound was the sound before the window";
   EXPECT_FALSE(watch.sounding) << "and the server had played its last sample";
+  // At the speakers: what sounded before the window had been heard to its
+  // last sample when the window showed (the speakers hold a buffer of their
+  // own, as a sound card does, after the server has taken a sound).
+  const auto heardBeforeShow = [&] {
+    bool open = false;
+    std::vector<SoundServer::Heard> heard = server_->HeardStretches(&open);
+    if (open && heard.back().begin < watch.shownAt) return std::vector<SoundServer::Heard>{};
+    std::erase_if(heard, [&](const SoundServer::Heard& h) { return h.begin >= watch.shownAt; });
+    return heard;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return !heardBeforeShow().empty(); }, 10000)) << "the start sound was heard";
+  const auto lastHeard = heardBeforeShow().back().end;
+  EXPECT_LE(lastHeard, watch.shownAt + std::chrono::milliseconds(10))
+      << "its last sample was heard "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(lastHeard - watch.shownAt).count()
+      << " ms after the window showed";
   EXPECT_TRUE(watch.spokenBefore.isEmpty())
       << "nothing was said before the window: " << watch.spokenBefore.join(" | ").toStdString();
   EXPECT_GE(spoken.size(), 2) << "the host's welcome and the opponent's greeting follow: "

@@ -1,5 +1,9 @@
 #include "support/sound_server.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,11 +23,17 @@ namespace {
 
 constexpr int kSpeakerRate = 22050;
 constexpr int kMicrophoneRate = 16000;
+// The speakers' buffer, as a sound card's: about 370 ms of their samples.
+constexpr int kSpeakerBufferBytes = 16384;
+// Quieter gaps than this inside a sound do not end what is heard of it.
+constexpr auto kHeardJoin = std::chrono::milliseconds(30);
 
 }  // namespace
 
 SoundServer::~SoundServer() {
   StopRecording();
+  quit_ = true;
+  if (speakers_.joinable()) speakers_.join();
   if (daemon_) {
     daemon_->terminate();
     if (!daemon_->waitForFinished(5000)) daemon_->kill();
@@ -69,10 +79,13 @@ bool SoundServer::Start() {
       pulseaudio,
       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--use-pid-file=no", "--log-target=stderr",
        "--log-level=warning", "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
-       // Without rewinds: a sink that rewinds to mix a new sound in
-       // sooner has already handed the overwritten part to its monitor,
-       // so the recording would lose the start of each sound.
-       QString("module-null-sink sink_name=speakers format=s16le channels=1 rate=%1 norewinds=1").arg(kSpeakerRate),
+       // The pipe's sink never rewinds what it wrote: a sink that rewinds
+       // to mix a new sound in sooner has already handed the overwritten
+       // part to its monitor, so the recording would lose the start of
+       // each sound.
+       QString("module-pipe-sink sink_name=speakers file=%1 format=s16le channels=1 rate=%2")
+           .arg(dir_.filePath("speakers"))
+           .arg(kSpeakerRate),
        "-L", QString("module-null-sink sink_name=microphone_in format=s16le channels=1 rate=%1").arg(kMicrophoneRate),
        "-L", "module-remap-source source_name=microphone master=microphone_in.monitor"});
   if (!daemon_->waitForStarted(5000)) {
@@ -97,8 +110,75 @@ bool SoundServer::Start() {
     daemon_.reset();
     return false;
   }
+  // The card plays from now on; the server waits for it once its pipe is full.
+  const int fd = ::open(QFile::encodeName(dir_.filePath("speakers")).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why_ = "the speakers' pipe cannot be opened";
+    return false;
+  }
+  ::fcntl(fd, F_SETPIPE_SZ, kSpeakerBufferBytes);
+  speakers_ = std::thread([this, fd] { PlayOut(fd); });
   qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
   return true;
+}
+
+void SoundServer::PlayOut(int fd) {
+  // Named, so that a test of the game's own threads can tell it apart.
+  pthread_setname_np(pthread_self(), kSpeakersThread);
+  // A card plays on however busy the machine is: where the system allows
+  // it, this thread is scheduled before the others, as a sound server's own
+  // thread is. (Without it, a busy machine may keep the thread from the pipe
+  // for long enough that the server stops giving the speakers samples.)
+  const sched_param priority{.sched_priority = 10};
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+  using Clock = std::chrono::steady_clock;
+  constexpr double kBytesPerSecond = kSpeakerRate * 2.0;
+  const auto at = [&](Clock::time_point start, qint64 bytes) {
+    return start + std::chrono::microseconds(qint64(bytes * 1e6 / kBytesPerSecond));
+  };
+  // Where the card's clock stands: each byte is heard at its place in the
+  // run of samples from the start, whenever this thread gets to read it; a
+  // pipe found short is an underrun, whose silence moves the run on.
+  Clock::time_point start = Clock::now();
+  qint64 played = 0;
+  std::vector<char> chunk(65536);
+  while (!quit_) {
+    const qint64 due =
+        qint64(std::chrono::duration<double>(Clock::now() - start).count() * kBytesPerSecond) & ~qint64(1);
+    qint64 got = 0;
+    while (due - played - got > 0) {
+      const ssize_t n =
+          ::read(fd, chunk.data(), std::size_t(std::min<qint64>(due - played - got, qint64(chunk.size()))));
+      if (n <= 0) break;
+      std::lock_guard<std::mutex> guard(heardLock_);
+      for (ssize_t i = 0; i + 1 < n; i += 2) {
+        qint16 sample = 0;
+        std::memcpy(&sample, chunk.data() + i, 2);
+        const Clock::time_point when = at(start, played + got + i);
+        if (sample != 0) {
+          if (sounding_ && when - heard_.back().end <= kHeardJoin)
+            heard_.back().end = when;
+          else
+            heard_.push_back({when, when});
+          sounding_ = true;
+        } else if (sounding_ && when - heard_.back().end > kHeardJoin) {
+          sounding_ = false;
+        }
+      }
+      got += n;
+    }
+    if (played + got < due) start = at(start, due - played - got);
+    played += got;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::close(fd);
+}
+
+std::vector<SoundServer::Heard> SoundServer::HeardStretches(bool* open) const {
+  std::lock_guard<std::mutex> guard(heardLock_);
+  // A card that ran dry has fallen silent as well.
+  if (open) *open = sounding_ && std::chrono::steady_clock::now() - heard_.back().end <= 2 * kHeardJoin;
+  return heard_;
 }
 
 bool SoundServer::StartRecording(const QString& file) {

@@ -1,7 +1,10 @@
 #pragma once
-// A PulseAudio sound server of the test's own: the speakers are a null sink
-// whose monitor is recorded into a WAV file, and the microphone is the monitor
-// of a second null sink that recordings are played into. The server runs on a
+// A PulseAudio sound server of the test's own. The speakers are a sound card
+// of the test's: the server writes what they play into a pipe, which a thread
+// of the test empties at the pace of the samples, as a card plays out its
+// buffer, and notes when each sound is heard. What they are given is
+// recorded into a WAV file from their monitor. The microphone is the monitor
+// of a null sink that recordings are played into. The server runs on a
 // socket in a temporary folder, so test programs running side by side each
 // have their own; it works as root (as CI runs). The server must be started
 // before the process first uses Qt Multimedia, which then connects to it.
@@ -10,9 +13,16 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+// The name of the thread that plays the speakers out: the test's, not the game's.
+inline constexpr const char* kSpeakersThread = "test-speakers";
 
 class SoundServer {
  public:
@@ -38,13 +48,28 @@ class SoundServer {
   // The playback streams open on the server now (-1 when it cannot tell).
   int PlaybackStreams();
 
+  // The stretches in which the speakers were heard sounding (a sample not
+  // silent, gaps shorter than 30 ms bridged), on the steady clock, oldest
+  // first. The last one is still sounding when `open`.
+  struct Heard {
+    std::chrono::steady_clock::time_point begin, end;
+  };
+  std::vector<Heard> HeardStretches(bool* open = nullptr) const;
+
  private:
   QString Tool(const char* name);
   bool Run(const QString& program, const QStringList& args, int timeoutMs = 10000);
+  // Empties the speakers' pipe at the pace of the samples, noting what is heard.
+  void PlayOut(int fd);
   QTemporaryDir dir_;
   QString why_;
   std::unique_ptr<QProcess> daemon_;
   std::unique_ptr<QProcess> recorder_;
+  std::thread speakers_;
+  std::atomic<bool> quit_{false};
+  mutable std::mutex heardLock_;
+  std::vector<Heard> heard_;
+  bool sounding_ = false;
 };
 
 // Waits, handling events, until done() holds or the limit has passed on

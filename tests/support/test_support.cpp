@@ -429,3 +429,31 @@ double AlsoAtDesktopScales(std::initializer_list<double> scales) {
   }
   return qGuiApp->devicePixelRatio();
 }
+
+bool MakeUnreadableFile(const QString& path, QString* why) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile::remove(path);
+  const auto refused = [&] {
+    QFile file(path);
+    return QFileInfo(path).isFile() && !file.open(QIODevice::ReadOnly) &&
+           file.errorString().contains("Permission denied");
+  };
+  if (::geteuid() != 0) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write("5\r\n");
+    file.close();
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    if (refused()) return true;
+    *why = "a file without read permission can still be read here";
+    return false;
+  }
+  // The kernel refuses a read of a write-only attribute to root as well.
+  for (const char* attribute : {"/sys/bus/cpu/uevent", "/sys/bus/platform/uevent", "/sys/bus/pci/rescan"}) {
+    if (!QFileInfo(attribute).isFile()) continue;
+    QFile::remove(path);
+    if (QFile::link(attribute, path) && refused()) return true;
+  }
+  QFile::remove(path);
+  *why = "no file that root may not read was found (no write-only attribute under /sys)";
+  return false;
+}

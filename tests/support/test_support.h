@@ -158,3 +158,9 @@ class SmallDisk {
   static bool ReadOnly(const QString& folder, bool readOnly);
   static void Unmount(const QString& folder);
 };
+
+// Puts at path a file that this process may not read: opening it for reading
+// fails with "Permission denied". Made so even for root, for whom no file
+// mode forbids a read: there it is a link to an attribute of the kernel's
+// that nobody may read (write-only). False, with why, when neither can be made.
+bool MakeUnreadableFile(const QString& path, QString* why);

@@ -32,6 +32,9 @@ constexpr int kShortestHeardMs = 5;
 constexpr int kOverdueMs = 3000;
 constexpr pa_usec_t kBufferUs = 100'000;
 constexpr pa_usec_t kChunkUs = 20'000;
+// The longest a sound's last sample is waited for once the server has taken
+// it: an output that reports more than this is not believed.
+constexpr pa_usec_t kLongestPlayOutUs = 2'000'000;
 // How long the stream stays open after a sound: the sounds of one move
 // follow each other on an open stream; a new one opens in a few milliseconds.
 constexpr std::chrono::milliseconds kIdleCloseAfter{1000};
@@ -112,8 +115,8 @@ int SoundServerOutputCount() {
 namespace {
 
 // Plays through the desktop's sound server. A thread of its own writes each
-// sound to the server and waits until the server has played its last sample:
-// only then is the sound over. The game's waits pump the events of the
+// sound to the server and waits until its last sample has been played out of
+// the speakers: only then is the sound over. The game's waits pump the events of the
 // user-interface thread in loops of their own, which starve an audio output
 // fed from that thread's timers (its sounds stall or lose their tails), and
 // tearing such an output down runs the game's pending events in the middle
@@ -166,6 +169,7 @@ class SystemWaveSink : public WaveSink {
       std::lock_guard<std::mutex> guard(lock_);
       stopSerial_ = serial_;
     }
+    wake_.notify_all();
     Finish();
   }
 
@@ -218,7 +222,15 @@ class SystemWaveSink : public WaveSink {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      output.Play(job.wave, [&] { return Stopped(job.serial); });
+      const pa_usec_t heardIn = output.Play(job.wave, [&] { return Stopped(job.serial); });
+      // The server has taken the last sample; the speakers play it once
+      // what the output still holds before it has played (a sound card's
+      // buffer): the sound is over then, or when it is cut short.
+      if (heardIn > 0) {
+        std::unique_lock<std::mutex> guard(lock_);
+        wake_.wait_for(guard, std::chrono::microseconds(std::min(heardIn, kLongestPlayOutUs)),
+                       [&] { return quit_ || stopSerial_ >= job.serial; });
+      }
       QMetaObject::invokeMethod(
           &context_, [this, serial = job.serial] { Ended(serial); }, Qt::QueuedConnection);
     }
@@ -228,23 +240,32 @@ class SystemWaveSink : public WaveSink {
   class PulseOutput {
    public:
     ~PulseOutput() { Close(); }
-    void Play(const WaveData& wave, const std::function<bool()>& stopped) {
-      if (!Open(wave)) return;
+    // Hands the sound to the server and returns once the server has taken
+    // its last sample, with the time until the speakers play that sample (0
+    // when it was cut short or the server failed).
+    pa_usec_t Play(const WaveData& wave, const std::function<bool()>& stopped) {
+      if (!Open(wave)) return 0;
       const qsizetype chunk = std::max<qsizetype>(2, qsizetype(pa_usec_to_bytes(kChunkUs, &spec_)) & ~qsizetype(1));
       int error = 0;
       for (qsizetype at = 0; at < wave.Samples.size(); at += chunk) {
         if (stopped()) {
           pa_simple_flush(stream_, &error);
-          return;
+          return 0;
         }
         const size_t n = size_t(std::min(chunk, wave.Samples.size() - at));
         if (pa_simple_write(stream_, wave.Samples.constData() + at, n, &error) < 0) {
           Close();
-          return;
+          return 0;
         }
       }
-      // The sound is over when the server has played its last sample.
-      if (pa_simple_drain(stream_, &error) < 0) Close();
+      // The drain ends when the server has handed the last sample to the
+      // output; the stream's latency is then what the output holds before it.
+      if (pa_simple_drain(stream_, &error) < 0) {
+        Close();
+        return 0;
+      }
+      const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
+      return latency == pa_usec_t(-1) ? 0 : latency;
     }
 
     bool IsOpen() const { return stream_ != nullptr; }

@@ -650,6 +650,9 @@ constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
 // same, without playing a card before; "stall": once started, the game is
 // kept from its events (a step that never comes back to the event loop).
 constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
+// "<title>|<button>": the box of that title is answered with a click on that
+// button where it is drawn, not with Return.
+constexpr const char* kPlayAnswer = "DURAVOZO_PLAY_ANSWER";
 
 // Where a game stands, in play order: game, round, and the turn (the deal
 // before anything is saved -1, the discard 0, the cards of the play, the show).
@@ -673,8 +676,9 @@ void Note(QFile& log, const QString& line) {
 // the game waits for him.
 class Player {
  public:
-  Player(QFile& log, const QString& stop)
+  Player(QFile& log, const QString& stop, const QString& answer = {})
       : log_(log),
+        answer_(answer.split('|')),
         stopAtEndOfRound_(stop.startsWith("end-of-round")),
         exitWhenTold_(stop.endsWith("exit-when-told")),
         idle_(stop.startsWith("idle")),
@@ -710,7 +714,14 @@ class Player {
       stopped_ = true;
       return;
     }
-    QTest::keyClick(box, Qt::Key_Return);
+    QAbstractButton* chosen = nullptr;
+    if (answer_.size() == 2 && box->windowTitle() == answer_[0])
+      for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove('&') == answer_[1]) chosen = button;
+    if (chosen)
+      QTest::mouseClick(chosen, Qt::LeftButton, {}, chosen->rect().center());
+    else
+      QTest::keyClick(box, Qt::Key_Return);
     // The next box may reuse this one's window: it is noted as new.
     lastSeen_ = nullptr;
   }
@@ -763,6 +774,7 @@ class Player {
     Note(log_, turn);
   }
   QFile& log_;
+  QStringList answer_;
   bool stopAtEndOfRound_;
   bool exitWhenTold_;
   bool idle_;
@@ -781,7 +793,7 @@ TEST(KillsChild, PlaysUntilKilled) {
   ASSERT_TRUE(log.open(QIODevice::Append));
   // The player is there from the start: a box of the start-up (a disk
   // that is full) is answered as well.
-  Player player(log, qEnvironmentVariable(kPlayStop));
+  Player player(log, qEnvironmentVariable(kPlayStop), qEnvironmentVariable(kPlayAnswer));
   player.Tick();
   ASSERT_TRUE(Main());
   Note(log, "STARTED");
@@ -804,15 +816,36 @@ class PlayerRun {
   // log: where the player notes what it did (by default in the HOME).
   PlayerRun(GameRun& run, const QString& stop = {}, const QString& log = {})
       : log_(log.isEmpty() ? run.Home() + "/play.log" : log) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kPlayHome, run.Home());
+    QProcessEnvironment env = Environment(run, stop);
     env.insert(kPlayLog, log_);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (!stop.isEmpty()) env.insert(kPlayStop, stop);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillsChild.PlaysUntilKilled"});
   }
+  // A player who is not root, so that a file's permissions hold for him
+  // (they do not for root): the HOME becomes his, and he notes what he did
+  // there. answer: "<title>|<button>", the box he answers with that button.
+  struct PlainUser {
+    QString answer;
+  };
+  PlayerRun(GameRun& run, const QString& stop, PlainUser plain) : log_(run.Home() + "/play.log") {
+    QProcessEnvironment env = Environment(run, stop);
+    env.insert(kPlayLog, log_);
+    if (!plain.answer.isEmpty()) env.insert(kPlayAnswer, plain.answer);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList child = {QCoreApplication::applicationFilePath(), "--gtest_filter=KillsChild.PlaysUntilKilled"};
+    if (::geteuid() != 0) {
+      process_.start(child[0], child.mid(1));
+      return;
+    }
+    const QString setpriv = "/usr/bin/setpriv";
+    if (!QFileInfo(setpriv).isExecutable() || QProcess::execute("/bin/chown", {"-R", "65534:65534", run.Home()}) != 0)
+      return;
+    process_.start(setpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + child);
+  }
+  // The player's program is running.
+  bool Started() { return process_.waitForStarted(5000); }
   ~PlayerRun() {
     if (process_.state() != QProcess::NotRunning) {
       process_.kill();
@@ -851,6 +884,13 @@ class PlayerRun {
     return condition();
   }
   QProcess& Process() { return process_; }
+  static QProcessEnvironment Environment(GameRun& run, const QString& stop) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kPlayHome, run.Home());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!stop.isEmpty()) env.insert(kPlayStop, stop);
+    return env;
+  }
   // The player's stop ends: see kPlayStop.
   void GoOn() { QFile(log_ + ".go").open(QIODevice::WriteOnly); }
   // Tells a player who exits when told to choose Game > Exit, and waits
@@ -1373,27 +1413,96 @@ constexpr qint64 kFarTooLarge = qint64(1) << 40;
 
 bool MakeFarTooLarge(const QString& path) { return QFile(path).resize(kFarTooLarge); }
 
-// It is kept aside unread: the start comes up at once and tells why the game
-// was not resumed.
-TEST_F(Kills, ASavedGameFarTooLargeIsKeptAsideUnreadAndTheStartSaysWhy) {
-  GameRun run;
-  run.PlaceMidGame();
-  QuickPlayer();
-  const QString saved = run.UserFiles() + "/player.cbk";
-  if (!MakeFarTooLarge(saved)) GTEST_SKIP() << "no sparse file of that size here";
-  QFile::remove(root() + "/play.log");
-  PlayerRun player(run, "idle-exit-when-told", root() + "/play.log");
-  const QString title = "Duravozo Backup File Is Corrupt";
-  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("SEEN " + title); }, kStartLimitMs))
-      << "the start comes up at once: " << player.Lines().join(" | ").toStdString();
-  const QStringList kept = QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::Files);
-  ASSERT_EQ(kept.size(), 1);
-  EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + kept.first()).size(), kFarTooLarge) << "kept, unchanged";
-  EXPECT_FALSE(QFile::exists(saved));
-  const QString told = player.BoxText(title);
-  EXPECT_TRUE(told.startsWith("Cannot resume game in progress")) << told.toStdString();
-  EXPECT_TRUE(told.contains("The saved game is 1.1 TB, far too large to be a saved game.")) << told.toStdString();
-  EXPECT_TRUE(told.contains("kept, unchanged, as " + run.UserFiles() + "/" + kept.first())) << told.toStdString();
+// A saved game just past the size limit, and one far past it, is kept aside
+// unread: the start comes up at once and tells the size and the limit, which
+// never read alike. One of just the limit is read, and the box says why it
+// is no game.
+TEST_F(Kills, ASavedGamePastTheSizeLimitIsKeptAsideUnreadAndTheStartSaysWhy) {
+  struct Case {
+    qint64 size;  // the saved game's, grown with a hole
+    const char* told;
+  } cases[] = {
+      {kFarTooLarge,
+       "The saved game is 1,099,511,627,776 bytes, over the limit of 1,048,576 bytes (1 MiB): far too large to be a "
+       "saved game."},
+      {1024 * 1024 + 1,
+       "The saved game is 1,048,577 bytes, over the limit of 1,048,576 bytes (1 MiB): far too large to be a saved "
+       "game."},
+      {1024 * 1024, "The saved game is damaged: more follows its last value, from line "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    GameRun run;
+    run.PlaceMidGame();
+    QuickPlayer();
+    const QString saved = run.UserFiles() + "/player.cbk";
+    if (!QFile(saved).resize(c.size)) GTEST_SKIP() << "no sparse file of that size here";
+    QFile::remove(root() + "/play.log");
+    PlayerRun player(run, "idle-exit-when-told", root() + "/play.log");
+    const QString title = "Duravozo Backup File Is Corrupt";
+    ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("SEEN " + title); }, kStartLimitMs))
+        << "the start comes up at once: " << player.Lines().join(" | ").toStdString();
+    const QStringList kept = QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(run.UserFiles() + "/" + kept.first()).size(), c.size) << "kept, unchanged";
+    EXPECT_FALSE(QFile::exists(saved));
+    const QString told = player.BoxText(title);
+    EXPECT_TRUE(told.startsWith("Cannot resume game in progress")) << told.toStdString();
+    EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+    EXPECT_TRUE(told.contains("kept, unchanged, as " + run.UserFiles() + "/" + kept.first())) << told.toStdString();
+  }
+}
+
+// The last run crashed and left its newest turn file so that nobody may read
+// it. Whether the player goes on normally or in Safe Mode, the box says so
+// with the system's reason, and the file goes aside whole: the diagnostic
+// dump of a later end does not fail on it.
+TEST_F(Kills, ATurnFileNobodyMayReadIsToldWithItsReasonAndKeptAsideAfterACrash) {
+  struct Case {
+    const char* answer;  // to the box of the abnormal end ("" its default, Normal)
+    const char* firstPart;
+  } cases[] = {
+      {"", "The game in progress was resumed from its saved game, the newest of its turns that could be read."},
+      {"Safe", "Safe Mode does not resume the game in progress: it has been kept aside."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.answer ? c.answer : "Normal");
+    GameRun run;
+    run.PlaceMidGame();
+    QuickPlayer();
+    RegistryWrite("Duravozo", "LastExitOK", 0);  // the last run did not end in order
+    const QString turnData = run.Home() + "/.local/share/Larkmoor Games/Turn Data";
+    const QString turn = turnData + "/player~g1r5t4.cbt";
+    QDir().mkpath(turnData);
+    ASSERT_TRUE(QFile::copy(run.UserFiles() + "/player.cbk", turn));
+    // The saved game is older than the turn file.
+    QFile saved(run.UserFiles() + "/player.cbk");
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    saved.close();
+    ASSERT_TRUE(QFile::setPermissions(turn, QFileDevice::Permissions()));
+    PlayerRun player(
+        run, "idle-exit-when-told",
+        PlayerRun::PlainUser{*c.answer ? QString("Duravozo - Abnormal Termination Detected|") + c.answer : QString()});
+    if (!player.Started()) GTEST_SKIP() << "no way to start the game as a user for whom permissions hold";
+    const QString title = "Duravozo Game Kept Aside";
+    ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("SEEN " + title); }, kStartLimitMs))
+        << player.Lines().join(" | ").toStdString();
+    const QStringList kept = QDir(turnData).entryList({"player~g1r5t4.cbt.not-resumed-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString told = player.BoxText(title);
+    EXPECT_TRUE(told.startsWith(c.firstPart)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("A newer turn file cannot be read (Permission denied). It has been kept, unchanged, as " +
+                              turnData + "/" + kept.first()))
+        << told.toStdString();
+    // Another program ends the game: the end's diagnostic dump meets no file it cannot read.
+    ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("STARTED"); }, kStartLimitMs));
+    ::kill(static_cast<pid_t>(player.Process().processId()), SIGTERM);
+    ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+    EXPECT_TRUE(QFile::exists(run.UserFiles() + "/lkrdump.txt")) << "the end made its dump";
+    EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdiag.txt"))
+        << "no error was reported: " << Bytes(run.UserFiles() + "/lkrdiag.txt").toStdString();
+  }
 }
 
 // Another program ends the game as it would read that saved game: the end

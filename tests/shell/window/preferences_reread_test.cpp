@@ -324,6 +324,30 @@ TEST_F(KeptGame, TheNextNormalStartOffersTheKeptGameAndResumesIt) {
   EXPECT_EQ(UserFiles(), QStringList({"player.cbk", "player.cbs"}));
 }
 
+// A kept game that nobody may read cannot come back: asked for, it goes
+// aside under a name of its own, and the box gives the system's reason.
+TEST_F(KeptGame, AKeptGameNobodyMayReadIsSetAsideAndTheBoxSaysWhy) {
+  QString why;
+  if (!MakeUnreadableFile(App.UserFilesFolder + "/player.cbk.safe-mode", &why)) GTEST_SKIP() << why.toStdString();
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  touch(App.UserFilesFolder + "/player.cbs", "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(App.UserFilesFolder + "/player.cbs.safe-mode", readAll(Midgame("player.cbs")));
+  messageAnswer = 1;  // "Yes", resume it now
+  Start();
+  EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_FALSE(HasGameKeptForSafeMode());
+  const QStringList aside =
+      QDir(App.UserFilesFolder).entryList({"player.cbk.safe-mode.not-resumed-*"}, QDir::Files | QDir::System);
+  ASSERT_EQ(aside.size(), 1);
+  const QStringList told = messages.filter("Duravozo Game Kept Aside|The game kept aside cannot be resumed");
+  ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_EQ(told[0].toStdString(),
+            ("Duravozo Game Kept Aside|The game kept aside cannot be resumed: its saved game cannot be read "
+             "(Permission denied).\r\n\r\nIt stays, unchanged, in the folder of your files as\r\n\"" +
+             aside.first() + "\"")
+                .toStdString());
+}
+
 // "No" leaves the kept game as it is, on offer for later; "Discard" gives it
 // up. Neither renames a file or shows a path.
 struct KeptGameAnswer {

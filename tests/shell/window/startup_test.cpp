@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QThread>
 
 #include "foundation/app/app_state.h"
@@ -148,8 +150,9 @@ TEST_F(WindowStart, AnUnreadableSavedGameIsKeptAsideAndPlayWaitsForTheStart) {
   EXPECT_EQ(readAll(App.UserFilesFolder + "/" + kept.first()), QByteArray("not a backup\r\n"));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0],
-            "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game has been "
-            "kept, unchanged, as\r\n" +
+            "Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\nThe saved game is damaged: "
+            "line 1 does not hold what a saved game holds there.\r\n\r\nThe saved game has been kept, unchanged, "
+            "as\r\n" +
                 App.UserFilesFolder + "/" + kept.first());
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_TRUE(form->isVisible());
@@ -173,6 +176,48 @@ TEST_F(WindowStart, ASavedGameTheDiskWillNotGiveIsNamedWithTheReason) {
   EXPECT_TRUE(messages[0].endsWith("kept, unchanged, as\r\n" + App.UserFilesFolder + "/" + kept.first()));
   EXPECT_TRUE(Game.NewGamePending);
 }
+
+// A saved game at the size limit, just past it and just below it: the box
+// says why each is kept aside, and the size and the limit never read alike.
+struct SizeCase {
+  qint64 size;
+  const char* why;  // "": the saved game followed by filler, read and found damaged
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes"; }
+
+class SavedGameOfASize : public WindowStart, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SavedGameOfASize, IsKeptAsideAndTheBoxSaysWhy) {
+  const SizeCase c = GetParam();
+  const QByteArray whole = Midgame();
+  // The saved game with lines of filler after it, up to the size.
+  QByteArray bytes = whole;
+  while (bytes.size() < c.size) bytes += QByteArray(std::min<qint64>(78, c.size - bytes.size()), 'x') + "\n";
+  bytes.truncate(c.size);
+  InstallSavedGame(bytes);
+  Start();
+  EXPECT_FALSE(Game.ResumedAtStart);
+  const QStringList kept = KeptAside();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(QFileInfo(App.UserFilesFolder + "/" + kept.first()).size(), c.size) << "kept, unchanged";
+  const QString why = *c.why ? QString(c.why)
+                             : "The saved game is damaged: more follows its last value, from line " +
+                                   QLocale(QLocale::English).toString(int(whole.count('\n')) + 1) + " on.";
+  ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+  EXPECT_EQ(messages[0].toStdString(),
+            ("Duravozo Backup File Is Corrupt|Cannot resume game in progress\r\n\r\n" + why +
+             "\r\n\r\nThe saved game has been kept, unchanged, as\r\n" + App.UserFilesFolder + "/" + kept.first())
+                .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheLimit, SavedGameOfASize,
+    testing::Values(SizeCase{1024 * 1024, ""}, SizeCase{1010000, ""},
+                    SizeCase{1024 * 1024 + 1,
+                             "The saved game is 1,048,577 bytes, over the limit of 1,048,576 bytes (1 MiB): far too "
+                             "large to be a saved game."}),
+    [](const testing::TestParamInfo<SizeCase>& info) { return "Bytes" + std::to_string(info.param.size); });
 
 TEST_F(WindowStart, AGameThatWentOnAfterItWasSavedResumesFromItsTurnFileAndSaysSo) {
   InstallSavedGame(Midgame());
@@ -233,6 +278,58 @@ TEST_F(WindowStart, SafeModeKeepsTheSavedGameAsideAndSaysHowItComesBack) {
   const QStringList told = messages.filter("Duravozo Game Kept Aside|");
   ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
   EXPECT_TRUE(told[0].contains("Restore Pre-\"Safe Mode\" Preferences")) << told[0].toStdString();
+}
+
+// After a crash the newest turn file cannot be read (nobody may read it).
+// Whether the player goes on normally or in Safe Mode, the box names it with
+// the system's reason, and it is kept aside whole under a name of its own,
+// where nothing of the game meets it again (the diagnostic dump of an end
+// would otherwise fail on it); the newest state that can be read is taken.
+class StartAfterACrash : public WindowStart {
+ protected:
+  // Starts with the saved game of a day ago and a newer turn file nobody
+  // may read, the player answering the box of the abnormal end; the box
+  // that tells of the turn file must begin with firstPart.
+  void StartWithATurnFileNobodyMayRead(int answer, const QString& firstPart) {
+    InstallSavedGame(Midgame());
+    QFile saved(App.UserFilesFolder + "/player.cbk");
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    saved.close();
+    const QString turnData = App.AppDataFolder + "/Turn Data";
+    const QString turn = turnData + "/player~g1r5t4.cbt";
+    QString why;
+    if (!MakeUnreadableFile(turn, &why)) GTEST_SKIP() << why.toStdString();
+    RegistryWrite("Duravozo", "LastExitOK", 0);  // the last run did not end in order
+    messageAnswer = answer;
+    Start();
+    EXPECT_EQ(Settings.SafeMode, answer == 2);
+    const QStringList kept = QDir(turnData).entryList({"player~g1r5t4.cbt.not-resumed-*"}, QDir::System | QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << "kept aside, under a name of its own";
+    // Its name is free: a game resumed at that turn saves the turn there anew.
+    EXPECT_TRUE(!QFileInfo(turn).exists() || QFile(turn).open(QIODevice::ReadOnly));
+    const QStringList told = messages.filter("Duravozo Game Kept Aside|");
+    ASSERT_EQ(told.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_EQ(told[0].toStdString(),
+              ("Duravozo Game Kept Aside|" + firstPart +
+               "\r\n\r\nA newer turn file cannot be read (Permission denied). It has been kept, unchanged, as\r\n" +
+               turnData + "/" + kept.first())
+                  .toStdString());
+  }
+};
+
+TEST_F(StartAfterACrash, GoingOnNormallyResumesTheSavedGameAndNamesTheTurnFileThatCannotBeRead) {
+  StartWithATurnFileNobodyMayRead(
+      3, "The game in progress was resumed from its saved game, the newest of its turns that could be read.");
+  EXPECT_TRUE(Game.ResumedAtStart);
+}
+
+TEST_F(StartAfterACrash, SafeModeKeepsTheSavedGameAndNamesTheTurnFileThatCannotBeRead) {
+  StartWithATurnFileNobodyMayRead(2,
+                                  "Safe Mode does not resume the game in progress: it has been kept aside.\r\n\r\n"
+                                  "Restore Pre-\"Safe Mode\" Preferences in the Preferences menu offers it\r\n"
+                                  "back, and so does your next normal start.");
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbk.safe-mode"), Midgame()) << "the newest state that can be read";
 }
 
 TEST_F(WindowStart, AnEmptyScoreboardIsOfferedForResetAndTheSavedGameIsKept) {
