@@ -453,7 +453,9 @@ TEST_P(BoxAnswers, AsThePlayerAnswersIt) {
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Titled(row.next).isEmpty(); }))
       << "\"" << row.next.toStdString() << "\" did not come up; shown: " << ShownTitles().toStdString();
   EXPECT_EQ(game->First().state(), QProcess::Running);
-  if (row.listensNowhere) EXPECT_FALSE(Listening()) << "the game waits for a guest on port " << port;
+  if (row.listensNowhere) {
+    EXPECT_FALSE(Listening()) << "the game waits for a guest on port " << port;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxAnswers, ::testing::ValuesIn(kRows), [](const auto& info) {
