@@ -242,6 +242,52 @@ TEST_F(SpokenThroughTheMicrophone, ACardNotHeldIsAskedAgainAndNeverCarriedOutAsA
   EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
 }
 
+// Words said while the computer is to play: a go is asked again, and a play
+// is no command the player can give yet. Whatever is held stays in sight as
+// the computer's card changes the status line, and the "okay" said after it
+// makes no go of it.
+TEST_F(SpokenThroughTheMicrophone, WordsSaidWhileTheComputerIsToPlayMakeNoHiddenGo) {
+  const QColor yellow = platform::Colour(platform::Colour16::Yellow);
+  const auto wordsInField = [&] {
+    const QImage& bar = form->picStatusBar->Surface();
+    int n = 0;
+    for (int x = Layout.StatusFieldLeft + 4; x < Layout.StatusFieldLeft + Layout.StatusFieldWidth - 4; ++x)
+      if (bar.pixelColor(x, Layout.ButtonSize / 2) == yellow) ++n;
+    return n;
+  };
+  for (const char* said : {"go", "play four of clubs"}) {
+    SCOPED_TRACE(said);
+    ResetSpeechActions();
+    Playing({kTenClubs, kSevenSpades});  // a count of 17
+    Hand({kFourClubs, kFiveClubs, kKingSpades, kNineDiamonds});
+    // The computer is to play.
+    Game.PlayStatus = kStatusOpponentActs;
+    Game.WhoseTurn = kOpponentSide;
+    Game.OpponentSaidGo = false;
+    ShowStatusDisplay(kLineOpponentThinking);
+    const int refusals = sayAgains;
+    ASSERT_TRUE(Say(said));
+    Settle();
+    EXPECT_GT(sayAgains, refusals) << "asked again; heard " << heard.join(" | ").toStdString();
+    EXPECT_NE(Listener.ListenState, kListenComplete) << Layout.SpeechWordsText.toStdString();
+    // The computer lays its card (24) and then says go; the player is to play.
+    Game.PlayedPile[3] = CardCode(kSevenDiamonds + 1);
+    Game.PlayedCount = 3;
+    Game.OpponentSaidGo = true;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    ShowStatusDisplay(kLinePlayACard);
+    if (Listener.AcceptedWordCount > 0) {
+      EXPECT_GT(wordsInField(), 0) << "the words held are shown: " << Layout.SpeechWordsText.toStdString();
+    }
+    ASSERT_TRUE(Say("okay"));
+    Settle();
+    EXPECT_FALSE(Game.PlayerSaidGo) << "no go was made; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedCount, 3);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+  }
+}
+
 TEST_F(SpokenThroughTheMicrophone, AnUtteranceBegunBeforeABoxOpenedIsNoAnswerToIt) {
   Options.SRConfDialogNow = 0;
   Playing({});

@@ -184,6 +184,7 @@ class ShellWordTaker : public SpokenWordTaker {
 
 // The field no longer shows the words held: they have gone.
 void ClearHeldWords() {
+  Layout.SpeechWordsHeld = false;
   DrawButtonDown(kBarStatusField);
   S().SpokenWordCount = 0;
 }
@@ -540,6 +541,11 @@ void ShowSoFar(int mode, int refused) {
     Layout.SpeechWordsWidth = s.SpeechRejectOffset;
     MainForm* main = TheMainForm();
     const bool underline = mode != 2 && confirm && main && main->picStatusBar;
+    // Words held (waiting for more, or for "OK") are drawn again by any
+    // redraw of the status line until they go; words being carried out are not.
+    Layout.SpeechWordsHeld = !text.isEmpty() && mode != 2 && s.AcceptedWordCount > 0;
+    Layout.SpeechWordsHeldState = std::int16_t(mode);
+    Layout.SpeechWordsUnderlined = underline;
     if (text.isEmpty()) {
       DrawButtonDown(kBarStatusField);
       return;
@@ -598,6 +604,10 @@ bool ValidSoFar() {
     if (K == 1) {
       if (Sel == 1 && D == 0) return false;
       if (q == "Play" && Game.PlayStatus != kStatusPlayerActs) return false;
+      // A go is the player's answer to the count he is to play on: said
+      // while the opponent is to play it would wait, hidden under the
+      // opponent's card, for an "okay" meant for another command.
+      if ((q == "Go" || q == "Pass") && Game.PlayStatus != kStatusPlayerActs) return false;
     }
     for (int i = 1; i <= s.SpokenWordCount; ++i) {
       const QString w = Word(i);

@@ -757,6 +757,7 @@ void ResetSpeechActions() {
     Listener.AcceptedWordCount = 0;
     Listener.SpeechRejectOffset = 0;
     Layout.SpeechWordsWidth = 0;
+    Layout.SpeechWordsHeld = false;
     if (wordsShown) DrawButtonDown(kBarStatusField);
   });
 }

@@ -426,6 +426,63 @@ TEST_F(SpokenCommands, ACardNotHeldIsAskedAgainAndNothingOfItMakesAnotherCard) {
   EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
 }
 
+// Held words stay in the status bar's field while they wait, whatever the
+// game writes on its status line meanwhile (the opponent's card, its go).
+TEST_F(SpokenCommands, WordsWaitingForOkayStayShownWhenTheStatusLineChanges) {
+  const QColor yellow = platform::Colour(platform::Colour16::Yellow);
+  const auto yellowInField = [&] {
+    const QImage& bar = form->picStatusBar->Surface();
+    int n = 0;
+    for (int x = Layout.StatusFieldLeft + 4; x < Layout.StatusFieldLeft + Layout.StatusFieldWidth - 4; ++x)
+      if (bar.pixelColor(x, Layout.ButtonSize / 2) == yellow) ++n;
+    return n;
+  };
+  Playing({kFourClubs});
+  Hand({kFiveHearts, kTenClubs, kKingSpades});
+  ShowStatusDisplay(kLinePlayACard);
+  ASSERT_EQ(yellowInField(), 0) << "the status line is drawn on the dialog colour";
+  Say({"Play", "5", "Hearts"});
+  ASSERT_EQ(Layout.SpeechWordsText, "Play 5 Hearts ?");
+  ASSERT_GT(yellowInField(), 0);
+  // The opponent said go: the line changes under the words held.
+  Game.OpponentSaidGo = true;
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_GT(yellowInField(), 0) << "the words held are drawn again";
+  RedrawStatusBar(true);
+  EXPECT_GT(yellowInField(), 0) << "and by a redraw of the whole bar";
+  // Once carried out, the line is the game's again.
+  Say({"OK"});
+  ASSERT_EQ(Game.PlayedCount, 2);
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_EQ(yellowInField(), 0);
+}
+
+// A go said while the opponent is to play is no command of the player's:
+// it is asked again, and no "okay" said after the opponent's card makes it.
+TEST_F(SpokenCommands, AGoSaidWhileTheOpponentIsToPlayIsAskedAgainAndNoOkayMakesIt) {
+  Playing({kFourClubs});
+  Hand({kFiveHearts, kTenClubs, kKingSpades});
+  Game.PlayStatus = kStatusOpponentActs;
+  Game.WhoseTurn = kOpponentSide;
+  for (const QStringList& words : {QStringList{"Go"}, QStringList{"Pass"}}) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    Game.OpponentSaidGo = words.front() == "Pass";
+    const int refusals = SayAgains();
+    Say(words);
+    EXPECT_GT(SayAgains(), refusals);
+    EXPECT_NE(Listener.ListenState, kListenComplete);
+    // The opponent's card, and the player's turn.
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    Say({"OK"});
+    EXPECT_FALSE(Game.PlayerSaidGo) << "no go was made";
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+    Game.PlayStatus = kStatusOpponentActs;
+    Game.WhoseTurn = kOpponentSide;
+    Say({"Forget"});
+  }
+}
+
 TEST_F(SpokenCommands, TheEndOfRoundBoxListensForUndoOnlyWhenItOffersIt) {
   Options.SRConfDialogNow = 0;
   for (bool undo : {false, true}) {
