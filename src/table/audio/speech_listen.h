@@ -131,14 +131,18 @@ inline constexpr double kCardDoubtMargin = 1.5;
 // guards only against one said and heard as a card held, which the
 // decoder seldom does with every card in its grammar; a limit as high as
 // the one above asks again for many cards held said right ("queen of
-// clubs" fits "three of clubs", "five" fits "nine", almost as well). On the
-// benchmark's tuning deals, at 0.5, one card not held of 96 is carried out
-// as one held on the noisy microphone and 80-81 % of the commands are
-// carried out; at 1.0 none and 76-77 %, at 1.5 none and 71 %. A clear
-// voice on the microphone gives such runners-up 0.6 to 0.9 behind.
+// clubs" fits "three of clubs", "ten" fits "two", almost as well). On the
+// benchmark's first two tuning deals of seed 52, at 0.5, none of 32 cards
+// not held is carried out as one held and 85-86 % of the commands are
+// carried out; at 0 none and 88 %, at 1.0 none and 78-82 %, at 1.5 none
+// and 76-77 %. The lower limits were not taken: with every card equally
+// likely, 0.5 already let one card not held of 96 through.
 inline constexpr double kOtherCardDoubtMargin = 0.5;
 // The weight of any card of the pack in the grammar of the throw and the
-// play, against each card in use's 1.
+// play, against each card in use's 1: a card held is heard as itself more
+// often than with every card alike (85-86 % of the commands of the first
+// two tuning deals carried out; alike, 80-81 % of all six), and a card not
+// held still as itself (0.005 and 0.0005 came out the same).
 inline constexpr double kOtherCardWeight = 0.05;
 // Which word strings naming other cards a gap is measured to: any, only
 // those naming nothing but cards in use, or only those naming a card not
