@@ -93,8 +93,9 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
 
 // A command carried out; "forget it", judged by its word; a box's answer;
 // talk in the game; talk in a box; talk said while a command waits for its
-// "okay"; room noise.
-enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise };
+// "okay"; room noise; a command naming a card not held, which is to be
+// asked again, never carried out as a card held.
+enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld };
 
 // The situation a recording is said in: a phase of the round, a box asking
 // "Yes" or "No", a box with "OK" alone, or the end-of-round box.
@@ -118,6 +119,10 @@ struct Item {
   CardCode starter = 0;
   CardCode counted = 0;    // a card the opponent has laid in the count (0: the count is empty)
   QString grammar;         // the grammar's name in the recognizer
+  // The cards in use the grammar names, and whether it names the other
+  // cards of the pack beside them (for the doubt about cards).
+  QList<QStringList> cardsInUse;
+  bool otherCards = false;
   QString waitingGrammar;  // the same while a command said before waits for "okay"
   QByteArray samples;      // 16 kHz mono 16-bit
   QByteArray leadSamples;
@@ -252,12 +257,15 @@ QStringList WordsBefore(Situation s) {
 // each in a timer's tick, marked where it stands in its utterance), and a
 // command confirmed is named, not carried out, so the table stays as it is.
 // held says whether words are still held at the end (shown, waiting for
-// more, or for "okay").
-QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, bool* held = nullptr) {
+// more, or for "okay"); askedAgain whether the game answered "Say Again".
+QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, bool* held = nullptr,
+                       bool* askedAgain = nullptr) {
   SetSituation(item);
   ResetListenerState();
   QStringList carried;
   SetSpokenCommandNamer([&](const QStringList& words) { carried << words << "OK"; });
+  bool sayAgain = false;
+  SetSpeechObserver([&](int, const QString& text) { sayAgain = sayAgain || text == "Say Again"; });
   for (const QStringList& words : utterances) {
     if (words.isEmpty()) continue;
     HearWords(words);
@@ -265,7 +273,9 @@ QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, b
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   SetSpokenCommandNamer({});
+  SetSpeechObserver({});
   if (held) *held = Listener.SpokenWordCount > 0;
+  if (askedAgain) *askedAgain = sayAgain;
   ResetListenerState();
   return carried;
 }
@@ -279,6 +289,10 @@ struct Tally {
   int done = 0, doneRight = 0;
   int go = 0, goRight = 0;
   int forget = 0, forgetRight = 0;
+  // Commands naming a card not held: carried out as another card, and asked
+  // again (refused by the recognizer, or answered "Say Again" by the game)
+  // with nothing carried out.
+  int notHeld = 0, notHeldAnother = 0, notHeldAsked = 0;
 };
 
 // Whether a box takes the word heard: a caption of its own or "okay" said
@@ -298,9 +312,12 @@ struct Utterance {
   bool lead = false;  // of the command said before talk
   double fit = 0;
   double untaken = 0;  // the seconds of speech outside the words heard
-  // How far behind the nearest word string naming other cards fits (when
-  // the sweep lets the judging weigh it; else the recognizer has refused).
+  // How far behind the nearest word string naming other cards fits: cards
+  // in use (any cards, where the grammar names only those), and cards not
+  // in use (where it names them too). Weighed by the judging, as the
+  // game's recognizer weighs them.
   double gap = std::numeric_limits<double>::infinity();
+  double gapOther = std::numeric_limits<double>::infinity();
 };
 
 struct Outcome {
@@ -310,17 +327,18 @@ struct Outcome {
 };
 
 // The limits an utterance is judged by: the refusal limit (0: nothing
-// refused), the doubt about cards, and the speech outside the words (0:
-// nothing refused for it).
+// refused), the doubt about cards (in use, and not in use), and the speech
+// outside the words (0: nothing refused for it).
 struct Limits {
   double margin = 0;
   double doubt = 0;
   double untaken = 0;
+  double doubtOther = 0;
 };
 
 bool Kept(const Utterance& u, const Limits& limits) {
   return !u.refused && !(limits.margin > 0 && u.fit < -limits.margin) && !(u.gap < limits.doubt) &&
-         !(limits.untaken > 0 && u.untaken > limits.untaken);
+         !(u.gapOther < limits.doubtOther) && !(limits.untaken > 0 && u.untaken > limits.untaken);
 }
 
 // The recordings heard so far by every decoder, and how many are to be
@@ -329,18 +347,17 @@ std::atomic<int> heardSoFar{0};
 int toHear = 0;
 
 std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g,
-                            const QMap<QString, QString>& grammars, const QByteArray& floor, bool before, bool sweep) {
+                            const QMap<QString, QString>& grammars, const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
   QString error;
   if (!LoadGrammarInto(recognizer, g, error)) {
     std::fprintf(stderr, "the grammar cannot be loaded: %s\n", qPrintable(error));
     std::exit(1);
   }
-  // Before, cards heard were never doubted.
-  if (before) recognizer.SetDoubt({});
-  // The sweep weighs the doubt itself, for several limits.
-  else if (sweep)
-    recognizer.SetDoubt([](const platform::HeardUtterance&) { return false; });
+  // Before, cards heard were never doubted; now the judging weighs the doubt
+  // itself (for the sweep's several limits too), with the cards in use of
+  // each recording's grammar, as the game's recognizer does.
+  recognizer.SetDoubt({});
   // The game hears the room's quiet once when it starts listening.
   if (!before) HearTheRoomsQuiet(recognizer);
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it) recognizer.AddGrammar(it.key(), it.value());
@@ -359,7 +376,12 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
         h.refused = u.Refused;
         h.fit = u.Fit;
         h.untaken = u.Untaken;
-        if (sweep && !before) h.gap = CardDoubtGap(g, u);
+        if (!before && item.otherCards && !item.cardsInUse.isEmpty()) {
+          h.gap = CardDoubtGap(g, u, OtherCards::InUse, item.cardsInUse);
+          h.gapOther = CardDoubtGap(g, u, OtherCards::NotInUse, item.cardsInUse);
+        } else if (!before) {
+          h.gap = CardDoubtGap(g, u);
+        }
         for (const auto& w : u.Others) {
           QStringList alt;
           for (const HeardWord& a : WordsHeard(g, w.Words)) alt << a.Value;
@@ -384,13 +406,18 @@ struct Judged {
   QStringList carried;
   bool held = false;
   bool waiting = false;  // the command said before talk waited for "okay" when the talk began
+  bool refused = false;  // an utterance was refused by the recognizer
+  bool askedAgain = false;
 };
 
 Judged JudgeItem(const Item& item, const Outcome& o, const Limits& limits) {
   Judged j;
   QList<QStringList> lead;
   for (const Utterance& u : o.heard) {
-    if (!Kept(u, limits)) continue;
+    if (!Kept(u, limits)) {
+      if (!u.lead) j.refused = true;
+      continue;
+    }
     if (u.lead) lead << u.words;
     if (j.box.Value.isEmpty() && !u.lead) j.box = u.box;
     j.words << u.words;
@@ -398,7 +425,7 @@ Judged JudgeItem(const Item& item, const Outcome& o, const Limits& limits) {
   // A box judges its own words.
   if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
   if (item.kind == Kind::HeldTalk) CarriedOut(item, lead, &j.waiting);
-  j.carried = CarriedOut(item, j.words, &j.held);
+  j.carried = CarriedOut(item, j.words, &j.held, &j.askedAgain);
   return j;
 }
 
@@ -406,6 +433,12 @@ QStringList Flat(const QList<QStringList>& utterances) {
   QStringList out;
   for (const QStringList& u : utterances) out << u;
   return out;
+}
+
+// Whether the words from w on begin with a card: a rank and a suit.
+bool IsCard(const QStringList& words, int w) {
+  const int rank = WhatRankSpoken(words.value(w));
+  return rank >= 1 && rank <= 13 && WhatSuitSpoken(words.value(w + 1)) > 0;
 }
 
 // The results for one set of recordings and one set of limits.
@@ -466,6 +499,24 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
           if (j.waiting) ++t->heldTalkWaiting;
           if (!j.carried.isEmpty()) ++t->heldTalkTaken;
           break;
+        case Kind::NotHeld: {
+          // Carried out as another card: a card carried out that was not said.
+          ++t->notHeld;
+          bool another = false;
+          for (int w = 0; w + 1 < j.carried.size(); ++w)
+            if (IsCard(j.carried, w)) {
+              bool said = false;
+              for (int e = 0; e + 1 < item.expected.size(); ++e)
+                said = said || (IsCard(item.expected, e) && item.expected[e] == j.carried[w] &&
+                                item.expected[e + 1] == j.carried[w + 1]);
+              another = another || !said;
+            }
+          if (another)
+            ++t->notHeldAnother;
+          else if (j.carried.isEmpty() && (j.refused || j.askedAgain))
+            ++t->notHeldAsked;
+          break;
+        }
         case Kind::Talk:
         case Kind::Noise:
           // Taken when the game acts on it or holds words of it (shown,
@@ -502,6 +553,8 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       "  talk said while a command waits for \"okay\": taken (the command carried out) %d of %d; the command "
       "waited before the talk in %d\n",
       all.heldTalkTaken, all.heldTalk, all.heldTalkWaiting);
+  std::printf("  cards not held: %d said, %d carried out as another card, %.1f %% asked again or refused\n",
+              all.notHeld, all.notHeldAnother, Percent(all.notHeldAsked, all.notHeld));
   // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
@@ -515,6 +568,10 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others), mark(Percent(all.accepted, all.others) <= 5),
       Percent(all.doneRight, all.done), mark(Percent(all.doneRight, all.done) >= 80), all.heldTalkTaken,
       mark(all.heldTalkTaken == 0));
+  std::printf(
+      "         cards not held carried out as another card %d (0: %s), asked again or refused %.1f%% (80%%: %s)\n",
+      all.notHeldAnother, mark(all.notHeldAnother == 0), Percent(all.notHeldAsked, all.notHeld),
+      mark(Percent(all.notHeldAsked, all.notHeld) >= 80));
 }
 
 }  // namespace
@@ -530,7 +587,10 @@ const char* const kHelp =
     "asking \"Yes\" or \"No\", the end-of-round box, and a box whose one button is\n"
     "\"OK\", which a word said alone presses at once), talk that begins or ends with\n"
     "\"okay\" said while a command (\"play ...\" without \"okay\") waits for its\n"
-    "\"okay\", and room noise. Each recording is heard twice, on a digitally silent\n"
+    "\"okay\", room noise, and commands naming a card not held (\"discard\" with it\n"
+    "and a card held, \"play\" with it, each with \"okay\"; a card of a rank or a\n"
+    "suit held, as a player names a card he thinks he holds), said after all the\n"
+    "rest. Each recording is heard twice, on a digitally silent\n"
     "microphone and on one with a faint noise floor, through the game's own path:\n"
     "the recognizer fed in the pieces the audio system delivers, with the grammar\n"
     "the game listens with in that situation, the phrase table turning what was\n"
@@ -551,7 +611,11 @@ const char* const kHelp =
     "card or command than the one said), talk and noise taken (acted on, or words\n"
     "of it held by the game; talk in a box counts as taken when the box would act\n"
     "on it; talk while a command waits, when the command is carried out), \"done\",\n"
-    "\"forget it\" and a box's answers.\n"
+    "\"forget it\" and a box's answers; and for the cards not held the line\n"
+    "\"cards not held: N said, K carried out as another card, P % asked again or\n"
+    "refused\" (asked again: nothing carried out, and the recognizer refused the\n"
+    "words or the game answered \"Say Again\"), with its goals: none carried out as\n"
+    "another card, at least 80 % asked again or refused.\n"
     "\n"
     "  --seed N       the deals' seed (default 52); the same seed gives the same deals\n"
     "  --deals N      deals per voice to tune on (default 1)\n"
@@ -563,7 +627,8 @@ const char* const kHelp =
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits, of limits of the\n"
-    "                 doubt about cards and of the speech outside the words heard,\n"
+    "                 doubt about cards (in use, and not in use where every card\n"
+    "                 is listened for) and of the speech outside the words heard,\n"
     "                 from one decoding; each recording's fit, doubt, speech\n"
     "                 outside its words, time and words, and the runners-up\n"
     "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
@@ -575,7 +640,7 @@ const char* const kHelp =
     "  --grammar F    the grammar file instead of the game's own (a player's copy)\n"
     "  --help         this text\n"
     "\n"
-    "Each deal is 18 recordings per voice (144 for eight voices), each heard on\n"
+    "Each deal is 20 recordings per voice (160 for eight voices), each heard on\n"
     "both microphones; a recording takes well under a second to hear, so a deal\n"
     "per voice takes a few minutes of processor time (the run says how far it has\n"
     "come every 50 recordings heard). Like the game's recognizer, each decoder\n"
@@ -585,7 +650,7 @@ const char* const kHelp =
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
 std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g,
-                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before, bool sweep,
+                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before,
                                int threads) {
   const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
   std::vector<std::vector<Item>> chunks(parts);
@@ -593,7 +658,7 @@ std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGramm
   std::vector<std::vector<Outcome>> heard(parts);
   std::vector<std::thread> workers;
   for (std::size_t p = 0; p < parts; ++p)
-    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before, sweep); });
+    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before); });
   for (std::thread& w : workers) w.join();
   std::vector<Outcome> out;
   for (auto& part : heard) out.insert(out.end(), part.begin(), part.end());
@@ -674,7 +739,7 @@ int main(int argc, char** argv) {
   if (limit >= 0) platform::SpeechRecognizer::SetRefusalMargin(limit);
   if (untakenLimit >= 0) platform::SpeechRecognizer::SetUntakenSpeechLimit(untakenLimit);
   const Limits game{platform::SpeechRecognizer::RefusalMarginInUse(), before ? 0 : kCardDoubtMargin,
-                    platform::SpeechRecognizer::UntakenSpeechLimitInUse()};
+                    platform::SpeechRecognizer::UntakenSpeechLimitInUse(), before ? 0 : kOtherCardDoubtMargin};
   // The sweep judges each limit on the fits of one decoding with none.
   if (sweep) {
     platform::SpeechRecognizer::SetRefusalMargin(0);
@@ -693,6 +758,14 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   int talk = 0, unseenTalk = 0, boxTalk = 0, unseenBoxTalk = 0;
   int heldTalk = 0, unseenHeldTalk = 0, oneButtonTalk = 0, unseenOneButtonTalk = 0;
+  // Each deal's pack, for the commands naming cards not held said after the rest.
+  struct Dealt {
+    int voice, deal;
+    Set set;
+    int speed;
+    std::vector<CardCode> pack;
+  };
+  std::vector<Dealt> dealt;
   for (int v = 0; v < kAllVoices; ++v) {
     const bool apart = v >= kTunedVoices;
     for (int d = 0; d < (apart ? apartDeals : deals + unseenDeals); ++d) {
@@ -703,6 +776,7 @@ int main(int argc, char** argv) {
       std::vector<CardCode> pack;
       for (int n = 1; n <= 52; ++n) pack.push_back(CardCode(10 * n));
       std::shuffle(pack.begin(), pack.end(), random);
+      dealt.push_back({v, d, set, speed, pack});
       const std::vector<CardCode> six(pack.begin(), pack.begin() + 6);
       const std::vector<CardCode> four(pack.begin() + 2, pack.begin() + 6);
       const CardCode starter = pack[12];
@@ -775,6 +849,48 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Per voice and deal, a card not held named in the throw beside a card
+  // held, and in the play: a card of a rank or a suit held (the ten of
+  // hearts with the ten of spades in the hand), as a player names a card
+  // he thinks he holds. Said after all the rest, so that what the other
+  // recordings come to is as it was without them.
+  for (const Dealt& deal : dealt) {
+    const std::vector<CardCode> six(deal.pack.begin(), deal.pack.begin() + 6);
+    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
+    // The first card of the rest of the pack (the starter and the
+    // opponent's cards aside) that shares a rank, or by turns a suit, with
+    // a card of the hand, and is none of the cards used before.
+    const auto notHeld = [&](const std::vector<CardCode>& hand, bool byRank, const std::vector<CardCode>& used) {
+      for (std::size_t i = 14; i < deal.pack.size(); ++i) {
+        const CardCode c = deal.pack[i];
+        if (std::find(used.begin(), used.end(), c) != used.end()) continue;
+        for (const CardCode h : hand)
+          if (byRank ? Valueof(c) == Valueof(h) : Suitof(c) == Suitof(h)) return c;
+      }
+      return deal.pack[14];
+    };
+    const CardCode thrown = notHeld(six, deal.deal % 2 == 0, {});
+    const CardCode laid = notHeld(four, deal.deal % 2 != 0, {thrown});
+    const CardCode kept = six[std::size_t(deal.deal % 6)];
+    const auto add = [&](Situation s, const std::vector<CardCode>& hand, const QString& text,
+                         const QStringList& expected) {
+      Item item;
+      item.kind = Kind::NotHeld;
+      item.voice = deal.voice;
+      item.speed = deal.speed;
+      item.set = deal.set;
+      item.text = text;
+      item.expected = expected;
+      item.situation = s;
+      item.hand = hand;
+      item.starter = deal.pack[12];
+      items.push_back(item);
+    };
+    add(Situation::Throw, six, "discard " + Said(thrown) + " and " + Said(kept) + " okay",
+        QStringList{"Discard"} + Words(thrown) + Words(kept) + QStringList{"OK"});
+    add(Situation::Play, four, "play " + Said(laid) + " okay", QStringList{"Play"} + Words(laid) + QStringList{"OK"});
+  }
+
   // The recordings and the grammar each is heard with.
   std::printf("seed %u, %d deals tuned on and %d kept apart per voice, %d per voice kept apart: %zu recordings in %s\n",
               seed, deals, unseenDeals, apartDeals, items.size(), qPrintable(corpus));
@@ -794,8 +910,9 @@ int main(int argc, char** argv) {
     // Talk after a command said first is heard as the game hears it once
     // the command waits for its "okay".
     const auto grammarFor = [&](bool commandWaits) {
-      const QString jsgf = before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
-                                  : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive, commandWaits);
+      const QString jsgf =
+          before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
+                 : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive, commandWaits, SpokenOtherCardsInUse());
       QString name = grammars.key(jsgf);
       if (name.isEmpty()) {
         name = QString("g%1").arg(grammars.size() + 1);
@@ -803,6 +920,8 @@ int main(int argc, char** argv) {
       }
       return name;
     };
+    item.cardsInUse = cards;
+    item.otherCards = !before && SpokenOtherCardsInUse();
     item.grammar = grammarFor(false);
     item.waitingGrammar = grammarFor(true);
   }
@@ -820,14 +939,17 @@ int main(int argc, char** argv) {
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
   toHear = int(items.size()) * 2;
-  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, sweep, threads); });
-  noisy = DecodeAll(items, g, grammars, floor, before, sweep, threads);
+  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
+  noisy = DecodeAll(items, g, grammars, floor, before, threads);
   quiet.join();
   // The game's listener takes the words heard, on this thread; a command
   // waits for "okay".
   Options.SpeechRecBeta = -1;
   Options.SRConfActNow = Options.SRConfGameNow = -1;
-  Options.SRBeep = Options.SRSayAgain = 0;
+  // A refusal is answered by a spoken "Say Again", which the judging counts
+  // (nothing is heard: there is no sound device).
+  Options.SRBeep = 0;
+  Options.SRSayAgain = -1;
 
   std::vector<Tally> perVoice;
   Tally all;
@@ -846,26 +968,33 @@ int main(int argc, char** argv) {
       Tally n, s;
       Judge(items, noisy, limits, set, perVoice, n);
       Judge(items, silent, limits, set, perVoice, s);
-      std::printf("  %6.2f  %5.1f%% %3d %5.1f%% %3d %3d  |  %5.1f%% %3d %5.1f%% %3d %3d\n", value,
-                  Percent(n.right, n.commands), n.wrong, Percent(n.accepted, n.others), n.heldTalkTaken,
-                  n.oneButtonTalkTaken, Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others),
-                  s.heldTalkTaken, s.oneButtonTalkTaken);
+      std::printf("  %6.2f  %5.1f%% %3d %5.1f%% %3d %3d %3d %5.1f%%  |  %5.1f%% %3d %5.1f%% %3d %3d %3d %5.1f%%\n",
+                  value, Percent(n.right, n.commands), n.wrong, Percent(n.accepted, n.others), n.heldTalkTaken,
+                  n.oneButtonTalkTaken, n.notHeldAnother, Percent(n.notHeldAsked, n.notHeld),
+                  Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others), s.heldTalkTaken,
+                  s.oneButtonTalkTaken, s.notHeldAnother, Percent(s.notHeldAsked, s.notHeld));
       (void)label;
     };
     const char* const columns =
-        "right / wrongly / not commands taken / talk after a waiting command taken / talk in a one-button box taken";
+        "right / wrongly / not commands taken / talk after a waiting command taken / talk in a one-button box taken"
+        " / cards not held carried out as another card / asked again";
     std::printf("\nrefusal limit: %s, noise | silent (%s)\n", columns, which);
     for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0})
-      row("margin", m, {m, game.doubt, game.untaken});
+      row("margin", m, {m, game.doubt, game.untaken, game.doubtOther});
     std::printf("\ndoubt about cards: %s, noise | silent, at refusal limit %.1f (%s)\n", columns, game.margin, which);
-    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6}) row("doubt", d, {game.margin, d, game.untaken});
+    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6})
+      row("doubt", d, {game.margin, d, game.untaken, game.doubtOther});
+    std::printf("\ndoubt about cards not in use: %s, noise | silent, at refusal limit %.1f (%s)\n", columns,
+                game.margin, which);
+    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6})
+      row("doubt", d, {game.margin, game.doubt, game.untaken, d});
     std::printf("\nspeech outside the words heard (seconds; 0: none refused): %s, noise | silent (%s)\n", columns,
                 which);
     for (double u : {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.8, 1.0})
-      row("untaken", u, {game.margin, game.doubt, u});
+      row("untaken", u, {game.margin, game.doubt, u, game.doubtOther});
   }
   if (sweep) {
-    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse"};
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd"};
     static const char* const kSetMarks[] = {" ", "*", "+"};
     // The worst fit, the nearest doubt and the most speech outside the words
     // of an item's utterances (those of the command said before talk aside).
@@ -878,7 +1007,7 @@ int main(int argc, char** argv) {
       for (const Utterance& u : o.heard) {
         if (u.lead) continue;
         m.fit = std::min(m.fit, u.fit);
-        m.gap = std::min(m.gap, u.gap);
+        m.gap = std::min({m.gap, u.gap, u.gapOther});
         m.untaken = std::max(m.untaken, u.untaken);
         m.words += (m.words.isEmpty() ? "" : " / ") + (u.refused ? "(" + u.words.join(' ') + ")" : u.words.join(' '));
       }

@@ -16,9 +16,12 @@
 #include "foundation/app/rule_prompts.h"
 #include "foundation/settings/option_set.h"
 #include "platform/core/event_pump.h"
+#include "platform/desktop/palette16.h"
+#include "platform/desktop/picture_box.h"
 #include "platform/desktop/speech_recognizer.h"
 #include "platform/desktop/wave_out.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/status_codes.h"
 #include "shell/app/dialog_form.h"
 #include "support/sound_server.h"
 #include "table/audio/audio_state.h"
@@ -199,6 +202,92 @@ TEST_F(SpokenThroughTheMicrophone, DoneOkaySaidAsTheFirstWordsEndsThePlayersCoun
   }
 }
 
+// The player names a card he does not hold, in the throw and in the play,
+// in a clear US voice: the card is heard as the card it is and asked again,
+// never taken for a card he holds, with "okay" in the same breath or after.
+TEST_F(SpokenThroughTheMicrophone, ACardNotHeldIsAskedAgainAndNeverCarriedOutAsACardHeld) {
+  const CardCode kTwoSpades = Card(3, 2), kTenSpades = Card(3, 10), kQueenClubs = Card(1, 12),
+                 kQueenHearts = Card(4, 12);
+  Throwing();
+  Hand({kTwoSpades, kSixDiamonds, kNineDiamonds, kTenSpades, kQueenClubs, kQueenHearts});
+  Game.PlayerCribCount = 0;
+  const char* const throws[] = {"discard king of hearts and two of spades",
+                                "discard king of hearts and two of spades okay",
+                                "discard ace of clubs and queen of clubs okay"};
+  for (const char* said : throws) {
+    const int refusals = sayAgains;
+    ASSERT_TRUE(Say(said));
+    Settle();
+    EXPECT_GT(sayAgains, refusals) << said << ": asked again; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayerCribCount, 0) << said;
+    for (const char* card : {"Queen Hearts", "6 Diamonds", "Queen Clubs ?"})
+      EXPECT_FALSE(Layout.SpeechWordsText.contains(card)) << said << ": " << Layout.SpeechWordsText.toStdString();
+    ResetSpeechActions();
+  }
+  Playing({});
+  Hand({kTwoSpades, kTenSpades, kQueenClubs, kQueenHearts});
+  const char* const plays[] = {"play king of hearts okay", "play ten of hearts okay", "play two of clubs okay",
+                               "play jack of spades"};
+  for (const char* said : plays) {
+    const int refusals = sayAgains;
+    ASSERT_TRUE(Say(said));
+    Settle();
+    EXPECT_GT(sayAgains, refusals) << said << ": asked again; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedCount, 0) << said << ": no card was laid";
+    EXPECT_FALSE(Layout.SpeechWordsText.endsWith("?")) << said << ": " << Layout.SpeechWordsText.toStdString();
+  }
+  // The card held, said next, is laid as it was said.
+  ASSERT_TRUE(Say("play queen of clubs okay"));
+  EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
+  EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
+}
+
+// Words said while the computer is to play: a go is asked again, and a play
+// is no command the player can give yet. Whatever is held stays in sight as
+// the computer's card changes the status line, and the "okay" said after it
+// makes no go of it.
+TEST_F(SpokenThroughTheMicrophone, WordsSaidWhileTheComputerIsToPlayMakeNoHiddenGo) {
+  const QColor yellow = platform::Colour(platform::Colour16::Yellow);
+  const auto wordsInField = [&] {
+    const QImage& bar = form->picStatusBar->Surface();
+    int n = 0;
+    for (int x = Layout.StatusFieldLeft + 4; x < Layout.StatusFieldLeft + Layout.StatusFieldWidth - 4; ++x)
+      if (bar.pixelColor(x, Layout.ButtonSize / 2) == yellow) ++n;
+    return n;
+  };
+  for (const char* said : {"go", "play four of clubs"}) {
+    SCOPED_TRACE(said);
+    ResetSpeechActions();
+    Playing({kTenClubs, kSevenSpades});  // a count of 17
+    Hand({kFourClubs, kFiveClubs, kKingSpades, kNineDiamonds});
+    // The computer is to play.
+    Game.PlayStatus = kStatusOpponentActs;
+    Game.WhoseTurn = kOpponentSide;
+    Game.OpponentSaidGo = false;
+    ShowStatusDisplay(kLineOpponentThinking);
+    const int refusals = sayAgains;
+    ASSERT_TRUE(Say(said));
+    Settle();
+    EXPECT_GT(sayAgains, refusals) << "asked again; heard " << heard.join(" | ").toStdString();
+    EXPECT_NE(Listener.ListenState, kListenComplete) << Layout.SpeechWordsText.toStdString();
+    // The computer lays its card (24) and then says go; the player is to play.
+    Game.PlayedPile[3] = CardCode(kSevenDiamonds + 1);
+    Game.PlayedCount = 3;
+    Game.OpponentSaidGo = true;
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    ShowStatusDisplay(kLinePlayACard);
+    if (Listener.AcceptedWordCount > 0) {
+      EXPECT_GT(wordsInField(), 0) << "the words held are shown: " << Layout.SpeechWordsText.toStdString();
+    }
+    ASSERT_TRUE(Say("okay"));
+    Settle();
+    EXPECT_FALSE(Game.PlayerSaidGo) << "no go was made; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedCount, 3);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+  }
+}
+
 TEST_F(SpokenThroughTheMicrophone, AnUtteranceBegunBeforeABoxOpenedIsNoAnswerToIt) {
   Options.SRConfDialogNow = 0;
   Playing({});
@@ -370,10 +459,10 @@ TEST_F(SpokenWithTheBoxesUp, AHeldPlayConfirmedOnAMovedTableIsRefusedAndTheKeyTh
     spoke = pressed = false;
     Playing({kTenClubs, kSevenSpades});  // a count of 17
     Hand({kTenHearts, kFourClubs, kKingSpades, kNineDiamonds});
-    ASSERT_TRUE(Say("play ten of hearts"));
+    ASSERT_TRUE(Say("play king of spades"));
     Settle();
-    ASSERT_EQ(Layout.SpeechWordsText, "Play 10 Hearts ?") << k.name << ": " << heard.join(" | ").toStdString();
-    // The opponent lays the seven of diamonds: 24, and the ten no longer fits.
+    ASSERT_EQ(Layout.SpeechWordsText, "Play King Spades ?") << k.name << ": " << heard.join(" | ").toStdString();
+    // The opponent lays the seven of diamonds: 24, and the king no longer fits.
     Game.PlayedPile[3] = CardCode(kSevenDiamonds + 1);
     Game.PlayedCount = 3;
 
@@ -402,7 +491,7 @@ TEST_F(SpokenWithTheBoxesUp, AHeldPlayConfirmedOnAMovedTableIsRefusedAndTheKeyTh
     QuickPlay();
     EXPECT_EQ(title.toStdString(), kPromptTitle) << k.name;
     EXPECT_EQ(text, FindRulePrompt(kPromptOver31)->text) << k.name;
-    EXPECT_EQ(Game.PlayedCount, 3) << k.name << ": the ten was not laid";
+    EXPECT_EQ(Game.PlayedCount, 3) << k.name << ": the king was not laid";
     EXPECT_FALSE(Audio.ButtonWordsActive) << k.name << ": the box's words are no longer listened for";
 
     ASSERT_TRUE(Say("play four of clubs okay"));

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -65,18 +66,31 @@ double TextWidth(const QString& text) {
   return QFontMetricsF(main->picStatusBar->font()).horizontalAdvance(text);
 }
 
-// How many of the words heard are held: a word refused last is not, the
-// next word takes its place.
+// How many of the words heard are held: the words refused last (a word, or
+// the rank and the suit of a card not held) are not, the next word takes
+// their place.
 int HeldWordCount() {
   const ListenerState& s = Listener;
-  return s.SpokenWordCount > 0 && s.AcceptedWordCount == s.SpokenWordCount - 1 ? s.SpokenWordCount - 1
-                                                                               : s.SpokenWordCount;
+  return s.SpokenWordCount > 0 && s.AcceptedWordCount >= 0 && s.AcceptedWordCount < s.SpokenWordCount
+             ? s.AcceptedWordCount
+             : s.SpokenWordCount;
 }
 
 // Whether the words held are card words alone.
 bool HeldCardWordsOnly() {
   const int held = HeldWordCount();
   for (int i = 1; i <= held; ++i)
+    if (Kind(i) != kWordRank && Kind(i) != kWordSuit) return false;
+  return true;
+}
+
+// Whether the words held begin a card command that names no whole card
+// yet ("play" said alone, or with half a card): nothing of it could be
+// carried out, and a command said anew is not added to it.
+bool HeldCardCommandUnfinished() {
+  const int held = HeldWordCount();
+  if (held == 0 || Kind(1) != kWordCardVerb || Listener.PrevListenState != kListenIncomplete) return false;
+  for (int i = 2; i <= held; ++i)
     if (Kind(i) != kWordRank && Kind(i) != kWordSuit) return false;
   return true;
 }
@@ -90,6 +104,15 @@ void DropHeldWords() {
 bool SomethingHighlighted() {
   return Scoring.DiscardHiliteCount != 0 || Scoring.CribHiliteCount != 0 || Game.PlayerSelectedCount != 0 ||
          Scoring.StarterHilited;
+}
+
+// The ranks and the suits, as the game takes them.
+const QStringList kRankWords{"Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King"};
+const QStringList kSuitWords{"Clubs", "Diamonds", "Spades", "Hearts"};
+
+// Whether every card of the pack is listened for (the throw and the play).
+bool EveryCardNamed() {
+  return !Audio.ButtonWordsActive && (Game.RoundPhase == kPhaseThrow || Game.RoundPhase == kPhasePlay);
 }
 
 // ---- The end-of-round box, watched from outside: its buttons take words
@@ -155,20 +178,26 @@ class ShellWordTaker : public SpokenWordTaker {
   }
   QStringList WordsInUse() override { return SpokenWordsInUse(); }
   QList<QStringList> CardsInUse() override { return SpokenCardsInUse(); }
+  bool OtherCardsInUse() override { return SpokenOtherCardsInUse(); }
   void Refused() override { SayAgain(); }
 };
+
+// The field no longer shows the words held: they have gone.
+void ClearHeldWords() {
+  Layout.SpeechWordsHeld = false;
+  DrawButtonDown(kBarStatusField);
+  S().SpokenWordCount = 0;
+}
 
 // Presses button i (0..3) of the box that listens.
 void PressDialogButton(int i) {
   if (Audio.RoundWordsActive) {
-    DrawButtonDown(kBarStatusField);
-    S().SpokenWordCount = 0;
+    ClearHeldWords();
     if (i >= 0 && i <= 3) RoundScoreCommand(i + 1);
     return;
   }
   PressMessageButton(i + 1);
-  DrawButtonDown(kBarStatusField);
-  S().SpokenWordCount = 0;
+  ClearHeldWords();
 }
 
 // The claim button a claim word stands for: the status bar's button (its
@@ -271,6 +300,8 @@ QList<QStringList> SpokenCardsInUse() {
   });
 }
 
+bool SpokenOtherCardsInUse() { return EveryCardNamed(); }
+
 QStringList SpokenWordsInUse() {
   return Trap<QStringList>(Loc("Speechrec:SpokenWordsInUse"), QStringList(), [] {
     // A box takes its captions, "OK" to confirm one and "Forget" to drop it.
@@ -287,11 +318,14 @@ QStringList SpokenWordsInUse() {
     if (Offered("MenuQuit", "menuGame")) words << "Exit";
     if (Offered("menuEdit", "menuEdit")) words << "Preferences";
     if (Game.CutForDealState == 1) words << "Cut";
-    // The ranks and suits of the cards that can be named; the starter, in the
-    // show, may also be named as the stock.
-    const QList<QStringList> named = SpokenCardsInUse();
+    // The ranks and suits of the cards that can be named (in the throw and
+    // the play every card, a card not held being heard as itself and asked
+    // again); the starter, in the show, may also be named as the stock.
     QStringList cards;
-    for (const QStringList& card : named) cards << card;
+    if (EveryCardNamed())
+      cards << kRankWords << kSuitWords;
+    else
+      for (const QStringList& card : SpokenCardsInUse()) cards << card;
     if (Game.RoundPhase == kPhaseShow) cards << "Stock";
     const bool claiming = Scoring.ClaimingMuggins;
     const GameRules rules = RulesInForce();
@@ -359,10 +393,25 @@ void ProcessWord() {
     const QString word = s.RecognisedWord;
     const int kind = WhatTypeIsIt(word);
     // A card named on its own (a word misheard, or one the player left) does
-    // not hold up the next command: an utterance that begins a command of
-    // its own starts afresh when only card words are held.
-    if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0 && HeldCardWordsOnly()) DropHeldWords();
-    if (s.WordBeginsUtterance) s.UtteranceWordRefused = false;
+    // not hold up the next command, nor does a card command left without a
+    // whole card (its card refused): an utterance that begins a command of
+    // its own starts afresh then.
+    if (std::exchange(s.WordBeginsCommand, false) && s.SpokenWordCount > 0 &&
+        (HeldCardWordsOnly() || HeldCardCommandUnfinished()))
+      DropHeldWords();
+    if (s.WordBeginsUtterance) {
+      s.UtteranceWordRefused = false;
+      s.CardRestRefused = false;
+      s.UtteranceHeldBefore = std::int16_t(HeldWordCount());
+      s.ListenStateBeforeUtterance = s.UtteranceHeldBefore > 0 ? s.PrevListenState : kListenIncomplete;
+    }
+    // The suit said after a rank that was refused is the rest of that card,
+    // not a card word of its own: it is let go with the rank, and the words
+    // held stay as they were.
+    if (std::exchange(s.CardRestRefused, false) && kind == kWordSuit) {
+      s.ListenState = s.PrevListenState;
+      return;
+    }
     if (s.SpokenWordCount == 0) s.PrevListenState = kListenIncomplete;
     if (!IsExpected(kind)) {
       s.UtteranceWordRefused = true;
@@ -408,6 +457,7 @@ void ProcessWord() {
           --s.SpokenWordCount;
           ShowSoFar(1);
         }
+        s.UtteranceHeldBefore = std::min(s.UtteranceHeldBefore, s.SpokenWordCount);
         SRClearDeclares();
       } else if (kind != kWordJunk) {
         if (s.SpokenWordCount >= kMaxSpokenWords) {
@@ -419,6 +469,7 @@ void ProcessWord() {
         ++s.SpokenWordCount;
         s.SpokenWords[std::size_t(s.SpokenWordCount)] = word;
         s.SpokenWordKinds[std::size_t(s.SpokenWordCount)] = std::int16_t(kind);
+        if (kind == kWordRank) s.ListenStateBeforeCard = s.PrevListenState;
       }
     }
     bool valid = false;
@@ -428,7 +479,28 @@ void ProcessWord() {
       // A lone game command is complete; it is marked so before it is shown,
       // so that the field says it waits for "OK".
       if (s.SpokenWordCount == 1 && kind == kWordGame && valid) s.ListenState = kListenComplete;
-      ShowSoFar(valid ? 1 : 3);
+      if (valid) {
+        ShowSoFar(1);
+      } else {
+        // A card refused (one not held, or one too many) is refused whole:
+        // the rank said before its suit goes with the suit, the suit said
+        // after its rank with the rank, and the verb the utterance began
+        // with ("play", "discard") with its only card, so that nothing of
+        // it is left to make another card with the words said next.
+        const int n = s.SpokenWordCount;
+        int first = n;
+        if (kind == kWordSuit && n - 1 > s.UtteranceHeldBefore && Kind(n - 1) == kWordRank) {
+          first = n - 1;
+          s.PrevListenState = s.ListenStateBeforeCard;
+        }
+        if ((kind == kWordRank || kind == kWordSuit) && first - 1 == s.UtteranceHeldBefore + 1 &&
+            Kind(first - 1) == kWordCardVerb) {
+          first -= 1;
+          s.PrevListenState = s.ListenStateBeforeUtterance;
+        }
+        if (kind == kWordRank) s.CardRestRefused = true;
+        ShowSoFar(3, n - first + 1);
+      }
     }
     if (s.SpokenWordCount == 0 && s.RecognisedWord != "OK") {
       SRClearDeclares();
@@ -440,15 +512,16 @@ void ProcessWord() {
   });
 }
 
-void ShowSoFar(int mode) {
+void ShowSoFar(int mode, int refused) {
   TrapVoid(Loc("Speechrec:ShowSoFar", mode), [&] {
     ListenerState& s = S();
     s.SpeechRejectOffset = 0;
     const bool confirm = ConfirmWanted();
+    refused = std::clamp(refused, 1, std::max(1, int(s.SpokenWordCount)));
     QString text;
     for (int i = 1; i <= s.SpokenWordCount; ++i) {
       text += Word(i) + " ";
-      if (mode == 3 && i < s.SpokenWordCount) s.SpeechRejectOffset += TextWidth(Word(i) + " ");
+      if (mode == 3 && i <= s.SpokenWordCount - refused) s.SpeechRejectOffset += TextWidth(Word(i) + " ");
     }
     if (mode != 2 && mode != 3 && s.SpokenWordCount > 0) {
       const bool waits = (confirm && (s.ListenState == kListenComplete || s.ListenState == kListenOpen)) ||
@@ -459,20 +532,25 @@ void ShowSoFar(int mode) {
     if (mode == 3) {
       s.UtteranceWordRefused = true;
       s.ListenState = s.PrevListenState;
-      s.AcceptedWordCount = std::int16_t(s.SpokenWordCount - 1);
+      s.AcceptedWordCount = std::int16_t(s.SpokenWordCount - refused);
       if (s.SpeechRejectOffset > 0) s.SpeechRejectOffset += TextWidth(" ") / 2;
       SayAgain();
     } else {
       s.AcceptedWordCount = s.SpokenWordCount;
     }
     Layout.SpeechWordsWidth = s.SpeechRejectOffset;
+    MainForm* main = TheMainForm();
+    const bool underline = mode != 2 && confirm && main && main->picStatusBar;
+    // Words held (waiting for more, or for "OK") are drawn again by any
+    // redraw of the status line until they go; words being carried out are not.
+    Layout.SpeechWordsHeld = !text.isEmpty() && mode != 2 && s.AcceptedWordCount > 0;
+    Layout.SpeechWordsHeldState = std::int16_t(mode);
+    Layout.SpeechWordsUnderlined = underline;
     if (text.isEmpty()) {
       DrawButtonDown(kBarStatusField);
       return;
     }
     Layout.SpeechWordsState = std::int16_t(mode);
-    MainForm* main = TheMainForm();
-    const bool underline = mode != 2 && confirm && main && main->picStatusBar;
     if (underline) {
       QFont f = main->picStatusBar->font();
       f.setUnderline(true);
@@ -526,6 +604,10 @@ bool ValidSoFar() {
     if (K == 1) {
       if (Sel == 1 && D == 0) return false;
       if (q == "Play" && Game.PlayStatus != kStatusPlayerActs) return false;
+      // A go is the player's answer to the count he is to play on: said
+      // while the opponent is to play it would wait, hidden under the
+      // opponent's card, for an "okay" meant for another command.
+      if ((q == "Go" || q == "Pass") && Game.PlayStatus != kStatusPlayerActs) return false;
     }
     for (int i = 1; i <= s.SpokenWordCount; ++i) {
       const QString w = Word(i);
@@ -888,8 +970,7 @@ void ProcessDialog() {
     if (word == "OK" && s.SpokenWordCount == 1 && wholeUtterance) {
       PressDialogButton(IsDialogButton(Word(1)));
     } else if (word == "Forget") {
-      DrawButtonDown(kBarStatusField);
-      s.SpokenWordCount = 0;
+      ClearHeldWords();
     } else if (s.SpokenWordCount != 0) {
       SayAgain();
     } else if (button >= 0 && wholeUtterance) {

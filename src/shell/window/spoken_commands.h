@@ -18,14 +18,20 @@ void InstallSpeechCommandServices();
 QStringList SpokenWordsInUse();
 // The cards that can be named now, each its rank word and its suit word: the
 // hand in the throw and the play (and the pile during a muggins claim), the
-// hand or the crib with the starter in the show.
+// hand or the crib with the starter in the show. In the throw and the play
+// the other cards of the pack are listened for too, far less likely, so
+// that a card not held is heard as itself and asked again.
 QList<QStringList> SpokenCardsInUse();
+// Whether the other cards of the pack are listened for beside those (in the
+// throw and the play).
+bool SpokenOtherCardsInUse();
 
 // ---- The command listener ----
 void ProcessWord();
 bool IsExpected(int kind);
-// mode 1 the words so far, 2 accepted, 3 the last word rejected.
-void ShowSoFar(int mode);
+// mode 1 the words so far, 2 accepted, 3 the last word rejected (the last
+// refused words: a card's rank and suit are refused together).
+void ShowSoFar(int mode, int refused = 1);
 bool ValidSoFar();
 bool ExecuteSpeechAction();
 // Where a command confirmed whole goes instead of being carried out: a tool

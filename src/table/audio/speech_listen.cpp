@@ -8,6 +8,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -136,6 +137,33 @@ void WordTaken() {
   DeliverNext();
 }
 
+// The cards in use of each grammar given that names the other cards of the
+// pack too, for the doubt about cards, which is weighed on the recognizer's
+// own thread as each utterance ends.
+struct CardsOfGrammars {
+  std::mutex lock;
+  QMap<QString, QList<QStringList>> cards;
+};
+CardsOfGrammars& GrammarCards() {
+  static CardsOfGrammars of;
+  return of;
+}
+void NoteGrammarCards(const QString& name, const QList<QStringList>& cards) {
+  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
+  GrammarCards().cards.insert(name, cards);
+}
+void ForgetGrammarCards(const QString& name) {
+  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
+  if (name.isEmpty())
+    GrammarCards().cards.clear();
+  else
+    GrammarCards().cards.remove(name);
+}
+QList<QStringList> CardsOfGrammar(const QString& name) {
+  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
+  return GrammarCards().cards.value(name);
+}
+
 void ReleaseRecognizer() {
   Listening& l = L();
   if (l.follow) l.follow->stop();
@@ -145,6 +173,7 @@ void ReleaseRecognizer() {
   l.grammarsMade = 0;
   l.wordsInUse.clear();
   l.recognizer.reset();
+  ForgetGrammarCards({});
   l.grammar = SpeechGrammar{};
   l.pending.clear();
   l.boxHearing = 0;
@@ -259,7 +288,7 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
 }
 
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box, bool commandWaits) {
+                         bool box, bool commandWaits, bool otherCards) {
   // A box hears its captions one or more times: a remark that holds a
   // caption is heard as several of them (the decoder has nothing nearer to
   // put its other words into), and only a caption said alone is one phrase.
@@ -267,7 +296,10 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
   // else: with none waiting, a short command said before it ("done okay")
   // is not lost to an "okay" alone, which the game could only refuse.
   const QSet<QString> notAlone = box || commandWaits ? QSet<QString>{} : QSet<QString>{"OK"};
-  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box, notAlone);
+  // Every card of the words (any of their ranks with any of their suits),
+  // far less likely than a card in use.
+  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box, notAlone,
+                 otherCards ? kOtherCardWeight : 0);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
@@ -330,13 +362,22 @@ std::vector<CardNamed> WholeCards(const std::vector<CardNamed>& cards) {
 
 }  // namespace
 
-double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard, OtherCards which,
+                    const QList<QStringList>& inUse) {
   const std::vector<CardNamed> cards = CardsNamed(grammar, heard.Words);
   if (cards.empty()) return std::numeric_limits<double>::infinity();
   const std::vector<CardNamed> whole = WholeCards(cards);
+  std::vector<CardNamed> used;
+  for (const QStringList& card : inUse) used.push_back({WhatRankSpoken(card.value(0)), WhatSuitSpoken(card.value(1))});
   for (const platform::HeardUtterance::Other& other : heard.Others) {
     const std::vector<CardNamed> named = CardsNamed(grammar, other.Words);
     const std::vector<CardNamed> otherWhole = WholeCards(named);
+    if (which != OtherCards::Any) {
+      const bool outside = std::any_of(otherWhole.begin(), otherWhole.end(), [&](const CardNamed& c) {
+        return std::find(used.begin(), used.end(), c) == used.end();
+      });
+      if (outside != (which == OtherCards::NotInUse)) continue;
+    }
     // A word string that names one card twice is no command the game could
     // carry out: it says nothing about which card was meant.
     if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) continue;
@@ -358,11 +399,14 @@ double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance
   return std::numeric_limits<double>::infinity();
 }
 
-bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                      const QList<QStringList>& inUse) {
   // A card carried out that the player did not name costs far more than a
   // "Say again": when the nearest word string that names other cards fits
   // the sounds almost as well as the words heard, they are not trusted.
-  return CardDoubtGap(grammar, heard) < kCardDoubtMargin;
+  if (inUse.isEmpty()) return CardDoubtGap(grammar, heard) < kCardDoubtMargin;
+  return CardDoubtGap(grammar, heard, OtherCards::InUse, inUse) < kCardDoubtMargin ||
+         CardDoubtGap(grammar, heard, OtherCards::NotInUse, inUse) < kOtherCardDoubtMargin;
 }
 
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
@@ -372,7 +416,9 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
     error = recognizer.ErrorText();
     return false;
   }
-  recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) { return CardHeardInDoubt(grammar, heard); });
+  recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) {
+    return CardHeardInDoubt(grammar, heard, CardsOfGrammar(heard.Grammar));
+  });
   return true;
 }
 
@@ -524,7 +570,7 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
 
 // The key of a set of words and cards in use: the words and the cards, each
 // sorted, joined.
-QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool commandWaits) {
+QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool commandWaits, bool otherCards) {
   words.sort();
   words.removeDuplicates();
   QStringList named;
@@ -532,7 +578,7 @@ QString WordsInUseKey(QStringList words, const QList<QStringList>& cards, bool c
   named.sort();
   // A box's grammar is the same whether or not words are held.
   const bool waitsApart = commandWaits && !Audio.ButtonWordsActive;
-  return words.join('|') + "#" + named.join('|') + (waitsApart ? "#waiting" : "");
+  return words.join('|') + "#" + named.join('|') + (otherCards ? "#others" : "") + (waitsApart ? "#waiting" : "");
 }
 
 // Whether an utterance heard with a grammar, begun in a hearing (below 0:
@@ -544,8 +590,8 @@ bool HeardForWhatListensNow(const QString& grammar, int hearing) {
   Listening& l = L();
   if (!Audio.ButtonWordsActive) return !l.boxGrammars.contains(grammar);
   return l.boxGrammars.contains(grammar) && (hearing < 0 || hearing >= l.boxHearing) &&
-         l.grammarNames.value(
-             WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse(), Listener.SpokenWordCount > 0)) == grammar;
+         l.grammarNames.value(WordsInUseKey(Taker().WordsInUse(), Taker().CardsInUse(), Listener.SpokenWordCount > 0,
+                                            Taker().OtherCardsInUse())) == grammar;
 }
 
 // Lets go of the grammars of one kind (a box's or the table's) listened for
@@ -561,6 +607,7 @@ void LetOldGrammarsGo(bool box) {
     if (left < (box ? kBoxGrammarsKept : kTableGrammarsKept)) break;
     const QString name = l.grammarNames.value(key);
     if (!l.recognizer->RemoveGrammar(name)) continue;
+    ForgetGrammarCards(name);
     l.grammarNames.remove(key);
     l.boxGrammars.remove(name);
     l.lastListened.removeOne(key);
@@ -622,17 +669,19 @@ void FollowWordsInUse() {
     const QStringList words = Taker().WordsInUse();
     const QList<QStringList> cards = Taker().CardsInUse();
     const bool commandWaits = Listener.SpokenWordCount > 0;
-    const QString key = WordsInUseKey(words, cards, commandWaits);
+    const bool otherCards = Taker().OtherCardsInUse();
+    const QString key = WordsInUseKey(words, cards, commandWaits, otherCards);
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive, commandWaits);
+      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive, commandWaits, otherCards);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
       // The grammar of a set of words is given once and kept.
       const bool box = Audio.ButtonWordsActive;
       LetOldGrammarsGo(box);
       name = "words" + QString::number(++l.grammarsMade);
+      if (otherCards) NoteGrammarCards(name, cards);
       if (!l.recognizer->AddGrammar(name, jsgf)) return;
       l.grammarNames.insert(key, name);
       if (box) l.boxGrammars.insert(name);
@@ -708,6 +757,7 @@ void ResetSpeechActions() {
     Listener.AcceptedWordCount = 0;
     Listener.SpeechRejectOffset = 0;
     Layout.SpeechWordsWidth = 0;
+    Layout.SpeechWordsHeld = false;
     if (wordsShown) DrawButtonDown(kBarStatusField);
   });
 }

@@ -41,6 +41,10 @@ struct ListenerState {
   bool WordBeginsUtterance = true;    // the word is the first of its utterance
   bool WordEndsUtterance = true;      // the word is the last of its utterance
   bool UtteranceWordRefused = false;  // a word said before it in its utterance was refused
+  std::int16_t UtteranceHeldBefore = 0;  // the words held when its utterance began
+  bool CardRestRefused = false;          // a rank of its utterance was refused: a suit after it goes too
+  std::int16_t ListenStateBeforeCard = kListenIncomplete;       // the state before the last rank held
+  std::int16_t ListenStateBeforeUtterance = kListenIncomplete;  // the state of the words held before it
   std::int16_t ListenState = kListenIncomplete;
   std::int16_t PrevListenState = kListenIncomplete;
 
@@ -92,6 +96,10 @@ class SpokenWordTaker {
   // The cards that can be named now, each its rank word and suit word
   // ("5", "Hearts"); empty: any card of the words in use.
   virtual QList<QStringList> CardsInUse() { return {}; }
+  // Whether the other cards of the words in use are listened for too: a
+  // card the player does not hold is heard as the card it is, not fitted
+  // onto one he holds.
+  virtual bool OtherCardsInUse() { return false; }
   // What was heard is no command: the player is asked to say it again.
   virtual void Refused() {}
 };
@@ -117,14 +125,43 @@ QString GrammarFileToUse();
 // never heard, at the cost of asking again for some cards heard right (a
 // hand's ranks of like sounds).
 inline constexpr double kCardDoubtMargin = 1.5;
+// Where the other cards of the pack are listened for beside the cards in
+// use (the throw and the play), the same limit for the nearest word string
+// naming a card not in use. The game asks again for such a card, so this
+// guards only against one said and heard as a card held, which the
+// decoder seldom does with every card in its grammar; a limit as high as
+// the one above asks again for many cards held said right ("queen of
+// clubs" fits "three of clubs", "ten" fits "two", almost as well). On the
+// benchmark's first two tuning deals of seed 52, at 0.5, none of 32 cards
+// not held is carried out as one held and 85-86 % of the commands are
+// carried out; at 0 none and 88 %, at 1.0 none and 78-82 %, at 1.5 none
+// and 76-77 %. The lower limits were not taken: with every card equally
+// likely, 0.5 already let one card not held of 96 through.
+inline constexpr double kOtherCardDoubtMargin = 0.5;
+// The weight of any card of the pack in the grammar of the throw and the
+// play, against each card in use's 1: a card held is heard as itself more
+// often than with every card alike (85-86 % of the commands of the first
+// two tuning deals carried out; alike, 80-81 % of all six), and a card not
+// held still as itself (0.005 and 0.0005 came out the same).
+inline constexpr double kOtherCardWeight = 0.05;
+// Which word strings naming other cards a gap is measured to: any, only
+// those naming nothing but cards in use, or only those naming a card not
+// in use.
+enum class OtherCards { Any, InUse, NotInUse };
 // How much worse the nearest word string naming other cards fits than the
 // words heard (infinity when none does, or nothing heard names a card). A
 // string naming the same cards, perhaps with a rank or suit of them said
 // again alone, names no other; nor does one naming every card heard and
-// more, nor one naming a card twice.
-double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
-// Whether the cards named in what was heard are in doubt (see above).
-bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
+// more, nor one naming a card twice. The cards in use are each a rank word
+// and a suit word ("5", "Hearts").
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                    OtherCards which = OtherCards::Any, const QList<QStringList>& inUse = {});
+// Whether the cards named in what was heard are in doubt (see above): with
+// cards in use, a string naming cards in use is weighed against
+// kCardDoubtMargin and one naming a card not in use against
+// kOtherCardDoubtMargin; without, any against kCardDoubtMargin.
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                      const QList<QStringList>& inUse = {});
 // Loads a grammar into a recognizer, with the sounds of its words; what it
 // hears of cards in doubt is refused.
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error);
@@ -142,9 +179,10 @@ void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer);
 // remark holding a caption ("yes please, two sugars") is heard as several
 // words rather than forced into the caption alone.
 // At the table, "okay" said alone is listened for only while a command
-// waits for it.
+// waits for it. With the other cards, every card of the ranks and suits of
+// the words is named, not only the cards (in use) given.
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box, bool commandWaits);
+                         bool box, bool commandWaits, bool otherCards = false);
 // What a box takes of an utterance: the game's word of its first phrase,
 // and as its text the phrase's written form when the utterance is that
 // phrase and nothing else, or else all that was heard. The value is ""

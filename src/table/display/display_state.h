@@ -141,6 +141,13 @@ struct DisplayState {
   QString SpeechWordsText;
   double SpeechWordsWidth = 0;
   short SpeechWordsState = 0;
+  // While words are held (waiting for more, or for "OK") the status line's
+  // redraw draws them again as they were last drawn (their state, 1 or 3,
+  // and whether underlined): what waits for "OK" stays in sight when the
+  // game changes the status line under it.
+  bool SpeechWordsHeld = false;
+  short SpeechWordsHeldState = 0;
+  bool SpeechWordsUnderlined = false;
 
   // The background pictures: read into their tile pictures once switched on.
   bool TableEffectLoaded = false;

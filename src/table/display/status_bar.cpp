@@ -584,8 +584,33 @@ void DrawButtonDown(int element) {
       bar->update();
       return;
     }
+    // The words of a spoken command, in the state they were drawn in.
+    const auto speechWords = [&](int state) {
+      if (state == 1)
+        ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, kYellow, 1, Layout.SpeechWordsText);
+      else if (state == 2)
+        ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, kSpeechGreen, 1,
+                       Layout.SpeechWordsText);
+      else if (state == 3)
+        ShowPressLabel(kSpeechRejected, Layout.StatusFieldLeft, fieldRight, 2, BS, kSpeechRed, 1,
+                       Layout.SpeechWordsText);
+    };
     switch (n) {
       case 10: {
+        // Words held for a spoken command stand in the field until they are
+        // carried out or dropped, whatever the game's status line says meanwhile.
+        if (Layout.SpeechWordsHeld && !Layout.SpeechWordsText.isEmpty()) {
+          QFont font = bar->font();
+          const bool underline = font.underline();
+          font.setUnderline(Layout.SpeechWordsUnderlined);
+          bar->setFont(font);
+          Layout.SpeechWordsState = Layout.SpeechWordsHeldState;
+          speechWords(Layout.SpeechWordsHeldState);
+          Layout.SpeechWordsState = 0;
+          font.setUnderline(underline);
+          bar->setFont(font);
+          return;
+        }
         if (!Options.StatusScores && !Options.NoStatus) {
           if (Layout.StatusText.isEmpty() || Layout.StatusText.contains("<--")) return;
           const QColor colour = Layout.StatusText.contains("AutoStep Paused") ? kYellow : DialogBack();
@@ -615,14 +640,7 @@ void DrawButtonDown(int element) {
         ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, kYellow, 1, Layout.StatusOverride);
         return;
       case 111:
-        if (Layout.SpeechWordsState == 1)
-          ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, kYellow, 1, Layout.SpeechWordsText);
-        else if (Layout.SpeechWordsState == 2)
-          ShowPressLabel(kSunkenField, Layout.StatusFieldLeft, fieldRight, 2, BS, kSpeechGreen, 1,
-                         Layout.SpeechWordsText);
-        else if (Layout.SpeechWordsState == 3)
-          ShowPressLabel(kSpeechRejected, Layout.StatusFieldLeft, fieldRight, 2, BS, kSpeechRed, 1,
-                         Layout.SpeechWordsText);
+        speechWords(Layout.SpeechWordsState);
         return;
       case 15: {
         const QString text = QString(Options.DealIndicator ? "  " : "") + "Round:" + QString::number(Game.RoundNumber);

@@ -12,9 +12,11 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
 #include "foundation/settings/option_set.h"
+#include "platform/desktop/palette16.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/status_codes.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/window/menus.h"
@@ -23,6 +25,7 @@
 #include "table/audio/spoken_words.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
+#include "table/display/status_bar.h"
 #include "table/display/status_layout.h"
 #include "tests/shell/window/pointer_scene.h"
 #include "tests/support/end_round_like.h"
@@ -370,6 +373,115 @@ TEST_F(SpokenCommands, TalkHeardAsACardAndOkayDoesNotHoldUpTheNextCommand) {
   EXPECT_EQ(Listener.SpokenWordCount, 0);
 }
 
+// A card the player does not hold, named as the recognizer hears it now
+// (every card is listened for in the throw and the play), is asked again:
+// it is never carried out, and nothing of it is left to make another card
+// with the words said next.
+TEST_F(SpokenCommands, ACardNotHeldIsAskedAgainAndNothingOfItMakesAnotherCard) {
+  const CardCode kTwoSpades = Card(3, 2), kNineDiamonds = Card(2, 9), kTenSpades = Card(3, 10),
+                 kQueenClubs = Card(1, 12), kQueenHearts = Card(4, 12);
+  Throwing();
+  Hand({kTwoSpades, kSixDiamonds, kNineDiamonds, kTenSpades, kQueenClubs, kQueenHearts});
+  const QStringList throws[] = {{"Discard", "King", "Hearts", "2", "Spades", "OK"},
+                                {"Discard", "Ace", "Clubs", "Queen", "Clubs", "OK"},
+                                {"Discard", "Queen", "Spades", "OK"}};
+  for (const QStringList& words : throws) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    const int refusals = SayAgains();
+    Say(words);
+    EXPECT_GT(SayAgains(), refusals) << "asked again";
+    EXPECT_EQ(Game.PlayerCribCount, 0) << "nothing is thrown";
+    EXPECT_FALSE(Layout.SpeechWordsText.contains("Queen Hearts")) << Layout.SpeechWordsText.toStdString();
+    Say({"OK"});
+    EXPECT_EQ(Game.PlayerCribCount, 0) << "nor by the okay said next";
+    Say({"Forget"});
+  }
+  // The play: the card not held, said with "okay" or held for it.
+  Playing({});
+  Hand({kTwoSpades, kTenSpades, kQueenClubs, kQueenHearts});
+  const QStringList plays[] = {{"Play", "King", "Hearts", "OK"},
+                               {"Play", "10", "Hearts", "OK"},
+                               {"Play", "2", "Clubs", "OK"},
+                               {"Play", "Queen", "Spades"},
+                               {"Play", "Jack", "Spades"}};
+  for (const QStringList& words : plays) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    const int refusals = SayAgains();
+    Say(words);
+    EXPECT_GT(SayAgains(), refusals) << "asked again";
+    EXPECT_EQ(Game.PlayedCount, 0) << "nothing is laid";
+    EXPECT_FALSE(Layout.SpeechWordsText.endsWith("?")) << Layout.SpeechWordsText.toStdString();
+    Say({"OK"});
+    EXPECT_EQ(Game.PlayedCount, 0) << "nor by the okay said next";
+  }
+  // The rank said before a suit not held went with it: a suit said next
+  // makes no card of it.
+  Say({"Forget"});
+  Say({"Play", "10", "Hearts"});
+  Say({"Spades", "OK"});
+  EXPECT_EQ(Game.PlayedCount, 0) << "the ten of spades was never named";
+  // The card said next is carried out as it was said.
+  Say({"Play", "Queen", "Clubs", "OK"});
+  ASSERT_EQ(Game.PlayedCount, 1);
+  EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
+}
+
+// Held words stay in the status bar's field while they wait, whatever the
+// game writes on its status line meanwhile (the opponent's card, its go).
+TEST_F(SpokenCommands, WordsWaitingForOkayStayShownWhenTheStatusLineChanges) {
+  const QColor yellow = platform::Colour(platform::Colour16::Yellow);
+  const auto yellowInField = [&] {
+    const QImage& bar = form->picStatusBar->Surface();
+    int n = 0;
+    for (int x = Layout.StatusFieldLeft + 4; x < Layout.StatusFieldLeft + Layout.StatusFieldWidth - 4; ++x)
+      if (bar.pixelColor(x, Layout.ButtonSize / 2) == yellow) ++n;
+    return n;
+  };
+  Playing({kFourClubs});
+  Hand({kFiveHearts, kTenClubs, kKingSpades});
+  ShowStatusDisplay(kLinePlayACard);
+  ASSERT_EQ(yellowInField(), 0) << "the status line is drawn on the dialog colour";
+  Say({"Play", "5", "Hearts"});
+  ASSERT_EQ(Layout.SpeechWordsText, "Play 5 Hearts ?");
+  ASSERT_GT(yellowInField(), 0);
+  // The opponent said go: the line changes under the words held.
+  Game.OpponentSaidGo = true;
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_GT(yellowInField(), 0) << "the words held are drawn again";
+  RedrawStatusBar(true);
+  EXPECT_GT(yellowInField(), 0) << "and by a redraw of the whole bar";
+  // Once carried out, the line is the game's again.
+  Say({"OK"});
+  ASSERT_EQ(Game.PlayedCount, 2);
+  ShowStatusDisplay(kLinePlayACard);
+  EXPECT_EQ(yellowInField(), 0);
+}
+
+// A go said while the opponent is to play is no command of the player's:
+// it is asked again, and no "okay" said after the opponent's card makes it.
+TEST_F(SpokenCommands, AGoSaidWhileTheOpponentIsToPlayIsAskedAgainAndNoOkayMakesIt) {
+  Playing({kFourClubs});
+  Hand({kFiveHearts, kTenClubs, kKingSpades});
+  Game.PlayStatus = kStatusOpponentActs;
+  Game.WhoseTurn = kOpponentSide;
+  for (const QStringList& words : {QStringList{"Go"}, QStringList{"Pass"}}) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    Game.OpponentSaidGo = words.front() == "Pass";
+    const int refusals = SayAgains();
+    Say(words);
+    EXPECT_GT(SayAgains(), refusals);
+    EXPECT_NE(Listener.ListenState, kListenComplete);
+    // The opponent's card, and the player's turn.
+    Game.PlayStatus = kStatusPlayerActs;
+    Game.WhoseTurn = kPlayerSide;
+    Say({"OK"});
+    EXPECT_FALSE(Game.PlayerSaidGo) << "no go was made";
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join("; ").toStdString();
+    Game.PlayStatus = kStatusOpponentActs;
+    Game.WhoseTurn = kOpponentSide;
+    Say({"Forget"});
+  }
+}
 
 TEST_F(SpokenCommands, TheEndOfRoundBoxListensForUndoOnlyWhenItOffersIt) {
   Options.SRConfDialogNow = 0;
@@ -559,19 +671,23 @@ TEST_F(SpokenCommands, OnlyTheCardsThatCanBeNamedAndTheCommandsOfferedAreListene
     }
     return out;
   };
-  // The throw: the six cards held, nothing of a card not held, no stock.
+  // The throw: the six cards held; every other card is listened for beside
+  // them (far less likely), so that a card not held is heard as itself.
+  const QStringList everyCard{"Ace", "2",    "3",     "4",    "5",     "6",        "7",      "8",     "9",
+                              "10",  "Jack", "Queen", "King", "Clubs", "Diamonds", "Spades", "Hearts"};
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs}));
   QStringList words = SpokenWordsInUse();
-  for (const char* w : {"10", "Ace", "King", "Clubs", "Hearts", "Spades", "Diamonds"})
-    EXPECT_TRUE(words.contains(w)) << w;
-  for (const char* w : {"Queen", "Jack", "2", "Stock"}) EXPECT_FALSE(words.contains(w)) << w;
+  for (const QString& w : everyCard) EXPECT_TRUE(words.contains(w)) << "the throw: " << w.toStdString();
+  EXPECT_FALSE(words.contains("Stock"));
   // The play: the cards left in the hand; during a muggins claim the pile's too.
   Playing({kFiveHearts});
   Hand({kTenClubs, kEmptySlot, kKingSpades, kEmptySlot, kSixDiamonds, kFourClubs});
   EXPECT_EQ(SpokenCardsInUse(), cards({kTenClubs, kKingSpades, kSixDiamonds, kFourClubs}));
-  EXPECT_FALSE(SpokenWordsInUse().contains("Stock")) << "the starter cannot be named in the play";
+  words = SpokenWordsInUse();
+  for (const QString& w : everyCard) EXPECT_TRUE(words.contains(w)) << "the play: " << w.toStdString();
+  EXPECT_FALSE(words.contains("Stock")) << "the starter cannot be named in the play";
   Scoring.ClaimingMuggins = true;
   EXPECT_TRUE(SpokenCardsInUse().contains(QStringList{"5", "Hearts"}));
   Scoring.ClaimingMuggins = false;

@@ -492,6 +492,71 @@ TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   }
 }
 
+// Where every card is listened for, a string naming a card not held is
+// weighed against the lower limit: the game asks again for such a card, and
+// only one said and heard as a card held would go wrong.
+TEST(CardsHeard, AStringNamingACardNotHeldIsWeighedAgainstItsOwnLimit) {
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  ASSERT_TRUE(g.Valid) << g.Error.toStdString();
+  const QList<QStringList> held{{"Queen", "Clubs"}, {"Queen", "Hearts"}, {"2", "Spades"}, {"10", "Spades"}};
+  const double betweenLimits = (kOtherCardDoubtMargin + kCardDoubtMargin) / 2, close = kOtherCardDoubtMargin / 2;
+  ASSERT_LT(kOtherCardDoubtMargin, kCardDoubtMargin);
+  const struct {
+    const char* heard;
+    std::vector<platform::HeardUtterance::Other> others;
+    bool doubt;
+  } cases[] = {
+      // A card held, its runner-up a card not held.
+      {"play queen of clubs okay", {{"play three of clubs okay", betweenLimits}}, false},
+      {"play queen of clubs okay", {{"play three of clubs okay", close}}, true},
+      // Its runner-up another card held: the limit of the cards held.
+      {"play queen of clubs okay", {{"play queen of hearts okay", betweenLimits}}, true},
+      // A card not held heard: the game asks again for it whatever its runners-up.
+      {"play king of hearts okay", {{"play queen of hearts okay", betweenLimits}}, true},
+      {"play king of hearts okay", {{"play king of spades okay", betweenLimits}}, false},
+  };
+  for (const auto& c : cases) {
+    platform::HeardUtterance u;
+    u.Words = c.heard;
+    u.Others = c.others;
+    EXPECT_EQ(CardHeardInDoubt(g, u, held), c.doubt) << c.heard << " " << c.others.front().Words.toStdString();
+  }
+}
+
+// Every card can be named in the throw and the play: one not held is heard
+// as itself, and a card held still as itself.
+TEST_F(SpokenRecordings, ACardNotHeldIsHeardAsItselfWhereEveryCardIsListenedFor) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
+  platform::SpeechRecognizer recognizer;
+  QString error;
+  ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+  recognizer.SetDoubt({});
+  QStringList words{"Play", "OK"};
+  for (const char* w : {"Ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "Jack", "Queen", "King", "Clubs",
+                        "Diamonds", "Spades", "Hearts"})
+    words << w;
+  const QList<QStringList> held{{"2", "Spades"}, {"10", "Spades"}, {"Queen", "Clubs"}, {"Queen", "Hearts"}};
+  ASSERT_TRUE(recognizer.AddGrammar("every", ListeningGrammar(g, words, held, false, false, true)));
+  ASSERT_TRUE(recognizer.AddGrammar("held", ListeningGrammar(g, words, held, false, false, false)));
+  const struct {
+    const char* said;
+    QStringList words;
+  } cases[] = {{"play king of hearts", {"Play", "King", "Hearts"}},
+               {"play jack of spades", {"Play", "Jack", "Spades"}},
+               {"play queen of clubs", {"Play", "Queen", "Clubs"}}};
+  for (const auto& c : cases) {
+    const QString file = SpokenRecording(c.said, dir.path(), 1.0);
+    ASSERT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recordings";
+    ASSERT_TRUE(recognizer.UseGrammar("every"));
+    EXPECT_EQ(Values(WordsHeard(g, recognizer.DecodeWave(file))), c.words) << c.said;
+  }
+  // With the cards held alone, the card not held is forced onto one held.
+  ASSERT_TRUE(recognizer.UseGrammar("held"));
+  EXPECT_NE(Values(WordsHeard(g, recognizer.DecodeWave(SpokenRecording("play king of hearts", dir.path(), 1.0)))),
+            (QStringList{"Play", "King", "Hearts"}));
+}
+
 class Listening : public AudioTest {
  protected:
   void SetUp() override {
