@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -143,6 +144,23 @@ inline void ChooseExit(MainForm& form) {
   QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
 }
 
+// Online > Disconnect as the player chooses it: a click on the menu bar's
+// Online, then on its Disconnect. False when the item was not there to choose.
+inline bool ChooseDisconnect(MainForm& form) {
+  auto* online = form.findChild<QMenu*>("menuOnline");
+  auto* disconnect = form.findChild<QAction*>("menuonlinedisconnect");
+  if (!online || !disconnect) return false;
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(online->menuAction()).center());
+  for (int i = 0; i < 500 && !online->isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (!online->isVisible() || !disconnect->isVisible() || !disconnect->isEnabled()) {
+    online->close();
+    return false;
+  }
+  QTest::mouseClick(online, Qt::LeftButton, {}, online->actionGeometry(disconnect).center());
+  return true;
+}
+
 // The lines of one text that the other has not, and, marked "(was) ", those
 // of the other that it has not.
 inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& then) {
@@ -152,6 +170,21 @@ inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& th
   for (const QString& line : then)
     if (!now.contains(line)) changed << "(was) " + line;
   return changed;
+}
+
+// The threads of the test process now.
+inline int ThreadsOfTheProcess() {
+  return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Forks the test process once it has no thread but its own: Qt draws large
+// pictures with a pool of threads, and a copy made while one of them is
+// still about (even on its way out, with a lock of its own held) would wait
+// for it for ever. The pool is emptied, and its threads' ends awaited.
+inline pid_t ForkAlone() {
+  QThreadPool::globalInstance()->waitForDone();
+  for (int i = 0; i < 4000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
+  return fork();
 }
 
 // A copy of the test process gives its verdict, one line added to the file
