@@ -470,7 +470,7 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
       QString("k=%1 (%2 %3), ended by %4 %5").arg(k).arg(QString(m.code)).arg(m.digit).arg(Name(e)).arg(moment);
   std::cout.flush();
   std::cerr.flush();
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid < 0) {
     faults << name + ": no fork";
     return;
