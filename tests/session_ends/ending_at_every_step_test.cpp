@@ -96,6 +96,9 @@ constexpr int kParallel = 2;
 // margin is for a machine running many copies of the game at once.
 constexpr int kCopySeconds = 30;
 constexpr int kCopyVerdictSeconds = 15;
+// A copy still there this long after it was made has hung past its own
+// time limit: it is stopped, and named as hung.
+constexpr int kCopyStopSeconds = kCopySeconds + kCopyVerdictSeconds + 30;
 constexpr int kMeetMs = 20000;
 // Round 1 played by both sides, with the copies' time on top.
 constexpr int kRoundMs = 240000;
@@ -237,7 +240,7 @@ class EndingAtEveryStep : public GameTest {
   QSet<QString> stepsDone;
   bool forking = true;
   int count = 0;
-  std::map<pid_t, QString> copies;
+  CopiesUnderWay copies;
   QStringList faults;
 
   // In a copy.
@@ -301,8 +304,10 @@ void EndingAtEveryStep::TakePlainExit() {
     ChooseExit(*form);
     GiveVerdictLine(plainPath, "Game > Exit did nothing");
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  CopiesUnderWay plain{{pid, CopyUnderWay("the plain Game > Exit")}};
+  QStringList hung;
+  ReapCopies(plain, true, hung, kCopyStopSeconds);
+  ASSERT_TRUE(hung.isEmpty()) << hung.join("; ").toStdString();
   QFile file(plainPath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList parts = QString::fromUtf8(file.readAll()).trimmed().split('|');
@@ -324,12 +329,7 @@ void EndingAtEveryStep::ForkEnds(const QString& step, const std::function<void()
   }
 }
 
-void EndingAtEveryStep::WaitForRoom() {
-  while (static_cast<int>(copies.size()) >= kParallel) {
-    ReapCopies(copies, false, faults);
-    usleep(2000);
-  }
-}
+void EndingAtEveryStep::WaitForRoom() { AwaitRoomForACopy(copies, kParallel, faults, kCopyStopSeconds); }
 
 void EndingAtEveryStep::Fork(const QString& name, End e, const std::function<void()>& setup) {
   WaitForRoom();
@@ -628,7 +628,7 @@ void EndingAtEveryStep::Run(int role, Start table) {
   waits.stop();
   if (copy) FinishCopy();
   other.waitForFinished(20000);
-  ReapCopies(copies, true, faults);
+  ReapCopies(copies, true, faults, kCopyStopSeconds);
   QFile results(resultsPath);
   ASSERT_TRUE(results.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(results.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -89,6 +89,14 @@ constexpr int kCopySeconds = 20;
 // Beyond that, a copy that has not given its verdict (the end of the program
 // that Game > Exit began included) is stopped and says where it stood.
 constexpr int kCopyVerdictSeconds = 10;
+// A copy still there this long after it was made has hung past its own
+// time limit: it is stopped, and named as hung.
+constexpr int kCopyStopSeconds = kCopySeconds + kCopyVerdictSeconds + 30;
+// A run not over by then has stalled in a way the silence below cannot
+// see (the other game repeating a message that is never answered): the
+// raw peer drops both links and the run ends with a fault, well inside the
+// time the test's entry has.
+constexpr int kRunSeconds = 1500;
 // A game that has said nothing for this long after its receipt waits for
 // the partner.
 constexpr int kQuietMs = 1500;
@@ -318,7 +326,7 @@ class LeavingAtEveryMessage : public GameTest {
 
   // The copies.
   QString resultsPath;
-  std::map<pid_t, QString> copies;
+  CopiesUnderWay copies;
   QStringList faults;
 
   // In a copy: the case, and its end.
@@ -621,7 +629,7 @@ void LeavingAtEveryMessage::GiveVerdict(QStringList wrong) {
 }
 
 // Only the copies are waited for: the other game is its QProcess's.
-void LeavingAtEveryMessage::Reap(bool all) { ReapCopies(copies, all, faults); }
+void LeavingAtEveryMessage::Reap(bool all) { ReapCopies(copies, all, faults, kCopyStopSeconds); }
 
 void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   span = spanOfRun;
@@ -700,18 +708,31 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   // raw peer drops both links: the waits inside the game's steps then end,
   // and the loop below is reached again.
   bool stalled = false;
-  silence.setSingleShot(true);
-  QObject::connect(&silence, &QTimer::timeout, [&] {
-    if (copy || finished()) return;
+  QElapsedTimer sinceStalled;
+  const auto stall = [&](const QString& how) {
     stalled = true;
+    sinceStalled.start();
     counting = false;
-    faults << QString("the games stalled after message %1 of the other game (%2)")
+    faults << QString("the games %1 after message %2 of the other game (%3)")
+                  .arg(how)
                   .arg(count)
                   .arg(messages.mid(std::max<qsizetype>(0, messages.size() - 3)).join(" / ").replace("\r\n", " "));
     if (toOther) toOther->abort();
     if (toGame) toGame->abort();
+  };
+  silence.setSingleShot(true);
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    if (copy || finished()) return;
+    stall("stalled");
   });
   silence.start(kSilentMs);
+  QTimer runOut;
+  runOut.setSingleShot(true);
+  QObject::connect(&runOut, &QTimer::timeout, [&] {
+    if (copy || stalled) return;
+    stall(QString("were not over within %1 s").arg(kRunSeconds));
+  });
+  runOut.start(kRunSeconds * 1000);
 
   // The top of the program: the player's moves start here (the AutoPilot's
   // loop, or the hint's automatic move one at a time), and here each copy
@@ -741,7 +762,9 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
       if (Online.OnlineGame) IPLinkPrepareDrop(false);
     }
     if (left && !Online.OnlineGame && Online.OnlineRole == 0) break;
-    if (stalled && SessionOver()) break;
+    // Dropped, the session is over at once; should it not be, the run ends
+    // all the same.
+    if (stalled && (SessionOver() || sinceStalled.hasExpired(kSilentMs))) break;
     if (finished() || !Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
       usleep(200);
       continue;
@@ -754,6 +777,7 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   }
   if (copy) FinishCopy();  // its time is up: the verdict says what stands
   silence.stop();
+  runOut.stop();
   counting = false;
   if (toOther) toOther->disconnectFromHost();
   other.waitForFinished(20000);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -182,7 +183,7 @@ inline int ThreadsOfTheProcess() {
 // still about (even on its way out, with a lock of its own held) would wait
 // for it for ever. The pool is emptied, and its threads' ends awaited.
 inline pid_t ForkAlone() {
-  QThreadPool::globalInstance()->waitForDone();
+  QThreadPool::globalInstance()->waitForDone(5000);
   for (int i = 0; i < 4000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
   return fork();
 }
@@ -199,19 +200,50 @@ inline pid_t ForkAlone() {
   _exit(0);
 }
 
+// A copy of the test process under way: its case, and its age.
+struct CopyUnderWay {
+  CopyUnderWay() { age.start(); }
+  CopyUnderWay(const QString& name) : name(name) { age.start(); }
+  QString name;
+  QElapsedTimer age;
+};
+using CopiesUnderWay = std::map<pid_t, CopyUnderWay>;
+
 // Waits for the copies that have ended (all: for every one); a copy that
-// did not end with 0 by itself crashed or hung.
-inline void ReapCopies(std::map<pid_t, QString>& copies, bool all, QStringList& faults) {
-  for (auto it = copies.begin(); it != copies.end();) {
-    int status = 0;
-    const pid_t pid = waitpid(it->first, &status, all ? 0 : WNOHANG);
-    if (pid == 0) {
-      ++it;
-      continue;
+// did not end with 0 by itself crashed or hung. A copy still there
+// limitSeconds after it was made is past its own time limit (a copy that
+// hung before it could set it, or in its very end): it is stopped and named,
+// so that no wait for a copy lasts for ever.
+inline void ReapCopies(CopiesUnderWay& copies, bool all, QStringList& faults, int limitSeconds) {
+  for (;;) {
+    for (auto it = copies.begin(); it != copies.end();) {
+      int status = 0;
+      pid_t pid = waitpid(it->first, &status, WNOHANG);
+      if (pid == 0 && it->second.age.hasExpired(limitSeconds * 1000LL)) {
+        kill(it->first, SIGKILL);
+        waitpid(it->first, &status, 0);
+        faults << it->second.name + QString(": the copy was still there after %1 s and was stopped").arg(limitSeconds);
+        it = copies.erase(it);
+        continue;
+      }
+      if (pid == 0) {
+        ++it;
+        continue;
+      }
+      if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        faults << it->second.name + ": the copy hung or crashed (status " + QString::number(status) + ")";
+      it = copies.erase(it);
     }
-    if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
-      faults << it->second + ": the copy hung or crashed (status " + QString::number(status) + ")";
-    it = copies.erase(it);
+    if (!all || copies.empty()) return;
+    usleep(5000);
+  }
+}
+
+// Waits until fewer than room copies are under way.
+inline void AwaitRoomForACopy(CopiesUnderWay& copies, int room, QStringList& faults, int limitSeconds) {
+  while (static_cast<int>(copies.size()) >= room) {
+    ReapCopies(copies, false, faults, limitSeconds);
+    usleep(2000);
   }
 }
 
