@@ -7,7 +7,9 @@
 #include "shell/window/online_window.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -300,8 +302,13 @@ TEST_F(OnlineWindow, TheConnectWindowGoesWithALinkTheHostDropsAtOnce) {
     ASSERT_EQ(listen(server, 1), 0);
     // The host ends the link as soon as the guest's first bytes have come,
     // in a thread of its own, while the guest's game is still greeting it.
+    // It waits for the guest a bounded time, so that a guest that never
+    // comes fails the test instead of holding it.
     std::thread host([server, reset] {
-      const int link = accept(server, nullptr, nullptr);
+      pollfd waiting{server, POLLIN, 0};
+      const int link = poll(&waiting, 1, 20000) == 1 ? accept(server, nullptr, nullptr) : -1;
+      const timeval limit{20, 0};
+      if (link >= 0) setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
       char first[64];
       if (link >= 0) (void)!recv(link, first, sizeof first, 0);
       if (link >= 0 && reset) {
