@@ -94,9 +94,10 @@ constexpr int kCopyVerdictSeconds = 10;
 constexpr int kCopyStopSeconds = kCopySeconds + kCopyVerdictSeconds + 30;
 // A run not over by then has stalled in a way the silence below cannot
 // see (the other game repeating a message that is never answered): the
-// raw peer drops both links and the run ends with a fault, well inside the
-// time the test's entry has.
-constexpr int kRunSeconds = 1500;
+// raw peer drops both links and the run ends with a fault inside the time
+// the test's entry has (1800 s: the run then takes at most the silence, the
+// other game's end and its copies' limit more).
+constexpr int kRunSeconds = 1620;
 // A game that has said nothing for this long after its receipt waits for
 // the partner.
 constexpr int kQuietMs = 1500;
@@ -297,6 +298,7 @@ class LeavingAtEveryMessage : public GameTest {
   // the game's next waiting point), or afterMs after passing it on.
   void Fork(int k, const Cut& m, int afterMs = -1);
   void EndAfter(const Cut& m);
+  void AnswerWhatCameBefore(qsizetype upTo);
   void EndNow(const QByteArray& first);
   bool GameNumbers() const;
   [[noreturn]] void FinishCopy();
@@ -337,6 +339,8 @@ class LeavingAtEveryMessage : public GameTest {
   int endAfterMs = -1;
   bool endSent = false, firstDealMade = false;
   bool atWait = false, taken = false, confirmed = false;
+  // How much of what the game said the copy has answered.
+  qsizetype answered = 0;
   int ended = -1;
   QElapsedTimer copyClock;
   qsizetype boxesAtFork = 0;
@@ -372,6 +376,7 @@ void LeavingAtEveryMessage::FromGame() {
   if (endSent || !endAfter.numbered) return;
   if (!taken) {
     const int at = fromGame.indexOf("%xR=" + QByteArray::number(endAfter.digit) + "\r\n");
+    AnswerWhatCameBefore(at < 0 ? fromGame.size() : at);
     if (at < 0) return;
     taken = true;
     if (!atWait) {
@@ -499,8 +504,26 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   endAfterMs = afterMs;
   boxesAtFork = messages.size();
   copyClock.start();
-  CopyTimeLimit::Note(name + ": the copy hung");
+  CopyTimeLimit::Note(name + ": the copy hung, its events never ran (a copy made with a thread about)");
   CopyTimeLimit::Start(resultsPath, kCopySeconds + kCopyVerdictSeconds, kCopyStages);
+  // While its events run (in the game's waits too), the line its time limit
+  // gives says where the game stands, so that a copy that hangs says why.
+  auto* watch = new QTimer(form.get());
+  QObject::connect(watch, &QTimer::timeout, [this] {
+    CopyTimeLimit::Note(QString("%1: the copy hung (status %2, busy %3, link lost %4, drop pending %5, online %6, "
+                                "role %7, the end sent %8, %9 boxes since: %10)")
+                            .arg(copyCase)
+                            .arg(Game.PlayStatus)
+                            .arg(Game.MustWait)
+                            .arg(Online.LinkLost)
+                            .arg(Online.DropPending)
+                            .arg(Online.OnlineGame)
+                            .arg(Online.OnlineRole)
+                            .arg(endSent)
+                            .arg(messages.size() - boxesAtFork)
+                            .arg(messages.mid(boxesAtFork).join(" / ").replace("\r\n", " ")));
+  });
+  watch->start(200);
   // The copy never gets back to the test's frame: should the game end the
   // program, that is its verdict (after Game > Exit, the rest of it).
   platform::SetProcessEnder([this](int code) {
@@ -523,6 +546,27 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   toGame->write(m.bytes);
   toGame->flush();
   EndAfter(m);
+}
+
+// Until the game has taken the copy's message, the copy answers what the
+// game says before it as the partner's link does: its messages with
+// receipts, and its receipts, said again, with confirmations. A copy made
+// while the other game's answers to the game were still on their way has a
+// game that waits for them, and that holds the copy's message meanwhile.
+void LeavingAtEveryMessage::AnswerWhatCameBefore(qsizetype upTo) {
+  static const QRegularExpression framed("~M8/([1-9])%([A-Za-z]{2})=[^\\r~]*\\r\\n");
+  const QString said = QString::fromLatin1(fromGame.left(upTo));
+  for (auto it = framed.globalMatch(said, answered); it.hasNext();) {
+    const auto m = it.next();
+    answered = m.capturedEnd();
+    const QByteArray g = m.captured(1).toLatin1();
+    if (m.captured(2) == "xZ") continue;
+    if (m.captured(2) != "xR")
+      toGame->write(WireMessage(kMsgReceipt, g.toInt(), g));
+    else if (levelFour && g.toInt() != endAfter.digit)
+      toGame->write(WireMessage(kMsgConfirm, g.toInt(), g));
+  }
+  toGame->flush();
 }
 
 // The end comes once the game has taken the message: at the numbered levels
