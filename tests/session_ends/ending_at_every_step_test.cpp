@@ -100,8 +100,9 @@ constexpr int kCopyVerdictSeconds = 15;
 // time limit: it is stopped, and named as hung.
 constexpr int kCopyStopSeconds = kCopySeconds + kCopyVerdictSeconds + 30;
 constexpr int kMeetMs = 20000;
-// Round 1 played by both sides, with the copies' time on top.
-constexpr int kRoundMs = 240000;
+// Round 1 played by both sides, with the copies' time on top: a few
+// minutes on two busy cores, more built with the sanitizers.
+constexpr int kRoundMs = 720000;
 
 // The surfaces of the table, by name, as drawn.
 QStringList TableParts() {
