@@ -269,8 +269,11 @@ void IPLinkEnded(const QString& text, const QString& speech, bool once, const QS
   TrapVoid(Loc("Commcode:IPLinkEnded", text), [&] {
     Online.LinkLost = true;
     Online.AwaitingReply = false;
-    // The game's round stops here, before anything is told.
+    // The game's round stops here, before anything is told, and the online
+    // window goes with the link (a guest's Connect window included, which
+    // the link's connection has had no time to take away).
     if (Online.OnlineGame) MarkSessionEnded(false);
+    OnlineSession().CloseOnlineWindow();
     const bool tell = !(once && Online.LinkLossAnnounced);
     if (once) Online.LinkLossAnnounced = true;
     if (App.MessageBoxOpen) {

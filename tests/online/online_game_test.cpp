@@ -249,8 +249,10 @@ void OnlineGamePlay::PlayAsHost(Link link) {
     // Lossy: about one message in seventy lost, as every loss costs a resend's wait.
     proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(port), "11",
                             lossy ? "0.015" : "burst"});
-    ASSERT_TRUE(proxy.waitForStarted(10000));
-    ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, 10000));
+    ASSERT_TRUE(proxy.waitForStarted(kMeetMs));
+    // Its port, once its interpreter has started (slow on a busy machine).
+    ASSERT_TRUE(PumpUntil([&] { return proxy.canReadLine(); }, kMeetMs))
+        << "the proxy gave no port: " << proxy.readAllStandardError().toStdString();
     port = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
     ASSERT_GT(port, 0);
   }
@@ -353,7 +355,7 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
     const QString seed = qEnvironmentVariableIsSet(kLossSeedVariable) ? qEnvironmentVariable(kLossSeedVariable) : "13";
     proxy.start("python3", {QString(DURAVOZO_SOURCE_DIR) + "/tests/online/lossy_proxy.py", QString::number(hostPort),
                             seed, loss, "all"});
-    if (!proxy.waitForStarted(10000) || !PumpUntil([&] { return proxy.canReadLine(); }, 10000)) return;
+    if (!proxy.waitForStarted(kMeetMs) || !PumpUntil([&] { return proxy.canReadLine(); }, kMeetMs)) return;
     guestPort = QString::fromUtf8(proxy.readLine()).trimmed().toInt();
   };
   auto startOther = [&](int otherRole) {

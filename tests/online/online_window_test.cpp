@@ -6,6 +6,12 @@
 
 #include "shell/window/online_window.h"
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 #include "foundation/app/message_box.h"
 #include "foundation/forum/host_entry.h"
@@ -310,6 +317,76 @@ TEST_F(OnlineWindow, AHostEntryAtAPortNoConnectionCanUseIsNotListed) {
     EXPECT_EQ(Hosts.HostCount, 1);
     form.close();
   });
+}
+
+// A host that drops the link the moment the guest has connected, by a close
+// or by a reset, before the guest's game has had time to take the Connect
+// window away as a connection does: the window goes with the link, and is
+// gone when the player is told that the opponent has gone. (A reset that
+// comes before the connection is made is a refusal, which the join asks
+// about over its window.)
+TEST_F(OnlineWindow, TheConnectWindowGoesWithALinkTheHostDropsAtOnce) {
+  Options.OnlineDirectHost = "127.0.0.1";
+  answers["Connection Timed Out"] = 2;
+  int dropped = 0;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const bool reset = attempt % 2 == 1;
+    SCOPED_TRACE(
+        QString("attempt %1, the host drops by %2").arg(attempt).arg(reset ? "a reset" : "a close").toStdString());
+    const int port = FreePortPair();
+    ASSERT_GT(port, 0);
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<quint16>(port));
+    const int on = 1;
+    setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    // The host ends the link as soon as the guest's first bytes have come,
+    // in a thread of its own, while the guest's game is still greeting it.
+    // It waits for the guest a bounded time, so that a guest that never
+    // comes fails the test instead of holding it.
+    std::thread host([server, reset] {
+      pollfd waiting{server, POLLIN, 0};
+      const int link = poll(&waiting, 1, 20000) == 1 ? accept(server, nullptr, nullptr) : -1;
+      const timeval limit{20, 0};
+      if (link >= 0) setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      char first[64];
+      if (link >= 0) (void)!recv(link, first, sizeof first, 0);
+      if (link >= 0 && reset) {
+        const linger now{1, 0};
+        setsockopt(link, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+      }
+      if (link >= 0) close(link);
+      close(server);
+    });
+    messages.clear();
+    QStringList windowAtTheBox;
+    SetMessageResponder([&](const QString& text, const QString& title) {
+      messages << title + "|" + text;
+      windowAtTheBox << (CommFormVisible() ? "the Connect window on screen" : "no window");
+      return answers.value(title, 0);
+    });
+    Run(ClickOnlineDirectGuest, [&](CommForm& form) {
+      form.HostingPort->setText(QString::number(port));
+      ClickWhereDrawn(form.Request);
+      PumpUntil([&] { return !messages.isEmpty() && Online.OnlineRole == 0; }, 10000);
+    });
+    host.join();
+    ASSERT_EQ(messages.size(), 1) << messages.join(" / ").toStdString();
+    EXPECT_EQ(LoadedCommForm(), nullptr);
+    EXPECT_EQ(Online.OnlineRole, 0);
+    EXPECT_EQ(PeerSocketStateNow(), kSocketClosed);
+    if (messages[0].startsWith("Connection Timed Out|")) continue;
+    ++dropped;
+    EXPECT_TRUE(messages[0].startsWith("Duravozo - Offline|Your opponent has disconnected.") ||
+                messages[0].startsWith("Duravozo - Offline|Can no longer communicate with opponent."))
+        << messages[0].toStdString();
+    EXPECT_EQ(windowAtTheBox, QStringList{"no window"});
+  }
+  EXPECT_GE(dropped, 8) << "the host dropped a link it had taken";
 }
 
 // With the pointer set to go to a dialog's default button, it goes onto the

@@ -89,6 +89,15 @@ constexpr int kCopySeconds = 20;
 // Beyond that, a copy that has not given its verdict (the end of the program
 // that Game > Exit began included) is stopped and says where it stood.
 constexpr int kCopyVerdictSeconds = 10;
+// A copy still there this long after it was made has hung past its own
+// time limit: it is stopped, and named as hung.
+constexpr int kCopyStopSeconds = kCopySeconds + kCopyVerdictSeconds + 30;
+// A run not over by then has stalled in a way the silence below cannot
+// see (the other game repeating a message that is never answered): the
+// raw peer drops both links and the run ends with a fault inside the time
+// the test's entry has (1800 s: the run then takes at most the silence, the
+// other game's end and its copies' limit more).
+constexpr int kRunSeconds = 1620;
 // A game that has said nothing for this long after its receipt waits for
 // the partner.
 constexpr int kQuietMs = 1500;
@@ -289,6 +298,7 @@ class LeavingAtEveryMessage : public GameTest {
   // the game's next waiting point), or afterMs after passing it on.
   void Fork(int k, const Cut& m, int afterMs = -1);
   void EndAfter(const Cut& m);
+  void AnswerWhatCameBefore(qsizetype upTo);
   void EndNow(const QByteArray& first);
   bool GameNumbers() const;
   [[noreturn]] void FinishCopy();
@@ -318,7 +328,7 @@ class LeavingAtEveryMessage : public GameTest {
 
   // The copies.
   QString resultsPath;
-  std::map<pid_t, QString> copies;
+  CopiesUnderWay copies;
   QStringList faults;
 
   // In a copy: the case, and its end.
@@ -329,6 +339,8 @@ class LeavingAtEveryMessage : public GameTest {
   int endAfterMs = -1;
   bool endSent = false, firstDealMade = false;
   bool atWait = false, taken = false, confirmed = false;
+  // How much of what the game said the copy has answered.
+  qsizetype answered = 0;
   int ended = -1;
   QElapsedTimer copyClock;
   qsizetype boxesAtFork = 0;
@@ -364,6 +376,7 @@ void LeavingAtEveryMessage::FromGame() {
   if (endSent || !endAfter.numbered) return;
   if (!taken) {
     const int at = fromGame.indexOf("%xR=" + QByteArray::number(endAfter.digit) + "\r\n");
+    AnswerWhatCameBefore(at < 0 ? fromGame.size() : at);
     if (at < 0) return;
     taken = true;
     if (!atWait) {
@@ -470,7 +483,7 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
       QString("k=%1 (%2 %3), ended by %4 %5").arg(k).arg(QString(m.code)).arg(m.digit).arg(Name(e)).arg(moment);
   std::cout.flush();
   std::cerr.flush();
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid < 0) {
     faults << name + ": no fork";
     return;
@@ -491,8 +504,26 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   endAfterMs = afterMs;
   boxesAtFork = messages.size();
   copyClock.start();
-  CopyTimeLimit::Note(name + ": the copy hung");
+  CopyTimeLimit::Note(name + ": the copy hung, its events never ran (a copy made with a thread about)");
   CopyTimeLimit::Start(resultsPath, kCopySeconds + kCopyVerdictSeconds, kCopyStages);
+  // While its events run (in the game's waits too), the line its time limit
+  // gives says where the game stands, so that a copy that hangs says why.
+  auto* watch = new QTimer(form.get());
+  QObject::connect(watch, &QTimer::timeout, [this] {
+    CopyTimeLimit::Note(QString("%1: the copy hung (status %2, busy %3, link lost %4, drop pending %5, online %6, "
+                                "role %7, the end sent %8, %9 boxes since: %10)")
+                            .arg(copyCase)
+                            .arg(Game.PlayStatus)
+                            .arg(Game.MustWait)
+                            .arg(Online.LinkLost)
+                            .arg(Online.DropPending)
+                            .arg(Online.OnlineGame)
+                            .arg(Online.OnlineRole)
+                            .arg(endSent)
+                            .arg(messages.size() - boxesAtFork)
+                            .arg(messages.mid(boxesAtFork).join(" / ").replace("\r\n", " ")));
+  });
+  watch->start(200);
   // The copy never gets back to the test's frame: should the game end the
   // program, that is its verdict (after Game > Exit, the rest of it).
   platform::SetProcessEnder([this](int code) {
@@ -515,6 +546,27 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   toGame->write(m.bytes);
   toGame->flush();
   EndAfter(m);
+}
+
+// Until the game has taken the copy's message, the copy answers what the
+// game says before it as the partner's link does: its messages with
+// receipts, and its receipts, said again, with confirmations. A copy made
+// while the other game's answers to the game were still on their way has a
+// game that waits for them, and that holds the copy's message meanwhile.
+void LeavingAtEveryMessage::AnswerWhatCameBefore(qsizetype upTo) {
+  static const QRegularExpression framed("~M8/([1-9])%([A-Za-z]{2})=[^\\r~]*\\r\\n");
+  const QString said = QString::fromLatin1(fromGame.left(upTo));
+  for (auto it = framed.globalMatch(said, answered); it.hasNext();) {
+    const auto m = it.next();
+    answered = m.capturedEnd();
+    const QByteArray g = m.captured(1).toLatin1();
+    if (m.captured(2) == "xZ") continue;
+    if (m.captured(2) != "xR")
+      toGame->write(WireMessage(kMsgReceipt, g.toInt(), g));
+    else if (levelFour && g.toInt() != endAfter.digit)
+      toGame->write(WireMessage(kMsgConfirm, g.toInt(), g));
+  }
+  toGame->flush();
 }
 
 // The end comes once the game has taken the message: at the numbered levels
@@ -621,7 +673,7 @@ void LeavingAtEveryMessage::GiveVerdict(QStringList wrong) {
 }
 
 // Only the copies are waited for: the other game is its QProcess's.
-void LeavingAtEveryMessage::Reap(bool all) { ReapCopies(copies, all, faults); }
+void LeavingAtEveryMessage::Reap(bool all) { ReapCopies(copies, all, faults, kCopyStopSeconds); }
 
 void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   span = spanOfRun;
@@ -700,18 +752,31 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   // raw peer drops both links: the waits inside the game's steps then end,
   // and the loop below is reached again.
   bool stalled = false;
-  silence.setSingleShot(true);
-  QObject::connect(&silence, &QTimer::timeout, [&] {
-    if (copy || finished()) return;
+  QElapsedTimer sinceStalled;
+  const auto stall = [&](const QString& how) {
     stalled = true;
+    sinceStalled.start();
     counting = false;
-    faults << QString("the games stalled after message %1 of the other game (%2)")
+    faults << QString("the games %1 after message %2 of the other game (%3)")
+                  .arg(how)
                   .arg(count)
                   .arg(messages.mid(std::max<qsizetype>(0, messages.size() - 3)).join(" / ").replace("\r\n", " "));
     if (toOther) toOther->abort();
     if (toGame) toGame->abort();
+  };
+  silence.setSingleShot(true);
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    if (copy || finished()) return;
+    stall("stalled");
   });
   silence.start(kSilentMs);
+  QTimer runOut;
+  runOut.setSingleShot(true);
+  QObject::connect(&runOut, &QTimer::timeout, [&] {
+    if (copy || stalled) return;
+    stall(QString("were not over within %1 s").arg(kRunSeconds));
+  });
+  runOut.start(kRunSeconds * 1000);
 
   // The top of the program: the player's moves start here (the AutoPilot's
   // loop, or the hint's automatic move one at a time), and here each copy
@@ -741,7 +806,9 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
       if (Online.OnlineGame) IPLinkPrepareDrop(false);
     }
     if (left && !Online.OnlineGame && Online.OnlineRole == 0) break;
-    if (stalled && SessionOver()) break;
+    // Dropped, the session is over at once; should it not be, the run ends
+    // all the same.
+    if (stalled && (SessionOver() || sinceStalled.hasExpired(kSilentMs))) break;
     if (finished() || !Online.OnlineGame || Online.ProtocolLevel < 4 || Game.PlayerHandCount == 0 || Game.MustWait) {
       usleep(200);
       continue;
@@ -754,6 +821,7 @@ void LeavingAtEveryMessage::Run(int role, bool autopilot, Span spanOfRun) {
   }
   if (copy) FinishCopy();  // its time is up: the verdict says what stands
   silence.stop();
+  runOut.stop();
   counting = false;
   if (toOther) toOther->disconnectFromHost();
   other.waitForFinished(20000);

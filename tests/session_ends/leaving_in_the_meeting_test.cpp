@@ -70,6 +70,9 @@ constexpr int kParallel = 2;
 // A copy that has not given its verdict by then has hung; a case takes
 // about a second alone, the margin is for a machine running many programs.
 constexpr int kCopySeconds = 60;
+// A copy still there this long after it was made has hung past its own
+// time limit: it is stopped, and named as hung.
+constexpr int kCopyStopSeconds = kCopySeconds + 30;
 // How long the raw peer waits for a message of the game, and how long the
 // copy waits, with nothing clicked, for the game to find and tell the end.
 constexpr int kAwaitMs = 20000;
@@ -584,19 +587,19 @@ void LeavingInTheMeeting::Run(int role) {
   referenceFolder = root() + "/reference";
   QFile(resultsPath).open(QIODevice::WriteOnly);
 
-  std::map<pid_t, QString> copies;
+  CopiesUnderWay copies;
   QStringList wrong;
-  auto reap = [&](bool all) { ReapCopies(copies, all, wrong); };
+  auto reap = [&](bool all) { ReapCopies(copies, all, wrong, kCopyStopSeconds); };
   auto fork = [&](const QString& name, const std::function<void()>& copy) {
-    while (static_cast<int>(copies.size()) >= kParallel) {
-      reap(false);
-      usleep(2000);
-    }
+    AwaitRoomForACopy(copies, kParallel, wrong, kCopyStopSeconds);
     std::cout.flush();
     std::cerr.flush();
-    const pid_t pid = ::fork();
+    const pid_t pid = ForkAlone();
     if (pid == 0) copy();
-    if (pid < 0) wrong << name + ": no fork";
+    if (pid < 0) {
+      wrong << name + ": no fork";
+      return;
+    }
     copies[pid] = name;
   };
 

@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -143,6 +145,23 @@ inline void ChooseExit(MainForm& form) {
   QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(exit).center());
 }
 
+// Online > Disconnect as the player chooses it: a click on the menu bar's
+// Online, then on its Disconnect. False when the item was not there to choose.
+inline bool ChooseDisconnect(MainForm& form) {
+  auto* online = form.findChild<QMenu*>("menuOnline");
+  auto* disconnect = form.findChild<QAction*>("menuonlinedisconnect");
+  if (!online || !disconnect) return false;
+  QMenuBar* bar = form.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(online->menuAction()).center());
+  for (int i = 0; i < 500 && !online->isVisible(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (!online->isVisible() || !disconnect->isVisible() || !disconnect->isEnabled()) {
+    online->close();
+    return false;
+  }
+  QTest::mouseClick(online, Qt::LeftButton, {}, online->actionGeometry(disconnect).center());
+  return true;
+}
+
 // The lines of one text that the other has not, and, marked "(was) ", those
 // of the other that it has not.
 inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& then) {
@@ -152,6 +171,21 @@ inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& th
   for (const QString& line : then)
     if (!now.contains(line)) changed << "(was) " + line;
   return changed;
+}
+
+// The threads of the test process now.
+inline int ThreadsOfTheProcess() {
+  return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Forks the test process once it has no thread but its own: Qt draws large
+// pictures with a pool of threads, and a copy made while one of them is
+// still about (even on its way out, with a lock of its own held) would wait
+// for it for ever. The pool is emptied, and its threads' ends awaited.
+inline pid_t ForkAlone() {
+  QThreadPool::globalInstance()->waitForDone(5000);
+  for (int i = 0; i < 4000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
+  return fork();
 }
 
 // A copy of the test process gives its verdict, one line added to the file
@@ -166,19 +200,50 @@ inline QStringList LinesThatDiffer(const QStringList& now, const QStringList& th
   _exit(0);
 }
 
+// A copy of the test process under way: its case, and its age.
+struct CopyUnderWay {
+  CopyUnderWay() { age.start(); }
+  CopyUnderWay(const QString& name) : name(name) { age.start(); }
+  QString name;
+  QElapsedTimer age;
+};
+using CopiesUnderWay = std::map<pid_t, CopyUnderWay>;
+
 // Waits for the copies that have ended (all: for every one); a copy that
-// did not end with 0 by itself crashed or hung.
-inline void ReapCopies(std::map<pid_t, QString>& copies, bool all, QStringList& faults) {
-  for (auto it = copies.begin(); it != copies.end();) {
-    int status = 0;
-    const pid_t pid = waitpid(it->first, &status, all ? 0 : WNOHANG);
-    if (pid == 0) {
-      ++it;
-      continue;
+// did not end with 0 by itself crashed or hung. A copy still there
+// limitSeconds after it was made is past its own time limit (a copy that
+// hung before it could set it, or in its very end): it is stopped and named,
+// so that no wait for a copy lasts for ever.
+inline void ReapCopies(CopiesUnderWay& copies, bool all, QStringList& faults, int limitSeconds) {
+  for (;;) {
+    for (auto it = copies.begin(); it != copies.end();) {
+      int status = 0;
+      pid_t pid = waitpid(it->first, &status, WNOHANG);
+      if (pid == 0 && it->second.age.hasExpired(limitSeconds * 1000LL)) {
+        kill(it->first, SIGKILL);
+        waitpid(it->first, &status, 0);
+        faults << it->second.name + QString(": the copy was still there after %1 s and was stopped").arg(limitSeconds);
+        it = copies.erase(it);
+        continue;
+      }
+      if (pid == 0) {
+        ++it;
+        continue;
+      }
+      if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        faults << it->second.name + ": the copy hung or crashed (status " + QString::number(status) + ")";
+      it = copies.erase(it);
     }
-    if (pid > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
-      faults << it->second + ": the copy hung or crashed (status " + QString::number(status) + ")";
-    it = copies.erase(it);
+    if (!all || copies.empty()) return;
+    usleep(5000);
+  }
+}
+
+// Waits until fewer than room copies are under way.
+inline void AwaitRoomForACopy(CopiesUnderWay& copies, int room, QStringList& faults, int limitSeconds) {
+  while (static_cast<int>(copies.size()) >= room) {
+    ReapCopies(copies, false, faults, limitSeconds);
+    usleep(2000);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/app/message_box.h"
 #include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/preferences_io.h"
 #include "foundation/settings/rule_mask.h"
 #include "online/forum_client.h"
 #include "online/online_state.h"
@@ -93,7 +94,14 @@ bool PutBack() {
   if (!kept) return false;
   kept = false;
   OfflineOptions(2);
+  // The table is laid back whole, not dealt: with the player's own drawing
+  // preferences back, nothing of it flies, slides or pauses (a pause pumps
+  // events) until it has been drawn again.
+  HoldSessionEndOverrides();
   if (TableSurfaces* s = TheShellView().Surfaces(); s && s->picFloatCard) s->picFloatCard->hide();
+  // The deal first: whatever is drawn from here on is of the offline game,
+  // never of the online round (a table with no game has no stock to show).
+  PutDealBack();
   if (keptAwaitingStart || keptNewGamePending) {
     ClearPlayer(false);
     ForgetLiveCards(kPlayerSide);
@@ -126,6 +134,7 @@ bool PutBack() {
   SetButtonPositions();
   ClearDisplay(kClearWholeWindow);
   RedrawDisplay();
+  ReleaseSessionEndOverrides();
   if (restored && Game.NewGamePending) return false;
   if (Options.OnlineMinDialog != 0) return true;
   // The player is told what really happened to the game.

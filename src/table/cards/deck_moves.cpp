@@ -259,7 +259,9 @@ void SlideDeckBox(double left, double top) {
     platform::PictureBox* deck = f->DeckBox;
     const QPoint to(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)));
     if (deck->pos() == to) return;
-    const bool show = Game.RoundPhase == kPhaseShow;
+    // The starter shows in the show of a dealt round; a table waiting for its
+    // first deal has no stock to show but the pack's back.
+    const bool show = Game.RoundPhase == kPhaseShow && !Layout.AwaitingStart;
     if (show)
       ShowDeckFace();
     else

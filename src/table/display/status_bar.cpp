@@ -21,6 +21,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "table/audio/audio_state.h"
 #include "table/cards/deck_moves.h"
+#include "table/display/backgrounds.h"
 #include "table/display/card_blit.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
@@ -841,10 +842,15 @@ void ShowStartButton(bool greet) {
     const int bottom = table->y() + table->height() - Layout.CardHeight - 10;
     const int y = WhoStartsRound(Game.RoundNumber) == kPlayerSide ? top : bottom;
     // With animation the pack slides there, as it does at a deal.
-    if (!Options.QuickDeal && !Options.NoAnimation && f->Window->isVisible())
+    if (!Options.QuickDeal && !Options.NoAnimation && f->Window->isVisible()) {
       SlideDeckBox(x, y);
-    else
+    } else if (f->DeckBox->pos() != QPoint(x, y)) {
+      // Put there at once, it is drawn again at its place, as a slide
+      // leaves it: its corners show the table under it, not where it was.
       f->DeckBox->move(x, y);
+      ClearDeckBox();
+      ShowDeckBack(999);
+    }
   });
 }
 
