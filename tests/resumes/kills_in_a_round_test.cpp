@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -687,6 +688,27 @@ void CheckRounds(const Case& c, const QStringList& lines) {
   }
 }
 
+// How often a kill met the player's first lead and his turn after the
+// computer's Go, whose starts were checked against the table he found. The
+// deals are the game's own, so the tally differs from run to run and is
+// told, not required: the turn-kept tests of the window hold both moments
+// on stacked cards.
+void TellTheMomentsMet(const std::vector<std::unique_ptr<Chain>>& chains) {
+  static const QRegularExpression firstLead("^phase 2 pile  from ");
+  static const QRegularExpression afterGo(" go 0/1 ");
+  int leads = 0, afterGos = 0;
+  for (const auto& chain : chains) {
+    QString table;
+    for (const QString& line : LogLines(chain->Log())) {
+      if (line.startsWith("TURN ")) table = line.section(" | ", 1, 1);
+      if (!line.startsWith("KILL ") || line.split(' ').value(2) != "turn") continue;
+      leads += firstLead.match(table).hasMatch() ? 1 : 0;
+      afterGos += afterGo.match(table).hasMatch() ? 1 : 0;
+    }
+  }
+  std::printf("kills at the player's first lead: %d, at his turn after the computer's Go: %d\n", leads, afterGos);
+}
+
 // The four chains of a rule set run side by side, each a child at a time:
 // at the steps, the points pegged by the game and by the player who declares
 // nothing; at the moments, the points pegged by the game and by the player
@@ -710,6 +732,7 @@ void RunTable(bool fiveCards, int steps, bool atMoments) {
     QThread::msleep(20);
   }
   for (size_t k = 0; k < chains.size(); ++k) CheckRounds(cases[k], LogLines(chains[k]->Log()));
+  if (atMoments) TellTheMomentsMet(chains);
 }
 
 int Steps(int standard) {
