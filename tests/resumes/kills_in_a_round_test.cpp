@@ -342,7 +342,7 @@ TEST(KillsChild, PlaysUntilItsStep) {
   player.Watch();
   ASSERT_TRUE(Main());
   // Bounded: the signal ends the player long before this.
-  QTimer::singleShot(90000, [] { QCoreApplication::exit(3); });
+  QTimer::singleShot(330000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
   ADD_FAILURE() << "the player was not killed";
 }
@@ -636,7 +636,10 @@ class Chain {
     return true;
   }
 
-  static constexpr int kChildLimitMs = 60000;
+  // A bound for a game that hangs, not a time the child must keep: four
+  // children of a table share two cores, beside other work at times, and a
+  // restart with a round played out then takes well over a minute.
+  static constexpr int kChildLimitMs = 300000;
   Case case_;
   int steps_;
   QTemporaryDir home_;
