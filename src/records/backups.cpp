@@ -408,7 +408,7 @@ bool WriteBackup(int mode) {
     if (mode == 1 || mode == 5) {
       // Where the next start picks the game up, should a later save fail.
       QString where = RoundOfGameText();
-      if (mode == 5) where = DescribeTurnNumber(turn) + ", " + where;
+      if (mode == 5) where = DescribeTurnOfGame(turn) + ", " + where;
       NoteResumePoint(where);
     }
     if (mode == 5) {

@@ -226,7 +226,7 @@ SavedGameResume ResumeNewestSave() {
 
 QString ResumedFromTurnLine(TurnNumberCode turn) {
   // Short enough for the status line of the smallest window.
-  return "Resumed at " + DescribeTurnNumber(turn) + " of round " + QString::number(Game.RoundNumber) + ".";
+  return "Resumed at " + DescribeTurnOfGame(turn) + " of round " + QString::number(Game.RoundNumber) + ".";
 }
 
 bool SavedGameNeedsWord(const SavedGameResume& outcome) {
@@ -240,7 +240,7 @@ QString SavedGameNotResumedText(const SavedGameResume& outcome) {
   else if (!outcome.turnsNotRead.isEmpty())
     parts << "The game in progress was resumed from " +
                  (outcome.turn != kNoTurnSaved
-                      ? DescribeTurnNumber(outcome.turn) + " of round " + QString::number(Game.RoundNumber)
+                      ? DescribeTurnOfGame(outcome.turn) + " of round " + QString::number(Game.RoundNumber)
                       : QString("its saved game")) +
                  ", the newest of its turns that could be read.";
   else

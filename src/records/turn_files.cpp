@@ -62,6 +62,11 @@ QString DescribeTurnNumber(int turn) {
   });
 }
 
+QString DescribeTurnOfGame(int turn) {
+  if (turn == kTurnThrow && Game.RoundPhase == kPhasePlay) return "First Lead";
+  return DescribeTurnNumber(turn);
+}
+
 TurnNumberCode UndoTurn() {
   return Trap<TurnNumberCode>(Loc("Gamectrl:UndoTurn"), kNoTurnSaved, [] {
     const TurnNumberCode marked = Game.TurnSaved;

@@ -31,6 +31,11 @@ void ForgetTurnStart();
 TurnNumberCode SavedTurnNow();
 // The spoken name of a saved turn ("Crib Discard", "Card Play 3" …).
 QString DescribeTurnNumber(int turn);
+// The name of the turn the game on the table stands at, as the player is
+// told it when it is saved or resumed: that of DescribeTurnNumber, but turn 0
+// of the play is the player's first lead ("First Lead"), whose turn file
+// takes the place of the discard's.
+QString DescribeTurnOfGame(int turn);
 // The turn the end-of-round box's Undo goes back to: the newest turn file of
 // the round. In the play TurnSaved is one past the file it marks, so when no
 // file of TurnSaved exists the one before it is taken; -99 when neither exists.

@@ -560,6 +560,24 @@ TEST_F(TurnFiles, UnderShowFirstThePlayersHandIsTurnZero) {
   EXPECT_EQ(DescribeTurnNumber(5), "Card Play 5");
 }
 
+TEST_F(TurnFiles, ThePlayersFirstLeadTakesTheDiscardsFileAndIsNamedForWhatItHolds) {
+  MidPlayGame();
+  Game.TurnSaved = kNoTurnSaved;
+  Game.RoundPhase = kPhaseThrow;
+  WriteBackup(5);
+  EXPECT_EQ(DescribeTurnOfGame(0), "Crib Discard");
+  // The starter cut, no card laid yet: the lead is turn 0 of the play.
+  Game.RoundPhase = kPhasePlay;
+  Game.PlayedCount = 0;
+  WriteBackup(5);
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t0.cbt")));
+  EXPECT_EQ(Game.TurnSaved, 1);
+  EXPECT_EQ(DescribeTurnOfGame(0), "First Lead");
+  EXPECT_EQ(DescribeTurnOfGame(4), "Card Play 4");
+  Game.RoundPhase = kPhaseShow;
+  EXPECT_EQ(DescribeTurnOfGame(99), "Show Hand");
+}
+
 TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
   MidPlayGame();
   Game.TurnSaved = kNoTurnSaved;

@@ -1,17 +1,23 @@
 // A kill at every step of a round, by SIGTERM and by SIGKILL, with the
-// points pegged by the game and by the player, in two rule sets. After each
-// kill the game is started again on the files the kill left: the round is
-// played on to its end, and every round's scores must be what its cards hold,
-// counted by the tests' own scorer, with the scoreboard row's skill and seed
-// those of the game.
+// points pegged by the game and by the player, in two rule sets; and a kill
+// at every moment the player is about to act and at every box, the
+// computer's points and the hint's among them, with the player taking the
+// hint's "Do It" for every move and claim. After each kill the game is
+// started again on the files the kill left: it must show the moment the
+// player was last about to act before the kill, never an earlier one; the
+// round is played on to its end, and every round's scores must be what its
+// cards hold, counted by the tests' own scorer, with the scoreboard row's
+// skill and seed those of the game.
 //
 // The player is this test program started again as a child: it runs the
 // game's own start (the same Main as the program) over a HOME of its own and
-// plays as a player would, clicking the cards where they are drawn and
-// answering the boxes with Return. In the first round it deals itself it
-// sends itself the signal at the step the test names, so that each step of
-// a round is met in turn; it notes each round's cards and scoreboard row in
-// a log that the test reads.
+// plays as a player would, clicking the cards where they are drawn, asking
+// for the hint with the keys of the Assist menu and answering the boxes with
+// Return. In the first round it deals itself it sends itself the signal at
+// the step (or the moment) the test names, so that each of a round's is met
+// in turn; it notes each round's cards and scoreboard row, and the table as
+// it stands each time the player is about to act, in a log that the test
+// reads.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,6 +67,11 @@ constexpr const char* kPlayHome = "DURAVOZO_KILL_HOME";
 constexpr const char* kPlayLog = "DURAVOZO_KILL_LOG";
 // "<step> <signal>": the step of the child's first own round at which it is killed.
 constexpr const char* kKillAt = "DURAVOZO_KILL_AT";
+// "moments": the child is killed at the moments the player is about to act
+// and at the boxes, in place of the steps of the round's flow.
+constexpr const char* kKillTable = "DURAVOZO_KILL_TABLE";
+// "1": the player takes the hint's "Do It" for each move and claim.
+constexpr const char* kByHint = "DURAVOZO_KILL_BY_HINT";
 
 QString CardList(const CardCode* cards, int count) {
   QStringList list;
@@ -67,11 +80,66 @@ QString CardList(const CardCode* cards, int count) {
   return list.join(',');
 }
 
+// The table as the player finds it: the phase, the pile and its count, the
+// cards each side holds and has thrown, the round's points, the Go marks and
+// the show's progress. A game started again must show the one the player
+// last found before the kill.
+QString TableNow() {
+  std::vector<int> hand;
+  for (int k = 1; k <= Game.PlayerHandCount; ++k)
+    if (Game.PlayerHand[k] > 0 && Game.PlayerHand[k] != kEmptySlot) hand.push_back(Game.PlayerHand[k]);
+  std::sort(hand.begin(), hand.end());
+  QStringList held;
+  for (int c : hand) held << QString::number(c);
+  int opponent = 0;
+  for (int k = 1; k <= Game.OpponentHandCount; ++k)
+    if (Game.OpponentHand[k] > 0 && Game.OpponentHand[k] != kEmptySlot) ++opponent;
+  const QString format =
+      "phase %1 pile %2 from %3 count %4 hand %5 opponent %6 cribs %7/%8 points %9/%10 go %11/%12 show %13/%14 "
+      "done %15/%16/%17";
+  return format.arg(Game.RoundPhase)
+      .arg(CardList(Game.PlayedPile, Game.PlayedCount))
+      .arg(Game.CountStart)
+      .arg(DiscardPoints())
+      .arg(held.join(','))
+      .arg(opponent)
+      .arg(Game.PlayerCribCount)
+      .arg(Game.OpponentCribCount)
+      .arg(Game.PlayerRoundPoints)
+      .arg(Game.OpponentRoundPoints)
+      .arg(Game.PlayerSaidGo ? 1 : 0)
+      .arg(Game.OpponentSaidGo ? 1 : 0)
+      .arg(Game.ShowHandOwner)
+      .arg(Game.ShowingCrib)
+      .arg(Game.PlayerShowDone ? 1 : 0)
+      .arg(Game.OpponentShowDone ? 1 : 0)
+      .arg(Game.CribCounted ? 1 : 0);
+}
+
+// The player asks for the hint as from the keyboard: Alt+A drops the Assist
+// menu down, S chooses "Suggest Hint". Its box is answered with Return,
+// which is "Do It". False when the menu did not drop down.
+bool AskForTheHint(MainForm& form) {
+  if (!form.isActiveWindow()) {
+    // A box that closed a moment ago hands the keyboard back to the window.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form, 2000)) return false;
+  }
+  QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return false;
+  QTest::keyClick(menu, Qt::Key_S);
+  return true;
+}
+
 // The player of the child. Boxes are answered; the deal is started, crib
-// cards thrown, cards laid, Go said and a count declared done by clicks.
+// cards thrown, cards laid, Go said and a count declared done by clicks, or
+// each of them done by the hint. Each time the player is about to act the
+// table is noted ("TURN").
 class KilledPlayer {
  public:
-  KilledPlayer(QFile& log, int killAt, int signal) : log_(log), killAt_(killAt), signal_(signal) {}
+  KilledPlayer(QFile& log, int killAt, int signal, bool atMoments, bool byHint)
+      : log_(log), killAt_(killAt), signal_(signal), atMoments_(atMoments), byHint_(byHint) {}
 
   void Watch() {
     SetScenarioTrackObserver([this](int side, int code, int value) { Track(side, code, value); });
@@ -119,13 +187,21 @@ class KilledPlayer {
     pegging_ = true;
     Step(QString("pegging side %1").arg(side));
   }
-  // The end-of-round box is the last step: a round with fewer steps than
-  // the one named is killed there.
-  void Step(const QString& what, bool last = false) {
+  // A step of the round's flow: the steps table kills at these.
+  void Step(const QString& what) {
+    if (!atMoments_) Count("step", what);
+  }
+  // A moment the player meets: the moments table kills at these.
+  void Moment(const char* kind, const QString& what) {
+    if (atMoments_) Count(kind, what);
+  }
+  // The end-of-round box is the last of either: a round with fewer than the
+  // one named is killed there.
+  void Count(const char* kind, const QString& what, bool last = false) {
     if (!ownRound_ || killing_) return;
     ++steps_;
     if (steps_ < killAt_ && !last) return;
-    Note(QString("KILL %1 at step %2: %3, %4").arg(signal_).arg(steps_).arg(what, Where()));
+    Note(QString("KILL %1 %2 at %3: %4, %5").arg(signal_).arg(kind).arg(steps_).arg(what, Where()));
     killing_ = true;
     ::kill(::getpid(), signal_);
   }
@@ -136,7 +212,9 @@ class KilledPlayer {
     MainForm* form = TheMainForm();
     if (!started_ && form && form->isVisible() && !App.PlayerFilesPending) {
       started_ = true;
-      Note(QString("START resumed %1, %2").arg(Game.ResumedAtStart ? 1 : 0).arg(Where()));
+      Note(QString("START resumed %1, %2 | %3 | %4")
+               .arg(Game.ResumedAtStart ? 1 : 0)
+               .arg(Where(), TableNow(), Game.ResumeNote));
     }
     if (AnswerBox()) return;
     if (!form || !form->isVisible() || Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy) return;
@@ -155,7 +233,10 @@ class KilledPlayer {
       lastSeen_ = box;
       Note("SEEN " + title);
       if (endOfRound) NoteRound();
-      if (endOfRound) Step("the end-of-round box", true);
+      if (endOfRound)
+        Count("end", "the end-of-round box", true);
+      else
+        Moment("box", "the box " + title);
       if (killing_) return true;
     }
     QTest::keyClick(box, Qt::Key_Return);
@@ -185,14 +266,40 @@ class KilledPlayer {
   }
 
   void Act(MainForm& form) {
+    // The next deal waits for its start also inside the hint's move that
+    // ended the round.
     if (Layout.AwaitingStart) {
       ClickStatus(form, kBarStartLabel);
       return;
     }
+    if (asking_) return;
     const bool throwing = Game.PlayStatus == kStatusPlayerThrows && Game.RoundPhase == kPhaseThrow;
     const bool playing = Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay;
     const bool declaring =
         Game.RoundPhase == kPhaseShow && (Game.ShowHandOwner == kPlayerSide || Game.ShowingCrib == kPlayerSide);
+    if (!declaring && !throwing && !playing) return;
+    // The player is about to act: the table as he finds it. A share of the
+    // crib thrown a card at a time is one move: its second card is no turn
+    // of its own.
+    const QString table = TableNow();
+    const bool midThrow = throwing && Game.PlayerCribCount > 0;
+    if (table != lastTurn_) {
+      lastTurn_ = table;
+      if (!midThrow) Note(QString("TURN %1 | %2").arg(Where(), table));
+      Moment(midThrow ? "throw" : "turn", midThrow ? "the player's throw" : "the player's turn");
+      if (killing_) return;
+    }
+    if (byHint_) {
+      // The hint's move runs inside the press, with its box and its waits:
+      // the player does nothing more meanwhile but answer its boxes.
+      asking_ = true;
+      if (!AskForTheHint(form) && menuMissed_ != table) {
+        menuMissed_ = table;
+        Note(QString("NO MENU, %1").arg(Where()));
+      }
+      asking_ = false;
+      return;
+    }
     if (declaring) {
       // The game waits for the player's count: he declares it done.
       if (!declared_) Note(QString("DECLARE asked, %1").arg(Where()));
@@ -201,12 +308,17 @@ class KilledPlayer {
       return;
     }
     declared_ = false;
-    if (throwing || playing) PlayFirstCard(form, playing);
+    PlayFirstCard(form, playing);
   }
 
   QFile& log_;
   int killAt_;
   int signal_;
+  bool atMoments_;
+  bool byHint_;
+  QString lastTurn_;
+  QString menuMissed_;
+  bool asking_ = false;
   bool ownRound_ = false;
   bool killing_ = false;
   bool pegging_ = false;
@@ -225,11 +337,12 @@ TEST(KillsChild, PlaysUntilItsStep) {
   ASSERT_TRUE(log.open(QIODevice::Append));
   const QStringList kill = qEnvironmentVariable(kKillAt).split(' ');
   ASSERT_EQ(kill.size(), 2);
-  KilledPlayer player(log, kill[0].toInt(), kill[1].toInt());
+  KilledPlayer player(log, kill[0].toInt(), kill[1].toInt(), qEnvironmentVariable(kKillTable) == "moments",
+                      qEnvironmentVariable(kByHint) == "1");
   player.Watch();
   ASSERT_TRUE(Main());
   // Bounded: the signal ends the player long before this.
-  QTimer::singleShot(90000, [] { QCoreApplication::exit(3); });
+  QTimer::singleShot(330000, [] { QCoreApplication::exit(3); });
   QCoreApplication::exec();
   ADD_FAILURE() << "the player was not killed";
 }
@@ -342,11 +455,21 @@ struct Case {
   bool fiveCards;  // five cards to 61, else six to 121
   bool autoPeg;
   int signal;
+  // Killed at the moments the player meets (his turns and the boxes) in
+  // place of the steps of the round's flow; the computer's points are
+  // shown in their boxes.
+  bool atMoments = false;
+  // The player takes the hint's "Do It" for every move and claim.
+  bool byHint = false;
   QString Name() const {
-    return QString("%1, points pegged by %2, signal %3")
-        .arg(fiveCards ? "five cards to 61" : "six cards to 121", autoPeg ? "the game" : "the player")
-        .arg(signal);
+    const char* pegger = autoPeg ? "the game" : byHint ? "the player through the hint" : "the player";
+    return QString("%1, points pegged by %2, signal %3, killed at %4")
+        .arg(fiveCards ? "five cards to 61" : "six cards to 121", pegger)
+        .arg(signal)
+        .arg(atMoments ? "the player's turns and the boxes" : "the steps");
   }
+  // The player is given only what the game pegs for him in any case.
+  bool PlayerDeclaresNothing() const { return !autoPeg && !byHint; }
 };
 
 QStringList LogLines(const QString& log) {
@@ -364,6 +487,8 @@ class Chain {
     env_ = GameHomeEnvironment(home_.path(), "offscreen");
     env_.insert(kPlayHome, home_.path());
     env_.insert(kPlayLog, Log());
+    if (c.atMoments) env_.insert(kKillTable, "moments");
+    if (c.byHint) env_.insert(kByHint, "1");
     Store();
     RegistryWrite("Duravozo", "FirstRun", 0);
     RegistryWrite("Duravozo", "LastPlayer", "Player");
@@ -378,8 +503,8 @@ class Chain {
                                                             {"SoundEnabled", 0},
                                                             {"ShowTipOfTheDay", 0},
                                                             {"MusicEnabled", 0},
-                                                            {"OppPlayDetail", 0},
-                                                            {"OppShowDetail", 0},
+                                                            {"OppPlayDetail", c.atMoments ? -1 : 0},
+                                                            {"OppShowDetail", c.atMoments ? -1 : 0},
                                                             {"OpponentSkill", 5},
                                                             {"PlayMuggins", 0},
                                                             {"SuppressMakeDialogs", 0},
@@ -439,8 +564,12 @@ class Chain {
   }
   // The child that ran has ended: it was killed once, and its start
   // resumed the round of the kill before it, or, when that kill came after
-  // the round was recorded, went on with the next round. False when the
-  // table stops here.
+  // the round was recorded, went on with the next round; a round killed
+  // before the player was first about to act is dealt again. A round resumed
+  // shows the table the player last found before that kill: exactly so
+  // after SIGKILL, after a kill while he was about to act and after one with
+  // a box up; after SIGTERM in the middle of a step it may show the next
+  // moment he acts, never an earlier one. False when the table stops here.
   bool Ended() {
     const QStringList lines = LogLines(Log()).mid(linesBefore_);
     const QStringList kills = lines.filter(QRegularExpression("^KILL "));
@@ -451,17 +580,66 @@ class Chain {
     if (step_ > 1) {
       const Standing start = StandingOf(lines.first());
       const bool resumed = lines.first().startsWith("START resumed 1");
-      const bool next = start.game == killedAt_.game ? start.round == killedAt_.round + 1 : start.round == 1;
-      if (!(resumed ? start.game == killedAt_.game && start.round == killedAt_.round : next)) {
+      const bool sameRound = start.game == killedAt_.game && start.round == killedAt_.round;
+      bool next = start.game == killedAt_.game ? start.round == killedAt_.round + 1 : start.round == 1;
+      // A round that had not yet come to the player is dealt again.
+      if (turnsBeforeKill_.isEmpty()) next = next || sameRound;
+      if (!(resumed ? sameRound : next)) {
         Fail(QString("killed in game %1 round %2, started at").arg(killedAt_.game).arg(killedAt_.round));
         return false;
       }
+      if (resumed && !turnsBeforeKill_.isEmpty() && !ShowsTheLastTurn(TableOf(lines.first()))) return false;
+      if (resumed && !NamesItsTurn(lines.first())) return false;
     }
     killedAt_ = StandingOf(kills.first());
+    // The tables the player found in the round of the kill, oldest first.
+    turnsBeforeKill_.clear();
+    for (const QString& line : lines) {
+      if (line.startsWith("KILL ")) break;
+      if (!line.startsWith("TURN ")) continue;
+      const Standing at = StandingOf(line);
+      if (at.game == killedAt_.game && at.round == killedAt_.round) turnsBeforeKill_ << TableOf(line);
+    }
+    const QStringList kill = kills.first().split(' ');
+    exactResume_ = kill.value(1).toInt() == SIGKILL || (kill.value(2) != "step" && kill.value(2) != "throw");
+    return true;
+  }
+  static QString TableOf(const QString& line) { return line.section(" | ", 1, 1); }
+  // A game resumed from a turn file says which: the name must be that of
+  // the table it shows.
+  bool NamesItsTurn(const QString& start) {
+    const QString said = start.section(" | ", 2, 2);
+    if (!said.startsWith("Resumed at ")) return true;
+    static const QRegularExpression fields("^phase (\\d+) pile (\\S*) .* show (\\d+)/(\\d+) ");
+    const QRegularExpressionMatch m = fields.match(TableOf(start));
+    QString turn;
+    if (m.captured(1) == "1") turn = "Crib Discard";
+    if (m.captured(1) == "2")
+      turn = m.captured(2).isEmpty() ? QString("First Lead")
+                                     : "Card Play " + QString::number(m.captured(2).split(',').size());
+    if (m.captured(1) == "3") turn = m.captured(4) != "0" ? "Show Crib" : "Show Hand";
+    if (said.startsWith("Resumed at " + turn + " of round ")) return true;
+    Fail("the start named another turn than the table's (" + turn + ")");
+    return false;
+  }
+  bool ShowsTheLastTurn(const QString& table) {
+    const QString& last = turnsBeforeKill_.last();
+    if (table == last) return true;
+    // After SIGTERM in the middle of a step the game may have come to the
+    // player's next turn before the end was taken; an earlier turn is never right.
+    const bool earlier = turnsBeforeKill_.mid(0, turnsBeforeKill_.size() - 1).contains(table);
+    if (exactResume_ || earlier) {
+      Fail(QString("the start showed %1 the table the player last found (%2) but %3")
+               .arg(earlier ? "an earlier turn, not" : "not", last, table));
+      return false;
+    }
     return true;
   }
 
-  static constexpr int kChildLimitMs = 60000;
+  // A bound for a game that hangs, not a time the child must keep: four
+  // children of a table share two cores, beside other work at times, and a
+  // restart with a round played out then takes well over a minute.
+  static constexpr int kChildLimitMs = 300000;
   Case case_;
   int steps_;
   QTemporaryDir home_;
@@ -471,24 +649,24 @@ class Chain {
   int step_ = 0;
   int linesBefore_ = 0;
   Standing killedAt_;
+  QStringList turnsBeforeKill_;
+  bool exactResume_ = false;
   bool done_ = false;
 };
 
 // The rounds noted in a log, each against what its cards hold.
 void CheckRounds(const Case& c, const QStringList& lines) {
   SCOPED_TRACE(c.Name().toStdString());
+  // The seed of each game as its first round was dealt; a first round
+  // dealt again after a kill before the player's first turn deals from a new one.
   std::map<int, double> seeds;
-  for (const QString& line : lines) {
-    if (!line.startsWith("SEED ")) continue;
-    const QStringList f = line.split(' ');
-    seeds.emplace(f.value(1).toInt(), f.value(2).toDouble());
-  }
   int rounds = 0;
   // The play of each round as its last card left it (the show gives the
   // cards back to the hands).
   std::map<std::pair<int, int>, std::vector<int>> piles;
   for (const QString& line : lines) {
     const QStringList f = line.split(' ');
+    if (f.first() == "SEED") seeds[f.value(1).toInt()] = f.value(2).toDouble();
     if (f.first() == "PILE") piles[{f.value(1).toInt(), f.value(2).toInt()}] = Cards(f.value(3));
     if (f.first() != "ROUND") continue;
     Round r = ParseRound(line);
@@ -501,25 +679,49 @@ void CheckRounds(const Case& c, const QStringList& lines) {
     EXPECT_EQ(r.seed, seeds[r.game]) << "the game's seed";
     // The pegging that reaches the goal ends the round where it stands.
     if (r.over) continue;
-    const Expected e = Count(r, !c.autoPeg);
+    const Expected e = Count(r, c.PlayerDeclaresNothing());
     EXPECT_EQ(r.playerPoints, e.player) << "the player's points";
     EXPECT_EQ(r.opponentPoints, e.opponent) << "the opponent's points";
   }
   EXPECT_GT(rounds, 1);
-  if (c.autoPeg) {
+  if (c.autoPeg || c.byHint) {
     EXPECT_TRUE(lines.filter(QRegularExpression("^DECLARE ")).isEmpty())
-        << "the player is never asked to declare a count the game pegs: "
+        << "the player is never asked to declare a count the game or the hint pegs: "
         << lines.filter(QRegularExpression("^DECLARE |^START |^KILL ")).join(" | ").toStdString();
   }
 }
 
-// The four chains of a rule set run side by side, each a child at a time.
-void RunTable(bool fiveCards, int steps) {
+// How often a kill met the player's first lead and his turn after the
+// computer's Go, whose starts were checked against the table he found. The
+// deals are the game's own, so the tally differs from run to run and is
+// told, not required: the turn-kept tests of the window hold both moments
+// on stacked cards.
+void TellTheMomentsMet(const std::vector<std::unique_ptr<Chain>>& chains) {
+  static const QRegularExpression firstLead("^phase 2 pile  from ");
+  static const QRegularExpression afterGo(" go 0/1 ");
+  int leads = 0, afterGos = 0;
+  for (const auto& chain : chains) {
+    QString table;
+    for (const QString& line : LogLines(chain->Log())) {
+      if (line.startsWith("TURN ")) table = line.section(" | ", 1, 1);
+      if (!line.startsWith("KILL ") || line.split(' ').value(2) != "turn") continue;
+      leads += firstLead.match(table).hasMatch() ? 1 : 0;
+      afterGos += afterGo.match(table).hasMatch() ? 1 : 0;
+    }
+  }
+  std::printf("kills at the player's first lead: %d, at his turn after the computer's Go: %d\n", leads, afterGos);
+}
+
+// The four chains of a rule set run side by side, each a child at a time:
+// at the steps, the points pegged by the game and by the player who declares
+// nothing; at the moments, the points pegged by the game and by the player
+// through the hint.
+void RunTable(bool fiveCards, int steps, bool atMoments) {
   std::vector<std::unique_ptr<Chain>> chains;
   std::vector<Case> cases;
   for (const bool autoPeg : {true, false})
     for (const int signal : {SIGTERM, SIGKILL}) {
-      cases.push_back({fiveCards, autoPeg, signal});
+      cases.push_back({fiveCards, autoPeg, signal, atMoments, atMoments && !autoPeg});
       chains.push_back(std::make_unique<Chain>(cases.back(), steps));
     }
   for (bool running = true; running;) {
@@ -533,6 +735,7 @@ void RunTable(bool fiveCards, int steps) {
     QThread::msleep(20);
   }
   for (size_t k = 0; k < chains.size(); ++k) CheckRounds(cases[k], LogLines(chains[k]->Log()));
+  if (atMoments) TellTheMomentsMet(chains);
 }
 
 int Steps(int standard) {
@@ -541,8 +744,15 @@ int Steps(int standard) {
 }
 
 // Every step of the longest rounds: the six-card game's have up to two dozen.
-TEST(KillTable, SixCardsTo121) { RunTable(false, Steps(24)); }
+TEST(KillTable, SixCardsTo121) { RunTable(false, Steps(24), false); }
 
-TEST(KillTable, FiveCardsTo61) { RunTable(true, Steps(18)); }
+TEST(KillTable, FiveCardsTo61) { RunTable(true, Steps(18), false); }
+
+// Every moment of a round the player meets: each of his turns (the first
+// lead, the turn after the computer's Go among them), the hint's box at each,
+// each box of the computer's points and the end-of-round box.
+TEST(KillTable, AtEveryMomentSixCardsTo121) { RunTable(false, Steps(22), true); }
+
+TEST(KillTable, AtEveryMomentFiveCardsTo61) { RunTable(true, Steps(18), true); }
 
 }  // namespace

@@ -325,6 +325,15 @@ TurnEnd PlayAgain(TurnFrame& frame, const PlayMark& move) {
   return TurnEnd::kHandedOn;
 }
 
+// The table is the player's after the computer's card, its Go or the count
+// it ended: he is about to act, unless he has said Go in this count (the
+// computer then plays on and he is not asked).
+void HandTurnToPlayer() {
+  SetPlayStatus(kStatusPlayerActs);
+  SetMousePointer(kPointerNormal);
+  NotePlayersTurnInPlay();
+}
+
 // Both sides have said Go: the count ends, and whoever did not lay its last
 // card leads the next one.
 TurnEnd RestartCountAfterGo(TurnFrame& frame, const PlayMark& move) {
@@ -336,8 +345,7 @@ TurnEnd RestartCountAfterGo(TurnFrame& frame, const PlayMark& move) {
   }
   Game.OpponentSaidGo = false;
   if (Game.CountStart >= 2 && Card::Of(Game.PlayedPile[Game.CountStart - 1]).ByOpponent()) {
-    SetPlayStatus(kStatusPlayerActs);
-    SetMousePointer(kPointerNormal);
+    HandTurnToPlayer();
     return TurnEnd::kGoOn;
   }
   return PlayAgain(frame, move);
@@ -347,8 +355,7 @@ TurnEnd RestartCountAfterGo(TurnFrame& frame, const PlayMark& move) {
 // opponent again while the player holds no cards.
 TurnEnd NextAfterOpponentsCard(TurnFrame& frame, const PlayMark& move) {
   if (PlayerHoldsCards() && !(Game.PlayerSaidGo && Game.OpponentSaidGo)) {
-    SetPlayStatus(kStatusPlayerActs);
-    SetMousePointer(kPointerNormal);
+    HandTurnToPlayer();
     return TurnEnd::kGoOn;
   }
   if (Game.PlayedCount >= Game.CountStart && OpponentHoldsCards() && Game.OpponentSaidGo)
@@ -660,10 +667,6 @@ void OpponentPlayCard() {
       }
     }
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
-    // The player is about to act only while he holds a card: with none the
-    // computer plays on, or the play is over, and a game resumed here would
-    // wait for a move that cannot come.
-    if (Game.RoundPhase == kPhasePlay && PlayerHoldsCards()) Keeper().NoteTurnStart();
     SetMousePointer(kPointerNormal);
   });
 }

@@ -228,6 +228,8 @@ void ExchangePlayerCards() {
       }
       ClearMustWait();
       SetMousePointer(kPointerNormal);
+      // Both shares are thrown and the starter cut: the player leads.
+      NotePlayersTurnInPlay();
     } else {
       Game.OpponentTask = Game.OpponentCribCount == 0 ? kTaskThrow : kTaskPlay;
       if (!RulesInForce().showFirst) {
@@ -399,6 +401,8 @@ void CompletePlayerPlay(int game, int round, int turn) {
     }
     if (!OpponentHolds() && PlayerHolds()) {
       ConfirmScore();
+      // The computer holds no card: the player lays his next one.
+      NotePlayersTurnInPlay();
       return;
     }
     ConfirmScore();
@@ -429,7 +433,12 @@ void CompletePlayerPlay(int game, int round, int turn) {
       }
       return;
     }
-    if (PlayerHolds() || !OpponentHolds()) return;
+    if (PlayerHolds()) {
+      // The computer has said Go: the player lays his next card.
+      NotePlayersTurnInPlay();
+      return;
+    }
+    if (!OpponentHolds()) return;
     if (RulesInForce().playTo31) {
       EndRound(false);
       return;
@@ -506,10 +515,14 @@ void PlayerPassing() {
     } else if (RulesInForce().playTo31 && PlayerHolds() && (!OpponentHolds() || Game.OpponentSaidGo)) {
       EndRound(false);
     } else if (PlayerHolds() && !OpponentHolds() && CountHoldsCards()) {
-      if (Scoring.ClaimingMuggins)
+      if (Scoring.ClaimingMuggins) {
         Game.CountRestartPending = true;
-      else
+      } else {
         RestartDiscard();
+        if (mark.RoundChanged()) return;
+        // The computer holds no card: the player leads the next count.
+        NotePlayersTurnInPlay();
+      }
     }
   });
 }

@@ -110,6 +110,8 @@ void NextRoundPhase(bool giveTurn) {
         ClearMustWait();
         SetPlayStatus(kStatusPlayerActs);
         Table().ShowStatusDisplay(kLinePlayACard);
+        // The discard and the cut are done: the player leads.
+        NotePlayersTurnInPlay();
       } else if (Game.RoundStarter == kOpponentSide) {
         SetPlayStatus(kStatusOpponentActs);
         Game.OpponentTask = kTaskPlay;
@@ -130,6 +132,10 @@ void EnsurePlayPhase() {
     if (Game.PlayStatus == kStatusPlayerThrows) Game.PlayStatus = kStatusPlayerActs;
     if (Game.OpponentTask == kTaskThrow) Game.OpponentTask = kTaskPlay;
   });
+}
+
+void NotePlayersTurnInPlay() {
+  if (Game.RoundPhase == kPhasePlay && Game.PlayerLiveCards > 0 && !Game.PlayerSaidGo) Keeper().NoteTurnStart();
 }
 
 void ClickButtonToStart() {
@@ -187,7 +193,8 @@ void StartPlaying(bool savedMustWait) {
         }
         ClearMustWait();
         if (Game.PlayStatus != kStatusPlayerThrows) SetPlayStatus(kStatusPlayerActs);
-        Keeper().NoteTurnStart();
+        // In the play the computer's turn noted the player's as it handed him the table.
+        if (Game.RoundPhase != kPhasePlay) Keeper().NoteTurnStart();
         // The opponent has moved: the pointer goes to the hand for the player's answer.
         Shell().AutoMouseToPlayer();
       }

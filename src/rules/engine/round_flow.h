@@ -7,6 +7,11 @@
 void NextRoundPhase(bool giveTurn);
 // Makes sure the play's status and task hold once the play is under way.
 void EnsurePlayPhase();
+// The player is about to act in the play (he holds a card and has not said
+// Go in this count, after which he is not asked again): the start of his
+// turn is kept and its turn file written, so that an end before his move
+// brings the game back to this moment, never to an earlier one.
+void NotePlayersTurnInPlay();
 // The press of the start button.
 void ClickButtonToStart();
 // Starts a round: deals it afresh. The flag is not used.

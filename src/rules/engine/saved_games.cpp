@@ -6,6 +6,12 @@
 void TakeOverSavedGame(const GameState& saved, const ScoringState& savedScoring, bool turnsKept) {
   Game = saved;
   Scoring = savedScoring;
+  // The game comes back at a moment the player is about to act. The hint
+  // pegs his card before laying it and keeps that marked until the move
+  // that laid it has wound up, the computer's answer included, so a turn
+  // kept in the meantime holds the marks of a move long done: taken over,
+  // they would skip the pegging of his next card.
+  Scoring.PlayerPeggedAhead = Scoring.PlayerAheadPegDone = false;
   if (!turnsKept) Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
   if (Game.PlayedCount % 2 == 1) Game.WhoseTurn = kPlayerSide;
   Game.DealOnTable = false;

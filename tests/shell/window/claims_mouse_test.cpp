@@ -2,7 +2,10 @@
 // buttons' box and on the status bar) withdraws a claim with all it held up,
 // stands for Undo when it calls no muggins, lets a selection go and moves the
 // pointer; the opponent's score field withdraws a claim the same way; a claim
-// set before a double click is scored with the card; the refusal of a claim
+// set before a double click is scored with the card, also after a restart
+// that came back to a turn kept while the hint's move was winding up (by
+// "Do It" again or with Pair set, a pair royal with the cards laid before
+// the restart is pegged); the refusal of a claim
 // names the claim that failed; the count (or, with the play ending at 31,
 // the play) closes after the opponent's last card on the player's Go; the
 // hint during a claim pegs what it told; and the claim buttons come up after
@@ -21,6 +24,8 @@
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
+#include "records/backups.h"
+#include "records/records_state.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -32,6 +37,7 @@
 #include "shell/preferences/config_form.h"
 #include "shell/preferences/config_state.h"
 #include "shell/preferences/option_boxes.h"
+#include "shell/window/pointer_moves.h"
 #include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
@@ -482,6 +488,80 @@ TEST_F(ClaimsMouse, APairSetBeforeADoubleClickIsScoredWithTheCard) {
   EXPECT_EQ(Game.PlayerRoundPoints, 2) << "the pair claimed";
   EXPECT_EQ(Game.OpponentRoundPoints, 0) << "nothing left for muggins";
   EXPECT_FALSE(Scoring.PegPairSet);
+}
+
+// ---- A card laid after a restart ----
+
+// The computer led the jack of hearts; the player took the hint's "Do It"
+// (a five: fifteen two), the computer answered with its five of hearts. The
+// game is started again from the turn file of that moment, where the
+// player's last five makes a pair royal.
+class ClaimsAfterRestart : public ClaimsMouse {
+ protected:
+  void SetUp() override {
+    ClaimsMouse::SetUp();
+    StackDeal({Card(1, 5), Card(3, 5), Card(2, 10), Card(1, 1)}, {Card(4, 11), Card(4, 5), Card(2, 2), Card(2, 3)});
+    Pile({Card(4, 11)});
+    Hand({Card(1, 5), Card(3, 5), Card(2, 10), kEmptySlot});
+    OpponentHolds({kEmptySlot, Card(4, 5)});
+    Game.OpponentLiveCards = 1;
+    Game.OpponentCardsUsed = 1;
+    Game.PlayerCribCards[1] = Card(1, 12);
+    Game.PlayerCribCards[2] = Card(1, 13);
+    Game.OpponentCribCards[1] = Card(3, 12);
+    Game.OpponentCribCards[2] = Card(3, 13);
+    Game.RoundStarter = kOpponentSide;
+    Game.StockIndex = 9;
+    Game.StockSize = 52;
+    Options.OpponentSkill = 5;
+    Records.PlayerName = "Player";
+  }
+  // The hint from the table's pop-up menu; its box is answered with its
+  // default, "Do It".
+  void DoIt() {
+    QTest::mouseClick(form->Table, Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* menu = PopupMenu();
+    ASSERT_TRUE(menu && menu->isVisible()) << "the pop-up menu";
+    QAction* hint = menu->findChild<QAction*>("menupophint");
+    ASSERT_TRUE(hint && hint->isVisible() && hint->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(hint).center());
+    QTest::qWait(1);
+  }
+  void RestartAfterTheComputersFive() {
+    DoIt();
+    ASSERT_EQ(Game.PlayedCount, 3) << "the player's five and the computer's";
+    ASSERT_EQ(Game.PlayerRoundPoints, 2) << "fifteen two";
+    const TurnNumberCode turn = static_cast<TurnNumberCode>(Game.TurnSaved - 1);
+    ASSERT_EQ(turn, 3) << "the turn file of the player's turn";
+    ASSERT_EQ(ReadTurnFileOfThisGame(turn), kBackupRestored);
+    ASSERT_EQ(Game.PlayedCount, 3);
+  }
+  void ExpectThePairRoyal() {
+    ASSERT_EQ(Game.PlayedCount, 4);
+    EXPECT_EQ(Card::Of(Game.PlayedPile[4]).Rank(), 5) << "the last five";
+    EXPECT_EQ(Game.PlayerRoundPoints, 8) << "fifteen two and a pair royal";
+    EXPECT_FALSE(Scoring.PegPairSet) << "no claim left set";
+  }
+};
+
+TEST_F(ClaimsAfterRestart, TheHintsCardPegsItsPairRoyal) {
+  ASSERT_NO_FATAL_FAILURE(RestartAfterTheComputersFive());
+  DoIt();
+  ExpectThePairRoyal();
+}
+
+TEST_F(ClaimsAfterRestart, ACardLaidWithPairSetPegsItsPairRoyal) {
+  ASSERT_NO_FATAL_FAILURE(RestartAfterTheComputersFive());
+  ClaimButtonsOn(false);
+  ClickPanel(kPairButton);
+  // The five of clubs marked too: the claim takes both fives of the pile.
+  const QPoint fiveOfClubs(GetDiscardX(2) + 3, int(GetDiscardY(2)) + Layout.CardHeight / 2);
+  QTest::mouseClick(form->DiscardArea, Qt::LeftButton, {}, fiveOfClubs);
+  ASSERT_EQ(Scoring.DiscardHiliteCount, 2);
+  for (int slot = 1; slot <= Game.PlayerHandCount; ++slot)
+    if (Game.PlayerHand[slot] != kEmptySlot && Card::Of(Game.PlayerHand[slot]).Rank() == 5)
+      DoubleClick(SlotPoint(slot));
+  ExpectThePairRoyal();
 }
 
 TEST_F(ClaimsMouse, ARefusedClaimNamesTheClaimThatFailed) {
