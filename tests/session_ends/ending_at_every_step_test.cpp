@@ -104,75 +104,6 @@ constexpr int kMeetMs = 20000;
 // minutes on two busy cores, more built with the sanitizers.
 constexpr int kRoundMs = 720000;
 
-// The surfaces of the table, by name, as drawn.
-QStringList TableParts() {
-  return {"Table",    "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
-          "Pegboard", "picScoresheet", "picRules",   "picStatusBar", "picScoreButts"};
-}
-
-struct DrawnTable {
-  QByteArray deal;
-  std::map<QString, QImage> pictures;
-  std::map<QString, QRect> places;
-  std::map<QString, bool> shown;
-};
-
-DrawnTable DrawnNow(MainForm& form) {
-  QCoreApplication::processEvents();
-  DrawnTable t;
-  t.deal = DealBytes();
-  for (const QString& name : TableParts()) {
-    auto* w = form.findChild<QWidget*>(name);
-    if (!w) continue;
-    t.places[name] = w->geometry();
-    t.shown[name] = w->isVisible();
-    t.pictures[name] = w->grab().toImage();
-  }
-  return t;
-}
-
-QStringList Differences(const DrawnTable& before, const DrawnTable& after) {
-  QStringList out;
-  if (before.deal != after.deal) out << "the deal (hands, pile, stock, scores)";
-  for (const auto& [name, picture] : before.pictures) {
-    // A surface the player does not see may lie anywhere.
-    if (before.shown.at(name) != after.shown.at(name))
-      out << name + (after.shown.at(name) ? " shown" : " hidden");
-    else if (!before.shown.at(name))
-      continue;
-    else if (before.places.at(name) != after.places.at(name))
-      out << name + " moved";
-    else if (picture != after.pictures.at(name))
-      out << name + " drawn differently";
-  }
-  return out;
-}
-
-// A fresh loopback connection: its two ends.
-bool LoopbackPair(int& a, int& b) {
-  sockaddr_in addr{};
-  const int server = ListeningLoopbackSocket(addr);
-  if (server < 0) return false;
-  a = socket(AF_INET, SOCK_STREAM, 0);
-  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-  b = accept(server, nullptr, nullptr);
-  close(server);
-  return b >= 0;
-}
-
-// The descriptor of the game's own end of its link to the partner: the
-// connected socket whose own or far port is port.
-int GameLinkDescriptor(int port) {
-  for (int fd = 3; fd < 4096; ++fd) {
-    sockaddr_in local{}, remote{};
-    socklen_t n1 = sizeof local, n2 = sizeof remote;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n1) != 0 || local.sin_family != AF_INET) continue;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &n2) != 0) continue;
-    if (ntohs(local.sin_port) == port || ntohs(remote.sin_port) == port) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
 
 const char* const kStepStages[] = {" before its session was over\n", " while its session's end was looked at\n",
@@ -379,7 +310,7 @@ void EndingAtEveryStep::StartCopy(const QString& name) {
   TakeOwnFiles(root(), root() + "/copy" + QString::number(count));
   // A host waits again on a port of its own: the other copies run beside it.
   Online.ListenPort = FreeLoopbackPort();
-  const int fd = GameLinkDescriptor(linkPort);
+  const int fd = ConnectedSocketWhere([&](quint16 own, quint16 far) { return own == linkPort || far == linkPort; });
   int a = -1, b = -1;
   if (fd < 0 || !LoopbackPair(a, b)) GiveVerdict({"no connection of its own"});
   dup2(a, fd);

@@ -154,82 +154,6 @@ bool CutMessage(QByteArray& stream, Cut& m) {
 
 int FdFor(QTcpSocket* s) { return static_cast<int>(s->socketDescriptor()); }
 
-// The descriptor of this game's own end of the connection whose other end
-// is the raw peer's socket.
-int GameEndOf(QTcpSocket* peerEnd) {
-  for (int fd = 3; fd < 4096; ++fd) {
-    sockaddr_in local{}, remote{};
-    socklen_t n1 = sizeof local, n2 = sizeof remote;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n1) != 0 || local.sin_family != AF_INET) continue;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &n2) != 0) continue;
-    if (ntohs(local.sin_port) == peerEnd->peerPort() && ntohs(remote.sin_port) == peerEnd->localPort()) return fd;
-  }
-  return -1;
-}
-
-// A fresh loopback connection: its two ends.
-bool LoopbackPair(int& a, int& b) {
-  sockaddr_in addr{};
-  const int server = ListeningLoopbackSocket(addr);
-  if (server < 0) return false;
-  a = socket(AF_INET, SOCK_STREAM, 0);
-  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-  b = accept(server, nullptr, nullptr);
-  close(server);
-  return b >= 0;
-}
-
-// The surfaces of the table, by name, as drawn.
-QStringList TableParts() {
-  return {"Table",    "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
-          "Pegboard", "picScoresheet", "picRules",   "picStatusBar", "picScoreButts"};
-}
-
-struct DrawnTable {
-  QByteArray deal;
-  std::map<QString, QImage> pictures;
-  std::map<QString, QRect> places;
-  std::map<QString, bool> shown;
-};
-
-DrawnTable DrawnNow(MainForm& form) {
-  QCoreApplication::processEvents();
-  DrawnTable t;
-  t.deal = DealBytes();
-  for (const QString& name : TableParts()) {
-    auto* w = form.findChild<QWidget*>(name);
-    if (!w) continue;
-    t.places[name] = w->geometry();
-    t.shown[name] = w->isVisible();
-    t.pictures[name] = w->grab().toImage();
-  }
-  return t;
-}
-
-// What differs between two drawn tables, part by part.
-QStringList Differences(const DrawnTable& before, const DrawnTable& after) {
-  QStringList out;
-  if (before.deal != after.deal) out << "the deal (hands, pile, stock, scores)";
-  for (const auto& [name, picture] : before.pictures) {
-    if (before.shown.at(name) != after.shown.at(name))
-      out << name + (after.shown.at(name) ? " shown" : " hidden");
-    else if (before.places.at(name) != after.places.at(name))
-      out << QString("%1 moved from %2,%3 %4x%5 to %6,%7 %8x%9")
-                 .arg(name)
-                 .arg(before.places.at(name).x())
-                 .arg(before.places.at(name).y())
-                 .arg(before.places.at(name).width())
-                 .arg(before.places.at(name).height())
-                 .arg(after.places.at(name).x())
-                 .arg(after.places.at(name).y())
-                 .arg(after.places.at(name).width())
-                 .arg(after.places.at(name).height());
-    else if (before.shown.at(name) && picture != after.pictures.at(name))
-      out << name + " drawn differently";
-  }
-  return out;
-}
-
 // The message that starts the first deal: the host's seed, which the guest
 // answers with its readiness, or that readiness, on which the host deals.
 bool StartsTheFirstDeal(const Cut& m) {
@@ -446,7 +370,9 @@ void LeavingAtEveryMessage::PassOn() {
     if (fresh && counting && (!plainForked || momentsForked < moments)) {
       Reap(false);
       int waiting = 0;
-      if (gameEnd < 0) gameEnd = GameEndOf(toGame);
+      if (gameEnd < 0)
+        gameEnd = ConnectedSocketWhere(
+            [&](quint16 own, quint16 far) { return own == toGame->peerPort() && far == toGame->localPort(); });
       if (gameEnd >= 0) ioctl(gameEnd, FIONREAD, &waiting);
       if (toGame->bytesToWrite() > 0 || waiting > 0 || static_cast<int>(copies.size()) >= kParallel) {
         toGame->flush();

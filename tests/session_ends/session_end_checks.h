@@ -18,14 +18,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRect>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTest>
 #include <QThreadPool>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -107,6 +110,81 @@ inline int ListeningLoopbackSocket(sockaddr_in& addr) {
     return server;
   if (server >= 0) close(server);
   return -1;
+}
+
+// A fresh loopback connection: its two ends.
+inline bool LoopbackPair(int& a, int& b) {
+  sockaddr_in addr{};
+  const int server = ListeningLoopbackSocket(addr);
+  if (server < 0) return false;
+  a = socket(AF_INET, SOCK_STREAM, 0);
+  if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+  b = accept(server, nullptr, nullptr);
+  close(server);
+  return b >= 0;
+}
+
+// The descriptor of a connected socket of this process whose own and far
+// ports fit: the game's own end of its link, found from outside.
+inline int ConnectedSocketWhere(const std::function<bool(quint16 own, quint16 far)>& fits) {
+  for (int fd = 3; fd < 4096; ++fd) {
+    sockaddr_in local{}, remote{};
+    socklen_t n1 = sizeof local, n2 = sizeof remote;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n1) != 0 || local.sin_family != AF_INET) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &n2) != 0) continue;
+    if (fits(ntohs(local.sin_port), ntohs(remote.sin_port))) return fd;
+  }
+  return -1;
+}
+
+// The surfaces of the table, by name, as drawn.
+inline QStringList TableParts() {
+  return {"Table",    "DiscardArea",   "PlayerArea", "OpponentArea", "DeckBox",      "Upcard",
+          "Pegboard", "picScoresheet", "picRules",   "picStatusBar", "picScoreButts"};
+}
+
+// The table as the player sees it: the deal, and each surface's picture and
+// place.
+struct DrawnTable {
+  QByteArray deal;
+  std::map<QString, QImage> pictures;
+  std::map<QString, QRect> places;
+  std::map<QString, bool> shown;
+};
+
+inline DrawnTable DrawnNow(QWidget& form) {
+  QCoreApplication::processEvents();
+  DrawnTable t;
+  t.deal = DealBytes();
+  for (const QString& name : TableParts()) {
+    auto* w = form.findChild<QWidget*>(name);
+    if (!w) continue;
+    t.places[name] = w->geometry();
+    t.shown[name] = w->isVisible();
+    t.pictures[name] = w->grab().toImage();
+  }
+  return t;
+}
+
+// What differs between two drawn tables, part by part. A surface the player
+// does not see may lie anywhere.
+inline QStringList Differences(const DrawnTable& before, const DrawnTable& after) {
+  const auto place = [](const QRect& r) {
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  };
+  QStringList out;
+  if (before.deal != after.deal) out << "the deal (hands, pile, stock, scores)";
+  for (const auto& [name, picture] : before.pictures) {
+    if (before.shown.at(name) != after.shown.at(name))
+      out << name + (after.shown.at(name) ? " shown" : " hidden");
+    else if (!before.shown.at(name))
+      continue;
+    else if (before.places.at(name) != after.places.at(name))
+      out << name + " moved from " + place(before.places.at(name)) + " to " + place(after.places.at(name));
+    else if (picture != after.pictures.at(name))
+      out << name + " drawn differently";
+  }
+  return out;
 }
 
 // A loopback port that nothing listens on.
