@@ -60,6 +60,20 @@ class AutoDialogOnADesktop : public ::testing::Test {
     return QPoint(v["X"], v["Y"]);
   }
 
+  // The saved game of round 5 resumed at the start, its window on the
+  // screen.
+  void StartTheSavedGameOfRoundFive() {
+    const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
+    QDir().mkpath(files);
+    for (const char* file : {"player.cbs", "player.cbk"})
+      QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
+    game->Store("Duravozo", "LastPlayer", "Player");
+    game->Store("Duravozo", "AutoResume", -1);
+    ASSERT_TRUE(game->Start(game->First()));
+    ASSERT_TRUE(game->Running());
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  }
+
   std::unique_ptr<DesktopSession> desktop;
   std::unique_ptr<DesktopGame> game;
 };
@@ -153,15 +167,8 @@ TEST_F(AutoDialogOnADesktop, TheRecordWindowsPutThePointerOnTheirButton) {
       {"Switch Players' Cancel", {"alt+p", "r"}, "Switch Players", QRect(156, 180, 55, 25)},
   };
   // The saved game of round 5, resumed: four rounds in the round scores.
-  const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
-  QDir().mkpath(files);
-  for (const char* file : {"player.cbs", "player.cbk"})
-    QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
-  game->Store("Duravozo", "LastPlayer", "Player");
-  game->Store("Duravozo", "AutoResume", -1);
-  ASSERT_TRUE(game->Start(game->First()));
-  ASSERT_TRUE(game->Running());
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  StartTheSavedGameOfRoundFive();
+  if (HasFatalFailure()) return;
   const QString main = Window(kMainTitle);
   for (const RecordWindow& w : windows) {
     SCOPED_TRACE(w.what);
@@ -207,15 +214,8 @@ TEST_F(AutoDialogOnADesktop, EveryBoxPutsThePointerOnItsDefaultButton) {
       // Yes ends the game: the last of the table.
       {"Exit's Yes", {"alt+g", "x"}, "Exit Duravozo", {}, {}},
   };
-  const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
-  QDir().mkpath(files);
-  for (const char* file : {"player.cbs", "player.cbk"})
-    QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/" + file, files + "/" + file);
-  game->Store("Duravozo", "LastPlayer", "Player");
-  game->Store("Duravozo", "AutoResume", -1);
-  ASSERT_TRUE(game->Start(game->First()));
-  ASSERT_TRUE(game->Running());
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Window(kMainTitle).isEmpty(); }));
+  StartTheSavedGameOfRoundFive();
+  if (HasFatalFailure()) return;
   const QString main = Window(kMainTitle);
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.what);
