@@ -673,7 +673,8 @@ void CheckRounds(const Case& c, const QStringList& lines) {
     r.pile = piles[{r.game, r.round}];
     SCOPED_TRACE(line.toStdString());
     ++rounds;
-    EXPECT_EQ(r.skill, 5) << "the round's skill";
+    EXPECT_EQ(r.skill, 5) << "the round's skill; how the game got there: "
+                          << lines.filter(QRegularExpression("^(START|KILL|SEEN|ROUND) ")).join(" | ").toStdString();
     ASSERT_TRUE(seeds.count(r.game));
     EXPECT_NE(seeds[r.game], -1);
     EXPECT_EQ(r.seed, seeds[r.game]) << "the game's seed";
