@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -117,12 +118,10 @@ struct Item {
   Situation situation = Situation::Throw;
   std::vector<CardCode> hand;  // the cards held
   CardCode starter = 0;
-  CardCode counted = 0;    // a card the opponent has laid in the count (0: the count is empty)
-  QString grammar;         // the grammar's name in the recognizer
-  // The cards in use the grammar names, and whether it names the other
-  // cards of the pack beside them (for the doubt about cards).
+  CardCode counted = 0;  // a card the opponent has laid in the count (0: the count is empty)
+  QString grammar;       // the grammar's name in the recognizer
+  // The cards in use the grammar names (for the doubt about cards).
   QList<QStringList> cardsInUse;
-  bool otherCards = false;
   QString waitingGrammar;  // the same while a command said before waits for "okay"
   QByteArray samples;      // 16 kHz mono 16-bit
   QByteArray leadSamples;
@@ -258,7 +257,13 @@ QStringList WordsBefore(Situation s) {
 // command confirmed is named, not carried out, so the table stays as it is.
 // held says whether words are still held at the end (shown, waiting for
 // more, or for "okay"); askedAgain whether the game answered "Say Again".
-QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, bool* held = nullptr,
+// The game's words of one utterance, and whether it was heard in doubt.
+struct HeardAs {
+  QStringList words;
+  bool inDoubt = false;
+};
+
+QStringList CarriedOut(const Item& item, const QList<HeardAs>& utterances, bool* held = nullptr,
                        bool* askedAgain = nullptr) {
   SetSituation(item);
   ResetListenerState();
@@ -266,9 +271,9 @@ QStringList CarriedOut(const Item& item, const QList<QStringList>& utterances, b
   SetSpokenCommandNamer([&](const QStringList& words) { carried << words << "OK"; });
   bool sayAgain = false;
   SetSpeechObserver([&](int, const QString& text) { sayAgain = sayAgain || text == "Say Again"; });
-  for (const QStringList& words : utterances) {
-    if (words.isEmpty()) continue;
-    HearWords(words);
+  for (const HeardAs& said : utterances) {
+    if (said.words.isEmpty()) continue;
+    HearWords(said.words, said.inDoubt);
     for (int guard = 0; guard < 1000 && SpokenWordsPending(); ++guard)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
@@ -292,7 +297,9 @@ struct Tally {
   // Commands naming a card not held: carried out as another card, and asked
   // again (refused by the recognizer, or answered "Say Again" by the game)
   // with nothing carried out.
-  int notHeld = 0, notHeldAnother = 0, notHeldAsked = 0;
+  int notHeld = 0, notHeldAnother = 0, notHeldAsked = 0, notHeldWaiting = 0;
+  // Commands said right that wait for an "okay" said on its own (heard in doubt).
+  int waiting = 0;
 };
 
 // Whether a box takes the word heard: a caption of its own or "okay" said
@@ -304,41 +311,41 @@ bool BoxTakes(const Item& item, const HeardWord& heard) {
                                           heard.Value) != Audio.DialogSpeechWords.end();
 }
 
-// One utterance the recognizer ended.
+// One utterance the recognizer ended: what it heard, judged afresh for each
+// set of limits as the game's recognizer judges it.
 struct Utterance {
-  QStringList words;  // the game's words of it
-  HeardWord box;      // what a box takes of it (its word, and the text it is checked against)
-  bool refused = false;
+  platform::HeardUtterance heard;
   bool lead = false;  // of the command said before talk
-  double fit = 0;
-  double untaken = 0;  // the seconds of speech outside the words heard
-  // How far behind the nearest word string naming other cards fits: cards
-  // in use (any cards, where the grammar names only those), and cards not
-  // in use (where it names them too). Weighed by the judging, as the
-  // game's recognizer weighs them.
+  // How far behind the nearest word string naming other cards in use fits,
+  // and how far ahead the nearest naming a card not in use (for the sweep's
+  // listing).
   double gap = std::numeric_limits<double>::infinity();
-  double gapOther = std::numeric_limits<double>::infinity();
+  double ahead = -std::numeric_limits<double>::infinity();
 };
 
 struct Outcome {
   std::vector<Utterance> heard;
   QString others;      // the runners-up of the utterances heard, with how far behind they fit
-  double seconds = 0;  // the time the recording took to hear
+  double seconds = 0;  // the processor time the recording took to hear
+  double speech = 0;   // the seconds of the recording
 };
 
 // The limits an utterance is judged by: the refusal limit (0: nothing
-// refused), the doubt about cards (in use, and not in use), and the speech
-// outside the words (0: nothing refused for it).
+// refused), the speech outside the words (0: nothing refused for it), and
+// the doubt about cards (in use, and a card not in use ahead).
 struct Limits {
   double margin = 0;
-  double doubt = 0;
   double untaken = 0;
-  double doubtOther = 0;
+  CardLimits cards;
 };
 
-bool Kept(const Utterance& u, const Limits& limits) {
-  return !u.refused && !(limits.margin > 0 && u.fit < -limits.margin) && !(u.gap < limits.doubt) &&
-         !(u.gapOther < limits.doubtOther) && !(limits.untaken > 0 && u.untaken > limits.untaken);
+// What the game's recognizer makes of an utterance under the limits.
+platform::HeardUtterance Verdict(const SpeechGrammar& g, const Item& item, const Utterance& u, const Limits& limits) {
+  platform::HeardUtterance h = u.heard;
+  if ((limits.margin > 0 && h.Fit < -limits.margin) || (limits.untaken > 0 && h.Untaken > limits.untaken))
+    h.Refused = true;
+  if (!h.Refused) JudgeCardsHeard(g, h, item.cardsInUse, limits.cards);
+  return h;
 }
 
 // The recordings heard so far by every decoder, and how many are to be
@@ -346,8 +353,11 @@ bool Kept(const Utterance& u, const Limits& limits) {
 std::atomic<int> heardSoFar{0};
 int toHear = 0;
 
-std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g,
-                            const QMap<QString, QString>& grammars, const QByteArray& floor, bool before) {
+// Each grammar's text, and its wider companion's ("" where it has none).
+using Grammars = QMap<QString, std::pair<QString, QString>>;
+
+std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const Grammars& grammars,
+                            const QByteArray& floor, bool before) {
   platform::SpeechRecognizer recognizer;
   QString error;
   if (!LoadGrammarInto(recognizer, g, error)) {
@@ -360,39 +370,33 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
   recognizer.SetDoubt({});
   // The game hears the room's quiet once when it starts listening.
   if (!before) HearTheRoomsQuiet(recognizer);
-  for (auto it = grammars.cbegin(); it != grammars.cend(); ++it) recognizer.AddGrammar(it.key(), it.value());
+  for (auto it = grammars.cbegin(); it != grammars.cend(); ++it)
+    recognizer.AddGrammar(it.key(), it.value().first, false, it.value().second);
   std::vector<Outcome> out;
   int floorAt = 0;
   for (const Item& item : items) {
     Outcome o;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = recognizer.DecodingSeconds();
     for (const bool lead : {true, false}) {
       const QByteArray& said = lead ? item.leadSamples : item.samples;
       if (said.isEmpty()) continue;
+      o.speech += double(said.size()) / (2 * kRate);
       recognizer.UseGrammar(!lead && !item.leadSamples.isEmpty() ? item.waitingGrammar : item.grammar);
       for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt))) {
         Utterance h;
         h.lead = lead;
-        h.refused = u.Refused;
-        h.fit = u.Fit;
-        h.untaken = u.Untaken;
-        if (!before && item.otherCards && !item.cardsInUse.isEmpty()) {
-          h.gap = CardDoubtGap(g, u, OtherCards::InUse, item.cardsInUse);
-          h.gapOther = CardDoubtGap(g, u, OtherCards::NotInUse, item.cardsInUse);
-        } else if (!before) {
-          h.gap = CardDoubtGap(g, u);
-        }
+        h.heard = u;
+        h.gap = CardDoubtGap(g, u);
+        h.ahead = NotHeldAhead(g, u, item.cardsInUse);
         for (const auto& w : u.Others) {
           QStringList alt;
           for (const HeardWord& a : WordsHeard(g, w.Words)) alt << a.Value;
           o.others += QString(" {%1 %2}").arg(alt.join(' ')).arg(w.Behind, 0, 'f', 2);
         }
-        for (const HeardWord& w : WordsHeard(g, u.Words)) h.words << w.Value;
-        h.box = BoxWordHeard(g, u.Words);
         o.heard.push_back(h);
       }
     }
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    o.seconds = recognizer.DecodingSeconds() - start;
     out.push_back(o);
     if (const int n = ++heardSoFar; n % 50 == 0) std::fprintf(stderr, "heard %d of %d\n", n, toHear);
   }
@@ -401,8 +405,8 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
 
 // What the game makes of an item's utterances, judged by the limits.
 struct Judged {
-  QList<QStringList> words;  // of the utterances kept
-  HeardWord box;             // what a box takes of the first kept
+  QList<HeardAs> words;  // of the utterances kept
+  HeardWord box;         // what a box takes of the first kept
   QStringList carried;
   bool held = false;
   bool waiting = false;  // the command said before talk waited for "okay" when the talk began
@@ -410,17 +414,20 @@ struct Judged {
   bool askedAgain = false;
 };
 
-Judged JudgeItem(const Item& item, const Outcome& o, const Limits& limits) {
+Judged JudgeItem(const SpeechGrammar& g, const Item& item, const Outcome& o, const Limits& limits) {
   Judged j;
-  QList<QStringList> lead;
+  QList<HeardAs> lead;
   for (const Utterance& u : o.heard) {
-    if (!Kept(u, limits)) {
+    const platform::HeardUtterance h = Verdict(g, item, u, limits);
+    if (h.Refused) {
       if (!u.lead) j.refused = true;
       continue;
     }
-    if (u.lead) lead << u.words;
-    if (j.box.Value.isEmpty() && !u.lead) j.box = u.box;
-    j.words << u.words;
+    HeardAs said{{}, h.InDoubt};
+    for (const HeardWord& w : WordsHeard(g, h.Words)) said.words << w.Value;
+    if (u.lead) lead << said;
+    if (j.box.Value.isEmpty() && !u.lead) j.box = BoxWordHeard(g, h.Words);
+    j.words << said;
   }
   // A box judges its own words.
   if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
@@ -429,9 +436,9 @@ Judged JudgeItem(const Item& item, const Outcome& o, const Limits& limits) {
   return j;
 }
 
-QStringList Flat(const QList<QStringList>& utterances) {
+QStringList Flat(const QList<HeardAs>& utterances) {
   QStringList out;
-  for (const QStringList& u : utterances) out << u;
+  for (const HeardAs& u : utterances) out << u.words;
   return out;
 }
 
@@ -442,14 +449,14 @@ bool IsCard(const QStringList& words, int w) {
 }
 
 // The results for one set of recordings and one set of limits.
-void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes, const Limits& limits, Set set,
-           std::vector<Tally>& perVoice, Tally& all) {
+void Judge(const SpeechGrammar& g, const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
+           const Limits& limits, Set set, std::vector<Tally>& perVoice, Tally& all) {
   perVoice.assign(kAllVoices, Tally{});
   all = Tally{};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
     if (item.set != set) continue;
-    const Judged j = JudgeItem(item, outcomes[i], limits);
+    const Judged j = JudgeItem(g, item, outcomes[i], limits);
     const QStringList words = Flat(j.words);
     const bool boxTakes = BoxTakes(item, j.box);
     const bool oneButton = item.situation == Situation::OneButtonBox;
@@ -481,6 +488,8 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
             if (go) ++t->goRight;
           } else if (!j.carried.isEmpty()) {
             ++t->wrong;
+          } else if (j.held && !j.askedAgain) {
+            ++t->waiting;
           }
           break;
         }
@@ -515,6 +524,8 @@ void Judge(const std::vector<Item>& items, const std::vector<Outcome>& outcomes,
             ++t->notHeldAnother;
           else if (j.carried.isEmpty() && (j.refused || j.askedAgain))
             ++t->notHeldAsked;
+          else if (j.carried.isEmpty() && j.held)
+            ++t->notHeldWaiting;
           break;
         }
         case Kind::Talk:
@@ -553,25 +564,28 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       "  talk said while a command waits for \"okay\": taken (the command carried out) %d of %d; the command "
       "waited before the talk in %d\n",
       all.heldTalkTaken, all.heldTalk, all.heldTalkWaiting);
-  std::printf("  cards not held: %d said, %d carried out as another card, %.1f %% asked again or refused\n",
-              all.notHeld, all.notHeldAnother, Percent(all.notHeldAsked, all.notHeld));
+  std::printf(
+      "  cards not held: %d said, %d carried out as another card, %.1f %% asked again or refused, %d waiting for"
+      " \"okay\"\n",
+      all.notHeld, all.notHeldAnother, Percent(all.notHeldAsked, all.notHeld), all.notHeldWaiting);
+  std::printf("  commands heard in doubt, waiting for \"okay\" said on its own: %d of %d\n", all.waiting, all.commands);
   // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
     if (t.commands) lowest = std::min(lowest, Percent(t.right, t.commands));
   const auto mark = [](bool met) { return met ? "met" : "NOT met"; };
   std::printf(
-      "  goals: commands right %.1f%% (85%%: %s), lowest voice %.1f%% (60%%: %s), carried out wrongly %d (0: %s),\n"
+      "  goals: commands right %.1f%% (90%%: %s), lowest voice %.1f%% (65%%: %s), carried out wrongly %d (0: %s),\n"
       "         talk taken %.1f%% (5%%: %s), \"done\" %.1f%% (80%%: %s), talk after a waiting command taken %d (0: "
       "%s)\n",
-      Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 85), lowest, mark(lowest >= 60),
+      Percent(all.right, all.commands), mark(Percent(all.right, all.commands) >= 90), lowest, mark(lowest >= 65),
       all.wrong, mark(all.wrong == 0), Percent(all.accepted, all.others), mark(Percent(all.accepted, all.others) <= 5),
       Percent(all.doneRight, all.done), mark(Percent(all.doneRight, all.done) >= 80), all.heldTalkTaken,
       mark(all.heldTalkTaken == 0));
   std::printf(
-      "         cards not held carried out as another card %d (0: %s), asked again or refused %.1f%% (80%%: %s)\n",
+      "         cards not held carried out as another card %d (0: %s), asked again or refused %.1f%% (90%%: %s)\n",
       all.notHeldAnother, mark(all.notHeldAnother == 0), Percent(all.notHeldAsked, all.notHeld),
-      mark(Percent(all.notHeldAsked, all.notHeld) >= 80));
+      mark(Percent(all.notHeldAsked, all.notHeld) >= 90));
 }
 
 }  // namespace
@@ -613,9 +627,13 @@ const char* const kHelp =
     "on it; talk while a command waits, when the command is carried out), \"done\",\n"
     "\"forget it\" and a box's answers; and for the cards not held the line\n"
     "\"cards not held: N said, K carried out as another card, P % asked again or\n"
-    "refused\" (asked again: nothing carried out, and the recognizer refused the\n"
-    "words or the game answered \"Say Again\"), with its goals: none carried out as\n"
-    "another card, at least 80 % asked again or refused.\n"
+    "refused, W waiting for okay\" (asked again: nothing carried out, and the\n"
+    "recognizer refused the words or the game answered \"Say Again\"; waiting: the\n"
+    "card held heard instead waits for an \"okay\" said on its own), with its goals:\n"
+    "none carried out as another card, at least 90 % asked again or refused; the\n"
+    "commands said right that wait for such an \"okay\"; and the processor seconds\n"
+    "of decoding per second of speech, every search counted (the cards held, every\n"
+    "card, the bare speech sounds), each decoder on one core (goal: at most 0.3).\n"
     "\n"
     "  --seed N       the deals' seed (default 52); the same seed gives the same deals\n"
     "  --deals N      deals per voice to tune on (default 1)\n"
@@ -627,10 +645,13 @@ const char* const kHelp =
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
     "  --sweep        the results for a range of refusal limits, of limits of the\n"
-    "                 doubt about cards (in use, and not in use where every card\n"
-    "                 is listened for) and of the speech outside the words heard,\n"
-    "                 from one decoding; each recording's fit, doubt, speech\n"
-    "                 outside its words, time and words, and the runners-up\n"
+    "                 doubt about cards (cards held against each other; a card not\n"
+    "                 held ahead, waiting for \"okay\" and said) and of the speech\n"
+    "                 outside the words heard, from one decoding; each recording's\n"
+    "                 fit, doubt, a card not held ahead, speech outside its words,\n"
+    "                 time and words, and the runners-up\n"
+    "  --wait X       how far ahead a card not held puts the cards held in doubt\n"
+    "  --refusal X    how far ahead a card not held was said\n"
     "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
@@ -649,9 +670,8 @@ const char* const kHelp =
 
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
-std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g,
-                               const QMap<QString, QString>& grammars, const QByteArray& floor, bool before,
-                               int threads) {
+std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g, const Grammars& grammars,
+                               const QByteArray& floor, bool before, int threads) {
   const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
   std::vector<std::vector<Item>> chunks(parts);
   for (std::size_t i = 0; i < n; ++i) chunks[i * parts / n].push_back(items[i]);
@@ -679,6 +699,7 @@ int main(int argc, char** argv) {
   bool before = false, sweep = false;
   QStringList settings{"?"}, front{"?"};
   double limit = -1, untakenLimit = -1;
+  std::optional<double> wait, refusal;
   int hiss = -1;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
@@ -709,6 +730,10 @@ int main(int argc, char** argv) {
       limit = atof(argv[++i]);
     else if (a == "--untaken" && more)
       untakenLimit = atof(argv[++i]);
+    else if (a == "--wait" && more)
+      wait = atof(argv[++i]);
+    else if (a == "--refusal" && more)
+      refusal = atof(argv[++i]);
     else if (a == "--grammar" && more)
       grammarFile = argv[++i];
     else {
@@ -738,8 +763,12 @@ int main(int argc, char** argv) {
   if (hiss >= 0) platform::SpeechRecognizer::SetNoiseFloor(hiss);
   if (limit >= 0) platform::SpeechRecognizer::SetRefusalMargin(limit);
   if (untakenLimit >= 0) platform::SpeechRecognizer::SetUntakenSpeechLimit(untakenLimit);
-  const Limits game{platform::SpeechRecognizer::RefusalMarginInUse(), before ? 0 : kCardDoubtMargin,
-                    platform::SpeechRecognizer::UntakenSpeechLimitInUse(), before ? 0 : kOtherCardDoubtMargin};
+  Limits game{
+      platform::SpeechRecognizer::RefusalMarginInUse(), platform::SpeechRecognizer::UntakenSpeechLimitInUse(), {}};
+  // Before, cards heard were never doubted.
+  if (before) game.cards.doubt = 0;
+  if (wait) game.cards.wait = *wait;
+  if (refusal) game.cards.refusal = *refusal;
   // The sweep judges each limit on the fits of one decoding with none.
   if (sweep) {
     platform::SpeechRecognizer::SetRefusalMargin(0);
@@ -754,7 +783,7 @@ int main(int argc, char** argv) {
   // The corpus: per voice, deals with a command of each kind, a box's
   // answers, talk in the game, in a box and while a command waits; then noise.
   std::vector<Item> items;
-  QMap<QString, QString> grammars;
+  Grammars grammars;
   std::mt19937 random(seed);
   int talk = 0, unseenTalk = 0, boxTalk = 0, unseenBoxTalk = 0;
   int heldTalk = 0, unseenHeldTalk = 0, oneButtonTalk = 0, unseenOneButtonTalk = 0;
@@ -910,9 +939,12 @@ int main(int argc, char** argv) {
     // Talk after a command said first is heard as the game hears it once
     // the command waits for its "okay".
     const auto grammarFor = [&](bool commandWaits) {
-      const QString jsgf =
-          before ? JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards)
-                 : ListeningGrammar(g, words, cards, Audio.ButtonWordsActive, commandWaits, SpokenOtherCardsInUse());
+      const bool box = Audio.ButtonWordsActive;
+      const std::pair<QString, QString> jsgf =
+          before ? std::pair{JsgfFor(g, QSet<QString>(words.begin(), words.end()), cards), QString()}
+                 : std::pair{ListeningGrammar(g, words, cards, box, commandWaits),
+                             SpokenOtherCardsInUse() ? ListeningGrammar(g, words, cards, box, commandWaits, true)
+                                                     : QString()};
       QString name = grammars.key(jsgf);
       if (name.isEmpty()) {
         name = QString("g%1").arg(grammars.size() + 1);
@@ -921,7 +953,6 @@ int main(int argc, char** argv) {
       return name;
     };
     item.cardsInUse = cards;
-    item.otherCards = !before && SpokenOtherCardsInUse();
     item.grammar = grammarFor(false);
     item.waitingGrammar = grammarFor(true);
   }
@@ -956,42 +987,69 @@ int main(int argc, char** argv) {
   const int setDeals[] = {deals, unseenDeals, apartDeals};
   for (const Set set : {Set::Tuned, Set::UnseenDeals, Set::UnseenVoices}) {
     if (setDeals[int(set)] == 0) continue;
-    Judge(items, noisy, game, set, perVoice, all);
-    Print(qPrintable(QString("%1, faint noise on the microphone").arg(kSetNames[int(set)])), perVoice, all);
-    Judge(items, silent, game, set, perVoice, all);
-    Print(qPrintable(QString("%1, digitally silent microphone").arg(kSetNames[int(set)])), perVoice, all);
+    for (const bool faint : {true, false}) {
+      const std::vector<Outcome>& heard = faint ? noisy : silent;
+      Judge(g, items, heard, game, set, perVoice, all);
+      Print(qPrintable(QString(faint ? "%1, faint noise on the microphone" : "%1, digitally silent microphone")
+                           .arg(kSetNames[int(set)])),
+            perVoice, all);
+      // The time to hear: every search of every utterance (the cards in
+      // use, every card, the bare speech sounds), on the one core of its
+      // decoder's thread, against the seconds of the recordings.
+      double seconds = 0, speech = 0;
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].set == set) {
+          seconds += heard[i].seconds;
+          speech += heard[i].speech;
+        }
+      const double rate = speech > 0 ? seconds / speech : 0;
+      std::printf("  decoding: %.3f processor seconds per second of speech on one core (0.3: %s)\n", rate,
+                  rate <= 0.3 ? "met" : "NOT met");
+    }
   }
   if (sweep) {
     const Set set = deals > 0 ? Set::Tuned : unseenDeals > 0 ? Set::UnseenDeals : Set::UnseenVoices;
     const char* which = kSetNames[int(set)];
     const auto row = [&](const char* label, double value, Limits limits) {
       Tally n, s;
-      Judge(items, noisy, limits, set, perVoice, n);
-      Judge(items, silent, limits, set, perVoice, s);
-      std::printf("  %6.2f  %5.1f%% %3d %5.1f%% %3d %3d %3d %5.1f%%  |  %5.1f%% %3d %5.1f%% %3d %3d %3d %5.1f%%\n",
-                  value, Percent(n.right, n.commands), n.wrong, Percent(n.accepted, n.others), n.heldTalkTaken,
-                  n.oneButtonTalkTaken, n.notHeldAnother, Percent(n.notHeldAsked, n.notHeld),
-                  Percent(s.right, s.commands), s.wrong, Percent(s.accepted, s.others), s.heldTalkTaken,
-                  s.oneButtonTalkTaken, s.notHeldAnother, Percent(s.notHeldAsked, s.notHeld));
+      Judge(g, items, noisy, limits, set, perVoice, n);
+      Judge(g, items, silent, limits, set, perVoice, s);
+      std::printf(
+          "  %6.2f  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d  |  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% "
+          "%3d\n",
+          value, Percent(n.right, n.commands), n.wrong, n.waiting, Percent(n.accepted, n.others), n.heldTalkTaken,
+          n.oneButtonTalkTaken, n.notHeldAnother, Percent(n.notHeldAsked, n.notHeld), n.notHeldWaiting,
+          Percent(s.right, s.commands), s.wrong, s.waiting, Percent(s.accepted, s.others), s.heldTalkTaken,
+          s.oneButtonTalkTaken, s.notHeldAnother, Percent(s.notHeldAsked, s.notHeld), s.notHeldWaiting);
       (void)label;
     };
     const char* const columns =
-        "right / wrongly / not commands taken / talk after a waiting command taken / talk in a one-button box taken"
-        " / cards not held carried out as another card / asked again";
+        "right / wrongly / waiting for okay / not commands taken / talk after a waiting command taken / talk in a"
+        " one-button box taken / cards not held carried out as another card / asked again / waiting";
+    const auto with = [](Limits l, auto change) {
+      change(l);
+      return l;
+    };
     std::printf("\nrefusal limit: %s, noise | silent (%s)\n", columns, which);
     for (double m : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 6.0, 8.0, 11.0, 16.0})
-      row("margin", m, {m, game.doubt, game.untaken, game.doubtOther});
+      row("margin", m, with(game, [m](Limits& l) { l.margin = m; }));
     std::printf("\ndoubt about cards: %s, noise | silent, at refusal limit %.1f (%s)\n", columns, game.margin, which);
     for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6})
-      row("doubt", d, {game.margin, d, game.untaken, game.doubtOther});
-    std::printf("\ndoubt about cards not in use: %s, noise | silent, at refusal limit %.1f (%s)\n", columns,
-                game.margin, which);
-    for (double d : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 3.6})
-      row("doubt", d, {game.margin, game.doubt, game.untaken, d});
+      row("doubt", d, with(game, [d](Limits& l) { l.cards.doubt = d; }));
+    std::printf(
+        "\na card not in use ahead by more than this waits for \"okay\" alone: %s, noise | silent, at its"
+        " refusal %.2f (%s)\n",
+        columns, game.cards.refusal, which);
+    for (double d : {-1.0, -0.5, -0.25, -0.1, 0.0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0})
+      row("wait", d, with(game, [d](Limits& l) { l.cards.wait = d; }));
+    std::printf("\na card not in use ahead by more than this was said: %s, noise | silent, waiting from %.2f (%s)\n",
+                columns, game.cards.wait, which);
+    for (double d : {-0.5, -0.25, 0.0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0})
+      row("refusal", d, with(game, [d](Limits& l) { l.cards.refusal = d; }));
     std::printf("\nspeech outside the words heard (seconds; 0: none refused): %s, noise | silent (%s)\n", columns,
                 which);
     for (double u : {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.8, 1.0})
-      row("untaken", u, {game.margin, game.doubt, u, game.doubtOther});
+      row("untaken", u, with(game, [u](Limits& l) { l.untaken = u; }));
   }
   if (sweep) {
     static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd"};
@@ -999,32 +1057,40 @@ int main(int argc, char** argv) {
     // The worst fit, the nearest doubt and the most speech outside the words
     // of an item's utterances (those of the command said before talk aside).
     struct Summary {
-      double fit = 0, gap = 99, untaken = 0;
+      double fit = 0, gap = 99, ahead = -99, untaken = 0;
       QString words;
     };
-    const auto summary = [](const Outcome& o) {
+    const auto summary = [&](const Item& item, const Outcome& o) {
       Summary m;
       for (const Utterance& u : o.heard) {
         if (u.lead) continue;
-        m.fit = std::min(m.fit, u.fit);
-        m.gap = std::min({m.gap, u.gap, u.gapOther});
-        m.untaken = std::max(m.untaken, u.untaken);
-        m.words += (m.words.isEmpty() ? "" : " / ") + (u.refused ? "(" + u.words.join(' ') + ")" : u.words.join(' '));
+        const platform::HeardUtterance h = Verdict(g, item, u, game);
+        QStringList words;
+        for (const HeardWord& w : WordsHeard(g, h.Words)) words << w.Value;
+        m.fit = std::min(m.fit, u.heard.Fit);
+        m.gap = std::min(m.gap, u.gap);
+        m.ahead = std::max(m.ahead, std::clamp(u.ahead, -99.0, 99.0));
+        m.untaken = std::max(m.untaken, u.heard.Untaken);
+        m.words += (m.words.isEmpty() ? "" : " / ") + (h.Refused   ? "(" + words.join(' ') + ")"
+                                                       : h.InDoubt ? words.join(' ') + "?"
+                                                                   : words.join(' '));
       }
       return m;
     };
     std::printf(
-        "\nfits, doubt about cards (99: none), speech outside the words (s), seconds to hear (both microphones)"
-        " and words heard, refused ones in brackets, and what the game does (noise | silent):\n");
+        "\nfits, doubt about cards (99: none), a card not in use ahead (-99: none), speech outside the words (s),"
+        " processor seconds to hear (both microphones) and words heard, refused ones in brackets, those in doubt"
+        " marked ?, and what the game does (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i) {
-      const Summary n = summary(noisy[i]), q = summary(silent[i]);
-      const Judged jn = JudgeItem(items[i], noisy[i], game), jq = JudgeItem(items[i], silent[i], game);
-      std::printf("  %s%s %-22s %7.1f %7.1f %5.2f %5.2f %5.2f %5.2f %5.1fs  %s -> %s [%s] {%s} | %s [%s] {%s}\n",
-                  kKindNames[int(items[i].kind)], kSetMarks[int(items[i].set)], VoiceAt(items[i].voice).name, n.fit,
-                  q.fit, n.gap, q.gap, n.untaken, q.untaken, noisy[i].seconds + silent[i].seconds,
-                  qPrintable((items[i].lead.isEmpty() ? "" : items[i].lead + " ... ") + items[i].text),
-                  qPrintable(n.words), qPrintable(jn.carried.join(' ')), qPrintable(jn.box.Display),
-                  qPrintable(q.words), qPrintable(jq.carried.join(' ')), qPrintable(jq.box.Display));
+      const Summary n = summary(items[i], noisy[i]), q = summary(items[i], silent[i]);
+      const Judged jn = JudgeItem(g, items[i], noisy[i], game), jq = JudgeItem(g, items[i], silent[i], game);
+      std::printf(
+          "  %s%s %-22s %7.1f %7.1f %5.2f %5.2f %6.2f %6.2f %5.2f %5.2f %5.1fs  %s -> %s [%s] {%s} | %s [%s] {%s}\n",
+          kKindNames[int(items[i].kind)], kSetMarks[int(items[i].set)], VoiceAt(items[i].voice).name, n.fit, q.fit,
+          n.gap, q.gap, n.ahead, q.ahead, n.untaken, q.untaken, noisy[i].seconds + silent[i].seconds,
+          qPrintable((items[i].lead.isEmpty() ? "" : items[i].lead + " ... ") + items[i].text), qPrintable(n.words),
+          qPrintable(jn.carried.join(' ')), qPrintable(jn.box.Display), qPrintable(q.words),
+          qPrintable(jq.carried.join(' ')), qPrintable(jq.box.Display));
     }
     std::printf("\nrunners-up, game words and how far behind (noise | silent):\n");
     for (std::size_t i = 0; i < items.size(); ++i)

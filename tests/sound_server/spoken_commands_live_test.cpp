@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -78,6 +79,7 @@ class SpokenThroughTheMicrophone : public PointerTest {
   }
   void TearDown() override {
     SetSpeechObserver({});
+    SetCardLimits({});
     ResetSpeechRec();
     ResetListenerState();
     PointerTest::TearDown();
@@ -240,6 +242,65 @@ TEST_F(SpokenThroughTheMicrophone, ACardNotHeldIsAskedAgainAndNeverCarriedOutAsA
   ASSERT_TRUE(Say("play queen of clubs okay"));
   EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
   EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
+}
+
+// Held cards named by voices the settings were never chosen on (eSpeak NG's
+// variants, slower and faster): two cards thrown to the crib, and a card
+// laid in the play, each carried out as it was said, with nothing asked
+// again, though every card of the pack is listened for too.
+TEST_F(SpokenThroughTheMicrophone, CardsHeldNamedByVoicesNeverTunedOnAreCarriedOut) {
+  const struct {
+    const char* voice;
+    int speed;
+  } voices[] = {{"en-us+f3", 130}, {"en-gb-x-rp+m3", 155}, {"en-gb+m3", 200}};
+  for (const auto& v : voices) {
+    SCOPED_TRACE(std::string(v.voice) + " " + std::to_string(v.speed));
+    ResetSpeechActions();
+    Throwing();
+    Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
+    Game.PlayerCribCount = 0;
+    const int refusals = sayAgains;
+    ASSERT_TRUE(SayBy("discard king of spades and six of diamonds okay", v.voice, v.speed));
+    EXPECT_TRUE(WaitUntil([] { return Game.PlayerCribCount == 2; }, kHeardWithinMs))
+        << "the throw was carried out; heard " << heard.join(" | ").toStdString();
+    const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
+    EXPECT_EQ(crib, (QSet<int>{kKingSpades / 10, kSixDiamonds / 10}));
+    Settle();
+
+    ResetSpeechActions();
+    Playing({});
+    Hand({kTenHearts, kFourClubs, kKingSpades, kNineDiamonds});
+    ASSERT_TRUE(SayBy("play ten of hearts okay", v.voice, v.speed));
+    EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs))
+        << "the card was laid; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedPile[1] / 10, kTenHearts / 10);
+    Settle();
+    EXPECT_EQ(sayAgains, refusals) << heard.join(" | ").toStdString();
+  }
+}
+
+// A card held heard while a card not held fits the same sounds nearly as
+// well waits for an "okay" said on its own: the "okay" said with it does not
+// carry it out, even where commands need no "okay", and one said alone does.
+// (The waiting limit is set so low that any card not held the wider hearing
+// names puts the card held in doubt.)
+TEST_F(SpokenThroughTheMicrophone, ACardHeardInDoubtWaitsForAnOkaySaidOnItsOwn) {
+  SetCardLimits({kCardDoubtMargin, -1e6, 1e6});
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "commands wait for okay" : "commands need no okay");
+    Options.SRConfActNow = confirm ? -1 : 0;
+    ResetSpeechActions();
+    Playing({});
+    Hand({kTenHearts, kFourClubs, kKingSpades, kNineDiamonds});
+    ASSERT_TRUE(Say(confirm ? "play king of spades okay" : "play king of spades"));
+    Settle();
+    EXPECT_EQ(Game.PlayedCount, 0) << "heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Layout.SpeechWordsText, "Play King Spades ?") << heard.join(" | ").toStdString();
+    ASSERT_TRUE(Say("okay"));
+    EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedPile[1] / 10, kKingSpades / 10);
+    Settle();
+  }
 }
 
 // Words said while the computer is to play: a go is asked again, and a play

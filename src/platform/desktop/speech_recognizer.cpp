@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,14 @@ constexpr int kLongestQuiet = kSampleRate * 2 * 3;
 constexpr int kLongestUtterance = kSampleRate * 2 * 20;
 // How many of the decoder's best word strings are weighed against each other.
 constexpr int kRunnersUp = 30;
+// The name under which a grammar's wider companion is given to the decoder.
+QString WiderName(const QString& name) { return name + "+wider"; }
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 // The pieces the microphone's samples are heard in (40 ms), the size the
 // audio system delivers them in on an idle machine.
 constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
@@ -429,6 +438,10 @@ struct SpeechRecognizer::Impl {
   bool inSpeech = false;
   // The grammars added, the one in use and the one the next utterance takes.
   QSet<QString> grammars;
+  // The grammars given a wider companion.
+  QSet<QString> widened;
+  // The processor seconds spent decoding.
+  double decodingSeconds = 0;
   QString current = SpeechRecognizer::kAllWords;
   QString wanted = SpeechRecognizer::kAllWords;
   // The hearing begun last, and the one the open utterance began in.
@@ -489,7 +502,46 @@ struct SpeechRecognizer::Impl {
   }
 
   // The listener's own doubt about what was heard (see SetDoubt).
-  std::function<bool(const HeardUtterance&)> doubt;
+  std::function<void(HeardUtterance&)> doubt;
+
+  // The decoder's best word strings of the utterance just ended, best
+  // first, each with how much worse per frame it fits than the best.
+  std::vector<HeardUtterance::Other> WordStrings(int frames) {
+    const SphinxApi& api = *Api();
+    std::vector<HeardUtterance::Other> out;
+    ps_nbest_t* nbest = api.ps_nbest(decoder);
+    std::optional<std::int32_t> best;
+    for (int n = 0; nbest && n <= kRunnersUp; ++n) {
+      std::int32_t score = 0;
+      if (const char* hyp = api.ps_nbest_hyp(nbest, &score)) {
+        if (!best) best = score;
+        out.push_back({QString::fromUtf8(hyp).simplified().toLower(), double(*best - score) / frames});
+      }
+      nbest = api.ps_nbest_next(nbest);
+    }
+    if (nbest) api.ps_nbest_free(nbest);
+    return out;
+  }
+
+  // Hears the utterance's samples again with the grammar's wider companion
+  // (the lock is held, no utterance open); the decoder goes back to the
+  // grammar after.
+  std::vector<HeardUtterance::Other> HearWider(const QByteArray& samples) {
+    const SphinxApi& api = *Api();
+    std::vector<HeardUtterance::Other> out;
+    if (!widened.contains(current) || api.ps_set_search(decoder, WiderName(current).toUtf8().constData()) != 0)
+      return out;
+    if (api.ps_start_utt(decoder) >= 0) {
+      api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2),
+                         FALSE, TRUE);
+      api.ps_end_utt(decoder);
+      std::int32_t score = 0;
+      const char* hyp = api.ps_get_hyp(decoder, &score);
+      if (hyp && *hyp) out = WordStrings(std::max(1, api.ps_get_n_frames(decoder)));
+    }
+    api.ps_set_search(decoder, current.toUtf8().constData());
+    return out;
+  }
 
   // The open utterance's samples, heard a second time without the grammar
   // once it ends; only the stretch since the last long silence is kept.
@@ -522,18 +574,9 @@ struct SpeechRecognizer::Impl {
     out.Untaken = double(std::max(0, SpeechFrames(samples) - WordFrames())) / kFramesASecond;
     // The runners-up: the next word strings the decoder kept, each scored
     // against the best of them.
-    if (ps_nbest_t* nbest = api.ps_nbest(decoder)) {
-      std::optional<std::int32_t> best;
-      for (int n = 0; nbest && n < kRunnersUp; ++n) {
-        std::int32_t score = 0;
-        const char* hyp = api.ps_nbest_hyp(nbest, &score);
-        if (hyp && best)
-          out.Others.push_back({QString::fromUtf8(hyp).simplified().toLower(), double(*best - score) / frames});
-        if (hyp && !best) best = score;
-        nbest = api.ps_nbest_next(nbest);
-      }
-      if (nbest) api.ps_nbest_free(nbest);
-    }
+    out.Others = WordStrings(frames);
+    if (!out.Others.empty()) out.Others.erase(out.Others.begin());
+    out.Wider = HearWider(samples);
     if (phones && api.ps_start_utt(phones) >= 0) {
       api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
                          TRUE);
@@ -546,7 +589,7 @@ struct SpeechRecognizer::Impl {
       }
     }
     if (UntakenSpeechLimitValue() > 0 && out.Untaken > UntakenSpeechLimitValue()) out.Refused = true;
-    if (!out.Refused && doubt && doubt(out)) out.Refused = true;
+    if (!out.Refused && doubt) doubt(out);
     return out;
   }
 
@@ -581,6 +624,14 @@ struct SpeechRecognizer::Impl {
   std::optional<HeardUtterance> Feed(const QByteArray& given) {
     std::lock_guard<std::mutex> guard(lock);
     if (!decoder || given.size() < 2) return std::nullopt;
+    const double start = ThreadSeconds();
+    std::optional<HeardUtterance> heardNow = FeedDecoder(given);
+    decodingSeconds += ThreadSeconds() - start;
+    return heardNow;
+  }
+
+  // Feeds the decoder (the lock is held).
+  std::optional<HeardUtterance> FeedDecoder(const QByteArray& given) {
     const QByteArray samples = WithFloor(given);
     const SphinxApi& api = *Api();
     // Silence heard under a grammar that is no longer wanted, or before a
@@ -636,6 +687,8 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   impl_->heard.clear();
   impl_->error.clear();
   impl_->grammars.clear();
+  impl_->widened.clear();
+  impl_->decodingSeconds = 0;
   impl_->current = impl_->wanted = SpeechRecognizer::kAllWords;
   const QString model = RecognizerModelFolder();
   if (model.isEmpty()) {
@@ -681,7 +734,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   // Without the model's phone loop every utterance is taken as the grammar hears it.
   const QString phoneLoop = ModelRoot() + "/en-us-phone.lm.bin";
   if (QFile::exists(phoneLoop)) {
-    QList<QByteArray> loop{"-hmm",      modelPath, "-dict", dictPath, "-allphone", QFile::encodeName(phoneLoop),
+    QList<QByteArray> loop{"-hmm",         modelPath, "-dict", dictPath, "-allphone", QFile::encodeName(phoneLoop),
                            "-allphone_ci", "yes"};
     for (const QString& setting : FrontEndSettings()) loop.append(setting.toUtf8());
     impl_->phones = StartDecoder(api, loop, impl_->phonesConfig);
@@ -689,7 +742,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   return true;
 }
 
-bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf, bool replace) {
+bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf, bool replace, const QString& wider) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (!impl_->decoder || name.isEmpty()) return false;
   if (impl_->grammars.contains(name) && !replace) return true;
@@ -698,6 +751,14 @@ bool SpeechRecognizer::AddGrammar(const QString& name, const QString& jsgf, bool
   if (impl_->grammars.contains(name) && (name == impl_->current || name == impl_->wanted)) return false;
   if (!impl_->GiveGrammar(name, jsgf)) return false;
   impl_->grammars.insert(name);
+  const SphinxApi& api = *impl_->Api();
+  const QByteArray widerName = WiderName(name).toUtf8();
+  if (impl_->widened.remove(name)) api.ps_unset_search(impl_->decoder, widerName.constData());
+  // The companion is counted with its grammar: the pair is one grammar given.
+  if (!wider.isEmpty() && impl_->GiveGrammar(WiderName(name), wider)) {
+    --impl_->grammarsGiven;
+    impl_->widened.insert(name);
+  }
   return true;
 }
 
@@ -708,6 +769,7 @@ bool SpeechRecognizer::RemoveGrammar(const QString& name) {
     return false;
   if (impl_->Api()->ps_unset_search(impl_->decoder, name.toUtf8().constData()) != 0) return false;
   impl_->grammars.remove(name);
+  if (impl_->widened.remove(name)) impl_->Api()->ps_unset_search(impl_->decoder, WiderName(name).toUtf8().constData());
   return true;
 }
 
@@ -795,7 +857,7 @@ bool SpeechRecognizer::StartListening() {
                   if (heard.Refused)
                     emit self->Refused();
                   else
-                    emit self->Heard(heard.Words, heard.Grammar, heard.Hearing);
+                    emit self->Heard(heard.Words, heard.Grammar, heard.Hearing, heard.InDoubt);
                 },
                 Qt::QueuedConnection);
           }
@@ -840,9 +902,14 @@ std::vector<HeardUtterance> SpeechRecognizer::HearSamples(const QByteArray& samp
   return out;
 }
 
-void SpeechRecognizer::SetDoubt(std::function<bool(const HeardUtterance&)> doubt) {
+void SpeechRecognizer::SetDoubt(std::function<void(HeardUtterance&)> doubt) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   impl_->doubt = std::move(doubt);
+}
+
+double SpeechRecognizer::DecodingSeconds() const {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  return impl_->decodingSeconds;
 }
 
 void SpeechRecognizer::SetRefusalMargin(double margin) { RefusalMarginValue() = margin; }

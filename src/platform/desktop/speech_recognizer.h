@@ -58,6 +58,13 @@ struct HeardUtterance {
     double Behind = 0;
   };
   std::vector<Other> Others;
+  // What the grammar's wider companion (see AddGrammar) heard in the same
+  // sounds: its word strings, best first (the best 0 behind), each with how
+  // much worse per frame it fits than its best; empty without a companion.
+  std::vector<Other> Wider;
+  // The words are carried out only once an "okay" said on its own confirms
+  // them (the listener's judge puts them in doubt).
+  bool InDoubt = false;
 };
 
 class SpeechRecognizer : public QObject {
@@ -78,9 +85,13 @@ class SpeechRecognizer : public QObject {
   // Another grammar over the same dictionary, kept under a name; a name
   // already added keeps its grammar unless replace is asked, which is refused
   // for the grammar in use or wanted next. False when the grammar is refused.
-  bool AddGrammar(const QString& name, const QString& jsgf, bool replace = false);
-  // Lets a grammar go; refused for the grammar given to Load and for the
-  // one in use or wanted next.
+  // With a wider grammar, each utterance heard with it is heard again, once
+  // it ends, with the wider one too (see HeardUtterance::Wider): one search
+  // finds the words the grammar says best, the other tells whether words it
+  // leaves out fit the same sounds better.
+  bool AddGrammar(const QString& name, const QString& jsgf, bool replace = false, const QString& wider = {});
+  // Lets a grammar go (with its wider companion); refused for the grammar
+  // given to Load and for the one in use or wanted next.
   bool RemoveGrammar(const QString& name);
   // How many grammars this recognizer has been given (Load's included).
   int GrammarsGiven() const;
@@ -106,10 +117,14 @@ class SpeechRecognizer : public QObject {
   // pieces the audio system delivers, each utterance ended by the silence
   // after it and judged as it ends. Nothing while listening.
   std::vector<HeardUtterance> HearSamples(const QByteArray& samples);
-  // A judge of each utterance the grammar's words fit: true refuses it as
-  // if it were not understood (the listener's doubt about what it means).
-  // Called on the thread that hears; empty: none.
-  void SetDoubt(std::function<bool(const HeardUtterance&)> doubt);
+  // A judge of each utterance the grammar's words fit (the listener's doubt
+  // about what it means): it may refuse it as if it were not understood,
+  // put it in doubt, or give it other words of the grammar. Called on the
+  // thread that hears; empty: none.
+  void SetDoubt(std::function<void(HeardUtterance&)> doubt);
+  // The seconds spent decoding since the recognizer was loaded, every
+  // search of every utterance counted (the time it takes to hear).
+  double DecodingSeconds() const;
   // The refusal's limit (0: nothing refused that the grammar could say).
   static void SetRefusalMargin(double margin);
   static double RefusalMarginInUse();
@@ -131,14 +146,14 @@ class SpeechRecognizer : public QObject {
 
   // Starts hearing the microphone; false when there is none or it cannot be
   // opened. Each utterance that matches the grammar is signalled by Heard,
-  // with the name of the grammar it was heard with and the hearing it began
-  // in, each one refused by Refused.
+  // with the name of the grammar it was heard with, the hearing it began
+  // in and whether it is in doubt, each one refused by Refused.
   bool StartListening();
   void StopListening();
   bool Listening() const;
 
  signals:
-  void Heard(const QString& words, const QString& grammar, int hearing);
+  void Heard(const QString& words, const QString& grammar, int hearing, bool inDoubt);
   void Refused();
 
  private:

@@ -77,6 +77,17 @@ int HeldWordCount() {
 }
 
 // Whether the words held are card words alone.
+// Holds one more word of the command, marked when it was heard in doubt;
+// a word held only to be shown refused ("okay" that confirms nothing) keeps
+// no kind.
+void HoldWord(const QString& word, std::optional<int> kind = std::nullopt) {
+  ListenerState& s = Listener;
+  const auto at = std::size_t(++s.SpokenWordCount);
+  s.SpokenWords[at] = word;
+  if (kind) s.SpokenWordKinds[at] = std::int16_t(*kind);
+  s.SpokenWordsInDoubt[at] = s.WordInDoubt;
+}
+
 bool HeldCardWordsOnly() {
   const int held = HeldWordCount();
   for (int i = 1; i <= held; ++i)
@@ -419,12 +430,18 @@ void ProcessWord() {
     } else {
       s.SpokenWordCount = std::int16_t(HeldWordCount());
       if (kind == kWordConfirm) {
+        // An "okay" said in the same breath as words heard in doubt confirms
+        // nothing: the command they make waits, shown, for one said alone.
+        if (s.WordInDoubt && (s.ListenState == kListenComplete || s.ListenState == kListenOpen)) {
+          ShowSoFar(1);
+          return;
+        }
         // "Okay" confirms only when it is said alone or ends the command's
         // own words. Said after a word of its utterance that was refused
         // (talk heard as "nine okay" while a command waits), or with more
         // words after it, it confirms nothing, and the command still waits.
         if (!s.WordEndsUtterance || s.UtteranceWordRefused) {
-          if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
+          if (s.SpokenWordCount < kMaxSpokenWords) HoldWord(word);
           ShowSoFar(3);
           return;
         }
@@ -438,7 +455,7 @@ void ProcessWord() {
             SayAgain();
             return;
           }
-          if (s.SpokenWordCount < kMaxSpokenWords) s.SpokenWords[std::size_t(++s.SpokenWordCount)] = word;
+          if (s.SpokenWordCount < kMaxSpokenWords) HoldWord(word);
           ShowSoFar(3);
           return;
         }
@@ -466,9 +483,7 @@ void ProcessWord() {
           SayAgain();
           return;
         }
-        ++s.SpokenWordCount;
-        s.SpokenWords[std::size_t(s.SpokenWordCount)] = word;
-        s.SpokenWordKinds[std::size_t(s.SpokenWordCount)] = std::int16_t(kind);
+        HoldWord(word, kind);
         if (kind == kWordRank) s.ListenStateBeforeCard = s.PrevListenState;
       }
     }
@@ -516,7 +531,8 @@ void ShowSoFar(int mode, int refused) {
   TrapVoid(Loc("Speechrec:ShowSoFar", mode), [&] {
     ListenerState& s = S();
     s.SpeechRejectOffset = 0;
-    const bool confirm = ConfirmWanted();
+    // Words heard in doubt wait for "okay" whatever the confirmations chosen.
+    const bool confirm = ConfirmWanted() || HeldWordsInDoubt();
     refused = std::clamp(refused, 1, std::max(1, int(s.SpokenWordCount)));
     QString text;
     for (int i = 1; i <= s.SpokenWordCount; ++i) {
@@ -979,6 +995,7 @@ void ProcessDialog() {
       } else {
         s.SpokenWordCount = 1;
         s.SpokenWords[1] = word;
+        s.SpokenWordsInDoubt[1] = false;
         ShowSoFar(1);
       }
     } else {

@@ -201,14 +201,13 @@ class JsgfWriter {
  public:
   JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
              const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false,
-             const QSet<QString>& notAlone = {}, double otherCardWeight = 0)
+             const QSet<QString>& notAlone = {})
       : grammar_(grammar),
         words_(words),
         cards_(cards),
         inline_(inlineRules),
         repeated_(repeated),
-        notAlone_(notAlone),
-        otherCardWeight_(otherCardWeight) {}
+        notAlone_(notAlone) {}
 
   QString Write() {
     QStringList alternatives;
@@ -246,15 +245,6 @@ class JsgfWriter {
         choices.append(*text);
     }
     if (choices.isEmpty()) return std::nullopt;
-    // Any card of the words, far less likely than each card given: a card
-    // said that is none of them is heard as itself, not fitted onto one.
-    if (otherCardWeight_ > 0) {
-      JsgfWriter any(grammar_, words_, {}, true);
-      if (const std::optional<QString> text = any.Part(grammar_.Rules.value(kCardRule)); text && !text->isEmpty()) {
-        for (QString& choice : choices) choice = "/1/ " + choice;
-        choices.append("/" + QString::number(otherCardWeight_, 'g', 6) + "/ " + *text);
-      }
-    }
     return "(" + choices.join(" | ") + ")";
   }
 
@@ -356,7 +346,6 @@ class JsgfWriter {
   const bool inline_;             // other rules are written out where they are used
   const bool repeated_;           // the utterance is its phrases one or more times
   const QSet<QString> notAlone_;  // words not listened for said alone
-  const double otherCardWeight_;  // the weight of any card beside each card given (0: none)
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -367,8 +356,8 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 }  // namespace
 
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards,
-                bool repeated, const QSet<QString>& notAlone, double otherCardWeight) {
-  return JsgfWriter(grammar, words, cards, false, repeated, notAlone, otherCardWeight).Write();
+                bool repeated, const QSet<QString>& notAlone) {
+  return JsgfWriter(grammar, words, cards, false, repeated, notAlone).Write();
 }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {

@@ -62,11 +62,8 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 // "card" names only those cards, not every pairing of their ranks and suits.
 // Repeated, an utterance is its phrases said one or more times. A word of
 // notAlone is heard only with other words of the utterance, never said alone.
-// With an other-card weight above 0, the rule "card" names beside the cards
-// given any card of the words too, with that weight against each card
-// given's 1.
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {},
-                bool repeated = false, const QSet<QString>& notAlone = {}, double otherCardWeight = 0);
+                bool repeated = false, const QSet<QString>& notAlone = {});
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

@@ -50,7 +50,8 @@ struct Listening {
     bool beginsCommand = false;
     bool beginsUtterance = true;
     bool endsUtterance = true;
-    int box = 0;  // the opening of the box it answers; 0: said at the table
+    bool inDoubt = false;  // its utterance waits for an "okay" said on its own
+    int box = 0;           // the opening of the box it answers; 0: said at the table
   };
   std::deque<Pending> pending;
   // The boxes' openings so far (a box that takes the words back from one
@@ -123,6 +124,7 @@ void DeliverNext() {
     Listener.WordBeginsCommand = next.beginsCommand;
     Listener.WordBeginsUtterance = next.beginsUtterance;
     Listener.WordEndsUtterance = next.endsUtterance;
+    Listener.WordInDoubt = next.inDoubt;
     RecoContext_Recognition(next.word.Value, next.word.Display);
   }
 }
@@ -288,7 +290,7 @@ bool GrammarAccepted(const SpeechGrammar& grammar, QString& error) {
 }
 
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box, bool commandWaits, bool otherCards) {
+                         bool box, bool commandWaits, bool wider) {
   // A box hears its captions one or more times: a remark that holds a
   // caption is heard as several of them (the decoder has nothing nearer to
   // put its other words into), and only a caption said alone is one phrase.
@@ -296,10 +298,18 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
   // else: with none waiting, a short command said before it ("done okay")
   // is not lost to an "okay" alone, which the game could only refuse.
   const QSet<QString> notAlone = box || commandWaits ? QSet<QString>{} : QSet<QString>{"OK"};
-  // Every card of the words (any of their ranks with any of their suits),
-  // far less likely than a card in use.
-  return JsgfFor(grammar, QSet<QString>(words.begin(), words.end()), cards, box, notAlone,
-                 otherCards ? kOtherCardWeight : 0);
+  QSet<QString> listened(words.begin(), words.end());
+  // Every card of the words (any of their ranks with any of their suits);
+  // or only the cards given, a rank or a suit said alone being one of theirs.
+  if (wider) return JsgfFor(grammar, listened, {}, box, notAlone);
+  if (!cards.isEmpty()) {
+    QSet<QString> ofCards;
+    for (const QStringList& card : cards)
+      for (const QString& w : card) ofCards.insert(w);
+    listened.removeIf(
+        [&](const QString& w) { return (WhatRankSpoken(w) > 0 || WhatSuitSpoken(w) > 0) && !ofCards.contains(w); });
+  }
+  return JsgfFor(grammar, listened, cards, box, notAlone);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
@@ -362,51 +372,119 @@ std::vector<CardNamed> WholeCards(const std::vector<CardNamed>& cards) {
 
 }  // namespace
 
-double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard, OtherCards which,
-                    const QList<QStringList>& inUse) {
+namespace {
+
+// Whether another string's cards name something else than the cards heard
+// (see CardDoubtGap): a card named twice says nothing of which was meant,
+// the same whole cards with a rank or suit of them said again alone name
+// nothing else, nor does a string naming every card heard as it was heard
+// and more ("nine of hearts three" for "nine of hearts okay").
+enum class Naming { Same, Other, NoCommand };
+Naming NamingOf(const std::vector<CardNamed>& cards, const std::vector<CardNamed>& named) {
+  const std::vector<CardNamed> whole = WholeCards(cards), otherWhole = WholeCards(named);
+  if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) return Naming::NoCommand;
+  const bool same = otherWhole == whole &&
+                    std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
+                    std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
+  if (same) return Naming::Same;
+  if (std::all_of(cards.begin(), cards.end(),
+                  [&](const CardNamed& c) { return std::find(named.begin(), named.end(), c) != named.end(); }))
+    return Naming::Same;
+  return Naming::Other;
+}
+
+}  // namespace
+
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
   const std::vector<CardNamed> cards = CardsNamed(grammar, heard.Words);
   if (cards.empty()) return std::numeric_limits<double>::infinity();
-  const std::vector<CardNamed> whole = WholeCards(cards);
-  std::vector<CardNamed> used;
-  for (const QStringList& card : inUse) used.push_back({WhatRankSpoken(card.value(0)), WhatSuitSpoken(card.value(1))});
-  for (const platform::HeardUtterance::Other& other : heard.Others) {
-    const std::vector<CardNamed> named = CardsNamed(grammar, other.Words);
-    const std::vector<CardNamed> otherWhole = WholeCards(named);
-    if (which != OtherCards::Any) {
-      const bool outside = std::any_of(otherWhole.begin(), otherWhole.end(), [&](const CardNamed& c) {
-        return std::find(used.begin(), used.end(), c) == used.end();
-      });
-      if (outside != (which == OtherCards::NotInUse)) continue;
-    }
-    // A word string that names one card twice is no command the game could
-    // carry out: it says nothing about which card was meant.
-    if (std::adjacent_find(otherWhole.begin(), otherWhole.end()) != otherWhole.end()) continue;
-    // The same whole cards, with at most a rank or suit of them said again
-    // alone ("eight of diamonds eight"), name nothing else.
-    const bool same =
-        otherWhole == whole &&
-        std::all_of(named.begin(), named.end(), [&](const CardNamed& c) { return FitsOneOf(c, cards); }) &&
-        std::all_of(cards.begin(), cards.end(), [&](const CardNamed& c) { return FitsOneOf(c, named); });
-    if (same) continue;
-    // Nor does one that names every card heard as it was heard, and more
-    // ("nine of hearts three" for "nine of hearts okay"): what is carried
-    // out was said either way.
-    if (std::all_of(cards.begin(), cards.end(),
-                    [&](const CardNamed& c) { return std::find(named.begin(), named.end(), c) != named.end(); }))
-      continue;
-    return other.Behind;
-  }
+  for (const platform::HeardUtterance::Other& other : heard.Others)
+    if (NamingOf(cards, CardsNamed(grammar, other.Words)) == Naming::Other) return other.Behind;
   return std::numeric_limits<double>::infinity();
 }
 
-bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
-                      const QList<QStringList>& inUse) {
+namespace {
+
+// The wider hearing's nearest word strings naming the whole cards heard and
+// naming a card not in use (see NotHeldAhead), each null when none does.
+struct WiderNearest {
+  const platform::HeardUtterance::Other* held = nullptr;
+  const platform::HeardUtterance::Other* notHeld = nullptr;
+};
+WiderNearest NearestInWider(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                            const QList<QStringList>& inUse) {
+  WiderNearest nearest;
+  const std::vector<CardNamed> whole = WholeCards(CardsNamed(grammar, heard.Words));
+  if (whole.empty()) return nearest;
+  std::vector<CardNamed> used;
+  for (const QStringList& card : inUse) used.push_back({WhatRankSpoken(card.value(0)), WhatSuitSpoken(card.value(1))});
+  // The wider hearing's strings are best first: the first of each kind is its nearest.
+  for (const platform::HeardUtterance::Other& other : heard.Wider) {
+    const std::vector<CardNamed> named = WholeCards(CardsNamed(grammar, other.Words));
+    if (std::adjacent_find(named.begin(), named.end()) != named.end()) continue;
+    const bool outside = std::any_of(named.begin(), named.end(), [&](const CardNamed& c) {
+      return std::find(used.begin(), used.end(), c) == used.end();
+    });
+    if (outside && !nearest.notHeld) nearest.notHeld = &other;
+    if (!outside && named == whole && !nearest.held) nearest.held = &other;
+  }
+  return nearest;
+}
+
+}  // namespace
+
+double NotHeldAhead(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                    const QList<QStringList>& inUse) {
+  const WiderNearest nearest = NearestInWider(grammar, heard, inUse);
+  if (!nearest.notHeld) return -std::numeric_limits<double>::infinity();
+  if (!nearest.held) return std::numeric_limits<double>::infinity();
+  return nearest.held->Behind - nearest.notHeld->Behind;
+}
+
+void JudgeCardsHeard(const SpeechGrammar& grammar, platform::HeardUtterance& heard, const QList<QStringList>& inUse,
+                     const CardLimits& limits) {
   // A card carried out that the player did not name costs far more than a
   // "Say again": when the nearest word string that names other cards fits
   // the sounds almost as well as the words heard, they are not trusted.
-  if (inUse.isEmpty()) return CardDoubtGap(grammar, heard) < kCardDoubtMargin;
-  return CardDoubtGap(grammar, heard, OtherCards::InUse, inUse) < kCardDoubtMargin ||
-         CardDoubtGap(grammar, heard, OtherCards::NotInUse, inUse) < kOtherCardDoubtMargin;
+  if (CardDoubtGap(grammar, heard) < limits.doubt) {
+    heard.Refused = true;
+    return;
+  }
+  const double ahead = NotHeldAhead(grammar, heard, inUse);
+  // The card not in use was said: the game is given it, shows it and asks
+  // again, as for any card the player does not hold.
+  if (ahead > limits.refusal)
+    heard.Words = NearestInWider(grammar, heard, inUse).notHeld->Words;
+  else if (ahead > limits.wait)
+    heard.InDoubt = true;
+}
+
+namespace {
+
+// The limits in use, read on the recognizer's thread as each utterance ends.
+struct LimitsInUse {
+  std::mutex lock;
+  CardLimits limits;
+};
+LimitsInUse& CardLimitsKept() {
+  static LimitsInUse kept;
+  return kept;
+}
+
+}  // namespace
+
+void SetCardLimits(const CardLimits& limits) {
+  const std::lock_guard<std::mutex> hold(CardLimitsKept().lock);
+  CardLimitsKept().limits = limits;
+}
+
+CardLimits CardLimitsInUse() {
+  const std::lock_guard<std::mutex> hold(CardLimitsKept().lock);
+  return CardLimitsKept().limits;
+}
+
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard) {
+  return CardDoubtGap(grammar, heard) < kCardDoubtMargin;
 }
 
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error) {
@@ -416,8 +494,8 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
     error = recognizer.ErrorText();
     return false;
   }
-  recognizer.SetDoubt([grammar](const platform::HeardUtterance& heard) {
-    return CardHeardInDoubt(grammar, heard, CardsOfGrammar(heard.Grammar));
+  recognizer.SetDoubt([grammar](platform::HeardUtterance& heard) {
+    JudgeCardsHeard(grammar, heard, CardsOfGrammar(heard.Grammar), CardLimitsInUse());
   });
   return true;
 }
@@ -442,9 +520,9 @@ void InitListen(int mode) {
     if (!l.trialStart) {
       l.recognizer = std::make_unique<platform::SpeechRecognizer>();
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Heard,
-                       [](const QString& words, const QString& grammar, int hearing) {
+                       [](const QString& words, const QString& grammar, int hearing, bool inDoubt) {
                          TrapVoid(Loc("Icons:RecoContext_Recognition", words),
-                                  [&] { HearUtterance(words, grammar, hearing); });
+                                  [&] { HearUtterance(words, grammar, hearing, inDoubt); });
                        });
       QObject::connect(l.recognizer.get(), &platform::SpeechRecognizer::Refused,
                        [] { TrapVoid(Loc("Icons:RecoContext_Recognition"), [] { HearRefusal(); }); });
@@ -556,7 +634,7 @@ namespace {
 // The words of one utterance wait to be taken one after the other. One
 // that opens with a verb or a game command begins a command of its own
 // ("discard" said alone may still follow the cards it throws).
-void TakeUtterance(const std::vector<HeardWord>& words) {
+void TakeUtterance(const std::vector<HeardWord>& words, bool inDoubt) {
   const int first = WhatTypeIsIt(words.front().Value);
   const bool begins = IsActionKind(first) && !(words.size() == 1 && first == kWordCardVerb);
   for (std::size_t i = 0; i < words.size(); ++i)
@@ -564,6 +642,7 @@ void TakeUtterance(const std::vector<HeardWord>& words) {
                            .beginsCommand = i == 0 && begins,
                            .beginsUtterance = i == 0,
                            .endsUtterance = i + 1 == words.size(),
+                           .inDoubt = inDoubt,
                            .box = Audio.ButtonWordsActive ? L().opening : 0});
   DeliverNext();
 }
@@ -617,7 +696,7 @@ void LetOldGrammarsGo(bool box) {
 
 }  // namespace
 
-void HearUtterance(const QString& heard, const QString& grammar, int hearing) {
+void HearUtterance(const QString& heard, const QString& grammar, int hearing, bool inDoubt) {
   if (!grammar.isEmpty() && !HeardForWhatListensNow(grammar, hearing)) {
     HearRefusal();
     return;
@@ -640,7 +719,7 @@ void HearUtterance(const QString& heard, const QString& grammar, int hearing) {
     HearRefusal();
     return;
   }
-  TakeUtterance(words);
+  TakeUtterance(words, inDoubt);
 }
 
 void HearRefusal() {
@@ -652,10 +731,16 @@ void HearRefusal() {
   Taker().Refused();
 }
 
-void HearWords(const QStringList& words) {
+void HearWords(const QStringList& words, bool inDoubt) {
   std::vector<HeardWord> heard;
   for (const QString& word : words) heard.push_back({word, word});
-  if (!heard.empty()) TakeUtterance(heard);
+  if (!heard.empty()) TakeUtterance(heard, inDoubt);
+}
+
+bool HeldWordsInDoubt() {
+  const auto& doubt = Listener.SpokenWordsInDoubt;
+  const int held = std::clamp(int(Listener.SpokenWordCount), 0, kMaxSpokenWords);
+  return std::any_of(doubt.begin() + 1, doubt.begin() + 1 + held, [](bool d) { return d; });
 }
 
 bool SpokenWordsPending() { return L().armed > 0 || L().ticking > 0 || !L().pending.empty(); }
@@ -674,15 +759,18 @@ void FollowWordsInUse() {
     if (key == l.wordsInUse) return;
     QString name = words.isEmpty() ? QString(platform::SpeechRecognizer::kAllWords) : l.grammarNames.value(key);
     if (name.isEmpty()) {
-      const QString jsgf = ListeningGrammar(l.grammar, words, cards, Audio.ButtonWordsActive, commandWaits, otherCards);
+      const bool box = Audio.ButtonWordsActive;
+      const QString jsgf = ListeningGrammar(l.grammar, words, cards, box, commandWaits);
       // Words of which the grammar has no phrase leave the grammar in use as it is.
       if (jsgf.isEmpty()) return;
+      // With the other cards, what is heard with the cards in use is heard
+      // with every card too.
+      const QString wider = otherCards ? ListeningGrammar(l.grammar, words, cards, box, commandWaits, true) : QString();
       // The grammar of a set of words is given once and kept.
-      const bool box = Audio.ButtonWordsActive;
       LetOldGrammarsGo(box);
       name = "words" + QString::number(++l.grammarsMade);
       if (otherCards) NoteGrammarCards(name, cards);
-      if (!l.recognizer->AddGrammar(name, jsgf)) return;
+      if (!l.recognizer->AddGrammar(name, jsgf, false, wider)) return;
       l.grammarNames.insert(key, name);
       if (box) l.boxGrammars.insert(name);
     }
@@ -713,8 +801,9 @@ void MainListenTrigger_Timer() {
   TickBegins();
   TrapVoid(Loc("Icons:MainListenTrigger_Timer"), [] {
     Taker().ProcessWord();
-    // A complete command is carried out at once when its kind needs no "OK".
-    if (Listener.ListenState == kListenComplete) {
+    // A complete command is carried out at once when its kind needs no "OK",
+    // unless what was heard of it is in doubt.
+    if (Listener.ListenState == kListenComplete && !HeldWordsInDoubt()) {
       const bool game = Listener.SpokenWordKinds[1] == 100;
       if (!(game ? Options.SRConfGameNow : Options.SRConfActNow)) {
         // The confirmation the program gives itself is an "okay" said alone.

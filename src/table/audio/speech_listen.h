@@ -34,13 +34,14 @@ inline constexpr std::int16_t kListenOpen = 2;      // it could be carried out b
 inline constexpr std::int16_t kListenIncomplete = 3;
 
 struct ListenerState {
-  bool SpeechRecActive = false;       // a grammar is loaded and words are taken
-  QString RecognisedWord;             // the game's word of the last recognition
-  QString RecognisedText;             // how it was written
-  bool WordBeginsCommand = false;     // the word opens an utterance that begins a command of its own
-  bool WordBeginsUtterance = true;    // the word is the first of its utterance
-  bool WordEndsUtterance = true;      // the word is the last of its utterance
-  bool UtteranceWordRefused = false;  // a word said before it in its utterance was refused
+  bool SpeechRecActive = false;          // a grammar is loaded and words are taken
+  QString RecognisedWord;                // the game's word of the last recognition
+  QString RecognisedText;                // how it was written
+  bool WordBeginsCommand = false;        // the word opens an utterance that begins a command of its own
+  bool WordBeginsUtterance = true;       // the word is the first of its utterance
+  bool WordEndsUtterance = true;         // the word is the last of its utterance
+  bool UtteranceWordRefused = false;     // a word said before it in its utterance was refused
+  bool WordInDoubt = false;              // its utterance was heard in doubt
   std::int16_t UtteranceHeldBefore = 0;  // the words held when its utterance began
   bool CardRestRefused = false;          // a rank of its utterance was refused: a suit after it goes too
   std::int16_t ListenStateBeforeCard = kListenIncomplete;       // the state before the last rank held
@@ -52,6 +53,7 @@ struct ListenerState {
   // the entries made of them (1..SpokenCommandCount; entry 0 stays empty).
   std::array<QString, kMaxSpokenWords + 1> SpokenWords;
   std::array<std::int16_t, kMaxSpokenWords + 1> SpokenWordKinds{};
+  std::array<bool, kMaxSpokenWords + 1> SpokenWordsInDoubt{};
   std::int16_t SpokenWordCount = 0;
   std::array<SpokenCommand, kMaxSpokenWords + 1> SpokenCommands;
   std::int16_t SpokenCommandCount = 0;
@@ -126,42 +128,55 @@ QString GrammarFileToUse();
 // hand's ranks of like sounds).
 inline constexpr double kCardDoubtMargin = 1.5;
 // Where the other cards of the pack are listened for beside the cards in
-// use (the throw and the play), the same limit for the nearest word string
-// naming a card not in use. The game asks again for such a card, so this
-// guards only against one said and heard as a card held, which the
-// decoder seldom does with every card in its grammar; a limit as high as
-// the one above asks again for many cards held said right ("queen of
-// clubs" fits "three of clubs", "ten" fits "two", almost as well). On the
-// benchmark's first two tuning deals of seed 52, at 0.5, none of 32 cards
-// not held is carried out as one held and 85-86 % of the commands are
-// carried out; at 0 none and 88 %, at 1.0 none and 78-82 %, at 1.5 none
-// and 76-77 %. The lower limits were not taken: with every card equally
-// likely, 0.5 already let one card not held of 96 through.
-inline constexpr double kOtherCardDoubtMargin = 0.5;
-// The weight of any card of the pack in the grammar of the throw and the
-// play, against each card in use's 1: a card held is heard as itself more
-// often than with every card alike (85-86 % of the commands of the first
-// two tuning deals carried out; alike, 80-81 % of all six), and a card not
-// held still as itself (0.005 and 0.0005 came out the same).
-inline constexpr double kOtherCardWeight = 0.05;
-// Which word strings naming other cards a gap is measured to: any, only
-// those naming nothing but cards in use, or only those naming a card not
-// in use.
-enum class OtherCards { Any, InUse, NotInUse };
+// use (the throw and the play), each utterance is heard twice: with the
+// cards in use alone, which gives the words carried out, and with every
+// card of the pack, which tells whether a card not in use fits the sounds
+// better (see NotHeldAhead). A card not in use ahead by more than the
+// refusal limit is what was said: the game shows it and asks again. One
+// ahead by more than the waiting limit, but not by the refusal limit,
+// leaves the reading of the cards in use waiting for an "okay" said on its
+// own. On the speech benchmark's first two tuning deals of seed 52, cards
+// held said right were heard with a card not held ahead by at most 0.1
+// (and by 0.5 to 1 where the model truly heard another rank: "four" as
+// "five", "ten" as "three"), cards not held said by at least 0.44; a
+// waiting limit from 0.2 to 0.3 carries none of 32 out and 89-90 % of the
+// commands, from 0.5 one card not held is carried out. The refusal limit
+// asks again for every card not held up to 0.3, for 97 % at 0.5.
+inline constexpr double kNotHeldWaitMargin = 0.25;
+inline constexpr double kNotHeldRefusalMargin = 0.5;
 // How much worse the nearest word string naming other cards fits than the
 // words heard (infinity when none does, or nothing heard names a card). A
 // string naming the same cards, perhaps with a rank or suit of them said
 // again alone, names no other; nor does one naming every card heard and
-// more, nor one naming a card twice. The cards in use are each a rank word
+// more, nor one naming a card twice.
+double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
+// How much better per frame the wider hearing's nearest word string naming
+// a card not in use fits the sounds than its nearest naming the whole cards
+// heard (below 0: worse); minus infinity when nothing heard names a card or
+// no string of the wider hearing names a card not in use, plus infinity
+// when none names the cards heard. The cards in use are each a rank word
 // and a suit word ("5", "Hearts").
-double CardDoubtGap(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
-                    OtherCards which = OtherCards::Any, const QList<QStringList>& inUse = {});
-// Whether the cards named in what was heard are in doubt (see above): with
-// cards in use, a string naming cards in use is weighed against
-// kCardDoubtMargin and one naming a card not in use against
-// kOtherCardDoubtMargin; without, any against kCardDoubtMargin.
-bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
-                      const QList<QStringList>& inUse = {});
+double NotHeldAhead(const SpeechGrammar& grammar, const platform::HeardUtterance& heard,
+                    const QList<QStringList>& inUse);
+// The limits an utterance's cards are judged by.
+struct CardLimits {
+  double doubt = kCardDoubtMargin;         // cards in use against each other
+  double wait = kNotHeldWaitMargin;        // a card not in use ahead: wait for "okay"
+  double refusal = kNotHeldRefusalMargin;  // a card not in use ahead: it was said
+};
+// The limits the game's recognizer judges cards by (a test sets others to
+// see what each outcome does at the table).
+void SetCardLimits(const CardLimits& limits);
+CardLimits CardLimitsInUse();
+// Judges the cards named in what was heard: refused when the nearest word
+// string naming other cards in use fits almost as well (kCardDoubtMargin);
+// where the cards in use were heard with every card too, given the words of
+// the card not in use that won by the refusal limit, or put in doubt when
+// one is ahead by the waiting limit.
+void JudgeCardsHeard(const SpeechGrammar& grammar, platform::HeardUtterance& heard,
+                     const QList<QStringList>& inUse = {}, const CardLimits& limits = {});
+// Whether the cards named in what was heard are refused (see above).
+bool CardHeardInDoubt(const SpeechGrammar& grammar, const platform::HeardUtterance& heard);
 // Loads a grammar into a recognizer, with the sounds of its words; what it
 // hears of cards in doubt is refused.
 bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar& grammar, QString& error);
@@ -179,10 +194,11 @@ void HearTheRoomsQuiet(platform::SpeechRecognizer& recognizer);
 // remark holding a caption ("yes please, two sugars") is heard as several
 // words rather than forced into the caption alone.
 // At the table, "okay" said alone is listened for only while a command
-// waits for it. With the other cards, every card of the ranks and suits of
-// the words is named, not only the cards (in use) given.
+// waits for it. With the other cards (wider), every card of the ranks and
+// suits of the words is named, not only the cards (in use) given; without,
+// only the ranks and suits of the cards given are listened for.
 QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words, const QList<QStringList>& cards,
-                         bool box, bool commandWaits, bool otherCards = false);
+                         bool box, bool commandWaits, bool wider = false);
 // What a box takes of an utterance: the game's word of its first phrase,
 // and as its text the phrase's written form when the utterance is that
 // phrase and nothing else, or else all that was heard. The value is ""
@@ -201,11 +217,16 @@ void RecoContext_Recognition(const QString& word, const QString& text);
 // refused once the box has closed. Without a grammar's name it is taken as
 // heard with the words in use now, and without a hearing (below 0) as
 // begun since the box opened.
-void HearUtterance(const QString& heard, const QString& grammar = {}, int hearing = -1);
+// An utterance in doubt is carried out only once an "okay" said on its own
+// confirms it.
+void HearUtterance(const QString& heard, const QString& grammar = {}, int hearing = -1, bool inDoubt = false);
 // What the recognizer heard was refused as no command (talk, noise).
 void HearRefusal();
 // The game's words of one utterance, taken one after the other.
-void HearWords(const QStringList& words);
+void HearWords(const QStringList& words, bool inDoubt = false);
+// Whether a word held of the command was heard in doubt: the command waits
+// for an "okay" said on its own.
+bool HeldWordsInDoubt();
 // True while heard words wait to be taken.
 bool SpokenWordsPending();
 // The recognizer in use while listening (null otherwise).

@@ -58,9 +58,10 @@ class SpokenCommands : public PointerTest {
       Listener.SpokenWordKinds[std::size_t(i + 1)] = WhatTypeIsIt(words[i]);
     }
   }
-  // Says the words one after the other and waits until each was taken.
-  void Say(const QStringList& words) {
-    HearWords(words);
+  // Says the words one after the other and waits until each was taken;
+  // heard in doubt, they wait for an "okay" said on its own.
+  void Say(const QStringList& words, bool inDoubt = false) {
+    HearWords(words, inDoubt);
     for (int guard = 0; guard < 2000 && SpokenWordsPending(); ++guard) QTest::qWait(1);
     ASSERT_FALSE(SpokenWordsPending());
   }
@@ -260,6 +261,38 @@ TEST_F(SpokenCommands, OkayConfirmsAWaitingCommandOnlySaidAloneOrAtTheEndOfItsWo
   Game.PlayStatus = kStatusPlayerActs;
   Say({"Play", "King", "Spades", "OK"});
   EXPECT_EQ(Game.PlayedPile[Game.PlayedCount] / 10, kKingSpades / 10);
+}
+
+// Words heard in doubt (a card not held fits nearly as well) wait for an
+// "okay" said on its own: the one said in the same breath carries nothing
+// out, nor does the game's own "okay" where commands need none.
+TEST_F(SpokenCommands, ACommandHeardInDoubtWaitsForAnOkaySaidOnItsOwn) {
+  const struct {
+    QStringList words;
+    Flag16 confirm;
+  } cases[] = {
+      {{"Play", "King", "Spades", "OK"}, -1}, {{"Play", "King", "Spades"}, 0}, {{"Play", "King", "Spades", "OK"}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.join(' ').toStdString() + (c.confirm ? " (okay asked)" : " (no okay asked)"));
+    Options.SRConfActNow = c.confirm;
+    ResetListenerState();
+    Playing({});
+    Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+    Say(c.words, true);
+    EXPECT_EQ(Game.PlayedCount, 0) << "nothing is played";
+    EXPECT_EQ(Layout.SpeechWordsText, "Play King Spades ?");
+    EXPECT_EQ(SayAgains(), 0);
+    Say({"OK"});
+    EXPECT_EQ(Game.PlayedCount, 1);
+    EXPECT_EQ(Game.PlayedPile[1] / 10, kKingSpades / 10);
+    EXPECT_EQ(Listener.SpokenWordCount, 0);
+  }
+  // Heard without doubt, the same words are carried out at once.
+  Options.SRConfActNow = -1;
+  Playing({});
+  Hand({kFourClubs, kFiveClubs, kTenClubs, kKingSpades});
+  Say({"Play", "King", "Spades", "OK"});
+  EXPECT_EQ(Game.PlayedPile[1] / 10, kKingSpades / 10);
 }
 
 TEST_F(SpokenCommands, TheRestOfAnUtteranceIsNoAnswerToABoxThatOpenedMeanwhile) {
@@ -549,8 +582,8 @@ TEST_F(SpokenCommands, AClickOnTheTableAbandonsTheCommandBeingSpoken) {
     const char* where;
     platform::PictureBox* TableSurfaces::*surface;
   } cases[] = {
-      {"the table", &TableSurfaces::Table},       {"the hand", &TableSurfaces::PlayerArea},
-      {"the stock", &TableSurfaces::DeckBox},     {"the pegboard", &TableSurfaces::Pegboard},
+      {"the table", &TableSurfaces::Table},   {"the hand", &TableSurfaces::PlayerArea},
+      {"the stock", &TableSurfaces::DeckBox}, {"the pegboard", &TableSurfaces::Pegboard},
       {"the status line", nullptr},
   };
   for (const auto& c : cases) {
@@ -637,8 +670,16 @@ TEST_F(SpokenCommands, OnlyTheWordsThatMeanSomethingNowAreListenedFor) {
     bool opponentSaidGo;
     QStringList in, out;
   } plays[] = {
-      {"the play, count empty", {}, false, {"Play", "King", "OK"}, {"Go", "Pass", "Declare", "15", "Pair", "31", "Discard", "Done"}},
-      {"the play, one card counted", {kFiveHearts}, false, {"Play", "Go", "Declare", "King"}, {"Pass", "15", "Pair", "Sequence", "31"}},
+      {"the play, count empty",
+       {},
+       false,
+       {"Play", "King", "OK"},
+       {"Go", "Pass", "Declare", "15", "Pair", "31", "Discard", "Done"}},
+      {"the play, one card counted",
+       {kFiveHearts},
+       false,
+       {"Play", "Go", "Declare", "King"},
+       {"Pass", "15", "Pair", "Sequence", "31"}},
       {"the play, count of 10", {kFiveHearts, kFiveDiamonds}, false, {"Go", "15", "Pair", "Sequence"}, {"Pass", "31"}},
       {"the play, count of 25", {kTenHearts, kKingDiamonds, kFiveDiamonds}, true, {"Pass", "31", "Pair"}, {"15"}},
   };

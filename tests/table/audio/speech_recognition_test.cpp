@@ -492,35 +492,57 @@ TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   }
 }
 
-// Where every card is listened for, a string naming a card not held is
-// weighed against the lower limit: the game asks again for such a card, and
-// only one said and heard as a card held would go wrong.
-TEST(CardsHeard, AStringNamingACardNotHeldIsWeighedAgainstItsOwnLimit) {
+// Where every card is listened for too, the cards held are carried out
+// unless a card not held fits the same sounds better: by the refusal limit
+// it was said (the game is given it, to show and ask again), by less than
+// that but more than the waiting limit the words wait for "okay" alone.
+TEST(CardsHeard, ACardNotHeldThatFitsBetterIsRefusedOrPutsTheCardsHeldInDoubt) {
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
   const QList<QStringList> held{{"Queen", "Clubs"}, {"Queen", "Hearts"}, {"2", "Spades"}, {"10", "Spades"}};
-  const double betweenLimits = (kOtherCardDoubtMargin + kCardDoubtMargin) / 2, close = kOtherCardDoubtMargin / 2;
-  ASSERT_LT(kOtherCardDoubtMargin, kCardDoubtMargin);
+  ASSERT_LT(kNotHeldWaitMargin, kNotHeldRefusalMargin);
+  const double between = (kNotHeldWaitMargin + kNotHeldRefusalMargin) / 2, clear = kNotHeldRefusalMargin + 0.5;
+  enum Verdict { Take, Wait, Refuse };
   const struct {
     const char* heard;
-    std::vector<platform::HeardUtterance::Other> others;
-    bool doubt;
+    std::vector<platform::HeardUtterance::Other> wider;
+    Verdict verdict;
+    const char* words;  // the words the game is given
   } cases[] = {
-      // A card held, its runner-up a card not held.
-      {"play queen of clubs okay", {{"play three of clubs okay", betweenLimits}}, false},
-      {"play queen of clubs okay", {{"play three of clubs okay", close}}, true},
-      // Its runner-up another card held: the limit of the cards held.
-      {"play queen of clubs okay", {{"play queen of hearts okay", betweenLimits}}, true},
-      // A card not held heard: the game asks again for it whatever its runners-up.
-      {"play king of hearts okay", {{"play queen of hearts okay", betweenLimits}}, true},
-      {"play king of hearts okay", {{"play king of spades okay", betweenLimits}}, false},
+      // The wider hearing agrees, or its card not held fits worse.
+      {"play queen of clubs okay", {{"play queen of clubs okay", 0}, {"play three of clubs okay", 0.4}}, Take, ""},
+      {"play queen of clubs okay", {{"play queen of clubs okay", 0}}, Take, ""},
+      // The card not held fits better by a little: the card held waits.
+      {"play queen of clubs okay", {{"play three of clubs okay", 0}, {"play queen of clubs okay", between}}, Wait, ""},
+      // By far: it was said, and the game is given it.
+      {"play queen of clubs okay",
+       {{"play three of clubs okay", 0}, {"play queen of clubs okay", clear}},
+       Refuse,
+       "play three of clubs okay"},
+      // The cards heard are not among the wider hearing's strings at all.
+      {"discard two of spades and ten of spades okay",
+       {{"discard two of hearts and ten of spades okay", 0}, {"discard two of spades and ten of clubs okay", 0.2}},
+       Refuse,
+       "discard two of hearts and ten of spades okay"},
+      // A game word names no card: nothing to weigh.
+      {"go okay", {{"play three of clubs okay", 0}}, Take, ""},
   };
   for (const auto& c : cases) {
     platform::HeardUtterance u;
     u.Words = c.heard;
-    u.Others = c.others;
-    EXPECT_EQ(CardHeardInDoubt(g, u, held), c.doubt) << c.heard << " " << c.others.front().Words.toStdString();
+    u.Wider = c.wider;
+    JudgeCardsHeard(g, u, held);
+    EXPECT_FALSE(u.Refused) << c.heard;
+    EXPECT_EQ(u.InDoubt, c.verdict == Wait) << c.heard << " / " << c.wider.front().Words.toStdString();
+    EXPECT_EQ(u.Words.toStdString(), c.verdict == Refuse ? c.words : c.heard) << c.wider.front().Words.toStdString();
   }
+  // Two cards held close to each other are refused first, whatever the wider hearing says.
+  platform::HeardUtterance close;
+  close.Words = "play queen of clubs okay";
+  close.Others = {{"play queen of hearts okay", kCardDoubtMargin / 2}};
+  close.Wider = {{"play queen of clubs okay", 0}};
+  JudgeCardsHeard(g, close, held);
+  EXPECT_TRUE(close.Refused);
 }
 
 // Every card can be named in the throw and the play: one not held is heard
