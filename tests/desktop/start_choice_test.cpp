@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRect>
 #include <QRegularExpression>
+#include <memory>
+#include <vector>
 
 #include "foundation/app/app_state.h"
 #include "tests/desktop/desktop_session.h"
@@ -21,16 +23,43 @@ class StartWithTwoScoreboards : public ::testing::Test {
     desktop = std::make_unique<DesktopSession>(false);
     if (!desktop->Installed()) GTEST_SKIP() << "no desktop with a window manager: " << desktop->Reason().toStdString();
     ASSERT_TRUE(desktop->Ready()) << desktop->Reason().toStdString();
+    NewGame();
+  }
+  void TearDown() override {
+    game.reset();
+    desktop.reset();
+    for (const auto& loop : busy) {
+      loop->kill();
+      loop->waitForFinished(3000);
+    }
+  }
+  // A computer of its own on which the game has two players, and neither
+  // resumed: the start asks which one plays.
+  void NewGame() {
+    game.reset();
     game = std::make_unique<DesktopGame>(*desktop);
-    // Two players, and neither resumed: the start asks which one plays.
     const QString files = game->Home() + "/Documents/Larkmoor Games/Duravozo";
     QDir().mkpath(files);
     for (const char* player : {"player.cbs", "fred.cbs"})
       QFile::copy(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbs", files + "/" + player);
   }
-  void TearDown() override {
-    game.reset();
-    desktop.reset();
+  // Programs that keep the processors busy while the game starts (each ends
+  // by itself after a while, if the test does not end it first).
+  void KeepBusy(int loops) {
+    for (int i = 0; i < loops; ++i) {
+      busy.push_back(std::make_unique<QProcess>());
+      busy.back()->start("timeout", {"300", "sh", "-c", "while :; do :; done"});
+      busy.back()->waitForStarted(5000);
+    }
+  }
+  // The start's choice once it is on the screen ("" when the game ended first).
+  QString ChoiceShown() {
+    QString selector;
+    DesktopSession::WaitFor([&] {
+      selector = Window("Select Player");
+      return !selector.isEmpty() || game->First().state() == QProcess::NotRunning;
+    });
+    return selector;
   }
 
   QString Window(const QString& title) const {
@@ -78,6 +107,7 @@ class StartWithTwoScoreboards : public ::testing::Test {
 
   std::unique_ptr<DesktopSession> desktop;
   std::unique_ptr<DesktopGame> game;
+  std::vector<std::unique_ptr<QProcess>> busy;
 };
 
 // "Select Player" comes up over the splash; the player's click on its
@@ -87,11 +117,7 @@ class StartWithTwoScoreboards : public ::testing::Test {
 TEST_F(StartWithTwoScoreboards, ThePlayersChoiceComesUpOverTheSplashAndTakesTheClick) {
   game->Store("Duravozo", "FirstRun", 1);
   ASSERT_TRUE(game->Start(game->First()));
-  QString selector;
-  ASSERT_TRUE(DesktopSession::WaitFor([&] {
-    selector = Window("Select Player");
-    return !selector.isEmpty() || game->First().state() == QProcess::NotRunning;
-  }));
+  const QString selector = ChoiceShown();
   ASSERT_FALSE(selector.isEmpty()) << "the player's choice did not come up";
   EXPECT_FALSE(Splash().isEmpty()) << "the splash stays on the screen under the choice";
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return AboveTheSplash(selector); })) << "the choice is under the splash";
@@ -104,6 +130,29 @@ TEST_F(StartWithTwoScoreboards, ThePlayersChoiceComesUpOverTheSplashAndTakesTheC
   if (welcome.isEmpty()) return;
   EXPECT_TRUE(AboveTheSplash(welcome)) << "the welcome is under the splash";
   EXPECT_EQ(Stacking().value(Stacking().size() - 1), welcome.toULongLong()) << "the welcome is the top window";
+}
+
+// Return pressed as soon as "Select Player" is on the screen answers it:
+// the choice is the active window, with the keyboard on its default button
+// ("Select", the player marked), though the splash stands under it. The
+// splash or the window manager taking the activation after the choice was
+// shown is a race: several starts, beside busy processors, give it its
+// chances.
+TEST_F(StartWithTwoScoreboards, ReturnRightAfterTheChoiceIsShownSelectsThePlayer) {
+  KeepBusy(2);
+  constexpr int kStarts = 6;
+  for (int start = 0; start < kStarts; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start + 1);
+    if (start > 0) NewGame();
+    game->Store("Duravozo", "FirstRun", 1);
+    ASSERT_TRUE(game->Start(game->First()));
+    const QString selector = ChoiceShown();
+    ASSERT_FALSE(selector.isEmpty()) << "the player's choice did not come up";
+    desktop->Run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Window("Welcome To Duravozo").isEmpty(); }))
+        << "Return did not answer the choice; the active window: "
+        << desktop->Property("-root", "_NET_ACTIVE_WINDOW").toStdString() << ", the choice: " << selector.toStdString();
+  }
 }
 
 }  // namespace

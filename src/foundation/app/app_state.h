@@ -13,7 +13,6 @@ struct AppState {
   QString UserFilesFolder;
   QString InstallFolder;  // the data folder of the installation
   QString ProgramFolder;  // the folder of the program file
-  QString LegacyFolder;   // where an earlier version kept its files (the one-time move)
 
   bool DeveloperMode = false;
   bool AccessClosed = false;

@@ -1,33 +1,10 @@
 #include "foundation/app/folders.h"
 
+#include <QDir>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
-#include "foundation/app/helpers.h"
-#include "platform/core/event_pump.h"
 #include "platform/core/folders.h"
-#include "platform/core/process_end.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// Copies src over dst through a temporary file in dst's folder, so that a
-// failure never leaves half a file.
-bool CopyReplacing(const QString& src, const QString& dst) {
-  const QString temp = dst + ".moving";
-  QFile::remove(temp);
-  if (!QFile::copy(src, temp)) return false;
-  QFile::remove(dst);
-  if (!QFile::rename(temp, dst)) {
-    QFile::remove(temp);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 QString GetSpecialfolder(int csidl) {
   try {
@@ -45,7 +22,6 @@ void SetFileLocations() {
   TrapVoid(Loc("General:SetFileLocations"), [] {
     if (App.InstallFolder.isEmpty()) App.InstallFolder = platform::DataFolder();
     if (App.ProgramFolder.isEmpty()) App.ProgramFolder = platform::ProgramFolder();
-    if (App.LegacyFolder.isEmpty()) App.LegacyFolder = App.InstallFolder;
 
     // This system always has the per-user layout.
     QString appData = GetSpecialfolder(26);
@@ -64,27 +40,5 @@ void SetFileLocations() {
     // folder (a first start, or one the user removed) is simply made again.
     platform::MakeFolder(userFiles + "/Duravozo");
     App.UserFilesFolder = userFiles + "/Duravozo";
-  });
-}
-
-void MoveFiles(const QString& ext, const QString& from, const QString& to, QStringList* failed) {
-  TrapVoid(Loc("General:MoveFiles", ext, from, to), [&] {
-    const QDir dir(from);
-    if (!dir.exists()) return;
-    const QFileInfoList found = dir.entryInfoList({"*." + ext}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& file : found) {
-      const QString name = TrimNulls(file.fileName());
-      const QString target = to + "/" + name;
-      const QFileInfo existing(target);
-      if (existing.exists() && existing.lastModified() > file.lastModified()) {
-        // The new place already holds a newer copy: keep both as they are.
-        if (failed) *failed << file.filePath();
-      } else if (CopyReplacing(file.filePath(), target)) {
-        KillFile(file.filePath());
-      } else if (failed) {
-        *failed << file.filePath();
-      }
-      platform::ProcessPendingEvents();
-    }
   });
 }

@@ -1,16 +1,16 @@
 #include "foundation/app/helpers.h"
 
-#include "foundation/app/app_state.h"
-#include "foundation/app/errors.h"
-#include "foundation/app/waits.h"
-#include "platform/core/event_pump.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+
+#include "foundation/app/app_state.h"
+#include "foundation/app/errors.h"
+#include "foundation/app/waits.h"
+#include "platform/core/event_pump.h"
 
 namespace {
 
@@ -45,18 +45,31 @@ bool FileExists(const QString& path) {
   }
 }
 
-void KillFile(const QString& path) {
+namespace {
+
+// Deletes the file when present says it is there, and waits (at most a
+// short while) until present no longer finds it.
+void RemoveAndWait(const QString& path, bool (*present)(const QString&)) {
   try {
-    if (!FileExists(path)) return;
+    if (!present(path)) return;
     if (!QFile::remove(path)) return;
     const std::uint32_t start = platform::TickCount();
-    while (FileExists(path) && static_cast<std::int32_t>(platform::TickCount() - start) < kKillFileLimitMs) {
+    while (present(path) && static_cast<std::int32_t>(platform::TickCount() - start) < kKillFileLimitMs) {
       GoDoEvents();
       platform::YieldBriefly();
     }
   } catch (...) {
   }
 }
+
+// A regular file (or a link to one), hidden or not.
+bool AnyFileExists(const QString& path) { return !path.trimmed().isEmpty() && QFileInfo(path).isFile(); }
+
+}  // namespace
+
+void KillFile(const QString& path) { RemoveAndWait(path, FileExists); }
+
+void KillFileEvenHidden(const QString& path) { RemoveAndWait(path, AnyFileExists); }
 
 QString FilePath(const QString& path) {
   return Trap<QString>(Loc("General:FilePath", path), QString(), [&] {

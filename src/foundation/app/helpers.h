@@ -9,6 +9,9 @@
 bool FileExists(const QString& path);
 // Deletes the file and waits (at most a short while) until it is gone.
 void KillFile(const QString& path);
+// The same for a file whose name may begin with a dot: such a name is hidden
+// here, and KillFile passes over hidden files as FileExists does.
+void KillFileEvenHidden(const QString& path);
 // The text before the last separator, and the text after it.
 QString FilePath(const QString& path);
 QString PathFile(const QString& path);

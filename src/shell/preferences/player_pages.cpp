@@ -1,5 +1,7 @@
 #include "shell/preferences/player_pages.h"
 
+#include <cmath>
+
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
 #include "online/online_state.h"
@@ -80,8 +82,11 @@ void OLAutopilot_Click(bool ticked) {
 
 void OLDefHostPort_KeyUp(const QString& text) {
   TrapVoid(Loc("Conf:OLDefHostPort_KeyUp"), [&] {
+    // Any number stays as typed, however large: a port out of range is
+    // refused with a word at Apply, never cut down to another port here.
     bool number = false;
-    text.trimmed().toInt(&number);
+    const double value = text.trimmed().toDouble(&number);
+    number = number && std::isfinite(value);
     Config.Online.OLDefHostPort = !text.isEmpty() && !number ? QString() : text;
     EnableApply();
   });

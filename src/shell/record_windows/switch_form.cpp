@@ -17,6 +17,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/safe_mode.h"
+#include "platform/desktop/activation_on_show.h"
 #include "platform/desktop/keyboard_use.h"
 #include "platform/desktop/pointer_on_show.h"
 #include "platform/desktop/window_title.h"
@@ -27,6 +28,7 @@
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
+#include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/window/main_form.h"
@@ -292,6 +294,9 @@ void SwitchForm::showEvent(QShowEvent* event) {
   Activate();
   // The keyboard starts on the offer's choice, or in the rename's name box.
   platform::FocusFirstAsDrawn(this);
+  // The start's choice comes up over the splash, which may still hold the
+  // activation (or take it back): Return must answer the choice at once.
+  if (StartupChoice()) platform::ActivateOnceFramed(this, offerDefault_, IntroWindow());
 }
 
 void SwitchForm::Activate() {

@@ -205,9 +205,10 @@ void PrepareFontsAndFolders(platform::PictureBox* statusBar) {
   ChooseMasterFont(statusBar);
 
   SetTrayNID();
-  // The scoreboard and backup of an empty player name and of the shut-down name.
+  // The scoreboard and backup of an empty player name and of the shut-down
+  // name; the first two are hidden here, their names beginning with a dot.
   for (const char* stray : {"/.cbs", "/.cbk", "/!!!finishing!!!.cbs", "/!!!finishing!!!.cbk"})
-    KillFile(App.UserFilesFolder + stray);
+    KillFileEvenHidden(App.UserFilesFolder + stray);
   platform::MakeFolder(App.AppDataFolder + "/Turn Data");
 }
 

@@ -1,14 +1,13 @@
 #include "foundation/app/folders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "foundation/app/app_state.h"
 #include "foundation/settings/options_ini.h"
 #include "platform/core/folders.h"
 #include "tests/support/test_support.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QDateTime>
 
 namespace {
 
@@ -20,7 +19,7 @@ class DataFolders : public GameTest {
     GameTest::SetUp();
     App.AppDataFolder.clear();
     App.UserFilesFolder.clear();
-    App.LegacyFolder = root() + "/oldinstall";
+    App.InstallFolder = root() + "/oldinstall";
     QDir(platform::AppDataBase() + "/Larkmoor Games").removeRecursively();
     QDir(platform::DocumentsBase() + "/Larkmoor Games").removeRecursively();
   }
@@ -43,42 +42,15 @@ TEST_F(DataFolders, TheFirstStartCreatesTheFoldersUnderHome) {
 TEST_F(DataFolders, AMissingGameFolderIsMadeAgainAndNothingIsMoved) {
   // The settings name a last player, but the user removed the game's folder.
   EarlierVersionRan();
-  touch(App.LegacyFolder + "/andy.cbs", "data folder file");
-  touch(App.LegacyFolder + "/updater.exe", "support program");
+  touch(App.InstallFolder + "/andy.cbs", "data folder file");
+  touch(App.InstallFolder + "/updater.exe", "support program");
 
   SetFileLocations();
   EXPECT_TRUE(systemBoxes.isEmpty()) << "no reorganisation question";
   EXPECT_TRUE(QFileInfo(App.UserFilesFolder).isDir());
-  EXPECT_EQ(readAll(App.LegacyFolder + "/andy.cbs"), "data folder file");
-  EXPECT_EQ(readAll(App.LegacyFolder + "/updater.exe"), "support program");
+  EXPECT_EQ(readAll(App.InstallFolder + "/andy.cbs"), "data folder file");
+  EXPECT_EQ(readAll(App.InstallFolder + "/updater.exe"), "support program");
   EXPECT_FALSE(QFile::exists(App.UserFilesFolder + "/andy.cbs"));
-}
-
-TEST_F(DataFolders, ANewerFileAtTheNewPlaceIsNeverOverwritten) {
-  const QString from = touch(root() + "/from/andy.cbs", "older");
-  {
-    QFile f(from);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
-  }
-  const QString to = touch(root() + "/to/andy.cbs", "newer");
-  QStringList failed;
-  MoveFiles("cbs", root() + "/from", root() + "/to", &failed);
-  EXPECT_EQ(readAll(to), "newer");
-  EXPECT_EQ(readAll(from), "older") << "nothing is lost";
-  EXPECT_EQ(failed, QStringList{from});
-}
-
-TEST_F(DataFolders, AFileThatCannotBeMovedStaysAndIsListed) {
-  const QString to = root() + "/to";
-  QDir().mkpath(to + "/andy.cbs");  // a folder holds the file's name: the copy fails
-  touch(root() + "/from/andy.cbs", "scores");
-  touch(root() + "/from/bob.cbs", "bob");
-  QStringList failed;
-  MoveFiles("cbs", root() + "/from", to, &failed);
-  EXPECT_EQ(failed, QStringList{root() + "/from/andy.cbs"});
-  EXPECT_EQ(readAll(root() + "/from/andy.cbs"), "scores") << "what could not move stays where it was";
-  EXPECT_EQ(readAll(to + "/bob.cbs"), "bob") << "the rest moved";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -178,6 +179,45 @@ TEST_F(ConfigDialog, ApplyThenCancelKeepsWhatWasApplied) {
   });
   EXPECT_EQ(Options.NoBell, -1);
   EXPECT_EQ(Options.NoTips, 0);
+}
+
+// A port typed into the Online page's port box stays as typed; Apply or OK
+// clicked where drawn stores a port from 1 to 65535 and refuses any other
+// with the page's message, the stored port unchanged and the window open.
+TEST_F(ConfigDialog, APortOutsideOneTo65535IsRefusedAndNeverCutDown) {
+  const struct Case {
+    const char* typed;
+    bool ok;  // OK pressed, else Apply
+    int stored;
+  } cases[] = {
+      {"99999999999", false, 4321}, {"99999999999", true, 4321}, {"0", false, 4321},
+      {"65536", true, 4321},        {"65535", false, 65535},     {"1", true, 1},
+      {"54002", false, 54002},
+  };
+  const QString refusal = "Online Configuration Error|The IP port must be a number from 1 to 65535.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << (c.ok ? " OK" : " Apply"));
+    Options.OnlineIPPort = 4321;
+    OpenAt(kPageOnline, [&](ConfigForm& f) {
+      f.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+      QLineEdit* port = f.Widgets().OLDefHostPort;
+      ClickWhereDrawn(port);
+      QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(port, c.typed);
+      EXPECT_EQ(port->text(), c.typed) << "the box keeps what was typed";
+      ClickWhereDrawn(c.ok ? f.OKButton() : f.ApplyButton());
+      const bool refused = c.stored == 4321;
+      EXPECT_EQ(TakeMessages(), refused ? QStringList{refusal} : QStringList{});
+      EXPECT_EQ(Options.OnlineIPPort, c.stored);
+      if (refused) {
+        EXPECT_TRUE(f.isVisible()) << "the window stays open on the port";
+        EXPECT_TRUE(port->hasFocus());
+      }
+      if (f.isVisible()) ClickWhereDrawn(f.CancelButton());
+    });
+    EXPECT_EQ(Options.OnlineIPPort, c.stored) << "as stored once the window is closed";
+  }
 }
 
 TEST_F(ConfigDialog, TheCloseBoxCancelsAndIsRefusedWhileTheProgramEnds) {

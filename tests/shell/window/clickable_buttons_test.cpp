@@ -37,7 +37,6 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/emailer_form.h"
 #include "shell/app/entry.h"
-#include "shell/app/move_progress.h"
 #include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
 #include "shell/commands/help.h"
@@ -269,14 +268,6 @@ TEST_F(EveryWindow, EveryVisibleButtonIsReachedByAClickAtItsCentre) {
   PlayerSelector();
   OnlineWindowStates();
   PreferencePages();
-  {
-    // The progress box of the one-time move of files: nothing opens it yet.
-    ProgressForm progress(form.get());
-    sweep->Keep(&progress);
-    progress.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
-    Look(progress);
-  }
   sweep->Sweep();
 
   faults << sweep->Faults();

@@ -105,6 +105,21 @@ TEST_F(WindowStart, TheStartWritesTheSettingsFileOnlyAFewTimes) {
   EXPECT_LE(store.fileWrites() - before, 11);
 }
 
+// The scoreboard and the saved game of an empty player name (".cbs" and
+// ".cbk", hidden files here) and of the shut-down name are deleted at the
+// start; the player's own scoreboard stays as it was.
+TEST_F(WindowStart, TheStartDeletesTheStrayFilesOfNoPlayer) {
+  const QByteArray board = readAll(QString(DURAVOZO_SOURCE_DIR) + "/tools/midgame/player.cbs");
+  RegistryWrite("Duravozo", "LastPlayer", "Player");
+  touch(App.UserFilesFolder + "/player.cbs", board);
+  const QStringList strays = {".cbs", ".cbk", "!!!finishing!!!.cbs", "!!!finishing!!!.cbk"};
+  for (const QString& stray : strays) touch(App.UserFilesFolder + "/" + stray, board);
+  Start();
+  for (const QString& stray : strays)
+    EXPECT_FALSE(QFileInfo::exists(App.UserFilesFolder + "/" + stray)) << stray.toStdString();
+  EXPECT_EQ(readAll(App.UserFilesFolder + "/player.cbs"), board) << "the player's scoreboard is untouched";
+}
+
 TEST_F(WindowStart, AutoResumeWithALastPlayer) {
   RegistryWrite("Duravozo", "LastPlayer", "Andy");
   Start();
@@ -170,8 +185,9 @@ TEST_F(WindowStart, ASavedGameTheDiskWillNotGiveIsNamedWithTheReason) {
   const QStringList kept = KeptAside();
   ASSERT_EQ(kept.size(), 1);
   ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
-  EXPECT_TRUE(messages[0].startsWith("Duravozo Backup File Cannot Be Read|Cannot resume game in progress\r\n\r\n"
-                                     "The saved game cannot be read (Input/output error).\r\n\r\n"))
+  EXPECT_TRUE(
+      messages[0].startsWith("Duravozo Backup File Cannot Be Read|Cannot resume game in progress\r\n\r\n"
+                             "The saved game cannot be read (Input/output error).\r\n\r\n"))
       << messages[0].toStdString();
   EXPECT_TRUE(messages[0].endsWith("kept, unchanged, as\r\n" + App.UserFilesFolder + "/" + kept.first()));
   EXPECT_TRUE(Game.NewGamePending);

@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <vector>
 
 #include "foundation/settings/option_set.h"
@@ -22,6 +23,27 @@ namespace {
 // Every place the flying card was seen at, read at each tick of the clock.
 struct MoveTrace {
   std::vector<QRect> places;
+};
+
+// Calls back at every event of one kind that reaches a widget.
+class EventWatch : public QObject {
+ public:
+  EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen)
+      : watched_(watched), type_(type), seen_(std::move(seen)) {
+    watched_->installEventFilter(this);
+  }
+  ~EventWatch() override { watched_->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == watched_ && event->type() == type_) seen_();
+    return false;
+  }
+
+ private:
+  QObject* watched_;
+  QEvent::Type type_;
+  std::function<void()> seen_;
 };
 
 class FlightTest : public TableTest {
@@ -192,16 +214,40 @@ TEST_F(FlightTest, RateOutsideTheTablePutsTheCardThereAtOnce) {
   EXPECT_EQ(form->picFloatCard->pos(), QPoint(250, 120));
 }
 
-TEST_F(FlightTest, RealClockFlightEndsNearItsTime) {
+// On the real clock a flight's steps come as the machine allows (a busy one
+// skips late steps; bench/flight_time measures how long a flight takes):
+// the card is in flight from its first step, goes step by step towards its
+// target, never back, and ends there, the flight over.
+TEST_F(FlightTest, RealClockFlightStepsInOrderToItsTarget) {
   platform::SetTickSource({});
+  // On the screen, where each step moves the card at once.
+  form->show();
   const QPoint from(20, 20);
+  const QPoint target(20 + static_cast<int>(std::lrint(Half())), 20);
   form->picFloatCard->setGeometry(QRect(from, QSize(Layout.CardWidth, Layout.CardHeight)));
   form->picFloatCard->show();
-  const std::uint32_t t0 = platform::TickCount();
-  MoveFloatCard(1, false, 20 + Half(), 20);
-  const std::uint32_t took = platform::TickCount() - t0;
-  EXPECT_GE(took, 170u);
-  EXPECT_LE(took, 400u);
+  struct Step {
+    QPoint at;
+    bool inFlight;
+  };
+  std::vector<Step> steps;
+  EventWatch watch(form->picFloatCard, QEvent::Move, [&] {
+    steps.push_back({form->picFloatCard->pos(), Animation.CardInFlight});
+  });
+  MoveFloatCard(1, false, target.x(), target.y());
+  ASSERT_GE(steps.size(), 2u) << "the first step and the last are always drawn";
+  EXPECT_NEAR(steps.front().at.x(), from.x() + Half() / 10, 1) << "the first step is a tenth of the way";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    EXPECT_TRUE(steps[i].inFlight);
+    EXPECT_EQ(steps[i].at.y(), from.y());
+    if (i > 0) {
+      EXPECT_GT(steps[i].at.x(), steps[i - 1].at.x());
+    }
+  }
+  EXPECT_EQ(steps.back().at, target);
+  EXPECT_EQ(form->picFloatCard->pos(), target);
+  EXPECT_FALSE(Animation.CardInFlight);
 }
 
 TEST_F(FlightTest, HideParksTheCard) {
