@@ -414,6 +414,10 @@ void ScoreMuggins(ScoreFilter filter) {
       if (Scoring.EndOfPlayMuggins) DoFirstHandPoints();
       return;
     }
+    // "Done" has ended this claim and moved the game on to the next count or
+    // card, where the player has opened a claim again (on the crib after the
+    // hand): that claim is left open for his marks.
+    if (TurnNumber() != turn) return;
     // The confirmation did not ask (the claim won the game, or it was skipped).
     EndClaim(guardFails);
   });
