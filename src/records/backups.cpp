@@ -167,9 +167,11 @@ bool Peg(int place) { return place >= 0 && place <= GetPointsGoal(); }
 // The points of one scored item or kind: -1 marks one the computer overlooked.
 bool ItemPoints(int points) { return points >= -1 && points <= kLargestCount; }
 // A turn number: the discard, the cards of the play, the show's hands and
-// crib (with the one past them that the turn files keep), or "none" (-1, 999,
-// or the no-turn-saved mark).
-bool Turn(int turn) { return turn == kNoTurnSaved || turn == 999 || (turn >= -1 && turn <= kTurnCrib + 1); }
+// crib (with the one past them that the turn files keep), the first lead, or
+// "none" (-1, 999, or the no-turn-saved mark).
+bool Turn(int turn) {
+  return turn == kNoTurnSaved || turn == 999 || turn == kTurnFirstLead || (turn >= -1 && turn <= kTurnCrib + 1);
+}
 bool Status(int status) {
   switch (status) {
     case kStatusIdle:
@@ -500,6 +502,19 @@ std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn) {
 
 QString RoundOfGameText() {
   return "round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber);
+}
+
+std::int16_t PhaseOfTurnFile(TurnNumberCode turn) {
+  try {
+    BackupReader in(ReadWholeFile(TurnFilePath(Game.GameNumber, Game.RoundNumber, turn), kBackupSizeLimit));
+    std::int16_t version = 0, integCode = 0;
+    SideCode goShowing = 0;
+    SavedPlaces read{Game, Records, Scoring, version, integCode, goShowing};
+    ForEachSavedField(in, read);
+    return in.ValueFor(read.game.RoundPhase);
+  } catch (...) {
+    return -1;
+  }
 }
 
 std::int16_t CheckSavedGame() { return ReadBackupChecked(1, {.takeOver = false}); }

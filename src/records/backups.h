@@ -42,6 +42,9 @@ std::int16_t ReadBackup(int mode);
 // does, but only one whose game scores are those the scoreboard gives: a
 // turn file left by another game of the same number is refused (3).
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
+// The phase of the round a turn file of the present game and round holds,
+// changing nothing; -1 when it cannot be read.
+std::int16_t PhaseOfTurnFile(TurnNumberCode turn);
 // What ReadBackup(1) would return for the player's saved game, changing nothing.
 std::int16_t CheckSavedGame();
 // Why the last read refused a damaged or empty file, said of the file ("is

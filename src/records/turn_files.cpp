@@ -47,14 +47,32 @@ QByteArray TurnStartOfThisRound() {
 
 void ForgetTurnStart() { Records.TurnStart = {}; }
 
+TurnNumberCode KeptTurnNow() {
+  if (Game.RoundPhase == kPhasePlay && Game.PlayedCount == 0) return kTurnFirstLead;
+  return TurnNumber();
+}
+
 TurnNumberCode SavedTurnNow() {
-  TurnNumberCode turn = TurnNumber();
+  TurnNumberCode turn = KeptTurnNow();
   if (turn == kTurnPlayerHand && RulesInForce().showFirst) turn = kTurnThrow;
   return turn;
 }
 
+int TurnPlace(int turn) { return turn == kTurnFirstLead ? 2 * kTurnThrow + 1 : 2 * turn; }
+
+int MarkedTurn(int marker) {
+  if (marker == kTurnFirstLead || marker == kNoTurnSaved) return marker;
+  return marker >= 1 && marker < kTurnOpponentHand ? marker - 1 : marker;
+}
+
+bool EarlierTurnMarked() {
+  return Game.PreviousTurnSaved > kNoTurnSaved &&
+         TurnPlace(MarkedTurn(Game.PreviousTurnSaved)) < TurnPlace(KeptTurnNow());
+}
+
 QString DescribeTurnNumber(int turn) {
   return Trap<QString>(Loc("Gamectrl:DescribeTurnNumber", turn), QString(), [&]() -> QString {
+    if (turn == kTurnFirstLead) return "First Lead";
     if (turn == kTurnCrib) return "Show Crib";
     if (turn == kTurnPlayerHand) return "Show Hand";
     if (turn == kTurnThrow) return RulesInForce().showFirst ? "Show Hand" : "Crib Discard";
@@ -71,6 +89,8 @@ TurnNumberCode UndoTurn() {
   return Trap<TurnNumberCode>(Loc("Gamectrl:UndoTurn"), kNoTurnSaved, [] {
     const TurnNumberCode marked = Game.TurnSaved;
     if (marked == kNoTurnSaved) return kNoTurnSaved;
+    if (marked == kTurnFirstLead)
+      return FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, marked)) ? marked : kNoTurnSaved;
     for (const int turn : {int(marked), marked - 1}) {
       if (turn < 0) continue;
       if (FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, turn))) return static_cast<TurnNumberCode>(turn);
@@ -101,7 +121,7 @@ void CleanupTurnBackups() {
     if (!ValidPlayerName(Records.PlayerName)) return;
     const QDir folder(TurnDataFolder());
     if (!folder.exists()) return;  // no folder, no turn files
-    const TurnNumberCode now = TurnNumber();
+    const int now = TurnPlace(KeptTurnNow());
     // A finished round goes with its turn files only once the scoreboard
     // that holds it is on disk: until then a crash would resume from them.
     const bool keepOtherRounds = FinishedRoundsAwaitScoreboard();
@@ -110,7 +130,7 @@ void CleanupTurnBackups() {
       if (!ParseTurnFileName(name, &game, &round, &turn)) continue;
       const bool otherRound = round != Game.RoundNumber || game != Game.GameNumber;
       if (otherRound && keepOtherRounds) continue;
-      if (Game.TurnSaved == kNoTurnSaved || turn > now || otherRound) KillFile(folder.filePath(name));
+      if (Game.TurnSaved == kNoTurnSaved || TurnPlace(turn) > now || otherRound) KillFile(folder.filePath(name));
     }
   });
 }

@@ -26,15 +26,28 @@ void KeepTurnStart();
 QByteArray TurnStartOfThisRound();
 // A deal begins: no turn of it has started yet.
 void ForgetTurnStart();
-// The turn a save at this moment is filed under: TurnNumber, but the
+// The turn of the present moment among the kept turns: TurnNumber, but the
+// play before its first card is the player's first lead (kTurnFirstLead).
+TurnNumberCode KeptTurnNow();
+// The turn a save at this moment is filed under: KeptTurnNow, but the
 // player's hand is turn 0 under ShowFirst (the show then comes first).
 TurnNumberCode SavedTurnNow();
-// The spoken name of a saved turn ("Crib Discard", "Card Play 3" …).
+// Where a kept turn stands in its round, for telling which of two comes
+// first: in the order of the numbers, with the first lead after the throw
+// and before the play's first card.
+int TurnPlace(int turn);
+// The turn a marker (TurnSaved, PreviousTurnSaved) names: in the play a
+// marker is one past its turn; the first lead's is its own number.
+int MarkedTurn(int marker);
+// True when the turn before the newest one kept lies before the present
+// moment, so that there is a turn to go back to.
+bool EarlierTurnMarked();
+// The spoken name of a saved turn ("Crib Discard", "First Lead", "Card Play 3" …).
 QString DescribeTurnNumber(int turn);
 // The name of the turn the game on the table stands at, as the player is
 // told it when it is saved or resumed: that of DescribeTurnNumber, but turn 0
-// of the play is the player's first lead ("First Lead"), whose turn file
-// takes the place of the discard's.
+// of the play is the player's first lead ("First Lead"), as a turn file
+// written by an earlier version holds it in the discard's place.
 QString DescribeTurnOfGame(int turn);
 // The turn the end-of-round box's Undo goes back to: the newest turn file of
 // the round. In the play TurnSaved is one past the file it marks, so when no

@@ -221,30 +221,37 @@ TEST_F(Backup, EverySavedFieldOfTheDealReadsBackIntoAFreshGame) {
   ASSERT_EQ(ReadBackup(1), kBackupRestored);
   const GameState& read = Game;
   using Num = std::int16_t GameState::*;
-  for (Num field : std::initializer_list<Num>{&GameState::GameNumber, &GameState::GameStarter, &GameState::RoundNumber, &GameState::TurnSaved,
-                    &GameState::PreviousTurnSaved, &GameState::RoundStarter, &GameState::OpponentRoundPoints,
-                    &GameState::RoundsLost, &GameState::OpponentScore, &GameState::OpponentHandCount,
-                    &GameState::OpponentHandSplit, &GameState::OpponentCardsUsed, &GameState::PlayerRoundPoints,
-                    &GameState::RoundsWon, &GameState::PlayerScore, &GameState::PlayerHandCount,
-                    &GameState::PlayerHandSplit, &GameState::PlayerCardsUsed, &GameState::StockIndex,
-                    &GameState::StockSize, &GameState::CountStart, &GameState::PreviousCountStart,
-                    &GameState::PlayedCount, &GameState::PlayStatus, &GameState::PlayerCribCount,
-                    &GameState::OpponentCribCount, &GameState::RoundPhase, &GameState::PlayerFrontPeg,
-                    &GameState::PlayerBackPeg, &GameState::OpponentFrontPeg, &GameState::OpponentBackPeg,
-                    &GameState::ShowHandOwner, &GameState::ShowingCrib, &GameState::PlayerGoAt,
-                    &GameState::OpponentGoAt, &GameState::PlayerBackPegAtDeal, &GameState::OpponentBackPegAtDeal})
+  for (Num field : std::initializer_list<Num>{&GameState::GameNumber,           &GameState::GameStarter,
+                                              &GameState::RoundNumber,          &GameState::TurnSaved,
+                                              &GameState::PreviousTurnSaved,    &GameState::RoundStarter,
+                                              &GameState::OpponentRoundPoints,  &GameState::RoundsLost,
+                                              &GameState::OpponentScore,        &GameState::OpponentHandCount,
+                                              &GameState::OpponentHandSplit,    &GameState::OpponentCardsUsed,
+                                              &GameState::PlayerRoundPoints,    &GameState::RoundsWon,
+                                              &GameState::PlayerScore,          &GameState::PlayerHandCount,
+                                              &GameState::PlayerHandSplit,      &GameState::PlayerCardsUsed,
+                                              &GameState::StockIndex,           &GameState::StockSize,
+                                              &GameState::CountStart,           &GameState::PreviousCountStart,
+                                              &GameState::PlayedCount,          &GameState::PlayStatus,
+                                              &GameState::PlayerCribCount,      &GameState::OpponentCribCount,
+                                              &GameState::RoundPhase,           &GameState::PlayerFrontPeg,
+                                              &GameState::PlayerBackPeg,        &GameState::OpponentFrontPeg,
+                                              &GameState::OpponentBackPeg,      &GameState::ShowHandOwner,
+                                              &GameState::ShowingCrib,          &GameState::PlayerGoAt,
+                                              &GameState::OpponentGoAt,         &GameState::PlayerBackPegAtDeal,
+                                              &GameState::OpponentBackPegAtDeal})
     EXPECT_EQ(read.*field, saved.get()->*field);
   using Flag = bool GameState::*;
-  for (Flag field : std::initializer_list<Flag>{&GameState::PlayerShowDone, &GameState::OpponentShowDone, &GameState::CribCounted,
-                     &GameState::PlayerSaidGo, &GameState::OpponentSaidGo, &GameState::OpponentDiscardsFromPeer})
+  for (Flag field : std::initializer_list<Flag>{&GameState::PlayerShowDone, &GameState::OpponentShowDone,
+                                                &GameState::CribCounted, &GameState::PlayerSaidGo,
+                                                &GameState::OpponentSaidGo, &GameState::OpponentDiscardsFromPeer})
     EXPECT_EQ(read.*field, saved.get()->*field);
   for (int i = 1; i <= saved->StockSize; ++i) EXPECT_EQ(read.Stock[i], saved->Stock[i]) << "stock " << i;
   for (int i = 1; i <= saved->PlayerHandCount; ++i) EXPECT_EQ(read.PlayerHand[i], saved->PlayerHand[i]);
   for (int i = 1; i <= saved->OpponentHandCount; ++i) EXPECT_EQ(read.OpponentHand[i], saved->OpponentHand[i]);
   for (int i = 1; i <= saved->PlayedCount; ++i) EXPECT_EQ(read.PlayedPile[i], saved->PlayedPile[i]);
   for (int i = 1; i <= saved->PlayerCribCount; ++i) EXPECT_EQ(read.PlayerCribCards[i], saved->PlayerCribCards[i]);
-  for (int i = 1; i <= saved->OpponentCribCount; ++i)
-    EXPECT_EQ(read.OpponentCribCards[i], saved->OpponentCribCards[i]);
+  for (int i = 1; i <= saved->OpponentCribCount; ++i) EXPECT_EQ(read.OpponentCribCards[i], saved->OpponentCribCards[i]);
   ASSERT_EQ(Records.RoundScoreLogCount, std::int16_t(log.size()));
   for (std::size_t i = 0; i < log.size(); ++i)
     for (int f = 0; f < 18; ++f) EXPECT_EQ(Records.RoundScoreLog[i + 1].Field(f), log[i].Field(f)) << i << ":" << f;
@@ -437,6 +444,24 @@ TEST_F(Backup, TheShowPutsThePackAndThePromptWhereTheCountIs) {
 
 class TurnFiles : public Backup {
  protected:
+  // The turn file of the discard, the first of the round.
+  static void SaveTheDiscard() {
+    MidPlayGame();
+    Game.TurnSaved = kNoTurnSaved;
+    Game.RoundPhase = kPhaseThrow;
+    Game.PlayedCount = 0;
+    WriteBackup(5);
+  }
+  // Turn files of the discard and then of the player's first lead; the
+  // discard's file as it was written.
+  QByteArray SaveTheDiscardAndTheLead() {
+    SaveTheDiscard();
+    const QByteArray discard = readAll(TurnFile("bob~g3r2t0.cbt"));
+    // The starter cut, no card laid yet.
+    Game.RoundPhase = kPhasePlay;
+    WriteBackup(5);
+    return discard;
+  }
   static QString TurnFile(const QString& name) { return App.AppDataFolder + "/Turn Data/" + name; }
   static QStringList TurnFilesLeft() {
     QStringList names = QDir(App.AppDataFolder + "/Turn Data").entryList(QDir::Files);
@@ -456,7 +481,8 @@ TEST_F(TurnFiles, APlaySaveWritesItsTurnAndMarksTheNext) {
   QFile::remove(TurnFile("bob~g3r2t3.cbt"));
   WriteBackup(5);
   EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t3.cbt"))) << "in the play every save writes";
-  EXPECT_EQ(Game.PreviousTurnSaved, 4);
+  EXPECT_EQ(Game.TurnSaved, 4);
+  EXPECT_EQ(Game.PreviousTurnSaved, 1) << "the turn before stays marked, to be undone";
 }
 
 TEST_F(TurnFiles, ATurnThatCannotBeSavedIsNotOfferedAndIsTriedAgain) {
@@ -560,22 +586,61 @@ TEST_F(TurnFiles, UnderShowFirstThePlayersHandIsTurnZero) {
   EXPECT_EQ(DescribeTurnNumber(5), "Card Play 5");
 }
 
-TEST_F(TurnFiles, ThePlayersFirstLeadTakesTheDiscardsFileAndIsNamedForWhatItHolds) {
-  MidPlayGame();
-  Game.TurnSaved = kNoTurnSaved;
-  Game.RoundPhase = kPhaseThrow;
+TEST_F(TurnFiles, ThePlayersFirstLeadIsATurnOfItsOwnBesideTheDiscard) {
+  // The lead has its own number and file.
+  const QByteArray discard = SaveTheDiscardAndTheLead();
+  EXPECT_EQ(readAll(TurnFile("bob~g3r2t0.cbt")), discard) << "the discard's file stays as it was";
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t101.cbt")));
+  EXPECT_EQ(Game.TurnSaved, kTurnFirstLead);
+  EXPECT_EQ(Game.PreviousTurnSaved, kTurnThrow);
+  EXPECT_EQ(UndoTurn(), kTurnFirstLead);
+  // A second save of the lead writes it again and keeps the discard as the turn before.
   WriteBackup(5);
-  EXPECT_EQ(DescribeTurnOfGame(0), "Crib Discard");
-  // The starter cut, no card laid yet: the lead is turn 0 of the play.
-  Game.RoundPhase = kPhasePlay;
-  Game.PlayedCount = 0;
-  WriteBackup(5);
-  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t0.cbt")));
-  EXPECT_EQ(Game.TurnSaved, 1);
+  EXPECT_EQ(Game.PreviousTurnSaved, kTurnThrow);
+  EXPECT_EQ(DescribeTurnNumber(kTurnFirstLead), "First Lead");
+  EXPECT_EQ(DescribeTurnNumber(0), "Crib Discard");
+  EXPECT_EQ(DescribeTurnOfGame(kTurnFirstLead), "First Lead");
+  // A turn 0 of the play, as an earlier version kept the lead, is named for what it holds.
   EXPECT_EQ(DescribeTurnOfGame(0), "First Lead");
   EXPECT_EQ(DescribeTurnOfGame(4), "Card Play 4");
   Game.RoundPhase = kPhaseShow;
   EXPECT_EQ(DescribeTurnOfGame(99), "Show Hand");
+  // The lead comes after the discard and before the play's first card.
+  EXPECT_LT(TurnPlace(kTurnThrow), TurnPlace(kTurnFirstLead));
+  EXPECT_LT(TurnPlace(kTurnFirstLead), TurnPlace(1));
+  EXPECT_EQ(MarkedTurn(kTurnFirstLead), kTurnFirstLead);
+  EXPECT_EQ(MarkedTurn(3), 2) << "the play marks one past its turn";
+}
+
+// Going back to the discard drops the lead's file, a later turn; going back
+// to the lead keeps the discard's. A saved game of an earlier version, whose
+// lead lies in the discard's file, is still read and named.
+TEST_F(TurnFiles, TheLeadAndTheDiscardGoBackEachToItsOwnTable) {
+  SaveTheDiscardAndTheLead();
+  Game.PlayedCount = 2;
+  WriteBackup(5);
+  Records.ReturnTurn = kTurnFirstLead;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+  EXPECT_EQ(Game.PlayedCount, 0);
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bob~g3r2t0.cbt", "bob~g3r2t101.cbt"}));
+  Records.ReturnTurn = kTurnThrow;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.RoundPhase, kPhaseThrow);
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bob~g3r2t0.cbt"}));
+  // An earlier version's lead: turn 0 of the play, marked one past it.
+  Game.RoundPhase = kPhasePlay;
+  Game.TurnSaved = 1;
+  Game.PreviousTurnSaved = kNoTurnSaved;
+  touch(TurnFile("bob~g3r2t0.cbt"), GameBackupText());
+  Game.PlayedCount = 2;
+  EXPECT_EQ(SavedTurnEntries(), QStringList({"First Lead"}));
+  Records.ReturnTurn = kTurnThrow;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.RoundPhase, kPhasePlay);
+  EXPECT_EQ(Game.PlayedCount, 0);
+  EXPECT_EQ(DescribeTurnOfGame(kTurnThrow), "First Lead");
+  EXPECT_EQ(UndoTurn(), kTurnThrow);
 }
 
 TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
@@ -776,11 +841,7 @@ class ReturnToTurnWindow : public TurnFiles {
   // Turn files at the discard and at cards 1 and 3 of the play; the table at
   // card 1 is kept; the game then goes on to card 5.
   Table SaveTurns() {
-    MidPlayGame();
-    Game.TurnSaved = kNoTurnSaved;
-    Game.RoundPhase = kPhaseThrow;
-    Game.PlayedCount = 0;
-    WriteBackup(5);
+    SaveTheDiscard();
     Game.RoundPhase = kPhasePlay;
     Game.PlayedCount = 1;
     WriteBackup(5);

@@ -29,6 +29,10 @@ inline constexpr RoundPhaseCode kPhaseShow = 3;
 // three counts of the show.
 using TurnNumberCode = std::int16_t;
 inline constexpr TurnNumberCode kTurnThrow = 0;
+// The player's first lead, the play before its first card, as its turn is
+// kept: a turn of its own between the throw and the play's first card, so
+// that its turn file never takes the place of the throw's.
+inline constexpr TurnNumberCode kTurnFirstLead = 101;
 inline constexpr TurnNumberCode kTurnOpponentHand = 98;
 inline constexpr TurnNumberCode kTurnPlayerHand = 99;
 inline constexpr TurnNumberCode kTurnCrib = 100;

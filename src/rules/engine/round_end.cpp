@@ -202,6 +202,9 @@ bool UndoRound(const RoundNotes& notes) {
     ShowMessage("The saved turn could not be restored; the round stands as it ended.", 1, "OK", "", "", "", 1, " Undo");
     return false;
   }
+  // The stock and the starter as the turn had them, not as the round's end left them.
+  Table().ShowArea(TableArea::kDeckBox, false);
+  Table().ShowArea(TableArea::kUpcard, false);
   Table().RedrawDisplay();
   Sound().SpeakOut(1, "You have returned to " + Keeper().DescribeTurnNumber(Keeper().ReturnTurn()));
   return true;

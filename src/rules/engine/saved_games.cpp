@@ -24,9 +24,13 @@ void CountLiveCardsOfSavedGame(bool fromTurnFile) {
 }
 
 bool TakeTurnSave(TurnNumberCode turn) {
-  if (Game.RoundPhase == kPhasePlay) {
-    Game.PreviousTurnSaved = Game.TurnSaved;
-    Game.TurnSaved = static_cast<TurnNumberCode>(turn + 1);
+  if (turn == kTurnFirstLead || Game.RoundPhase == kPhasePlay) {
+    // In the play every call writes; the first lead is marked by its own
+    // number, a card of the play one past it. A second save of the same
+    // turn leaves the turn before it marked, so that it can still be undone.
+    const auto marker = static_cast<TurnNumberCode>(turn == kTurnFirstLead ? turn : turn + 1);
+    if (Game.TurnSaved != marker) Game.PreviousTurnSaved = Game.TurnSaved;
+    Game.TurnSaved = marker;
     return true;
   }
   // A turn restored a moment ago is not overwritten by the save that follows it.

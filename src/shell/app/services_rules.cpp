@@ -340,7 +340,9 @@ class GameRecordKeeper final : public RecordKeeper {
   void NoteTurnStart() override { ::NoteTurnStart(); }
   void ForgetTurnStart() override { ::ForgetTurnStart(); }
   void CleanupTurnBackups() override { ::CleanupTurnBackups(); }
-  QString DescribeTurnNumber(int turn) override { return ::DescribeTurnNumber(turn); }
+  // Asked once a turn is back on the table: a turn 0 that holds the play is
+  // the first lead an earlier version kept in the discard's place.
+  QString DescribeTurnNumber(int turn) override { return ::DescribeTurnOfGame(turn); }
   bool SavingTurns() override { return ::SavingTurns(); }
   TurnNumberCode UndoTurn() override { return ::UndoTurn(); }
   void ShowReturnToTurn(int mode) override {

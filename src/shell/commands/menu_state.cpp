@@ -100,9 +100,7 @@ void ClickmenuPlayer() {
   TrapVoid(Loc("Menus:ClickmenuPlayer"), [] {
     ResetSpeechActions();
     ComputeMenuBusy();
-    const TurnNumberCode now = TurnNumber();
-    SetItemEnabled("menuReturnTurn",
-                   SavingTurns() && Game.PreviousTurnSaved > kNoTurnSaved && Game.PreviousTurnSaved < now);
+    SetItemEnabled("menuReturnTurn", SavingTurns() && EarlierTurnMarked());
   });
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -33,24 +34,46 @@ namespace {
 
 QString EntryOfTurn(int turn) {
   if (turn == kTurnThrow) return RulesInForce().showFirst ? "Score Hand" : "Crib Discard";
+  if (turn == kTurnFirstLead) return "First Lead";
   if (turn == kTurnPlayerHand) return "Score Hand";
   if (turn == kTurnCrib) return "Score Crib";
   return "Card Play " + QString::number(turn);
 }
 
+// The name of a turn kept on disk: a turn 0 that holds the play is the
+// player's first lead, as an earlier version kept it in the discard's place.
+QString EntryOfTurnFile(int turn) {
+  if (turn == kTurnThrow && PhaseOfTurnFile(kTurnThrow) == kPhasePlay) return EntryOfTurn(kTurnFirstLead);
+  return EntryOfTurn(turn);
+}
+
 }  // namespace
 
-QStringList SavedTurnEntries() {
-  return Trap<QStringList>(Loc("Restart:LoadTurnReturns"), QStringList(), [] {
-    QStringList entries;
-    for (int t = TurnNumber() - 1; t >= 0; --t)
-      if (FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, t))) entries << EntryOfTurn(t);
-    return entries;
+QList<SavedTurn> SavedTurns() {
+  return Trap<QList<SavedTurn>>(Loc("Restart:LoadTurnReturns"), QList<SavedTurn>(), [] {
+    QList<int> turns;
+    for (int t = kTurnThrow; t <= kTurnCrib; ++t) turns << t;
+    turns << kTurnFirstLead;
+    // The newest first: the first lead after the throw, before the play's first card.
+    std::sort(turns.begin(), turns.end(), [](int a, int b) { return TurnPlace(a) > TurnPlace(b); });
+    const int now = TurnPlace(KeptTurnNow());
+    QList<SavedTurn> saved;
+    for (const int t : turns)
+      if (TurnPlace(t) < now && FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, t)))
+        saved.append({t, EntryOfTurnFile(t)});
+    return saved;
   });
+}
+
+QStringList SavedTurnEntries() {
+  QStringList entries;
+  for (const SavedTurn& turn : SavedTurns()) entries << turn.entry;
+  return entries;
 }
 
 int TurnOfEntry(const QString& entry) {
   if (entry == "Crib Discard" || (entry == "Score Hand" && RulesInForce().showFirst)) return kTurnThrow;
+  if (entry == "First Lead") return kTurnFirstLead;
   if (entry.left(9) == "Card Play") {
     bool ok = false;
     const int turn = entry.mid(10).toInt(&ok);
@@ -63,7 +86,7 @@ int TurnOfEntry(const QString& entry) {
 
 bool ReturnToTurn(int turn) {
   return Trap<bool>(Loc("Restart:ReturnToTurn", turn), false, [&] {
-    const QString entry = EntryOfTurn(turn);
+    const QString entry = EntryOfTurnFile(turn);
     Records.ReturnTurn = static_cast<std::int16_t>(turn);
     // A turn file that cannot be read leaves the game as it stands and says so.
     if (ReadBackup(5) != kBackupRestored) {
@@ -142,7 +165,7 @@ RestartForm::RestartForm(QWidget* parent) : QDialog(parent) {
 
 void RestartForm::LoadTurnReturns() {
   Combo1->clear();
-  Combo1->addItems(SavedTurnEntries());
+  for (const SavedTurn& turn : SavedTurns()) Combo1->addItem(turn.entry, turn.turn);
   if (Combo1->count() == 0) {
     Command1->hide();
     Combo1->hide();
@@ -164,6 +187,10 @@ void RestartForm::Command1_Click() {
     const QString entry = Combo1->currentText();
     if (entry.isEmpty()) return;
     Chosen = entry;
+    // A turn's entry carries its turn: a first lead kept by an earlier
+    // version lies in the discard's file.
+    const QVariant turn = Combo1->currentData();
+    ChosenTurn = turn.isValid() ? turn.toInt() : TurnOfEntry(entry);
     accept();
   });
 }
@@ -182,8 +209,7 @@ void ShowReturnToTurn() {
     // The window is gone before the game goes back.
     if (form.Chosen.isEmpty()) return;
     if (Records.RestartMode == 1) {
-      const int turn = TurnOfEntry(form.Chosen);
-      if (turn != kNoTurnSaved) ReturnToTurn(turn);
+      if (form.ChosenTurn != kNoTurnSaved) ReturnToTurn(form.ChosenTurn);
     } else {
       ReturnToRound(form.Chosen.toInt());
     }

@@ -10,8 +10,14 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The entries of the saved turns of this round before the present turn,
-// newest first ("Card Play 3", "Crib Discard", "Score Hand", "Score Crib").
+// A saved turn of this round and the entry it is listed under.
+struct SavedTurn {
+  int turn = 0;
+  QString entry;
+};
+// The saved turns of this round before the present turn, newest first.
+QList<SavedTurn> SavedTurns();
+// Their entries ("Card Play 3", "First Lead", "Crib Discard", "Score Hand", "Score Crib").
 QStringList SavedTurnEntries();
 // The turn an entry stands for; -99 for an entry that is none.
 int TurnOfEntry(const QString& entry);
@@ -25,7 +31,8 @@ class RestartForm : public QDialog {
   QPushButton* Command2 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
-  QString Chosen;  // the entry taken with OK
+  QString Chosen;        // the entry taken with OK
+  int ChosenTurn = -99;  // and its turn
 
  private:
   void Command1_Click();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "foundation/settings/option_set.h"
+#include "online/online_state.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/rules.h"
@@ -17,6 +18,9 @@ void SetTableForPhase() {
   const auto setEnabled = [](QWidget* w, bool on) {
     if (w) w->setEnabled(on);
   };
+  // Before the show the computer's hand lies as the preference has it, also
+  // when the show of the round taken back had turned it face up.
+  if (Game.RoundPhase != kPhaseShow) Options.OpponentFaceUp = Online.OnlineGame ? 0 : Options.ShowOpponentFaceUp;
   if (Game.RoundPhase == kPhaseShow) {
     if (RulesInForce().dealSize != 3) Options.OpponentFaceUp = -1;
     int status = 53;
