@@ -76,7 +76,6 @@ int HeldWordCount() {
              : s.SpokenWordCount;
 }
 
-// Whether the words held are card words alone.
 // Holds one more word of the command, marked when it was heard in doubt;
 // a word held only to be shown refused ("okay" that confirms nothing) keeps
 // no kind.
@@ -88,6 +87,7 @@ void HoldWord(const QString& word, std::optional<int> kind = std::nullopt) {
   s.SpokenWordsInDoubt[at] = s.WordInDoubt;
 }
 
+// Whether the words held are card words alone.
 bool HeldCardWordsOnly() {
   const int held = HeldWordCount();
   for (int i = 1; i <= held; ++i)
