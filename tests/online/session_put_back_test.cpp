@@ -147,6 +147,12 @@ class SessionPutBack : public GameTest {
 
 const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline game has been restored.";
 
+// Two ways the peer ends a session: it leaves, or it sends what is no message.
+const struct {
+  const char* name;
+  QByteArray end;
+} kPeerEnds[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
+
 }  // namespace
 
 // From a table with no game, the start button up: after the session,
@@ -154,11 +160,7 @@ const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline gam
 // again, with the deal it had and the start button, and nothing is said of
 // an offline game.
 TEST_F(SessionPutBack, ASessionFromTheIdleTableLeavesNoGame) {
-  const struct {
-    const char* name;
-    QByteArray end;
-  } ends[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
-  for (const auto& e : ends) {
+  for (const auto& e : kPeerEnds) {
     SCOPED_TRACE(e.name);
     messages.clear();
     systemBoxes.clear();
@@ -218,11 +220,7 @@ TEST_F(SessionPutBack, ASessionDuringAGameGivesTheGameBackExactly) {
 // session ends.
 TEST_F(SessionPutBack, TheTablePutBackMarksNoClaimButtonAsHavingTheKeyboard) {
   const auto answerer = AnswerTheRealBoxes({{"Duravozo - Online", "OK"}});
-  const struct {
-    const char* name;
-    QByteArray end;
-  } ends[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
-  for (const auto& e : ends) {
+  for (const auto& e : kPeerEnds) {
     SCOPED_TRACE(e.name);
     shown.clear();
     GameInPlay();
