@@ -5,10 +5,12 @@
 // never the online round.
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -19,6 +21,7 @@
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
+#include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/player_files.h"
 #include "records/records_state.h"
@@ -144,6 +147,12 @@ class SessionPutBack : public GameTest {
 
 const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline game has been restored.";
 
+// Two ways the peer ends a session: it leaves, or it sends what is no message.
+const struct {
+  const char* name;
+  QByteArray end;
+} kPeerEnds[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
+
 }  // namespace
 
 // From a table with no game, the start button up: after the session,
@@ -151,11 +160,7 @@ const char* const kRestored = "Duravozo - Resuming Offline Game|Your offline gam
 // again, with the deal it had and the start button, and nothing is said of
 // an offline game.
 TEST_F(SessionPutBack, ASessionFromTheIdleTableLeavesNoGame) {
-  const struct {
-    const char* name;
-    QByteArray end;
-  } ends[] = {{"the peer leaves", "~M8/EX=OK"}, {"the peer sends junk", "hello\r\n"}};
-  for (const auto& e : ends) {
+  for (const auto& e : kPeerEnds) {
     SCOPED_TRACE(e.name);
     messages.clear();
     systemBoxes.clear();
@@ -206,6 +211,37 @@ TEST_F(SessionPutBack, ASessionDuringAGameGivesTheGameBackExactly) {
     SaveScoreboard(1);
     EXPECT_EQ(readAll(GameBackupPath(1)), game);
     EXPECT_EQ(readAll(ScoreboardPath(Records.PlayerName)), scores);
+  }
+}
+
+// A session from a game in its play, on the screen, with the real boxes:
+// the game put back shows its claim buttons as the player left them, with no
+// keyboard mark on any of them (the player never tabbed to one), however the
+// session ends.
+TEST_F(SessionPutBack, TheTablePutBackMarksNoClaimButtonAsHavingTheKeyboard) {
+  const auto answerer = AnswerTheRealBoxes({{"Duravozo - Online", "OK"}});
+  for (const auto& e : kPeerEnds) {
+    SCOPED_TRACE(e.name);
+    shown.clear();
+    GameInPlay();
+    ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+    ASSERT_NO_FATAL_FAILURE(EndsBy(e.end));
+    ASSERT_TRUE(LoopbackPeer::PumpFor([] { return !App.MessageBoxOpen; })) << shown.join(" / ").toStdString();
+    // The last box gone, the game's window is the player's again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(shown.filter(kRestored).size(), 1) << shown.join(" / ").toStdString();
+    ASSERT_TRUE(form->picScoreButts->isVisible()) << "the claim buttons of the play are up";
+    QWidget* keyboard = QApplication::focusWidget();
+    const QImage drawn = form->picScoreButts->grab().toImage();
+    for (int k = 0; k <= 5; ++k) {
+      QPushButton* claim = form->cmdScore[k];
+      SCOPED_TRACE(claim->text().toStdString());
+      EXPECT_NE(keyboard, claim) << "the keyboard on a claim button";
+    }
+    // By the pixels: the buttons drawn are those of a window whose keyboard is elsewhere.
+    form->cmdScore[6]->setFocus();
+    EXPECT_EQ(form->picScoreButts->grab().toImage(), drawn) << "a keyboard mark on a claim button";
   }
 }
 

@@ -14,8 +14,10 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QProcess>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -406,28 +408,69 @@ bool SmallDisk::ReadOnly(const QString& folder, bool readOnly) {
 
 void SmallDisk::Unmount(const QString& folder) { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }
 
+namespace {
+
+// A program started to run one test again, in another setting, runs only it.
+constexpr const char* kScaledRun = "DURAVOZO_TEST_SCALED_RUN";
+
+// Runs the test under way again in a program of its own, its environment
+// changed by what env holds, and judges how it ended.
+void RunThisTestAgain(const QProcessEnvironment& changes) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = QString::fromUtf8(test->test_suite_name()) + "." + QString::fromUtf8(test->name());
+  QProcess again;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& key : changes.keys()) env.insert(key, changes.value(key));
+  env.insert(kScaledRun, "1");
+  again.setProcessEnvironment(env);
+  again.setProcessChannelMode(QProcess::MergedChannels);
+  again.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
+  EXPECT_TRUE(again.waitForFinished(500000)) << "the run ended";
+  const QString out = QString::fromLocal8Bit(again.readAll());
+  EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+}  // namespace
+
 double AlsoAtDesktopScales(std::initializer_list<double> scales) {
   // A program started for one scale runs its test at that scale alone.
-  constexpr const char* kScaledRun = "DURAVOZO_TEST_SCALED_RUN";
   if (!qEnvironmentVariableIsSet(kScaledRun)) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString name = QString::fromUtf8(test->test_suite_name()) + "." + QString::fromUtf8(test->name());
     for (const double scale : scales) {
       SCOPED_TRACE(testing::Message() << "on a desktop scaled by " << scale);
-      QProcess scaled;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      QProcessEnvironment env;
       env.insert("QT_SCALE_FACTOR", QString::number(scale));
-      env.insert(kScaledRun, "1");
-      scaled.setProcessEnvironment(env);
-      scaled.setProcessChannelMode(QProcess::MergedChannels);
-      scaled.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
-      EXPECT_TRUE(scaled.waitForFinished(500000)) << "the scaled run ended";
-      const QString out = QString::fromLocal8Bit(scaled.readAll());
-      EXPECT_EQ(scaled.exitCode(), 0) << out.toStdString();
-      EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+      RunThisTestAgain(env);
     }
   }
   return qGuiApp->devicePixelRatio();
+}
+
+bool OnADesktopOf(const QSize& size) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen && screen->geometry().size() == size) return true;
+  if (qEnvironmentVariableIsSet(kScaledRun)) {
+    ADD_FAILURE() << "the desktop was not made " << size.width() << " x " << size.height();
+    return false;
+  }
+  // The offscreen platform takes its screens from a file of settings.
+  QTemporaryDir folder;
+  QFile settings(folder.filePath("screens.json"));
+  if (!folder.isValid() || !settings.open(QIODevice::WriteOnly)) {
+    ADD_FAILURE() << "no file for the desktop's settings";
+    return false;
+  }
+  settings.write(QString(R"({"screens":[{"name":"small","x":0,"y":0,"width":%1,"height":%2,)"
+                         R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .toUtf8());
+  settings.close();
+  SCOPED_TRACE(testing::Message() << "on a desktop of " << size.width() << " x " << size.height());
+  QProcessEnvironment env;
+  env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + settings.fileName());
+  RunThisTestAgain(env);
+  return false;
 }
 
 bool MakeUnreadableFile(const QString& path, QString* why) {

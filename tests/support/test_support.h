@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -99,6 +100,12 @@ int TimerTicksWhileWaiting(int ms, QStringList& who);
 // ended; the test then goes on at the scale of the program it runs in,
 // which it is given.
 double AlsoAtDesktopScales(std::initializer_list<double> scales = {1.5, 2});
+
+// For a test that needs a desktop of a given size in points, called as its
+// first step: true in a program whose desktop has that size; otherwise it
+// runs the same test again in a program of its own on an offscreen desktop
+// of that size, judges how it ended and gives false (the test has done).
+bool OnADesktopOf(const QSize& size);
 
 // The round steps that tests watching the round flow (SetRoundStepWatcher) note.
 extern QStringList RoundFlowCalls;

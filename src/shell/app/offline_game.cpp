@@ -24,6 +24,7 @@
 #include "rules/scoring/scoring_state.h"
 #include "shell/window/menus.h"
 #include "table/display/backgrounds.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/hands.h"
 #include "table/display/redraw.h"
@@ -134,6 +135,9 @@ bool PutBack() {
   SetButtonPositions();
   ClearDisplay(kClearWholeWindow);
   RedrawDisplay();
+  // The player's keyboard was on none of the game's claim buttons: a button
+  // the session's windows left it to must not come back marked.
+  KeyboardOffTheClaims();
   ReleaseSessionEndOverrides();
   if (restored && Game.NewGamePending) return false;
   if (Options.OnlineMinDialog != 0) return true;

@@ -16,8 +16,9 @@ constexpr PageFrame kFrames[] = {
                                     kBoxTableEffect, kBoxMatEffect, kBoxPegBoardEffect, kBoxNo3D, kBoxRoundPegs, E}},
     {kPageScreen, 1, "Scoresheet", {kBoxScoresheetNames, kBoxShrinkScoresheetNames, kBoxScoresheetYouMe,
                                     kBoxHandwriteScores, E}},
-    {kPageScreen, 1, "Alternative Game Scores Display Location", {kBoxSheetScores, kBoxTitleBarScores,
-                                                                  kBoxStatusScores, E}},
+    // Its longest caption leaves no room for a frame beside it.
+    {kPageScreen, kAcrossFoot, "Alternative Game Scores Display Location", {kBoxSheetScores, kBoxTitleBarScores,
+                                                                            kBoxStatusScores, E}},
     {kPageScreen, 1, "Main Window", {kBoxHoldWindowPos, E}},
     {kPageCards, 0, "Card Display", {kBoxTrueCorners, kBoxDoubleSpread, E}},
     {kPageCards, 0, "Conceal Dead Cards", {kBoxHideDeadCards, E}},
@@ -85,12 +86,16 @@ void MakePageColumns(QWidget* page) {
     columns->addLayout(column, 1);
   }
   outer->addLayout(columns);
+  auto* foot = new QVBoxLayout;
+  foot->setObjectName("pageFoot");
+  outer->addLayout(foot);
 }
 
 QVBoxLayout* PageTop(QWidget* page) { return page->findChild<QVBoxLayout*>("pageTop"); }
 
 QVBoxLayout* PageFrameColumn(QWidget* page, int column) {
   if (column == kAcrossTop) return PageTop(page);
+  if (column == kAcrossFoot) return page->findChild<QVBoxLayout*>("pageFoot");
   return page->findChild<QVBoxLayout*>(QString("column%1").arg(column));
 }
 

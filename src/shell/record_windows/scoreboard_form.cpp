@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 
@@ -109,6 +110,14 @@ QFont RowFont() {
 }
 
 }  // namespace
+
+QPixmap SurfacePicture(const QWidget* surface, const QColor& fill) {
+  const qreal ratio = surface->devicePixelRatioF();
+  QPixmap picture(QSize(qCeil(surface->width() * ratio), qCeil(surface->height() * ratio)));
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(fill);
+  return picture;
+}
 
 void ScoreSurface::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -335,8 +344,7 @@ void ScoreboardForm::LoadScores(bool first) {
       TitleBar->setText("Scores For Current Game");
     }
     if (first) {
-      QPixmap heading(Heading->size());
-      heading.fill(palette().color(QPalette::Window));
+      QPixmap heading = SurfacePicture(Heading, palette().color(QPalette::Window));
       QPainter p(&heading);
       p.setFont(Heading->font());
       const int base = p.fontMetrics().ascent();
@@ -364,8 +372,7 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
     rowGame_.fill(0);
     rowHighlighted_ = false;
     pageTexts_.clear();
-    QPixmap page(ScoreBox->size());
-    page.fill(ToQColor(Options.DialogBackColor));
+    QPixmap page = SurfacePicture(ScoreBox, ToQColor(Options.DialogBackColor));
     QPainter p(&page);
     p.setFont(ScoreBox->font());
     // Rows are laid at the pitch that a click on the box is read with.
@@ -382,7 +389,7 @@ void ScoreboardForm::ShowScores(int top, int clicked) {
         selectedGame_ = r.number;
         selectedStockSize_ = r.stockSize;
         selectedSeed_ = r.seed;
-        p.fillRect(0, y, page.width(), static_cast<int>(h + 0.5),
+        p.fillRect(0, y, ScoreBox->width(), static_cast<int>(h + 0.5),
                    selectedStockSize_ != 0 ? platform::Colour(platform::Colour16::LightGreen)
                                            : platform::Colour(platform::Colour16::LightCyan));
         rowHighlighted_ = true;

@@ -28,6 +28,11 @@ class ScoreSurface : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
+// A picture for a surface, filled, at the pixel density of its screen: text
+// drawn on it is as sharp as the window's own (a picture of one pixel a
+// point is enlarged, blurred, on a scaled desktop).
+QPixmap SurfacePicture(const QWidget* surface, const QColor& fill);
+
 // The skill name of a record's skill (21 and more less 20, 11 to 20 less 10).
 QString ScoreSkillName(int skill);
 // The skunk mark of a game's scores: "+3(D)"/"+2(D)", "+1(S)" or empty.

@@ -27,6 +27,7 @@
 #include "rules/engine/round_end.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/scoring_state.h"
+#include "shell/app/dialog_form.h"
 #include "shell/app/entry.h"
 #include "shell/commands/about_box.h"
 #include "shell/commands/commands_state.h"
@@ -227,7 +228,9 @@ void SwitchForm::Prepare() {
     }
     if (Scoring.AutoPlayLoop) {
       setWindowTitle("AutoPlayer");
-      SetHeight(4120);
+      // The height as designed counts the caption bar, which the desktop
+      // draws outside the window: inside, the window ends below its boxes.
+      SetHeight(4120 - kCaptionAllowance * 15);
       cmdCancel->move(cmdRemove->x(), cmdCancel->y());
       cmdCancel->show();
       chkFastAutoDisplay->show();

@@ -899,7 +899,7 @@ void HiliteScoreButton(int n) {
     BeginPointerEvent();
     // The focus goes to the panel's empty button, as after a click on a
     // claim, so that a key press does not press a claim button again.
-    if (MainForm* main = TheMainForm(); main && main->cmdScore[6]) main->cmdScore[6]->setFocus();
+    KeyboardOffTheClaims();
     if (!S().SpeechClearingDeclares) ErrorMessage(kPromptNone);
     Layout.ForceButtonRedraw = true;
     switch (n) {

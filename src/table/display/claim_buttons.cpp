@@ -182,6 +182,11 @@ int ShowPackTop() {
   return foot - kRowFoot - RowBoxHeight() - kRowFoot - Layout.CardHeight;
 }
 
+void KeyboardOffTheClaims() {
+  if (TableSurfaces* f = TheShellView().Surfaces(); f && f->cmdScore[kFocus])
+    f->cmdScore[kFocus]->setFocus(Qt::OtherFocusReason);
+}
+
 void SetScoreButtons(bool force) {
   TrapVoid(Loc("Layout:SetScoreButtons", force), [&] {
     TableSurfaces* f = TheShellView().Surfaces();

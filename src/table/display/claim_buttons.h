@@ -17,6 +17,10 @@ int ShowPackTop();
 // Enables or disables claim button index 0..5; while the opponent's turn
 // holds the lock, only records the state wanted for when it is released.
 void SetcmdScoreEnabled(int index, bool enabled);
+// The keyboard goes to the box's empty button, outside the part of the box
+// that is shown: no claim button is marked as having it, and a key press
+// presses none.
+void KeyboardOffTheClaims();
 // Brings the claim buttons and the status bar's score buttons up to date.
 void RefreshPegButtons();
 // The claim button's caption, colour, visibility and state for status-bar

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -426,3 +427,50 @@ TEST_F(DealChange, ADealChangedAndChangedBackAsksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room a desktop's frame takes round a window: its caption bar above,
+// its border on the other sides.
+constexpr int kCaptionRoom = 26;
+constexpr int kFrameRoom = 4;
+
+// Where a widget lies in the window's own coordinates.
+QRect InWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+}  // namespace
+
+// On a desktop of 800 x 600, the smallest the game runs on, the window
+// stands inside the usable screen, room left for the desktop's frame, and on
+// every page each control shown lies whole inside the window and inside what
+// holds it, its caption at full width.
+TEST_F(ConfigDialog, EveryPageStandsWholeOnAnEightHundredBySixHundredDesktop) {
+  if (!OnADesktopOf({800, 600})) return;
+  LayTable();
+  for (const bool buttons : {false, true}) {
+    Options.ButtonNavigator = buttons ? -1 : 0;
+    for (int page = 0; page < kPageCount; ++page) {
+      SCOPED_TRACE(QString("%1 navigation, page %2").arg(buttons ? "button" : "tree").arg(page).toStdString());
+      if (page == kPageDescription) continue;
+      OpenAt(page, [&](ConfigForm& f) {
+        const QRect usable = f.screen()->availableGeometry();
+        const QRect outer = f.frameGeometry().adjusted(-kFrameRoom, -kCaptionRoom, kFrameRoom, kFrameRoom);
+        EXPECT_TRUE(usable.contains(outer)) << f.width() << " x " << f.height();
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+          if (!w->isVisibleTo(&f) || w->isWindow()) continue;
+          const QString name = w->metaObject()->className() + QString(" ") + w->objectName();
+          EXPECT_TRUE(f.rect().contains(InWindow(w, &f))) << name.toStdString();
+          // (A scrolled area's content runs beyond its viewport by design.)
+          QWidget* holder = w->parentWidget();
+          if (holder != &f && holder->objectName() != "qt_scrollarea_viewport") {
+            EXPECT_TRUE(holder->rect().contains(w->geometry())) << name.toStdString();
+          }
+          if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name.toStdString();
+          }
+        }
+        ClickWhereDrawn(f.CancelButton());
+      });
+    }
+  }
+}

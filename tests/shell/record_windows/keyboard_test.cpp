@@ -14,6 +14,7 @@
 #include "foundation/app/app_state.h"
 #include "records/records_state.h"
 #include "rules/engine/game_state.h"
+#include "rules/scoring/scoring_state.h"
 #include "shell/commands/commands_state.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/restart_form.h"
@@ -88,6 +89,33 @@ TEST_F(RecordKeyboard, SwitchPlayersEscapeClosesTheNameFrameFirst) {
   });
   ShowSwitchForm();
   EXPECT_TRUE(Records.SwitchCancelled);
+}
+
+// The auto-player's skill box answers the first Escape with its way out,
+// Cancel, as the other boxes do, and its height fits what it holds: no empty
+// band below "Quickly" and "Quietly".
+TEST_F(RecordKeyboard, TheAutoPlayersSkillBoxAnswersTheFirstEscapeAndEndsBelowItsBoxes) {
+  Scoring.AutoPlayActive = true;
+  Scoring.AutoPlayerSkill = 3;
+  bool open = false, closedAtOnce = false;
+  int band = -1;
+  Drive<SwitchForm>([&](SwitchForm& w) {
+    open = w.windowTitle() == "AutoPlayer";
+    int bottom = 0;
+    for (QWidget* child : w.findChildren<QWidget*>())
+      if (child->isVisibleTo(&w) && child->parentWidget() == &w)
+        bottom = std::max(bottom, child->geometry().bottom() + 1);
+    band = w.height() - bottom;
+    PressKey(&w, Qt::Key_Escape);
+    closedAtOnce = !w.isVisible();
+  });
+  ShowAutoPlayerSelector();
+  Scoring.AutoPlayActive = false;
+  ASSERT_TRUE(open);
+  EXPECT_TRUE(closedAtOnce) << "the first Escape answers the box";
+  EXPECT_EQ(Scoring.AutoPlayerSkill, -1) << "as Cancel";
+  EXPECT_GE(band, 0);
+  EXPECT_LE(band, 12) << "pixels below the box's lowest control";
 }
 
 TEST_F(RecordKeyboard, TheWindowsTabAsDrawnAndShowWhereTheKeyboardIs) {

@@ -367,6 +367,46 @@ TEST_F(ScoreboardWindow, TheOpponentSkillsStandInTwoLines) {
   });
 }
 
+// The share of the blocks of a picture of a scaled desktop, a point each
+// (ratio x ratio pixels), that hold letters and are not of one colour:
+// letters drawn at the screen's own pixels have edges inside the points; a
+// picture drawn at one pixel a point and enlarged has none.
+double FinerThanAPoint(const QImage& shot, int ratio) {
+  int inked = 0, finer = 0;
+  for (int y = 0; y + ratio <= shot.height(); y += ratio)
+    for (int x = 0; x + ratio <= shot.width(); x += ratio) {
+      bool ink = false, mixed = false;
+      for (int dy = 0; dy < ratio; ++dy)
+        for (int dx = 0; dx < ratio; ++dx) {
+          ink = ink || qGray(shot.pixel(x + dx, y + dy)) < 110;
+          mixed = mixed || shot.pixel(x + dx, y + dy) != shot.pixel(x, y);
+        }
+      inked += ink;
+      finer += ink && mixed;
+    }
+  return inked ? double(finer) / inked : 0;
+}
+
+// On a desktop scaled by 2, the column heads ("Game", "Date", "Result" …)
+// and the rows of games are as sharp as the window's own title line, where
+// the heads were drawn at one pixel a point and enlarged.
+TEST_F(ScoreboardWindow, TheHeadsAndRowsAreDrawnAtTheScreensPixels) {
+  const double scale = AlsoAtDesktopScales({2});
+  Games({"52,100,4,11000,121,90,110,80", "52,101,3,11001,100,121,90,110"});
+  Open(1, [scale](ScoreboardForm& form) {
+    const auto shot = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage title = shot(form.TitleBar);
+    ASSERT_EQ(title.devicePixelRatio(), scale);
+    if (scale == 1) return;
+    const double sharp = FinerThanAPoint(title, 2);
+    ASSERT_GT(sharp, 0.3) << "the title line's letters are drawn at the screen's pixels";
+    for (QWidget* surface : {static_cast<QWidget*>(form.Heading), static_cast<QWidget*>(form.ScoreBox)}) {
+      SCOPED_TRACE(surface->objectName().toStdString());
+      EXPECT_GT(FinerThanAPoint(shot(surface), 2), sharp / 2) << "the title line " << sharp;
+    }
+  });
+}
+
 TEST_F(ScoreboardWindow, SkillNamesAndSkunkMarks) {
   EXPECT_EQ(ScoreSkillName(3), "Expert");
   EXPECT_EQ(ScoreSkillName(15), "Master");
