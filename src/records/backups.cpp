@@ -167,10 +167,10 @@ bool Peg(int place) { return place >= 0 && place <= GetPointsGoal(); }
 // The points of one scored item or kind: -1 marks one the computer overlooked.
 bool ItemPoints(int points) { return points >= -1 && points <= kLargestCount; }
 // A turn number: the discard, the cards of the play, the show's hands and
-// crib (with the one past them that the turn files keep), the first lead, or
-// "none" (-1, 999, or the no-turn-saved mark).
+// crib (with the one past them that the turn files keep), the leads of the
+// counts, or "none" (-1, 999, or the no-turn-saved mark).
 bool Turn(int turn) {
-  return turn == kNoTurnSaved || turn == 999 || turn == kTurnFirstLead || (turn >= -1 && turn <= kTurnCrib + 1);
+  return turn == kNoTurnSaved || turn == 999 || IsLeadTurn(turn) || (turn >= -1 && turn <= kTurnCrib + 1);
 }
 bool Status(int status) {
   switch (status) {
@@ -504,16 +504,19 @@ QString RoundOfGameText() {
   return "round " + QString::number(Game.RoundNumber) + " of game " + QString::number(Game.GameNumber);
 }
 
-std::int16_t PhaseOfTurnFile(TurnNumberCode turn) {
+TurnNumberCode TurnHeldByTurnFile(TurnNumberCode turn) {
   try {
     BackupReader in(ReadWholeFile(TurnFilePath(Game.GameNumber, Game.RoundNumber, turn), kBackupSizeLimit));
     std::int16_t version = 0, integCode = 0;
     SideCode goShowing = 0;
     SavedPlaces read{Game, Records, Scoring, version, integCode, goShowing};
     ForEachSavedField(in, read);
-    return in.ValueFor(read.game.RoundPhase);
+    const std::int16_t laid = in.ValueFor(read.game.PlayedCount);
+    if (in.ValueFor(read.game.RoundPhase) == kPhasePlay && in.ValueFor(read.game.CountStart) == laid + 1)
+      return LeadTurnAfter(laid);
+    return turn;
   } catch (...) {
-    return -1;
+    return turn;
   }
 }
 

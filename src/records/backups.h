@@ -42,9 +42,11 @@ std::int16_t ReadBackup(int mode);
 // does, but only one whose game scores are those the scoreboard gives: a
 // turn file left by another game of the same number is refused (3).
 std::int16_t ReadTurnFileOfThisGame(TurnNumberCode turn);
-// The phase of the round a turn file of the present game and round holds,
-// changing nothing; -1 when it cannot be read.
-std::int16_t PhaseOfTurnFile(TurnNumberCode turn);
+// The turn a turn file of the present game and round holds, changing
+// nothing: the lead of a count when it holds one (as an earlier version kept
+// a lead under the number of cards laid), else the turn itself, also when
+// it cannot be read.
+TurnNumberCode TurnHeldByTurnFile(TurnNumberCode turn);
 // What ReadBackup(1) would return for the player's saved game, changing nothing.
 std::int16_t CheckSavedGame();
 // Why the last read refused a damaged or empty file, said of the file ("is

@@ -48,7 +48,8 @@ QByteArray TurnStartOfThisRound() {
 void ForgetTurnStart() { Records.TurnStart = {}; }
 
 TurnNumberCode KeptTurnNow() {
-  if (Game.RoundPhase == kPhasePlay && Game.PlayedCount == 0) return kTurnFirstLead;
+  const bool lead = Game.PlayedCount == 0 || Game.CountStart == Game.PlayedCount + 1;
+  if (Game.RoundPhase == kPhasePlay && lead) return LeadTurnAfter(Game.PlayedCount);
   return TurnNumber();
 }
 
@@ -58,10 +59,10 @@ TurnNumberCode SavedTurnNow() {
   return turn;
 }
 
-int TurnPlace(int turn) { return turn == kTurnFirstLead ? 2 * kTurnThrow + 1 : 2 * turn; }
+int TurnPlace(int turn) { return IsLeadTurn(turn) ? 2 * (turn - kTurnFirstLead) + 1 : 2 * turn; }
 
 int MarkedTurn(int marker) {
-  if (marker == kTurnFirstLead || marker == kNoTurnSaved) return marker;
+  if (IsLeadTurn(marker) || marker == kNoTurnSaved) return marker;
   return marker >= 1 && marker < kTurnOpponentHand ? marker - 1 : marker;
 }
 
@@ -73,6 +74,7 @@ bool EarlierTurnMarked() {
 QString DescribeTurnNumber(int turn) {
   return Trap<QString>(Loc("Gamectrl:DescribeTurnNumber", turn), QString(), [&]() -> QString {
     if (turn == kTurnFirstLead) return "First Lead";
+    if (IsLeadTurn(turn)) return "Lead After Card Play " + QString::number(turn - kTurnFirstLead);
     if (turn == kTurnCrib) return "Show Crib";
     if (turn == kTurnPlayerHand) return "Show Hand";
     if (turn == kTurnThrow) return RulesInForce().showFirst ? "Show Hand" : "Crib Discard";
@@ -82,6 +84,7 @@ QString DescribeTurnNumber(int turn) {
 
 QString DescribeTurnOfGame(int turn) {
   if (turn == kTurnThrow && Game.RoundPhase == kPhasePlay) return "First Lead";
+  if (turn == Game.PlayedCount && IsLeadTurn(KeptTurnNow())) return DescribeTurnNumber(KeptTurnNow());
   return DescribeTurnNumber(turn);
 }
 
@@ -89,7 +92,7 @@ TurnNumberCode UndoTurn() {
   return Trap<TurnNumberCode>(Loc("Gamectrl:UndoTurn"), kNoTurnSaved, [] {
     const TurnNumberCode marked = Game.TurnSaved;
     if (marked == kNoTurnSaved) return kNoTurnSaved;
-    if (marked == kTurnFirstLead)
+    if (IsLeadTurn(marked))
       return FileExists(TurnFilePath(Game.GameNumber, Game.RoundNumber, marked)) ? marked : kNoTurnSaved;
     for (const int turn : {int(marked), marked - 1}) {
       if (turn < 0) continue;

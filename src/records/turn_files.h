@@ -27,14 +27,16 @@ QByteArray TurnStartOfThisRound();
 // A deal begins: no turn of it has started yet.
 void ForgetTurnStart();
 // The turn of the present moment among the kept turns: TurnNumber, but the
-// play before its first card is the player's first lead (kTurnFirstLead).
+// play before its first card is the player's first lead (kTurnFirstLead),
+// and a later count before its first card the lead after the cards laid
+// (LeadTurnAfter), apart from the turn at which the count before it closed.
 TurnNumberCode KeptTurnNow();
 // The turn a save at this moment is filed under: KeptTurnNow, but the
 // player's hand is turn 0 under ShowFirst (the show then comes first).
 TurnNumberCode SavedTurnNow();
 // Where a kept turn stands in its round, for telling which of two comes
-// first: in the order of the numbers, with the first lead after the throw
-// and before the play's first card.
+// first: in the order of the numbers, with the lead after n cards laid
+// after the turn of n cards and before that of n + 1.
 int TurnPlace(int turn);
 // The turn a marker (TurnSaved, PreviousTurnSaved) names: in the play a
 // marker is one past its turn; the first lead's is its own number.
@@ -42,12 +44,14 @@ int MarkedTurn(int marker);
 // True when the turn before the newest one kept lies before the present
 // moment, so that there is a turn to go back to.
 bool EarlierTurnMarked();
-// The spoken name of a saved turn ("Crib Discard", "First Lead", "Card Play 3" …).
+// The spoken name of a saved turn ("Crib Discard", "First Lead", "Card Play 3",
+// "Lead After Card Play 3" …).
 QString DescribeTurnNumber(int turn);
 // The name of the turn the game on the table stands at, as the player is
-// told it when it is saved or resumed: that of DescribeTurnNumber, but turn 0
-// of the play is the player's first lead ("First Lead"), as a turn file
-// written by an earlier version holds it in the discard's place.
+// told it when it is saved or resumed: that of DescribeTurnNumber, but a
+// play turn that holds a count's lead is that lead ("First Lead", "Lead
+// After Card Play 6"), as a turn file written by an earlier version holds it
+// under the number of cards laid.
 QString DescribeTurnOfGame(int turn);
 // The turn the end-of-round box's Undo goes back to: the newest turn file of
 // the round. In the play TurnSaved is one past the file it marks, so when no

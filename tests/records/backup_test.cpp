@@ -643,6 +643,45 @@ TEST_F(TurnFiles, TheLeadAndTheDiscardGoBackEachToItsOwnTable) {
   EXPECT_EQ(UndoTurn(), kTurnThrow);
 }
 
+// The count closed by a Go at three cards laid and the player's lead of the
+// next one have as many cards laid: each is a turn of its own, by its own
+// name, in the order the player met them. A lead an earlier version kept
+// under the cards laid is named for what it holds.
+TEST_F(TurnFiles, TheLeadOfALaterCountIsATurnOfItsOwnBesideTheGoBeforeIt) {
+  MidPlayGame();
+  Game.TurnSaved = Game.PreviousTurnSaved = kNoTurnSaved;
+  Game.PlayedCount = 3;
+  WriteBackup(5);  // his Go at three cards laid
+  const QByteArray go = readAll(TurnFile("bob~g3r2t3.cbt"));
+  Game.CountStart = 4;
+  WriteBackup(5);  // his lead of the next count
+  EXPECT_EQ(readAll(TurnFile("bob~g3r2t3.cbt")), go) << "the Go's file stays as it was";
+  EXPECT_TRUE(QFileInfo::exists(TurnFile("bob~g3r2t104.cbt")));
+  EXPECT_EQ(Game.TurnSaved, LeadTurnAfter(3));
+  EXPECT_EQ(Game.PreviousTurnSaved, 4) << "the Go's turn, one past it, is the turn before";
+  EXPECT_EQ(UndoTurn(), LeadTurnAfter(3));
+  EXPECT_EQ(DescribeTurnOfGame(LeadTurnAfter(3)), "Lead After Card Play 3");
+  EXPECT_LT(TurnPlace(3), TurnPlace(LeadTurnAfter(3)));
+  EXPECT_LT(TurnPlace(LeadTurnAfter(3)), TurnPlace(4));
+  Game.PlayedCount = 4;
+  Game.CountStart = 4;
+  EXPECT_EQ(SavedTurnEntries(), QStringList({"Lead After Card Play 3", "Card Play 3"}));
+  EXPECT_EQ(TurnOfEntry("Lead After Card Play 3"), LeadTurnAfter(3));
+  Records.ReturnTurn = 3;
+  ASSERT_EQ(ReadBackup(5), kBackupRestored);
+  EXPECT_EQ(Game.CountStart, 1) << "the Go's table, not the lead's";
+  EXPECT_EQ(DescribeTurnOfGame(3), "Card Play 3");
+  EXPECT_EQ(TurnFilesLeft(), QStringList({"bob~g3r2t3.cbt"}));
+  // An earlier version's lead in the Go's place.
+  Game.CountStart = 4;
+  touch(TurnFile("bob~g3r2t3.cbt"), GameBackupText());
+  Game.PlayedCount = 4;
+  EXPECT_EQ(SavedTurnEntries(), QStringList({"Lead After Card Play 3"}));
+  // Back on the table, it is named for the lead it holds.
+  Game.PlayedCount = 3;
+  EXPECT_EQ(DescribeTurnOfGame(3), "Lead After Card Play 3");
+}
+
 TEST_F(TurnFiles, ReturningToATurnRestoresItAndDropsTheLaterOnes) {
   MidPlayGame();
   Game.TurnSaved = kNoTurnSaved;

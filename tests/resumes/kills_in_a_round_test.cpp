@@ -610,14 +610,22 @@ class Chain {
   bool NamesItsTurn(const QString& start) {
     const QString said = start.section(" | ", 2, 2);
     if (!said.startsWith("Resumed at ")) return true;
-    static const QRegularExpression fields("^phase (\\d+) pile (\\S*) .* show (\\d+)/(\\d+) ");
+    static const QRegularExpression fields("^phase (\\d+) pile (\\S*) from (\\d+) .* show (\\d+)/(\\d+) ");
     const QRegularExpressionMatch m = fields.match(TableOf(start));
     QString turn;
     if (m.captured(1) == "1") turn = "Crib Discard";
-    if (m.captured(1) == "2")
-      turn = m.captured(2).isEmpty() ? QString("First Lead")
-                                     : "Card Play " + QString::number(m.captured(2).split(',').size());
-    if (m.captured(1) == "3") turn = m.captured(4) != "0" ? "Show Crib" : "Show Hand";
+    if (m.captured(1) == "2") {
+      // A count not yet begun is the player's lead of it, apart from the
+      // turn at which the count before it closed.
+      const int laid = m.captured(2).isEmpty() ? 0 : int(m.captured(2).split(',').size());
+      if (laid == 0)
+        turn = "First Lead";
+      else if (m.captured(3).toInt() == laid + 1)
+        turn = "Lead After Card Play " + QString::number(laid);
+      else
+        turn = "Card Play " + QString::number(laid);
+    }
+    if (m.captured(1) == "3") turn = m.captured(5) != "0" ? "Show Crib" : "Show Hand";
     if (said.startsWith("Resumed at " + turn + " of round ")) return true;
     Fail("the start named another turn than the table's (" + turn + ")");
     return false;

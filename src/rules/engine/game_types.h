@@ -59,3 +59,12 @@ inline constexpr int kStockSlots = 52;
 inline constexpr int kHandSlots = 20;
 inline constexpr int kCribSlots = 2;
 inline constexpr int kPileSlots = 20;
+
+// The player's lead of a later count, once n cards of the play are laid, is
+// kept as kTurnFirstLead + n: a turn of its own beside the one at which the
+// count before it closed (a Go with as many cards laid), never in its place.
+inline constexpr TurnNumberCode kTurnLastLead = kTurnFirstLead + kPileSlots;
+constexpr bool IsLeadTurn(int turn) { return turn >= kTurnFirstLead && turn <= kTurnLastLead; }
+constexpr TurnNumberCode LeadTurnAfter(int cardsLaid) {
+  return static_cast<TurnNumberCode>(kTurnFirstLead + cardsLaid);
+}

@@ -24,11 +24,11 @@ void CountLiveCardsOfSavedGame(bool fromTurnFile) {
 }
 
 bool TakeTurnSave(TurnNumberCode turn) {
-  if (turn == kTurnFirstLead || Game.RoundPhase == kPhasePlay) {
-    // In the play every call writes; the first lead is marked by its own
+  if (IsLeadTurn(turn) || Game.RoundPhase == kPhasePlay) {
+    // In the play every call writes; a lead of a count is marked by its own
     // number, a card of the play one past it. A second save of the same
     // turn leaves the turn before it marked, so that it can still be undone.
-    const auto marker = static_cast<TurnNumberCode>(turn == kTurnFirstLead ? turn : turn + 1);
+    const auto marker = static_cast<TurnNumberCode>(IsLeadTurn(turn) ? turn : turn + 1);
     if (Game.TurnSaved != marker) Game.PreviousTurnSaved = Game.TurnSaved;
     Game.TurnSaved = marker;
     return true;

@@ -34,16 +34,18 @@ namespace {
 
 QString EntryOfTurn(int turn) {
   if (turn == kTurnThrow) return RulesInForce().showFirst ? "Score Hand" : "Crib Discard";
-  if (turn == kTurnFirstLead) return "First Lead";
+  if (IsLeadTurn(turn)) return DescribeTurnNumber(turn);
   if (turn == kTurnPlayerHand) return "Score Hand";
   if (turn == kTurnCrib) return "Score Crib";
   return "Card Play " + QString::number(turn);
 }
 
-// The name of a turn kept on disk: a turn 0 that holds the play is the
-// player's first lead, as an earlier version kept it in the discard's place.
+// The name of a turn kept on disk: a play turn that holds a count's lead is
+// that lead, as an earlier version kept a lead under the number of cards
+// laid (the first lead in the discard's place).
 QString EntryOfTurnFile(int turn) {
-  if (turn == kTurnThrow && PhaseOfTurnFile(kTurnThrow) == kPhasePlay) return EntryOfTurn(kTurnFirstLead);
+  if (turn >= kTurnThrow && turn < kTurnOpponentHand)
+    return EntryOfTurn(TurnHeldByTurnFile(static_cast<TurnNumberCode>(turn)));
   return EntryOfTurn(turn);
 }
 
@@ -53,8 +55,8 @@ QList<SavedTurn> SavedTurns() {
   return Trap<QList<SavedTurn>>(Loc("Restart:LoadTurnReturns"), QList<SavedTurn>(), [] {
     QList<int> turns;
     for (int t = kTurnThrow; t <= kTurnCrib; ++t) turns << t;
-    turns << kTurnFirstLead;
-    // The newest first: the first lead after the throw, before the play's first card.
+    for (int t = kTurnFirstLead; t <= kTurnLastLead; ++t) turns << t;
+    // The newest first: a lead after the turn with as many cards laid, before the next card.
     std::sort(turns.begin(), turns.end(), [](int a, int b) { return TurnPlace(a) > TurnPlace(b); });
     const int now = TurnPlace(KeptTurnNow());
     QList<SavedTurn> saved;
@@ -74,6 +76,11 @@ QStringList SavedTurnEntries() {
 int TurnOfEntry(const QString& entry) {
   if (entry == "Crib Discard" || (entry == "Score Hand" && RulesInForce().showFirst)) return kTurnThrow;
   if (entry == "First Lead") return kTurnFirstLead;
+  if (entry.startsWith("Lead After Card Play ")) {
+    bool ok = false;
+    const int laid = entry.mid(21).toInt(&ok);
+    return ok && IsLeadTurn(LeadTurnAfter(laid)) ? LeadTurnAfter(laid) : kNoTurnSaved;
+  }
   if (entry.left(9) == "Card Play") {
     bool ok = false;
     const int turn = entry.mid(10).toInt(&ok);
@@ -187,8 +194,8 @@ void RestartForm::Command1_Click() {
     const QString entry = Combo1->currentText();
     if (entry.isEmpty()) return;
     Chosen = entry;
-    // A turn's entry carries its turn: a first lead kept by an earlier
-    // version lies in the discard's file.
+    // A turn's entry carries its turn: a lead kept by an earlier version
+    // lies in the file of the cards laid before it.
     const QVariant turn = Combo1->currentData();
     ChosenTurn = turn.isValid() ? turn.toInt() : TurnOfEntry(entry);
     accept();

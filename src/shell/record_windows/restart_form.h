@@ -17,7 +17,8 @@ struct SavedTurn {
 };
 // The saved turns of this round before the present turn, newest first.
 QList<SavedTurn> SavedTurns();
-// Their entries ("Card Play 3", "First Lead", "Crib Discard", "Score Hand", "Score Crib").
+// Their entries ("Card Play 3", "Lead After Card Play 3", "First Lead", "Crib Discard",
+// "Score Hand", "Score Crib").
 QStringList SavedTurnEntries();
 // The turn an entry stands for; -99 for an entry that is none.
 int TurnOfEntry(const QString& entry);

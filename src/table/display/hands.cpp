@@ -10,6 +10,7 @@
 #include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/busy_flags.h"
+#include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/hand_order.h"
@@ -48,6 +49,18 @@ int PileMargin(const TableSurfaces* f) {
   return margin < 2 ? 2 : margin;
 }
 
+// The slots the computer's spread is laid out for: in the play the hand as
+// the throw left it, the cards it has laid keeping their room, since the
+// spread is not laid out again while cards leave it. A hand put back from a
+// kept turn so lies where the play drew it.
+int OpponentSpreadSlots() {
+  int spread = Game.OpponentHandCount;
+  if (Game.RoundPhase != kPhasePlay) return spread;
+  for (int k = 1; k <= Game.PlayedCount && k <= kPileSlots; ++k)
+    if (Card::Of(Game.PlayedPile[k]).ByOpponent()) ++spread;
+  return spread;
+}
+
 }  // namespace
 
 int BackCellX() {
@@ -75,8 +88,9 @@ void AdjustPlayerDisplay() {
 void AdjustOpponentDisplay(int mode) {
   TrapVoid(Loc("Carddisp:AdjustOpponentDisplay", mode), [&] {
     TableSurfaces* f = TheShellView().Surfaces();
-    SetHorizontalOffset(5, Game.OpponentHandCount, Layout.OpponentCardStep, Layout.OpponentSlices);
-    Layout.OpponentSpreadWidth = short((Game.OpponentHandCount - 1) * Layout.OpponentCardStep + Layout.CardWidth);
+    const auto spread = static_cast<short>(OpponentSpreadSlots());
+    SetHorizontalOffset(5, spread, Layout.OpponentCardStep, Layout.OpponentSlices);
+    Layout.OpponentSpreadWidth = short((spread - 1) * Layout.OpponentCardStep + Layout.CardWidth);
     const double areaWidth = f ? f->OpponentArea->width() : Layout.OpponentAreaWidth;
     Layout.OpponentSpreadLeft = short(Round((areaWidth - Layout.OpponentSpreadWidth) / 2.0));
     if (mode == kSpreadAndClear) ClearOpponent();
@@ -138,7 +152,7 @@ void PutImagePlayer(int n, int width, std::int32_t mode) {
     }
     // The part of the slot the card leaves free is table colour.
     if (c != 0) BoxClear(area, x + d, 0, c, CH, Options.MainTableColor);
-    // 9. Empty slots follow the last card: one card width right of it is repainted.
+    // 9. Empty spread follow the last card: one card width right of it is repainted.
     if (n == last && last != Game.PlayerHandCount) BoxClear(area, x + CW, 0, CW, CH, Options.MainTableColor);
   });
 }

@@ -43,13 +43,15 @@ void RedrawDisplay() {
     // The table and the pack, cleared before the cards go back on them.
     f->Table->show();
     ClearUpcard();
-    ClearDeckBox();
     // 12. In the play the stock stands in the left column, level with the Table's top.
     platform::PictureBox* table = f->Table;
     if (Game.RoundPhase == kPhasePlay && f->DeckBox->y() != table->y() + 2) {
       const int left = (table->x() - Layout.CardWidth + Round(TheShellView().ToolBarLeftOffset()) + 1) / 2;
       f->DeckBox->move(left, table->y() + 2);
     }
+    // Cleared where it now stands: the card's rounded corners show the
+    // ground under it, not that of where the stock lay before.
+    ClearDeckBox();
     // The pack shows the starter once it is cut, else its back.
     if (Game.RoundPhase > kPhaseThrow)
       ShowDeckFace();

@@ -223,25 +223,13 @@ class EveryTurnKept : public TurnKept {
             .arg(Game.PlayerFrontPeg)
             .arg(Game.OpponentBackPeg)
             .arg(Game.OpponentFrontPeg);
-    t.opponent = Cards(form->OpponentArea->grab().toImage());
+    // The computer's whole area, where its spread stands, and the whole
+    // stock, its rounded corners over the ground it stands on.
+    t.opponent = form->OpponentArea->grab().toImage();
     t.pile = form->DiscardArea->grab().toImage();
     t.board = form->Pegboard->grab().toImage();
-    // The card on the stock within its rounded corners, whose few pixels
-    // take the colour the box was last laid over.
-    if (form->DeckBox->isVisible())
-      t.stock = form->DeckBox->grab().toImage().copy(form->DeckBox->rect().adjusted(2, 2, -2, -2));
+    if (form->DeckBox->isVisible()) t.stock = form->DeckBox->grab().toImage();
     return t;
-  }
-  // The cards drawn on a surface, wherever the spread stands: the part
-  // that is not the surface's bare colour.
-  static QImage Cards(const QImage& drawn) {
-    const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
-    const QRgb bare = image.pixel(0, 0);
-    QRect cards;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (image.pixel(x, y) != bare) cards |= QRect(x, y, 1, 1);
-    return image.copy(cards);
   }
   static void ExpectSameTable(const MetTurn& now, const MetTurn& met) {
     EXPECT_EQ(now.state.toStdString(), met.state.toStdString()) << "the table of " << met.name.toStdString();
@@ -284,9 +272,8 @@ class EveryTurnKept : public TurnKept {
         t.name = DescribeTurnNumber(KeptTurnNow());
         EXPECT_EQ(MarkedTurn(Game.TurnSaved), KeptTurnNow()) << t.name.toStdString() << " is kept";
         // After both sides' Go the player leads the next count with as many
-        // cards laid as at his Go: that turn is kept under the same number
-        // as the one before, whose file it takes.
-        if (!met.empty() && met.back().name == t.name) met.pop_back();
+        // cards laid as at his Go: a turn of its own, never the one before.
+        for (const MetTurn& before : met) EXPECT_NE(before.name, t.name) << "a turn met twice";
         met.push_back(t);
       }
       table_player::PlayFirstCard(*form, playing);
