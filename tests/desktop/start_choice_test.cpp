@@ -26,6 +26,10 @@ class StartWithTwoScoreboards : public ::testing::Test {
     NewGame();
   }
   void TearDown() override {
+    if (other.state() != QProcess::NotRunning) {
+      other.kill();
+      other.waitForFinished(3000);
+    }
     game.reset();
     desktop.reset();
     for (const auto& loop : busy) {
@@ -51,6 +55,22 @@ class StartWithTwoScoreboards : public ::testing::Test {
       busy.back()->start("timeout", {"300", "sh", "-c", "while :; do :; done"});
       busy.back()->waitForStarted(5000);
     }
+  }
+  // Another program on the desktop, which the player works in: a window
+  // away from where the game's windows come up ("" when it did not come up).
+  QString OtherProgram() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", desktop->Display());
+    other.setProcessEnvironment(env);
+    other.start("xmessage", {"-buttons", "", "-geometry", "300x100+700+620", "another program"});
+    QString window;
+    DesktopSession::WaitFor([&] {
+      window = desktop->Run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
+                   .split('\n', Qt::SkipEmptyParts)
+                   .value(0);
+      return !window.isEmpty() || other.state() == QProcess::NotRunning;
+    });
+    return window;
   }
   // The start's choice once it is on the screen ("" when the game ended first).
   QString ChoiceShown() {
@@ -108,6 +128,7 @@ class StartWithTwoScoreboards : public ::testing::Test {
   std::unique_ptr<DesktopSession> desktop;
   std::unique_ptr<DesktopGame> game;
   std::vector<std::unique_ptr<QProcess>> busy;
+  QProcess other;
 };
 
 // "Select Player" comes up over the splash; the player's click on its
@@ -152,6 +173,43 @@ TEST_F(StartWithTwoScoreboards, ReturnRightAfterTheChoiceIsShownSelectsThePlayer
     EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Window("Welcome To Duravozo").isEmpty(); }))
         << "Return did not answer the choice; the active window: "
         << desktop->Property("-root", "_NET_ACTIVE_WINDOW").toStdString() << ", the choice: " << selector.toStdString();
+  }
+}
+
+// The player starts the game and turns to another program while it loads,
+// clicking in it until the start's choice is made: the choice comes up as
+// the active window all the same, and Return selects the player. The
+// desktop refuses the keyboard to a window that comes up just after a
+// click in another program: several starts give the clicks their chances
+// to fall just before the choice comes up, beside busy processors.
+TEST_F(StartWithTwoScoreboards, TheChoiceTakesTheKeyboardFromAProgramThePlayerClickedInWhileTheGameLoaded) {
+  const QString elsewhere = OtherProgram();
+  ASSERT_FALSE(elsewhere.isEmpty()) << "the other program did not come up";
+  KeepBusy(4);
+  constexpr int kStarts = 6;
+  for (int start = 0; start < kStarts; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start + 1);
+    if (start > 0) NewGame();
+    game->Store("Duravozo", "FirstRun", 1);
+    desktop->Run("xdotool", {"windowactivate", "--sync", elsewhere});
+    // Clicks in the other program until the game has made its choice's window.
+    QProcess clicks;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", desktop->Display());
+    clicks.setProcessEnvironment(env);
+    clicks.start("sh", {"-c", QString("while ! xdotool search --name '^Select Player$' >/dev/null; do "
+                                      "xdotool mousemove --window %1 150 50 click 1; sleep 0.1; done")
+                                  .arg(elsewhere)});
+    ASSERT_TRUE(game->Start(game->First()));
+    const QString selector = ChoiceShown();
+    ASSERT_FALSE(selector.isEmpty()) << "the player's choice did not come up";
+    if (!clicks.waitForFinished(60000)) clicks.kill();
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return desktop->Run("xdotool", {"getactivewindow"}) == selector; }))
+        << "the choice is not the active window: "
+        << desktop->Run("xdotool", {"getwindowname", desktop->Run("xdotool", {"getactivewindow"})}).toStdString();
+    desktop->Run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Window("Welcome To Duravozo").isEmpty(); }))
+        << "Return did not answer the choice";
   }
 }
 

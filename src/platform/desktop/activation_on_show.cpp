@@ -15,6 +15,9 @@ namespace {
 
 // How often a window takes the activation back from its rival in one showing.
 constexpr int kRegainLimit = 5;
+// The desktop refuses a window the activation within half a second of the
+// player's last click in another program.
+constexpr int kClickGuardMs = 600;
 
 class ActivationOnShow : public QObject {
  public:
@@ -47,11 +50,12 @@ class ActivationOnShow : public QObject {
 
  private:
   QPointer<QWidget> window_, focus_, rival_;
-  bool framed_ = false;
+  bool framed_ = false, askedAgain_ = false;
   int regained_ = 0;
 
   void Shown() {
     regained_ = 0;
+    askedAgain_ = false;
     if (QWindow* handle = window_->windowHandle()) {
       handle->removeEventFilter(this);
       handle->installEventFilter(this);
@@ -81,7 +85,12 @@ class ActivationOnShow : public QObject {
     if (focus_ && focus_->isVisible() && focus_->isEnabled()) focus_->setFocus(Qt::ActiveWindowFocusReason);
     if (window_->isActiveWindow()) return;
     window_->raise();
-    window_->activateWindow();
+    ActivateForThePlayer(window_);
+    // Once more, where a click the player gave another program just before
+    // the window came up had it refused.
+    if (askedAgain_) return;
+    askedAgain_ = true;
+    QTimer::singleShot(kClickGuardMs, this, [this] { Ask(); });
   }
 };
 

@@ -83,6 +83,36 @@ QByteArray WindowManagerName(xcb_connection_t* connection, xcb_window_t root) {
   return name;
 }
 
+// The X server's time now. The toolkit's own time is that of the last event
+// it read, which may be older than the player's last click in another
+// program: the server's time is read here on a connection of its own, from
+// the change of a property of a window of that connection (the toolkit
+// would take the change's event on its own connection). Where the display
+// cannot be reached, the current time as a request gives it (0).
+xcb_timestamp_t ServerTimeNow(xcb_window_t root) {
+  xcb_connection_t* own = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  xcb_timestamp_t now = XCB_CURRENT_TIME;
+  if (xcb_connection_has_error(own)) {
+    xcb_disconnect(own);
+    return now;
+  }
+  const xcb_window_t window = xcb_generate_id(own);
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(own, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  xcb_change_property(own, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+  xcb_flush(own);
+  // The connection's only event is that change (null: the connection broke).
+  while (xcb_generic_event_t* event = xcb_wait_for_event(own)) {
+    const bool changed = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+    if (changed) now = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+    std::free(event);
+    if (changed) break;
+  }
+  xcb_disconnect(own);
+  return now;
+}
+
 // Openbox keeps a window's minimise button whatever its Motif hints ask
 // (and minimising a box takes the whole game along); it leaves out
 // minimise and maximise only for the window types of torn-off toolbars and
@@ -169,6 +199,33 @@ void KeepOnTop(QWidget* window, bool on) {
   // here the flag alone changes, and the window manager is told of it.
   window->overrideWindowFlags(flags);
   window->windowHandle()->setFlags(flags);
+}
+
+void ActivateForThePlayer(QWidget* window) {
+  if (!window || !window->windowHandle()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  const xcb_screen_t* screen = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+  if (!screen || WindowManagerWindow(connection, screen->root) == XCB_WINDOW_NONE) {
+    window->activateWindow();
+    return;
+  }
+  // The request of a pager or task bar, which speaks for the player, made
+  // now: a request older than the player's last click in another program is
+  // refused as one made while the player works there.
+  constexpr std::uint32_t kSourceThePlayer = 2;
+  const QWindow* active = QGuiApplication::focusWindow();
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window->winId());
+  message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+  message.data.data32[0] = kSourceThePlayer;
+  message.data.data32[1] = ServerTimeNow(screen->root);
+  message.data.data32[2] = active ? static_cast<std::uint32_t>(active->winId()) : std::uint32_t{XCB_WINDOW_NONE};
+  xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
 }
 
 QRect OuterGeometry(const QWidget* window) {

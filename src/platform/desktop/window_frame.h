@@ -23,6 +23,14 @@ void KeepFixedBoxesButtonless();
 // once it has framed it): false headless, or on an X server without one.
 bool WindowManagerRuns();
 
+// Asks the window manager to make the window the active one, with the
+// keyboard, as the player's own request does (a click on its entry in a task
+// bar): a desktop that keeps the keyboard in the program the player last
+// clicked in lets this request through. For a window that the player's own
+// start of the program brings up, never for one the program shows of its own
+// accord. Where no window manager runs, the toolkit's own request.
+void ActivateForThePlayer(QWidget* window);
+
 // Puts a window into the layer that stays above the other windows, or takes
 // it out of that layer. A window on the screen stays there, neither hidden
 // nor moved: the window manager is asked to move it between the layers, as

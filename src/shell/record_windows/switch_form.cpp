@@ -298,7 +298,9 @@ void SwitchForm::showEvent(QShowEvent* event) {
   // The keyboard starts on the offer's choice, or in the rename's name box.
   platform::FocusFirstAsDrawn(this);
   // The start's choice comes up over the splash, which may still hold the
-  // activation (or take it back): Return must answer the choice at once.
+  // activation (or take it back), and takes the keyboard from another
+  // program the player clicked in while the game loaded: Return must answer
+  // the choice at once.
   if (StartupChoice()) platform::ActivateOnceFramed(this, offerDefault_, IntroWindow());
 }
 
