@@ -32,8 +32,11 @@ class StartWithTwoScoreboards : public ::testing::Test {
     }
     game.reset();
     desktop.reset();
+    // Ended by their own limit's program, which ends the loop with it: a
+    // kill would end that program alone and leave the loop running on.
     for (const auto& loop : busy) {
-      loop->kill();
+      loop->terminate();
+      if (!loop->waitForFinished(3000)) loop->kill();
       loop->waitForFinished(3000);
     }
   }

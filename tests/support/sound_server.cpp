@@ -184,6 +184,8 @@ std::vector<SoundServer::Heard> SoundServer::HeardStretches(bool* open) const {
 bool SoundServer::StartRecording(const QString& file) {
   if (!daemon_) return false;
   StopRecording();
+  // The game may be listening to the microphone on a stream of its own.
+  const int before = RecordStreams();
   recorder_ = std::make_unique<QProcess>();
   recorder_->setProcessEnvironment(daemon_->processEnvironment());
   recorder_->setStandardOutputFile(QProcess::nullDevice());
@@ -191,9 +193,10 @@ bool SoundServer::StartRecording(const QString& file) {
   recorder_->start(Tool("parec"), {"--device=speakers.monitor", "--rate=" + QString::number(kSpeakerRate),
                                    "--channels=1", "--format=s16le", "--latency-msec=20", "--file-format=wav", file});
   if (!recorder_->waitForStarted(5000)) return false;
-  // The recording has begun once its stream is connected.
-  QThread::msleep(300);
-  return recorder_->state() == QProcess::Running;
+  // The recording has begun once the server lists its stream: on a busy
+  // machine the recorder may take a good while to connect.
+  return WaitUntil([&] { return recorder_->state() != QProcess::Running || RecordStreams() > before; }, 30000) &&
+         recorder_->state() == QProcess::Running;
 }
 
 void SoundServer::StopRecording() {
@@ -218,16 +221,20 @@ bool SoundServer::PlayIntoMicrophone(const QString& file) {
              bufferMs + 60000);
 }
 
-int SoundServer::PlaybackStreams() {
+int SoundServer::PlaybackStreams() { return Listed("sink-inputs"); }
+
+int SoundServer::RecordStreams() { return Listed("source-outputs"); }
+
+int SoundServer::Listed(const char* what) {
   if (!daemon_) return -1;
   QProcess p;
   p.setProcessEnvironment(daemon_->processEnvironment());
-  p.start(Tool("pactl"), {"list", "short", "sink-inputs"});
+  p.start(Tool("pactl"), {"list", "short", what});
   if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-  int streams = 0;
+  int lines = 0;
   for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-    if (!line.trimmed().isEmpty()) ++streams;
-  return streams;
+    if (!line.trimmed().isEmpty()) ++lines;
+  return lines;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs) {

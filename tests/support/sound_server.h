@@ -47,6 +47,8 @@ class SoundServer {
 
   // The playback streams open on the server now (-1 when it cannot tell).
   int PlaybackStreams();
+  // The recording streams open on the server now (-1 when it cannot tell).
+  int RecordStreams();
 
   // The stretches in which the speakers were heard sounding (a sample not
   // silent, gaps shorter than 30 ms bridged), on the steady clock, oldest
@@ -58,6 +60,8 @@ class SoundServer {
 
  private:
   QString Tool(const char* name);
+  // The lines of the server's short list of `what` (-1 when it cannot tell).
+  int Listed(const char* what);
   bool Run(const QString& program, const QStringList& args, int timeoutMs = 10000);
   // Empties the speakers' pipe at the pace of the samples, noting what is heard.
   void PlayOut(int fd);
