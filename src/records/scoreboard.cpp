@@ -315,6 +315,10 @@ QByteArray GameRecordLine(const GameRecord& g) {
 void LoadPlayerScoreboard() {
   TrapVoid(Loc("Scoring:LoadPlayerScoreboard"), [] {
     ResetScoreboard(kResetWithCounters);
+    // The seed in memory is of the game of the player loaded before: the
+    // incoming player's game deals from the seed his scoreboard names, and
+    // with none from a fresh one, never from the cards the other one had.
+    ForgetSavedSeed();
     // A new player's scoreboard starts with the separator. An empty file is
     // not new: a scoreboard is never written empty, so it is damaged, and
     // the reader asks before anything replaces it.

@@ -72,6 +72,29 @@ TEST_F(Scoreboard, ANewPlayerGetsTheSeparatorAlone) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// The game in progress deals from the seed its scoreboard names, or from a
+// fresh one when it names none: never from the seed of the player loaded
+// before.
+TEST_F(Scoreboard, ALoadedPlayersSeedIsHisScoreboardsOrNone) {
+  const struct {
+    const char* what;
+    const char* file;  // nullptr: no scoreboard yet
+    double seed;
+  } cases[] = {{"a new player", nullptr, -1},
+               {"the separator alone", "-1,-1,-1,-1,-1,-1,0,0\r\n", -1},
+               {"a seed on the separator", "-1,4242,-1,-1,-1,-1,0,0\r\n", 4242},
+               {"a round line", "-1,-1,-1,-1,-1,-2,0,0\r\n52,777,2,11100,5,7,5,7\r\n", 777}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(ScoreboardFile());
+    if (c.file) PlaceScoreboard(c.file);
+    Game.SavedSeed = 31415926;  // the game of the player before
+    LoadPlayerScoreboard();
+    EXPECT_EQ(Game.SavedSeed, c.seed);
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
 TEST_F(Scoreboard, TheSeparatorIsKnownByItsFifthAndSixthValues) {
   PlaceScoreboard("7,7,7,7,-1,-1,3,3\r\n");
   Load();

@@ -1,6 +1,7 @@
 #include "shell/record_windows/switch_players.h"
 
 #include <QWidget>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
@@ -27,6 +28,7 @@
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/saved_games.h"
+#include "rules/engine/shuffle.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/colours.h"
@@ -147,9 +149,15 @@ bool ResumeSavedGame(int mode) {
   return outcome.resumed;
 }
 
+// The seed of the player's game while AutoPlay deals its own: the scoreboard
+// names it only once a round is recorded (or while the game is kept for the
+// next start), and the game backup never does.
+double seedSetAside = -1;
+
 // AutoPlay hands the table over (2) and takes it back (3).
 void HandOverToAutoPlayer(int mode) {
   if (mode == 2) {
+    seedSetAside = Game.SavedSeed;
     Layout.AwaitingStart = false;
     ClearInGameVariables();
     ResetRoundScores();
@@ -163,9 +171,12 @@ void HandOverToAutoPlayer(int mode) {
     if (MainForm* f = TheMainForm()) f->DeckBox->move(StockRestingPlace().toPoint());
   }
   LoadPlayerScoreboard();
-  // The game set aside at the start of AutoPlay comes back from its backup.
+  const double seed = std::exchange(seedSetAside, -1);
+  // The game set aside at the start of AutoPlay comes back from its backup,
+  // and deals its next rounds from its own seed.
   if (FileExists(GameBackupPath(1)) && ReadBackup(1) == kBackupRestored) {
     NoteNewGamePending(false);
+    if (Game.SavedSeed == -1 && seed != -1) KeepSeedForReplay(seed);
     return;
   }
   ClearInGameVariables();

@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <ostream>
+#include <vector>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -40,6 +44,8 @@
 #include "table/display/display_state.h"
 #include "table/display/icons_form.h"
 #include "table/display/redraw.h"
+#include "table/display/status_bar.h"
+#include "table/display/status_pointer.h"
 #include "table/display/table_layout.h"
 #include "tests/shell/commands/commands_support.h"
 
@@ -457,6 +463,95 @@ TEST_F(SwitchingPlayers, TheIncomingPlayerWithoutAGameFindsThePegsAtTheStart) {
     EXPECT_EQ(Game.OpponentFrontPeg, 0);
     Game.NextPlayerName.clear();
   }
+}
+
+// What a deal gives the player to see: his hand, the computer's cards (its
+// throw included) and the starter waiting on the stock.
+struct Dealt {
+  std::vector<int> hand, computers;
+  int starter = 0;
+  bool operator==(const Dealt&) const = default;
+};
+
+Dealt DealtNow() {
+  Dealt d;
+  for (int i = 1; i <= Game.PlayerHandCount; ++i)
+    if (Game.PlayerHand[i] != kEmptySlot) d.hand.push_back(Game.PlayerHand[i] / 10);
+  for (int i = 1; i <= Game.OpponentHandCount; ++i)
+    if (Game.OpponentHand[i] != kEmptySlot) d.computers.push_back(Game.OpponentHand[i] / 10);
+  for (int i = 1; i <= Game.OpponentCribCount; ++i) d.computers.push_back(Game.OpponentCribCards[i] / 10);
+  std::sort(d.hand.begin(), d.hand.end());
+  std::sort(d.computers.begin(), d.computers.end());
+  d.starter = Game.Stock[Game.StockIndex] / 10;
+  return d;
+}
+
+// Cards by number, 1 the ace of clubs to 52 the king of hearts.
+void PrintTo(const Dealt& d, std::ostream* os) {
+  *os << "hand";
+  for (const int c : d.hand) *os << ' ' << c;
+  *os << ", computer's";
+  for (const int c : d.computers) *os << ' ' << c;
+  *os << ", starter " << d.starter;
+}
+
+// A player who has no deals of his own is dealt from a seed of his own when
+// he presses the start label, not the cards the player before him had: a
+// player added in the player window and one whose scoreboard holds the
+// separator alone, each after a switch from a player who has dealt. A
+// scoreboard that names its game's seed still deals that game again.
+TEST_F(SwitchingPlayers, APlayerWithoutDealsOfHisOwnIsNotDealtThePlayerBeforesCards) {
+  LayTable();
+  form->show();
+  const auto pressDeal = [this]() -> Dealt {
+    EXPECT_TRUE(Layout.AwaitingStart) << "the start label waits";
+    const int y = form->picStatusBar->height() / 2;
+    int x = 0;
+    while (x < form->picStatusBar->width() && WhereMouseOnStatus(x, y) != 998) ++x;
+    EXPECT_LT(x, form->picStatusBar->width()) << "the start label is drawn";
+    QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+    EXPECT_FALSE(Game.NewGamePending) << "the cards are dealt";
+    EXPECT_GT(Game.PlayerHandCount, 0);
+    return DealtNow();
+  };
+  touch(ScoreboardPath("Anna"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  touch(ScoreboardPath("Bert"), "-1,-1,-1,-1,-1,-1,0,0\r\n");
+  Records.PlayerName = "Anna";
+  LoadPlayerScoreboard();
+  ReadOptions();
+  ASSERT_TRUE(Options.AutoRestore) << "the games are kept, as a new player's preferences have it";
+  Layout.AwaitingStart = true;
+  ShowStartButton(false);
+  const Dealt annas = pressDeal();
+
+  // Cleo is added in the player window of Switch Players and chosen there.
+  SetRecordWindowDriver([](QDialog& window) {
+    auto& selector = static_cast<SwitchForm&>(window);
+    QTest::mouseClick(selector.cmdAdd, Qt::LeftButton);
+    QTest::keyClicks(selector.Text1, "Cleo");
+    QTest::mouseClick(selector.cmdAddOK, Qt::LeftButton);
+    QTest::mouseClick(selector.cmdOK, Qt::LeftButton);
+  });
+  Choose("menuPlayerChange");
+  SetRecordWindowDriver({});
+  ASSERT_EQ(Records.PlayerName, "Cleo");
+  const Dealt cleos = pressDeal();
+  EXPECT_NE(cleos, annas) << "Cleo is dealt Anna's cards";
+
+  // Bert's scoreboard holds the separator alone.
+  SwitchTo("Bert");
+  ASSERT_EQ(Records.PlayerName, "Bert");
+  const Dealt berts = pressDeal();
+  EXPECT_NE(berts, annas) << "Bert is dealt Anna's cards";
+  EXPECT_NE(berts, cleos) << "Bert is dealt Cleo's cards";
+
+  // Dora's scoreboard is a copy of Anna's as Anna left the table: it names
+  // the seed of Anna's game, whose first round Dora is dealt again.
+  ASSERT_TRUE(QFile::copy(ScoreboardPath("Anna"), ScoreboardPath("Dora")));
+  SwitchTo("Dora");
+  ASSERT_EQ(Records.PlayerName, "Dora");
+  EXPECT_EQ(pressDeal(), annas);
+  Game.NextPlayerName.clear();
 }
 
 TEST_F(SwitchingPlayers, WithoutAutoRestoreTheOutgoingBackupGoesWhateverTheAnswer) {

@@ -81,6 +81,27 @@ TEST_F(SelfPlayMenus, AutoPlayPlaysUnderTheSkillsNameAndGivesTheGameBack) {
   EXPECT_TRUE(TakeMessages().contains("Duravozo AutoPlayer|Finished.  Resume your game."));
 }
 
+// AutoPlay deals from seeds of its own; the player's game it gives back deals
+// its next rounds from the game's own seed, whether or not the game was kept
+// on the scoreboard for the next start.
+TEST_F(SelfPlayMenus, TheGameGivenBackDealsOnFromItsOwnSeed) {
+  for (const bool autoRestore : {false, true}) {
+    SCOPED_TRACE(autoRestore ? "kept for the next start" : "not kept");
+    Options.AutoRestore = autoRestore;
+    SaveScoreboard(1);  // the scoreboard as the player keeps it
+    const double seed = Game.SavedSeed;
+    ASSERT_NE(seed, -1);
+    SetAutoPlayerChooser([] { return AutoPlayerChoice{3, true, true}; });
+    SetScenarioTrackObserver([&](int, int code, int) {
+      if (code == 122 || code == 123) EnactAutoPlay(false);
+    });
+    Choose("menuAutoPlay");
+    SetScenarioTrackObserver({});
+    ASSERT_FALSE(Scoring.AutoPlayActive);
+    EXPECT_EQ(Game.SavedSeed, seed);
+  }
+}
+
 // What the player finds when AutoPlay is stopped, by what the table held
 // when it was started: his game back as it was, or else his next round dealt
 // (stopping AutoPlay lets go of a start button that was waiting) -- but no
