@@ -31,9 +31,11 @@
 #include "records/records_state.h"
 #include "records/saved_game.h"
 #include "rules/engine/game_state.h"
+#include "shell/app/picture_files.h"
 #include "shell/commands/toolbar.h"
 #include "shell/preferences/config_form.h"
 #include "shell/preferences/config_page_widgets.h"
+#include "shell/preferences/file_selector.h"
 #include "shell/preferences/option_boxes.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/switch_form.h"
@@ -529,6 +531,41 @@ TEST_P(CardsReread, EveryCardIsDrawnAsTheDefaultsDrawItAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Commands, CardsReread,
                          ::testing::Values(Reread{"Reset", "menuregreset"}, Reread{"Restore", "menusaferestore"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// ---- The sample custom back ----
+
+TEST_F(PreferencesReread, CustomTickedWithoutBrowsingShowsTheSampleBackOnTheStock) {
+  // A new player: his settings name the sample back of the data folder.
+  Start();
+  Deal();
+  const QImage standard = StockBack();
+  QImage shown;  // the Card Backs page's custom preview
+  SetSelectorDriver([](SelectorForm& selector) { QTest::mouseClick(selector.CancelButton(), Qt::LeftButton); });
+  SetConfigDriver([&](ConfigForm& f) {
+    PageWidgets& w = f.Widgets();
+    QRadioButton* custom = w.optCardBack[1];
+    ASSERT_TRUE(custom->isVisible());
+    QTest::mouseClick(custom, Qt::LeftButton, {}, QPoint(6, custom->height() / 2));
+    // Browse..., then Cancel: the picture named before stays.
+    QTest::mouseClick(w.Command13, Qt::LeftButton);
+    shown = w.CardBack[1]->pixmap().toImage();
+    QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+  });
+  ClickMenuItem("menuEdit", "menupref(2)");
+  SetConfigDriver({});
+  SetSelectorDriver({});
+
+  EXPECT_TRUE(messages.filter("Card Back Not Shown").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_EQ(Options.CardPicture, 7) << "the custom back is in use";
+  // The sample as the game's picture loader fits it to the card.
+  PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+  ASSERT_FALSE(Cards.FloatCard.isNull());
+  const QImage sample = Inside(Cards.FloatCard);
+  ASSERT_GT(PixelsApart(sample, standard), 0);
+  EXPECT_EQ(PixelsApart(StockBack(), sample), 0) << "the stock shows the sample back";
+  ASSERT_EQ(Layout.CardWidth, 71) << "the regular cards, the size of the preview";
+  EXPECT_EQ(PixelsApart(Inside(shown), sample), 0) << "and so did the page's preview";
+}
 
 // ---- The splash belongs to the start ----
 
