@@ -28,6 +28,7 @@
 #include "shell/commands/toolbar.h"
 #include "shell/window/menus.h"
 #include "table/audio/audio_state.h"
+#include "table/cards/card_strip.h"
 #include "table/display/backgrounds.h"
 #include "table/display/display_state.h"
 #include "table/display/redraw.h"
@@ -89,6 +90,10 @@ void ReloadPreferences(bool fromBackup, const QString& title) {
   Settings.SafeMode = false;
   Settings.PrefsReloading = true;
   Layout.HoldDisplay = true;
+  // The card size read below builds the cards once: afresh, though the size
+  // and the design are those of the table, since the backs, the notation or
+  // the custom back read with them may be others.
+  RebuildCardsAtNextLoad();
   if (fromBackup) {
     const QString player = Records.PlayerName;
     Records.PlayerName = player + "-PreSafe";

@@ -205,11 +205,12 @@ bool LoadCards(short& pitch) {
       TellDesignTrouble("Cannot find file: " + path, 3, " Cannot Change Card Size");
       return false;
     }
-    if (SeparateBackDesign() || path != Cards.LoadedLayoutPath || Cards.RebuildingDesign) {
+    if (SeparateBackDesign() || path != Cards.LoadedLayoutPath || Cards.RebuildingDesign || Cards.RebuildAtNextLoad) {
       if (!DesignUsable(path, n)) {
         TheShellView().CloseSplash();
         return false;
       }
+      Cards.RebuildAtNextLoad = false;
       Cards.LoadedLayoutPath = path;
       LoadCardImages(pitch, path);
       CheckPlusCards(design);
@@ -236,6 +237,8 @@ bool LoadCards(short& pitch) {
     return result;
   });
 }
+
+void RebuildCardsAtNextLoad() { Cards.RebuildAtNextLoad = true; }
 
 void LoadCardImages(short pitch, const QString& layoutPath) {
   TrapVoid(Loc("Cardmake:LoadCardImages", pitch, layoutPath), [&] {

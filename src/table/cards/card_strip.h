@@ -12,6 +12,10 @@
 // brings the rest of the program in line with the size. The pitch becomes
 // 72 when the design lacks a size. True only when the size follow-ups ran.
 bool LoadCards(short& pitch);
+// The next LoadCards draws the strip afresh even for the design and size it
+// holds: preferences read anew all at once may want other backs, another
+// notation or another custom back of the same design.
+void RebuildCardsAtNextLoad();
 void LoadCardImages(short pitch, const QString& layoutPath);
 void CreateCards();
 // kWholeStrip lays the whole strip; any other mode redraws the aces and courts.

@@ -69,6 +69,8 @@ struct CardsState {
   bool StripBuilt = false;
   bool DesignComplete = true;
   bool RebuildingDesign = false;
+  // The next load of the cards draws the strip afresh, whatever it was built for.
+  bool RebuildAtNextLoad = false;
   bool StartupCardCheck = false;
   // Why a card design could not be used, last told; while held, it is kept
   // for the caller to tell instead of shown in a box of its own.

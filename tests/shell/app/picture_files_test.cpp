@@ -1,12 +1,14 @@
 #include "shell/app/picture_files.h"
 
-#include "foundation/settings/option_set.h"
-#include "table/cards/card_strip.h"
-#include "table/display/display_state.h"
-#include "table/cards/cards_state.h"
-#include "tests/support/test_support.h"
-
 #include <QImage>
+
+#include "foundation/app/app_state.h"
+#include "foundation/settings/option_set.h"
+#include "platform/desktop/picture_box.h"
+#include "table/cards/card_strip.h"
+#include "table/cards/cards_state.h"
+#include "table/display/display_state.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ TEST_F(PictureFileTest, APictureThatIsThereButIsNoPictureLeavesNoFloatingCard) {
 
 TEST_F(PictureFileTest, TheCutOutTakesTheCardsShapeAndMovesAlongTheLongerSide) {
   struct Case {
-    int w, h;             // the picture
+    int w, h;                // the picture
     short adjustX, adjustY;  // offsets stored before
     short maxX, maxY, scale, wantX, wantY;
   } cases[] = {
@@ -116,6 +118,26 @@ TEST_F(PictureFileTest, TheNaturalSizeShrinksToASmallPictureAndCutsALargeOne) {
   PicfileToFloat(Picture(300, 400, Qt::green), 71, 96, false);
   EXPECT_EQ(Cards.FloatCard.size(), QSize(71, 96));
   EXPECT_EQ(QColor(Cards.FloatCard.pixel(70, 95)), QColor(Qt::green));
+}
+
+TEST_F(PictureFileTest, TheSampleBackIsAPictureOfTheCardsShapeAtEveryCardSize) {
+  // The picture a new player's settings name, where the build lays out the data folder.
+  App.InstallFolder = DURAVOZO_DATA_DIR;
+  const QString sample = StandardCustomBack();
+  QImage picture;
+  ASSERT_TRUE(platform::ReadPictureFile(sample, picture, platform::kUserPictureLimit, platform::kUserPictureLimit))
+      << sample.toStdString() << ": " << platform::PictureFileTrouble(sample, 1, 1).toStdString();
+  EXPECT_GE(picture.width(), 111) << "never enlarged, even for the extra large cards";
+  EXPECT_GE(picture.height(), 149);
+  Options.CardFrame = false;
+  for (const QSize card : {QSize(57, 77), QSize(71, 96), QSize(89, 120), QSize(111, 149)}) {
+    SCOPED_TRACE(testing::Message() << card.width() << "x" << card.height());
+    Options.CustomBackAdjustX = Options.CustomBackAdjustY = 0;
+    PicfileToFloat(sample, card.width(), card.height(), true);
+    ASSERT_EQ(Cards.FloatCard.size(), card);
+    EXPECT_EQ(PictureFiles.CustomBackMaxX, 0) << "the card's own shape: nothing to move across";
+    EXPECT_EQ(PictureFiles.CustomBackMaxY, 0) << "nor down";
+  }
 }
 
 }  // namespace

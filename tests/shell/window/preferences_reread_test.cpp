@@ -14,10 +14,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/message_box.h"
@@ -29,11 +31,18 @@
 #include "records/records_state.h"
 #include "records/saved_game.h"
 #include "rules/engine/game_state.h"
+#include "shell/app/picture_files.h"
 #include "shell/commands/toolbar.h"
 #include "shell/preferences/config_form.h"
+#include "shell/preferences/config_page_widgets.h"
+#include "shell/preferences/file_selector.h"
 #include "shell/preferences/option_boxes.h"
 #include "shell/record_windows/record_windows.h"
 #include "shell/record_windows/switch_form.h"
+#include "table/cards/card_layout.h"
+#include "table/cards/card_painter.h"
+#include "table/cards/card_strip.h"
+#include "table/cards/cards_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
 #include "tests/shell/window/started_game.h"
@@ -79,6 +88,42 @@ class PreferencesReread : public StartedGame {
     while (t.elapsed() < ms && (Layout.AwaitingStart || Game.RoundPhase < kPhaseThrow))
       QCoreApplication::processEvents();
     return !Layout.AwaitingStart && Game.RoundPhase >= kPhaseThrow;
+  }
+  // Deals with a click on the status bar's "Deal".
+  void Deal() {
+    const int e = Layout.ButtonCount > 5 ? 9 : 5;
+    const int dealLeft = Layout.ButtonRowLeft;
+    const int dealRight = dealLeft + (Layout.ButtonSize + 3) * Layout.ButtonCount - e;
+    QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {},
+                      QPoint((dealLeft + dealRight) / 2, form->picStatusBar->height() / 2));
+    ASSERT_TRUE(DealtWithin(5000));
+  }
+  // How many pixels of two pictures differ; every pixel when their sizes do.
+  static int PixelsApart(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return std::max(a.width() * a.height(), b.width() * b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int apart = 0;
+    for (int row = 0; row < x.height(); ++row)
+      for (int column = 0; column < x.width(); ++column) apart += x.pixel(column, row) != y.pixel(column, row);
+    return apart;
+  }
+  // A card's picture inside its outline and its corners.
+  static QImage Inside(const QImage& card) {
+    return card.convertToFormat(QImage::Format_RGB32).copy(2, 2, Layout.CardWidth - 4, Layout.CardHeight - 4);
+  }
+  // The card back on top of the stock, as drawn.
+  QImage StockBack() const { return Inside(form->DeckBox->Surface().copy(0, 0, Layout.CardWidth, Layout.CardHeight)); }
+  // The preview of the predefined back on the Card Backs page, the window
+  // opened from the Preferences menu and cancelled.
+  QImage CardBacksPreview() {
+    QImage preview;
+    SetConfigDriver([&](ConfigForm& f) {
+      preview = f.Widgets().CardBack[0]->pixmap().toImage();
+      QTest::mouseClick(f.CancelButton(), Qt::LeftButton);
+    });
+    ClickMenuItem("menuEdit", "menupref(2)");
+    SetConfigDriver({});
+    return preview.isNull() ? preview : Inside(preview);
   }
   // Chooses a player in the Add/Remove Player window with the mouse.
   void SwitchTo(const QString& player) {
@@ -157,12 +202,7 @@ TEST_F(PreferencesReread, ApplyShowsOrHidesTheMuteButtonsAndRedrawsTheTotals) {
   QuickPlay();
   ASSERT_TRUE(ButtonShown("Music") && ButtonShown("Sound"));
 
-  // The player deals with a click on the status bar's "Deal".
-  const int e = Layout.ButtonCount > 5 ? 9 : 5;
-  const int dealLeft = Layout.ButtonRowLeft, dealRight = dealLeft + (Layout.ButtonSize + 3) * Layout.ButtonCount - e;
-  QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {},
-                    QPoint((dealLeft + dealRight) / 2, form->picStatusBar->height() / 2));
-  ASSERT_TRUE(DealtWithin(5000));
+  Deal();
   // The text of the player's total, right of the dealer's dot.
   const QRect totals(Layout.PlayerScoreFieldLeft + Layout.ButtonSize, 0, Layout.ScoreFieldWidth - Layout.ButtonSize,
                      form->picStatusBar->height());
@@ -411,6 +451,121 @@ TEST_P(SecondSafeStart, KeepsOneGameOfThePlayersChoice) {
 INSTANTIATE_TEST_SUITE_P(Choices, SecondSafeStart,
                          ::testing::Values(KeptGameChoice{"TheNewer", 1, true}, KeptGameChoice{"TheEarlier", 2, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// ---- The cards after the preferences are read afresh ----
+
+// The two commands that read all of a player's preferences anew.
+struct Reread {
+  const char* what;
+  const char* item;  // in the Preferences menu
+};
+
+class CardsReread : public PreferencesReread, public ::testing::WithParamInterface<Reread> {
+ protected:
+  // The player's own key holds what the preferences hold now; before a
+  // restore, the backup holds the defaults (and the mark that it is one).
+  void Prefer(const QString& name, const QVariant& value) {
+    RegistryWrite("Duravozo\\Player", name, value);
+    if (QString(GetParam().item) == "menusaferestore") RegistryWrite("Duravozo\\Player-PreSafe", "PreSafeActive", 1);
+  }
+  void Reread() { ClickMenuItem("menuEdit", GetParam().item); }  // "Are you sure?" Yes
+};
+
+TEST_P(CardsReread, TheStockAndTheCardBacksPreviewShowTheDefaultBackAtOnce) {
+  // Parlour's backs with the Standard faces: the link of the two unticked.
+  Prefer("CardBackDesign", "Parlour");
+  Prefer("AutoCardBack", 0);
+  Start();
+  ASSERT_EQ(Layout.CardPitch, 72) << "the regular cards, the size of the preview";
+  const QImage parlour = Inside(QImage(AltBacksFilePath("Parlour", 2)).copy(2 * 71, 4 * 96, 71, 96));
+  Deal();
+  ASSERT_EQ(PixelsApart(StockBack(), parlour), 0) << "Parlour's first back on the stock";
+
+  Reread();
+  ASSERT_EQ(Options.CardBackDesign, "Standard");
+  ASSERT_EQ(Options.CardPicture, 1);
+  // The Standard design's first back ("Royal Lattice") drawn from its sheet.
+  DrawCardBack(1);
+  const QImage standard = Inside(Cards.Picture1);
+  ASSERT_GT(PixelsApart(standard, parlour), 0);
+  EXPECT_EQ(PixelsApart(StockBack(), standard), 0) << "the stock shows the default back at once";
+  EXPECT_EQ(PixelsApart(CardBacksPreview(), standard), 0) << "and so does the Card Backs page";
+}
+
+TEST_P(CardsReread, EveryCardIsDrawnAsTheDefaultsDrawItAtOnce) {
+  // The Standard faces with everything else of their pictures the player's
+  // own: Parlour's backs, the German letters and the custom back (the
+  // picture the settings name when none was chosen).
+  const QString sample = touch(App.InstallFolder + "/CardBack/Tarvin.png");
+  QImage custom(142, 192, QImage::Format_RGB32);
+  custom.fill(QColor(200, 40, 160));
+  ASSERT_TRUE(custom.save(sample, "PNG"));
+  Prefer("CardBackDesign", "Parlour");
+  Prefer("AutoCardBack", 0);
+  Prefer("CardLang", "German (A/K/D/B)");
+  Prefer("CardPicture", 7);
+  Start();
+  ASSERT_EQ(Options.CardLang, "German (A/K/D/B)");
+  ASSERT_EQ(Options.CardPicture, 7);
+  Reread();
+  ASSERT_EQ(Options.CardLang, "Anglo-American (A/K/Q/J)");
+  const QImage reread = Cards.CardImages.copy();
+
+  // The strip built afresh for the defaults now in force.
+  Cards.LoadedLayoutPath.clear();
+  short pitch = Layout.CardPitch;
+  ASSERT_TRUE(LoadCards(pitch));
+  const QImage fresh = Cards.CardImages;
+  ASSERT_EQ(reread.size(), fresh.size());
+  const int P = Layout.CardPitch, H = Layout.CardHeight;
+  QStringList drawnOtherwise;
+  for (int row = 0; row < 5; ++row)
+    for (int column = 0; column < 13; ++column) {
+      const QRect cell(column * P, row * H, P, H);
+      if (const int apart = PixelsApart(reread.copy(cell), fresh.copy(cell)))
+        drawnOtherwise << QString("row %1 column %2: %3 pixels").arg(row + 1).arg(column + 1).arg(apart);
+    }
+  EXPECT_TRUE(drawnOtherwise.isEmpty()) << drawnOtherwise.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CardsReread,
+                         ::testing::Values(Reread{"Reset", "menuregreset"}, Reread{"Restore", "menusaferestore"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// ---- The sample custom back ----
+
+TEST_F(PreferencesReread, CustomTickedWithoutBrowsingShowsTheSampleBackOnTheStock) {
+  // A new player: his settings name the sample back of the data folder.
+  Start();
+  Deal();
+  const QImage standard = StockBack();
+  QImage shown;  // the Card Backs page's custom preview
+  SetSelectorDriver([](SelectorForm& selector) { QTest::mouseClick(selector.CancelButton(), Qt::LeftButton); });
+  SetConfigDriver([&](ConfigForm& f) {
+    PageWidgets& w = f.Widgets();
+    QRadioButton* custom = w.optCardBack[1];
+    ASSERT_TRUE(custom->isVisible());
+    QTest::mouseClick(custom, Qt::LeftButton, {}, QPoint(6, custom->height() / 2));
+    // Browse..., then Cancel: the picture named before stays.
+    QTest::mouseClick(w.Command13, Qt::LeftButton);
+    shown = w.CardBack[1]->pixmap().toImage();
+    QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+  });
+  ClickMenuItem("menuEdit", "menupref(2)");
+  SetConfigDriver({});
+  SetSelectorDriver({});
+
+  EXPECT_TRUE(messages.filter("Card Back Not Shown").isEmpty()) << messages.join("\n").toStdString();
+  EXPECT_EQ(Options.CardPicture, 7) << "the custom back is in use";
+  // The sample as the game's picture loader fits it to the card.
+  PicfileToFloat(Options.CustomCardFile, Layout.CardWidth, Layout.CardHeight, true);
+  ASSERT_FALSE(Cards.FloatCard.isNull());
+  const QImage sample = Inside(Cards.FloatCard);
+  ASSERT_GT(PixelsApart(sample, standard), 0);
+  EXPECT_EQ(PixelsApart(StockBack(), sample), 0) << "the stock shows the sample back";
+  ASSERT_EQ(Layout.CardWidth, 71) << "the regular cards, the size of the preview";
+  EXPECT_EQ(PixelsApart(Inside(shown), sample), 0) << "and so did the page's preview";
+}
 
 // ---- The splash belongs to the start ----
 
