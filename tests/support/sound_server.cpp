@@ -4,10 +4,15 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/desktop/wave_out.h"
 
@@ -210,15 +216,65 @@ void SoundServer::StopRecording() {
 }
 
 bool SoundServer::PlayIntoMicrophone(const QString& file) {
-  if (!daemon_) return false;
+  const std::unique_ptr<QProcess> player = StartPlayingInto("microphone", file);
+  return player && player->waitForFinished(int(SoxSeconds(file) * 1000) + 61000) &&
+         player->exitStatus() == QProcess::NormalExit && player->exitCode() == 0;
+}
+
+std::unique_ptr<QProcess> SoundServer::StartPlayingInto(const QString& microphone, const QString& file) {
+  if (!daemon_) return nullptr;
   // The whole recording goes to the server at once, its buffer as long as
   // the recording: a player held up on a busy machine would otherwise let
   // the stream run dry, and the microphone would hear a pause in the words.
   const double seconds = SoxSeconds(file);
-  if (seconds <= 0) return false;
-  const int bufferMs = int(seconds * 1000) + 1000;
-  return Run(Tool("paplay"), {"--device=microphone_in", "--latency-msec=" + QString::number(bufferMs), file},
-             bufferMs + 60000);
+  if (seconds <= 0) return nullptr;
+  auto player = std::make_unique<QProcess>();
+  player->setProcessEnvironment(daemon_->processEnvironment());
+  player->setProcessChannelMode(QProcess::ForwardedChannels);
+  player->start(Tool("paplay"), {"--device=" + microphone + "_in",
+                                 "--latency-msec=" + QString::number(int(seconds * 1000) + 1000), file});
+  return player;
+}
+
+bool SoundServer::AddMicrophone(const QString& name) {
+  if (!daemon_) return false;
+  const QStringList modules[] = {{"module-null-sink", "sink_name=" + name + "_in", "format=s16le", "channels=1",
+                                  QString("rate=%1").arg(kMicrophoneRate)},
+                                 {"module-remap-source", "source_name=" + name, "master=" + name + "_in.monitor"}};
+  for (const QStringList& module : modules) {
+    QProcess p;
+    p.setProcessEnvironment(daemon_->processEnvironment());
+    p.start(Tool("pactl"), QStringList{"load-module"} + module);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    addedModules_.prepend(QString::fromUtf8(p.readAllStandardOutput()).trimmed());
+  }
+  return true;
+}
+
+void SoundServer::RemoveAddedMicrophones() {
+  for (const QString& module : std::exchange(addedModules_, {})) Run(Tool("pactl"), {"unload-module", module});
+}
+
+bool SoundServer::SetDefaultInput(const QString& name) { return Run(Tool("pactl"), {"set-default-source", name}); }
+
+QStringList SoundServer::InputsRecordedByThisProcess() {
+  if (!daemon_) return {};
+  const auto listed = [this](const QStringList& what) {
+    QProcess p;
+    p.setProcessEnvironment(daemon_->processEnvironment());
+    p.start(Tool("pactl"), QStringList{"--format=json", "list"} + what);
+    p.waitForFinished(10000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+  };
+  QMap<int, QString> names;
+  for (const QJsonValue& source : listed({"short", "sources"}))
+    names.insert(source["index"].toInt(), source["name"].toString());
+  QStringList inputs;
+  const QString self = QString::number(QCoreApplication::applicationPid());
+  for (const QJsonValue& stream : listed({"source-outputs"}))
+    if (stream["properties"]["application.process.id"].toString() == self)
+      inputs << names.value(stream["source"].toInt());
+  return inputs;
 }
 
 int SoundServer::PlaybackStreams() { return Listed("sink-inputs"); }

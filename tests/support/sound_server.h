@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -58,6 +59,19 @@ class SoundServer {
   };
   std::vector<Heard> HeardStretches(bool* open = nullptr) const;
 
+  // A microphone besides "microphone", listed after the inputs there are:
+  // recordings played into name + "_in" are heard from the source `name`.
+  bool AddMicrophone(const QString& name);
+  // Takes the microphones added away again.
+  void RemoveAddedMicrophones();
+  // Makes the input the server's default, as the desktop's sound settings do.
+  bool SetDefaultInput(const QString& name);
+  // Starts playing a WAV file into a microphone and returns the player, which
+  // has finished once the recording has been played.
+  std::unique_ptr<QProcess> StartPlayingInto(const QString& microphone, const QString& file);
+  // The inputs that this process records from, by name, as the server lists them.
+  QStringList InputsRecordedByThisProcess();
+
  private:
   QString Tool(const char* name);
   // The lines of the server's short list of `what` (-1 when it cannot tell).
@@ -74,6 +88,7 @@ class SoundServer {
   mutable std::mutex heardLock_;
   std::vector<Heard> heard_;
   bool sounding_ = false;
+  QStringList addedModules_;  // the modules of the microphones added, latest first
 };
 
 // Waits, handling events, until done() holds or the limit has passed on

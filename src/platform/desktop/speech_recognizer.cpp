@@ -2,27 +2,25 @@
 
 #include <dlfcn.h>
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
 #include <QBitArray>
 #include <QDir>
 #include <QFile>
-#include <QMediaDevices>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QTextStream>
-#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
-#include "platform/desktop/media_backend.h"
+#include "platform/desktop/sound_server_query.h"
 #include "platform/desktop/wave_out.h"
 
 extern "C" {
@@ -51,7 +49,7 @@ double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 // The pieces the microphone's samples are heard in (40 ms), the size the
-// audio system delivers them in on an idle machine.
+// sound server is asked to deliver them in.
 constexpr int kMicrophonePiece = kSampleRate * 2 / 25;
 
 // How much worse per frame, in the decoder's log units, the grammar's words
@@ -415,24 +413,45 @@ bool RecognizerAccepts(const QString& jsgf, QString& error) {
 int RecognizerModelLoads() { return ModelLoads(); }
 
 bool MicrophonePresent() {
-  ChooseMediaBackend();
-  return !QMediaDevices::defaultAudioInput().isNull();
+  bool microphone = false, answered = false;
+  struct Answer {
+    bool* microphone;
+    bool* answered;
+  } answer{&microphone, &answered};
+  AskSoundServer(
+      [&answer](pa_context* context) {
+        // The server's name for whatever input it records from by default.
+        return pa_context_get_source_info_by_name(
+            context, "@DEFAULT_SOURCE@",
+            [](pa_context*, const pa_source_info* source, int last, void* data) {
+              auto* a = static_cast<Answer*>(data);
+              if (last)
+                *a->answered = true;
+              else if (source)
+                *a->microphone = source->monitor_of_sink == PA_INVALID_INDEX;
+            },
+            &answer);
+      },
+      answered);
+  return microphone;
 }
 
 struct SpeechRecognizer::Impl {
-  std::mutex lock;  // the decoder is shared by the worker and the callers' own decoding
+  std::mutex lock;  // the decoder is shared by the capture thread and the callers' own decoding
   // The libraries, held while the decoder lives.
   std::optional<SphinxUse> sphinx;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   QString error;
 
-  // Live hearing: the worker thread owns the audio source.
-  QThread thread;
-  QObject* worker = nullptr;  // lives on the thread
-  QAudioSource* source = nullptr;
+  // Live hearing: a thread of its own records the microphone and hears it,
+  // driving its connection to the sound server until told to end.
+  std::thread capture;
+  pa_mainloop* captureLoop = nullptr;
+  std::atomic<bool> captureEnds{false};
   // Samples read from the microphone and not yet heard: less than a piece.
-  QByteArray unheard;  // the worker's own
+  QByteArray unheard;                 // the capture thread's own
+  SpeechRecognizer* owner = nullptr;  // where the capture thread's words go
   bool listening = false;
   bool utteranceOpen = false;
   bool inSpeech = false;
@@ -670,6 +689,96 @@ struct SpeechRecognizer::Impl {
     if ((speech || !inSpeech) && heard.size() < kLongestUtterance) return std::nullopt;
     return EndUtterance();
   }
+
+  // The capture thread: records the sound server's default input until
+  // captureEnds is set and the loop woken; opened learns whether the
+  // recording began. The stream names no input: the server places it on
+  // its default input, and when the player chooses another default in the
+  // desktop's sound settings the server moves it there.
+  void Capture(SpeechRecognizer* self, std::promise<bool>& opened) {
+    owner = self;
+    pa_context* context = pa_context_new(pa_mainloop_get_api(captureLoop), "Duravozo");
+    pa_stream* stream = nullptr;
+    bool told = false;
+    const auto tell = [&](bool begun) {
+      if (!std::exchange(told, true)) opened.set_value(begun);
+    };
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+      while (!captureEnds) {
+        if (!stream) {
+          const pa_context_state_t state = pa_context_get_state(context);
+          if (!PA_CONTEXT_IS_GOOD(state)) break;
+          if (state == PA_CONTEXT_READY && !(stream = OpenStream(context))) break;
+        } else {
+          const pa_stream_state_t state = pa_stream_get_state(stream);
+          if (!PA_STREAM_IS_GOOD(state)) break;
+          if (state == PA_STREAM_READY) tell(true);
+        }
+        if (pa_mainloop_iterate(captureLoop, 1, nullptr) < 0) break;
+      }
+    }
+    tell(false);
+    if (stream) {
+      pa_stream_set_read_callback(stream, nullptr, nullptr);
+      pa_stream_disconnect(stream);
+      pa_stream_unref(stream);
+    }
+    if (context) {
+      pa_context_disconnect(context);
+      pa_context_unref(context);
+    }
+  }
+
+  // A record stream of the decoder's samples on the server's default input,
+  // delivered in the pieces they are heard in.
+  pa_stream* OpenStream(pa_context* context) {
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 1};
+    pa_stream* stream = pa_stream_new(context, "Spoken commands", &spec, nullptr);
+    if (!stream) return nullptr;
+    pa_stream_set_read_callback(
+        stream, [](pa_stream* s, size_t, void* data) { static_cast<Impl*>(data)->TakeRecorded(s); }, this);
+    pa_buffer_attr attr;
+    attr.maxlength = std::uint32_t(-1);
+    attr.tlength = attr.prebuf = attr.minreq = std::uint32_t(-1);
+    attr.fragsize = kMicrophonePiece;
+    if (pa_stream_connect_record(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+      pa_stream_unref(stream);
+      return nullptr;
+    }
+    return stream;
+  }
+
+  // Hears what the stream has recorded (on the capture thread).
+  void TakeRecorded(pa_stream* stream) {
+    SpeechRecognizer* self = owner;
+    const void* data = nullptr;
+    size_t size = 0;
+    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &size) >= 0 && size > 0) {
+      // A hole (samples the server lost) is passed over.
+      if (data) unheard.append(static_cast<const char*>(data), qsizetype(size));
+      pa_stream_drop(stream);
+    }
+    // Heard in pieces of one size, however much has come since the last
+    // read: an utterance ends where its silence does, not where a thread
+    // held up on a busy machine happened to read.
+    qsizetype at = 0;
+    for (; unheard.size() - at >= kMicrophonePiece; at += kMicrophonePiece) {
+      const std::optional<HeardUtterance> heardNow = Feed(unheard.mid(at, kMicrophonePiece));
+      if (!heardNow) continue;
+      // The words go to the recognizer's own thread; nothing else is touched
+      // here. The recognizer outlives the capture: it stops it before it goes.
+      QMetaObject::invokeMethod(
+          self,
+          [self, heard = *heardNow] {
+            if (heard.Refused)
+              emit self->Refused();
+            else
+              emit self->Heard(heard.Words, heard.Grammar, heard.Hearing, heard.InDoubt);
+          },
+          Qt::QueuedConnection);
+    }
+    unheard.remove(0, at);
+  }
 };
 
 SpeechRecognizer::SpeechRecognizer() : impl_(std::make_unique<Impl>()) {}
@@ -817,75 +926,26 @@ QString SpeechRecognizer::DecodeWave(const QString& file) {
 
 bool SpeechRecognizer::StartListening() {
   if (impl_->listening) return true;
-  if (!Loaded()) return false;
-  ChooseMediaBackend();
-  const QAudioDevice device = QMediaDevices::defaultAudioInput();
-  if (device.isNull()) return false;
-  QAudioFormat format;
-  format.setSampleRate(kSampleRate);
-  format.setChannelCount(1);
-  format.setSampleFormat(QAudioFormat::Int16);
-  if (!device.isFormatSupported(format)) return false;
-
-  impl_->worker = new QObject;
-  impl_->worker->moveToThread(&impl_->thread);
-  QObject::connect(&impl_->thread, &QThread::finished, impl_->worker, &QObject::deleteLater);
-  impl_->thread.start();
-  bool started = false;
-  SpeechRecognizer* self = this;
-  Impl* impl = impl_.get();
-  QMetaObject::invokeMethod(
-      impl->worker,
-      [impl, self, device, format, &started] {
-        impl->source = new QAudioSource(device, format, impl->worker);
-        QIODevice* io = impl->source->start();
-        if (!io || impl->source->error() != QAudio::NoError) return;
-        QObject::connect(io, &QIODevice::readyRead, impl->worker, [impl, self, io] {
-          // Heard in pieces of one size, however much has come since the last
-          // read: an utterance ends where its silence does, not where a
-          // thread held up on a busy machine happened to read.
-          impl->unheard += io->readAll();
-          qsizetype at = 0;
-          for (; impl->unheard.size() - at >= kMicrophonePiece; at += kMicrophonePiece) {
-            const std::optional<HeardUtterance> heard = impl->Feed(impl->unheard.mid(at, kMicrophonePiece));
-            if (!heard) continue;
-            // The words go to the recognizer's own thread; nothing else is touched
-            // here. The recognizer outlives the worker: it stops it before it goes.
-            QMetaObject::invokeMethod(
-                self,
-                [self, heard = *heard] {
-                  if (heard.Refused)
-                    emit self->Refused();
-                  else
-                    emit self->Heard(heard.Words, heard.Grammar, heard.Hearing, heard.InDoubt);
-                },
-                Qt::QueuedConnection);
-          }
-          impl->unheard.remove(0, at);
-        });
-        started = true;
-      },
-      Qt::BlockingQueuedConnection);
-  impl_->listening = started;
-  if (!started) StopListening();
-  return started;
+  if (!Loaded() || !MicrophonePresent()) return false;
+  impl_->captureLoop = pa_mainloop_new();
+  if (!impl_->captureLoop) return false;
+  impl_->captureEnds = false;
+  std::promise<bool> opened;
+  std::future<bool> begun = opened.get_future();
+  impl_->capture = std::thread(
+      [impl = impl_.get(), self = this, opened = std::move(opened)]() mutable { impl->Capture(self, opened); });
+  impl_->listening = begun.get();
+  if (!impl_->listening) StopListening();
+  return impl_->listening;
 }
 
 void SpeechRecognizer::StopListening() {
-  if (!impl_->thread.isRunning()) return;
-  Impl* impl = impl_.get();
-  QMetaObject::invokeMethod(
-      impl->worker,
-      [impl] {
-        if (impl->source) impl->source->stop();
-        delete impl->source;
-        impl->source = nullptr;
-        impl->unheard.clear();
-      },
-      Qt::BlockingQueuedConnection);
-  impl_->thread.quit();
-  impl_->thread.wait();
-  impl_->worker = nullptr;
+  if (!impl_->capture.joinable()) return;
+  impl_->captureEnds = true;
+  pa_mainloop_wakeup(impl_->captureLoop);
+  impl_->capture.join();
+  pa_mainloop_free(std::exchange(impl_->captureLoop, nullptr));
+  impl_->unheard.clear();
   impl_->listening = false;
   std::lock_guard<std::mutex> guard(impl_->lock);
   if (impl_->utteranceOpen && impl_->decoder) impl_->Api()->ps_end_utt(impl_->decoder);

@@ -1,10 +1,11 @@
 #pragma once
 // Speech recognition over PocketSphinx with the US English model: the
 // decoder is given a grammar (JSGF text) and the pronunciations of the words
-// it uses, then hears the microphone through Qt Multimedia or decodes a
-// recording. Decoding the microphone runs on a worker thread; the words of
-// each utterance come back as one Heard signal on the thread that owns the
-// recognizer (the user-interface thread), never touching anything else.
+// it uses, then hears the microphone or decodes a recording. The microphone
+// is the sound server's default input, recorded and decoded on a thread of
+// the recognizer's own; the words of each utterance come back as one Heard
+// signal on the thread that owns the recognizer (the user-interface thread),
+// never touching anything else.
 
 #include <QByteArray>
 #include <QObject>
@@ -33,7 +34,8 @@ bool RecognizerAccepts(const QString& jsgf, QString& error);
 // How many times this process has loaded the acoustic model.
 int RecognizerModelLoads();
 
-// True when the audio system offers a microphone.
+// True when the sound server's default input is a microphone (not the
+// monitor of an output, which the server falls back on when it has no input).
 bool MicrophonePresent();
 
 // What one utterance came to: the words the grammar gives it, or refused
@@ -144,10 +146,12 @@ class SpeechRecognizer : public QObject {
   static void SetNoiseFloor(int level);
   static int NoiseFloorInUse();
 
-  // Starts hearing the microphone; false when there is none or it cannot be
-  // opened. Each utterance that matches the grammar is signalled by Heard,
-  // with the name of the grammar it was heard with, the hearing it began
-  // in and whether it is in doubt, each one refused by Refused.
+  // Starts hearing the microphone: the sound server's default input, and
+  // whichever input the player makes the default while it listens. False
+  // when there is none or it cannot be opened. Each utterance that matches
+  // the grammar is signalled by Heard, with the name of the grammar it was
+  // heard with, the hearing it began in and whether it is in doubt, each one
+  // refused by Refused.
   bool StartListening();
   void StopListening();
   bool Listening() const;

@@ -18,6 +18,7 @@
 
 #include "platform/core/event_pump.h"
 #include "platform/core/safe_write.h"
+#include "platform/desktop/sound_server_query.h"
 
 namespace platform {
 
@@ -72,25 +73,15 @@ WaveData BeepWave() {
 }
 
 int SoundServerOutputCount() {
-  // A connection of its own, driven here until the answer is in: no thread
-  // of the sound system's is started for the question.
-  pa_mainloop* loop = pa_mainloop_new();
-  if (!loop) return 0;
-  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Duravozo");
   int outputs = 0;
   bool answered = false;
-  if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-    pa_operation* asking = nullptr;
-    struct Count {
-      int* outputs;
-      bool* answered;
-    } count{&outputs, &answered};
-    // Bounded: a server that stops answering ends the question.
-    for (int turn = 0; turn < 2000 && !answered; ++turn) {
-      const pa_context_state_t state = pa_context_get_state(context);
-      if (!PA_CONTEXT_IS_GOOD(state)) break;
-      if (state == PA_CONTEXT_READY && !asking) {
-        asking = pa_context_get_sink_info_list(
+  struct Count {
+    int* outputs;
+    bool* answered;
+  } count{&outputs, &answered};
+  const bool asked = AskSoundServer(
+      [&count](pa_context* context) {
+        return pa_context_get_sink_info_list(
             context,
             [](pa_context*, const pa_sink_info* sink, int last, void* data) {
               auto* c = static_cast<Count*>(data);
@@ -100,16 +91,9 @@ int SoundServerOutputCount() {
                 ++*c->outputs;
             },
             &count);
-        if (!asking) break;
-      }
-      if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
-    }
-    if (asking) pa_operation_unref(asking);
-    pa_context_disconnect(context);
-  }
-  if (context) pa_context_unref(context);
-  pa_mainloop_free(loop);
-  return answered ? outputs : 0;
+      },
+      answered);
+  return asked ? outputs : 0;
 }
 
 namespace {
