@@ -16,6 +16,7 @@
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/player_moves.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/saved_games.h"
 #include "rules/engine/shuffle.h"
@@ -471,12 +472,16 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
     CleanupTurnBackups();
     TheRecordsView().SetTableForPhase();
     CountLiveCardsOfSavedGame(mode == 5);
-    if (mode == 5) {
-      if (Game.PlayerHandCount > 1) {
+    if (mode == 5 && Game.PlayerHandCount > 1) {
+      // In the play the hand keeps the slots of the cards it has laid and
+      // the order the player gave it, as the play drew it: the turn comes
+      // back where it stood. No card is being moved any more.
+      if (Game.RoundPhase == kPhasePlay)
+        NotePlayerMovingCard(0);
+      else
         SortPlayer(kSortByRank);
-        TheRecordsView().AdjustPlayerDisplay();
-        TheRecordsView().ShowPlayer(true);
-      }
+      TheRecordsView().AdjustPlayerDisplay();
+      TheRecordsView().ShowPlayer(true);
     }
     // The scoreboard read before left the skill of its last round: the round
     // resumed is played on at the skill in force, as its first card sets it.
