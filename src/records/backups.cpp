@@ -379,9 +379,12 @@ bool WriteBackup(int mode) {
   return Trap<bool>(Loc("Backups:WriteBackup", mode), false, [&] {
     if (mode < 1 || mode > 5) throw ProgramError(5, "Invalid procedure call or argument");
     if (mode != 5) {
-      // The hands are saved without their used slots; the table keeps them so.
+      // The hands are saved without their used slots; the table keeps them
+      // so. In the play the player's hand keeps the slots of the cards it
+      // has laid, as the play draws it, so that the game taken up again
+      // draws it where it stood.
       TheRecordsView().ClearPlayerHilites();
-      SortPlayer(kSortByRank);
+      if (Game.RoundPhase != kPhasePlay) SortPlayer(kSortByRank);
       SortOpponent();
     }
     const TurnNumberCode turn = SavedTurnNow();

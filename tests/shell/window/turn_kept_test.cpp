@@ -8,7 +8,8 @@
 // end-of-round box's Undo and then a turn at a time through Return To Turn,
 // each turn by its own name to the table drawn as the player met it (his
 // hand and the claim buttons among it), and played on it scores as it did;
-// the next start after a kill draws the turn it takes up as he met it too.
+// the next start, after a kill or after the window's close, draws the turn
+// it takes up as he met it too.
 
 #include <QApplication>
 #include <QComboBox>
@@ -484,10 +485,11 @@ TEST_F(EveryTurnKept, EachTurnOfARoundComesBackByItsOwnNameToTheTableAsItWasDraw
   }
 }
 
-// The next start takes the game up from the newest turn file after a run
-// that ended without a save (killed, or the machine off): the player's hand
-// and the claim buttons are drawn as he found them, with his points
-// declared by himself or pegged by the game.
+// The next start takes the game up where the player last found it: from the
+// newest turn file after a run that ended without a save (killed, or the
+// machine off), from the game saved at the end after the player closed the
+// window. The player's hand and the claim buttons are drawn as he found
+// them, with his points declared by himself or pegged by the game.
 class TakenUpByTheNextStart : public StartedGame {
  protected:
   void SetUp() override {
@@ -531,11 +533,15 @@ TEST_F(TakenUpByTheNextStart, TheHandAndTheClaimButtonsAreDrawnAsTheTurnWasMet) 
   struct Resumed {
     QString turn;
     bool declares;
+    bool closed;  // the window closed by the player, else the run killed
   };
-  for (const Resumed& r :
-       {Resumed{"Card Play 3", true}, Resumed{"Lead After Card Play 3", true}, Resumed{"Card Play 5", true},
-        Resumed{"Card Play 3", false}, Resumed{"Lead After Card Play 3", false}, Resumed{"Card Play 5", false}}) {
-    SCOPED_TRACE(r.turn.toStdString() + (r.declares ? ", the player declares" : ", the game pegs"));
+  for (const Resumed& r : {Resumed{"Card Play 3", true, false}, Resumed{"Lead After Card Play 3", true, false},
+                           Resumed{"Card Play 5", true, false}, Resumed{"Card Play 3", false, false},
+                           Resumed{"Lead After Card Play 3", false, false}, Resumed{"Card Play 5", false, false},
+                           Resumed{"Card Play 3", true, true}, Resumed{"Lead After Card Play 3", false, true},
+                           Resumed{"Card Play 5", true, true}}) {
+    SCOPED_TRACE(r.turn.toStdString() + (r.declares ? ", the player declares" : ", the game pegs") +
+                 (r.closed ? ", the window closed" : ", the run killed"));
     Player("AutoPegPlay", r.declares ? 0 : -1);
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_TRUE(Layout.AwaitingStart) << "no game in progress";
@@ -545,9 +551,18 @@ TEST_F(TakenUpByTheNextStart, TheHandAndTheClaimButtonsAreDrawnAsTheTurnWasMet) 
     const MetTurn met = RoundPlayer{*form, true}.PlayTo(r.turn);
     ASSERT_FALSE(met.name.isEmpty());
 
+    if (r.closed) {
+      bool refused = false;
+      form->Form_QueryUnload(refused, kCloseByUser);
+      ASSERT_FALSE(refused);
+    }
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     EXPECT_TRUE(Game.ResumedAtStart);
-    EXPECT_EQ(Game.ResumeNote.section(" of round", 0, 0), "Resumed at " + r.turn);
+    if (r.closed) {
+      EXPECT_EQ(Game.ResumeNote, "") << "the saved game taken up, not a turn file";
+    } else {
+      EXPECT_EQ(Game.ResumeNote.section(" of round", 0, 0), "Resumed at " + r.turn);
+    }
     MetTurn now = DrawnTable(*form);
     now.name = r.turn;
     ExpectSameTable(now, met);
