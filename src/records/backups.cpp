@@ -16,6 +16,7 @@
 #include "records/turn_files.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/player_moves.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/saved_games.h"
 #include "rules/engine/shuffle.h"
@@ -378,9 +379,12 @@ bool WriteBackup(int mode) {
   return Trap<bool>(Loc("Backups:WriteBackup", mode), false, [&] {
     if (mode < 1 || mode > 5) throw ProgramError(5, "Invalid procedure call or argument");
     if (mode != 5) {
-      // The hands are saved without their used slots; the table keeps them so.
+      // The hands are saved without their used slots; the table keeps them
+      // so. In the play the player's hand keeps the slots of the cards it
+      // has laid, as the play draws it, so that the game taken up again
+      // draws it where it stood.
       TheRecordsView().ClearPlayerHilites();
-      SortPlayer(kSortByRank);
+      if (Game.RoundPhase != kPhasePlay) SortPlayer(kSortByRank);
       SortOpponent();
     }
     const TurnNumberCode turn = SavedTurnNow();
@@ -471,12 +475,16 @@ std::int16_t ReadBackupChecked(int mode, ReadHow how) {
     CleanupTurnBackups();
     TheRecordsView().SetTableForPhase();
     CountLiveCardsOfSavedGame(mode == 5);
-    if (mode == 5) {
-      if (Game.PlayerHandCount > 1) {
+    if (mode == 5 && Game.PlayerHandCount > 1) {
+      // In the play the hand keeps the slots of the cards it has laid and
+      // the order the player gave it, as the play drew it: the turn comes
+      // back where it stood. No card is being moved any more.
+      if (Game.RoundPhase == kPhasePlay)
+        NotePlayerMovingCard(0);
+      else
         SortPlayer(kSortByRank);
-        TheRecordsView().AdjustPlayerDisplay();
-        TheRecordsView().ShowPlayer(true);
-      }
+      TheRecordsView().AdjustPlayerDisplay();
+      TheRecordsView().ShowPlayer(true);
     }
     // The scoreboard read before left the skill of its last round: the round
     // resumed is played on at the skill in force, as its first card sets it.

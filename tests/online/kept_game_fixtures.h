@@ -21,6 +21,7 @@ inline void LayAGameInPlay() {
   Game.PlayerHandCount = 4;
   const CardCode player[] = {MakeCard(1, 2), MakeCard(2, 5), MakeCard(3, 9), MakeCard(4, 13)};
   for (int i = 0; i < 4; ++i) Game.PlayerHand[i + 1] = player[i];
+  Game.PlayerLiveCards = 4;
   Game.OpponentHandCount = 4;
   const CardCode opponent[] = {MakeCard(1, 1), MakeCard(2, 7), MakeCard(4, 10), 0};
   for (int i = 0; i < 3; ++i) Game.OpponentHand[i + 1] = opponent[i];

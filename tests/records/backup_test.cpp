@@ -285,16 +285,31 @@ TEST_F(Backup, AGameSavedDuringItsDealResumesAtTheDiscard) {
   EXPECT_EQ(Game.PlayStatus, kStatusPlayerThrows);
 }
 
-TEST_F(Backup, HandsAreSavedWithoutTheirUsedSlots) {
-  MidPlayGame();
-  Game.PlayerHand[2] = kEmptySlot;
-  Game.PlayerCardsUsed = 1;
-  WriteBackup(1);
-  EXPECT_EQ(Game.PlayerHandCount, 3) << "the sorting stays in the live game";
-  ForgetTheDeal();
-  ASSERT_EQ(ReadBackup(1), kBackupRestored);
-  EXPECT_EQ(Game.PlayerHandCount, 3);
-  for (int i = 1; i <= 3; ++i) EXPECT_NE(Game.PlayerHand[i], kEmptySlot);
+TEST_F(Backup, HandsAreSavedWithoutTheirUsedSlotsButThePlayersInThePlay) {
+  // In the play the player's hand keeps the slot of the card it laid, as
+  // the play draws it; in the throw the same hand is saved closed up. The
+  // computer's hand is saved closed up in both.
+  for (const RoundPhaseCode phase : {kPhasePlay, kPhaseThrow}) {
+    SCOPED_TRACE(phase == kPhasePlay ? "the play" : "the throw");
+    MidPlayGame();
+    Game.RoundPhase = phase;
+    Game.PlayerHand[2] = kEmptySlot;
+    Game.PlayerCardsUsed = 1;
+    Game.OpponentHand[1] = kEmptySlot;
+    Game.OpponentCardsUsed = 1;
+    const std::vector<CardCode> kept =
+        phase == kPhasePlay ? std::vector<CardCode>{MakeCard(1, 2), kEmptySlot, MakeCard(3, 9), MakeCard(4, 13)}
+                            : std::vector<CardCode>{MakeCard(1, 2), MakeCard(3, 9), MakeCard(4, 13)};
+    auto held = [] { return std::vector<CardCode>(Game.PlayerHand + 1, Game.PlayerHand + 1 + Game.PlayerHandCount); };
+    WriteBackup(1);
+    EXPECT_EQ(held(), kept) << "the live game is saved as it stands";
+    ForgetTheDeal();
+    ASSERT_EQ(ReadBackup(1), kBackupRestored);
+    EXPECT_EQ(held(), kept);
+    EXPECT_EQ(Game.PlayerLiveCards, 3);
+    EXPECT_EQ(Game.OpponentHandCount, 2);
+    EXPECT_EQ(Game.OpponentLiveCards, 2);
+  }
 }
 
 struct Damage {

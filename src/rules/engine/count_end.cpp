@@ -49,10 +49,6 @@ void RestartDiscard() {
     Game.PreviousCountStart = Game.CountStart;
     Game.CountStart = static_cast<std::int16_t>(Game.PlayedCount + 1);
     Table().ShowDiscard();
-    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) {
-      Table().DrawButtonUp(kBarTotalButton);
-      Table().RefreshArea(TableArea::kStatusBar);
-    }
     Table().DrawButtonDown(kBarCountField);
     Game.OpponentSaidGo = false;
     Game.PlayerSaidGo = false;
@@ -65,6 +61,10 @@ void RestartDiscard() {
     DescribeScenarioTrack(kTrackPause);
     Game.CountEnding = false;
     Game.CountRestarting = false;
+    // The claim buttons stand for the new count, whose first card is still
+    // to come, whoever's move it ends in: each the same way a full redraw
+    // shows it.
+    if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
   });
 }
 

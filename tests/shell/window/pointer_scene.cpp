@@ -74,7 +74,7 @@ void PointerTest::Playing(const std::vector<CardCode>& pile) {
   Game.CountStart = 1;
 }
 
-void PointerTest::StackDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent) {
+void StackTheDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent) {
   QList<CardCode> rest;
   for (int i = 1; i <= 52; ++i) rest << CardCode(i * 10);
   int at = 1;
@@ -88,22 +88,22 @@ void PointerTest::StackDeal(const std::vector<CardCode>& player, const std::vect
   Game.RedealFlag = true;
 }
 
-bool PointerTest::ClickStatus(int e) {
-  const int y = form->picStatusBar->height() / 2;
-  for (int x = 0; x < form->picStatusBar->width(); ++x)
+bool ClickStatusElement(MainForm& form, int e) {
+  const int y = form.picStatusBar->height() / 2;
+  for (int x = 0; x < form.picStatusBar->width(); ++x)
     if (WhereMouseOnStatus(x, y) == e) {
-      QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
+      QTest::mouseClick(form.picStatusBar, Qt::LeftButton, {}, QPoint(x + 4, y));
       return true;
     }
   return false;
 }
 
-bool PointerTest::DealAtTheStartLabel() {
+bool DealAtTheStartLabel(MainForm& form) {
   QTimer clicker;
   bool started = false;
   int tries = 0;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if ((started = ClickStatus(998)) || ++tries > 500) {
+    if ((started = ClickStatusElement(form, 998)) || ++tries > 500) {
       clicker.stop();
       if (!started) App.ShuttingDown = true;
     }
@@ -113,6 +113,14 @@ bool PointerTest::DealAtTheStartLabel() {
   clicker.stop();
   return started;
 }
+
+void PointerTest::StackDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent) {
+  StackTheDeal(player, opponent);
+}
+
+bool PointerTest::ClickStatus(int e) { return ClickStatusElement(*form, e); }
+
+bool PointerTest::DealAtTheStartLabel() { return ::DealAtTheStartLabel(*form); }
 
 QPoint PointerTest::SlotPoint(int slot) const {
   return {Layout.PlayerSpreadLeft + (slot - 1) * Layout.PlayerCardStep + Layout.PlayerCardStep / 2,

@@ -55,5 +55,12 @@ class PointerTest : public GameTest {
   std::unique_ptr<MainForm> form;
 };
 
+// The same for any window of the game: the stock laid for the deal, a click
+// on a status-bar element where the bar shows it, and a round dealt at the
+// start label.
+void StackTheDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent);
+bool ClickStatusElement(MainForm& form, int e);
+bool DealAtTheStartLabel(MainForm& form);
+
 // A card code of suit (1 clubs, 2 diamonds, 3 spades, 4 hearts) and rank.
 inline CardCode Card(int suit, int rank) { return CardCode(10 * (13 * (suit - 1) + rank)); }

@@ -6,27 +6,37 @@
 // laid before it. Every turn kept is one of its own: a round played by
 // mouse in both rule sets, with either side leading, is taken back from the
 // end-of-round box's Undo and then a turn at a time through Return To Turn,
-// each turn by its own name to the table drawn as the player met it, and
-// played on it scores as it did.
+// each turn by its own name to the table drawn as the player met it (his
+// hand and the claim buttons among it), and played on it scores as it did;
+// the next start, after a kill or after the window's close, draws the turn
+// it takes up as he met it too.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
+#include "foundation/settings/registry.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/turn_files.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/player_moves.h"
+#include "rules/engine/status_codes.h"
 #include "rules/scoring/pegboard.h"
+#include "shell/app/entry.h"
 #include "shell/commands/game_commands.h"
 #include "shell/commands/menu_state.h"
 #include "shell/record_windows/record_windows.h"
@@ -34,6 +44,7 @@
 #include "shell/window/menus.h"
 #include "table/display/display_state.h"
 #include "tests/shell/window/pointer_scene.h"
+#include "tests/shell/window/started_game.h"
 #include "tests/support/table_player.h"
 
 namespace {
@@ -169,17 +180,156 @@ struct MetTurn {
   QString name;
   QString state;
   QImage opponent, pile, board, stock;
+  // The player's hand, and the claim buttons' box with the buttons it
+  // shows (caption, and "(grey)" when it cannot be pressed).
+  QImage hand, row;
+  QString claims;
+  // Where the hand's first card is drawn, for the figures of a fault.
+  int firstCardX = -1;
 };
 
-// The two sides' choices in a round: the rule set and who leads.
+// The table as it is drawn: its state as the drawing reads it, and the
+// pixels of the computer's hand, the pile, the pegboard, the stock, the
+// player's hand and the claim buttons.
+MetTurn DrawnTable(MainForm& form) {
+  QCoreApplication::processEvents();
+  MetTurn t;
+  QStringList held, opponent;
+  for (int k = 1; k <= Game.PlayerHandCount; ++k)
+    if (Game.PlayerHand[k] != kEmptySlot) held << QString::number(Game.PlayerHand[k]);
+  for (int k = 1; k <= Game.OpponentHandCount; ++k)
+    if (Game.OpponentHand[k] != kEmptySlot) opponent << QString::number(Game.OpponentHand[k]);
+  QStringList pile;
+  for (int k = 1; k <= Game.PlayedCount; ++k) pile << QString::number(Game.PlayedPile[k]);
+  t.state = QString("phase %1 pile %2 count %3 hand %4 computer %5 face %6 starter %7 shown %8/%9 pegs %10/%11 %12/%13")
+                .arg(Game.RoundPhase)
+                .arg(pile.join(','))
+                .arg(DiscardPoints())
+                .arg(held.join(','), opponent.join(','))
+                .arg(Options.OpponentFaceUp ? "up" : "down")
+                .arg(Game.Stock[Game.StockIndex])
+                .arg((form.DeckBox->isVisible() ? (Layout.DeckFaceUp ? "face at " : "back at ") : "none at ") +
+                     QString("%1,%2").arg(form.DeckBox->x()).arg(form.DeckBox->y()))
+                .arg(form.Upcard->isVisible() ? "upcard" : "-")
+                .arg(Game.PlayerBackPeg)
+                .arg(Game.PlayerFrontPeg)
+                .arg(Game.OpponentBackPeg)
+                .arg(Game.OpponentFrontPeg);
+  // The computer's whole area, where its spread stands, and the whole
+  // stock, its rounded corners over the ground it stands on.
+  t.opponent = form.OpponentArea->grab().toImage();
+  t.pile = form.DiscardArea->grab().toImage();
+  t.board = form.Pegboard->grab().toImage();
+  if (form.DeckBox->isVisible()) t.stock = form.DeckBox->grab().toImage();
+  t.hand = form.PlayerArea->grab().toImage();
+  for (int k = 1; k <= Game.PlayerHandCount && t.firstCardX < 0; ++k)
+    if (Game.PlayerHand[k] != kEmptySlot) t.firstCardX = Layout.PlayerSpreadLeft + (k - 1) * Layout.PlayerCardStep;
+  // The claim buttons' box counts where it is in sight: it waits below the
+  // window while it holds no button.
+  if (form.picScoreButts->isVisible() && form.picScoreButts->y() < form.Client->height()) {
+    t.row = form.picScoreButts->grab().toImage();
+    QStringList claims;
+    for (int k = 0; k <= 5; ++k) {
+      const QPushButton* button = form.cmdScore[k];
+      if (button->isVisibleTo(form.picScoreButts) && button->x() >= 0)
+        claims << button->text() + (button->isEnabled() ? "" : " (grey)");
+    }
+    t.claims = claims.join(" | ");
+  }
+  return t;
+}
+
+void ExpectSameTable(const MetTurn& now, const MetTurn& met) {
+  const std::string at = met.name.toStdString();
+  EXPECT_EQ(now.state.toStdString(), met.state.toStdString()) << "the table of " << at;
+  EXPECT_TRUE(now.opponent == met.opponent) << "the computer's hand as drawn at " << at;
+  EXPECT_TRUE(now.pile == met.pile) << "the pile as drawn at " << at;
+  EXPECT_TRUE(now.board == met.board) << "the pegboard as drawn at " << at;
+  EXPECT_TRUE(now.stock == met.stock) << "the stock as drawn at " << at;
+  EXPECT_TRUE(now.hand == met.hand) << "the player's hand as drawn at " << at << ": its first card at x "
+                                    << now.firstCardX << ", at " << met.firstCardX << " as met";
+  EXPECT_EQ(now.claims.toStdString(), met.claims.toStdString()) << "the claim buttons at " << at;
+  EXPECT_TRUE(now.row == met.row) << "the claim buttons as drawn at " << at;
+}
+
+// The player of a round: the first card that may go at each of his turns,
+// and Go when none may, said with the claim buttons' "Go" or by taking the
+// hint, whose "Do It" the box's default answers.
+struct RoundPlayer {
+  MainForm& form;
+  bool goByHint = false;
+
+  static bool Busy() { return Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy; }
+  static bool Throwing() { return Game.PlayStatus == kStatusPlayerThrows && Game.RoundPhase == kPhaseThrow; }
+  static bool Playing() { return Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay; }
+  // The player is about to act at a turn of his own: the second card of
+  // the throw is none, nor is a turn after his own Go, which he is not asked.
+  static bool AtATurn() {
+    return !Busy() && ((Throwing() && Game.PlayerCribCount == 0) || (Playing() && !Game.PlayerSaidGo));
+  }
+  void Move() const {
+    const bool playing = Playing();
+    if (playing && goByHint && !PlayerCardFits())
+      ClickStatusElement(form, kBarHintButton);
+    else
+      table_player::PlayFirstCard(form, playing);
+    QTest::qWait(1);
+  }
+  // Plays on until the turn of that name comes to the player, and notes
+  // it as drawn; a turn with no name when the round never reaches it.
+  MetTurn PlayTo(const QString& name) const {
+    for (int tries = 0; tries < 2000; ++tries) {
+      if (Busy() || (!Throwing() && !Playing())) {
+        QTest::qWait(1);
+        continue;
+      }
+      if (AtATurn() && DescribeTurnNumber(KeptTurnNow()) == name) {
+        MetTurn t = DrawnTable(form);
+        t.name = name;
+        return t;
+      }
+      Move();
+    }
+    ADD_FAILURE() << "the round never came to " << name.toStdString();
+    return {};
+  }
+};
+
+// The cards of a round: the player's and the computer's as dealt.
+struct Deal {
+  std::vector<CardCode> player, opponent;
+};
+
+// The turns that a case puts back by Return To Turn straight from the
+// round's last turn, newest first: the discard alone, or the player's turns
+// after one card, at the lead after both said Go and after two cards.
+const QStringList kOnlyTheDiscard{"Crib Discard"};
+const QStringList kPlayersTurns{"Card Play 5", "Lead After Card Play 3", "Card Play 3"};
+
+// A round of each rule set and either leader as the first cards fall; and
+// one whose player, having laid one card, cannot go at a count of 25 and
+// says Go by taking the hint, whereupon the computer cannot go either and
+// he leads the next count: his turns after one card, after two and that
+// lead are put back by Return To Turn, with his points declared by
+// himself or pegged by the game.
 struct RoundCase {
   bool fiveCards;
   bool playerLeads;
+  bool declares = false;
+  bool goByHint = false;
+  QStringList returnedTo = kOnlyTheDiscard;
   std::string Name() const {
     return std::string(fiveCards ? "five cards to 61" : "six cards to 121") +
-           (playerLeads ? ", the player leads" : ", the computer leads");
+           (playerLeads ? ", the player leads" : ", the computer leads") +
+           (declares ? ", the player declares" : ", the game pegs") + (goByHint ? ", Go by the hint" : "");
   }
 };
+
+const Deal kFirstCards{{Card(1, 1), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 13), Card(3, 9)},
+                       {Card(1, 3), Card(2, 7), Card(1, 8), Card(2, 9), Card(3, 10), Card(4, 12)}};
+// The player keeps four tens; the computer leads its six, then a nine to 25.
+const Deal kGoAtTwentyFive{{Card(1, 1), Card(1, 2), Card(3, 10), Card(1, 11), Card(3, 12), Card(1, 13)},
+                           {Card(2, 1), Card(2, 9), Card(4, 9), Card(1, 9), Card(3, 6), Card(4, 13)}};
 
 class EveryTurnKept : public TurnKept {
  protected:
@@ -187,63 +337,24 @@ class EveryTurnKept : public TurnKept {
     TurnKept::SetUp();
     Options.ShowOpponentFaceUp = Options.OpponentFaceUp = 0;
     Options.PlayMuggins = 0;
+    Options.OpportunityTrap = 0;
   }
   void Rules(const RoundCase& c) {
     Options.Deal5 = c.fiveCards ? -1 : 0;
     Options.Deal6 = c.fiveCards ? 0 : -1;
     Options.Game61 = c.fiveCards ? -1 : 0;
     Options.Game121 = c.fiveCards ? 0 : -1;
+    Options.AutoPegPlay = c.declares ? 0 : -1;
     Game.PointsGoal = static_cast<std::int16_t>(c.fiveCards ? 61 : 121);
     Game.GameStarter = c.playerLeads ? kPlayerSide : kOpponentSide;
   }
-  // The table as it is drawn: its state as the drawing reads it, and the
-  // pixels of the computer's hand, the pile, the pegboard and the stock.
-  MetTurn Drawn() const {
-    QCoreApplication::processEvents();
-    MetTurn t;
-    QStringList held, opponent;
-    for (int k = 1; k <= Game.PlayerHandCount; ++k)
-      if (Game.PlayerHand[k] != kEmptySlot) held << QString::number(Game.PlayerHand[k]);
-    for (int k = 1; k <= Game.OpponentHandCount; ++k)
-      if (Game.OpponentHand[k] != kEmptySlot) opponent << QString::number(Game.OpponentHand[k]);
-    QStringList pile;
-    for (int k = 1; k <= Game.PlayedCount; ++k) pile << QString::number(Game.PlayedPile[k]);
-    t.state =
-        QString("phase %1 pile %2 count %3 hand %4 computer %5 face %6 starter %7 shown %8/%9 pegs %10/%11 %12/%13")
-            .arg(Game.RoundPhase)
-            .arg(pile.join(','))
-            .arg(DiscardPoints())
-            .arg(held.join(','), opponent.join(','))
-            .arg(Options.OpponentFaceUp ? "up" : "down")
-            .arg(Game.Stock[Game.StockIndex])
-            .arg((form->DeckBox->isVisible() ? (Layout.DeckFaceUp ? "face at " : "back at ") : "none at ") +
-                 QString("%1,%2").arg(form->DeckBox->x()).arg(form->DeckBox->y()))
-            .arg(form->Upcard->isVisible() ? "upcard" : "-")
-            .arg(Game.PlayerBackPeg)
-            .arg(Game.PlayerFrontPeg)
-            .arg(Game.OpponentBackPeg)
-            .arg(Game.OpponentFrontPeg);
-    // The computer's whole area, where its spread stands, and the whole
-    // stock, its rounded corners over the ground it stands on.
-    t.opponent = form->OpponentArea->grab().toImage();
-    t.pile = form->DiscardArea->grab().toImage();
-    t.board = form->Pegboard->grab().toImage();
-    if (form->DeckBox->isVisible()) t.stock = form->DeckBox->grab().toImage();
-    return t;
-  }
-  static void ExpectSameTable(const MetTurn& now, const MetTurn& met) {
-    EXPECT_EQ(now.state.toStdString(), met.state.toStdString()) << "the table of " << met.name.toStdString();
-    EXPECT_TRUE(now.opponent == met.opponent) << "the computer's hand as drawn at " << met.name.toStdString();
-    EXPECT_TRUE(now.pile == met.pile) << "the pile as drawn at " << met.name.toStdString();
-    EXPECT_TRUE(now.board == met.board) << "the pegboard as drawn at " << met.name.toStdString();
-    EXPECT_TRUE(now.stock == met.stock) << "the stock as drawn at " << met.name.toStdString();
-  }
+  MetTurn Drawn() const { return DrawnTable(*form); }
 
-  // Plays the round on, the player laying the first card that may go, and
-  // notes each turn he meets; the end-of-round box is answered by a click
-  // on its button where it is drawn. Returns the round's points as the box
-  // showed them.
-  QString PlayToTheBox(std::vector<MetTurn>& met, const char* button) {
+  // Plays the round on, noting each turn the player meets; the end-of-round
+  // box is answered by a click on its button where it is drawn. Returns the
+  // round's points as the box showed them.
+  QString PlayToTheBox(std::vector<MetTurn>& met, const char* button, bool goByHint) {
+    const RoundPlayer player{*form, goByHint};
     QString points;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -259,15 +370,11 @@ class EveryTurnKept : public TurnKept {
     });
     watch.start(5);
     for (int tries = 0; tries < 2000 && points.isEmpty(); ++tries) {
-      const bool throwing = Game.PlayStatus == kStatusPlayerThrows && Game.RoundPhase == kPhaseThrow;
-      const bool playing = Game.PlayStatus == kStatusPlayerActs && Game.RoundPhase == kPhasePlay;
-      if (Game.MustWait || Game.CardActionBusy || Game.PointerEventBusy || (!throwing && !playing)) {
+      if (RoundPlayer::Busy() || (!RoundPlayer::Throwing() && !RoundPlayer::Playing())) {
         QTest::qWait(1);
         continue;
       }
-      // The second card of the throw is no turn of its own; a turn after the
-      // player's own Go is none he is asked.
-      if (!(throwing && Game.PlayerCribCount > 0) && !(playing && Game.PlayerSaidGo)) {
+      if (RoundPlayer::AtATurn()) {
         MetTurn t = Drawn();
         t.name = DescribeTurnNumber(KeptTurnNow());
         EXPECT_EQ(MarkedTurn(Game.TurnSaved), KeptTurnNow()) << t.name.toStdString() << " is kept";
@@ -276,8 +383,7 @@ class EveryTurnKept : public TurnKept {
         for (const MetTurn& before : met) EXPECT_NE(before.name, t.name) << "a turn met twice";
         met.push_back(t);
       }
-      table_player::PlayFirstCard(*form, playing);
-      QTest::qWait(1);
+      player.Move();
     }
     EXPECT_FALSE(points.isEmpty()) << "the round came to no end";
     return points;
@@ -307,15 +413,27 @@ class EveryTurnKept : public TurnKept {
     for (size_t k = end; k-- > 0;) names << met[k].name;
     return names;
   }
+  static size_t IndexOf(const std::vector<MetTurn>& met, const QString& name) {
+    for (size_t k = 0; k < met.size(); ++k)
+      if (met[k].name == name) return k;
+    ADD_FAILURE() << "no turn " << name.toStdString() << " met";
+    return 0;
+  }
 };
 
 TEST_F(EveryTurnKept, EachTurnOfARoundComesBackByItsOwnNameToTheTableAsItWasDrawn) {
-  for (const RoundCase c :
-       {RoundCase{false, true}, RoundCase{false, false}, RoundCase{true, true}, RoundCase{true, false}}) {
+  struct Played {
+    RoundCase round;
+    Deal deal;
+  };
+  for (const Played& p :
+       {Played{{false, true}, kFirstCards}, Played{{false, false}, kFirstCards}, Played{{true, true}, kFirstCards},
+        Played{{true, false}, kFirstCards}, Played{{false, false, true, true, kPlayersTurns}, kGoAtTwentyFive},
+        Played{{false, false, false, true, kPlayersTurns}, kGoAtTwentyFive}}) {
+    const RoundCase& c = p.round;
     SCOPED_TRACE(c.Name());
     ASSERT_NO_FATAL_FAILURE(Rules(c));
-    StackDeal({Card(1, 1), Card(2, 10), Card(1, 11), Card(2, 12), Card(1, 13), Card(3, 9)},
-              {Card(1, 3), Card(2, 7), Card(1, 8), Card(2, 9), Card(3, 10), Card(4, 12)});
+    StackDeal(p.deal.player, p.deal.opponent);
     Game.GameNumber = 1;
     Game.RoundNumber = 1;
     Game.PlayerScore = Game.OpponentScore = 0;
@@ -327,7 +445,7 @@ TEST_F(EveryTurnKept, EachTurnOfARoundComesBackByItsOwnNameToTheTableAsItWasDraw
     // The round played out; the end-of-round box's Undo brings back the
     // player's last turn with the computer's cards face down.
     std::vector<MetTurn> met;
-    const QString points = PlayToTheBox(met, "Command3");
+    const QString points = PlayToTheBox(met, "Command3", c.goByHint);
     ASSERT_GE(met.size(), 3u);
     EXPECT_EQ(met[0].name, "Crib Discard");
     if (c.playerLeads) {
@@ -336,8 +454,9 @@ TEST_F(EveryTurnKept, EachTurnOfARoundComesBackByItsOwnNameToTheTableAsItWasDraw
     for (const MetTurn& t : met) EXPECT_EQ(t.state.count("face down"), 1) << t.state.toStdString();
     ExpectSameTable(Drawn(), met.back());
 
-    // A turn at a time back to the discard: each list names every turn
-    // before, once, newest first; the newest goes back to its table.
+    // A turn at a time back to the discard (Undo Previous Turn): each list
+    // names every turn before, once, newest first; the newest goes back to
+    // its table.
     for (size_t k = met.size() - 1; k >= 1; --k) {
       SCOPED_TRACE("back from " + met[k].name.toStdString());
       EXPECT_EQ(ReturnTo(0), NamesBefore(met, k));
@@ -345,17 +464,112 @@ TEST_F(EveryTurnKept, EachTurnOfARoundComesBackByItsOwnNameToTheTableAsItWasDraw
     }
 
     // Played on from the discard, the round meets the same turns and scores
-    // the same; from its last turn the list's last entry goes straight back
-    // to the discard.
+    // the same; from its last turn Return To Turn goes straight back to
+    // each turn the case names, the round played on again after each.
     std::vector<MetTurn> again;
-    EXPECT_EQ(PlayToTheBox(again, "Command3"), points) << "the round's points";
+    EXPECT_EQ(PlayToTheBox(again, "Command3", c.goByHint), points) << "the round's points";
     ASSERT_EQ(again.size(), met.size());
     for (size_t k = 0; k < met.size(); ++k) {
       EXPECT_EQ(again[k].name, met[k].name);
       ExpectSameTable(again[k], met[k]);
     }
-    EXPECT_EQ(ReturnTo(int(met.size()) - 2), NamesBefore(met, met.size() - 1));
-    ExpectSameTable(Drawn(), met[0]);
+    for (const QString& name : c.returnedTo) {
+      SCOPED_TRACE("straight back to " + name.toStdString());
+      const size_t k = IndexOf(met, name);
+      EXPECT_EQ(ReturnTo(int(met.size() - 2 - k)), NamesBefore(met, met.size() - 1));
+      ExpectSameTable(Drawn(), met[k]);
+      if (name == c.returnedTo.back()) break;
+      std::vector<MetTurn> on(met.begin(), met.begin() + long(k));
+      EXPECT_EQ(PlayToTheBox(on, "Command3", c.goByHint), points);
+    }
+  }
+}
+
+// The next start takes the game up where the player last found it: from the
+// newest turn file after a run that ended without a save (killed, or the
+// machine off), from the game saved at the end after the player closed the
+// window. The player's hand and the claim buttons are drawn as he found
+// them, with his points declared by himself or pegged by the game.
+class TakenUpByTheNextStart : public StartedGame {
+ protected:
+  void SetUp() override {
+    StartedGame::SetUp();
+    QuickPlay();
+    // The game taken up at the start, nothing dealt by itself; the rules
+    // of the six-card game, the show pegged by the game; quiet and quick.
+    const std::pair<const char*, int> settings[] = {
+        {"AutoRestore", -1},     {"AutoStart", 0},       {"NewGameDealCut", 0}, {"ShowTipOfTheDay", 0},
+        {"NoStartReminder", -1}, {"NoAnimation", -1},    {"QuickDeal", -1},     {"QuickDisplay", -1},
+        {"SpeechModeType", 0},   {"SoundEnabled", 0},    {"MusicEnabled", 0},   {"OpponentSkill", 5},
+        {"PlayMuggins", 0},      {"OpportunityTrap", 0}, {"Deal6", -1},         {"Game121", -1},
+        {"AutoPegShow", -1}};
+    for (const auto& [name, value] : settings) Player(name, value);
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+  }
+  static void Player(const char* name, const QVariant& value) { RegistryWrite("Duravozo\\Player", name, value); }
+
+  // A start of its own after a run that ended without a word: every state
+  // of the program as a new process finds it, over the same folders, and
+  // the running state that run left behind.
+  void StartAgain() {
+    SetTheMainForm(nullptr);
+    form.reset();
+    const QString install = App.InstallFolder, program = App.ProgramFolder, appData = App.AppDataFolder,
+                  userFiles = App.UserFilesFolder;
+    ResetAllState();
+    App.InstallFolder = install;
+    App.ProgramFolder = program;
+    App.AppDataFolder = appData;
+    App.UserFilesFolder = userFiles;
+    RegistryWrite("", "RunState", 1);
+    RegistryWrite("Duravozo", "LastExitOK", -1);
+    form = std::make_unique<MainForm>();
+    SetTheMainForm(form.get());
+    Start();
+  }
+};
+
+TEST_F(TakenUpByTheNextStart, TheHandAndTheClaimButtonsAreDrawnAsTheTurnWasMet) {
+  struct Resumed {
+    QString turn;
+    bool declares;
+    bool closed;  // the window closed by the player, else the run killed
+  };
+  for (const Resumed& r : {Resumed{"Card Play 3", true, false}, Resumed{"Lead After Card Play 3", true, false},
+                           Resumed{"Card Play 5", true, false}, Resumed{"Card Play 3", false, false},
+                           Resumed{"Lead After Card Play 3", false, false}, Resumed{"Card Play 5", false, false},
+                           Resumed{"Card Play 3", true, true}, Resumed{"Lead After Card Play 3", false, true},
+                           Resumed{"Card Play 5", true, true}}) {
+    SCOPED_TRACE(r.turn.toStdString() + (r.declares ? ", the player declares" : ", the game pegs") +
+                 (r.closed ? ", the window closed" : ", the run killed"));
+    Player("AutoPegPlay", r.declares ? 0 : -1);
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Layout.AwaitingStart) << "no game in progress";
+    Game.GameStarter = kOpponentSide;
+    StackTheDeal(kGoAtTwentyFive.player, kGoAtTwentyFive.opponent);
+    ASSERT_TRUE(DealAtTheStartLabel(*form));
+    const MetTurn met = RoundPlayer{*form, true}.PlayTo(r.turn);
+    ASSERT_FALSE(met.name.isEmpty());
+
+    if (r.closed) {
+      bool refused = false;
+      form->Form_QueryUnload(refused, kCloseByUser);
+      ASSERT_FALSE(refused);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    EXPECT_TRUE(Game.ResumedAtStart);
+    if (r.closed) {
+      EXPECT_EQ(Game.ResumeNote, "") << "the saved game taken up, not a turn file";
+    } else {
+      EXPECT_EQ(Game.ResumeNote.section(" of round", 0, 0), "Resumed at " + r.turn);
+    }
+    MetTurn now = DrawnTable(*form);
+    now.name = r.turn;
+    ExpectSameTable(now, met);
+    // The next case starts from no game at all.
+    QFile::remove(App.UserFilesFolder + "/player.cbk");
+    for (const QString& f : QDir(App.AppDataFolder + "/Turn Data").entryList(QDir::Files))
+      QFile::remove(App.AppDataFolder + "/Turn Data/" + f);
   }
 }
 
