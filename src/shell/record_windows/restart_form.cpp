@@ -180,7 +180,22 @@ void RestartForm::LoadTurnReturns() {
     Command2->setDefault(true);
   } else {
     Combo1->setCurrentIndex(0);
+    FitListToEntries();
   }
+}
+
+// A lead's entry ("Lead After Card Play 12") is longer than the list was
+// drawn for: the list, and the window with it, grow to show every entry
+// whole, the buttons keeping their places from the window's right edge.
+void RestartForm::FitListToEntries() {
+  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int extra = Combo1->sizeHint().width() - Combo1->width();
+  if (extra <= 0) return;
+  Combo1->resize(Combo1->width() + extra, Combo1->height());
+  for (QWidget* button : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+    button->move(button->x() + extra, button->y());
+  Label2->resize(Label2->width() + extra, Label2->height());
+  setFixedSize(width() + extra, height());
 }
 
 void RestartForm::LoadRoundReturns() {

@@ -40,6 +40,7 @@ class RestartForm : public QDialog {
   void Command2_Click();
   void LoadTurnReturns();
   void LoadRoundReturns();
+  void FitListToEntries();
 };
 
 // Shows the window modally for Records.RestartMode.
