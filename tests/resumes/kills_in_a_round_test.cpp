@@ -681,8 +681,13 @@ void CheckRounds(const Case& c, const QStringList& lines) {
     r.pile = piles[{r.game, r.round}];
     SCOPED_TRACE(line.toStdString());
     ++rounds;
-    EXPECT_EQ(r.skill, 5) << "the round's skill; how the game got there: "
-                          << lines.filter(QRegularExpression("^(START|KILL|SEEN|ROUND) ")).join(" | ").toStdString();
+    // The round takes the opponent's skill as the player lays his first
+    // card (or as a kill's next start resumes it): a round the dealer's
+    // heels end at the cut, before any card of the play, has none.
+    if (!(r.pile.empty() && r.skill == 0)) {
+      EXPECT_EQ(r.skill, 5) << "the round's skill; how the game got there: "
+                            << lines.filter(QRegularExpression("^(START|KILL|SEEN|ROUND) ")).join(" | ").toStdString();
+    }
     ASSERT_TRUE(seeds.count(r.game));
     EXPECT_NE(seeds[r.game], -1);
     EXPECT_EQ(r.seed, seeds[r.game]) << "the game's seed";
