@@ -355,7 +355,10 @@ class BoxAnswers : public ::testing::TestWithParam<Row> {
       const QString main = MainWindow();
       const QString active = desktop->Run("xdotool", {"getactivewindow"});
       if (active != main && !active.isEmpty()) {
-        seen << desktop->Run("xdotool", {"getwindowname", active});
+        const QString name = desktop->Run("xdotool", {"getwindowname", active});
+        // The round's end may have come up since it was looked for.
+        if (name == kRoundEnd) return true;
+        seen << name;
         Keys(active, {"Return"});
       } else {
         // The menu opens only while the game waits for the player.
