@@ -181,9 +181,9 @@ QByteArray Floor(const QDir& dir) {
 
 // The recording as the microphone gives it: quiet before and after, and the
 // floor's noise under all of it when there is one.
-QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt) {
-  const int lead = kRate * 2 * 6 / 10, tail = kRate * 2 * 14 / 10;
-  QByteArray out(lead, '\0');
+QByteArray AsHeard(const QByteArray& said, const QByteArray& floor, int& floorAt, int leadBytes = kRate * 2 * 6 / 10) {
+  const int tail = kRate * 2 * 14 / 10;
+  QByteArray out(leadBytes, '\0');
   out += said;
   out += QByteArray(tail, '\0');
   if (floor.isEmpty()) return out;
@@ -356,33 +356,51 @@ int toHear = 0;
 // Each grammar's text, and its wider companion's ("" where it has none).
 using Grammars = QMap<QString, std::pair<QString, QString>>;
 
-std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const Grammars& grammars,
-                            const QByteArray& floor, bool before) {
-  platform::SpeechRecognizer recognizer;
+// The seconds of the microphone's quiet before the first words said after
+// the game starts listening (--first): the player looks at his cards, and
+// the decoder lets a long silence go.
+constexpr int kFirstQuietSeconds = 4;
+
+// A recognizer that hears the way the game's does once it starts listening.
+std::unique_ptr<platform::SpeechRecognizer> Listening(const SpeechGrammar& g, const Grammars& grammars, bool before) {
+  auto recognizer = std::make_unique<platform::SpeechRecognizer>();
   QString error;
-  if (!LoadGrammarInto(recognizer, g, error)) {
+  if (!LoadGrammarInto(*recognizer, g, error)) {
     std::fprintf(stderr, "the grammar cannot be loaded: %s\n", qPrintable(error));
     std::exit(1);
   }
   // Before, cards heard were never doubted; now the judging weighs the doubt
   // itself (for the sweep's several limits too), with the cards in use of
   // each recording's grammar, as the game's recognizer does.
-  recognizer.SetDoubt({});
+  recognizer->SetDoubt({});
   // The game hears the room's quiet once when it starts listening.
-  if (!before) HearTheRoomsQuiet(recognizer);
+  if (!before) HearTheRoomsQuiet(*recognizer);
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it)
-    recognizer.AddGrammar(it.key(), it.value().first, false, it.value().second);
+    recognizer->AddGrammar(it.key(), it.value().first, false, it.value().second);
+  return recognizer;
+}
+
+// Hears the items in turn, each decoder keeping what it learnt from those
+// before; with first, each as the first words after the game starts
+// listening (a recognizer of its own, loaded afresh).
+std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar& g, const Grammars& grammars,
+                            const QByteArray& floor, bool before, bool first) {
+  std::unique_ptr<platform::SpeechRecognizer> kept;
   std::vector<Outcome> out;
   int floorAt = 0;
   for (const Item& item : items) {
+    if (!kept || first) kept = Listening(g, grammars, before);
+    platform::SpeechRecognizer& recognizer = *kept;
     Outcome o;
     const double start = recognizer.DecodingSeconds();
+    bool firstWords = first;
     for (const bool lead : {true, false}) {
       const QByteArray& said = lead ? item.leadSamples : item.samples;
       if (said.isEmpty()) continue;
       o.speech += double(said.size()) / (2 * kRate);
       recognizer.UseGrammar(!lead && !item.leadSamples.isEmpty() ? item.waitingGrammar : item.grammar);
-      for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt))) {
+      const int quiet = std::exchange(firstWords, false) ? kFirstQuietSeconds * kRate * 2 : kRate * 2 * 6 / 10;
+      for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt, quiet))) {
         Utterance h;
         h.lead = lead;
         h.heard = u;
@@ -644,6 +662,10 @@ const char* const kHelp =
     "                 both microphones are heard at once: 2 x N threads in all\n"
     "  --before       listen as the game did before its grammar followed the cards\n"
     "                 held and before anything heard was refused\n"
+    "  --first        each recording heard as the first words after the game starts\n"
+    "                 listening: by a recognizer loaded afresh, which has heard\n"
+    "                 only the room's quiet and 4 seconds of the microphone's own\n"
+    "                 (a model load per recording and microphone)\n"
     "  --sweep        the results for a range of refusal limits, of limits of the\n"
     "                 doubt about cards (cards held against each other; a card not\n"
     "                 held ahead, waiting for \"okay\" and said) and of the speech\n"
@@ -671,14 +693,14 @@ const char* const kHelp =
 // Decodes the items on several threads, each with a recognizer of its own,
 // in the items' order.
 std::vector<Outcome> DecodeAll(const std::vector<Item>& items, const SpeechGrammar& g, const Grammars& grammars,
-                               const QByteArray& floor, bool before, int threads) {
+                               const QByteArray& floor, bool before, bool first, int threads) {
   const std::size_t n = items.size(), parts = std::size_t(std::max(1, threads));
   std::vector<std::vector<Item>> chunks(parts);
   for (std::size_t i = 0; i < n; ++i) chunks[i * parts / n].push_back(items[i]);
   std::vector<std::vector<Outcome>> heard(parts);
   std::vector<std::thread> workers;
   for (std::size_t p = 0; p < parts; ++p)
-    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before); });
+    workers.emplace_back([&, p] { heard[p] = Decode(chunks[p], g, grammars, floor, before, first); });
   for (std::thread& w : workers) w.join();
   std::vector<Outcome> out;
   for (auto& part : heard) out.insert(out.end(), part.begin(), part.end());
@@ -696,7 +718,7 @@ int main(int argc, char** argv) {
   QString corpus, grammarFile = QString(DURAVOZO_SOURCE_DIR) + "/assets/cribgram.xml";
   int deals = 1, unseenDeals = 2, apartDeals = 1, threads = 1;
   unsigned seed = 52;
-  bool before = false, sweep = false;
+  bool before = false, sweep = false, first = false;
   QStringList settings{"?"}, front{"?"};
   double limit = -1, untakenLimit = -1;
   std::optional<double> wait, refusal;
@@ -720,6 +742,8 @@ int main(int argc, char** argv) {
       before = true;
     else if (a == "--sweep")
       sweep = true;
+    else if (a == "--first")
+      first = true;
     else if (a == "--set" && more)
       settings = QString(argv[++i]).split(' ', Qt::SkipEmptyParts);
     else if (a == "--front" && more)
@@ -970,8 +994,8 @@ int main(int argc, char** argv) {
   // The silent microphone and the noisy one, side by side.
   std::vector<Outcome> silent, noisy;
   toHear = int(items.size()) * 2;
-  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, threads); });
-  noisy = DecodeAll(items, g, grammars, floor, before, threads);
+  std::thread quiet([&] { silent = DecodeAll(items, g, grammars, {}, before, first, threads); });
+  noisy = DecodeAll(items, g, grammars, floor, before, first, threads);
   quiet.join();
   // The game's listener takes the words heard, on this thread; a command
   // waits for "okay".

@@ -25,7 +25,9 @@
 
 extern "C" {
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/feat.h>
 #include <sphinxbase/jsgf.h>
 }
 
@@ -171,6 +173,8 @@ struct SphinxApi {
   decltype(&::jsgf_build_fsg) jsgf_build_fsg;
   decltype(&::fsg_model_free) fsg_model_free;
   decltype(&::cmd_ln_float_r) cmd_ln_float_r;
+  decltype(&::cmn_live_get) cmn_live_get;
+  decltype(&::cmn_live_set) cmn_live_set;
   decltype(&::cmd_ln_parse_r) cmd_ln_parse_r;
   decltype(&::cmd_ln_free_r) cmd_ln_free_r;
   decltype(&::ps_args) ps_args;
@@ -180,6 +184,7 @@ struct SphinxApi {
   decltype(&::ps_set_fsg) ps_set_fsg;
   decltype(&::ps_unset_search) ps_unset_search;
   decltype(&::ps_get_logmath) ps_get_logmath;
+  decltype(&::ps_get_feat) ps_get_feat;
   decltype(&::ps_get_n_frames) ps_get_n_frames;
   decltype(&::ps_start_utt) ps_start_utt;
   decltype(&::ps_process_raw) ps_process_raw;
@@ -240,6 +245,8 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.base, a.jsgf_build_fsg, "jsgf_build_fsg");
   take(l.base, a.fsg_model_free, "fsg_model_free");
   take(l.base, a.cmd_ln_float_r, "cmd_ln_float_r");
+  take(l.base, a.cmn_live_get, "cmn_live_get");
+  take(l.base, a.cmn_live_set, "cmn_live_set");
   take(l.base, a.cmd_ln_parse_r, "cmd_ln_parse_r");
   take(l.base, a.cmd_ln_free_r, "cmd_ln_free_r");
   take(l.decoder, a.ps_args, "ps_args");
@@ -249,6 +256,7 @@ bool OpenSphinxLibraries(SphinxLibraries& l) {
   take(l.decoder, a.ps_set_fsg, "ps_set_fsg");
   take(l.decoder, a.ps_unset_search, "ps_unset_search");
   take(l.decoder, a.ps_get_logmath, "ps_get_logmath");
+  take(l.decoder, a.ps_get_feat, "ps_get_feat");
   take(l.decoder, a.ps_get_n_frames, "ps_get_n_frames");
   take(l.decoder, a.ps_start_utt, "ps_start_utt");
   take(l.decoder, a.ps_process_raw, "ps_process_raw");
@@ -569,6 +577,10 @@ struct SpeechRecognizer::Impl {
   cmd_ln_t* phonesConfig = nullptr;
   ps_decoder_t* phones = nullptr;
 
+  // Whether the decoder's estimate of the microphone's cepstral mean comes
+  // from words it has taken (see HearWithOwnMean).
+  bool meanOfSpeech = false;
+
   // Ends the open utterance and judges it: words the grammar says, or
   // refused when the grammar's best words fit the sounds far worse than the
   // best string of bare speech sounds does (talk, noise), when nothing fits
@@ -581,35 +593,76 @@ struct SpeechRecognizer::Impl {
     HeardUtterance out;
     out.Grammar = current;
     out.Hearing = utteranceHearing;
+    const QByteArray samples = std::exchange(heard, {});
+    const int speechFrames = SpeechFrames(samples);
+    std::optional<std::int32_t> sounds;
+    if (!meanOfSpeech && speechFrames > 0) {
+      sounds = HearSounds(samples);
+      if (sounds) HearWithOwnMean(samples);
+    }
     std::int32_t said = 0;
     out.Words = Hypothesis(&said);
     const int frames = std::max(1, api.ps_get_n_frames(decoder));
-    const QByteArray samples = std::exchange(heard, {});
     if (out.Words.isEmpty()) {
       out.Refused = true;
       return out;
     }
     // The speech that the words heard cannot hold lies outside them.
-    out.Untaken = double(std::max(0, SpeechFrames(samples) - WordFrames())) / kFramesASecond;
+    out.Untaken = double(std::max(0, speechFrames - WordFrames())) / kFramesASecond;
     // The runners-up: the next word strings the decoder kept, each scored
     // against the best of them.
     out.Others = WordStrings(frames);
     if (!out.Others.empty()) out.Others.erase(out.Others.begin());
     out.Wider = HearWider(samples);
-    if (phones && api.ps_start_utt(phones) >= 0) {
-      api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
-                         TRUE);
-      api.ps_end_utt(phones);
-      std::int32_t sounds = 0;
-      api.ps_get_hyp(phones, &sounds);
-      if (sounds != 0) {
-        out.Fit = double(said - sounds) / frames;
-        out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
-      }
+    if (!sounds) sounds = HearSounds(samples);
+    if (sounds && *sounds != 0) {
+      out.Fit = double(said - *sounds) / frames;
+      out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
     }
     if (UntakenSpeechLimitValue() > 0 && out.Untaken > UntakenSpeechLimitValue()) out.Refused = true;
+    if (!out.Refused && speechFrames > 0) meanOfSpeech = true;
     if (!out.Refused && doubt) doubt(out);
     return out;
+  }
+
+  // The score of the best string of bare speech sounds in the samples;
+  // nullopt without the second hearing's decoder.
+  std::optional<std::int32_t> HearSounds(const QByteArray& samples) {
+    const SphinxApi& api = *Api();
+    if (!phones || api.ps_start_utt(phones) < 0) return std::nullopt;
+    api.ps_process_raw(phones, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       TRUE);
+    api.ps_end_utt(phones);
+    std::int32_t sounds = 0;
+    api.ps_get_hyp(phones, &sounds);
+    return sounds;
+  }
+
+  // Hears the utterance just ended again (the lock is held, no utterance
+  // open) with the cepstral mean of its own sounds, which the decoder then
+  // takes as its estimate of the microphone's. The decoder subtracts from
+  // each frame the mean it has learnt from what it heard before: when the
+  // game starts listening that is the mean of the room's quiet (or its
+  // built-in one), far from that of the player's voice on his microphone,
+  // and a first command heard with it was mostly refused or misheard. Each
+  // utterance is heard this way until words are taken; the mean then goes
+  // on following what is heard, as before. The second hearing's decoder has
+  // just heard the samples whole, which leaves their own mean in it.
+  void HearWithOwnMean(const QByteArray& samples) {
+    const SphinxApi& api = *Api();
+    const cmn_t* own = api.ps_get_feat(phones)->cmn_struct;
+    cmn_t* mean = api.ps_get_feat(decoder)->cmn_struct;
+    const int frames = api.ps_get_n_frames(phones);
+    if (!own || !mean || own->veclen != mean->veclen || frames <= 0) return;
+    for (int i = 0; i < mean->veclen; ++i) {
+      mean->cmn_mean[i] = own->cmn_mean[i];
+      mean->sum[i] = own->cmn_mean[i] * mfcc_t(frames);
+    }
+    mean->nframe = frames;
+    if (api.ps_start_utt(decoder) < 0) return;
+    api.ps_process_raw(decoder, reinterpret_cast<const int16*>(samples.constData()), size_t(samples.size() / 2), FALSE,
+                       TRUE);
+    api.ps_end_utt(decoder);
   }
 
   // How many frames the words of the best path last (silences, noises
@@ -798,6 +851,7 @@ bool SpeechRecognizer::Load(const QString& jsgf, const QString& dictionary) {
   impl_->grammars.clear();
   impl_->widened.clear();
   impl_->decodingSeconds = 0;
+  impl_->meanOfSpeech = false;
   impl_->current = impl_->wanted = SpeechRecognizer::kAllWords;
   const QString model = RecognizerModelFolder();
   if (model.isEmpty()) {
