@@ -129,6 +129,9 @@ TEST_F(SpokenThroughTheMicrophone, ASpokenDiscardThrowsItsTwoCardsToTheCrib) {
   Throwing();
   Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   Game.PlayerCribCount = 0;
+  // The computer has thrown already and the player leads: his throw ends the turn.
+  Game.OpponentCribCount = 2;
+  Game.RoundStarter = kPlayerSide;
   ASSERT_TRUE(Say("discard ace of hearts and five of clubs okay"));
   EXPECT_TRUE(WaitUntil([] { return Game.PlayerCribCount == 2; }, kHeardWithinMs)) << "the throw was carried out";
   const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
@@ -301,6 +304,8 @@ TEST_F(SpokenThroughTheMicrophone, CardsHeldNamedPlainlyByTheTunedVoicesAreCarri
     Throwing();
     Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
     Game.PlayerCribCount = 0;
+    Game.OpponentCribCount = 2;
+    Game.RoundStarter = kPlayerSide;
     const int refusals = sayAgains;
     ASSERT_TRUE(SayBy("discard king of spades and six of diamonds okay", v.voice, v.speed));
     Settle();
