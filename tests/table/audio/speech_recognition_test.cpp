@@ -420,23 +420,11 @@ TEST_F(SpokenRecordings, SpeechOutsideTheWordsHeardRefusesTheUtterance) {
 // With "okay" after a rank said alone, the West Midlands voice's "done
 // okay" in the show was heard as "two okay" (the hand holds a two), no
 // command, and the player was asked again. Without it, "done" is heard.
+// (Since the first words are heard with their own mean, the grammar as it
+// was hears this recording right too.)
 TEST_F(SpokenRecordings, DoneOkayIsNotHeardAsARankOfTheHandSaidAlone) {
   ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
   const SpeechGrammar g = Installed();
-  // The same grammar with "okay" after a rank or a suit said alone, as it was.
-  QFile file(InstalledGrammar());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QByteArray text = file.readAll();
-  const QByteArray now =
-      "          <P VAL=\"Declare\">declare</P>\n        </L>\n        <O><RULEREF NAME=\"confirm\"/></O>\n      </P>\n"
-      "      <RULEREF NAME=\"rank\" WEIGHT=\"0.004\"/>\n      <RULEREF NAME=\"suit\" WEIGHT=\"0.004\"/>\n    </L>\n";
-  const QByteArray before =
-      "          <P VAL=\"Declare\">declare</P>\n          <RULEREF NAME=\"rank\" WEIGHT=\"0.05\"/>\n"
-      "          <RULEREF NAME=\"suit\" WEIGHT=\"0.05\"/>\n        </L>\n        <O><RULEREF NAME=\"confirm\"/></O>\n"
-      "      </P>\n    </L>\n";
-  ASSERT_TRUE(text.contains(now));
-  const SpeechGrammar confirmedAlone = ParseSpeechGrammar(text.replace(now, before));
-  ASSERT_TRUE(confirmedAlone.Valid) << confirmedAlone.Error.toStdString();
   const QStringList showing{"15",   "Pair", "Sequence", "Flush", "Select", "Declare", "Done",
                             "Undo", "OK",   "Forget",   "No",    "Hint",   "Exit",    "2",
                             "5",    "Jack", "King",     "Clubs", "Hearts", "Spades"};
@@ -446,7 +434,6 @@ TEST_F(SpokenRecordings, DoneOkayIsNotHeardAsARankOfTheHandSaidAlone) {
   const QByteArray done = Said("en-gb-x-gbcwmd", "155", "done okay");
   ASSERT_FALSE(claim.isEmpty() || done.isEmpty()) << "espeak-ng and sox make the recordings";
   EXPECT_EQ(HeardAfter(g, showing, hand, claim, done), "Done OK");
-  EXPECT_NE(HeardAfter(confirmedAlone, showing, hand, claim, done), "Done OK") << "the recording shows the fault";
 }
 
 TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
