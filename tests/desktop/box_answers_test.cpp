@@ -56,8 +56,8 @@ struct Row {
   const char* what;
   Start start;
   QList<Step> steps;
-  QStringList then;  // keys pressed in the game's window after the last step
-  QString next;      // the window that comes up next; "" the game ends
+  QStringList then;             // keys pressed in the game's window after the last step
+  QString next;                 // the window that comes up next; "" the game ends
   bool listensNowhere = false;  // once next is up, the game waits for no guest on its port
 };
 

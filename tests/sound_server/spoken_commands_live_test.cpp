@@ -118,6 +118,16 @@ class SpokenThroughTheMicrophone : public PointerTest {
     ASSERT_TRUE(WaitUntil([] { return !SpokenWordsPending(); }, kHeardWithinMs)) << "its words were taken";
   }
 
+  // The throw, the player holding the cards given: the computer has thrown
+  // already and the player leads, so his throw ends the turn.
+  void ThrowingWith(const std::vector<CardCode>& cards) {
+    Throwing();
+    Hand(cards);
+    Game.PlayerCribCount = 0;
+    Game.OpponentCribCount = 2;
+    Game.RoundStarter = kPlayerSide;
+  }
+
   SoundServer* server_ = nullptr;
   int sayAgains = 0;
   int utterances = 0;  // ended by the recognizer, heard or refused
@@ -126,12 +136,7 @@ class SpokenThroughTheMicrophone : public PointerTest {
 };
 
 TEST_F(SpokenThroughTheMicrophone, ASpokenDiscardThrowsItsTwoCardsToTheCrib) {
-  Throwing();
-  Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
-  Game.PlayerCribCount = 0;
-  // The computer has thrown already and the player leads: his throw ends the turn.
-  Game.OpponentCribCount = 2;
-  Game.RoundStarter = kPlayerSide;
+  ThrowingWith({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
   ASSERT_TRUE(Say("discard ace of hearts and five of clubs okay"));
   EXPECT_TRUE(WaitUntil([] { return Game.PlayerCribCount == 2; }, kHeardWithinMs)) << "the throw was carried out";
   const QSet<int> crib{Game.PlayerCribCards[1] / 10, Game.PlayerCribCards[2] / 10};
@@ -229,12 +234,7 @@ TEST_F(SpokenThroughTheMicrophone, TheFirstCommandAfterListeningStartsIsCarriedO
   for (const auto& [voice, speed] : {std::pair{"en-gb-x-rp", 175}, std::pair{"en-us-nyc", 170}}) {
     SCOPED_TRACE(voice);
     ASSERT_NO_FATAL_FAILURE(ListenAfreshFromTheStart());
-    Throwing();
-    Hand({kTenClubs, kTenSpades, kFourClubs, kSixDiamonds, kNineSpades, kAceHearts});
-    Game.PlayerCribCount = 0;
-    // The computer has thrown already and the player leads: his throw ends the turn.
-    Game.OpponentCribCount = 2;
-    Game.RoundStarter = kPlayerSide;
+    ThrowingWith({kTenClubs, kTenSpades, kFourClubs, kSixDiamonds, kNineSpades, kAceHearts});
     const int refusals = sayAgains;
     ASSERT_TRUE(SayBy("discard ten of spades and nine of spades okay", voice, speed));
     Settle();
@@ -301,11 +301,7 @@ TEST_F(SpokenThroughTheMicrophone, CardsHeldNamedPlainlyByTheTunedVoicesAreCarri
   for (const auto& v : voices) {
     SCOPED_TRACE(std::string(v.voice) + " " + std::to_string(v.speed));
     ResetSpeechActions();
-    Throwing();
-    Hand({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
-    Game.PlayerCribCount = 0;
-    Game.OpponentCribCount = 2;
-    Game.RoundStarter = kPlayerSide;
+    ThrowingWith({kTenClubs, kAceHearts, kKingSpades, kFiveClubs, kSixDiamonds, kFourClubs});
     const int refusals = sayAgains;
     ASSERT_TRUE(SayBy("discard king of spades and six of diamonds okay", v.voice, v.speed));
     Settle();
