@@ -136,7 +136,12 @@ class IntroForm : public QDialog {
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == web_) {
-      if (event->type() == QEvent::MouseMove) Underline(true);
+      if (event->type() == QEvent::MouseMove) {
+        Underline(true);
+        // The label takes its move: passed on, the window under it would
+        // take the underline off again at once.
+        return true;
+      }
       if (event->type() == QEvent::MouseButtonPress) {
         TrapVoid(Loc("Intro:weblab_Click"), [] {
           SetMousePointer(kPointerBusy);

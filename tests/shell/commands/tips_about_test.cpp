@@ -1,12 +1,15 @@
 // The tip of the day from a tips file, and the splash window as the About box.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
@@ -227,6 +230,85 @@ TEST_F(AboutBox, ShowsVersionBuildOkAndTheWebAddressAndClosesOnOk) {
   Choose("MenuAbout");
   EXPECT_EQ(seen, (QStringList{"Version 2008", "Build 71208", "ok", "web", "up", "down"}));
   EXPECT_TRUE(Commands.AboutMode);
+}
+
+// The web address as drawn where it stands in the About box: how many of
+// its pixels are pure white, and the longest run of lit pixels in one row
+// (an underline runs under the whole address; the letters alone leave gaps).
+struct WebLook {
+  int white = 0;
+  int longestRun = 0;
+  int width = 0;  // from the first lit column to the last
+  QRect lit;      // where the address is drawn, in the window
+};
+
+WebLook LookAtTheAddress(QWidget& window) {
+  const QRect place = window.findChild<QLabel*>("weblab")->geometry();
+  const QImage image = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+  WebLook look;
+  const auto lit = [](QRgb c) { return qRed(c) >= 0xC0 && qGreen(c) >= 0xC0 && qBlue(c) >= 0xC0; };
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (c == qRgb(0xFF, 0xFF, 0xFF)) ++look.white;
+      run = lit(c) ? run + 1 : 0;
+      look.longestRun = std::max(look.longestRun, run);
+      if (lit(c)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  look.width = right - left + 1;
+  look.lit = QRect(QPoint(left, top), QPoint(right, bottom)).translated(place.topLeft());
+  return look;
+}
+
+// The pointer moved onto the web address where it is drawn turns it white
+// and underlined; moved off onto the window's ground it is light grey and
+// plain again; and so on each time.
+TEST_F(AboutBox, TheWebAddressTurnsWhiteAndUnderlinedUnderThePointerAndBackOffIt) {
+  static QStringList seen, figures;
+  seen.clear();
+  figures.clear();
+  SetAboutBoxRunner([](QWidget& w) {
+    if (!QTest::qWaitForWindowExposed(&w)) {
+      seen << "the About box never came up";
+      return;
+    }
+    const auto describe = [](const WebLook& l) {
+      const bool underlined = l.longestRun * 10 >= l.width * 9;
+      return QString("%1, %2 (%3 white pixels, a run of %4 of %5)")
+          .arg(l.white > 0 ? "white" : "grey", underlined ? "underlined" : "plain")
+          .arg(l.white)
+          .arg(l.longestRun)
+          .arg(l.width);
+    };
+    const auto note = [&](const QString& where) {
+      const QString d = describe(LookAtTheAddress(w));
+      seen << where + d.section(" (", 0, 0);
+      figures << where + d;
+    };
+    note("");
+    const QPoint onTheAddress = LookAtTheAddress(w).lit.center(), onTheGround(30, 90);
+    for (int time = 1; time <= 2; ++time) {
+      QTest::mouseMove(&w, onTheAddress);
+      QCoreApplication::processEvents();
+      note("on: ");
+      QTest::mouseMove(&w, onTheGround);
+      QCoreApplication::processEvents();
+      note("off: ");
+    }
+    QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+  });
+  Choose("MenuAbout");
+  EXPECT_EQ(seen.join(" / ").toStdString(),
+            "grey, plain / on: white, underlined / off: grey, plain / on: white, underlined / off: grey, plain")
+      << figures.join(" / ").toStdString();
 }
 
 TEST_F(AboutBox, TheSplashClosesOnAClickOnTheTitleButNotOnTheOtherTexts) {
