@@ -62,6 +62,7 @@
 #include "table/cards/cards_state.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_geometry.h"
+#include "table/display/claim_buttons.h"
 #include "table/display/display_state.h"
 #include "table/display/redraw.h"
 #include "table/display/rules_panel.h"
@@ -160,6 +161,10 @@ void RestoreGameInProgress() {
     if (outcome.resumed) {
       Layout.StatusBarHeld = false;
       NoteResumedAtStart();
+      // The window's first activation gives the keyboard to what it holds,
+      // and a turn taken up may show its claim buttons: the first of them
+      // would keep a keyboard mark the player never gave it.
+      KeyboardOffTheClaims();
       StartMenusEnabled(true);
       SetPlayStatus(Game.PlayStatus);
       Layout.ResizeBusy = true;

@@ -573,4 +573,60 @@ TEST_F(TakenUpByTheNextStart, TheHandAndTheClaimButtonsAreDrawnAsTheTurnWasMet) 
   }
 }
 
+// After a run killed at a turn whose claim buttons the player may press,
+// the next start takes the game up there; played on, a turn put back by
+// Return To Turn is drawn as the player met it before the kill, its claim
+// buttons among it: none of them marked as having the keyboard, which the
+// player never gave one.
+TEST_F(TakenUpByTheNextStart, ATurnPutBackAfterTheStartIsDrawnAsItWasMetBeforeTheKill) {
+  Player("AutoPegPlay", 0);
+  for (const QString& turn : {QString("Card Play 3"), QString("Lead After Card Play 3")}) {
+    SCOPED_TRACE(turn.toStdString());
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Layout.AwaitingStart) << "no game in progress";
+    Game.GameStarter = kOpponentSide;
+    StackTheDeal(kGoAtTwentyFive.player, kGoAtTwentyFive.opponent);
+    ASSERT_TRUE(DealAtTheStartLabel(*form));
+    const MetTurn met = RoundPlayer{*form, true}.PlayTo(turn);
+    ASSERT_FALSE(met.name.isEmpty());
+    ASSERT_NE(met.claims, "") << "the claim buttons are up";
+
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_EQ(Game.ResumeNote.section(" of round", 0, 0), "Resumed at " + turn);
+    const RoundPlayer player{*form, true};
+    ASSERT_FALSE(player.PlayTo("Card Play 5").name.isEmpty());
+    // Return To Turn from the Player menu, the turn chosen with the keyboard
+    // and OK clicked where it is drawn.
+    QStringList listed;
+    SetRecordWindowDriver([&](QDialog& window) {
+      auto& restart = static_cast<RestartForm&>(window);
+      for (int i = 0; i < restart.Combo1->count(); ++i) listed << restart.Combo1->itemText(i);
+      restart.Combo1->setFocus();
+      while (restart.Combo1->currentText() != turn && restart.Combo1->currentIndex() + 1 < restart.Combo1->count())
+        QTest::keyClick(restart.Combo1, Qt::Key_Down);
+      QTest::mouseClick(restart.Command1, Qt::LeftButton, {}, restart.Command1->rect().center());
+    });
+    ClickMenuItem("menuPlayer", "menuReturnTurn");
+    SetRecordWindowDriver({});
+    ASSERT_TRUE(listed.contains(turn)) << listed.join(" / ").toStdString();
+    // The list gone, the game's window is the player's again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    MetTurn now = DrawnTable(*form);
+    now.name = turn;
+    ExpectSameTable(now, met);
+    if (now.row.size() == met.row.size()) {
+      int differ = 0;
+      for (int y = 0; y < met.row.height(); ++y)
+        for (int x = 0; x < met.row.width(); ++x) differ += now.row.pixel(x, y) != met.row.pixel(x, y);
+      const QWidget* keyboard = QApplication::focusWidget();
+      EXPECT_EQ(differ, 0) << "pixels of the claim buttons' box that differ from the turn as met; the keyboard on "
+                           << (keyboard ? keyboard->objectName() : QString("nothing")).toStdString();
+    }
+    QFile::remove(App.UserFilesFolder + "/player.cbk");
+    for (const QString& f : QDir(App.AppDataFolder + "/Turn Data").entryList(QDir::Files))
+      QFile::remove(App.AppDataFolder + "/Turn Data/" + f);
+  }
+}
+
 }  // namespace
