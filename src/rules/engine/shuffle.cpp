@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kSortTableSize = 70;
 
+double freshSeedForTests = -1;
+
 // The sort key of a card: rank first, then clubs, diamonds, spades, hearts.
 int SortKey(int card) { return (Valueof(card) - 1) * 4 + Suitof(card); }
 
@@ -96,7 +98,10 @@ std::int64_t RoundSeed(double dealSeed, int roundNumber) {
   return static_cast<std::int64_t>(ReverseDigits(t));
 }
 
+void SetFreshSeedForTests(double seed) { freshSeedForTests = seed; }
+
 double FreshSeed(std::uint64_t scale) {
+  if (freshSeedForTests != -1) return freshSeedForTests;
   platform::DealRandom& generator = platform::DealGenerator();
   generator.Reseed(static_cast<std::int64_t>(QTime::currentTime().msecsSinceStartOfDay()) - 39'000);
   const std::uint64_t k = generator.Draw();
@@ -250,4 +255,3 @@ void KeepSeedForReplay(double seed) { Game.SavedSeed = seed; }
 void UseFullPack() { Game.StockSize = 52; }
 
 void NotePeerSeed(double seed) { Game.OnlineSeed = seed; }
-

@@ -25,6 +25,9 @@ std::int64_t RoundSeed(double dealSeed, int roundNumber);
 // A seed nobody can foresee: the deal generator reseeded from the time of
 // day, one draw scaled to 0 .. scale − 1.
 double FreshSeed(std::uint64_t scale);
+// For tests that follow a deal nobody could foresee (the tutorial's fresh
+// game): FreshSeed gives this seed instead while it is not -1.
+void SetFreshSeedForTests(double seed);
 
 enum HandSort : int {
   kSortByRankKeepMoving = 0,  // by rank and suit (high to low with SortHighLow)

@@ -18,6 +18,7 @@
 #include "rules/engine/record_keeper.h"
 #include "rules/engine/round_flow.h"
 #include "rules/engine/shell_control.h"
+#include "rules/engine/shuffle.h"
 #include "rules/engine/table_view.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/hint.h"
@@ -33,6 +34,7 @@ struct RunKeep {
   Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0, quickDisplayNow = 0;
   bool newGamePending = true;
   int firstGame = 1;
+  double playerSeed = -1;  // the seed of the player's game, set aside while the tutorial deals
 };
 RunKeep run;
 
@@ -209,10 +211,13 @@ void RestoreAutoStepCopy() {
 void RestoreTutorialBackup() {
   if (run.newGamePending) {
     LeaveTableWaitingForDeal();
-    return;
+  } else {
+    Keeper().ReadBackup(1);
+    Game.NewGamePending = run.newGamePending;
   }
-  Keeper().ReadBackup(1);
-  Game.NewGamePending = run.newGamePending;
+  // The player's game deals on from the seed it had before: the tutorial's
+  // cards, every hidden one of which he has watched, are never his.
+  KeepSeedForReplay(run.playerSeed);
 }
 
 void EndRun() {
@@ -380,6 +385,10 @@ void Start() {
         Keeper().WriteBackup(1);
       else
         KillFile(Keeper().GameBackupPath(1));
+      // The tutorial deals from a seed of its own, also when it starts at
+      // the player's "Deal": his next round is not shown to him beforehand.
+      run.playerSeed = Game.SavedSeed;
+      ForgetSavedSeed();
     }
     Table().ShowStatusDisplay(kLineAutoStarting);
     Scoring.AutoPlayerSkill = 5;

@@ -20,6 +20,7 @@
 #include "records/scoreboard.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/shuffle.h"
 #include "rules/scoring/autoplay.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/scoring_state.h"
@@ -55,6 +56,7 @@ class Tutorial : public GameTest {
   }
   void TearDown() override {
     SetScenarioTrackObserver({});
+    SetFreshSeedForTests(-1);
     Scoring.TutorialUnderbar = 0;
     SetTheMainForm(nullptr);
     form.reset();
@@ -64,14 +66,17 @@ class Tutorial : public GameTest {
     for (int i = 0; i < 3; ++i) QTest::qWait(10);
   }
   QPushButton* Next() const { return form->Command1[2]; }
-  // The start button is up and the game's seed fixed, as the tutorial finds a
-  // table with no game in progress.
+  // The start button is up, as the tutorial finds a table with no game in
+  // progress; the player's next game has a seed of its own, and the
+  // tutorial's fresh game deals from the seed fixed here.
   static void StartButtonUp() {
     Layout.AwaitingStart = true;
     Game.NewGamePending = true;
     Game.GameNumber = Game.RoundNumber = 1;
-    Game.SavedSeed = 4711;
+    Game.SavedSeed = kPlayersSeed;
+    SetFreshSeedForTests(4711);
   }
+  static constexpr double kPlayersSeed = 1234;
   // Runs the tutorial as the user does: at each pause stopHere reads the
   // panel and says whether to press Stop there rather than Next >>.
   void RunTutorial(const std::function<bool()>& stopHere) {
@@ -311,6 +316,7 @@ TEST_F(Tutorial, AWholeGameOfTheTutorialPausesWhereItsScriptSays) {
   EXPECT_EQ(form->pos(), placed) << "back where the player had it, not in the screen's middle";
   EXPECT_TRUE(Options.DealCrib);
   EXPECT_TRUE(Game.NewGamePending);
+  EXPECT_EQ(Game.SavedSeed, kPlayersSeed) << "the player's next game deals from its own seed";
 }
 
 TEST_F(Tutorial, StoppedAfterARoundTheTutorialLeavesNoPegsOnTheBoard) {
@@ -502,6 +508,7 @@ TEST_F(Tutorial, StoppedAtItsFirstPauseTheTutorialLeavesTheTableWaitingForADeal)
   EXPECT_EQ(Game.RoundPhase, kPhaseDeal);
   EXPECT_TRUE(Game.NewGamePending);
   EXPECT_TRUE(Layout.AwaitingStart);
+  EXPECT_EQ(Game.SavedSeed, kPlayersSeed) << "the player's next game deals from its own seed";
 }
 
 }  // namespace
