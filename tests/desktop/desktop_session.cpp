@@ -16,10 +16,6 @@
 
 namespace {
 
-// The start of a program (the X server, the window manager, the tray, the
-// game): a minute, on a busy machine, before it is taken for one that hangs.
-constexpr int kStartLimitMs = 60000;
-
 void End(std::unique_ptr<QProcess>& process) {
   if (!process || process->state() == QProcess::NotRunning) return;
   process->terminate();
@@ -230,6 +226,6 @@ bool DesktopGame::Start(QProcess& process, const QStringList& args, const QStrin
 bool DesktopGame::Running() {
   return DesktopSession::WaitFor(
              [this] { return Stored("", "RunState") == "2" || first_.state() == QProcess::NotRunning; },
-             kStartLimitMs) &&
+             DesktopSession::kStartLimitMs) &&
          first_.state() == QProcess::Running;
 }

@@ -53,6 +53,10 @@ class DesktopSession {
   // or gone, a menu open) may take on a busy machine: the bound of a wait
   // that ends as soon as the step is seen.
   static constexpr int kStepLimitMs = 30000;
+  // How long the start of a program (the X server, the window manager, the
+  // tray, the game, another program the player works in) may take on a busy
+  // machine before it is taken for one that hangs.
+  static constexpr int kStartLimitMs = 60000;
   // Waits (bounded) until the condition holds, letting the test's own events run.
   static bool WaitFor(const std::function<bool()>& condition, int limitMs = kStepLimitMs);
 
