@@ -89,6 +89,14 @@ DesktopSession::~DesktopSession() {
   End(xserver_);
 }
 
+QString DesktopSession::WindowManagerState() const {
+  if (!windowManager_) return "no window manager started";
+  if (windowManager_->state() != QProcess::NotRunning) return "the window manager runs";
+  return QString("the window manager ended with %1: %2")
+      .arg(windowManager_->exitCode())
+      .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
+}
+
 QString DesktopSession::Run(const QString& program, const QStringList& args) const {
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -28,6 +28,9 @@ class DesktopSession {
   bool Installed() const { return !missing_; }
   QString Reason() const { return reason_; }
   QString Display() const { return display_; }
+  // Whether the window manager still runs, and if not how it ended: for a
+  // window that did not come up.
+  QString WindowManagerState() const;
 
   // Runs an X tool on this desktop and returns what it printed (trimmed).
   QString Run(const QString& program, const QStringList& args) const;

@@ -87,8 +87,17 @@ class StartWithTwoScoreboards : public ::testing::Test {
           .arg(other.exitCode())
           .arg(QString::fromLocal8Bit(other.readAllStandardError()).trimmed())
           .toStdString();
-    const QString made = desktop->Run("xdotool", {"search", "--class", "Xmessage"});
-    return made.isEmpty() ? "it runs without a window" : ("its window is not shown: " + made).toStdString();
+    const QString made = desktop->Run("xdotool", {"search", "--class", "Xmessage"}).split('\n').value(0);
+    if (made.isEmpty()) return "it runs without a window; " + desktop->WindowManagerState().toStdString();
+    const QString mapped = desktop->Run("xwininfo", {"-id", made}).section("Map State:", 1).section('\n', 0, 0);
+    return QString("its window %1 is not shown (%2, framed in %3); %4")
+        .arg(made, mapped.trimmed(),
+             desktop->Run("xwininfo", {"-children", "-id", made})
+                 .section("Parent window id:", 1)
+                 .section('\n', 0, 0)
+                 .trimmed(),
+             desktop->WindowManagerState())
+        .toStdString();
   }
   // The start's choice once it is on the screen ("" when the game ended first).
   QString ChoiceShown() {
