@@ -16,10 +16,6 @@
 
 namespace {
 
-// The start of a program (the X server, the window manager, the tray, the
-// game): a minute, on a busy machine, before it is taken for one that hangs.
-constexpr int kStartLimitMs = 60000;
-
 void End(std::unique_ptr<QProcess>& process) {
   if (!process || process->state() == QProcess::NotRunning) return;
   process->terminate();
@@ -91,6 +87,14 @@ DesktopSession::~DesktopSession() {
   End(tray_);
   End(windowManager_);
   End(xserver_);
+}
+
+QString DesktopSession::WindowManagerState() const {
+  if (!windowManager_) return "no window manager started";
+  if (windowManager_->state() != QProcess::NotRunning) return "the window manager runs";
+  return QString("the window manager ended with %1: %2")
+      .arg(windowManager_->exitCode())
+      .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
 }
 
 QString DesktopSession::Run(const QString& program, const QStringList& args) const {
@@ -230,6 +234,6 @@ bool DesktopGame::Start(QProcess& process, const QStringList& args, const QStrin
 bool DesktopGame::Running() {
   return DesktopSession::WaitFor(
              [this] { return Stored("", "RunState") == "2" || first_.state() == QProcess::NotRunning; },
-             kStartLimitMs) &&
+             DesktopSession::kStartLimitMs) &&
          first_.state() == QProcess::Running;
 }

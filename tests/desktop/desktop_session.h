@@ -28,6 +28,9 @@ class DesktopSession {
   bool Installed() const { return !missing_; }
   QString Reason() const { return reason_; }
   QString Display() const { return display_; }
+  // Whether the window manager still runs, and if not how it ended: for a
+  // window that did not come up.
+  QString WindowManagerState() const;
 
   // Runs an X tool on this desktop and returns what it printed (trimmed).
   QString Run(const QString& program, const QStringList& args) const;
@@ -53,6 +56,10 @@ class DesktopSession {
   // or gone, a menu open) may take on a busy machine: the bound of a wait
   // that ends as soon as the step is seen.
   static constexpr int kStepLimitMs = 30000;
+  // How long the start of a program (the X server, the window manager, the
+  // tray, the game, another program the player works in) may take on a busy
+  // machine before it is taken for one that hangs.
+  static constexpr int kStartLimitMs = 60000;
   // Waits (bounded) until the condition holds, letting the test's own events run.
   static bool WaitFor(const std::function<bool()>& condition, int limitMs = kStepLimitMs);
 

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/app/app_state.h"
@@ -67,13 +68,36 @@ class StartWithTwoScoreboards : public ::testing::Test {
     other.setProcessEnvironment(env);
     other.start("xmessage", {"-buttons", "", "-geometry", "300x100+700+620", "another program"});
     QString window;
-    DesktopSession::WaitFor([&] {
-      window = desktop->Run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
-                   .split('\n', Qt::SkipEmptyParts)
-                   .value(0);
-      return !window.isEmpty() || other.state() == QProcess::NotRunning;
-    });
+    // The start of a program: on a busy machine it takes longer than a step.
+    DesktopSession::WaitFor(
+        [&] {
+          window = desktop->Run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
+                       .split('\n', Qt::SkipEmptyParts)
+                       .value(0);
+          return !window.isEmpty() || other.state() == QProcess::NotRunning;
+        },
+        DesktopSession::kStartLimitMs);
     return window;
+  }
+  // What became of the other program, for a start that did not come up.
+  std::string OtherProgramState() {
+    if (other.state() == QProcess::NotRunning)
+      return QString("it ended (%1, code %2): %3")
+          .arg(other.error() == QProcess::FailedToStart ? "it did not start" : "exit")
+          .arg(other.exitCode())
+          .arg(QString::fromLocal8Bit(other.readAllStandardError()).trimmed())
+          .toStdString();
+    const QString made = desktop->Run("xdotool", {"search", "--class", "Xmessage"}).split('\n').value(0);
+    if (made.isEmpty()) return "it runs without a window; " + desktop->WindowManagerState().toStdString();
+    const QString mapped = desktop->Run("xwininfo", {"-id", made}).section("Map State:", 1).section('\n', 0, 0);
+    return QString("its window %1 is not shown (%2, framed in %3); %4")
+        .arg(made, mapped.trimmed(),
+             desktop->Run("xwininfo", {"-children", "-id", made})
+                 .section("Parent window id:", 1)
+                 .section('\n', 0, 0)
+                 .trimmed(),
+             desktop->WindowManagerState())
+        .toStdString();
   }
   // The start's choice once it is on the screen ("" when the game ended first).
   QString ChoiceShown() {
@@ -187,26 +211,39 @@ TEST_F(StartWithTwoScoreboards, ReturnRightAfterTheChoiceIsShownSelectsThePlayer
 // to fall just before the choice comes up, beside busy processors.
 TEST_F(StartWithTwoScoreboards, TheChoiceTakesTheKeyboardFromAProgramThePlayerClickedInWhileTheGameLoaded) {
   const QString elsewhere = OtherProgram();
-  ASSERT_FALSE(elsewhere.isEmpty()) << "the other program did not come up";
+  ASSERT_FALSE(elsewhere.isEmpty()) << "the other program did not come up: " << OtherProgramState();
   KeepBusy(4);
-  constexpr int kStarts = 6;
-  for (int start = 0; start < kStarts; ++start) {
+  // A click that reaches the desktop once the choice is up is the player's
+  // turn to the other program, which rightly takes the keyboard: a click
+  // already on its way when the choice was made (the click's tool is slow to
+  // run on a busy machine) may be one, and such a start is not judged.
+  constexpr int kJudged = 4, kStarts = 12;
+  int judged = 0;
+  for (int start = 0; start < kStarts && judged < kJudged; ++start) {
     SCOPED_TRACE(testing::Message() << "start " << start + 1);
     if (start > 0) NewGame();
     game->Store("Duravozo", "FirstRun", 1);
     desktop->Run("xdotool", {"windowactivate", "--sync", elsewhere});
-    // Clicks in the other program until the game has made its choice's window.
+    // Clicks in the other program until the game has made its choice's
+    // window, and tells whether the last click reached the desktop before
+    // the window was made ("before"): the desktop handles each tool's
+    // requests in turn, so a window that the search after a click does not
+    // find was made after that click.
     QProcess clicks;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", desktop->Display());
     clicks.setProcessEnvironment(env);
-    clicks.start("sh", {"-c", QString("while ! xdotool search --name '^Select Player$' >/dev/null; do "
-                                      "xdotool mousemove --window %1 150 50 click 1; sleep 0.1; done")
+    clicks.start("sh", {"-c", QString("made() { xdotool search --name '^Select Player$' >/dev/null; }; while :; do "
+                                      "xdotool mousemove --window %1 150 50 click 1; "
+                                      "if made; then echo after; exit; fi; sleep 0.2; "
+                                      "if made; then echo before; exit; fi; done")
                                   .arg(elsewhere)});
     ASSERT_TRUE(game->Start(game->First()));
     const QString selector = ChoiceShown();
     ASSERT_FALSE(selector.isEmpty()) << "the player's choice did not come up";
     if (!clicks.waitForFinished(60000)) clicks.kill();
+    if (QString::fromLatin1(clicks.readAllStandardOutput()).trimmed() != "before") continue;
+    ++judged;
     EXPECT_TRUE(DesktopSession::WaitFor([&] { return desktop->Run("xdotool", {"getactivewindow"}) == selector; }))
         << "the choice is not the active window: "
         << desktop->Run("xdotool", {"getwindowname", desktop->Run("xdotool", {"getactivewindow"})}).toStdString();
@@ -214,6 +251,7 @@ TEST_F(StartWithTwoScoreboards, TheChoiceTakesTheKeyboardFromAProgramThePlayerCl
     EXPECT_TRUE(DesktopSession::WaitFor([&] { return !Window("Welcome To Duravozo").isEmpty(); }))
         << "Return did not answer the choice";
   }
+  EXPECT_EQ(judged, kJudged) << "starts whose last click came before the choice";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/shell/window/pointer_scene.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -99,15 +100,24 @@ bool ClickStatusElement(MainForm& form, int e) {
 }
 
 bool DealAtTheStartLabel(MainForm& form) {
+  // As long as a step of a busy machine may take before the deal waits.
+  constexpr int kLimitMs = 60000;
   QTimer clicker;
+  QElapsedTimer waited;
   bool started = false;
-  int tries = 0;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if ((started = ClickStatusElement(form, 998)) || ++tries > 500) {
+    // The label is clicked once the deal waits on it: a label the start left
+    // up is still drawn while the table is cleared for the deal, and a click
+    // on it then would deal a round of its own before this deal's wait began,
+    // which then waits for a click that has come and gone.
+    if (Layout.NewGameStartWait && Layout.AwaitingStart && (started = ClickStatusElement(form, 998))) {
       clicker.stop();
-      if (!started) App.ShuttingDown = true;
+    } else if (waited.elapsed() > kLimitMs) {
+      clicker.stop();
+      App.ShuttingDown = true;
     }
   });
+  waited.start();
   clicker.start(20);
   NewDeal();
   clicker.stop();

@@ -44,9 +44,9 @@ class PointerTest : public GameTest {
   // Clicks the status-bar element e where the bar shows it; false when it shows nowhere.
   bool ClickStatus(int e);
   // Deals a round that waits for the start label of the status bar, clicking
-  // the label once it shows (the gathering before it takes longer on a busy
-  // machine). Should it never show, the program is told to close so that the
-  // wait ends, and the result is false.
+  // the label once the deal waits on it (the gathering before it takes longer
+  // on a busy machine). Should it never wait there, the program is told to
+  // close so that the wait ends, and the result is false.
   bool DealAtTheStartLabel();
 
   // The prompts shown in boxes so far ("You Can't Do That" texts only).

@@ -621,8 +621,11 @@ TEST_F(SpokenCommands, WordsHeardWhileAMoveRunsAreDropped) {
 }
 
 TEST_F(SpokenCommands, RefusedWordsGetAtMostOneAnswerAtATimeAsThePlayerChose) {
-  // A speaker that holds each sound for its length, and the speech engines.
-  auto sink = std::make_unique<platform::RecordingWaveSink>(1.0, 1);
+  // A speaker that holds each sound until the case has heard its whole
+  // burst (on a busy machine the burst may outlast a beep's own length, and
+  // a burst after the answer has ended rightly gets another), and the speech
+  // engines.
+  auto sink = std::make_unique<platform::RecordingWaveSink>(1000.0, 1);
   platform::RecordingWaveSink* speaker = sink.get();
   platform::InstallWaveSink(std::move(sink));
   App.WaveDevicePresent = true;
@@ -648,6 +651,8 @@ TEST_F(SpokenCommands, RefusedWordsGetAtMostOneAnswerAtATimeAsThePlayerChose) {
     EXPECT_EQ(SayAgains(), c.spokenAnswers);
     EXPECT_EQ(speaker->Beeps() - beepsBefore, c.beeps);
     Say({"Forget"});
+    // The answer ends: the next case starts in silence.
+    speaker->Stop();
   }
   WaitForQuiet();
 }
