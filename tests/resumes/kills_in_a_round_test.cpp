@@ -50,6 +50,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/round_flow.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/pegging.h"
@@ -293,8 +294,15 @@ class KilledPlayer {
     // The next deal waits for its start also inside the hint's move that
     // ended the round.
     if (Layout.AwaitingStart) {
-      if (!stacked_.isEmpty()) LayTheStock(stacked_);
-      stacked_.clear();
+      // A stacked deal is dealt as the pointer tests deal one: the stock
+      // laid, then the deal, whose own wait for the start label the next
+      // tick answers (the start label's round shuffles afresh).
+      if (!stacked_.isEmpty()) {
+        LayTheStock(stacked_);
+        stacked_.clear();
+        NewDeal();
+        return;
+      }
       ClickStatus(form, kBarStartLabel);
       return;
     }
@@ -899,7 +907,7 @@ TEST(KillTable, TheRoundThatEndsTheGameHoldsItsSkill) {
                                                     {"RestrictHeels", 0}, {"LoserStarts", 0},
                                                     {"Deal5", -1},        {"Deal6", 0},
                                                     {"Game61", -1},       {"Game121", 0},
-                                                    {"DealCrib", 0}};
+                                                    {"DealCrib", 0},      {"AutoStart", 0}};
     for (const auto& [name, value] : settings) RegistryWrite("Duravozo\\Player", name, value);
     const QString files = home.path() + "/Documents/Larkmoor Games/Duravozo";
     ASSERT_TRUE(QDir().mkpath(files));
@@ -908,6 +916,7 @@ TEST(KillTable, TheRoundThatEndsTheGameHoldsItsSkill) {
     board.write(ScoreboardOnFile(c, kSkillOnFile));
     board.close();
 
+    // Nothing is dealt by itself: the stock is laid as the start label waits.
     // The first start deals the stacked round and is killed at the
     // end-of-game box; the next takes the game up there and is killed in
     // the first round it deals itself.
@@ -943,14 +952,16 @@ TEST(KillTable, TheRoundThatEndsTheGameHoldsItsSkill) {
     ASSERT_EQ(rounds.size(), 2) << story.toStdString();
     const int killedAt = int(lines.indexOf(kills[0]));
     EXPECT_LT(int(lines.indexOf(rounds[0])), killedAt) << story.toStdString();
-    EXPECT_GT(int(lines.indexOf(rounds[1])), killedAt) << story.toStdString();
+    EXPECT_GT(int(lines.lastIndexOf(rounds[1])), killedAt) << story.toStdString();
     for (const QString& line : rounds) {
       SCOPED_TRACE(line.toStdString());
       const Round r = ParseRound(line);
       EXPECT_TRUE(r.over) << "the round ended the game";
       EXPECT_EQ(r.starter, c.starter) << "the stacked deal";
       ASSERT_EQ(int(r.pile.size()), c.pileCards);
-      if (c.pileCards > 0) EXPECT_EQ(r.pile.back() % 2, 0) << "the last card the player's";
+      if (c.pileCards > 0) {
+        EXPECT_EQ(r.pile.back() % 2, 0) << "the last card the player's";
+      }
       EXPECT_EQ(r.playerPoints, c.playerPoints);
       EXPECT_EQ(r.opponentPoints, c.opponentPoints);
       EXPECT_EQ(r.skill, kSkillPlayed) << "the round's skill";
