@@ -17,13 +17,15 @@
 // the step (or the moment) the test names, so that each of a round's is met
 // in turn; it notes each round's cards and scoreboard row, and the table as
 // it stands each time the player is about to act, in a log that the test
-// reads.
+// reads. The rounds that end a game on a stacked deal are played by the
+// same child, killed at the end-of-game box.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -48,6 +50,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
+#include "rules/engine/round_flow.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/pegboard.h"
 #include "rules/scoring/pegging.h"
@@ -72,6 +75,28 @@ constexpr const char* kKillAt = "DURAVOZO_KILL_AT";
 constexpr const char* kKillTable = "DURAVOZO_KILL_TABLE";
 // "1": the player takes the hint's "Do It" for each move and claim.
 constexpr const char* kByHint = "DURAVOZO_KILL_BY_HINT";
+// "<player's cards>;<computer's cards>;<starter>", card codes split by
+// commas: the stock is laid so that the child's first deal gives these
+// hands and this starter.
+constexpr const char* kStackedDeal = "DURAVOZO_KILL_DEAL";
+
+// Lays the stock as a stacked deal names it: the hands' cards in pairs, the
+// player's first, then the starter, then the rest of the pack in order; the
+// deal takes it as it lies.
+void LayTheStock(const QString& stacked) {
+  const QStringList parts = stacked.split(';');
+  const QStringList player = parts.value(0).split(','), opponent = parts.value(1).split(',');
+  std::vector<CardCode> order;
+  for (int k = 0; k < player.size(); ++k) {
+    order.push_back(CardCode(player[k].toInt()));
+    order.push_back(CardCode(opponent.value(k).toInt()));
+  }
+  order.push_back(CardCode(parts.value(2).toInt()));
+  for (int c = 10; c <= 520; c += 10)
+    if (std::find(order.begin(), order.end(), CardCode(c)) == order.end()) order.push_back(CardCode(c));
+  for (size_t k = 0; k < order.size(); ++k) Game.Stock[k + 1] = order[k];
+  Game.RedealFlag = true;
+}
 
 QString CardList(const CardCode* cards, int count) {
   QStringList list;
@@ -138,8 +163,8 @@ bool AskForTheHint(MainForm& form) {
 // table is noted ("TURN").
 class KilledPlayer {
  public:
-  KilledPlayer(QFile& log, int killAt, int signal, bool atMoments, bool byHint)
-      : log_(log), killAt_(killAt), signal_(signal), atMoments_(atMoments), byHint_(byHint) {}
+  KilledPlayer(QFile& log, int killAt, int signal, bool atMoments, bool byHint, const QString& stacked = {})
+      : log_(log), killAt_(killAt), signal_(signal), atMoments_(atMoments), byHint_(byHint), stacked_(stacked) {}
 
   void Watch() {
     SetScenarioTrackObserver([this](int side, int code, int value) { Track(side, code, value); });
@@ -269,6 +294,15 @@ class KilledPlayer {
     // The next deal waits for its start also inside the hint's move that
     // ended the round.
     if (Layout.AwaitingStart) {
+      // A stacked deal is dealt as the pointer tests deal one: the stock
+      // laid, then the deal, whose own wait for the start label the next
+      // tick answers (the start label's round shuffles afresh).
+      if (!stacked_.isEmpty()) {
+        LayTheStock(stacked_);
+        stacked_.clear();
+        NewDeal();
+        return;
+      }
       ClickStatus(form, kBarStartLabel);
       return;
     }
@@ -316,6 +350,7 @@ class KilledPlayer {
   int signal_;
   bool atMoments_;
   bool byHint_;
+  QString stacked_;
   QString lastTurn_;
   QString menuMissed_;
   bool asking_ = false;
@@ -338,7 +373,7 @@ TEST(KillsChild, PlaysUntilItsStep) {
   const QStringList kill = qEnvironmentVariable(kKillAt).split(' ');
   ASSERT_EQ(kill.size(), 2);
   KilledPlayer player(log, kill[0].toInt(), kill[1].toInt(), qEnvironmentVariable(kKillTable) == "moments",
-                      qEnvironmentVariable(kByHint) == "1");
+                      qEnvironmentVariable(kByHint) == "1", qEnvironmentVariable(kStackedDeal));
   player.Watch();
   ASSERT_TRUE(Main());
   // Bounded: the signal ends the player long before this.
@@ -681,13 +716,9 @@ void CheckRounds(const Case& c, const QStringList& lines) {
     r.pile = piles[{r.game, r.round}];
     SCOPED_TRACE(line.toStdString());
     ++rounds;
-    // The round takes the opponent's skill as the player lays his first
-    // card (or as a kill's next start resumes it): a round the dealer's
-    // heels end at the cut, before any card of the play, has none.
-    if (!(r.pile.empty() && r.skill == 0)) {
-      EXPECT_EQ(r.skill, 5) << "the round's skill; how the game got there: "
-                            << lines.filter(QRegularExpression("^(START|KILL|SEEN|ROUND) ")).join(" | ").toStdString();
-    }
+    // Every round, the one the dealer's heels end at the cut among them.
+    EXPECT_EQ(r.skill, 5) << "the round's skill; how the game got there: "
+                          << lines.filter(QRegularExpression("^(START|KILL|SEEN|ROUND) ")).join(" | ").toStdString();
     ASSERT_TRUE(seeds.count(r.game));
     EXPECT_NE(seeds[r.game], -1);
     EXPECT_EQ(r.seed, seeds[r.game]) << "the game's seed";
@@ -768,5 +799,174 @@ TEST(KillTable, FiveCardsTo61) { RunTable(true, Steps(18), false); }
 TEST(KillTable, AtEveryMomentSixCardsTo121) { RunTable(false, Steps(22), true); }
 
 TEST(KillTable, AtEveryMomentFiveCardsTo61) { RunTable(true, Steps(18), true); }
+
+// A round that ends the game, dealt from a stacked stock on a game read from
+// its scoreboard: the scoreboard's row for it holds the skill the round was
+// played at, as the game wrote it and as the next start writes it again
+// after a SIGKILL at the end-of-game box. The rounds on file were played at
+// another skill, so that a row left with theirs shows as plainly as one left
+// with none.
+struct GameEndCase {
+  const char* name;
+  // The player takes the hint's "Do It" for each move, its points declared
+  // as the card is laid; else he clicks and the game pegs for him.
+  bool byHint;
+  bool computerDeals;
+  // Each side's score before the round, seven rounds of it on file.
+  int player, opponent;
+  std::vector<CardCode> playerCards, opponentCards;
+  CardCode starter;
+  // The round's points and the cards of the play as the game ended.
+  int playerPoints, opponentPoints;
+  int pileCards;
+};
+
+// A card code of suit (1 clubs, 2 diamonds, 3 spades, 4 hearts) and rank.
+constexpr CardCode CardOf(int suit, int rank) { return CardCode(10 * (13 * (suit - 1) + rank)); }
+
+QByteArray ScoreboardOnFile(const GameEndCase& c, int skill) {
+  // The game in progress: who began it on the separator, then its rounds.
+  QByteArray out = c.computerDeals ? "-1,-1,-1,-1,-1,-2,0,0\r\n" : "-1,-1,-1,-1,-1,-1,0,0\r\n";
+  int player = 0, opponent = 0;
+  for (int r = 1; r <= 7; ++r) {
+    const int p = r < 7 ? c.player / 7 : c.player - 6 * (c.player / 7);
+    const int o = r < 7 ? c.opponent / 7 : c.opponent - 6 * (c.opponent / 7);
+    out += QString("52,4242,%1,11600,%2,%3,%4,%5\r\n").arg(skill).arg(p).arg(o).arg(player).arg(opponent).toUtf8();
+    player += p;
+    opponent += o;
+  }
+  return out;
+}
+
+QString CodeList(const std::vector<CardCode>& cards) {
+  QStringList list;
+  for (CardCode c : cards) list << QString::number(c);
+  return list.join(',');
+}
+
+TEST(KillTable, TheRoundThatEndsTheGameHoldsItsSkill) {
+  constexpr int kSkillOnFile = 4, kSkillPlayed = 2;
+  const GameEndCase cases[] = {
+      // The player deals: the computer leads a card worth ten and the
+      // player's first card, a five, makes fifteen for the game.
+      {"the player's first card of the play, by the hint",
+       true,
+       false,
+       59,
+       50,
+       {CardOf(1, 1), CardOf(1, 5), CardOf(2, 5), CardOf(3, 5), CardOf(4, 5)},
+       {CardOf(4, 10), CardOf(1, 11), CardOf(2, 12), CardOf(3, 13), CardOf(4, 13)},
+       CardOf(2, 2),
+       2,
+       0,
+       2},
+      {"the player's first card of the play, pegged by the game",
+       false,
+       false,
+       59,
+       50,
+       {CardOf(1, 1), CardOf(1, 5), CardOf(2, 5), CardOf(3, 5), CardOf(4, 5)},
+       {CardOf(4, 10), CardOf(1, 11), CardOf(2, 12), CardOf(3, 13), CardOf(4, 13)},
+       CardOf(2, 2),
+       2,
+       0,
+       2},
+      // The computer deals and turns a jack: his heels make the game at
+      // the cut, before any card of the play.
+      {"the dealer's heels at the cut",
+       false,
+       true,
+       50,
+       59,
+       {CardOf(1, 1), CardOf(1, 2), CardOf(1, 3), CardOf(1, 4), CardOf(1, 6)},
+       {CardOf(2, 2), CardOf(2, 3), CardOf(2, 4), CardOf(2, 6), CardOf(2, 7)},
+       CardOf(3, 11),
+       0,
+       2,
+       0},
+  };
+  for (const GameEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir home;
+    QProcessEnvironment env = GameHomeEnvironment(home.path(), "offscreen");
+    const QString log = home.path() + "/play.log";
+    env.insert(kPlayHome, home.path());
+    env.insert(kPlayLog, log);
+    if (c.byHint) env.insert(kByHint, "1");
+    platform::RegistryStore::instance().setFile(home.path() + "/.config/Larkmoor Games/registry.txt");
+    RegistryWrite("Duravozo", "FirstRun", 0);
+    RegistryWrite("Duravozo", "LastPlayer", "Player");
+    const int peg = c.byHint ? 0 : -1;
+    const std::pair<const char*, int> settings[] = {{"NoAnimation", -1},  {"QuickDeal", -1},
+                                                    {"QuickDisplay", -1}, {"AutoPegPlay", peg},
+                                                    {"AutoPegShow", peg}, {"SpeechModeType", 0},
+                                                    {"SoundEnabled", 0},  {"ShowTipOfTheDay", 0},
+                                                    {"MusicEnabled", 0},  {"OppPlayDetail", 0},
+                                                    {"OppShowDetail", 0}, {"OpponentSkill", kSkillPlayed},
+                                                    {"PlayMuggins", 0},   {"SuppressMakeDialogs", 0},
+                                                    {"RestrictHeels", 0}, {"LoserStarts", 0},
+                                                    {"Deal5", -1},        {"Deal6", 0},
+                                                    {"Game61", -1},       {"Game121", 0},
+                                                    {"DealCrib", 0},      {"AutoStart", 0}};
+    for (const auto& [name, value] : settings) RegistryWrite("Duravozo\\Player", name, value);
+    const QString files = home.path() + "/Documents/Larkmoor Games/Duravozo";
+    ASSERT_TRUE(QDir().mkpath(files));
+    QFile board(files + "/player.cbs");
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.write(ScoreboardOnFile(c, kSkillOnFile));
+    board.close();
+
+    // Nothing is dealt by itself: the stock is laid as the start label waits.
+    // The first start deals the stacked round and is killed at the
+    // end-of-game box; the next takes the game up there and is killed in
+    // the first round it deals itself.
+    for (const bool first : {true, false}) {
+      if (!first) {
+        RegistryWrite("", "RunState", 1);
+        RegistryWrite("Duravozo", "LastExitOK", -1);
+      }
+      QProcessEnvironment run = env;
+      run.insert(kKillAt, QString("%1 %2").arg(first ? 99 : 1).arg(SIGKILL));
+      if (first)
+        run.insert(kStackedDeal,
+                   CodeList(c.playerCards) + ";" + CodeList(c.opponentCards) + ";" + QString::number(c.starter));
+      QProcess child;
+      child.setProcessEnvironment(run);
+      child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillsChild.PlaysUntilItsStep"});
+      // A bound for a game that hangs, not a time the child must keep.
+      if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the game came to no end: " << LogLines(log).join(" | ").toStdString();
+      }
+    }
+
+    const QStringList lines = LogLines(log);
+    const QString story = lines.join(" | ");
+    const QStringList kills = lines.filter(QRegularExpression("^KILL "));
+    ASSERT_EQ(kills.size(), 2) << story.toStdString();
+    EXPECT_TRUE(kills[0].contains(" end at ")) << "killed at the end-of-game box: " << kills[0].toStdString();
+    // The row as the game wrote it, and as the start after the kill wrote it again.
+    const QStringList rounds = lines.filter(QRegularExpression("^ROUND 1 8 "));
+    ASSERT_EQ(rounds.size(), 2) << story.toStdString();
+    const int killedAt = int(lines.indexOf(kills[0]));
+    EXPECT_LT(int(lines.indexOf(rounds[0])), killedAt) << story.toStdString();
+    EXPECT_GT(int(lines.lastIndexOf(rounds[1])), killedAt) << story.toStdString();
+    for (const QString& line : rounds) {
+      SCOPED_TRACE(line.toStdString());
+      const Round r = ParseRound(line);
+      EXPECT_TRUE(r.over) << "the round ended the game";
+      EXPECT_EQ(r.starter, c.starter) << "the stacked deal";
+      ASSERT_EQ(int(r.pile.size()), c.pileCards);
+      if (c.pileCards > 0) {
+        EXPECT_EQ(r.pile.back() % 2, 0) << "the last card the player's";
+      }
+      EXPECT_EQ(r.playerPoints, c.playerPoints);
+      EXPECT_EQ(r.opponentPoints, c.opponentPoints);
+      EXPECT_EQ(r.skill, kSkillPlayed) << "the round's skill";
+    }
+  }
+}
 
 }  // namespace

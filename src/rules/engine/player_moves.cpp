@@ -350,13 +350,15 @@ void PlayerDiscard() {
       Peer().SetOnlineActionCard(1, Game.PlayedPile[Game.PlayedCount]);
       Game.OnlineActionPending = true;
     }
+    // The card is laid at the skill in force before its points are pegged:
+    // points that end the game record the round at once.
+    if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
+      Keeper().SetRoundSkill(Options.OpponentSkill);
     PegPlayerPoints();
     if (Peer().OnlineGame() && Game.OnlineActionPending) Peer().TransmitPlayerActions();
     if (mark.Changed()) return;
     if (!Scoring.TutorialMode && !Scoring.AutoPlayActive) Table().RefreshPegButtons();
     if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
-    if (Keeper().RoundSkill() < Options.OpponentSkill || TurnNumber() < 3)
-      Keeper().SetRoundSkill(Options.OpponentSkill);
     EnsurePlayPhase();
     Table().DrawButtonDown(kBarGameCounters);
     Table().AddToDiscardDisplay(2);

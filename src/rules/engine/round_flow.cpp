@@ -491,6 +491,10 @@ void StartRoundScores() {
     Sound().PlaySoundEffect(Options.SoundCardPlace, false, false);
   }
   ClearRoundPoints();
+  // The round is played at the skill in force from its deal on: one the
+  // game ends in before the player lays a card (the dealer's heels at the
+  // cut, the show where it comes first) is recorded at it too.
+  Keeper().SetRoundSkill(Options.OpponentSkill);
   Keeper().TrimRoundScoreLog(0);
   if (!Options.NoAnimation && !Options.QuickDeal) Table().HideFloatCard();
   if (Game.RoundNumber > 1 || !Scoring.AutoPlayActive) Keeper().RedrawScoresheet();
