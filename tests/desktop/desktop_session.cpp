@@ -69,6 +69,25 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
                      .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
     return;
   }
+  // Openbox claims the screen before it has finished starting, and a window
+  // mapped in between can have its request read during the start and then
+  // left unanswered until the next message reaches the window manager. It is
+  // only ready once it answers a request: a desktop switch it carries out
+  // (each try is a new message, which also wakes it to what it left waiting).
+  const auto desktopIs = [&](int number) {
+    return Property("-root", "_NET_CURRENT_DESKTOP").trimmed().endsWith(QString("= %1").arg(number));
+  };
+  const bool answers = WaitFor(
+      [&] {
+        Run("xdotool", {"set_desktop", "1"});
+        return WaitFor([&] { return desktopIs(1); }, 500);
+      },
+      kStartLimitMs);
+  Run("xdotool", {"set_desktop", "0"});
+  if (!answers || !WaitFor([&] { return desktopIs(0); }, kStartLimitMs)) {
+    reason_ = "the window manager does not answer";
+    return;
+  }
   if (!withTray) return;
   // A tray of one row at the top right corner of the screen.
   tray_ = std::make_unique<QProcess>();
