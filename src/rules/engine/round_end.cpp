@@ -373,7 +373,9 @@ void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes
   Game.GameStarter = WhoStartsGame(Game.GameNumber);
   Game.ResultsWindowOpen = false;
   NewDeal();
-  if (SelfPlayStopped()) return;
+  // A deal that waited at the Deal button while another game took the table
+  // (AutoPlay chosen there) was left undone: nothing of it follows.
+  if (SelfPlayStopped() || mark.TableChanged()) return;
   if (Options.ShowTipOfTheDay) Shell().DisplayTip();
   ExitAfterDealIfAsked(display);
 }
@@ -481,7 +483,9 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   Game.ResultsWindowOpen = false;
   NewDeal();
-  if (SelfPlayStopped()) return;
+  // A deal that waited at the Deal button while another game took the table
+  // (AutoPlay chosen there) was left undone: nothing of it follows.
+  if (SelfPlayStopped() || mark.TableChanged()) return;
   ExitAfterDealIfAsked(display);
 }
 

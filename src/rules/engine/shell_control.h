@@ -64,6 +64,12 @@ class ShellControl {
   virtual bool RunExitCommand() { return false; }
   // Stops the self-playing run as the status bar's stop button does.
   virtual void StopSelfPlay() {}
+  // A step that acts on the game, found due inside a wait or a box: it runs
+  // once control is back at the main event loop with no box open (without a
+  // window there is no wait beneath, and it runs at once).
+  virtual void RunAtMainLoop(std::function<void()> step) {
+    if (step) step();
+  }
   // Greys the main window out (true) while the linked program starts, or gives its colours back.
   virtual void GreyOut(bool) {}
   // The system's warning box, for what must be seen even when the program's own box cannot be.

@@ -12,6 +12,7 @@
 #include "foundation/settings/options_ini.h"
 #include "foundation/settings/preferences_io.h"
 #include "foundation/settings/rule_mask.h"
+#include "platform/core/event_pump.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/peer_outbox.h"
@@ -20,6 +21,7 @@
 #include "rules/engine/shell_control.h"
 #include "rules/engine/shuffle.h"
 #include "rules/engine/table_view.h"
+#include "rules/engine/turn_guard.h"
 #include "rules/scoring/commentary_track.h"
 #include "rules/scoring/hint.h"
 #include "rules/scoring/scoring_state.h"
@@ -327,12 +329,28 @@ void EndRun() {
 }
 
 // AutoPlay has given the table back with no game of the player's own and no
-// start button waiting: the player's next round is dealt. This runs once the
-// run is wound down, so the deal belongs to the player, not to AutoPlay.
+// start button waiting: the player's next round is due.
+bool DealDueAfterAutoPlay() {
+  if (App.ShuttingDown || App.ShutdownComplete) return false;
+  if (Scoring.AutoPlayActive || Scoring.AutoPlayMode) return false;
+  return Game.NewGamePending && !Table().AwaitingStart();
+}
+
+// The player's next round is dealt once the run is wound down, so the deal
+// belongs to the player, not to AutoPlay. A run chosen while a deal waited at
+// the status bar's Deal ran inside that wait: the waiting deal ends at its
+// turn guard once control is back in it, and the player's deal is made after
+// it, at the main event loop, as the Deal he was offered makes it.
 void DealAfterAutoPlay() {
-  if (App.ShuttingDown || App.ShutdownComplete) return;
-  if (Scoring.AutoPlayActive || Scoring.AutoPlayMode) return;
-  if (!Game.NewGamePending || Table().AwaitingStart()) return;
+  if (!DealDueAfterAutoPlay()) return;
+  if (!platform::AtMainEventLoop() || App.MessageBoxOpen) {
+    Shell().RunAtMainLoop([] {
+      if (!DealDueAfterAutoPlay()) return;
+      Keeper().RedrawScoresheet();
+      ClickButtonToStart();
+    });
+    return;
+  }
   Keeper().RedrawScoresheet();
   Shell().StartMenusEnabled(true);
   StartRound(false);
@@ -397,6 +415,10 @@ void Start() {
   }
   Scoring.AutoPlayActive = true;
   if (Scoring.AutoPlayMode) {
+    // AutoPlay's games take the table: a step of the player's game still
+    // under way beneath the run (the deal waiting at the Deal button) stops
+    // at its turn guard instead of going on over the game given back.
+    NoteTableChanged();
     PrepareAutoPlay();
     Game.RoundPhase = kPhaseDeal;
     StartRound(true);

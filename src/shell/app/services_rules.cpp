@@ -8,6 +8,7 @@
 
 #include "foundation/app/programs.h"
 #include "foundation/settings/option_set.h"
+#include "online/main_loop_steps.h"
 #include "online/online_state.h"
 #include "online/payloads.h"
 #include "online/peer_events.h"
@@ -487,6 +488,7 @@ class GameShellControl final : public ShellControl {
   bool AwaitTutorialButton() override { return AwaitUnderbarEvent(); }
   void ShowHelpTopic(int topic) override { ShowHelp(QString::number(topic)); }
   void StopSelfPlay() override { ProcessAPButton(3, 1); }
+  void RunAtMainLoop(std::function<void()> step) override { ::RunAtMainLoop(std::move(step)); }
   void StartNewGame() override { ClickmenuDeal(); }
   void WarningBox(const QString& text, const QString& title) override {
     platform::SystemBox(text, title, platform::BoxIcon::Warning);

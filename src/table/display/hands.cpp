@@ -446,6 +446,9 @@ bool AwaitStartButton() {
       // Asleep until the start button (or anything else) wakes the game.
       platform::WaitForEvents(250);
     }
+    // A start let go by another game that took the table meanwhile (AutoPlay
+    // chosen at the Deal, which hands the table back) is no start of this deal.
+    if (mark.TableChanged()) movedOn = true;
     Layout.NewGameStartWait = false;
     RestoreBusyFlags(busy);
     if (movedOn) return false;

@@ -389,4 +389,72 @@ TEST_F(SelfPlayMenus, StopAtEveryStepOfARoundWindsTheRunDown) {
   }
 }
 
+// AutoPlay chosen while the next game's deal waits at the status bar's Deal,
+// run past its first round and stopped where the bar draws Stop: the
+// player's round is dealt once, with one "Game n - Round m" box, the elder's
+// three of the five-card game scored once, and the discard asked of the
+// player's whole hand.
+TEST_F(SelfPlayMenus, StoppedAtTheDealButtonThePlayersRoundIsDealtOnce) {
+  form->show();
+  struct Case {
+    const char* game;
+    bool fiveCards;
+    int dealt;
+    int elderPoints;
+  };
+  for (const Case& c : {Case{"six cards", false, 6, 0}, Case{"five cards", true, 5, 3}}) {
+    SCOPED_TRACE(c.game);
+    Options.Deal5 = c.fiveCards ? -1 : 0;
+    Options.Deal6 = c.fiveCards ? 0 : -1;
+    Options.ElderPegs = c.fiveCards ? -1 : 0;
+    Options.AutoStart = 0;  // the deal waits for the status bar's Deal
+    Game.RoundNumber = 1;
+    Game.PlayerScore = Game.OpponentScore = 0;
+    SetAutoPlayerChooser([] { return AutoPlayerChoice{3, true, true}; });
+    // AutoPlay is chosen once the Deal waits; Stop is clicked once the run is
+    // past its first round.
+    bool chosen = false, stopped = false;
+    QTimer chooser, stopper;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+      if (chosen || !Layout.NewGameStartWait || !Layout.AwaitingStart) return;
+      chosen = true;
+      DropDown("menuAssistant");
+      Choose("menuAutoPlay");
+    });
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+      if (stopped || !Scoring.AutoPlayActive || !Scoring.AutoPlayMode || Game.RoundNumber < 2) return;
+      const QPoint stop = StopOnTheBar(*form);
+      if (stop.x() < 0) return;
+      stopped = true;
+      QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, stop);
+    });
+    chooser.start(0);
+    stopper.start(0);
+    TakeMessages();
+    StartRound(false);  // the next game's deal, as the end of a game makes it
+    // The run is over and the player's round dealt.
+    const bool dealt = QTest::qWaitFor(
+        [] { return !Scoring.AutoPlayActive && !Game.NewGamePending && Game.PlayerHandCount > 0; }, 120000);
+    chooser.stop();
+    stopper.stop();
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(dealt);
+    const QStringList shown = TakeMessages();
+    const qsizetype finished = shown.indexOf("Duravozo AutoPlayer|Finished.  Resume your game.");
+    ASSERT_GE(finished, 0) << shown.join("\n").toStdString();
+    const QString heading = QString("^Game %1 - Round %2\\|").arg(Game.GameNumber).arg(Game.RoundNumber);
+    EXPECT_EQ(shown.mid(finished + 1).filter(QRegularExpression(heading)).size(), 1) << shown.join("\n").toStdString();
+    EXPECT_EQ(Game.RoundNumber, 1);
+    EXPECT_EQ(PegTarget(true) + PegTarget(false), c.elderPoints) << "the points pegged";
+    EXPECT_EQ(Game.PlayerHandCount, c.dealt);
+    EXPECT_EQ(Game.PlayerCribCount, 0);
+    EXPECT_EQ(Game.RoundPhase, kPhaseThrow);
+    EXPECT_EQ(Game.PlayStatus, kStatusPlayerThrows);
+    EXPECT_TRUE(Layout.StatusText.startsWith("Select cards for")) << Layout.StatusText.toStdString();
+    EXPECT_EQ(Records.PlayerName, "Bob");
+    if (HasFailure()) break;
+  }
+}
+
 }  // namespace
