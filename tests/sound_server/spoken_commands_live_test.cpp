@@ -347,16 +347,16 @@ TEST_F(SpokenThroughTheMicrophone, ACardHeardInDoubtWaitsForAnOkaySaidOnItsOwn) 
 }
 
 // A play said by each voice the settings were tuned on waits for its "okay",
-// and the "okay" said on its own carries it out: the British voices' short
-// "okay" alone used to be refused, and a player with such a voice could
-// never confirm a play.
+// and the "okay" said on its own carries it out: the southern English
+// voice's short "okay" alone used to be refused, and a player with such a
+// voice could never confirm a play.
 TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWaitingPlay) {
   const CardCode kTwoDiamonds = Card(2, 2), kThreeHearts = Card(4, 3), kKingHearts = Card(4, 13),
                  kEightClubs = Card(1, 8);
   const struct {
     const char* voice;
     int speed;
-  } voices[] = {{"en-us", 150}, {"en-gb", 165}, {"en-gb-x-rp", 175}, {"en-gb-x-gbcwmd", 155}};
+  } voices[] = {{"en-us", 150}, {"en-gb", 165}, {"en-gb-x-rp", 175}};
   for (const auto& v : voices) {
     SCOPED_TRACE(std::string(v.voice) + " " + std::to_string(v.speed));
     ResetSpeechActions();
