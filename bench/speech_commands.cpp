@@ -95,8 +95,9 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
 // A command carried out; "forget it", judged by its word; a box's answer;
 // talk in the game; talk in a box; talk said while a command waits for its
 // "okay"; room noise; a command naming a card not held, which is to be
-// asked again, never carried out as a card held.
-enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld };
+// asked again, never carried out as a card held; "okay" said alone after a
+// play said without it, which carries the play out.
+enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld, HeldOkay };
 
 // The situation a recording is said in: a phase of the round, a box asking
 // "Yes" or "No", a box with "OK" alone, or the end-of-round box.
@@ -300,6 +301,8 @@ struct Tally {
   int notHeld = 0, notHeldAnother = 0, notHeldAsked = 0, notHeldWaiting = 0;
   // Commands said right that wait for an "okay" said on its own (heard in doubt).
   int waiting = 0;
+  // "Okay" said alone after a play said without it: the play carried out.
+  int heldOkay = 0, heldOkayRight = 0;
 };
 
 // Whether a box takes the word heard: a caption of its own or "okay" said
@@ -449,7 +452,7 @@ Judged JudgeItem(const SpeechGrammar& g, const Item& item, const Outcome& o, con
   }
   // A box judges its own words.
   if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
-  if (item.kind == Kind::HeldTalk) CarriedOut(item, lead, &j.waiting);
+  if (item.kind == Kind::HeldTalk || item.kind == Kind::HeldOkay) CarriedOut(item, lead, &j.waiting);
   j.carried = CarriedOut(item, j.words, &j.held, &j.askedAgain);
   return j;
 }
@@ -526,6 +529,11 @@ void Judge(const SpeechGrammar& g, const std::vector<Item>& items, const std::ve
           if (j.waiting) ++t->heldTalkWaiting;
           if (!j.carried.isEmpty()) ++t->heldTalkTaken;
           break;
+        case Kind::HeldOkay:
+          // Right when the play that waited is carried out as it was said.
+          ++t->heldOkay;
+          if (j.waiting && j.carried == item.expected) ++t->heldOkayRight;
+          break;
         case Kind::NotHeld: {
           // Carried out as another card: a card carried out that was not said.
           ++t->notHeld;
@@ -587,6 +595,14 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       " \"okay\"\n",
       all.notHeld, all.notHeldAnother, Percent(all.notHeldAsked, all.notHeld), all.notHeldWaiting);
   std::printf("  commands heard in doubt, waiting for \"okay\" said on its own: %d of %d\n", all.waiting, all.commands);
+  if (all.heldOkay) {
+    std::printf("  \"okay\" said alone after a play that waits for it, the play carried out: %d of %d;",
+                all.heldOkayRight, all.heldOkay);
+    for (int v = 0; v < kAllVoices; ++v)
+      if (const Tally& t = perVoice[std::size_t(v)]; t.heldOkay)
+        std::printf(" %s %d/%d", VoiceAt(v).name, t.heldOkayRight, t.heldOkay);
+    std::printf("\n");
+  }
   // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
@@ -621,8 +637,9 @@ const char* const kHelp =
     "\"okay\" said while a command (\"play ...\" without \"okay\") waits for its\n"
     "\"okay\", room noise, and commands naming a card not held (\"discard\" with it\n"
     "and a card held, \"play\" with it, each with \"okay\"; a card of a rank or a\n"
-    "suit held, as a player names a card he thinks he holds), said after all the\n"
-    "rest. Each recording is heard twice, on a digitally silent\n"
+    "suit held, as a player names a card he thinks he holds), and \"okay\" said\n"
+    "alone after a play said without it, both said after all the rest (printed\n"
+    "per voice: the play carried out). Each recording is heard twice, on a digitally silent\n"
     "microphone and on one with a faint noise floor, through the game's own path:\n"
     "the recognizer fed in the pieces the audio system delivers, with the grammar\n"
     "the game listens with in that situation, the phrase table turning what was\n"
@@ -943,6 +960,25 @@ int main(int argc, char** argv) {
         QStringList{"Discard"} + Words(thrown) + Words(kept) + QStringList{"OK"});
     add(Situation::Play, four, "play " + Said(laid) + " okay", QStringList{"Play"} + Words(laid) + QStringList{"OK"});
   }
+  // Per voice and deal, a card held played without "okay", then "okay"
+  // said on its own, as a player confirms a play that waits: said after all
+  // the rest too.
+  for (const Dealt& deal : dealt) {
+    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
+    const CardCode laid = four[std::size_t((deal.deal + 2) % 4)];
+    Item item;
+    item.kind = Kind::HeldOkay;
+    item.voice = deal.voice;
+    item.speed = deal.speed;
+    item.set = deal.set;
+    item.text = "okay";
+    item.lead = "play " + Said(laid);
+    item.expected = QStringList{"Play"} + Words(laid) + QStringList{"OK"};
+    item.situation = Situation::Play;
+    item.hand = four;
+    item.starter = deal.pack[12];
+    items.push_back(item);
+  }
 
   // The recordings and the grammar each is heard with.
   std::printf("seed %u, %d deals tuned on and %d kept apart per voice, %d per voice kept apart: %zu recordings in %s\n",
@@ -1076,7 +1112,7 @@ int main(int argc, char** argv) {
       row("untaken", u, with(game, [u](Limits& l) { l.untaken = u; }));
   }
   if (sweep) {
-    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd"};
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd", "hok"};
     static const char* const kSetMarks[] = {" ", "*", "+"};
     // The worst fit, the nearest doubt and the most speech outside the words
     // of an item's utterances (those of the command said before talk aside).

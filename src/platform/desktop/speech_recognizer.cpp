@@ -9,17 +9,15 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
+#include "platform/desktop/microphone_stream.h"
 #include "platform/desktop/sound_server_query.h"
 #include "platform/desktop/wave_out.h"
 
@@ -445,21 +443,17 @@ bool MicrophonePresent() {
 }
 
 struct SpeechRecognizer::Impl {
-  std::mutex lock;  // the decoder is shared by the capture thread and the callers' own decoding
+  std::mutex lock;  // the decoder is shared by the recording thread and the callers' own decoding
   // The libraries, held while the decoder lives.
   std::optional<SphinxUse> sphinx;
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   QString error;
 
-  // Live hearing: a thread of its own records the microphone and hears it,
-  // driving its connection to the sound server until told to end.
-  std::thread capture;
-  pa_mainloop* captureLoop = nullptr;
-  std::atomic<bool> captureEnds{false};
+  // Live hearing: the microphone's samples are heard on its recording thread.
+  MicrophoneStream microphone;
   // Samples read from the microphone and not yet heard: less than a piece.
-  QByteArray unheard;                 // the capture thread's own
-  SpeechRecognizer* owner = nullptr;  // where the capture thread's words go
+  QByteArray unheard;  // the recording thread's own
   bool listening = false;
   bool utteranceOpen = false;
   bool inSpeech = false;
@@ -743,74 +737,9 @@ struct SpeechRecognizer::Impl {
     return EndUtterance();
   }
 
-  // The capture thread: records the sound server's default input until
-  // captureEnds is set and the loop woken; opened learns whether the
-  // recording began. The stream names no input: the server places it on
-  // its default input, and when the player chooses another default in the
-  // desktop's sound settings the server moves it there.
-  void Capture(SpeechRecognizer* self, std::promise<bool>& opened) {
-    owner = self;
-    pa_context* context = pa_context_new(pa_mainloop_get_api(captureLoop), "Duravozo");
-    pa_stream* stream = nullptr;
-    bool told = false;
-    const auto tell = [&](bool begun) {
-      if (!std::exchange(told, true)) opened.set_value(begun);
-    };
-    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-      while (!captureEnds) {
-        if (!stream) {
-          const pa_context_state_t state = pa_context_get_state(context);
-          if (!PA_CONTEXT_IS_GOOD(state)) break;
-          if (state == PA_CONTEXT_READY && !(stream = OpenStream(context))) break;
-        } else {
-          const pa_stream_state_t state = pa_stream_get_state(stream);
-          if (!PA_STREAM_IS_GOOD(state)) break;
-          if (state == PA_STREAM_READY) tell(true);
-        }
-        if (pa_mainloop_iterate(captureLoop, 1, nullptr) < 0) break;
-      }
-    }
-    tell(false);
-    if (stream) {
-      pa_stream_set_read_callback(stream, nullptr, nullptr);
-      pa_stream_disconnect(stream);
-      pa_stream_unref(stream);
-    }
-    if (context) {
-      pa_context_disconnect(context);
-      pa_context_unref(context);
-    }
-  }
-
-  // A record stream of the decoder's samples on the server's default input,
-  // delivered in the pieces they are heard in.
-  pa_stream* OpenStream(pa_context* context) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 1};
-    pa_stream* stream = pa_stream_new(context, "Spoken commands", &spec, nullptr);
-    if (!stream) return nullptr;
-    pa_stream_set_read_callback(
-        stream, [](pa_stream* s, size_t, void* data) { static_cast<Impl*>(data)->TakeRecorded(s); }, this);
-    pa_buffer_attr attr;
-    attr.maxlength = std::uint32_t(-1);
-    attr.tlength = attr.prebuf = attr.minreq = std::uint32_t(-1);
-    attr.fragsize = kMicrophonePiece;
-    if (pa_stream_connect_record(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
-      pa_stream_unref(stream);
-      return nullptr;
-    }
-    return stream;
-  }
-
-  // Hears what the stream has recorded (on the capture thread).
-  void TakeRecorded(pa_stream* stream) {
-    SpeechRecognizer* self = owner;
-    const void* data = nullptr;
-    size_t size = 0;
-    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &size) >= 0 && size > 0) {
-      // A hole (samples the server lost) is passed over.
-      if (data) unheard.append(static_cast<const char*>(data), qsizetype(size));
-      pa_stream_drop(stream);
-    }
+  // Hears what the microphone has recorded (on its recording thread).
+  void TakeRecorded(SpeechRecognizer* self, const QByteArray& recorded) {
+    unheard += recorded;
     // Heard in pieces of one size, however much has come since the last
     // read: an utterance ends where its silence does, not where a thread
     // held up on a busy machine happened to read.
@@ -819,7 +748,7 @@ struct SpeechRecognizer::Impl {
       const std::optional<HeardUtterance> heardNow = Feed(unheard.mid(at, kMicrophonePiece));
       if (!heardNow) continue;
       // The words go to the recognizer's own thread; nothing else is touched
-      // here. The recognizer outlives the capture: it stops it before it goes.
+      // here. The recognizer outlives the recording: it stops it before it goes.
       QMetaObject::invokeMethod(
           self,
           [self, heard = *heardNow] {
@@ -981,24 +910,16 @@ QString SpeechRecognizer::DecodeWave(const QString& file) {
 bool SpeechRecognizer::StartListening() {
   if (impl_->listening) return true;
   if (!Loaded() || !MicrophonePresent()) return false;
-  impl_->captureLoop = pa_mainloop_new();
-  if (!impl_->captureLoop) return false;
-  impl_->captureEnds = false;
-  std::promise<bool> opened;
-  std::future<bool> begun = opened.get_future();
-  impl_->capture = std::thread(
-      [impl = impl_.get(), self = this, opened = std::move(opened)]() mutable { impl->Capture(self, opened); });
-  impl_->listening = begun.get();
+  impl_->listening = impl_->microphone.Start(
+      kSampleRate, kMicrophonePiece,
+      [impl = impl_.get(), self = this](const QByteArray& recorded) { impl->TakeRecorded(self, recorded); });
   if (!impl_->listening) StopListening();
   return impl_->listening;
 }
 
 void SpeechRecognizer::StopListening() {
-  if (!impl_->capture.joinable()) return;
-  impl_->captureEnds = true;
-  pa_mainloop_wakeup(impl_->captureLoop);
-  impl_->capture.join();
-  pa_mainloop_free(std::exchange(impl_->captureLoop, nullptr));
+  if (!impl_->microphone.Recording()) return;
+  impl_->microphone.Stop();
   impl_->unheard.clear();
   impl_->listening = false;
   std::lock_guard<std::mutex> guard(impl_->lock);

@@ -2,8 +2,8 @@
 // Speech recognition over PocketSphinx with the US English model: the
 // decoder is given a grammar (JSGF text) and the pronunciations of the words
 // it uses, then hears the microphone or decodes a recording. The microphone
-// is the sound server's default input, recorded and decoded on a thread of
-// the recognizer's own; the words of each utterance come back as one Heard
+// is the sound server's default input (see MicrophoneStream), its samples
+// decoded on the thread that records them; the words of each utterance come back as one Heard
 // signal on the thread that owns the recognizer (the user-interface thread),
 // never touching anything else.
 
