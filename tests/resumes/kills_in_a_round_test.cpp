@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -254,8 +255,11 @@ class KilledPlayer {
     if (!box) return false;
     const QString title = box->windowTitle();
     const bool endOfRound = title.startsWith("End Of Round") || title.startsWith("END OF GAME");
-    if (box != lastSeen_) {
+    // A box is new when it is another window or says another title: the
+    // next box may be made where the last one was freed.
+    if (box != lastSeen_ || title != lastTitle_) {
       lastSeen_ = box;
+      lastTitle_ = title;
       Note("SEEN " + title);
       if (endOfRound) NoteRound();
       if (endOfRound)
@@ -361,7 +365,8 @@ class KilledPlayer {
   bool declared_ = false;
   int steps_ = 0;
   int seeded_ = 0;
-  QWidget* lastSeen_ = nullptr;
+  QPointer<QWidget> lastSeen_;
+  QString lastTitle_;
 };
 
 TEST(KillsChild, PlaysUntilItsStep) {

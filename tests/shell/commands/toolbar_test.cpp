@@ -444,6 +444,7 @@ TEST_F(Toolbar, RightReleaseAndDoubleClickOpenTheDialogButNotWhileACardIsDragged
   QTest::mouseClick(TheToolbar(), Qt::RightButton, {}, QPoint(600, 10));
   EXPECT_EQ(opened, 1);
   QTest::mouseDClick(ButtonWidget("Help"), Qt::LeftButton);
+  QTest::mouseRelease(ButtonWidget("Help"), Qt::LeftButton);  // a double click ends in its release
   EXPECT_EQ(opened, 2);
   form->picFloatCard->show();
   QTest::mouseClick(TheToolbar(), Qt::RightButton, {}, QPoint(600, 10));

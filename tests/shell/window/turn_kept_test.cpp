@@ -152,6 +152,7 @@ TEST_F(TurnKept, ThePlayersTurnAfterTheComputersGoKeepsHisLastCard) {
   Press(nine);
   Release(nine);
   QTest::mouseDClick(form->PlayerArea, Qt::LeftButton, {}, nine);
+  Release(nine);
   QTest::qWait(1);
   ASSERT_EQ(Game.PlayedCount, 3) << "the nine laid, the computer's Go";
   ASSERT_EQ(DiscardPoints(), 29);
@@ -170,6 +171,7 @@ TEST_F(TurnKept, ThePlayersTurnAfterTheComputersGoKeepsHisLastCard) {
   Press(ace);
   Release(ace);
   QTest::mouseDClick(form->PlayerArea, Qt::LeftButton, {}, ace);
+  Release(ace);
   QTest::qWait(1);
   EXPECT_EQ(Game.PlayedCount, 4);
   EXPECT_EQ(DiscardPoints(), 30);
