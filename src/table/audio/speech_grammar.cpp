@@ -201,13 +201,14 @@ class JsgfWriter {
  public:
   JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
              const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false,
-             const QSet<QString>& notAlone = {})
+             const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {})
       : grammar_(grammar),
         words_(words),
         cards_(cards),
         inline_(inlineRules),
         repeated_(repeated),
-        notAlone_(notAlone) {}
+        notAlone_(notAlone),
+        notBare_(notBare) {}
 
   QString Write() {
     QStringList alternatives;
@@ -264,11 +265,13 @@ class JsgfWriter {
       case GrammarPart::Choice: {
         QStringList choices;
         std::vector<double> weights;
-        for (const GrammarPart& choice : part.parts)
+        for (const GrammarPart& choice : part.parts) {
+          if (!notBare_.isEmpty() && SaysOnly(choice, notBare_, 0)) continue;
           if (const std::optional<QString> text = Part(choice); text && !text->isEmpty()) {
             choices.append(*text);
             weights.push_back(choice.weight);
           }
+        }
         // Weights are given to every part of a choice or to none.
         if (std::any_of(weights.begin(), weights.end(), [](double w) { return w != 1; }))
           for (qsizetype i = 0; i < choices.size(); ++i)
@@ -346,6 +349,7 @@ class JsgfWriter {
   const bool inline_;             // other rules are written out where they are used
   const bool repeated_;           // the utterance is its phrases one or more times
   const QSet<QString> notAlone_;  // words not listened for said alone
+  const QSet<QString> notBare_;   // words not listened for without the rest of their phrase
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -356,8 +360,8 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 }  // namespace
 
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards,
-                bool repeated, const QSet<QString>& notAlone) {
-  return JsgfWriter(grammar, words, cards, false, repeated, notAlone).Write();
+                bool repeated, const QSet<QString>& notAlone, const QSet<QString>& notBare) {
+  return JsgfWriter(grammar, words, cards, false, repeated, notAlone, notBare).Write();
 }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {

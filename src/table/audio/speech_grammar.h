@@ -62,8 +62,10 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 // "card" names only those cards, not every pairing of their ranks and suits.
 // Repeated, an utterance is its phrases said one or more times. A word of
 // notAlone is heard only with other words of the utterance, never said alone.
+// A word of notBare is heard only with the rest of its phrase: a choice that
+// says nothing but it is left out wherever it stands ("play" without its card).
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {},
-                bool repeated = false, const QSet<QString>& notAlone = {});
+                bool repeated = false, const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {});
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

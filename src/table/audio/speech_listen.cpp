@@ -298,10 +298,16 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
   // else: with none waiting, a short command said before it ("done okay")
   // is not lost to an "okay" alone, which the game could only refuse.
   const QSet<QString> notAlone = box || commandWaits ? QSet<QString>{} : QSet<QString>{"OK"};
+  // While a command waits for its "okay", a word that only begins a command
+  // is not heard without the card or claim it names: a short "okay" (as the
+  // West Midlands say it) was heard as "play" said alone, and the waiting
+  // play was never confirmed. "Discard" said alone stays: it may follow the
+  // cards it throws.
+  const QSet<QString> notBare = commandWaits && !box ? QSet<QString>{"Play", "Select", "Declare"} : QSet<QString>{};
   QSet<QString> listened(words.begin(), words.end());
   // Every card of the words (any of their ranks with any of their suits);
   // or only the cards given, a rank or a suit said alone being one of theirs.
-  if (wider) return JsgfFor(grammar, listened, {}, box, notAlone);
+  if (wider) return JsgfFor(grammar, listened, {}, box, notAlone, notBare);
   if (!cards.isEmpty()) {
     QSet<QString> ofCards;
     for (const QStringList& card : cards)
@@ -309,7 +315,7 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
     listened.removeIf(
         [&](const QString& w) { return (WhatRankSpoken(w) > 0 || WhatSuitSpoken(w) > 0) && !ofCards.contains(w); });
   }
-  return JsgfFor(grammar, listened, cards, box, notAlone);
+  return JsgfFor(grammar, listened, cards, box, notAlone, notBare);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {

@@ -762,9 +762,20 @@ TEST(SpeechGrammarFile, ABoxHearsItsCaptionsOneOrMoreTimes) {
   EXPECT_TRUE(box.contains(")+;\n")) << box.toStdString();
   QString error;
   EXPECT_TRUE(platform::RecognizerAccepts(box, error)) << error.toStdString();
-  // The game's own listening takes its phrases as they are.
-  EXPECT_EQ(ListeningGrammar(g, {"Play", "5", "Hearts", "OK"}, {}, false, true),
-            JsgfFor(g, {"Play", "5", "Hearts", "OK"}));
+  // The game's own listening takes its phrases as they are, but while a
+  // command waits for its "okay" a word that only begins a command is heard
+  // only with what it names; "discard", which may follow the cards it
+  // throws, is still heard on its own.
+  const QSet<QString> words{"Play", "Discard", "Declare", "5", "Hearts", "15", "OK"};
+  const QString asTheyAre = JsgfFor(g, words);
+  const QString waiting = ListeningGrammar(g, QStringList(words.begin(), words.end()), {}, false, true);
+  for (const char* bare : {"| (play) |", "| (declare))"}) {
+    EXPECT_TRUE(asTheyAre.contains(bare)) << bare << "\n" << asTheyAre.toStdString();
+    EXPECT_FALSE(waiting.contains(bare)) << bare << "\n" << waiting.toStdString();
+  }
+  for (const char* kept : {"(play) <r_card>)", "| (discard))", "(okay)"})
+    EXPECT_TRUE(waiting.contains(kept)) << kept << "\n" << waiting.toStdString();
+  EXPECT_TRUE(platform::RecognizerAccepts(waiting, error)) << error.toStdString();
 }
 
 // Heard as the game hears the microphone (judged against bare speech
