@@ -36,7 +36,8 @@ struct RunKeep {
   Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0, quickDisplayNow = 0;
   bool newGamePending = true;
   int firstGame = 1;
-  double playerSeed = -1;  // the seed of the player's game, set aside while the tutorial deals
+  double playerSeed = -1;     // the seed of the player's game, set aside while the tutorial deals
+  bool seedSetAside = false;  // AutoStep deals a game of its own: playerSeed comes back at "As Was"
 };
 RunKeep run;
 
@@ -195,6 +196,8 @@ void RestoreAutoStepCopy() {
   const QString copy = Keeper().GameBackupPath(3);
   if (run.newGamePending) {
     LeaveTableWaitingForDeal();
+    // The game AutoStep dealt is not the player's: his next deal is his own.
+    if (run.seedSetAside) KeepSeedForReplay(run.playerSeed);
     KillFile(copy);
     return;
   }
@@ -406,6 +409,13 @@ void Start() {
       // The tutorial deals from a seed of its own, also when it starts at
       // the player's "Deal": his next round is not shown to him beforehand.
       run.playerSeed = Game.SavedSeed;
+      ForgetSavedSeed();
+    } else if (Game.NewGamePending && Game.RoundNumber == 1) {
+      // AutoStep chosen before a game's first deal deals a game of its own,
+      // from a seed of its own: the cards it shows are not the ones the
+      // player is dealt should he go back to the table as it was.
+      run.playerSeed = Game.SavedSeed;
+      run.seedSetAside = true;
       ForgetSavedSeed();
     }
     Table().ShowStatusDisplay(kLineAutoStarting);
