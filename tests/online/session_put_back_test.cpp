@@ -241,6 +241,7 @@ TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) 
   MenuItem("menuautostep")->trigger();
   presser.stop();
   ASSERT_EQ(shown.size(), 7) << "AutoStep dealt no round";
+  EXPECT_EQ(stops, 1) << "Stop clicked where the bar draws it did not stop the run";
   ASSERT_FALSE(Scoring.AutoPlayActive);
   ASSERT_TRUE(Layout.AwaitingStart) << "the table waits for the Deal again";
 

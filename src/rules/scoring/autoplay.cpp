@@ -151,6 +151,10 @@ void PrepareAutoStepBar() {
     Table().DrawButtonUp(kBarStartLabel);
     RefreshStatusBar();
     Table().SetAwaitingStart(false);
+    // The row is laid out for AutoStep's own controls, as it is when the run
+    // starts in a game: a click on its Stop finds the Stop, not the idle
+    // button the row of the Deal had there.
+    if (!Scoring.TutorialMode) Table().SetButtonPositions();
     Table().RedrawStatusBar(true);
     Table().SetStatusText(ModeName() + " - Preparing...");
     Table().DrawButtonDown(kBarStatusField);
