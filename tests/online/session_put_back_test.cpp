@@ -188,8 +188,8 @@ TEST_F(SessionPutBack, ASessionFromTheIdleTableLeavesNoGame) {
 // The end of a session from the idle table opens the Assist menu's AutoStep
 // while the Deal waits. AutoStep chosen there deals a game of its own; run a
 // few steps with Next and Stop where the bar draws them and ended "As Was",
-// it leaves the table waiting for the Deal, and the player's deal is his own,
-// not the cards AutoStep showed him.
+// it leaves the table waiting for the Deal with the Deal's prompt, and the
+// player's deal is his own, not the cards AutoStep showed him.
 TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) {
   form->show();
   LoadPlayerScoreboard();
@@ -200,6 +200,7 @@ TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) 
   ASSERT_TRUE(Layout.AwaitingStart);
   ASSERT_TRUE(Game.NewGamePending);
   ASSERT_TRUE(MenuItem("menuautostep")->isEnabled());
+  const QString prompt = Layout.StatusText;
 
   // Clicks element e of the status bar where it is drawn.
   const auto click = [this](int e) {
@@ -244,6 +245,7 @@ TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) 
   EXPECT_EQ(stops, 1) << "Stop clicked where the bar draws it did not stop the run";
   ASSERT_FALSE(Scoring.AutoPlayActive);
   ASSERT_TRUE(Layout.AwaitingStart) << "the table waits for the Deal again";
+  EXPECT_EQ(Layout.StatusText.toStdString(), prompt.toStdString()) << "the prompt of the Deal";
 
   ASSERT_TRUE(click(998));  // Deal
   ASSERT_TRUE(QTest::qWaitFor([] { return !Game.NewGamePending && Game.RoundPhase == kPhaseThrow; }, 60000));

@@ -194,6 +194,9 @@ void LeaveTableWaitingForDeal() {
   ClearRoundPoints();
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
+  // Nobody is to act: the run's last prompt ("Play a card.") is not shown
+  // beside the Deal.
+  Game.PlayStatus = kStatusDealing;
 }
 
 void RestoreAutoStepCopy() {
