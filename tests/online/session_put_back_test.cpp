@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "foundation/app/app_state.h"
 #include "foundation/app/helpers.h"
@@ -29,6 +31,7 @@
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/session.h"
+#include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
 #include "shell/app/layer_services.h"
 #include "shell/app/offline_game.h"
@@ -36,6 +39,8 @@
 #include "shell/window/menus.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
+#include "table/display/status_pointer.h"
+#include "table/display/status_tips.h"
 #include "tests/online/kept_game_fixtures.h"
 #include "tests/support/clickable_buttons.h"
 #include "tests/support/test_support.h"
@@ -178,6 +183,75 @@ TEST_F(SessionPutBack, ASessionFromTheIdleTableLeavesNoGame) {
     EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(" / ").toStdString();
     EXPECT_FALSE(QFile::exists(GameBackupPath(1))) << "no game of the player's was saved";
   }
+}
+
+// The end of a session from the idle table opens the Assist menu's AutoStep
+// while the Deal waits. AutoStep chosen there deals a game of its own; run a
+// few steps with Next and Stop where the bar draws them and ended "As Was",
+// it leaves the table waiting for the Deal with the Deal's prompt, and the
+// player's deal is his own, not the cards AutoStep showed him.
+TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) {
+  form->show();
+  LoadPlayerScoreboard();
+  ShowStartButton(false);
+  before = DealBytes();
+  ASSERT_NO_FATAL_FAILURE(MeetAndDeal(2));
+  ASSERT_NO_FATAL_FAILURE(EndsBy("~M8/EX=OK"));
+  ASSERT_TRUE(Layout.AwaitingStart);
+  ASSERT_TRUE(Game.NewGamePending);
+  ASSERT_TRUE(MenuItem("menuautostep")->isEnabled());
+  const QString prompt = Layout.StatusText;
+
+  // Clicks element e of the status bar where it is drawn.
+  const auto click = [this](int e) {
+    const int y = Layout.ButtonSize / 2 + 3;
+    for (int x = 0; x < form->picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == e) {
+        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + Layout.ButtonSize / 2, y));
+        return true;
+      }
+    return false;
+  };
+  // The six cards of the player's hand and the starter, as dealt.
+  const auto dealt = [] {
+    QList<int> cards(std::begin(Game.PlayerHand) + 1, std::begin(Game.PlayerHand) + 1 + Game.PlayerHandCount);
+    std::sort(cards.begin(), cards.end());
+    cards << Game.Stock[Game.StockIndex];
+    return cards;
+  };
+  answers["Duravozo AutoStep"] = 1;  // OK to start; "As Was" at the end
+  QList<int> shown;
+  int nexts = 0, stops = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (!Scoring.AutoPlayActive || !Scoring.AutoPlayLoop || Layout.ButtonState[0] != 2 || Scoring.AutoStepRequested)
+      return;
+    if (shown.isEmpty() && Game.RoundPhase == kPhaseThrow && Game.PlayerHandCount == 6) shown = dealt();
+    if (nexts < 3 || shown.isEmpty()) {
+      ++nexts;
+      click(2);  // Next
+    } else if (++stops == 1) {
+      click(3);  // Stop
+    } else {
+      ProcessAPButton(3, 0);  // the click did not stop the run: stopped all the same
+    }
+  });
+  presser.start(0);
+  messages.clear();
+  emit MenuOf("menuAssistant")->aboutToShow();
+  MenuItem("menuautostep")->trigger();
+  presser.stop();
+  ASSERT_EQ(shown.size(), 7) << "AutoStep dealt no round";
+  EXPECT_EQ(stops, 1) << "Stop clicked where the bar draws it did not stop the run";
+  ASSERT_FALSE(Scoring.AutoPlayActive);
+  ASSERT_TRUE(Layout.AwaitingStart) << "the table waits for the Deal again";
+  EXPECT_EQ(Layout.StatusText.toStdString(), prompt.toStdString()) << "the prompt of the Deal";
+
+  ASSERT_TRUE(click(998));  // Deal
+  ASSERT_TRUE(QTest::qWaitFor([] { return !Game.NewGamePending && Game.RoundPhase == kPhaseThrow; }, 60000));
+  EXPECT_NE(dealt(), shown) << "the player is dealt the cards AutoStep showed him";
+  EXPECT_EQ(messages.filter(QRegularExpression("^Game 1 - Round 1\\|")).size(), 1)
+      << messages.join(" / ").toStdString();
 }
 
 // From a game in its play, as guest or as host: junk from the peer ends the

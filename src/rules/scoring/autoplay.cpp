@@ -36,7 +36,8 @@ struct RunKeep {
   Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0, quickDisplayNow = 0;
   bool newGamePending = true;
   int firstGame = 1;
-  double playerSeed = -1;  // the seed of the player's game, set aside while the tutorial deals
+  double playerSeed = -1;     // the seed of the player's game, set aside while the tutorial deals
+  bool seedSetAside = false;  // AutoStep deals a game of its own: playerSeed comes back at "As Was"
 };
 RunKeep run;
 
@@ -150,6 +151,10 @@ void PrepareAutoStepBar() {
     Table().DrawButtonUp(kBarStartLabel);
     RefreshStatusBar();
     Table().SetAwaitingStart(false);
+    // The row is laid out for AutoStep's own controls, as it is when the run
+    // starts in a game: a click on its Stop finds the Stop, not the idle
+    // button the row of the Deal had there.
+    if (!Scoring.TutorialMode) Table().SetButtonPositions();
     Table().RedrawStatusBar(true);
     Table().SetStatusText(ModeName() + " - Preparing...");
     Table().DrawButtonDown(kBarStatusField);
@@ -189,12 +194,17 @@ void LeaveTableWaitingForDeal() {
   ClearRoundPoints();
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
+  // Nobody is to act: the run's last prompt ("Play a card.") is not shown
+  // beside the Deal.
+  Game.PlayStatus = kStatusDealing;
 }
 
 void RestoreAutoStepCopy() {
   const QString copy = Keeper().GameBackupPath(3);
   if (run.newGamePending) {
     LeaveTableWaitingForDeal();
+    // The game AutoStep dealt is not the player's: his next deal is his own.
+    if (run.seedSetAside) KeepSeedForReplay(run.playerSeed);
     KillFile(copy);
     return;
   }
@@ -406,6 +416,13 @@ void Start() {
       // The tutorial deals from a seed of its own, also when it starts at
       // the player's "Deal": his next round is not shown to him beforehand.
       run.playerSeed = Game.SavedSeed;
+      ForgetSavedSeed();
+    } else if (Game.NewGamePending && Game.RoundNumber == 1) {
+      // AutoStep chosen before a game's first deal deals a game of its own,
+      // from a seed of its own: the cards it shows are not the ones the
+      // player is dealt should he go back to the table as it was.
+      run.playerSeed = Game.SavedSeed;
+      run.seedSetAside = true;
       ForgetSavedSeed();
     }
     Table().ShowStatusDisplay(kLineAutoStarting);
