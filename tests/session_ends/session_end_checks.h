@@ -259,10 +259,14 @@ inline int ThreadsOfTheProcess() {
 // Forks the test process once it has no thread but its own: Qt draws large
 // pictures with a pool of threads, and a copy made while one of them is
 // still about (even on its way out, with a lock of its own held) would wait
-// for it for ever. The pool is emptied, and its threads' ends awaited.
+// for it for ever. The pool is emptied, and its threads' ends awaited: on a
+// busy machine (the sanitizers' build beside other tests) a thread's way out
+// took more than the two seconds once allowed, and the copy made beside it
+// hung. The minute is a bound for a thread that never ends, not a time a
+// thread is expected to take.
 inline pid_t ForkAlone() {
-  QThreadPool::globalInstance()->waitForDone(5000);
-  for (int i = 0; i < 4000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
+  QThreadPool::globalInstance()->waitForDone(60000);
+  for (int i = 0; i < 120000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
   return fork();
 }
 
