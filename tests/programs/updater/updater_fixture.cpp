@@ -118,7 +118,8 @@ bool UpdaterTest::Open(const QString& commandLine) {
   window = std::make_unique<OnUpd>();
   if (!window->Form_Load(commandLine)) return false;
   window->show();
-  return QTest::qWaitForWindowExposed(window.get());
+  // Bounded, not timed: a busy machine took over the toolkit's five seconds.
+  return QTest::qWaitForWindowExposed(window.get(), 60000);
 }
 
 void UpdaterTest::ClickMain() { ClickWhereDrawn(window->cmdMain); }
