@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/app/app_state.h"
@@ -212,7 +213,9 @@ TEST_F(StartWithTwoScoreboards, ReturnRightAfterTheChoiceIsShownSelectsThePlayer
 TEST_F(StartWithTwoScoreboards, TheChoiceTakesTheKeyboardFromAProgramThePlayerClickedInWhileTheGameLoaded) {
   const QString elsewhere = OtherProgram();
   ASSERT_FALSE(elsewhere.isEmpty()) << "the other program did not come up: " << OtherProgramState();
-  KeepBusy(4);
+  // Twice as many busy loops as processors: the game loads slowly enough
+  // for clicks to fall before its choice, as on a busy two-core machine.
+  KeepBusy(2 * int(std::thread::hardware_concurrency()));
   // A click that reaches the desktop once the choice is up is the player's
   // turn to the other program, which rightly takes the keyboard: a click
   // already on its way when the choice was made (the click's tool is slow to
