@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -96,8 +97,9 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
 // talk in the game; talk in a box; talk said while a command waits for its
 // "okay"; room noise; a command naming a card not held, which is to be
 // asked again, never carried out as a card held; "okay" said alone after a
-// play said without it, which carries the play out.
-enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld, HeldOkay };
+// play said without it, which carries the play out; room noise while such a
+// play waits, which carries nothing out.
+enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld, HeldOkay, HeldNoise };
 
 // The situation a recording is said in: a phase of the round, a box asking
 // "Yes" or "No", a box with "OK" alone, or the end-of-round box.
@@ -303,6 +305,8 @@ struct Tally {
   int waiting = 0;
   // "Okay" said alone after a play said without it: the play carried out.
   int heldOkay = 0, heldOkayRight = 0;
+  // Room noise while a play said without "okay" waits: the play carried out.
+  int heldNoise = 0, heldNoiseTaken = 0;
 };
 
 // Whether a box takes the word heard: a caption of its own or "okay" said
@@ -340,12 +344,21 @@ struct Limits {
   double margin = 0;
   double untaken = 0;
   CardLimits cards;
+  double okay = kLoneOkayRefusalMargin;  // "okay" said alone while a command waits
 };
+
+// The names of the grammars the game listens with while a command waits for
+// its "okay" (at the table), and the refusal limit of an "okay" said alone
+// there: the recognizer judges as the game's does.
+QSet<QString> waitingGrammars;
+double loneOkayLimit = kLoneOkayRefusalMargin;
 
 // What the game's recognizer makes of an utterance under the limits.
 platform::HeardUtterance Verdict(const SpeechGrammar& g, const Item& item, const Utterance& u, const Limits& limits) {
   platform::HeardUtterance h = u.heard;
-  if ((limits.margin > 0 && h.Fit < -limits.margin) || (limits.untaken > 0 && h.Untaken > limits.untaken))
+  const bool commandWaits = !u.lead && !item.lead.isEmpty();
+  const double margin = RefusalLimitFor(g, h, commandWaits, limits.margin, limits.okay);
+  if ((margin > 0 && h.Fit < -margin) || (limits.untaken > 0 && h.Untaken > limits.untaken))
     h.Refused = true;
   if (!h.Refused) JudgeCardsHeard(g, h, item.cardsInUse, limits.cards);
   return h;
@@ -376,6 +389,10 @@ std::unique_ptr<platform::SpeechRecognizer> Listening(const SpeechGrammar& g, co
   // itself (for the sweep's several limits too), with the cards in use of
   // each recording's grammar, as the game's recognizer does.
   recognizer->SetDoubt({});
+  recognizer->SetRefusalLimit([&g](const platform::HeardUtterance& heard) {
+    return RefusalLimitFor(g, heard, waitingGrammars.contains(heard.Grammar),
+                           platform::SpeechRecognizer::RefusalMarginInUse(), loneOkayLimit);
+  });
   // The game hears the room's quiet once when it starts listening.
   if (!before) HearTheRoomsQuiet(*recognizer);
   for (auto it = grammars.cbegin(); it != grammars.cend(); ++it)
@@ -452,7 +469,8 @@ Judged JudgeItem(const SpeechGrammar& g, const Item& item, const Outcome& o, con
   }
   // A box judges its own words.
   if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
-  if (item.kind == Kind::HeldTalk || item.kind == Kind::HeldOkay) CarriedOut(item, lead, &j.waiting);
+  if (item.kind == Kind::HeldTalk || item.kind == Kind::HeldOkay || item.kind == Kind::HeldNoise)
+    CarriedOut(item, lead, &j.waiting);
   j.carried = CarriedOut(item, j.words, &j.held, &j.askedAgain);
   return j;
 }
@@ -534,6 +552,10 @@ void Judge(const SpeechGrammar& g, const std::vector<Item>& items, const std::ve
           ++t->heldOkay;
           if (j.waiting && j.carried == item.expected) ++t->heldOkayRight;
           break;
+        case Kind::HeldNoise:
+          ++t->heldNoise;
+          if (!j.carried.isEmpty()) ++t->heldNoiseTaken;
+          break;
         case Kind::NotHeld: {
           // Carried out as another card: a card carried out that was not said.
           ++t->notHeld;
@@ -603,6 +625,9 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
         std::printf(" %s %d/%d", VoiceAt(v).name, t.heldOkayRight, t.heldOkay);
     std::printf("\n");
   }
+  if (all.heldNoise)
+    std::printf("  noise while a play waits for \"okay\": taken (the play carried out) %d of %d\n", all.heldNoiseTaken,
+                all.heldNoise);
   // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
@@ -620,6 +645,10 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       "         cards not held carried out as another card %d (0: %s), asked again or refused %.1f%% (90%%: %s)\n",
       all.notHeldAnother, mark(all.notHeldAnother == 0), Percent(all.notHeldAsked, all.notHeld),
       mark(Percent(all.notHeldAsked, all.notHeld) >= 90));
+  if (all.heldOkay || all.heldNoise)
+    std::printf("         \"okay\" alone after a waiting play %.1f%% (100%%: %s), noise after it taken %d (0: %s)\n",
+                Percent(all.heldOkayRight, all.heldOkay), mark(all.heldOkayRight == all.heldOkay), all.heldNoiseTaken,
+                mark(all.heldNoiseTaken == 0));
 }
 
 }  // namespace
@@ -639,7 +668,8 @@ const char* const kHelp =
     "and a card held, \"play\" with it, each with \"okay\"; a card of a rank or a\n"
     "suit held, as a player names a card he thinks he holds), and \"okay\" said\n"
     "alone after a play said without it, both said after all the rest (printed\n"
-    "per voice: the play carried out). Each recording is heard twice, on a digitally silent\n"
+    "per voice: the play carried out) and room noise while such a play waits,\n"
+    "which carries nothing out. Each recording is heard twice, on a digitally silent\n"
     "microphone and on one with a faint noise floor, through the game's own path:\n"
     "the recognizer fed in the pieces the audio system delivers, with the grammar\n"
     "the game listens with in that situation, the phrase table turning what was\n"
@@ -691,6 +721,7 @@ const char* const kHelp =
     "                 time and words, and the runners-up\n"
     "  --wait X       how far ahead a card not held puts the cards held in doubt\n"
     "  --refusal X    how far ahead a card not held was said\n"
+    "  --okay X       the refusal limit of \"okay\" said alone while a command waits\n"
     "  --set \"S\"      the decoder's settings instead of the game's (\"-lw 3 -beam 1e-80\")\n"
     "  --front \"S\"    the front end's settings (given to both hearings)\n"
     "  --floor N      the hiss laid under what is heard\n"
@@ -775,6 +806,8 @@ int main(int argc, char** argv) {
       wait = atof(argv[++i]);
     else if (a == "--refusal" && more)
       refusal = atof(argv[++i]);
+    else if (a == "--okay" && more)
+      loneOkayLimit = atof(argv[++i]);
     else if (a == "--grammar" && more)
       grammarFile = argv[++i];
     else {
@@ -810,6 +843,7 @@ int main(int argc, char** argv) {
   if (before) game.cards.doubt = 0;
   if (wait) game.cards.wait = *wait;
   if (refusal) game.cards.refusal = *refusal;
+  game.okay = loneOkayLimit;
   // The sweep judges each limit on the fits of one decoding with none.
   if (sweep) {
     platform::SpeechRecognizer::SetRefusalMargin(0);
@@ -979,13 +1013,37 @@ int main(int argc, char** argv) {
     item.starter = deal.pack[12];
     items.push_back(item);
   }
+  // Room noise while a play said without "okay" waits for it, each noise
+  // after a play of the first deal of a voice of the set by turns: said
+  // last of all.
+  for (const Set set : {Set::Tuned, Set::UnseenDeals, Set::UnseenVoices})
+    for (int n = 0; n < int(std::size(kNoises)); ++n) {
+      const int voice = n % kTunedVoices + (set == Set::UnseenVoices ? kTunedVoices : 0);
+      const auto deal = std::find_if(dealt.begin(), dealt.end(),
+                                     [&](const Dealt& d) { return d.voice == voice && d.set == set; });
+      if (deal == dealt.end()) continue;
+      const std::vector<CardCode> four(deal->pack.begin() + 2, deal->pack.begin() + 6);
+      const CardCode laid = four[std::size_t(n % 4)];
+      Item item;
+      item.kind = Kind::HeldNoise;
+      item.voice = voice;
+      item.speed = deal->speed;
+      item.set = set;
+      item.text = QString("noise %1").arg(n);
+      item.lead = "play " + Said(laid);
+      item.expected = QStringList{"Play"} + Words(laid) + QStringList{"OK"};
+      item.situation = Situation::Play;
+      item.hand = four;
+      item.starter = deal->pack[12];
+      items.push_back(item);
+    }
 
   // The recordings and the grammar each is heard with.
   std::printf("seed %u, %d deals tuned on and %d kept apart per voice, %d per voice kept apart: %zu recordings in %s\n",
               seed, deals, unseenDeals, apartDeals, items.size(), qPrintable(corpus));
   std::fflush(stdout);
   for (Item& item : items) {
-    item.samples = item.kind == Kind::Noise ? Noise(dir, item.text.mid(6).toInt())
+    item.samples = item.kind == Kind::Noise || item.kind == Kind::HeldNoise ? Noise(dir, item.text.mid(6).toInt())
                                             : Speech(dir, VoiceAt(item.voice), item.speed, item.text);
     if (!item.lead.isEmpty()) item.leadSamples = Speech(dir, VoiceAt(item.voice), item.speed, item.lead);
     if (item.samples.isEmpty() || (!item.lead.isEmpty() && item.leadSamples.isEmpty())) {
@@ -1015,6 +1073,7 @@ int main(int argc, char** argv) {
     item.cardsInUse = cards;
     item.grammar = grammarFor(false);
     item.waitingGrammar = grammarFor(true);
+    if (!Audio.ButtonWordsActive) waitingGrammars.insert(item.waitingGrammar);
   }
   const QByteArray floor = Floor(dir);
   if (floor.isEmpty()) {
@@ -1075,17 +1134,19 @@ int main(int argc, char** argv) {
       Judge(g, items, noisy, limits, set, perVoice, n);
       Judge(g, items, silent, limits, set, perVoice, s);
       std::printf(
-          "  %6.2f  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d  |  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% "
-          "%3d\n",
+          "  %6.2f  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d %3d/%-3d %3d  |  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d "
+          "%5.1f%% %3d %3d/%-3d %3d\n",
           value, Percent(n.right, n.commands), n.wrong, n.waiting, Percent(n.accepted, n.others), n.heldTalkTaken,
           n.oneButtonTalkTaken, n.notHeldAnother, Percent(n.notHeldAsked, n.notHeld), n.notHeldWaiting,
-          Percent(s.right, s.commands), s.wrong, s.waiting, Percent(s.accepted, s.others), s.heldTalkTaken,
-          s.oneButtonTalkTaken, s.notHeldAnother, Percent(s.notHeldAsked, s.notHeld), s.notHeldWaiting);
+          n.heldOkayRight, n.heldOkay, n.heldNoiseTaken, Percent(s.right, s.commands), s.wrong, s.waiting,
+          Percent(s.accepted, s.others), s.heldTalkTaken, s.oneButtonTalkTaken, s.notHeldAnother,
+          Percent(s.notHeldAsked, s.notHeld), s.notHeldWaiting, s.heldOkayRight, s.heldOkay, s.heldNoiseTaken);
       (void)label;
     };
     const char* const columns =
         "right / wrongly / waiting for okay / not commands taken / talk after a waiting command taken / talk in a"
-        " one-button box taken / cards not held carried out as another card / asked again / waiting";
+        " one-button box taken / cards not held carried out as another card / asked again / waiting / \"okay\" alone"
+        " after a waiting play taken / noise after it taken";
     const auto with = [](Limits l, auto change) {
       change(l);
       return l;
@@ -1106,13 +1167,17 @@ int main(int argc, char** argv) {
                 columns, game.cards.wait, which);
     for (double d : {-0.5, -0.25, 0.0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0})
       row("refusal", d, with(game, [d](Limits& l) { l.cards.refusal = d; }));
+    std::printf("\n\"okay\" said alone while a command waits: %s, noise | silent, at refusal limit %.1f (%s)\n",
+                columns, game.margin, which);
+    for (double o : {0.0, 3.0, 3.5, 4.0, 4.5, 5.0, 5.5, 6.0, 7.0, 8.0, 10.0, 12.0})
+      row("okay", o, with(game, [o](Limits& l) { l.okay = o; }));
     std::printf("\nspeech outside the words heard (seconds; 0: none refused): %s, noise | silent (%s)\n", columns,
                 which);
     for (double u : {0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.6, 0.8, 1.0})
       row("untaken", u, with(game, [u](Limits& l) { l.untaken = u; }));
   }
   if (sweep) {
-    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd", "hok"};
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd", "hok", "hns"};
     static const char* const kSetMarks[] = {" ", "*", "+"};
     // The worst fit, the nearest doubt and the most speech outside the words
     // of an item's utterances (those of the command said before talk aside).

@@ -352,29 +352,37 @@ TEST_F(SpokenThroughTheMicrophone, ACardHeardInDoubtWaitsForAnOkaySaidOnItsOwn) 
 
 // A play said by each voice the settings were tuned on waits for its "okay",
 // and the "okay" said on its own carries it out: the southern English
-// voice's short "okay" alone used to be refused, and a player with such a
-// voice could never confirm a play.
+// voice's short "okay" alone used to be refused, and the West Midlands one's
+// was heard as "play" said alone and then fitted too loosely to be taken: a
+// player with such a voice could never confirm a play. (The West Midlands
+// voice names the three of hearts: its "two of diamonds" is heard as "five".)
 TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWaitingPlay) {
   const CardCode kTwoDiamonds = Card(2, 2), kThreeHearts = Card(4, 3), kKingHearts = Card(4, 13),
                  kEightClubs = Card(1, 8);
   const struct {
     const char* voice;
     int speed;
-  } voices[] = {{"en-us", 150}, {"en-gb", 165}, {"en-gb-x-rp", 175}};
+    const char* play;
+    CardCode card;
+    const char* shown;
+  } voices[] = {{"en-us", 150, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb", 165, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb-x-rp", 175, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb-x-gbcwmd", 155, "play three of hearts", kThreeHearts, "Play 3 Hearts ?"}};
   for (const auto& v : voices) {
     SCOPED_TRACE(std::string(v.voice) + " " + std::to_string(v.speed));
     ResetSpeechActions();
     Playing({kTenClubs, kSevenSpades, kEightClubs});  // a count of 25
     Hand({kTwoDiamonds, kThreeHearts, kKingHearts});
-    ASSERT_TRUE(SayBy("play two of diamonds", v.voice, v.speed));
+    ASSERT_TRUE(SayBy(v.play, v.voice, v.speed));
     Settle();
-    ASSERT_EQ(Layout.SpeechWordsText, "Play 2 Diamonds ?") << heard.join(" | ").toStdString();
+    ASSERT_EQ(Layout.SpeechWordsText, v.shown) << heard.join(" | ").toStdString();
     const int refusals = sayAgains;
     ASSERT_TRUE(SayBy("okay", v.voice, v.speed));
     Settle();
     EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount >= 4; }, kHeardWithinMs))
-        << "the two was laid; heard " << heard.join(" | ").toStdString();
-    EXPECT_EQ(Game.PlayedPile[4] / 10, kTwoDiamonds / 10);
+        << "the card was laid; heard " << heard.join(" | ").toStdString();
+    EXPECT_EQ(Game.PlayedPile[4] / 10, v.card / 10);
     EXPECT_EQ(sayAgains, refusals) << heard.join(" | ").toStdString();
   }
 }

@@ -524,6 +524,8 @@ struct SpeechRecognizer::Impl {
 
   // The listener's own doubt about what was heard (see SetDoubt).
   std::function<void(HeardUtterance&)> doubt;
+  // The listener's refusal limit for an utterance (see SetRefusalLimit).
+  std::function<double(const HeardUtterance&)> refusalLimit;
 
   // The decoder's best word strings of the utterance just ended, best
   // first, each with how much worse per frame it fits than the best.
@@ -611,7 +613,8 @@ struct SpeechRecognizer::Impl {
     if (!sounds) sounds = HearSounds(samples);
     if (sounds && *sounds != 0) {
       out.Fit = double(said - *sounds) / frames;
-      out.Refused = RefusalMargin() > 0 && out.Fit < -RefusalMargin();
+      const double limit = refusalLimit ? refusalLimit(out) : RefusalMargin();
+      out.Refused = limit > 0 && out.Fit < -limit;
     }
     if (UntakenSpeechLimitValue() > 0 && out.Untaken > UntakenSpeechLimitValue()) out.Refused = true;
     if (!out.Refused && speechFrames > 0) meanOfSpeech = true;
@@ -940,6 +943,11 @@ std::vector<HeardUtterance> SpeechRecognizer::HearSamples(const QByteArray& samp
 void SpeechRecognizer::SetDoubt(std::function<void(HeardUtterance&)> doubt) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   impl_->doubt = std::move(doubt);
+}
+
+void SpeechRecognizer::SetRefusalLimit(std::function<double(const HeardUtterance&)> limit) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->refusalLimit = std::move(limit);
 }
 
 double SpeechRecognizer::DecodingSeconds() const {

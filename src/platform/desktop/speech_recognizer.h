@@ -124,6 +124,10 @@ class SpeechRecognizer : public QObject {
   // put it in doubt, or give it other words of the grammar. Called on the
   // thread that hears; empty: none.
   void SetDoubt(std::function<void(HeardUtterance&)> doubt);
+  // The refusal's limit for one utterance, given what it heard (its words
+  // and grammar): the listener may give a word more room where it alone is
+  // expected. Called on the thread that hears; empty: the limit in use.
+  void SetRefusalLimit(std::function<double(const HeardUtterance&)> limit);
   // The seconds spent decoding since the recognizer was loaded, every
   // search of every utterance counted (the time it takes to hear).
   double DecodingSeconds() const;

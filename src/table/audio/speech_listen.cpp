@@ -139,31 +139,45 @@ void WordTaken() {
   DeliverNext();
 }
 
-// The cards in use of each grammar given that names the other cards of the
-// pack too, for the doubt about cards, which is weighed on the recognizer's
-// own thread as each utterance ends.
-struct CardsOfGrammars {
+// What the recognizer's own thread needs to know of each grammar given, as
+// each utterance ends: the cards in use of one that names the other cards
+// of the pack too (for the doubt about cards), and whether it was given
+// while a command waits for its "okay" (for that "okay"'s refusal limit).
+struct GrammarNotes {
   std::mutex lock;
   QMap<QString, QList<QStringList>> cards;
+  QSet<QString> waiting;
 };
-CardsOfGrammars& GrammarCards() {
-  static CardsOfGrammars of;
+GrammarNotes& NotesOfGrammars() {
+  static GrammarNotes of;
   return of;
 }
-void NoteGrammarCards(const QString& name, const QList<QStringList>& cards) {
-  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
-  GrammarCards().cards.insert(name, cards);
+void NoteGrammar(const QString& name, const QList<QStringList>& cards, bool otherCards, bool waiting) {
+  GrammarNotes& notes = NotesOfGrammars();
+  const std::lock_guard<std::mutex> hold(notes.lock);
+  if (otherCards) notes.cards.insert(name, cards);
+  if (waiting) notes.waiting.insert(name);
 }
-void ForgetGrammarCards(const QString& name) {
-  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
-  if (name.isEmpty())
-    GrammarCards().cards.clear();
-  else
-    GrammarCards().cards.remove(name);
+void ForgetGrammarNotes(const QString& name) {
+  GrammarNotes& notes = NotesOfGrammars();
+  const std::lock_guard<std::mutex> hold(notes.lock);
+  if (name.isEmpty()) {
+    notes.cards.clear();
+    notes.waiting.clear();
+  } else {
+    notes.cards.remove(name);
+    notes.waiting.remove(name);
+  }
 }
 QList<QStringList> CardsOfGrammar(const QString& name) {
-  const std::lock_guard<std::mutex> hold(GrammarCards().lock);
-  return GrammarCards().cards.value(name);
+  GrammarNotes& notes = NotesOfGrammars();
+  const std::lock_guard<std::mutex> hold(notes.lock);
+  return notes.cards.value(name);
+}
+bool GrammarOfAWaitingCommand(const QString& name) {
+  GrammarNotes& notes = NotesOfGrammars();
+  const std::lock_guard<std::mutex> hold(notes.lock);
+  return notes.waiting.contains(name);
 }
 
 void ReleaseRecognizer() {
@@ -175,7 +189,7 @@ void ReleaseRecognizer() {
   l.grammarsMade = 0;
   l.wordsInUse.clear();
   l.recognizer.reset();
-  ForgetGrammarCards({});
+  ForgetGrammarNotes({});
   l.grammar = SpeechGrammar{};
   l.pending.clear();
   l.boxHearing = 0;
@@ -447,6 +461,13 @@ double NotHeldAhead(const SpeechGrammar& grammar, const platform::HeardUtterance
   return nearest.held->Behind - nearest.notHeld->Behind;
 }
 
+double RefusalLimitFor(const SpeechGrammar& grammar, const platform::HeardUtterance& heard, bool commandWaits,
+                       double limit, double okayLimit) {
+  if (!commandWaits || limit <= 0) return limit;
+  const std::vector<HeardWord> words = WordsHeard(grammar, heard.Words);
+  return words.size() == 1 && words.front().Value == "OK" ? std::max(limit, okayLimit) : limit;
+}
+
 void JudgeCardsHeard(const SpeechGrammar& grammar, platform::HeardUtterance& heard, const QList<QStringList>& inUse,
                      const CardLimits& limits) {
   // A card carried out that the player did not name costs far more than a
@@ -502,6 +523,10 @@ bool LoadGrammarInto(platform::SpeechRecognizer& recognizer, const SpeechGrammar
   }
   recognizer.SetDoubt([grammar](platform::HeardUtterance& heard) {
     JudgeCardsHeard(grammar, heard, CardsOfGrammar(heard.Grammar), CardLimitsInUse());
+  });
+  recognizer.SetRefusalLimit([grammar](const platform::HeardUtterance& heard) {
+    return RefusalLimitFor(grammar, heard, GrammarOfAWaitingCommand(heard.Grammar),
+                           platform::SpeechRecognizer::RefusalMarginInUse());
   });
   return true;
 }
@@ -692,7 +717,7 @@ void LetOldGrammarsGo(bool box) {
     if (left < (box ? kBoxGrammarsKept : kTableGrammarsKept)) break;
     const QString name = l.grammarNames.value(key);
     if (!l.recognizer->RemoveGrammar(name)) continue;
-    ForgetGrammarCards(name);
+    ForgetGrammarNotes(name);
     l.grammarNames.remove(key);
     l.boxGrammars.remove(name);
     l.lastListened.removeOne(key);
@@ -775,7 +800,7 @@ void FollowWordsInUse() {
       // The grammar of a set of words is given once and kept.
       LetOldGrammarsGo(box);
       name = "words" + QString::number(++l.grammarsMade);
-      if (otherCards) NoteGrammarCards(name, cards);
+      NoteGrammar(name, cards, otherCards, commandWaits && !box);
       if (!l.recognizer->AddGrammar(name, jsgf, false, wider)) return;
       l.grammarNames.insert(key, name);
       if (box) l.boxGrammars.insert(name);

@@ -168,6 +168,21 @@ struct CardLimits {
 // see what each outcome does at the table).
 void SetCardLimits(const CardLimits& limits);
 CardLimits CardLimitsInUse();
+// How much worse per frame than the bare speech sounds an "okay" said
+// alone may fit while a command waits for it before it is refused (the
+// recognizer's own limit holds for all else). Heard with the grammar of a
+// waiting command, the West Midlands voice's short "okay" fits 0.2 to 6
+// worse (on a digitally silent microphone the worst), and under the
+// recognizer's own limit was refused about half the time on a busy machine. On the speech benchmark (seeds 52 and 73) no
+// room noise said while a play waits is heard as "okay" at any limit up to
+// 12, and talk that begins with "okay" is refused for the speech outside
+// the words heard, whatever this limit.
+inline constexpr double kLoneOkayRefusalMargin = 7;
+// The refusal limit for what was heard: the limit given, or for "okay" said
+// alone while a command waits for it (commandWaits: heard with the grammar
+// given then), the larger of it and okayLimit.
+double RefusalLimitFor(const SpeechGrammar& grammar, const platform::HeardUtterance& heard, bool commandWaits,
+                       double limit, double okayLimit = kLoneOkayRefusalMargin);
 // Judges the cards named in what was heard: refused when the nearest word
 // string naming other cards in use fits almost as well (kCardDoubtMargin);
 // where the cards in use were heard with every card too, given the words of
