@@ -57,16 +57,40 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display_);
-  windowManager_ = std::make_unique<QProcess>();
-  windowManager_->setProcessEnvironment(env);
-  windowManager_->start("openbox", {"--sm-disable"});
+  // Openbox tells why it ends on its standard output.
+  const auto startWindowManager = [&] {
+    windowManager_ = std::make_unique<QProcess>();
+    windowManager_->setProcessEnvironment(env);
+    windowManager_->setProcessChannelMode(QProcess::MergedChannels);
+    windowManager_->start("openbox", {"--sm-disable"});
+  };
   // A busy two-core machine may take a while to start the desktop's parts.
-  if (!WaitFor([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, kStartLimitMs)) {
-    reason_ = "the window manager did not start";
-    if (windowManager_->state() == QProcess::NotRunning)
-      reason_ += QString(" (it ended with %1: %2)")
-                     .arg(windowManager_->exitCode())
-                     .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
+  // On a busy machine Openbox now and then fails to open the display of a
+  // server that has just started ("Failed to open the display from the
+  // DISPLAY environment variable."), though the server runs and takes other
+  // clients: a window manager that ends before it claims the screen is
+  // started again, a few times within the limit.
+  QElapsedTimer claiming;
+  claiming.start();
+  for (int starts = 1;; ++starts) {
+    startWindowManager();
+    const bool claimed = WaitFor(
+        [&] {
+          return windowManager_->state() == QProcess::NotRunning ||
+                 !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty();
+        },
+        int(std::max<qint64>(0, kStartLimitMs - claiming.elapsed())));
+    if (windowManager_->state() != QProcess::NotRunning || starts == 3 || claiming.elapsed() >= kStartLimitMs ||
+        !claimed)
+      break;
+  }
+  if (windowManager_->state() == QProcess::NotRunning ||
+      Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
+    reason_ = "the window manager did not start (" + WindowManagerState() + "; the X server " +
+              (xserver_->state() == QProcess::NotRunning
+                   ? QString("ended: ") + QString::fromLocal8Bit(xserver_->readAllStandardError()).trimmed()
+                   : QString("runs")) +
+              ")";
     return;
   }
   // Openbox claims the screen before it has finished starting, and a window
@@ -111,9 +135,10 @@ DesktopSession::~DesktopSession() {
 QString DesktopSession::WindowManagerState() const {
   if (!windowManager_) return "no window manager started";
   if (windowManager_->state() != QProcess::NotRunning) return "the window manager runs";
-  return QString("the window manager ended with %1: %2")
+  return QString(windowManager_->exitStatus() == QProcess::CrashExit ? "the window manager was ended by signal %1: %2"
+                                                                      : "the window manager ended with %1: %2")
       .arg(windowManager_->exitCode())
-      .arg(QString::fromLocal8Bit(windowManager_->readAllStandardError()).trimmed());
+      .arg(QString::fromLocal8Bit(windowManager_->readAllStandardOutput()).trimmed());
 }
 
 QString DesktopSession::Run(const QString& program, const QStringList& args) const {
