@@ -72,20 +72,19 @@ DesktopSession::DesktopSession(bool withTray, bool withOpenbox) {
   // started again, a few times within the limit.
   QElapsedTimer claiming;
   claiming.start();
-  for (int starts = 1;; ++starts) {
+  bool claimed = false;
+  for (int starts = 0; !claimed && starts < 3 && claiming.elapsed() < kStartLimitMs; ++starts) {
     startWindowManager();
-    const bool claimed = WaitFor(
+    WaitFor(
         [&] {
-          return windowManager_->state() == QProcess::NotRunning ||
-                 !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty();
+          claimed = !Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty();
+          return claimed || windowManager_->state() == QProcess::NotRunning;
         },
-        int(std::max<qint64>(0, kStartLimitMs - claiming.elapsed())));
-    if (windowManager_->state() != QProcess::NotRunning || starts == 3 || claiming.elapsed() >= kStartLimitMs ||
-        !claimed)
-      break;
+        int(kStartLimitMs - claiming.elapsed()));
+    // Still running and not claimed: the limit is over.
+    if (windowManager_->state() != QProcess::NotRunning) break;
   }
-  if (windowManager_->state() == QProcess::NotRunning ||
-      Property("-root", "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
+  if (!claimed || windowManager_->state() == QProcess::NotRunning) {
     reason_ = "the window manager did not start (" + WindowManagerState() + "; the X server " +
               (xserver_->state() == QProcess::NotRunning
                    ? QString("ended: ") + QString::fromLocal8Bit(xserver_->readAllStandardError()).trimmed()

@@ -173,10 +173,11 @@ CardLimits CardLimitsInUse();
 // recognizer's own limit holds for all else). Heard with the grammar of a
 // waiting command, the West Midlands voice's short "okay" fits 0.2 to 6
 // worse (on a digitally silent microphone the worst), and under the
-// recognizer's own limit was refused about half the time on a busy machine. On the speech benchmark (seeds 52 and 73) no
-// room noise said while a play waits is heard as "okay" at any limit up to
-// 12, and talk that begins with "okay" is refused for the speech outside
-// the words heard, whatever this limit.
+// recognizer's own limit was refused about half the time on a busy
+// machine. On the speech benchmark (seeds 52 and 73) no room noise said
+// while a play waits is heard as "okay" at any limit up to 12, and talk
+// that begins with "okay" is refused for the speech outside the words
+// heard, whatever this limit.
 inline constexpr double kLoneOkayRefusalMargin = 7;
 // The refusal limit for what was heard: the limit given, or for "okay" said
 // alone while a command waits for it (commandWaits: heard with the grammar
