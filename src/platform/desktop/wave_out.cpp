@@ -1,7 +1,6 @@
 #include "platform/desktop/wave_out.h"
 
 #include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 
 #include <QApplication>
 #include <QDir>
@@ -193,9 +192,9 @@ class SystemWaveSink : public WaveSink {
       {
         std::unique_lock<std::mutex> guard(lock_);
         const auto ready = [this] { return quit_ || !jobs_.empty(); };
-        // An open stream keeps the server (and a real sound card) awake and
-        // asks it for timings all the while: once the game has been quiet
-        // for a moment the stream is closed, and the next sound opens it.
+        // An open stream keeps the server (and a real sound card) awake:
+        // once the game has been quiet for a moment the stream is closed,
+        // and the next sound opens it.
         if (output.IsOpen() && !wake_.wait_for(guard, kIdleCloseAfter, ready)) {
           guard.unlock();
           output.Close();
@@ -220,7 +219,8 @@ class SystemWaveSink : public WaveSink {
     }
   }
 
-  // One stream to the sound server, kept while sounds of its format follow.
+  // One stream to the sound server, kept while sounds of its format follow,
+  // driven on the sound thread by a loop of its own.
   class PulseOutput {
    public:
     ~PulseOutput() { Close(); }
@@ -228,38 +228,69 @@ class SystemWaveSink : public WaveSink {
     // its last sample, with the time until the speakers play that sample (0
     // when it was cut short or the server failed).
     pa_usec_t Play(const WaveData& wave, const std::function<bool()>& stopped) {
-      if (!Open(wave)) return 0;
-      const qsizetype chunk = std::max<qsizetype>(2, qsizetype(pa_usec_to_bytes(kChunkUs, &spec_)) & ~qsizetype(1));
-      int error = 0;
-      for (qsizetype at = 0; at < wave.Samples.size(); at += chunk) {
-        if (stopped()) {
-          pa_simple_flush(stream_, &error);
-          return 0;
-        }
-        const size_t n = size_t(std::min(chunk, wave.Samples.size() - at));
-        if (pa_simple_write(stream_, wave.Samples.constData() + at, n, &error) < 0) {
-          Close();
-          return 0;
-        }
+      if (!Open(wave, stopped)) return 0;
+      const size_t frame = pa_frame_size(&spec_);
+      const size_t chunk = std::max(frame, pa_usec_to_bytes(kChunkUs, &spec_) / frame * frame);
+      const size_t size = size_t(wave.Samples.size()) / frame * frame;
+      for (size_t at = 0; at < size;) {
+        size_t room = 0;
+        const Wait waited = Until(
+            [&] {
+              room = pa_stream_writable_size(stream_);
+              return room != size_t(-1) && room >= frame;
+            },
+            stopped);
+        if (waited == Wait::Stopped) return Flush();
+        if (waited == Wait::Failed) return Fail();
+        const size_t n = std::min({room, chunk, size - at}) / frame * frame;
+        if (pa_stream_write(stream_, wave.Samples.constData() + at, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+          return Fail();
+        at += n;
       }
-      // The drain ends when the server has handed the last sample to the
-      // output; the stream's latency is then what the output holds before it.
-      if (pa_simple_drain(stream_, &error) < 0) {
-        Close();
-        return 0;
-      }
-      const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
-      return latency == pa_usec_t(-1) ? 0 : latency;
+      if (size == 0) return 0;
+      // The sound ends at the speakers once all that the server and the
+      // output hold before its last sample has played. The server is asked
+      // for that while the sound is still queued, just after the drain that
+      // starts a sound shorter than the server's prebuffer: once drained, the
+      // output goes on taking silence that the stream's timings count as if
+      // it were the sound; and timings worked out ahead from earlier answers
+      // run on as if the server kept playing, which on a busy machine, where
+      // it falls behind, comes out near nothing while the speakers still have
+      // a good part of the sound to play.
+      bool drained = false, timed = false;
+      pa_operation* drain = pa_stream_drain(stream_, Succeeded, &drained);
+      Wait waited = Await(pa_stream_update_timing_info(stream_, Succeeded, &timed), timed, stopped);
+      auto end = std::chrono::steady_clock::now();
+      pa_usec_t latency = 0;
+      int negative = 0;
+      if (waited == Wait::Done && pa_stream_get_latency(stream_, &latency, &negative) >= 0 && !negative)
+        end += std::chrono::microseconds(latency);
+      waited = waited == Wait::Done ? Await(drain, drained, stopped) : Drop(drain, waited);
+      if (waited == Wait::Stopped) return Flush();
+      if (waited == Wait::Failed) return Fail();
+      return pa_usec_t(std::max<std::int64_t>(
+          0, std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now()).count()));
     }
 
     bool IsOpen() const { return stream_ != nullptr; }
     void Close() {
-      if (stream_) pa_simple_free(stream_);
-      stream_ = nullptr;
+      if (stream_) {
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+      }
+      if (context_) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+      }
+      if (loop_) pa_mainloop_free(std::exchange(loop_, nullptr));
     }
 
    private:
-    bool Open(const WaveData& wave) {
+    enum class Wait { Done, Stopped, Failed };
+
+    bool Open(const WaveData& wave, const std::function<bool()>& stopped) {
       pa_sample_spec spec;
       spec.format = wave.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
       spec.rate = std::uint32_t(wave.SampleRate);
@@ -267,18 +298,88 @@ class SystemWaveSink : public WaveSink {
       if (stream_ && pa_sample_spec_equal(&spec, &spec_)) return true;
       Close();
       spec_ = spec;
+      loop_ = pa_mainloop_new();
+      if (!loop_) return false;
+      context_ = pa_context_new(pa_mainloop_get_api(loop_), "Duravozo");
+      if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+          Until([&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, stopped) != Wait::Done) {
+        Close();
+        return false;
+      }
       pa_buffer_attr attr;
       attr.maxlength = std::uint32_t(-1);
       attr.tlength = std::uint32_t(pa_usec_to_bytes(kBufferUs, &spec_));
       attr.prebuf = std::uint32_t(-1);
       attr.minreq = std::uint32_t(-1);
       attr.fragsize = std::uint32_t(-1);
-      int error = 0;
-      stream_ =
-          pa_simple_new(nullptr, "Duravozo", PA_STREAM_PLAYBACK, nullptr, "Sound", &spec_, nullptr, &attr, &error);
-      return stream_ != nullptr;
+      // Timings are asked for when they are needed, and taken as the server
+      // gives them.
+      const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
+      stream_ = pa_stream_new(context_, "Sound", &spec_, nullptr);
+      if (!stream_ || pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0 ||
+          Until([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; }, stopped) != Wait::Done) {
+        Close();
+        return false;
+      }
+      return true;
     }
-    pa_simple* stream_ = nullptr;
+
+    // Runs the loop until done() holds; a sound cut short is noticed within
+    // a few milliseconds, whatever the server does.
+    template <typename Done>
+    Wait Until(Done done, const std::function<bool()>& stopped) {
+      constexpr int kLookUs = 10'000;
+      for (;;) {
+        if (done()) return Wait::Done;
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
+            (stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))))
+          return Wait::Failed;
+        if (stopped && stopped()) return Wait::Stopped;
+        if (pa_mainloop_prepare(loop_, kLookUs) < 0 || pa_mainloop_poll(loop_) < 0 ||
+            pa_mainloop_dispatch(loop_) < 0)
+          return Wait::Failed;
+      }
+    }
+
+    // Waits for the server's answer to an operation whose callback is
+    // Succeeded with the flag given.
+    Wait Await(pa_operation* operation, const bool& succeeded, const std::function<bool()>& stopped) {
+      if (!operation) return Wait::Failed;
+      Wait waited = Until([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, stopped);
+      if (waited == Wait::Done && !(pa_operation_get_state(operation) == PA_OPERATION_DONE && succeeded))
+        waited = Wait::Failed;
+      return Drop(operation, waited);
+    }
+    // Gives an operation up: its answer, should it still come, is not taken.
+    static Wait Drop(pa_operation* operation, Wait waited) {
+      if (!operation) return waited;
+      if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_operation_cancel(operation);
+      pa_operation_unref(operation);
+      return waited;
+    }
+
+    static void Succeeded(pa_stream*, int success, void* flag) { *static_cast<bool*>(flag) = success != 0; }
+
+    // Drops what the server still holds of a sound cut short. A server
+    // that does not answer in a while has the stream closed instead: the
+    // game may be ending, and waits for this thread.
+    pa_usec_t Flush() {
+      constexpr auto kFlushAnsweredWithin = std::chrono::seconds(1);
+      const auto giveUp = std::chrono::steady_clock::now() + kFlushAnsweredWithin;
+      bool flushed = false;
+      if (Await(pa_stream_flush(stream_, Succeeded, &flushed), flushed,
+                [&] { return std::chrono::steady_clock::now() > giveUp; }) != Wait::Done)
+        Close();
+      return 0;
+    }
+    pa_usec_t Fail() {
+      Close();
+      return 0;
+    }
+
+    pa_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     pa_sample_spec spec_{};
   };
 
