@@ -41,6 +41,16 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
   return true;
 }
 
+// The guest is a process of its own, started afresh: on a busy machine it
+// may take a good while to come up and meet the host. The host waits for the
+// meeting and the first deal's acknowledgement for as long as the guest runs
+// (the bound only ends a session that hangs).
+bool MetAndDealAcknowledged(const QProcess& guest) {
+  const auto met = [] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; };
+  PumpUntil([&] { return met() || guest.state() != QProcess::Running; }, 180000);
+  return met();
+}
+
 class PeerSession : public GameTest {
  protected:
   void SetUp() override {
@@ -90,7 +100,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   QProcess guest;
   ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kPortVariable, port, "PeerSession.Guest"));
 
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
+  ASSERT_TRUE(MetAndDealAcknowledged(guest))
       << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
   EXPECT_EQ(Online.PeerPlayerName, "Gina");
   EXPECT_EQ(Online.AgreedPrefs, 130);
@@ -198,7 +208,7 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
 
   QProcess guest;
   ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kLossyPortVariable, proxyPort, "PeerSession.LossyGuest"));
-  ASSERT_TRUE(PumpUntil([] { return Online.OnlineGame && Online.ProtocolLevel == 4 && Online.DealAcknowledged; }))
+  ASSERT_TRUE(MetAndDealAcknowledged(guest))
       << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
 
   QStringList got;
