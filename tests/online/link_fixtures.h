@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <algorithm>
+#include <memory>
 
 #include "foundation/settings/option_set.h"
 #include "online/addresses.h"
@@ -22,8 +23,21 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_messages.h"
 #include "rules/engine/round_end.h"
+#include "shell/app/entry.h"
+#include "shell/window/main_form.h"
 #include "foundation/app/message_box.h"
 #include "tests/support/test_support.h"
+
+// The game's window of a two-process test goes, and with it the answers,
+// the probe and the session's hooks the test gave the game.
+inline void CloseOnlineWindow(std::unique_ptr<MainForm>& form) {
+  SetEndRoundResponder({});
+  SetLanProbe({});
+  if (!form) return;
+  SetOnlineSessionHooks(nullptr);
+  SetTheMainForm(nullptr);
+  form.reset();
+}
 
 // A whole online game played at once: no network of its own to look for, the
 // end-of-round box answered OK, and no pause, flight or slow deal.

@@ -60,13 +60,7 @@ class OnlineGamePlay : public GameTest {
   }
   void TearDown() override {
     SetScenarioTrackObserver({});
-    SetEndRoundResponder({});
-    SetLanProbe({});
-    if (form) {
-      SetOnlineSessionHooks(nullptr);
-      SetTheMainForm(nullptr);
-      form.reset();
-    }
+    CloseOnlineWindow(form);
     GameTest::TearDown();
   }
 

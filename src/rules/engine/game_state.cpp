@@ -1,5 +1,6 @@
 #include "rules/engine/game_state.h"
 
+#include "rules/engine/round_flow.h"
 #include "rules/engine/turn_guard.h"
 
 GameState Game;
@@ -9,7 +10,12 @@ std::uint32_t tableSerial = 0;
 }  // namespace
 
 std::uint32_t TableSerial() { return tableSerial; }
-void NoteTableChanged() { ++tableSerial; }
+void NoteTableChanged() {
+  ++tableSerial;
+  // A deal held at the start button was the last game's: it is not made on
+  // the one that takes the table.
+  ForgetHeldDeal();
+}
 void ResetGameState() { Game = GameState{}; }
 
 void ClearRoundPoints() {

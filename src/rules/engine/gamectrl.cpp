@@ -11,6 +11,7 @@
 #include "rules/engine/game_state.h"
 #include "rules/engine/peer_outbox.h"
 #include "rules/engine/record_keeper.h"
+#include "rules/engine/round_flow.h"
 #include "rules/engine/shell_control.h"
 #include "rules/engine/table_view.h"
 #include "rules/scoring/scoring_state.h"
@@ -219,6 +220,8 @@ void NoteNewGamePending(bool pending) { Game.NewGamePending = pending; }
 void NoteDealGathered() { Game.DealOnTable = false; }
 
 void AwaitNewGame() {
+  // The table waits for a new game: no deal held at the start button is made for it.
+  ForgetHeldDeal();
   Game.NewGamePending = true;
   Game.RoundPhase = kPhaseDeal;
 }

@@ -60,10 +60,6 @@ void IPLinkPrepareDrop(bool tell) { Peer().AskForDrop(tell); }
 
 bool SelfPlaying() { return Scoring.AutoPlayActive; }
 
-bool SelfPlayStopped() {
-  return Scoring.AutoPlayActive && !Scoring.AutoPlayLoop && (Scoring.AutoPlayMode || Scoring.TutorialMode);
-}
-
 void RoundSound(const QString& file) {
   WaitForSilence();
   Sound().PlaySoundEffect(file, true, false);
@@ -372,12 +368,12 @@ void EndOfGame(const TurnMark& mark, const RoundNotes& notes, const DisplayNotes
   Game.RedealFlag = false;
   Game.GameStarter = WhoStartsGame(Game.GameNumber);
   Game.ResultsWindowOpen = false;
-  NewDeal();
-  // A deal that waited at the Deal button while another game took the table
-  // (AutoPlay chosen there) was left undone: nothing of it follows.
-  if (SelfPlayStopped() || mark.TableChanged()) return;
-  if (Options.ShowTipOfTheDay) Shell().DisplayTip();
-  ExitAfterDealIfAsked(display);
+  // Once the next game is dealt, now or at the player's Deal: its tip, and
+  // the exit asked for after it.
+  NewDeal([display] {
+    if (Options.ShowTipOfTheDay) Shell().DisplayTip();
+    ExitAfterDealIfAsked(display);
+  });
 }
 
 void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
@@ -482,11 +478,7 @@ void EndOfRound(const TurnMark& mark, const DisplayNotes& display) {
   Game.RedealFlag = false;
   if (Scoring.TutorialMode) DescribeScenarioTrack(kTrackPause);
   Game.ResultsWindowOpen = false;
-  NewDeal();
-  // A deal that waited at the Deal button while another game took the table
-  // (AutoPlay chosen there) was left undone: nothing of it follows.
-  if (SelfPlayStopped() || mark.TableChanged()) return;
-  ExitAfterDealIfAsked(display);
+  NewDeal([display] { ExitAfterDealIfAsked(display); });
 }
 
 }  // namespace

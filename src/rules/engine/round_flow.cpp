@@ -6,6 +6,8 @@
 #include "foundation/app/pointers.h"
 #include "foundation/app/rule_prompts.h"
 #include "foundation/app/waits.h"
+#include "platform/core/event_pump.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/count_end.h"
 #include "rules/engine/cut_for_deal.h"
 #include "rules/engine/deal.h"
@@ -67,6 +69,10 @@ void StockTakesNoPointer() {
   TakesPointer("DeckBox", false);
   TakesPointer("Upcard", false);
 }
+
+// The deal held at the start button, made at the player's press (below).
+bool HeldDealStands();
+void MakeHeldDeal();
 
 }  // namespace
 
@@ -140,14 +146,37 @@ void NotePlayersTurnInPlay() {
 
 void ClickButtonToStart() {
   TrapVoid(Loc("Gamectrl:ClickButtonToStart"), [] {
+    // A press that comes inside a wait of a step still under way deals once
+    // control is back at the main event loop: the step finds its round over
+    // and goes no further, instead of going on over the new round. A press
+    // whose table another game has taken meanwhile deals nothing.
+    if (!Game.AutoStepStarting && !platform::AtMainEventLoop()) {
+      Table().SetAwaitingStart(false);
+      const TurnMark pressed;
+      Shell().RunAtMainLoop([pressed] {
+        if (!pressed.TableChanged()) ClickButtonToStart();
+      });
+      return;
+    }
     Game.MustWait = true;
     Table().SetAwaitingStart(false);
-    if (Table().NewGameStartWait()) {
+    // AutoStep and the tutorial deal a game of their own through the button:
+    // the player's deal held there is never made for them.
+    if (Game.AutoStepStarting) ForgetHeldDeal();
+    if (HeldDealStands()) {
       Table().RedrawStatusBar(true);
+      MakeHeldDeal();
       Game.MustWait = false;
       return;
     }
+    // A deal held for a table that has changed since is not made: the round
+    // starts afresh, as at the program's start.
+    ForgetHeldDeal();
     if (!Game.AutoStepStarting) {
+      // Nobody's turn is left over from the table before the press: the
+      // Deal offered when AutoPlay is stopped was never put up, and the
+      // run's last turn would keep the new round's buttons from being drawn.
+      Game.WhoseTurn = kNobody;
       Shell().StartMenusEnabled(true);
       if (!Scoring.AutoPlayActive) PointerToStatusBarRow();
       Table().ClearStatusBar();
@@ -238,7 +267,6 @@ void InitiateRedeal(bool redeal) {
 
 void InitializeGame() {
   TrapVoid(Loc("Carddisp:InitializeGame"), [] {
-    if (!Table().AwaitStartButton()) return;
     // The stock is gathered and the table cleared for the new round.
     Game.StockIndex = 0;
     Table().PrepareTableForRound();
@@ -270,6 +298,23 @@ struct DealRun {
   // The online hand-shakes before and after the deal take place.
   bool handshakes = false;
 };
+
+// A deal held at the start button: what the steps before the rest hand to
+// those after it, and what the deal's caller does once it is made. The rest
+// is the program's main event loop, where whatever waits for it runs.
+struct HeldDeal {
+  bool held = false;
+  DealRun run;
+  // The table as the deal left it at the button: a press that finds another
+  // game, round or turn on it does not make this deal.
+  TurnMark mark;
+  std::function<void()> afterDeal;
+};
+
+HeldDeal& Held() {
+  static HeldDeal held;
+  return held;
+}
 
 // The deal holds the table, and the last round's scores leave the status
 // bar. False when another game took the table meanwhile.
@@ -382,9 +427,8 @@ bool ClearTableForDeal(const TurnMark& entry, DealRun& run) {
   return !entry.TableChanged();
 }
 
-// The table is set for the new deal, behind the start button when the player
-// starts it. False when the round moved on while the button waited.
-bool WaitForStartOfDeal() {
+// The table is set for the new deal. False when the round moved on meanwhile.
+bool SetTableForDeal() {
   const TurnMark beforeStart;
   InitializeGame();
   return !beforeStart.RoundChanged();
@@ -627,10 +671,75 @@ void HandRoundToStarter(const TurnMark& mark, bool keptMustWait) {
   StartPlaying(keptMustWait);
 }
 
+// The deal from the table set for it on: the shuffle, the hands and the
+// round handed to the side that starts.
+void MakeDeal(DealRun& run) {
+  if (!SetTableForDeal()) return;
+  ReadyStockForShuffle();
+
+  // A session that ends while the peer is awaited, its seed is awaited or
+  // the cards fly takes its game off the table: nothing more is dealt on
+  // the one that came back.
+  const TurnMark beforeDeal;
+  run.handshakes = Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
+  if (run.handshakes && !AwaitPeerReadyToDeal(beforeDeal)) return;
+  if (!ShuffleAndSettleStarter(beforeDeal, run.keptSeed)) return;
+  if (!DealHands(beforeDeal)) return;
+
+  TurnMark mark;
+  StartRoundScores();
+  const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
+  AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
+  if (!PegElderThree(playerStarts, mark)) return;
+  ShowDealtHands();
+  if (run.handshakes && !AwaitPeerDealt()) return;
+  HandRoundToStarter(mark, run.keptMustWait);
+}
+
+// The deal is made, then what its caller does after it; a deal whose table
+// another game took meanwhile (AutoPlay chosen in its waits), or a stopped
+// self-playing run, leaves that undone.
+void MakeDealThenAfter(DealRun& run, const TurnMark& mark, const std::function<void()>& afterDeal) {
+  MakeDeal(run);
+  if (AutoPlayStopping() || mark.TableChanged() || !afterDeal) return;
+  afterDeal();
+}
+
+// The deal waits for the player's press with nothing under way: the busy
+// flags are lowered so that the button can be pressed. They are not raised
+// again for the deal: the steps and pointer events that raised them have
+// ended by the time of the press, and the press is a step of its own.
+void HoldDeal(const DealRun& run, std::function<void()> afterDeal) {
+  HeldDeal& held = Held();
+  held.held = true;
+  held.run = run;
+  held.mark = TurnMark{};
+  held.afterDeal = std::move(afterDeal);
+  RestoreBusyFlags({});
+}
+
+bool HeldDealStands() { return Held().held && !Held().mark.Changed(); }
+
+void MakeHeldDeal() {
+  HeldDeal held = std::move(Held());
+  Held() = HeldDeal{};
+  Table().SetNewGameStartWait(false);
+  MakeDealThenAfter(held.run, held.mark, held.afterDeal);
+}
+
 }  // namespace
 
-void NewDeal() {
-  TrapVoid(Loc("Gamectrl:NewDeal"), [] {
+bool DealHeldAtStartButton() { return Held().held; }
+
+void ForgetHeldDeal() {
+  if (Held().held) Held() = HeldDeal{};
+  if (Table().NewGameStartWait()) Table().SetNewGameStartWait(false);
+}
+
+void NewDeal(std::function<void()> afterDeal) {
+  TrapVoid(Loc("Gamectrl:NewDeal"), [&] {
+    // A deal held at the start button is replaced by this one.
+    ForgetHeldDeal();
     // An online session that ends while the last round is cleared gives the
     // offline game back: this deal is not carried on over it.
     const TurnMark entry;
@@ -639,25 +748,12 @@ void NewDeal() {
     if (!ClearPreviousRound(entry)) return;
     if (!ReturnCardsForDeal(entry)) return;
     if (!ClearTableForDeal(entry, run)) return;
-    if (!WaitForStartOfDeal()) return;
-    ReadyStockForShuffle();
-
-    // A session that ends while the peer is awaited, its seed is awaited or
-    // the cards fly takes its game off the table: nothing more is dealt on
-    // the one that came back.
-    const TurnMark beforeDeal;
-    run.handshakes = Peer().OnlineGame() && Peer().ProtocolLevel() > 1 && (Game.GameNumber > 1 || Game.RoundNumber > 1);
-    if (run.handshakes && !AwaitPeerReadyToDeal(beforeDeal)) return;
-    if (!ShuffleAndSettleStarter(beforeDeal, run.keptSeed)) return;
-    if (!DealHands(beforeDeal)) return;
-
-    TurnMark mark;
-    StartRoundScores();
-    const bool playerStarts = WhoStartsRound(Game.RoundNumber) == kPlayerSide;
-    AddScenarioTrack(playerStarts ? kOpponentSide : kPlayerSide, 101, 0);
-    if (!PegElderThree(playerStarts, mark)) return;
-    ShowDealtHands();
-    if (run.handshakes && !AwaitPeerDealt()) return;
-    HandRoundToStarter(mark, run.keptMustWait);
+    // The last round has left the table. Without an automatic start the
+    // player deals: the deal is held, and this returns to the event loop.
+    if (Table().HoldDealAtStartButton()) {
+      HoldDeal(run, std::move(afterDeal));
+      return;
+    }
+    MakeDealThenAfter(run, entry, afterDeal);
   });
 }

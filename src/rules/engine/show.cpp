@@ -86,6 +86,8 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
   if (opening) SetSurfaceEnabled("DeckBox", false);
   Table().SlidePack(kPackToOpponent);
   if (!opening) CardPlaceSound();
+  // The slide and the sound wait: a round that ended meanwhile is not counted on.
+  if (mark.round.RoundChanged()) return;
   Game.MustWait = true;
   Table().ShowStatusDisplay(kLineOpponentThinking);
   if (!RulesInForce().showFirst && !Options.OpponentFaceUp) Table().FlipOpponent();
@@ -103,6 +105,7 @@ void OpponentCountsHand(const ShowMark& mark, bool opening) {
 void PlayerCountsHand(const ShowMark& mark, bool opening) {
   Table().SlidePack(kPackToPlayer);
   CardPlaceSound();
+  if (mark.round.RoundChanged()) return;
   if (opening) Shell().AutoMouseToStartCard();
   SetMousePointer(kPointerNormal);
   // A show pegged by the game itself leaves the player nothing to declare.
@@ -129,8 +132,10 @@ void PlayerCountsHand(const ShowMark& mark, bool opening) {
 void CountCrib(const ShowMark& mark) {
   Table().SlidePack(kPackToCrib);
   CardPlaceSound();
+  if (mark.round.RoundChanged()) return;
   Table().ShowCrib(true);
   CardPlaceSound();
+  if (mark.round.RoundChanged()) return;
   if (WhoStartsRound(Game.RoundNumber) == kPlayerSide) {
     Game.ShowingCrib = Game.WhoseTurn = kOpponentSide;
     AddScenarioTrack(kOpponentSide, 111, 0);
@@ -195,6 +200,7 @@ void CloseShow(const ShowMark& mark) {
   if (RulesInForce().showFirst) {
     Table().SlidePack(kPackToPlay);
     CardPlaceSound();
+    if (mark.round.RoundChanged()) return;
     Game.RoundPhase = kPhasePlay;
     StartPlaying(true);
   } else {
@@ -268,13 +274,19 @@ void DoNextHandPoints() {
   if (RoundStepTaken("DoNextHandPoints")) return;
   TrapVoid(Loc("Gamectrl:DoNextHandPoints"), [] {
     const ShowMark mark;
+    // The next step is taken from the show as this step found it: the wait
+    // lets events in, and a show that another step has moved on meanwhile (a
+    // round ended and the next one dealt) is left to it.
+    const TurnMark entry;
     WaitForSilence();
+    if (entry.Changed()) return;
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Game.GoalReached) {
       EndRound(false);
       return;
     }
     DescribeScenarioTrack(kTrackPause);
+    if (entry.Changed()) return;
     if (Game.PlayerShowDone && !Game.OpponentShowDone)
       OpponentCountsHand(mark, false);
     else if (Game.OpponentShowDone && !Game.PlayerShowDone)

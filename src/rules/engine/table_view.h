@@ -166,9 +166,10 @@ class TableView {
   virtual bool SurfaceExists(const QString&) { return false; }
   virtual bool SurfaceHidden(const QString&) { return false; }  // false when there is no such surface
   virtual bool SurfaceEnabled(const QString&) { return true; }  // true when there is no such surface
-  // The start of a round's table: the wait for the start button (true: go on with the deal;
-  // the built-in one never waits) and the pile's area fitted and cleared.
-  virtual bool AwaitStartButton() { return true; }
+  // The start of a round's table: the start button put up for a deal that the
+  // player starts (true: the deal is held for his press; the built-in one
+  // never holds it) and the pile's area fitted and cleared.
+  virtual bool HoldDealAtStartButton() { return false; }
   virtual void PrepareTableForRound() {}
 
   // Values of the layers above that the rules read.
@@ -199,6 +200,8 @@ class TableView {
   // What the rules change of them.
   // Waiting for the start button (the status bar shows it).
   virtual void SetAwaitingStart(bool waiting) { quiet_.AwaitingStart = waiting; }
+  // A deal is held at the start button, or no longer.
+  virtual void SetNewGameStartWait(bool held) { quiet_.NewGameStartWait = held; }
   // The claim buttons are redrawn whole at their next update, or not.
   virtual void SetButtonRowRedraw(bool redraw) { quiet_.ButtonRowRedraw = redraw; }
   virtual void SetForceButtonRedraw(bool force) { quiet_.ForceButtonRedraw = force; }

@@ -33,6 +33,8 @@ const char* const kCrLf = "\r\n";
 // What a run keeps for its own length and puts back at its end.
 struct RunKeep {
   bool awaitingStart = false;
+  // The player's deal waited at the status bar's Deal when the run began.
+  bool dealOffered = false;
   Flag16 quickDisplay = 0, noAnimation = 0, quickDeal = 0, quickDisplayNow = 0;
   bool newGamePending = true;
   int firstGame = 1;
@@ -347,10 +349,9 @@ bool DealDueAfterAutoPlay() {
 }
 
 // The player's next round is dealt once the run is wound down, so the deal
-// belongs to the player, not to AutoPlay. A run chosen while a deal waited at
-// the status bar's Deal ran inside that wait: the waiting deal ends at its
-// turn guard once control is back in it, and the player's deal is made after
-// it, at the main event loop, as the Deal he was offered makes it.
+// belongs to the player, not to AutoPlay: at the main event loop, and, where
+// the run was chosen at the Deal he was offered, as that Deal makes it (the
+// deal that was held there was given up when the run took the table).
 void DealAfterAutoPlay() {
   if (!DealDueAfterAutoPlay()) return;
   if (!platform::AtMainEventLoop() || App.MessageBoxOpen) {
@@ -362,6 +363,10 @@ void DealAfterAutoPlay() {
     return;
   }
   Keeper().RedrawScoresheet();
+  if (run.dealOffered) {
+    ClickButtonToStart();
+    return;
+  }
   Shell().StartMenusEnabled(true);
   StartRound(false);
 }
@@ -384,7 +389,7 @@ void Start() {
   Game.MustWait = true;
   Scoring.AutoPlayLoop = true;
   run = RunKeep{};
-  run.awaitingStart = Table().AwaitingStart();
+  run.awaitingStart = run.dealOffered = Table().AwaitingStart();
   if (Scoring.AutoPlayMode) Table().SetAwaitingStart(false);
 
   Table().ResetButtonStates();

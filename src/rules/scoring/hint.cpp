@@ -3,6 +3,8 @@
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
+#include "foundation/app/waits.h"
+#include "rules/engine/busy_flags.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
@@ -346,8 +348,24 @@ void OpenClaimOnChance() {
 
 // The player's count in the show: the points are pegged and confirmed, and
 // the show goes on. False when the game moved on meanwhile.
+bool CountPlayersShow(const HintRun& run, const Guard& guardB);
+
+// The player's count carried out for him: the count and the show that goes
+// on from it are one step under way, as when he ends his count with Go, so
+// that no command of his (a second hint) is carried out in their waits; the
+// step ends when the show waits for him again, or the round has ended.
+bool CountPlayersShowAsOneStep(const HintRun& run, const Guard& guardB) {
+  if (Scoring.AutoPlayActive) {
+    Game.MustWait = false;
+    return CountPlayersShow(run, guardB);
+  }
+  NoteStepUnderWay(true);
+  const bool counted = CountPlayersShow(run, guardB);
+  ClearMustWait();
+  return counted;
+}
+
 bool CountPlayersShow(const HintRun& run, const Guard& guardB) {
-  Game.MustWait = false;
   Table().SetButtonRowRedraw(false);
   if (Game.ShowingCrib == kPlayerSide || !Game.PlayerShowDone) {
     Game.PlayerShowDone = true;
@@ -373,7 +391,7 @@ bool CarryOutInShow(const HintRun& run, const Guard& guardB) {
     Table().RefreshPegButtons();
     return false;
   }
-  if (!Scoring.ClaimingMuggins) return CountPlayersShow(run, guardB);
+  if (!Scoring.ClaimingMuggins) return CountPlayersShowAsOneStep(run, guardB);
   PegPlayerPoints();
   if (guardB.Fails()) return false;
   CloseShowClaim();

@@ -189,6 +189,7 @@ class GameTableView final : public TableView {
   QString StatusText() const override { return Layout.StatusText; }
   bool SuperSlideActive() const override { return SuperSlide.SuperSlideActive; }
   void SetAwaitingStart(bool waiting) override { Layout.AwaitingStart = waiting; }
+  void SetNewGameStartWait(bool held) override { Layout.NewGameStartWait = held; }
   void SetButtonRowRedraw(bool redraw) override { Layout.ButtonRowRedraw = redraw; }
   void SetForceButtonRedraw(bool force) override { Layout.ForceButtonRedraw = force; }
   void SetStatusBarHeld(bool held) override { Layout.StatusBarHeld = held; }
@@ -293,7 +294,7 @@ class GameTableView final : public TableView {
   static QAbstractButton* ClaimButton(int index) {
     return qobject_cast<QAbstractButton*>(FindSurface("cmdScore" + QString::number(index)));
   }
-  bool AwaitStartButton() override { return ::AwaitStartButton(); }
+  bool HoldDealAtStartButton() override { return ::HoldDealAtStartButton(); }
   void PrepareTableForRound() override { ::PrepareTableForRound(); }
 };
 

@@ -2,21 +2,16 @@
 
 #include <QPainter>
 
-#include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
-#include "foundation/app/waits.h"
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
-#include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
-#include "rules/engine/busy_flags.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/hand_order.h"
 #include "rules/engine/rules.h"
 #include "rules/engine/shuffle.h"
-#include "rules/engine/turn_guard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/backgrounds.h"
 #include "table/display/card_blit.h"
@@ -421,39 +416,20 @@ void ClearDiscardHilites() {
 }
 
 // The start of a round's table: without an automatic start the deal waits
-// for the start button. False when the game moved on under the wait.
-bool AwaitStartButton() {
-  // 1. Without an automatic start the deal waits for the start button.
-  if (!Layout.NewGameStartWait && !Game.RestartInProgress && !Options.AutoStart && !Scoring.AutoPlayActive &&
-      !Online.OnlineGame) {
-    ClearStatusBar();
-    Layout.NewGameStartWait = true;
-    ShowStartButton(true);
-    // The busy flags are lowered so that the start button can be pressed.
-    const BusyFlags busy = KeepBusyFlags();
-    RestoreBusyFlags({});
-    // The wait also ends when the program shuts down or the game moves on
-    // under it (a restart, a change of player, the peer), or another game
-    // takes the table (an online session ended and gave the offline game
-    // back, whose numbers may be the same).
-    const TurnMark mark;
-    bool movedOn = false;
-    while (Layout.AwaitingStart) {
-      if (App.ShuttingDown || mark.Changed()) {
-        movedOn = true;
-        break;
-      }
-      // Asleep until the start button (or anything else) wakes the game.
-      platform::WaitForEvents(250);
-    }
-    // A start let go by another game that took the table meanwhile (AutoPlay
-    // chosen at the Deal, which hands the table back) is no start of this deal.
-    if (mark.TableChanged()) movedOn = true;
-    Layout.NewGameStartWait = false;
-    RestoreBusyFlags(busy);
-    if (movedOn) return false;
-  }
-  return true;
+// for the player to press the start button. The wait is no loop of its own:
+// the button is put up and the rules hold the deal until the press, while
+// the program rests at its main event loop.
+bool HoldDealAtStartButton() {
+  if (Layout.NewGameStartWait || Game.RestartInProgress || Options.AutoStart || Scoring.AutoPlayActive ||
+      Online.OnlineGame)
+    return false;
+  ClearStatusBar();
+  Layout.NewGameStartWait = true;
+  ShowStartButton(true);
+  // Without a window there is no button to press: the deal goes on.
+  if (Layout.AwaitingStart) return true;
+  Layout.NewGameStartWait = false;
+  return false;
 }
 
 // The pile's area fitted to the table and cleared for a new round.

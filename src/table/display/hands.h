@@ -41,8 +41,10 @@ void PutImageTrump();
 void ClearPlayerHilites();
 void ClearOpponentHilites();
 void ClearDiscardHilites();
-// The start of a round's table (the rules' InitializeGame calls them in turn).
-bool AwaitStartButton();
+// The start of a round's table: the start button put up for a deal that the
+// player starts (true: the deal is held for his press), and the pile's area
+// fitted and cleared (the rules' NewDeal and InitializeGame call them in turn).
+bool HoldDealAtStartButton();
 void PrepareTableForRound();
 
 // The strip cell of the card back in use: x and y of row 5.

@@ -106,38 +106,19 @@ TEST_P(StartLabelKeyboard, TheStartLabelIsReachedByTabAndDealsTheRound) {
   const PressingKey& k = GetParam();
   Options.NewGameDealCut = 0;
   Game.GameStarter = kPlayerSide;
-  bool reached = false, pressed = false, clear = false;
-  int mark = 0, tries = 0;
-  // The player at the keyboard once the label waits (the gathering before it
-  // takes longer on a busy machine); should it never wait, the program is
-  // told to close so that the deal's wait ends.
-  QTimer player;
-  QObject::connect(&player, &QTimer::timeout, [&] {
-    if (++tries > 500) {
-      player.stop();
-      App.ShuttingDown = true;
-      return;
-    }
-    if (!Layout.AwaitingStart) return;
-    player.stop();
-    form->activateWindow();
-    reached = TabTo(form.get(), form->picStatusBar, 10);
-    if (!reached) {
-      App.ShuttingDown = true;
-      return;
-    }
-    mark = FocusMarkPixels(form->picStatusBar, form->Client);
-    clear = MarkRunsClearOfTheWord(form->picStatusBar, form->Client, StartLabelPlace());
-    PressKey(form.get(), k.key, k.modifiers);
-    pressed = !Layout.AwaitingStart;
-  });
-  player.start(20);
+  // The deal is held at the label, with the program back at its event loop:
+  // the player reaches the label with Tab and presses it.
   NewDeal();
-  player.stop();
+  ASSERT_TRUE(Layout.AwaitingStart);
+  form->activateWindow();
+  const bool reached = TabTo(form.get(), form->picStatusBar, 10);
   EXPECT_TRUE(reached) << "Tab reaches the start label";
-  EXPECT_GE(mark, kPlainMark) << "and marks it";
-  EXPECT_TRUE(clear) << "round its word, crossing no letter";
-  EXPECT_TRUE(pressed);
+  if (!reached) return;
+  EXPECT_GE(FocusMarkPixels(form->picStatusBar, form->Client), kPlainMark) << "and marks it";
+  EXPECT_TRUE(MarkRunsClearOfTheWord(form->picStatusBar, form->Client, StartLabelPlace()))
+      << "round its word, crossing no letter";
+  PressKey(form.get(), k.key, k.modifiers);
+  EXPECT_FALSE(Layout.AwaitingStart);
   EXPECT_EQ(Game.RoundPhase, kPhaseThrow) << "the round is dealt";
 }
 

@@ -100,28 +100,11 @@ bool ClickStatusElement(MainForm& form, int e) {
 }
 
 bool DealAtTheStartLabel(MainForm& form) {
-  // As long as a step of a busy machine may take before the deal waits.
-  constexpr int kLimitMs = 60000;
-  QTimer clicker;
-  QElapsedTimer waited;
-  bool started = false;
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    // The label is clicked once the deal waits on it: a label the start left
-    // up is still drawn while the table is cleared for the deal, and a click
-    // on it then would deal a round of its own before this deal's wait began,
-    // which then waits for a click that has come and gone.
-    if (Layout.NewGameStartWait && Layout.AwaitingStart && (started = ClickStatusElement(form, 998))) {
-      clicker.stop();
-    } else if (waited.elapsed() > kLimitMs) {
-      clicker.stop();
-      App.ShuttingDown = true;
-    }
-  });
-  waited.start();
-  clicker.start(20);
+  // The deal is held at the start label, with nothing of it under way; the
+  // label, clicked where it is drawn, makes it.
   NewDeal();
-  clicker.stop();
-  return started;
+  if (!Layout.NewGameStartWait || !Layout.AwaitingStart) return false;
+  return ClickStatusElement(form, 998);
 }
 
 void PointerTest::StackDeal(const std::vector<CardCode>& player, const std::vector<CardCode>& opponent) {

@@ -1,13 +1,17 @@
 #include "table/display/hands.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "foundation/app/app_state.h"
 #include "foundation/settings/option_set.h"
+#include "online/main_loop_steps.h"
+#include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/gamectrl.h"
 #include "rules/engine/round_flow.h"
+#include "rules/engine/turn_guard.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/cards/cards_state.h"
 #include "table/display/backgrounds.h"
@@ -224,45 +228,113 @@ TEST_F(HandsTest, ClearingTheSelectionLeavesTheBarAloneInTheTutorial) {
   EXPECT_EQ(form->picStatusBar->Surface(), bar);
 }
 
-// The deal waits at the start button until it is pressed; the wait also ends
-// when the program shuts down or the game moves on under it.
-class StartWaitTest : public HandsTest {};
+// Without an automatic start the deal is held at the start button: the
+// program is back at its event loop with nothing of the deal under way, and
+// the press makes the deal; a deal held for a table that another game has
+// taken, or that has moved on, is never made.
+class HeldDealTest : public HandsTest {
+ protected:
+  void SetUp() override {
+    HandsTest::SetUp();
+    Options.NoAnimation = Options.QuickDeal = -1;
+    Options.AutoStart = 0;
+    Options.NewGameDealCut = 0;
+    Game.GameNumber = 1;
+    Game.RoundNumber = 2;
+  }
+};
 
-TEST_F(StartWaitTest, APressOfTheStartButtonReleasesTheDeal) {
-  Game.MustWait = true;
-  Game.StockIndex = 30;
-  QTimer::singleShot(30, [] {
-    EXPECT_FALSE(Game.MustWait) << "the start button can be pressed";
-    EXPECT_TRUE(Layout.NewGameStartWait);
-    Layout.AwaitingStart = false;
-  });
-  InitializeGame();
-  EXPECT_TRUE(Game.MustWait) << "the busy flags come back";
+TEST_F(HeldDealTest, ThePressOfTheStartButtonMakesTheHeldDeal) {
+  Game.MustWait = Game.PointerEventBusy = true;
+  int after = 0;
+  NewDeal([&after] { ++after; });
+  ASSERT_TRUE(DealHeldAtStartButton());
+  EXPECT_TRUE(Layout.NewGameStartWait);
+  EXPECT_TRUE(Layout.AwaitingStart);
+  EXPECT_TRUE(platform::AtMainEventLoop()) << "nothing of the deal is under way";
+  EXPECT_FALSE(Game.MustWait) << "the start button can be pressed";
+  EXPECT_FALSE(Game.PointerEventBusy);
+  EXPECT_EQ(Game.PlayerHandCount, 0);
+  EXPECT_EQ(after, 0);
+  ClickButtonToStart();
+  EXPECT_FALSE(DealHeldAtStartButton());
   EXPECT_FALSE(Layout.NewGameStartWait);
-  EXPECT_EQ(Game.StockIndex, 0);
-}
-
-TEST_F(StartWaitTest, TheWaitEndsWhenTheProgramShutsDown) {
-  Game.StockIndex = 30;
-  Game.PointerEventBusy = true;
-  QTimer::singleShot(30, [] { App.ShuttingDown = true; });
-  InitializeGame();
-  EXPECT_TRUE(Game.PointerEventBusy);
-  EXPECT_FALSE(Layout.NewGameStartWait);
-  EXPECT_NE(Game.StockIndex, 0) << "the deal is not prepared";
-}
-
-TEST_F(StartWaitTest, TheWaitEndsWhenTheGameMovesOn) {
-  QTimer::singleShot(30, [] { ++Game.GameNumber; });
-  InitializeGame();
-  EXPECT_FALSE(Layout.NewGameStartWait);
-}
-
-TEST_F(StartWaitTest, AnAutomaticStartDoesNotWait) {
-  Options.AutoStart = -1;
-  InitializeGame();
   EXPECT_FALSE(Layout.AwaitingStart);
-  EXPECT_EQ(Game.StockIndex, 0);
+  EXPECT_EQ(Game.RoundNumber, 2);
+  EXPECT_GT(Game.PlayerHandCount, 0) << "the deal is made";
+  EXPECT_EQ(after, 1) << "what follows the deal, once";
+  // The step and the pointer event that ended the last round are over: the
+  // new round takes the player's moves.
+  EXPECT_FALSE(Game.MustWait);
+  EXPECT_FALSE(Game.PointerEventBusy);
+}
+
+TEST_F(HeldDealTest, AHeldDealIsNeverMadeOnceTheTableIsTakenOrTheGameMovesOn) {
+  const struct {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"another game took the table", [] { NoteTableChanged(); }},
+      {"the table waits for a new game", [] { AwaitNewGame(); }},
+      {"the game moved on", [] { ++Game.GameNumber; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game.GameNumber = 1;
+    Game.RoundNumber = 2;
+    int after = 0;
+    NewDeal([&after] { ++after; });
+    ASSERT_TRUE(DealHeldAtStartButton());
+    c.change();
+    ClickButtonToStart();
+    EXPECT_FALSE(DealHeldAtStartButton());
+    EXPECT_FALSE(Layout.NewGameStartWait);
+    EXPECT_EQ(after, 0) << "nothing of the held deal follows";
+  }
+}
+
+// A press that comes inside a wait of a step still under way deals only once
+// control is back at the main event loop, and nothing when another game has
+// taken the table by then.
+TEST_F(HeldDealTest, APressInsideAWaitDealsOnlyBackAtTheMainLoop) {
+  const struct {
+    const char* what;
+    bool tableTaken;
+  } cases[] = {{"the table stays", false}, {"another game takes the table", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game.GameNumber = 1;
+    Game.RoundNumber = 2;
+    Game.PlayerHandCount = 0;
+    NewDeal();
+    ASSERT_TRUE(DealHeldAtStartButton());
+    bool pressed = false;
+    int dealtInside = -1;
+    QTimer::singleShot(0, [&] {
+      ClickButtonToStart();
+      pressed = true;
+      dealtInside = Game.PlayerHandCount;
+    });
+    // The wait of the step under way, which lets the press in.
+    while (!pressed) platform::WaitForEvents(20);
+    EXPECT_EQ(dealtInside, 0) << "nothing is dealt inside the wait";
+    EXPECT_FALSE(Layout.AwaitingStart) << "the press is taken";
+    if (c.tableTaken) NoteTableChanged();
+    // A step handed over after the press runs after it.
+    bool after = false;
+    RunAtMainLoop([&after] { after = true; });
+    while (!after) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(Game.PlayerHandCount > 0, !c.tableTaken);
+    EXPECT_FALSE(DealHeldAtStartButton());
+  }
+}
+
+TEST_F(HeldDealTest, AnAutomaticStartDealsWithoutHolding) {
+  Options.AutoStart = -1;
+  NewDeal();
+  EXPECT_FALSE(DealHeldAtStartButton());
+  EXPECT_FALSE(Layout.AwaitingStart);
+  EXPECT_GT(Game.PlayerHandCount, 0);
 }
 
 }  // namespace

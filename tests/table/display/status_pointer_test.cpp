@@ -8,6 +8,7 @@
 #include "online/online_state.h"
 #include "platform/desktop/picture_box.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_flow.h"
 #include "rules/scoring/scoring_state.h"
 #include "table/display/display_state.h"
 #include "table/display/status_bar.h"
@@ -230,11 +231,19 @@ TEST_F(StatusPointerTest, ClosedBarTakesNoInput) {
 }
 
 TEST_F(StatusPointerTest, RealMouseClickOnTheStartLabel) {
-  Layout.AwaitingStart = true;
-  Layout.NewGameStartWait = true;  // the deal is held: the click only takes the label down
+  Options.NoAnimation = Options.QuickDeal = -1;
+  Options.NewGameDealCut = 0;
+  Options.AutoStart = 0;
+  Game.GameNumber = 1;
+  Game.RoundNumber = 2;
+  NewDeal();  // the next round's deal, held at the label
+  ASSERT_TRUE(Layout.AwaitingStart);
+  ASSERT_TRUE(Layout.NewGameStartWait);
   form->show();
   QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(static_cast<int>(ButtonX(1)), 6));
   EXPECT_FALSE(Layout.AwaitingStart);
+  EXPECT_FALSE(Layout.NewGameStartWait);
+  EXPECT_GT(Game.PlayerHandCount, 0) << "the click makes the held deal";
   EXPECT_FALSE(Game.MustWait);
 }
 
