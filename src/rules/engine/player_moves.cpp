@@ -338,6 +338,12 @@ void PlayerDiscard() {
     } else {
       Table().RefreshPlayer();
     }
+    // The card lies on the pile and its count is drawn before its points are
+    // pegged, as the computer's card is: points that win the game end the
+    // round there, and the player sees the card that won it.
+    Table().AddToDiscardDisplay(2);
+    Table().HideFloatCard();
+    Table().DrawButtonDown(kBarCountField);
     const int count = DiscardPoints();
     // The count is not spoken over the combination it makes, whether that
     // is being pegged now or was pegged ahead.
@@ -361,8 +367,6 @@ void PlayerDiscard() {
     if (!Scoring.PlayerPeggedAhead) Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     EnsurePlayPhase();
     Table().DrawButtonDown(kBarGameCounters);
-    Table().AddToDiscardDisplay(2);
-    Table().HideFloatCard();
     DescribeScenarioTrackOnPanel(kTrackKeep);
     CompletePlayerPlay(Game.GameNumber, Game.RoundNumber, TurnNumber());
   });
