@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libxcb1-dev libpulse-dev libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev python3 python3-pyftpdlib sox
-  pulseaudio pulseaudio-utils libsox-fmt-mp3
+  pulseaudio pulseaudio-utils libasound2-plugins libsox-fmt-mp3
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core xvfb xauth desktop-file-utils imagemagick xdotool

@@ -19,6 +19,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -49,6 +50,11 @@ SoundServer::~SoundServer() {
 
 QString SoundServer::Tool(const char* name) { return QStandardPaths::findExecutable(name); }
 
+bool SoundServer::Stop(bool stopped) {
+  return daemon_ && daemon_->state() == QProcess::Running &&
+         ::kill(static_cast<pid_t>(daemon_->processId()), stopped ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool SoundServer::Run(const QString& program, const QStringList& args, int timeoutMs) {
   QProcess p;
   p.setProcessEnvironment(daemon_ ? daemon_->processEnvironment() : QProcessEnvironment::systemEnvironment());
@@ -57,7 +63,7 @@ bool SoundServer::Run(const QString& program, const QStringList& args, int timeo
   return p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool SoundServer::Start() {
+bool SoundServer::Start(bool forThisProcess) {
   const QString pulseaudio = Tool("pulseaudio"), pactl = Tool("pactl");
   if (pulseaudio.isEmpty() || pactl.isEmpty() || Tool("parec").isEmpty() || Tool("paplay").isEmpty()) {
     why_ = "PulseAudio (pulseaudio, pulseaudio-utils) is not installed";
@@ -67,22 +73,39 @@ bool SoundServer::Start() {
     why_ = "no temporary folder for the sound server";
     return false;
   }
+  if (!Launch()) return false;
+  // The card plays from now on; the server waits for it once its pipe is full.
+  // A server started again writes into the same pipe.
+  const int fd = ::open(QFile::encodeName(dir_.filePath("speakers")).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why_ = "the speakers' pipe cannot be opened";
+    return false;
+  }
+  ::fcntl(fd, F_SETPIPE_SZ, kSpeakerBufferBytes);
+  speakers_ = std::thread([this, fd] { PlayOut(fd); });
+  if (forThisProcess) qputenv("PULSE_SERVER", Address().toUtf8());
+  return true;
+}
+
+QString SoundServer::Address() const { return "unix:" + dir_.filePath("native"); }
+
+bool SoundServer::Launch() {
   const QString socket = dir_.filePath("native");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", dir_.path());
   env.insert("XDG_RUNTIME_DIR", dir_.path());
   env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-  env.insert("PULSE_SERVER", "unix:" + socket);
+  env.insert("PULSE_SERVER", Address());
   env.remove("DBUS_SESSION_BUS_ADDRESS");
   daemon_ = std::make_unique<QProcess>();
   daemon_->setProcessEnvironment(env);
   // Its log goes to a file: a pipe that nobody reads would fill and stall the server.
-  daemon_->setStandardOutputFile(dir_.filePath("pulseaudio.log"));
+  daemon_->setStandardOutputFile(dir_.filePath("pulseaudio.log"), QIODevice::Append);
   daemon_->setStandardErrorFile(dir_.filePath("pulseaudio.log"), QIODevice::Append);
   // No configuration files, no D-Bus, never exits while idle; the modules
   // it needs are named here. The speakers take the game's sample format.
   daemon_->start(
-      pulseaudio,
+      Tool("pulseaudio"),
       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--use-pid-file=no", "--log-target=stderr",
        "--log-level=warning", "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
        // The pipe's sink never rewinds what it wrote: a sink that rewinds
@@ -100,6 +123,7 @@ bool SoundServer::Start() {
     return false;
   }
   // Until it answers, within a bound that a busy two-core machine keeps.
+  const QString pactl = Tool("pactl");
   bool up = false;
   QElapsedTimer waited;
   waited.start();
@@ -110,22 +134,43 @@ bool SoundServer::Start() {
   if (!up || !Run(pactl, {"set-default-sink", "speakers"}) || !Run(pactl, {"set-default-source", "microphone"})) {
     QFile log(dir_.filePath("pulseaudio.log"));
     why_ = "pulseaudio did not come up: " +
-           (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).left(400) : QString());
+           (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).right(400) : QString());
     daemon_->kill();
     daemon_->waitForFinished(2000);
     daemon_.reset();
     return false;
   }
-  // The card plays from now on; the server waits for it once its pipe is full.
-  const int fd = ::open(QFile::encodeName(dir_.filePath("speakers")).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why_ = "the speakers' pipe cannot be opened";
-    return false;
-  }
-  ::fcntl(fd, F_SETPIPE_SZ, kSpeakerBufferBytes);
-  speakers_ = std::thread([this, fd] { PlayOut(fd); });
-  qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
   return true;
+}
+
+bool SoundServer::End(bool inOrder) {
+  if (!daemon_) return false;
+  StopRecording();
+  addedModules_.clear();
+  if (inOrder)
+    daemon_->terminate();
+  else
+    daemon_->kill();
+  const bool gone = daemon_->waitForFinished(30000);
+  daemon_.reset();
+  return gone;
+}
+
+bool SoundServer::StartAgain() { return !daemon_ && Launch(); }
+
+bool SoundServer::MuteSpeakers(bool on) { return Run(Tool("pactl"), {"set-sink-mute", "speakers", on ? "1" : "0"}); }
+
+QStringList SoundServer::ClientsOf(qint64 pid) {
+  if (!daemon_) return {};
+  QProcess p;
+  p.setProcessEnvironment(daemon_->processEnvironment());
+  p.start(Tool("pactl"), {"--format=json", "list", "clients"});
+  if (!p.waitForFinished(10000)) return {};
+  QStringList names;
+  for (const QJsonValue& client : QJsonDocument::fromJson(p.readAllStandardOutput()).array())
+    if (client["properties"]["application.process.id"].toString() == QString::number(pid))
+      names << client["properties"]["application.name"].toString();
+  return names;
 }
 
 void SoundServer::PlayOut(int fd) {
@@ -338,11 +383,12 @@ QString SpokenRecording(const QString& text, const QString& folder, double silen
 }
 
 QString SpokenRecordingBy(const QString& text, const QString& folder, const QString& voice, int speed,
-                          double silenceBefore, double silenceAfter) {
+                          double silenceBefore, double silenceAfter, bool floor) {
   const QDir dir(folder);
-  const QString raw = dir.filePath("raw.wav"), clean = dir.filePath("clean.wav"), noise = dir.filePath("noise.wav");
+  const QString raw = dir.filePath("raw.wav"), noise = dir.filePath("noise.wav");
   const QString out =
       dir.filePath(QString("%1-%2-%3").arg(voice).arg(speed).arg(QString(text).remove(',').replace(' ', '_')) + ".wav");
+  const QString clean = floor ? dir.filePath("clean.wav") : out;
   if (!RunTool("espeak-ng", {"-v", voice, "-s", QString::number(speed), "-w", raw, text})) return {};
   QStringList shape{raw, "-t", "wavpcm", "-r", "16000", "-c", "1", "-b", "16", clean};
   // Without silence after it the words end the recording: eSpeak NG's own
@@ -353,6 +399,7 @@ QString SpokenRecordingBy(const QString& text, const QString& folder, const QStr
   if (!RunTool("sox", shape)) return {};
   const double seconds = SoxSeconds(clean);
   if (seconds <= 0) return {};
+  if (!floor) return out;
   if (!RunTool("sox", {"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", noise, "synth", QString::number(seconds),
                        "pinknoise", "vol", "0.015"}))
     return {};

@@ -33,9 +33,24 @@ class SoundServer {
   SoundServer& operator=(const SoundServer&) = delete;
 
   // Starts the server; false, with the reason in Why(), when PulseAudio is
-  // not installed or does not start.
-  bool Start();
+  // not installed or does not start. This process's own connections go to
+  // it unless `forThisProcess` is false: a server for a game run as a
+  // process of its own, which is given Address().
+  bool Start(bool forThisProcess = true);
   QString Why() const { return why_; }
+  // What a client is given to reach the server (as PULSE_SERVER).
+  QString Address() const;
+  // Ends the server as a desktop's sound service ends: at once, as a crash
+  // (SIGKILL), or in order (SIGTERM, as "pulseaudio -k" asks); true once it
+  // has gone.
+  bool End(bool inOrder);
+  // Starts it again on the same address with the same speakers and
+  // microphone, as the desktop starts its sound service again.
+  bool StartAgain();
+  // The names of the server's clients that a process connected.
+  QStringList ClientsOf(qint64 pid);
+  // Mutes the speakers, or lets them sound, as the desktop's sound settings do.
+  bool MuteSpeakers(bool on);
 
   // Records what the speakers play, from now until StopRecording, into the
   // file as 22050 Hz mono 16-bit samples (the format of the game's sounds,
@@ -71,9 +86,15 @@ class SoundServer {
   std::unique_ptr<QProcess> StartPlayingInto(const QString& microphone, const QString& file);
   // The inputs that this process records from, by name, as the server lists them.
   QStringList InputsRecordedByThisProcess();
+  // Stops the server's process, or lets it go on: a stopped server (as a
+  // hung one, or one held in a debugger) still takes connections on its
+  // socket but answers nothing.
+  bool Stop(bool stopped);
 
  private:
   QString Tool(const char* name);
+  // Starts the daemon and waits until it answers with its defaults set.
+  bool Launch();
   // The lines of the server's short list of `what` (-1 when it cannot tell).
   int Listed(const char* what);
   bool Run(const QString& program, const QStringList& args, int timeoutMs = 10000);
@@ -107,9 +128,10 @@ SoundServer* SharedSoundServer(QString* why);
 QString SpokenRecording(const QString& text, const QString& folder, double silenceSeconds = 0.3);
 // The same said by another eSpeak NG voice (a variant such as "en+Storm")
 // at a speed in words a minute, with the given silence before and after
-// (none after: the recording ends with the words).
+// (none after: the recording ends with the words). Without the floor, the
+// silence is digital, as a headset's noise gate gives it between words.
 QString SpokenRecordingBy(const QString& text, const QString& folder, const QString& voice, int speed,
-                          double silenceBefore, double silenceAfter);
+                          double silenceBefore, double silenceAfter, bool floor = true);
 
 // The length of a WAV file in seconds, as sox measures it (-1 when it cannot).
 double SoxSeconds(const QString& file);

@@ -1,7 +1,10 @@
 #pragma once
 // The speakers' mute switch and volume in the desktop's mixer (ALSA), with a
 // notice whenever the user changes either. A computer without a mixer (as a
-// build machine) opens nothing, and the game goes on as if never muted.
+// build machine) opens nothing, and the game goes on as if never muted. A
+// mixer that goes away once open (its sound server ended) is let go and
+// opened again once it is back, with a notice of each control that changed
+// meanwhile.
 
 #include <QObject>
 #include <cstdint>
