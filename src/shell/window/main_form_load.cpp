@@ -26,6 +26,7 @@
 #include "platform/core/registry_store.h"
 #include "platform/desktop/espeak_synth.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/sound_server_query.h"
 #include "platform/desktop/window_frame.h"
 #include "records/backups.h"
 #include "records/records_state.h"
@@ -222,7 +223,9 @@ void PrepareFontsAndFolders(platform::PictureBox* statusBar) {
 // and nothing sounds before the player's preferences are read.
 void FindSoundDevices() {
   GetSoundDevices();
-  InitMuteCheck();
+  // A sound server that has stopped answering would hold the mixer's
+  // opening (made through it) for half a minute before the window shows.
+  if (!platform::SoundServerStalled()) InitMuteCheck();
   if (!Audio.MixerOpen) SayPlainly("No speaker mixer is available: the game cannot tell when the speakers are muted");
 }
 

@@ -52,6 +52,7 @@
 #include "shell/window/main_form.h"
 #include "table/display/display_state.h"
 #include "table/display/status_pointer.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/table_player.h"
 #include "tests/support/test_support.h"
 
@@ -83,6 +84,8 @@ class GameRun {
   QString UserFiles() const { return home_.path() + "/Documents/Larkmoor Games/Duravozo"; }
   QString StartupLog() const { return UserFiles() + "/cbstart.log"; }
   void UseDataFolder(const QString& folder) { env_.insert("DURAVOZO_DATA_DIR", folder); }
+  // The desktop's sound server, as the player's session names it.
+  void UseSoundServer(const QByteArray& address) { env_.insert("PULSE_SERVER", QString::fromUtf8(address)); }
 
   bool Start(const QStringList& args = {}) {
     process_.setProcessEnvironment(env_);
@@ -195,6 +198,36 @@ TEST(GameProcess, TheEndOfTheDesktopSessionIsANormalEnd) {
   ASSERT_TRUE(run.EndWith(SIGHUP));
   EXPECT_FALSE(QFile::exists(run.UserFiles() + "/lkrdump.txt")) << "an old dump goes";
   EXPECT_EQ(GameRun::Stored("Duravozo", "LastExitOK"), "-1");
+}
+
+// The desktop's sound server has stopped answering (a hung server, or one
+// held in a debugger: its socket still takes connections): the start goes
+// on without sound, says so, and the window comes up as at any start.
+TEST(GameProcess, AStartWhileTheSoundServerNoLongerAnswersGoesOnWithoutSound) {
+  // A server of this test's own: the one the program's other tests share
+  // stays as they know it.
+  const QByteArray shared = qgetenv("PULSE_SERVER");
+  SoundServer server;
+  const bool started = server.Start();
+  const QByteArray address = qgetenv("PULSE_SERVER");
+  if (shared.isEmpty())
+    qunsetenv("PULSE_SERVER");
+  else
+    qputenv("PULSE_SERVER", shared);
+  if (!started) GTEST_SKIP() << "no sound server could be started: " << server.Why().toStdString();
+  GameRun run;
+  run.UseSoundServer(address);
+  ASSERT_TRUE(server.Stop(true));
+  struct GoOn {
+    SoundServer& server;
+    ~GoOn() { server.Stop(false); }
+  } goOn{server};
+
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.Running()) << "the start comes to the window";
+  ASSERT_TRUE(run.EndWith(SIGTERM));
+  const QString said = QString::fromLocal8Bit(run.Process().readAllStandardError());
+  EXPECT_TRUE(said.contains("No sound device is available")) << said.toStdString();
 }
 
 TEST(GameProcess, TheGameInProgressIsResumedAfterTheEndOfTheSession) {
@@ -648,7 +681,9 @@ constexpr const char* kPlayLog = "DURAVOZO_PLAY_LOG";
 // the log's name with ".go" added, and plays on; "exit-when-told": he
 // chooses Game > Exit once that file is there; "idle-exit-when-told": the
 // same, without playing a card before; "stall": once started, the game is
-// kept from its events (a step that never comes back to the event loop).
+// kept from its events (a step that never comes back to the event loop);
+// "rest-at-deal": once a round has ended and its box is answered, he rests
+// at the Deal it offers and notes it.
 constexpr const char* kPlayStop = "DURAVOZO_PLAY_STOP";
 // "<title>|<button>": the box of that title is answered with a click on that
 // button where it is drawn, not with Return.
@@ -682,6 +717,7 @@ class Player {
         stopAtEndOfRound_(stop.startsWith("end-of-round")),
         exitWhenTold_(stop.endsWith("exit-when-told")),
         idle_(stop.startsWith("idle")),
+        restAtDeal_(stop == "rest-at-deal"),
         goOn_(stop.endsWith("-told") ? log.fileName() + ".go" : QString()) {}
   // Every moment a new timer: one that is still running its last act (which
   // waits in a loop of the game) would not fire again.
@@ -709,6 +745,7 @@ class Player {
       Note(log_, "TEXT " + said.join(' ').replace("\r\n", " ").replace('\n', ' '));
     }
     lastSeen_ = box;
+    if (box->windowTitle().startsWith("End Of Round")) roundEnded_ = true;
     if (stopAtEndOfRound_ && box->windowTitle().startsWith("End Of Round") && !(stopped_ && Told())) {
       if (!stopped_) Note(log_, "BOX " + box->windowTitle());
       stopped_ = true;
@@ -757,6 +794,11 @@ class Player {
     Act(*form);
   }
   void Act(MainForm& form) {
+    if (Layout.AwaitingStart && restAtDeal_ && roundEnded_) {
+      if (!stopped_) Note(log_, QString("REST %1 %2").arg(Game.GameNumber).arg(Game.RoundNumber));
+      stopped_ = true;
+      return;
+    }
     if (Layout.AwaitingStart) {
       ClickStatus(form, kBarStartLabel);
       return;
@@ -778,8 +820,10 @@ class Player {
   bool stopAtEndOfRound_;
   bool exitWhenTold_;
   bool idle_;
+  bool restAtDeal_;
   QString goOn_;
   bool stopped_ = false;
+  bool roundEnded_ = false;
   bool choosing_ = false;
   QString lastTurn_;
   QWidget* lastSeen_ = nullptr;
@@ -942,14 +986,20 @@ void ForgetTheKilledRun() {
   RegistryWrite("Duravozo", "LastExitOK", -1);
 }
 
-// The real program starts on the files, resumes the game and ends in order,
-// which saves it: it must stand at the last turn noted or the one before.
-void ExpectResumedAtTheTurnOrTheOneBefore(GameRun& run, const QString& testRoot, const QList<Standing>& noted) {
-  ASSERT_FALSE(noted.isEmpty());
+// The real program is started again on the files a killed run left, comes
+// to its window and is ended in order.
+void StartAgainAndEnd(GameRun& run) {
   ForgetTheKilledRun();
   ASSERT_TRUE(run.Start());
   ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
   ASSERT_TRUE(run.EndWith(SIGTERM));
+}
+
+// The real program starts on the files, resumes the game and ends in order,
+// which saves it: it must stand at the last turn noted or the one before.
+void ExpectResumedAtTheTurnOrTheOneBefore(GameRun& run, const QString& testRoot, const QList<Standing>& noted) {
+  ASSERT_FALSE(noted.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(StartAgainAndEnd(run));
   auto& store = platform::RegistryStore::instance();
   store.setFile(testRoot + "/config/registry.txt");
   const Standing resumed = StandingOnDisk(run, testRoot);
@@ -1038,12 +1088,33 @@ TEST_F(Kills, AnEndDuringTheEndOfRoundBoxStartsTheNextRoundWithoutAMismatch) {
   EXPECT_FALSE(QFile::exists(run.UserFiles() + "/player.cbk")) << "no game is left half-way to resume";
   EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round) << "the round is recorded";
 
-  ForgetTheKilledRun();
-  ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
-  ASSERT_TRUE(run.EndWith(SIGTERM));
+  ASSERT_NO_FATAL_FAILURE(StartAgainAndEnd(run));
   EXPECT_TRUE(QDir(run.UserFiles()).entryList({"player.cbk.*"}, QDir::AllEntries).isEmpty());
   EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round);
+}
+
+// A player who rests at the Deal after a round, and whose game is ended
+// there, finds that round on his scoreboard and nothing more: the next start
+// holds no box about a mismatch, and no round nobody played is recorded.
+TEST_F(Kills, AnEndAtTheRestAtTheDealKeepsThePlayedRoundsOnly) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(QString("signal %1").arg(signal).toStdString());
+    GameRun run;
+    run.PlaceMidGame();
+    QuickPlayer();
+    ForgetTheKilledRun();
+    PlayerRun player(run, "rest-at-deal");
+    ASSERT_TRUE(player.WaitFor([&] { return player.Lines().join(" ").contains("REST "); }, 90000))
+        << player.Lines().join(" | ").toStdString();
+    const int round = player.Turns().last().round;
+    ::kill(static_cast<pid_t>(player.Process().processId()), signal);
+    ASSERT_TRUE(player.Process().waitForFinished(kSignalledEndMs));
+    EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round) << "the round is recorded";
+
+    ASSERT_NO_FATAL_FAILURE(StartAgainAndEnd(run));
+    EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round)
+        << "no round nobody played is recorded";
+  }
 }
 
 }  // namespace
@@ -1236,10 +1307,7 @@ TEST_F(Kills, AFullDiskNeverCostsThePlayerHisGameOrHisScoreboard) {
     if (c.fill == Fill::DuringPlay) {
       ExpectResumedAtTheTurnOrTheOneBefore(run, root(), beforeFill);
     } else {
-      ForgetTheKilledRun();
-      ASSERT_TRUE(run.Start());
-      ASSERT_TRUE(run.Running()) << "no box about a mismatch holds the start";
-      ASSERT_TRUE(run.EndWith(SIGTERM));
+      ASSERT_NO_FATAL_FAILURE(StartAgainAndEnd(run));
       auto& store = platform::RegistryStore::instance();
       store.setFile(root() + "/config/registry.txt");
       const Standing resumed = StandingOnDisk(run, root());
