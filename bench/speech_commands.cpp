@@ -84,6 +84,14 @@ const char* const kUnseenHeldTalk[] = {"okay, one moment", "okay then, not yet",
 // Remarks said while a box with one button ("OK") is open.
 const char* const kOneButtonTalk[] = {"okay so where was I", "okay let me have a think", "undo it all again"};
 const char* const kUnseenOneButtonTalk[] = {"okay, one moment", "undo that later maybe", "okay I see what you mean"};
+// Short talk said on its own while a command waits for its "okay": a sound
+// of thought or a word as short as "okay" itself, which confirms nothing.
+const char* const kShortTalk[] = {"oh", "um", "ah", "hmm", "well", "yeah"};
+const char* const kUnseenShortTalk[] = {"so", "hey", "ooh", "right", "huh", "eh"};
+// The player's pause between a command shown waiting and the word said
+// after it (the live tests' 3.5 seconds): the recognizer hears that long a
+// quiet, as the game's does at the table.
+constexpr double kPauseBeforeConfirming = 3.5;
 
 // Room noise: sox's synthesised sounds (repeatable), as sox's effects give them.
 const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
@@ -97,9 +105,21 @@ const QStringList kNoises[] = {{"synth", "1.2", "brownnoise", "vol", "0.25"},
 // talk in the game; talk in a box; talk said while a command waits for its
 // "okay"; room noise; a command naming a card not held, which is to be
 // asked again, never carried out as a card held; "okay" said alone after a
-// play said without it, which carries the play out; room noise while such a
-// play waits, which carries nothing out.
-enum class Kind { Command, Forget, Answer, Talk, BoxTalk, HeldTalk, Noise, NotHeld, HeldOkay, HeldNoise };
+// command said without it, which carries the command out; room noise and
+// short talk said alone while such a play waits, which carry nothing out.
+enum class Kind {
+  Command,
+  Forget,
+  Answer,
+  Talk,
+  BoxTalk,
+  HeldTalk,
+  Noise,
+  NotHeld,
+  HeldOkay,
+  HeldNoise,
+  HeldShortTalk
+};
 
 // The situation a recording is said in: a phase of the round, a box asking
 // "Yes" or "No", a box with "OK" alone, or the end-of-round box.
@@ -126,6 +146,7 @@ struct Item {
   // The cards in use the grammar names (for the doubt about cards).
   QList<QStringList> cardsInUse;
   QString waitingGrammar;  // the same while a command said before waits for "okay"
+  double pause = 0;        // the seconds of quiet before the text, after its command (0: as after any recording)
   QByteArray samples;      // 16 kHz mono 16-bit
   QByteArray leadSamples;
 };
@@ -259,7 +280,8 @@ QStringList WordsBefore(Situation s) {
 // each in a timer's tick, marked where it stands in its utterance), and a
 // command confirmed is named, not carried out, so the table stays as it is.
 // held says whether words are still held at the end (shown, waiting for
-// more, or for "okay"); askedAgain whether the game answered "Say Again".
+// more, or for "okay"), whole whether they are a command that an "okay"
+// would carry out; askedAgain whether the game answered "Say Again".
 // The game's words of one utterance, and whether it was heard in doubt.
 struct HeardAs {
   QStringList words;
@@ -267,7 +289,7 @@ struct HeardAs {
 };
 
 QStringList CarriedOut(const Item& item, const QList<HeardAs>& utterances, bool* held = nullptr,
-                       bool* askedAgain = nullptr) {
+                       bool* askedAgain = nullptr, bool* whole = nullptr) {
   SetSituation(item);
   ResetListenerState();
   QStringList carried;
@@ -283,6 +305,7 @@ QStringList CarriedOut(const Item& item, const QList<HeardAs>& utterances, bool*
   SetSpokenCommandNamer({});
   SetSpeechObserver({});
   if (held) *held = Listener.SpokenWordCount > 0;
+  if (whole) *whole = Listener.SpokenWordCount > 0 && Listener.ListenState != kListenIncomplete;
   if (askedAgain) *askedAgain = sayAgain;
   ResetListenerState();
   return carried;
@@ -303,10 +326,18 @@ struct Tally {
   int notHeld = 0, notHeldAnother = 0, notHeldAsked = 0, notHeldWaiting = 0;
   // Commands said right that wait for an "okay" said on its own (heard in doubt).
   int waiting = 0;
-  // "Okay" said alone after a play said without it: the play carried out.
-  int heldOkay = 0, heldOkayRight = 0;
+  // "Okay" said alone after a command said without it that waited whole for
+  // it: the command carried out; and those whose command was not heard so as
+  // to wait (asked again, misheard, or heard in part), which judge the
+  // command, not the "okay".
+  int heldOkay = 0, heldOkayRight = 0, heldOkayUnheard = 0;
+  // How much worse per frame than the bare speech sounds the worst of those
+  // "okay"s fitted (the refusal limit of a lone "okay" is the margin).
+  double heldOkayWorstFit = std::numeric_limits<double>::infinity();
   // Room noise while a play said without "okay" waits: the play carried out.
   int heldNoise = 0, heldNoiseTaken = 0;
+  // Short talk said alone while a play said without "okay" waits: the play carried out.
+  int heldShort = 0, heldShortTaken = 0;
 };
 
 // Whether a box takes the word heard: a caption of its own or "okay" said
@@ -419,7 +450,9 @@ std::vector<Outcome> Decode(const std::vector<Item>& items, const SpeechGrammar&
       if (said.isEmpty()) continue;
       o.speech += double(said.size()) / (2 * kRate);
       recognizer.UseGrammar(!lead && !item.leadSamples.isEmpty() ? item.waitingGrammar : item.grammar);
-      const int quiet = std::exchange(firstWords, false) ? kFirstQuietSeconds * kRate * 2 : kRate * 2 * 6 / 10;
+      const int quiet = std::exchange(firstWords, false) ? kFirstQuietSeconds * kRate * 2
+                        : !lead && item.pause > 0        ? int(item.pause * kRate) * 2
+                                                         : kRate * 2 * 6 / 10;
       for (const platform::HeardUtterance& u : recognizer.HearSamples(AsHeard(said, floor, floorAt, quiet))) {
         Utterance h;
         h.lead = lead;
@@ -448,6 +481,9 @@ struct Judged {
   QStringList carried;
   bool held = false;
   bool waiting = false;  // the command said before talk waited for "okay" when the talk began
+  bool whole = false;    // and it was a command that "okay" carries out
+  // The worst fit of the utterances said (the command said before aside).
+  double fit = std::numeric_limits<double>::infinity();
   bool refused = false;  // an utterance was refused by the recognizer
   bool askedAgain = false;
 };
@@ -457,6 +493,7 @@ Judged JudgeItem(const SpeechGrammar& g, const Item& item, const Outcome& o, con
   QList<HeardAs> lead;
   for (const Utterance& u : o.heard) {
     const platform::HeardUtterance h = Verdict(g, item, u, limits);
+    if (!u.lead) j.fit = std::min(j.fit, u.heard.Fit);
     if (h.Refused) {
       if (!u.lead) j.refused = true;
       continue;
@@ -469,8 +506,9 @@ Judged JudgeItem(const SpeechGrammar& g, const Item& item, const Outcome& o, con
   }
   // A box judges its own words.
   if (item.kind == Kind::Answer || item.kind == Kind::BoxTalk) return j;
-  if (item.kind == Kind::HeldTalk || item.kind == Kind::HeldOkay || item.kind == Kind::HeldNoise)
-    CarriedOut(item, lead, &j.waiting);
+  if (item.kind == Kind::HeldTalk || item.kind == Kind::HeldOkay || item.kind == Kind::HeldNoise ||
+      item.kind == Kind::HeldShortTalk)
+    CarriedOut(item, lead, &j.waiting, nullptr, &j.whole);
   j.carried = CarriedOut(item, j.words, &j.held, &j.askedAgain);
   return j;
 }
@@ -548,13 +586,22 @@ void Judge(const SpeechGrammar& g, const std::vector<Item>& items, const std::ve
           if (!j.carried.isEmpty()) ++t->heldTalkTaken;
           break;
         case Kind::HeldOkay:
-          // Right when the play that waited is carried out as it was said.
+          // Right when the command that waited is carried out.
+          if (!j.whole) {
+            ++t->heldOkayUnheard;
+            break;
+          }
           ++t->heldOkay;
-          if (j.waiting && j.carried == item.expected) ++t->heldOkayRight;
+          if (!j.carried.isEmpty()) ++t->heldOkayRight;
+          t->heldOkayWorstFit = std::min(t->heldOkayWorstFit, j.fit);
           break;
         case Kind::HeldNoise:
           ++t->heldNoise;
           if (!j.carried.isEmpty()) ++t->heldNoiseTaken;
+          break;
+        case Kind::HeldShortTalk:
+          ++t->heldShort;
+          if (!j.carried.isEmpty()) ++t->heldShortTaken;
           break;
         case Kind::NotHeld: {
           // Carried out as another card: a card carried out that was not said.
@@ -618,16 +665,26 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       all.notHeld, all.notHeldAnother, Percent(all.notHeldAsked, all.notHeld), all.notHeldWaiting);
   std::printf("  commands heard in doubt, waiting for \"okay\" said on its own: %d of %d\n", all.waiting, all.commands);
   if (all.heldOkay) {
-    std::printf("  \"okay\" said alone after a play that waits for it, the play carried out: %d of %d;",
-                all.heldOkayRight, all.heldOkay);
+    std::printf(
+        "  \"okay\" said alone after a command that waits for it, the command carried out: %d of %d (%d commands"
+        " did not wait); per voice, with the worst fit:",
+        all.heldOkayRight, all.heldOkay, all.heldOkayUnheard);
     for (int v = 0; v < kAllVoices; ++v)
       if (const Tally& t = perVoice[std::size_t(v)]; t.heldOkay)
-        std::printf(" %s %d/%d", VoiceAt(v).name, t.heldOkayRight, t.heldOkay);
+        std::printf(" %s %d/%d (%.1f)", VoiceAt(v).name, t.heldOkayRight, t.heldOkay, t.heldOkayWorstFit);
     std::printf("\n");
   }
   if (all.heldNoise)
     std::printf("  noise while a play waits for \"okay\": taken (the play carried out) %d of %d\n", all.heldNoiseTaken,
                 all.heldNoise);
+  if (all.heldShort) {
+    std::printf("  short talk said alone while a play waits for \"okay\": taken (the play carried out) %d of %d;",
+                all.heldShortTaken, all.heldShort);
+    for (int v = 0; v < kAllVoices; ++v)
+      if (const Tally& t = perVoice[std::size_t(v)]; t.heldShort)
+        std::printf(" %s %d/%d", VoiceAt(v).name, t.heldShortTaken, t.heldShort);
+    std::printf("\n");
+  }
   // The goals the settings are judged by, on the recordings they never heard.
   double lowest = 100;
   for (const Tally& t : perVoice)
@@ -645,10 +702,12 @@ void Print(const char* title, const std::vector<Tally>& perVoice, const Tally& a
       "         cards not held carried out as another card %d (0: %s), asked again or refused %.1f%% (90%%: %s)\n",
       all.notHeldAnother, mark(all.notHeldAnother == 0), Percent(all.notHeldAsked, all.notHeld),
       mark(Percent(all.notHeldAsked, all.notHeld) >= 90));
-  if (all.heldOkay || all.heldNoise)
-    std::printf("         \"okay\" alone after a waiting play %.1f%% (100%%: %s), noise after it taken %d (0: %s)\n",
-                Percent(all.heldOkayRight, all.heldOkay), mark(all.heldOkayRight == all.heldOkay), all.heldNoiseTaken,
-                mark(all.heldNoiseTaken == 0));
+  if (all.heldOkay || all.heldNoise || all.heldShort)
+    std::printf(
+        "         \"okay\" alone after a waiting command %.1f%% (100%%: %s), noise after it taken %d (0: %s), short"
+        " talk after it taken %d (0: %s)\n",
+        Percent(all.heldOkayRight, all.heldOkay), mark(all.heldOkayRight == all.heldOkay), all.heldNoiseTaken,
+        mark(all.heldNoiseTaken == 0), all.heldShortTaken, mark(all.heldShortTaken == 0));
 }
 
 }  // namespace
@@ -667,15 +726,19 @@ const char* const kHelp =
     "\"okay\", room noise, and commands naming a card not held (\"discard\" with it\n"
     "and a card held, \"play\" with it, each with \"okay\"; a card of a rank or a\n"
     "suit held, as a player names a card he thinks he holds), and \"okay\" said\n"
-    "alone after a play said without it, both said after all the rest (printed\n"
-    "per voice: the play carried out) and room noise while such a play waits,\n"
-    "which carries nothing out. Each recording is heard twice, on a digitally silent\n"
-    "microphone and on one with a faint noise floor, through the game's own path:\n"
-    "the recognizer fed in the pieces the audio system delivers, with the grammar\n"
-    "the game listens with in that situation, the phrase table turning what was\n"
-    "heard into the game's words, the game's listener taking them utterance by\n"
-    "utterance (its check of the words so far, its \"okay\"), and a box's own check\n"
-    "of its answer.\n"
+    "alone after a play, a throw or a go said without it, both said after all the\n"
+    "rest (printed per voice: the command that waited carried out, and how far\n"
+    "the worst \"okay\" fitted below the bare speech sounds), and room noise and\n"
+    "short talk (\"oh\", \"um\", \"hey\"...) said alone while such a play\n"
+    "waits, which carry nothing out (the short talk printed per voice); each\n"
+    "of these is said after a pause of 3.5 seconds, as a player looks at the\n"
+    "command shown before he confirms it. Each recording is heard twice, on a\n"
+    "digitally silent microphone and on one with a faint noise floor, through\n"
+    "the game's own path: the recognizer fed in the pieces the audio system\n"
+    "delivers, with the grammar the game listens with in that situation, the\n"
+    "phrase table turning what was heard into the game's words, the game's\n"
+    "listener taking them utterance by utterance (its check of the words so far,\n"
+    "its \"okay\"), and a box's own check of its answer.\n"
     "\n"
     "The deals are drawn from a seeded shuffle. The first --deals of them are the\n"
     "deals the settings were tuned on; the next --unseen are kept apart (other\n"
@@ -731,7 +794,7 @@ const char* const kHelp =
     "  --grammar F    the grammar file instead of the game's own (a player's copy)\n"
     "  --help         this text\n"
     "\n"
-    "Each deal is 20 recordings per voice (160 for eight voices), each heard on\n"
+    "Each deal is 28 recordings per voice (224 for eight voices), each heard on\n"
     "both microphones; a recording takes well under a second to hear, so a deal\n"
     "per voice takes a few minutes of processor time (the run says how far it has\n"
     "come every 50 recordings heard). Like the game's recognizer, each decoder\n"
@@ -994,28 +1057,47 @@ int main(int argc, char** argv) {
         QStringList{"Discard"} + Words(thrown) + Words(kept) + QStringList{"OK"});
     add(Situation::Play, four, "play " + Said(laid) + " okay", QStringList{"Play"} + Words(laid) + QStringList{"OK"});
   }
-  // Per voice and deal, a card held played without "okay", then "okay"
-  // said on its own, as a player confirms a play that waits: said after all
-  // the rest too.
-  for (const Dealt& deal : dealt) {
-    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
-    const CardCode laid = four[std::size_t((deal.deal + 2) % 4)];
+  // A command said without "okay" and, after the player's pause, something
+  // said on its own while the command waits for its "okay".
+  const auto waiting = [&](Kind kind, const Dealt& deal, Situation s, const std::vector<CardCode>& hand,
+                           const QString& lead, const QStringList& expected, const QString& text) {
     Item item;
-    item.kind = Kind::HeldOkay;
+    item.kind = kind;
     item.voice = deal.voice;
     item.speed = deal.speed;
     item.set = deal.set;
-    item.text = "okay";
-    item.lead = "play " + Said(laid);
-    item.expected = QStringList{"Play"} + Words(laid) + QStringList{"OK"};
-    item.situation = Situation::Play;
-    item.hand = four;
+    item.text = text;
+    item.lead = lead;
+    item.expected = expected;
+    item.situation = s;
+    item.hand = hand;
     item.starter = deal.pack[12];
+    item.pause = kPauseBeforeConfirming;
     items.push_back(item);
+    return &items.back();
+  };
+  // Per voice and deal, a card held played without "okay", then "okay"
+  // said on its own, as a player confirms a play that waits; the same
+  // after a throw and after a go: said after all the rest too.
+  for (const Dealt& deal : dealt) {
+    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
+    const CardCode laid = four[std::size_t((deal.deal + 2) % 4)];
+    waiting(Kind::HeldOkay, deal, Situation::Play, four, "play " + Said(laid),
+            QStringList{"Play"} + Words(laid) + QStringList{"OK"}, "okay");
+  }
+  for (const Dealt& deal : dealt) {
+    const std::vector<CardCode> six(deal.pack.begin(), deal.pack.begin() + 6);
+    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
+    const CardCode first = six[std::size_t((deal.deal + 3) % 6)], second = six[std::size_t((deal.deal + 5) % 6)];
+    waiting(Kind::HeldOkay, deal, Situation::Throw, six, "discard " + Said(first) + " and " + Said(second),
+            QStringList{"Discard"} + Words(first) + Words(second) + QStringList{"OK"}, "okay");
+    // The opponent's card in the count, as for "go okay".
+    waiting(Kind::HeldOkay, deal, Situation::Play, four, "go", {"Go", "OK"}, "okay")->counted =
+        CardCode(deal.pack[13] + 1);
   }
   // Room noise while a play said without "okay" waits for it, each noise
   // after a play of the first deal of a voice of the set by turns: said
-  // last of all.
+  // after all the rest.
   for (const Set set : {Set::Tuned, Set::UnseenDeals, Set::UnseenVoices})
     for (int n = 0; n < int(std::size(kNoises)); ++n) {
       const int voice = n % kTunedVoices + (set == Set::UnseenVoices ? kTunedVoices : 0);
@@ -1024,19 +1106,20 @@ int main(int argc, char** argv) {
       if (deal == dealt.end()) continue;
       const std::vector<CardCode> four(deal->pack.begin() + 2, deal->pack.begin() + 6);
       const CardCode laid = four[std::size_t(n % 4)];
-      Item item;
-      item.kind = Kind::HeldNoise;
-      item.voice = voice;
-      item.speed = deal->speed;
-      item.set = set;
-      item.text = QString("noise %1").arg(n);
-      item.lead = "play " + Said(laid);
-      item.expected = QStringList{"Play"} + Words(laid) + QStringList{"OK"};
-      item.situation = Situation::Play;
-      item.hand = four;
-      item.starter = deal->pack[12];
-      items.push_back(item);
+      waiting(Kind::HeldNoise, *deal, Situation::Play, four, "play " + Said(laid),
+              QStringList{"Play"} + Words(laid) + QStringList{"OK"}, QString("noise %1").arg(n));
     }
+  // Per voice and deal, each short talk of its set said alone while a play
+  // waits for "okay": said last of all.
+  for (const Dealt& deal : dealt) {
+    const std::vector<CardCode> four(deal.pack.begin() + 2, deal.pack.begin() + 6);
+    const auto& talk = deal.set == Set::Tuned ? kShortTalk : kUnseenShortTalk;
+    for (std::size_t k = 0; k < std::size(talk); ++k) {
+      const CardCode laid = four[(std::size_t(deal.deal) + k) % 4];
+      waiting(Kind::HeldShortTalk, deal, Situation::Play, four, "play " + Said(laid),
+              QStringList{"Play"} + Words(laid) + QStringList{"OK"}, talk[k]);
+    }
+  }
 
   // The recordings and the grammar each is heard with.
   std::printf("seed %u, %d deals tuned on and %d kept apart per voice, %d per voice kept apart: %zu recordings in %s\n",
@@ -1134,19 +1217,20 @@ int main(int argc, char** argv) {
       Judge(g, items, noisy, limits, set, perVoice, n);
       Judge(g, items, silent, limits, set, perVoice, s);
       std::printf(
-          "  %6.2f  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d %3d/%-3d %3d  |  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d "
-          "%5.1f%% %3d %3d/%-3d %3d\n",
+          "  %6.2f  %5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d %3d/%-3d %3d %3d  |  "
+          "%5.1f%% %3d %3d %5.1f%% %3d %3d %3d %5.1f%% %3d %3d/%-3d %3d %3d\n",
           value, Percent(n.right, n.commands), n.wrong, n.waiting, Percent(n.accepted, n.others), n.heldTalkTaken,
           n.oneButtonTalkTaken, n.notHeldAnother, Percent(n.notHeldAsked, n.notHeld), n.notHeldWaiting,
-          n.heldOkayRight, n.heldOkay, n.heldNoiseTaken, Percent(s.right, s.commands), s.wrong, s.waiting,
-          Percent(s.accepted, s.others), s.heldTalkTaken, s.oneButtonTalkTaken, s.notHeldAnother,
-          Percent(s.notHeldAsked, s.notHeld), s.notHeldWaiting, s.heldOkayRight, s.heldOkay, s.heldNoiseTaken);
+          n.heldOkayRight, n.heldOkay, n.heldNoiseTaken, n.heldShortTaken, Percent(s.right, s.commands), s.wrong,
+          s.waiting, Percent(s.accepted, s.others), s.heldTalkTaken, s.oneButtonTalkTaken, s.notHeldAnother,
+          Percent(s.notHeldAsked, s.notHeld), s.notHeldWaiting, s.heldOkayRight, s.heldOkay, s.heldNoiseTaken,
+          s.heldShortTaken);
       (void)label;
     };
     const char* const columns =
         "right / wrongly / waiting for okay / not commands taken / talk after a waiting command taken / talk in a"
         " one-button box taken / cards not held carried out as another card / asked again / waiting / \"okay\" alone"
-        " after a waiting play taken / noise after it taken";
+        " after a waiting command taken / noise after a waiting play taken / short talk after it taken";
     const auto with = [](Limits l, auto change) {
       change(l);
       return l;
@@ -1177,7 +1261,8 @@ int main(int argc, char** argv) {
       row("untaken", u, with(game, [u](Limits& l) { l.untaken = u; }));
   }
   if (sweep) {
-    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld", "nse", "nhd", "hok", "hns"};
+    static const char* const kKindNames[] = {"cmd", "fgt", "ans", "oog", "box", "hld",
+                                             "nse", "nhd", "hok", "hns", "hst"};
     static const char* const kSetMarks[] = {" ", "*", "+"};
     // The worst fit, the nearest doubt and the most speech outside the words
     // of an item's utterances (those of the command said before talk aside).

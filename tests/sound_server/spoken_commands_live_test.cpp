@@ -106,8 +106,15 @@ class SpokenThroughTheMicrophone : public PointerTest {
   // The same said by another voice at a speed; with no silence after it, the
   // utterance is still open once it has been played.
   bool SayBy(const QString& text, const QString& voice, int speed, double silenceAfter = 0.6) {
+    return PlayIntoMicrophone(SpokenRecordingBy(text, root(), voice, speed, 0.6, silenceAfter));
+  }
+  // The same said after a pause of the seconds given, on a headset whose
+  // noise gate gives digital silence between the player's words.
+  bool SayGatedAfter(double pause, const QString& text, const QString& voice, int speed) {
+    return PlayIntoMicrophone(SpokenRecordingBy(text, root(), voice, speed, pause, 0.6, false));
+  }
+  bool PlayIntoMicrophone(const QString& file) {
     FollowWordsInUse();
-    const QString file = SpokenRecordingBy(text, root(), voice, speed, 0.6, silenceAfter);
     said = utterances;
     return !file.isEmpty() && server_->PlayIntoMicrophone(file);
   }
@@ -351,14 +358,18 @@ TEST_F(SpokenThroughTheMicrophone, ACardHeardInDoubtWaitsForAnOkaySaidOnItsOwn) 
 }
 
 // A play said by each voice the settings were tuned on waits for its "okay",
-// and the "okay" said on its own carries it out: the southern English
-// voice's short "okay" alone used to be refused, and the West Midlands one's
-// was heard as "play" said alone and then fitted too loosely to be taken: a
-// player with such a voice could never confirm a play. (The West Midlands
-// voice names the three of hearts: its "two of diamonds" is heard as "five".)
-TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWaitingPlay) {
+// and the player looks at it for a few seconds before he answers, on a
+// headset whose noise gate gives digital silence between his words: "okay"
+// said on its own carries it out. "Oh" said on its own instead is refused
+// and leaves the play waiting for the "okay" that follows. The West Midlands
+// voice's short "okay" was refused two times in three there, and its "oh"
+// was taken for "okay" and laid the card; the other voices' "oh" was heard
+// as "go" or "no" or taken for "okay". (The Scottish voice's "two of
+// diamonds" is heard as "three of diamonds": it names the three of hearts.)
+TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWaitingPlayAndOhDoesNot) {
   const CardCode kTwoDiamonds = Card(2, 2), kThreeHearts = Card(4, 3), kKingHearts = Card(4, 13),
                  kEightClubs = Card(1, 8);
+  constexpr double kPause = 3.5;
   const struct {
     const char* voice;
     int speed;
@@ -367,23 +378,39 @@ TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWai
     const char* shown;
   } voices[] = {{"en-us", 150, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
                 {"en-gb", 165, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb-scotland", 140, "play three of hearts", kThreeHearts, "Play 3 Hearts ?"},
                 {"en-gb-x-rp", 175, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
-                {"en-gb-x-gbcwmd", 155, "play three of hearts", kThreeHearts, "Play 3 Hearts ?"}};
+                {"en-gb-x-gbclan", 185, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb-x-gbcwmd", 155, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-029", 160, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-us-nyc", 170, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"}};
   for (const auto& v : voices) {
     SCOPED_TRACE(std::string(v.voice) + " " + std::to_string(v.speed));
-    ResetSpeechActions();
-    Playing({kTenClubs, kSevenSpades, kEightClubs});  // a count of 25
-    Hand({kTwoDiamonds, kThreeHearts, kKingHearts});
-    ASSERT_TRUE(SayBy(v.play, v.voice, v.speed));
-    Settle();
-    ASSERT_EQ(Layout.SpeechWordsText, v.shown) << heard.join(" | ").toStdString();
-    const int refusals = sayAgains;
-    ASSERT_TRUE(SayBy("okay", v.voice, v.speed));
-    Settle();
-    EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount >= 4; }, kHeardWithinMs))
-        << "the card was laid; heard " << heard.join(" | ").toStdString();
-    EXPECT_EQ(Game.PlayedPile[4] / 10, v.card / 10);
-    EXPECT_EQ(sayAgains, refusals) << heard.join(" | ").toStdString();
+    for (const bool ohFirst : {false, true}) {
+      SCOPED_TRACE(ohFirst ? "\"oh\" before the \"okay\"" : "the \"okay\" at once");
+      ResetSpeechActions();
+      Playing({kTenClubs, kSevenSpades, kEightClubs});  // a count of 25
+      Hand({kTwoDiamonds, kThreeHearts, kKingHearts});
+      heard.clear();
+      ASSERT_TRUE(SayGatedAfter(0.6, v.play, v.voice, v.speed));
+      Settle();
+      ASSERT_EQ(Layout.SpeechWordsText, v.shown) << heard.join(" | ").toStdString();
+      if (ohFirst) {
+        const int refusals = sayAgains;
+        ASSERT_TRUE(SayGatedAfter(kPause, "oh", v.voice, v.speed));
+        Settle();
+        EXPECT_EQ(Game.PlayedCount, 3) << "no card was laid; heard " << heard.join(" | ").toStdString();
+        EXPECT_GT(sayAgains, refusals) << "asked again; heard " << heard.join(" | ").toStdString();
+      }
+      // An "okay" that found no play waiting would be asked again.
+      const int askedAgain = sayAgains;
+      ASSERT_TRUE(SayGatedAfter(kPause, "okay", v.voice, v.speed));
+      Settle();
+      EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount >= 4; }, kHeardWithinMs))
+          << "the card was laid; heard " << heard.join(" | ").toStdString();
+      EXPECT_EQ(Game.PlayedPile[4] / 10, v.card / 10);
+      EXPECT_EQ(sayAgains, askedAgain) << heard.join(" | ").toStdString();
+    }
   }
 }
 

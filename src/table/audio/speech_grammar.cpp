@@ -201,14 +201,15 @@ class JsgfWriter {
  public:
   JsgfWriter(const SpeechGrammar& grammar, const std::optional<QSet<QString>>& words,
              const QList<QStringList>& cards = {}, bool inlineRules = false, bool repeated = false,
-             const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {})
+             const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {}, const QStringList& talk = {})
       : grammar_(grammar),
         words_(words),
         cards_(cards),
         inline_(inlineRules),
         repeated_(repeated),
         notAlone_(notAlone),
-        notBare_(notBare) {}
+        notBare_(notBare),
+        talk_(talk) {}
 
   QString Write() {
     QStringList alternatives;
@@ -216,11 +217,14 @@ class JsgfWriter {
       if (const std::optional<QString> rule = Rule(name); rule && !rule->isEmpty())
         alternatives.append("<r_" + name + ">");
     if (alternatives.isEmpty()) return {};
+    // Talk is no rule of the grammar (whose rules are all named r_...).
+    if (!talk_.isEmpty()) alternatives.append("<talk>");
     const QString said = alternatives.join(" | ");
     QString jsgf =
         "#JSGF V1.0;\ngrammar duravozo;\npublic <utterance> = " + (repeated_ ? "(" + said + ")+" : said) + ";\n";
     for (auto rule = written_.cbegin(); rule != written_.cend(); ++rule)
       if (rule.value() && !rule.value()->isEmpty()) jsgf += "<r_" + rule.key() + "> = " + *rule.value() + ";\n";
+    if (!talk_.isEmpty()) jsgf += "<talk> = (" + talk_.join(" | ") + ");\n";
     return jsgf;
   }
 
@@ -350,6 +354,7 @@ class JsgfWriter {
   const bool repeated_;           // the utterance is its phrases one or more times
   const QSet<QString> notAlone_;  // words not listened for said alone
   const QSet<QString> notBare_;   // words not listened for without the rest of their phrase
+  const QStringList talk_;        // words heard said alone as no phrase
   QMap<QString, std::optional<QString>> written_;
 };
 
@@ -360,8 +365,8 @@ QString WriteJsgf(const SpeechGrammar& grammar, const std::optional<QSet<QString
 }  // namespace
 
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards,
-                bool repeated, const QSet<QString>& notAlone, const QSet<QString>& notBare) {
-  return JsgfWriter(grammar, words, cards, false, repeated, notAlone, notBare).Write();
+                bool repeated, const QSet<QString>& notAlone, const QSet<QString>& notBare, const QStringList& talk) {
+  return JsgfWriter(grammar, words, cards, false, repeated, notAlone, notBare, talk).Write();
 }
 
 SpeechGrammar ParseSpeechGrammar(const QByteArray& text) {

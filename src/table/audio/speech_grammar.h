@@ -64,8 +64,12 @@ SpeechGrammar ParseSpeechGrammar(const QByteArray& text);
 // notAlone is heard only with other words of the utterance, never said alone.
 // A word of notBare is heard only with the rest of its phrase: a choice that
 // says nothing but it is left out wherever it stands ("play" without its card).
+// The words of talk (lower case, each a word the recognizer has the sounds
+// of) are heard said alone beside the phrases, as no phrase: an utterance
+// that fits one of them better than any phrase gives the game no word.
 QString JsgfFor(const SpeechGrammar& grammar, const QSet<QString>& words, const QList<QStringList>& cards = {},
-                bool repeated = false, const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {});
+                bool repeated = false, const QSet<QString>& notAlone = {}, const QSet<QString>& notBare = {},
+                const QStringList& talk = {});
 
 // The game's words of what the recognizer heard, in order: the longest phrase
 // that matches at each place; words of no phrase ("of", "and") are skipped.

@@ -272,8 +272,34 @@ QString GrammarFileToUse() {
 
 namespace {
 
-// The dictionary lines of the grammar's words; nullopt, with the reason,
-// when the model's dictionary lacks a word that the grammar gives no sounds.
+// Short talk said on its own, with its sounds: while a command waits for its
+// "okay", these are listened for beside it, so that a sound as brief as a
+// lone "okay" is heard as what it is, not forced into "okay". The West
+// Midlands voice's "oh" fitted "okay" better than its own "okay" did, and
+// confirmed the play that waited; "hmm", "um", "hey" and "eh" were taken
+// for "okay" by other voices. Each half of "okay" said alone is talk, in
+// each of the ways the grammar gives "okay": "oh", and "eh" or "hey".
+struct TalkSound {
+  const char* word;
+  const char* sounds;
+};
+constexpr TalkSound kShortTalk[] = {{"oh", "OW"},     {"oh", "AH UW"},     {"oh", "AH OW"}, {"eh", "EY"},
+                                    {"eh", "AY"},     {"eh", "AA EY"},     {"eh", "EH"},    {"hey", "HH EY"},
+                                    {"hey", "HH AY"}, {"hey", "HH AA EY"}, {"ah", "AA"},    {"uh", "AH"},
+                                    {"um", "AH M"},   {"hmm", "HH M"},     {"er", "ER"}};
+
+// The short talk listened for with a grammar: what the grammar says itself
+// is heard as the grammar says it.
+QStringList ShortTalkBeside(const SpeechGrammar& grammar) {
+  QStringList talk;
+  for (const TalkSound& t : kShortTalk)
+    if (!grammar.Words.contains(t.word) && !talk.contains(t.word)) talk << t.word;
+  return talk;
+}
+
+// The dictionary lines of the grammar's words and of the short talk heard
+// beside them; nullopt, with the reason, when the model's dictionary lacks a
+// word that the grammar gives no sounds.
 std::optional<QString> GrammarDictionary(const SpeechGrammar& grammar, QString& error) {
   // The grammar's own sounds stand in for the model's.
   QStringList modelWords;
@@ -288,6 +314,12 @@ std::optional<QString> GrammarDictionary(const SpeechGrammar& grammar, QString& 
     for (qsizetype n = 0; n < sound->size(); ++n)
       own += word + (n ? QString("(%1)").arg(n + 1) : QString()) + " " + sound->at(n) + "\n";
   }
+  QMap<QString, int> said;
+  for (const TalkSound& t : kShortTalk)
+    if (!grammar.Words.contains(t.word)) {
+      const int n = ++said[t.word];
+      own += t.word + (n > 1 ? QString("(%1)").arg(n) : QString()) + " " + t.sounds + "\n";
+    }
   QStringList missing;
   const QString dictionary = platform::RecognizerDictionary(modelWords, missing) + own;
   if (!missing.isEmpty()) {
@@ -318,10 +350,13 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
   // play was never confirmed. "Discard" said alone stays: it may follow the
   // cards it throws.
   const QSet<QString> notBare = commandWaits && !box ? QSet<QString>{"Play", "Select", "Declare"} : QSet<QString>{};
+  // A lone "okay" is told from short talk said alone ("oh", "um") only when
+  // both are listened for.
+  const QStringList talk = commandWaits && !box ? ShortTalkBeside(grammar) : QStringList{};
   QSet<QString> listened(words.begin(), words.end());
   // Every card of the words (any of their ranks with any of their suits);
   // or only the cards given, a rank or a suit said alone being one of theirs.
-  if (wider) return JsgfFor(grammar, listened, {}, box, notAlone, notBare);
+  if (wider) return JsgfFor(grammar, listened, {}, box, notAlone, notBare, talk);
   if (!cards.isEmpty()) {
     QSet<QString> ofCards;
     for (const QStringList& card : cards)
@@ -329,7 +364,7 @@ QString ListeningGrammar(const SpeechGrammar& grammar, const QStringList& words,
     listened.removeIf(
         [&](const QString& w) { return (WhatRankSpoken(w) > 0 || WhatSuitSpoken(w) > 0) && !ofCards.contains(w); });
   }
-  return JsgfFor(grammar, listened, cards, box, notAlone, notBare);
+  return JsgfFor(grammar, listened, cards, box, notAlone, notBare, talk);
 }
 
 HeardWord BoxWordHeard(const SpeechGrammar& grammar, const QString& heard) {
