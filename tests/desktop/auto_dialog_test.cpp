@@ -34,25 +34,8 @@ class AutoDialogOnADesktop : public ::testing::Test {
     return found.isEmpty() ? QString() : found.first();
   }
   // Where a window's inside begins on the screen, as the X server tells it.
-  QPoint InsideCorner(const QString& window) const {
-    QPoint corner;
-    for (const QString& line : desktop->Run("xwininfo", {"-id", window}).split('\n')) {
-      const QString l = line.trimmed();
-      if (l.startsWith("Absolute upper-left X:")) corner.setX(l.section(':', 1).trimmed().toInt());
-      if (l.startsWith("Absolute upper-left Y:")) corner.setY(l.section(':', 1).trimmed().toInt());
-    }
-    return corner;
-  }
-  // A window's inside on the screen.
-  QRect Inside(const QString& window) const {
-    QSize size;
-    for (const QString& line : desktop->Run("xwininfo", {"-id", window}).split('\n')) {
-      const QString l = line.trimmed();
-      if (l.startsWith("Width:")) size.setWidth(l.section(':', 1).trimmed().toInt());
-      if (l.startsWith("Height:")) size.setHeight(l.section(':', 1).trimmed().toInt());
-    }
-    return QRect(InsideCorner(window), size);
-  }
+  QPoint InsideCorner(const QString& window) const { return desktop->Inside(window).topLeft(); }
+  QRect Inside(const QString& window) const { return desktop->Inside(window); }
   QPoint Pointer() const {
     QMap<QString, int> v;
     for (const QString& line : desktop->Run("xdotool", {"getmouselocation", "--shell"}).split('\n'))

@@ -159,6 +159,19 @@ QStringList DesktopSession::ShownWindows(const QString& title) const {
       .split('\n', Qt::SkipEmptyParts);
 }
 
+QRect DesktopSession::Inside(const QString& window) const {
+  QRect inside;
+  for (const QString& line : Run("xwininfo", {"-id", window}).split('\n')) {
+    const QString l = line.trimmed();
+    const int value = l.section(':', 1).trimmed().toInt();
+    if (l.startsWith("Absolute upper-left X:")) inside.moveLeft(value);
+    if (l.startsWith("Absolute upper-left Y:")) inside.moveTop(value);
+    if (l.startsWith("Width:")) inside.setWidth(value);
+    if (l.startsWith("Height:")) inside.setHeight(value);
+  }
+  return inside;
+}
+
 QString DesktopSession::Property(const QString& window, const QString& name) const {
   const QStringList target = window == "-root" ? QStringList{"-root"} : QStringList{"-id", window};
   const QString text = Run("xprop", target + QStringList{name});

@@ -36,6 +36,9 @@ class DesktopSession {
   QString Run(const QString& program, const QStringList& args) const;
   // The windows whose title contains the text and that are shown on the screen.
   QStringList ShownWindows(const QString& title) const;
+  // A window's inside (without the window manager's frame) on the screen,
+  // as the X server has it.
+  QRect Inside(const QString& window) const;
   // A window's property as xprop prints it ("" when it has none).
   QString Property(const QString& window, const QString& name) const;
   // The buttons the window manager draws in the right half of a window's

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -153,6 +154,30 @@ class FixedBoxWatch : public QObject {
   }
 };
 
+// A grab has taken the keyboard from the game's windows: the X server tells
+// the window that had it (a focus out "because of a grab") and gives it back
+// when the grab ends. A focus that moves on while the grab lasts leaves the
+// keyboard with the desktop until the game has it again.
+bool keyboardGrabbed = false;
+
+class GrabWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t kind = event->response_type & 0x7f;
+    if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
+    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+    // The window under the pointer hears of a focus that is not its own.
+    if (focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+    if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB)
+      keyboardGrabbed = true;
+    else if (focus->mode != XCB_NOTIFY_MODE_WHILE_GRABBED)
+      keyboardGrabbed = false;
+    return false;
+  }
+};
+
 }  // namespace
 
 void KeepFixedBoxesButtonless() {
@@ -226,6 +251,28 @@ void ActivateForThePlayer(QWidget* window) {
   xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+}
+
+bool InputHeldByDesktop() {
+  if (keyboardGrabbed) return true;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  const xcb_screen_t* screen = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+  if (!screen) return false;
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+  if (!reply) return false;
+  constexpr std::uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+  const bool held = (reply->mask & kButtons) != 0;
+  std::free(reply);
+  return held;
+}
+
+void WatchInputGrabs() {
+  static GrabWatch* watch = nullptr;
+  if (watch || !QCoreApplication::instance()) return;
+  watch = new GrabWatch;
+  QCoreApplication::instance()->installNativeEventFilter(watch);
 }
 
 QRect OuterGeometry(const QWidget* window) {

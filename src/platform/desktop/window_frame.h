@@ -37,6 +37,19 @@ void ActivateForThePlayer(QWidget* window);
 // the desktop's rules have it for a window already shown.
 void KeepOnTop(QWidget* window, bool on);
 
+// From now on the game notes when a grab takes the keyboard from its
+// windows (see InputHeldByDesktop). Does nothing where the desktop is not an
+// X server.
+void WatchInputGrabs();
+
+// The player's input is with the desktop: a button of the pointer is held
+// down, as the X server has it, or a grab has taken the keyboard from the
+// game's windows. While the player drags a window's frame, or moves or
+// sizes a window from the window manager's menu with the keys, the window
+// manager sizes the window at every step and the game's windows see none of
+// the input. False where the desktop is not an X server.
+bool InputHeldByDesktop();
+
 // Where the window stands on the screen, the window manager's frame
 // included. While the window manager is still putting its frame round a
 // window just shown, the toolkit may report a frame that does not even hold

@@ -81,6 +81,7 @@ bool Main() {
     // First of all, so that a failure from here on is reported as the game reports it.
     InstallLayerServices();
     platform::KeepFixedBoxesButtonless();
+    platform::WatchInputGrabs();
     SetFileLocations();
     if (App.ShutdownComplete) return false;
     App.DeveloperMode = FileExists(App.InstallFolder + "/devmode.lkr");

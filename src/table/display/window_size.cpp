@@ -1,7 +1,10 @@
 #include "table/display/window_size.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
@@ -256,19 +259,57 @@ bool KeepOuterSize() {
   const QRect outer = Layout.PendingOuter;
   Layout.PendingOuter = QRect();
   if (!outer.isValid() || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return true;
-  if (form->frameGeometry().size() != outer.size()) form->resize(outer.size() - extra);
   // A window placed before it had a frame has its own area where its frame
-  // should be; with the frame known, a move places the frame.
+  // should be; with the frame known, a move places the frame. It comes
+  // before the size: the resize lays the table out and keeps the window's
+  // place, which must then be the frame's true place.
   if (form->frameGeometry().topLeft() != outer.topLeft()) form->move(outer.topLeft());
+  if (form->frameGeometry().size() != outer.size()) form->resize(outer.size() - extra);
   return true;
 }
 
 // ---- The resize event ----
 
+namespace {
+
+// The window stands where WindowPosition last kept it (or nothing is kept).
+bool AtKeptPlace(const QWidget* form) {
+  if (Layout.KeptWidth <= 0 || Layout.KeptHeight <= 0) return true;
+  const QRect kept(int(Round(Layout.KeptLeft / TwipsX())), int(Round(Layout.KeptTop / TwipsY())),
+                   int(Round(Layout.KeptWidth / TwipsX())), int(Round(Layout.KeptHeight / TwipsY())));
+  return OuterRect(form) == kept;
+}
+
+// Automatic play puts the window back where it was kept once nothing holds
+// it: the desktop has given the player's input back, and no resize is at
+// work (one that came while another was at work was not taken).
+void PutBackOnceLetGo() {
+  static QPointer<QTimer> watch;
+  if (!watch) {
+    watch = new QTimer(QCoreApplication::instance());
+    watch->setInterval(50);
+    QObject::connect(watch, &QTimer::timeout, [] {
+      if (platform::InputHeldByDesktop() || Layout.ResizeBusy) return;
+      watch->stop();
+      // Automatic play puts it back; should it have ended meanwhile, the size
+      // the player gave the window is laid out as any other.
+      QWidget* form = MainWindow();
+      if (form && MainWindowState() == 0 && !AtKeptPlace(form)) ResizeWindow(0);
+    });
+  }
+  if (!watch->isActive()) watch->start();
+}
+
+}  // namespace
+
 void ResizeWindow(int state) {
   TrapVoid(Loc("Layout:ResizeWindow", state), [&] {
     QWidget* form = MainWindow();
-    if (Layout.ResizeBusy || !form) return;
+    if (!form) return;
+    if (Layout.ResizeBusy) {
+      if (Scoring.AutoPlayActive) PutBackOnceLetGo();
+      return;
+    }
     if (Scoring.TutorialMode) {
       // The tutorial runs in a normal window.
       Layout.ResizeBusy = true;
@@ -301,6 +342,12 @@ void ResizeWindow(int state) {
           form->setWindowState(form->windowState() | Qt::WindowMaximized);
         else
           ToNormalState(form);
+      } else if (platform::InputHeldByDesktop()) {
+        // While the player still sizes the window through the window
+        // manager (its frame held, or its menu's keys) each of his steps
+        // sizes it again, and a size given back meanwhile is lost: the
+        // window is put back once he lets go.
+        PutBackOnceLetGo();
       } else {
         WindowPosition(2);
       }
