@@ -365,7 +365,8 @@ TEST_F(SpokenThroughTheMicrophone, ACardHeardInDoubtWaitsForAnOkaySaidOnItsOwn) 
 // voice's short "okay" was refused two times in three there, and its "oh"
 // was taken for "okay" and laid the card; the other voices' "oh" was heard
 // as "go" or "no" or taken for "okay". (The Scottish voice's "two of
-// diamonds" is heard as "three of diamonds": it names the three of hearts.)
+// diamonds" is heard as "three of diamonds", and the West Midlands one's now
+// and then as "five of diamonds": they name the three of hearts.)
 TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWaitingPlayAndOhDoesNot) {
   const CardCode kTwoDiamonds = Card(2, 2), kThreeHearts = Card(4, 3), kKingHearts = Card(4, 13),
                  kEightClubs = Card(1, 8);
@@ -381,7 +382,7 @@ TEST_F(SpokenThroughTheMicrophone, OkaySaidAloneByEachTunedVoiceCarriesOutTheWai
                 {"en-gb-scotland", 140, "play three of hearts", kThreeHearts, "Play 3 Hearts ?"},
                 {"en-gb-x-rp", 175, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
                 {"en-gb-x-gbclan", 185, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
-                {"en-gb-x-gbcwmd", 155, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
+                {"en-gb-x-gbcwmd", 155, "play three of hearts", kThreeHearts, "Play 3 Hearts ?"},
                 {"en-029", 160, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"},
                 {"en-us-nyc", 170, "play two of diamonds", kTwoDiamonds, "Play 2 Diamonds ?"}};
   for (const auto& v : voices) {
