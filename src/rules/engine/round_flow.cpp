@@ -162,15 +162,14 @@ void ClickButtonToStart() {
     Table().SetAwaitingStart(false);
     // AutoStep and the tutorial deal a game of their own through the button:
     // the player's deal held there is never made for them.
-    if (Game.AutoStepStarting) ForgetHeldDeal();
-    if (HeldDealStands()) {
+    if (!Game.AutoStepStarting && HeldDealStands()) {
       Table().RedrawStatusBar(true);
       MakeHeldDeal();
       Game.MustWait = false;
       return;
     }
-    // A deal held for a table that has changed since is not made: the round
-    // starts afresh, as at the program's start.
+    // A deal held for a table that has changed since, or one AutoStep's press
+    // passes by, is not made: the round starts afresh, as at the program's start.
     ForgetHeldDeal();
     if (!Game.AutoStepStarting) {
       // Nobody's turn is left over from the table before the press: the

@@ -273,20 +273,19 @@ void DoFirstHandPoints() {
 void DoNextHandPoints() {
   if (RoundStepTaken("DoNextHandPoints")) return;
   TrapVoid(Loc("Gamectrl:DoNextHandPoints"), [] {
-    const ShowMark mark;
     // The next step is taken from the show as this step found it: the wait
     // lets events in, and a show that another step has moved on meanwhile (a
     // round ended and the next one dealt) is left to it.
-    const TurnMark entry;
+    const ShowMark mark;
     WaitForSilence();
-    if (entry.Changed()) return;
+    if (mark.round.Changed()) return;
     Scoring.PegScenarioCount = Scoring.PegScenarioBase = 0;
     if (Game.GoalReached) {
       EndRound(false);
       return;
     }
     DescribeScenarioTrack(kTrackPause);
-    if (entry.Changed()) return;
+    if (mark.round.Changed()) return;
     if (Game.PlayerShowDone && !Game.OpponentShowDone)
       OpponentCountsHand(mark, false);
     else if (Game.OpponentShowDone && !Game.PlayerShowDone)
