@@ -278,15 +278,19 @@ namespace {
 // Midlands voice's "oh" fitted "okay" better than its own "okay" did, and
 // confirmed the play that waited; "hmm", "um", "hey" and "eh" were taken
 // for "okay" by other voices. Each half of "okay" said alone is talk, in
-// each of the ways the grammar gives "okay": "oh", and "eh" or "hey".
+// each of the ways the grammar gives "okay": "oh", and "eh", "hey" or
+// "kay": a "hey" said through the microphone's faint hiss fits "kay", and
+// with nothing nearer the decoder heard the hiss before it as the "o" of
+// "okay" and took it. A clipped "'kay" said alone is talk too: the play
+// waits for an "okay" said whole.
 struct TalkSound {
   const char* word;
   const char* sounds;
 };
-constexpr TalkSound kShortTalk[] = {{"oh", "OW"},     {"oh", "AH UW"},     {"oh", "AH OW"}, {"eh", "EY"},
-                                    {"eh", "AY"},     {"eh", "AA EY"},     {"eh", "EH"},    {"hey", "HH EY"},
-                                    {"hey", "HH AY"}, {"hey", "HH AA EY"}, {"ah", "AA"},    {"uh", "AH"},
-                                    {"um", "AH M"},   {"hmm", "HH M"},     {"er", "ER"}};
+constexpr TalkSound kShortTalk[] = {
+    {"oh", "OW"},   {"oh", "AH UW"},  {"oh", "AH OW"},  {"eh", "EY"},        {"eh", "AY"},   {"eh", "AA EY"},
+    {"eh", "EH"},   {"hey", "HH EY"}, {"hey", "HH AY"}, {"hey", "HH AA EY"}, {"ah", "AA"},   {"uh", "AH"},
+    {"um", "AH M"}, {"hmm", "HH M"},  {"er", "ER"},     {"kay", "K EY"},     {"kay", "K AY"}};
 
 // The short talk listened for with a grammar: what the grammar says itself
 // is heard as the grammar says it.

@@ -436,6 +436,75 @@ TEST_F(SpokenRecordings, DoneOkayIsNotHeardAsARankOfTheHandSaidAlone) {
   EXPECT_EQ(HeardAfter(g, showing, hand, claim, done), "Done OK");
 }
 
+// While a play waits for its "okay", short talk said alone is never heard
+// as that "okay" (an "oh" heard as "go" is the listener's to refuse), and
+// "okay" said alone is, each said after the pause a player takes to look at
+// the play shown, on a digitally silent microphone and on one with a faint
+// hiss. "kay", the second half of "okay" said alone, was heard as "okay";
+// it is the sound the Received Pronunciation voice's "hey" through the
+// hiss fits, and that "hey" laid the card.
+TEST_F(SpokenRecordings, ShortTalkSaidAloneWhileAPlayWaitsIsNoOkayAndOkayIs) {
+  ASSERT_FALSE(platform::RecognizerModelFolder().isEmpty()) << "the US English model is installed";
+  const SpeechGrammar g = Installed();
+  const QStringList playing{"OK", "Forget", "No",    "Hint",    "Assist", "Exit",    "Preferences", "Play",
+                            "Go", "Pass",   "Undo",  "Declare", "15",     "31",      "Pair",        "Sequence",
+                            "5",  "Ace",    "Queen", "Hearts",  "Clubs",  "Diamonds"};
+  const QList<QStringList> hand{{"5", "Hearts"}, {"Ace", "Clubs"}, {"Queen", "Diamonds"}};
+  // The microphone's faint hiss, as a cheap headset gives it.
+  const QString floorFile = dir.filePath("floor.raw");
+  ASSERT_EQ(QProcess::execute("sox", {"-R", "-n", "-t", "raw", "-r", "16000", "-c", "1", "-b", "16", "-e",
+                                      "signed-integer", floorFile, "synth", "30", "pinknoise", "vol", "0.015"}),
+            0);
+  QFile floorRaw(floorFile);
+  ASSERT_TRUE(floorRaw.open(QIODevice::ReadOnly));
+  const QByteArray floor = floorRaw.readAll();
+  ASSERT_FALSE(floor.isEmpty());
+  int floorAt = 0;
+  const auto heard = [&](QByteArray samples, bool hiss) {
+    if (hiss) {
+      auto* s = reinterpret_cast<qint16*>(samples.data());
+      const auto* f = reinterpret_cast<const qint16*>(floor.constData());
+      const int n = int(samples.size() / 2), m = int(floor.size() / 2);
+      for (int i = 0; i < n; ++i) s[i] = qint16(std::clamp(s[i] + f[(floorAt + i) % m], -32768, 32767));
+      floorAt = (floorAt + n) % m;
+    }
+    return samples;
+  };
+  const QByteArray pause(16000 * 2 * 3, '\0');
+  const struct {
+    const char* voice;
+    const char* speed;
+  } voices[] = {{"en-gb-x-rp", "160"}, {"en-gb-x-rp", "190"}, {"en-gb-x-gbcwmd", "155"}, {"en-us", "150"}};
+  const char* const talk[] = {"hey", "oh", "eh", "um", "hmm", "kay"};
+  for (const auto& v : voices)
+    for (const bool hiss : {false, true}) {
+      platform::SpeechRecognizer recognizer;
+      QString error;
+      ASSERT_TRUE(LoadGrammarInto(recognizer, g, error)) << error.toStdString();
+      ASSERT_TRUE(recognizer.AddGrammar("play", ListeningGrammar(g, playing, hand, false, false)));
+      ASSERT_TRUE(recognizer.AddGrammar("waiting", ListeningGrammar(g, playing, hand, false, true)));
+      // "okay" said alone while the play waits has the game's own refusal limit.
+      recognizer.SetRefusalLimit([&g](const platform::HeardUtterance& u) {
+        return RefusalLimitFor(g, u, u.Grammar == "waiting", platform::SpeechRecognizer::RefusalMarginInUse());
+      });
+      HearTheRoomsQuiet(recognizer);
+      const auto afterThePlay = [&](const char* said) {
+        const QByteArray play = Said(v.voice, v.speed, "play five of hearts"), word = Said(v.voice, v.speed, said);
+        EXPECT_FALSE(play.isEmpty() || word.isEmpty()) << "espeak-ng and sox make the recordings";
+        EXPECT_TRUE(recognizer.UseGrammar("play"));
+        recognizer.HearSamples(heard(play, hiss));
+        EXPECT_TRUE(recognizer.UseGrammar("waiting"));
+        QStringList words;
+        for (const platform::HeardUtterance& u : recognizer.HearSamples(heard(pause + word, hiss)))
+          if (!u.Refused) words << Values(WordsHeard(g, u.Words));
+        return words.join(' ').toStdString();
+      };
+      for (const char* said : talk)
+        EXPECT_NE(afterThePlay(said), "OK") << v.voice << " said \"" << said << "\"" << (hiss ? " through a hiss" : "");
+      EXPECT_EQ(afterThePlay("okay"), "OK") << v.voice << (hiss ? " through a hiss" : "");
+    }
+}
+
 TEST(CardsHeard, AreInDoubtWhenWordsNamingOtherCardsFitTheSoundsAlmostAsWell) {
   const SpeechGrammar g = ReadSpeechGrammar(InstalledGrammar());
   ASSERT_TRUE(g.Valid) << g.Error.toStdString();
