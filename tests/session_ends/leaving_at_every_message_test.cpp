@@ -430,7 +430,8 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   endAfterMs = afterMs;
   boxesAtFork = messages.size();
   copyClock.start();
-  CopyTimeLimit::Note(name + ": the copy hung, its events never ran (a copy made with a thread about)");
+  CopyTimeLimit::Note(
+      name + QString(": the copy hung, its events never ran (made with %1 threads about)").arg(threadsAtLastFork - 1));
   CopyTimeLimit::Start(resultsPath, kCopySeconds + kCopyVerdictSeconds, kCopyStages);
   // While its events run (in the game's waits too), the line its time limit
   // gives says where the game stands, so that a copy that hangs says why.

@@ -6,6 +6,7 @@
 // player's preferences as the program's end leaves them, and Game > Exit
 // chosen as the player does.
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -264,9 +265,11 @@ inline int ThreadsOfTheProcess() {
 // took more than the two seconds once allowed, and the copy made beside it
 // hung. The minute is a bound for a thread that never ends, not a time a
 // thread is expected to take.
+inline int threadsAtLastFork = 0;
 inline pid_t ForkAlone() {
   QThreadPool::globalInstance()->waitForDone(60000);
   for (int i = 0; i < 120000 && ThreadsOfTheProcess() > 1; ++i) usleep(500);
+  threadsAtLastFork = ThreadsOfTheProcess();
   return fork();
 }
 
@@ -330,12 +333,16 @@ inline void AwaitRoomForACopy(CopiesUnderWay& copies, int room, QStringList& fau
 }
 
 // A copy's time: should it run out, the copy adds the line made ready for
-// it (its case, and where it stood: one of stages) to the file of verdicts
-// and ends. The line is made ready beforehand, as the alarm's handler may
-// only write.
+// it (its case, and where it stood: one of stages) to the file of verdicts,
+// writes the calls it stood in to the test's error output (the addresses
+// within the test program, for addr2line) and ends. The line is made ready
+// beforehand, as the alarm's handler may only write; the unwinder is loaded
+// beforehand too.
 class CopyTimeLimit {
  public:
   static void Start(const QString& path, int seconds, const char* const* stages) {
+    void* frame[1];
+    (void)backtrace(frame, 1);
     stages_ = stages;
     fd_ = open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND);
     signal(SIGALRM, OnAlarm);
@@ -353,6 +360,11 @@ class CopyTimeLimit {
     if (fd_ >= 0) {
       (void)!write(fd_, line_, strlen(line_));
       (void)!write(fd_, stages_[stage_], strlen(stages_[stage_]));
+      static const char kCalls[] = "\nthe calls the copy stood in when its time ran out:\n";
+      (void)!write(2, line_, strlen(line_));
+      (void)!write(2, kCalls, sizeof kCalls - 1);
+      void* frames[64];
+      backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
     }
     _exit(0);
   }
