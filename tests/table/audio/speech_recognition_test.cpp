@@ -450,31 +450,10 @@ TEST_F(SpokenRecordings, ShortTalkSaidAloneWhileAPlayWaitsIsNoOkayAndOkayIs) {
                             "Go", "Pass",   "Undo",  "Declare", "15",     "31",      "Pair",        "Sequence",
                             "5",  "Ace",    "Queen", "Hearts",  "Clubs",  "Diamonds"};
   const QList<QStringList> hand{{"5", "Hearts"}, {"Ace", "Clubs"}, {"Queen", "Diamonds"}};
-  // The microphone's faint hiss, as a cheap headset gives it.
-  const QString floorFile = dir.filePath("floor.raw");
-  ASSERT_EQ(QProcess::execute("sox", {"-R", "-n", "-t", "raw", "-r", "16000", "-c", "1", "-b", "16", "-e",
-                                      "signed-integer", floorFile, "synth", "30", "pinknoise", "vol", "0.015"}),
-            0);
-  QFile floorRaw(floorFile);
-  ASSERT_TRUE(floorRaw.open(QIODevice::ReadOnly));
-  const QByteArray floor = floorRaw.readAll();
-  ASSERT_FALSE(floor.isEmpty());
-  int floorAt = 0;
-  const auto heard = [&](QByteArray samples, bool hiss) {
-    if (hiss) {
-      auto* s = reinterpret_cast<qint16*>(samples.data());
-      const auto* f = reinterpret_cast<const qint16*>(floor.constData());
-      const int n = int(samples.size() / 2), m = int(floor.size() / 2);
-      for (int i = 0; i < n; ++i) s[i] = qint16(std::clamp(s[i] + f[(floorAt + i) % m], -32768, 32767));
-      floorAt = (floorAt + n) % m;
-    }
-    return samples;
-  };
-  const QByteArray pause(16000 * 2 * 3, '\0');
   const struct {
     const char* voice;
-    const char* speed;
-  } voices[] = {{"en-gb-x-rp", "160"}, {"en-gb-x-rp", "190"}, {"en-gb-x-gbcwmd", "155"}, {"en-us", "150"}};
+    int speed;
+  } voices[] = {{"en-gb-x-rp", 160}, {"en-gb-x-rp", 190}, {"en-gb-x-gbcwmd", 155}, {"en-us", 150}};
   const char* const talk[] = {"hey", "oh", "eh", "um", "hmm", "kay"};
   for (const auto& v : voices)
     for (const bool hiss : {false, true}) {
@@ -488,19 +467,25 @@ TEST_F(SpokenRecordings, ShortTalkSaidAloneWhileAPlayWaitsIsNoOkayAndOkayIs) {
         return RefusalLimitFor(g, u, u.Grammar == "waiting", platform::SpeechRecognizer::RefusalMarginInUse());
       });
       HearTheRoomsQuiet(recognizer);
-      const auto afterThePlay = [&](const char* said) {
-        const QByteArray play = Said(v.voice, v.speed, "play five of hearts"), word = Said(v.voice, v.speed, said);
-        EXPECT_FALSE(play.isEmpty() || word.isEmpty()) << "espeak-ng and sox make the recordings";
+      // The recordings as the microphone gives them, with its faint hiss or
+      // none; the word is said after the pause the player takes.
+      const auto said = [&](const char* text, double before) {
+        const QString file = SpokenRecordingBy(text, dir.path(), v.voice, v.speed, before, 1.4, hiss);
+        EXPECT_FALSE(file.isEmpty()) << "espeak-ng and sox make the recording of " << text;
+        return Samples(file);
+      };
+      const QByteArray play = said("play five of hearts", 0.6);
+      const auto afterThePlay = [&](const char* word) {
         EXPECT_TRUE(recognizer.UseGrammar("play"));
-        recognizer.HearSamples(heard(play, hiss));
+        recognizer.HearSamples(play);
         EXPECT_TRUE(recognizer.UseGrammar("waiting"));
         QStringList words;
-        for (const platform::HeardUtterance& u : recognizer.HearSamples(heard(pause + word, hiss)))
+        for (const platform::HeardUtterance& u : recognizer.HearSamples(said(word, 3.6)))
           if (!u.Refused) words << Values(WordsHeard(g, u.Words));
         return words.join(' ').toStdString();
       };
-      for (const char* said : talk)
-        EXPECT_NE(afterThePlay(said), "OK") << v.voice << " said \"" << said << "\"" << (hiss ? " through a hiss" : "");
+      for (const char* word : talk)
+        EXPECT_NE(afterThePlay(word), "OK") << v.voice << " said \"" << word << "\"" << (hiss ? " through a hiss" : "");
       EXPECT_EQ(afterThePlay("okay"), "OK") << v.voice << (hiss ? " through a hiss" : "");
     }
 }
