@@ -1,5 +1,7 @@
 #include "rules/engine/round_end.h"
 
+#include <utility>
+
 #include "foundation/app/app_state.h"
 #include "foundation/app/errors.h"
 #include "foundation/app/message_box.h"
@@ -174,12 +176,15 @@ int PegTarget(bool playerSide) {
   return score + (playerSide ? Game.PlayerRoundPoints : Game.OpponentRoundPoints);
 }
 
-// Deals the round again with the same stock.
+// Deals the round again with the same stock, at once: a replay is the
+// player's own choice, so the table does not stop at the Deal button for it.
 void ReplayRound() {
   Keeper().RedrawScoresheet();
   ClearInGameVariables();
   Game.RedealFlag = true;
+  const bool restarting = std::exchange(Game.RestartInProgress, true);
   NewDeal();
+  Game.RestartInProgress = restarting;
 }
 
 namespace {

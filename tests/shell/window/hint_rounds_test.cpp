@@ -13,16 +13,18 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/app/app_state.h"
+#include "foundation/app/message_box.h"
 #include "foundation/settings/registry.h"
 #include "platform/desktop/picture_box.h"
 #include "platform/desktop/wave_out.h"
 #include "records/records_state.h"
-#include "foundation/app/message_box.h"
 #include "rules/engine/game_state.h"
 #include "rules/engine/status_codes.h"
 #include "rules/scoring/scoring_state.h"
@@ -99,7 +101,7 @@ class HintRounds : public StartedGame {
   void Play(int rounds, bool autoPlay) {
     int ended = 0;
     bool asking = false, askedAgain = false, chosen = false, stopped = false;
-    QPointer<QWidget> lastBox;
+    QPointer<QWidget> lastBox, answered;
     QString lastTitle;
     // The player looks at the table every 20 ms, also while his last act
     // is still being carried out (a timer of its own each time: one timer
@@ -108,7 +110,12 @@ class HintRounds : public StartedGame {
     std::function<void()> tick;
     tick = [&] {
       QTimer::singleShot(20, &looking, tick);
-      if (QWidget* box = QApplication::activeModalWidget()) {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) answered = nullptr;
+      // A box he has answered himself closes by itself, once the boxes
+      // his answer opened over it are answered.
+      if (box && box == answered) return;
+      if (box) {
         const QString title = box->windowTitle();
         if (box != lastBox || title != lastTitle) {
           lastBox = box;
@@ -117,6 +124,10 @@ class HintRounds : public StartedGame {
             ++ended;
             // The round as it ended: its number and its phase.
             endings << QString("%1:%2:%3").arg(Game.GameNumber).arg(Game.RoundNumber).arg(Game.RoundPhase);
+            // His answer may open boxes over it and wait for them.
+            answered = box;
+            if (ended < rounds && answerRoundEnd && answerRoundEnd(*box)) return;
+            answered = nullptr;
           }
         }
         // A menu still dropped down would take the key: it closes first, as
@@ -137,6 +148,7 @@ class HintRounds : public StartedGame {
         return;
       }
       if (Layout.AwaitingStart) {
+        if (atTheDeal) atTheDeal();
         if (autoPlay && !chosen && Game.RoundNumber == 2) {
           chosen = true;
           SetAutoPlayerChooser([] { return AutoPlayerChoice{3, true, false}; });
@@ -147,6 +159,7 @@ class HintRounds : public StartedGame {
         return;
       }
       if (!TurnShown()) return;
+      if (atTheTurn) atTheTurn();
       // The "?" and the hint's bulb as the throw shows them: in the player's
       // first throw, and in his first after AutoPlay has been stopped.
       if (Game.RoundPhase == kPhaseThrow && !asking) {
@@ -206,6 +219,11 @@ class HintRounds : public StartedGame {
     return form->picStatusBar->grab().toImage().copy(Layout.ButtonRowLeft, 0, 2 * step + 2, Layout.ButtonSize + 4);
   }
 
+  // The player's own answer to an end-of-round box other than the last
+  // (true when he answered it), and what he looks at when the Deal is drawn
+  // and when the table shows his turn.
+  std::function<bool(QWidget&)> answerRoundEnd;
+  std::function<void()> atTheDeal, atTheTurn;
   QStringList endings;  // "game:round:phase" of each end-of-round box
   QImage throwRowBefore, throwRowAfterStop;
 };
@@ -241,6 +259,50 @@ TEST_F(HintRounds, AutoPlayStoppedInItsCribCountLeavesOnlyPlayedRounds) {
     for (int x = 0; x < throwRowBefore.width(); ++x)
       if (throwRowBefore.pixel(x, y) != throwRowAfterStop.pixel(x, y)) ++differing;
   EXPECT_EQ(differing, 0) << "pixels of the \"?\" and the bulb unlike the first throw's";
+}
+
+// Replay in the end-of-round box, clicked where it is drawn and confirmed,
+// deals the round again at once with its own cards: the table does not stop
+// at the Deal button, and the round is listed once when it ends again.
+TEST_F(HintRounds, ReplayInTheEndOfRoundBoxDealsTheRoundAgainAtOnce) {
+  Prefer(true);
+  Start();
+  SetMessageResponder({});
+  // The cards of round 1 as the player meets them in his first throw.
+  const auto dealt = [] {
+    QList<int> cards;
+    for (int slot = 1; slot <= kHandSlots; ++slot) {
+      cards << Game.PlayerHand[slot] << Game.OpponentHand[slot];
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+  };
+  QList<int> first, again;
+  bool replayed = false;
+  int atTheDealAfterReplay = 0;
+  atTheTurn = [&] {
+    if (Game.RoundPhase != kPhaseThrow || Game.RoundNumber != 1) return;
+    QList<int>& kept = replayed ? again : first;
+    if (kept.isEmpty()) kept = dealt();
+  };
+  atTheDeal = [&] {
+    if (replayed && again.isEmpty()) ++atTheDealAfterReplay;
+  };
+  answerRoundEnd = [&](QWidget& box) {
+    auto* replay = box.findChild<QPushButton*>("Command2");
+    if (replayed || !replay || !replay->isVisible()) return false;
+    replayed = true;
+    // "Are You Sure?" comes up over the box and is answered with Return.
+    QTest::mouseClick(replay, Qt::LeftButton, {}, replay->rect().center());
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(Play(2, false));
+  ASSERT_TRUE(replayed) << "Replay was not offered";
+  EXPECT_EQ(atTheDealAfterReplay, 0) << "the replayed round waited at the Deal button";
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(again, first) << "the replayed round was dealt other cards";
+  EXPECT_EQ(endings, (QStringList{QString("1:1:%1").arg(kPhaseShow), QString("1:1:%1").arg(kPhaseShow)}));
+  EXPECT_EQ(Game.RoundCount, 1) << "the round ended twice is listed once";
 }
 
 }  // namespace
