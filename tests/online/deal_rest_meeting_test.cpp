@@ -6,8 +6,9 @@
 // rests. What the meeting asks of him is asked there (the host's Guest
 // Acceptance, the guest's agreement to the host's rules and his readiness for
 // the first deal), the session is dealt, and a session that either side ends
-// is torn down there too: he is back at his game's Deal, and his own next
-// round, and nothing of the deal that waited before the session, is dealt by it.
+// is torn down there too: he is back at his game's Deal, told that his game
+// is back when the session set it aside, and his own next round, and nothing
+// of the deal that waited before the session, is dealt by it.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@ constexpr const char* kAcceptance = "Duravozo - Guest Acceptance";
 constexpr const char* kReadiness = "Duravozo - Online";
 constexpr const char* kRulesAgreement = "Duravozo - Guest Preference Agreement";
 constexpr const char* kAwaiting = "Awaiting Confirmation";
+constexpr const char* kResuming = "Duravozo - Resuming Offline Game";
 
 QHash<QString, int> Answers(const QString& list) {
   QHash<QString, int> answers;
@@ -110,6 +112,7 @@ class DealRestMeeting : public GameTest {
     SetMessageResponder([this, answers, print](const QString& text, const QString& title) {
       messages << title + "|" + text;
       if (print) std::cout << "BOX " << title.toStdString() << std::endl;
+      if (print && title == kResuming) std::cout << "TOLD " << text.simplified().toStdString() << std::endl;
       return answers.value(title, 0);
     });
   }
@@ -287,6 +290,11 @@ void DealRestMeeting::Meet(const Case& c) {
   const qsizetype backAt = said.indexOf("BACK game 1 round 2 at the Deal");
   EXPECT_EQ(said.mid(0, backAt).filter("BOX Game 1 - Round 2").size(), 0) << all.toStdString();
   EXPECT_EQ(said.filter("BOX Game 1 - Round 2").size(), 1) << all.toStdString();
+  // His game, resting between its rounds, is set aside when he accepts his
+  // guest as host, or at the session's first deal as guest: he is told that
+  // it is back, as from the middle of a round.
+  const bool setAside = restHosts || c.dealt;
+  EXPECT_EQ(said.filter("TOLD Your offline game has been restored.").size(), setAside ? 1 : 0) << all.toStdString();
   EXPECT_EQ(rest.exitStatus(), QProcess::NormalExit) << all.toStdString();
   EXPECT_EQ(rest.exitCode(), 0) << all.toStdString();
   EXPECT_TRUE(PumpUntil(

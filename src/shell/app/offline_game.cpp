@@ -39,6 +39,9 @@ namespace {
 
 bool keptAwaitingStart = false;
 bool keptNewGamePending = true;
+// The table rested at the Deal between two rounds of a game: its next deal
+// was still to be made, but the game was in progress all the same.
+bool keptBetweenRounds = false;
 // Only a keep-aside of this session is put back: a session that ended
 // before its first deal must not lay older copies over the game.
 bool kept = false;
@@ -56,6 +59,7 @@ void KeepAside(int reason) {
   keptAwaitingStart = Layout.AwaitingStart;
   Layout.AwaitingStart = false;
   keptNewGamePending = Game.NewGamePending;
+  keptBetweenRounds = Game.NewGamePending && Game.RoundNumber > 1;
   keptOutDated = ScoreSaveOutDated();
   OfflineOptions(1);
   // The copies are written under the player's own rules, so that the game
@@ -89,7 +93,8 @@ void PutDealBack() {
 
 // True when the player hears of the game given back instead of the
 // session's end: its notice is shown, or left out as the player's minimal
-// online dialog asks. A table with no game has nothing of its own to tell.
+// online dialog asks. A table with no game has nothing of its own to tell;
+// one that rested between two rounds of a game has.
 bool PutBack() {
   ClearAutoPlayModes();
   if (!kept) return false;
@@ -139,7 +144,7 @@ bool PutBack() {
   // the session's windows left it to must not come back marked.
   KeyboardOffTheClaims();
   ReleaseSessionEndOverrides();
-  if (restored && Game.NewGamePending) return false;
+  if (restored && Game.NewGamePending && !keptBetweenRounds) return false;
   if (Options.OnlineMinDialog != 0) return true;
   // The player is told what really happened to the game.
   QString text = restored ? "Your offline game has been restored." : "Your offline game could not be restored.";
