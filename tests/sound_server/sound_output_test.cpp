@@ -160,11 +160,21 @@ TEST_F(ThroughASoundServer, TheStreamClosesWhileNothingPlaysAndTheGameSleeps) {
   std::set<int> mediaLibrary;
   for (const auto& [id, thread] : ProcessWakeUps())
     if (thread.Name == "threaded-ml") mediaLibrary.insert(id);
+  // The server tells each stream opened and closed, whenever the test reads
+  // it: the game's quiet moment may pass before a loaded machine has asked.
+  ServerNotices notices(*server_);
+  ASSERT_TRUE(notices.Listening());
+  // Two sounds in quick succession, the second waiting at the gate for the
+  // first to end, as the sounds of one move follow each other.
+  PlaySoundEffect(Effect("card.wav"), false, false);
   PlaySoundEffect(Effect("card.wav"), false, false);
   WaitForQuiet();
-  EXPECT_EQ(server_->PlaybackStreams(), 1) << "sounds in quick succession share the open stream";
   ASSERT_TRUE(WaitUntil([&] { return server_->PlaybackStreams() == 0; }, 10000))
       << "the stream stays open while nothing plays";
+  ASSERT_TRUE(notices.AllRead());
+  const QList<int> opened = notices.Indexes("new", "sink-input");
+  EXPECT_EQ(opened.size(), 1) << "sounds in quick succession share the open stream";
+  EXPECT_TRUE(!opened.isEmpty() && notices.Indexes("remove", "sink-input").contains(opened[0])) << "and it was closed";
   // At rest no thread of the game wakes on a clock. A thread may be woken
   // once by something outside the game, such as a message of the sound
   // server, but one that wakes again within these seconds runs on a timer.

@@ -346,6 +346,51 @@ bool WaitUntil(const std::function<bool()>& done, int limitMs) {
   return done();
 }
 
+ServerNotices::ServerNotices(SoundServer& server) : server_(server) {
+  const QString pactl = QStandardPaths::findExecutable("pactl");
+  if (pactl.isEmpty()) return;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PULSE_SERVER", server.Address());
+  process_.setProcessEnvironment(env);
+  process_.start(pactl, {"subscribe"});
+  listening_ = process_.waitForStarted(10000) && AllRead();
+}
+
+ServerNotices::~ServerNotices() {
+  process_.kill();
+  process_.waitForFinished(5000);
+}
+
+bool ServerNotices::AllRead() {
+  // A change of the speakers, made until it is told: muting them and
+  // letting them sound again (setting what is already so is no change).
+  const int before = Count("change", "sink");
+  return WaitUntil(
+      [&] {
+        if (Count("change", "sink") > before) return true;
+        server_.MuteSpeakers(true);
+        server_.MuteSpeakers(false);
+        return false;
+      },
+      60000);
+}
+
+QList<int> ServerNotices::Indexes(const QString& kind, const QString& facility) {
+  process_.waitForReadyRead(0);
+  pending_ += process_.readAllStandardOutput();
+  // A line not yet ended waits for the rest of it.
+  QList<QByteArray> lines = pending_.split('\n');
+  pending_ = lines.takeLast();
+  for (const QByteArray& line : lines)
+    if (!line.trimmed().isEmpty()) lines_ << QString::fromUtf8(line.trimmed());
+  // As pactl prints them: Event 'new' on sink-input #3
+  const QString notice = "Event '" + kind + "' on " + facility + " #";
+  QList<int> indexes;
+  for (const QString& line : lines_)
+    if (line.startsWith(notice)) indexes << line.mid(notice.size()).toInt();
+  return indexes;
+}
+
 SoundServer* SharedSoundServer(QString* why) {
   static QString reason;
   static std::unique_ptr<SoundServer> server = [] {

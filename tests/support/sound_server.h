@@ -112,6 +112,33 @@ class SoundServer {
   QStringList addedModules_;  // the modules of the microphones added, latest first
 };
 
+// The server's notices of what comes and goes on it ("new" and "remove" of a
+// "sink-input", a stream played into the speakers), as the server sends
+// them, from the moment it is made: what the game opened and closed is
+// read afterwards, however late the test looks.
+class ServerNotices {
+ public:
+  explicit ServerNotices(SoundServer& server);
+  ~ServerNotices();
+  ServerNotices(const ServerNotices&) = delete;
+  ServerNotices& operator=(const ServerNotices&) = delete;
+  // The server sends its notices (false when it could not be asked to).
+  bool Listening() const { return listening_; }
+  // Waits until every notice the server has sent so far has been read: a
+  // change made now is told after them.
+  bool AllRead();
+  // The indexes that the notices so far of that kind about that facility name, in order.
+  QList<int> Indexes(const QString& kind, const QString& facility);
+
+ private:
+  int Count(const QString& kind, const QString& facility) { return int(Indexes(kind, facility).size()); }
+  SoundServer& server_;
+  QProcess process_;
+  QByteArray pending_;
+  QStringList lines_;
+  bool listening_ = false;
+};
+
 // Waits, handling events, until done() holds or the limit has passed on
 // the real clock (not the game's, which a test may run ahead); returns done().
 bool WaitUntil(const std::function<bool()>& done, int limitMs);

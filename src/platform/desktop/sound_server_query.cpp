@@ -9,13 +9,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A server that answers at all answers a question in milliseconds, even on a
-// busy machine; one that has stopped (a stopped or hung process whose socket
-// still takes connections) never does, and the library's own reply limit is
-// half a minute. The start asks its questions before the window shows.
-constexpr auto kAnsweredWithin = std::chrono::seconds(5);
-// The start asks several questions one after the other: a server that has
-// just let one go unanswered costs the wait once, not at every question.
+// The start asks several questions one after the other, and the end plays
+// several sounds: a server that has just let one go unanswered costs the
+// wait once, not at every question or sound.
 constexpr auto kStalledFor = std::chrono::seconds(30);
 
 // When the last unanswered question gave up (the clock's count; 0: never).
@@ -30,6 +26,8 @@ bool StalledWithin(Clock::time_point now) {
 
 bool SoundServerStalled() { return StalledWithin(Clock::now()); }
 
+void NoteSoundServerStalled() { stalledAt = Clock::now().time_since_epoch().count(); }
+
 bool AskSoundServer(const std::function<pa_operation*(pa_context*)>& ask, const bool& answered) {
   if (SoundServerStalled()) return false;
   pa_mainloop* loop = pa_mainloop_new();
@@ -38,7 +36,7 @@ bool AskSoundServer(const std::function<pa_operation*(pa_context*)>& ask, const 
   if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
     pa_operation* asking = nullptr;
     // Bounded in time: each turn of the loop waits only for what is left.
-    const auto giveUp = Clock::now() + kAnsweredWithin;
+    const auto giveUp = Clock::now() + kSoundServerAnswersWithin;
     while (!answered) {
       const pa_context_state_t state = pa_context_get_state(context);
       if (!PA_CONTEXT_IS_GOOD(state)) break;
@@ -48,7 +46,7 @@ bool AskSoundServer(const std::function<pa_operation*(pa_context*)>& ask, const 
       }
       const auto now = Clock::now();
       if (now >= giveUp) {
-        stalledAt = now.time_since_epoch().count();
+        NoteSoundServerStalled();
         break;
       }
       const auto left = std::chrono::duration_cast<std::chrono::microseconds>(giveUp - now).count();

@@ -7,9 +7,16 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
+
+// A server that answers at all answers a question in milliseconds, even on a
+// busy machine; one that has stopped (a stopped or hung process whose socket
+// still takes connections) never does, and the library's own reply limit is
+// half a minute. Whatever waits on the server waits this long at most.
+inline constexpr std::chrono::milliseconds kSoundServerAnswersWithin{5000};
 
 // Connects, and once the connection is ready calls ask, which starts the
 // question and returns its operation; the question's callback sets answered
@@ -20,7 +27,10 @@ namespace platform {
 bool AskSoundServer(const std::function<pa_operation*(pa_context*)>& ask, const bool& answered);
 // True for a while after a server took a connection and then did not answer
 // in time (a stopped or hung server): what would go through it (the speakers'
-// mixer) is not opened meanwhile, for it would wait half a minute as well.
+// mixer, a sound) is not opened meanwhile, for it would wait as well.
 bool SoundServerStalled();
+// Notes that the server left something unanswered for kSoundServerAnswersWithin:
+// from now on it counts as stalled for a while.
+void NoteSoundServerStalled();
 
 }  // namespace platform

@@ -295,6 +295,12 @@ class SystemWaveSink : public WaveSink {
       spec.format = wave.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
       spec.rate = std::uint32_t(wave.SampleRate);
       spec.channels = std::uint8_t(wave.Channels);
+      // A server that has just left the game unanswered is not waited on
+      // again for every sound: they are not heard meanwhile.
+      if (SoundServerStalled()) {
+        Close();
+        return false;
+      }
       if (stream_ && pa_sample_spec_equal(&spec, &spec_)) return true;
       Close();
       spec_ = spec;
@@ -325,16 +331,23 @@ class SystemWaveSink : public WaveSink {
     }
 
     // Runs the loop until done() holds; a sound cut short is noticed within
-    // a few milliseconds, whatever the server does.
+    // a few milliseconds, whatever the server does. A server that leaves it
+    // unanswered as long as a question is waited for has stopped answering:
+    // the sound fails, and the next ones do not wait on it again.
     template <typename Done>
     Wait Until(Done done, const std::function<bool()>& stopped) {
       constexpr int kLookUs = 10'000;
+      const auto giveUp = std::chrono::steady_clock::now() + kSoundServerAnswersWithin;
       for (;;) {
         if (done()) return Wait::Done;
         if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
             (stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))))
           return Wait::Failed;
         if (stopped && stopped()) return Wait::Stopped;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+          NoteSoundServerStalled();
+          return Wait::Failed;
+        }
         if (pa_mainloop_prepare(loop_, kLookUs) < 0 || pa_mainloop_poll(loop_) < 0 ||
             pa_mainloop_dispatch(loop_) < 0)
           return Wait::Failed;

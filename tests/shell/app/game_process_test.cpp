@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include "foundation/settings/registry.h"
 #include "platform/core/registry_store.h"
 #include "platform/desktop/picture_box.h"
+#include "platform/desktop/sound_server_query.h"
 #include "records/backups.h"
 #include "records/records_state.h"
 #include "records/scoreboard.h"
@@ -61,6 +63,12 @@ namespace {
 using namespace table_player;
 
 constexpr int kStartLimitMs = 20000;
+
+// A stopped sound server goes on again once the test is over, so that it can be ended.
+struct GoesOnAgain {
+  SoundServer& server;
+  ~GoesOnAgain() { server.Stop(false); }
+};
 
 // One computer's worth of user files, settings and a running copy of the game.
 class GameRun {
@@ -86,6 +94,7 @@ class GameRun {
   void UseDataFolder(const QString& folder) { env_.insert("DURAVOZO_DATA_DIR", folder); }
   // The desktop's sound server, as the player's session names it.
   void UseSoundServer(const QByteArray& address) { env_.insert("PULSE_SERVER", QString::fromUtf8(address)); }
+  QString SoundServerAddress() const { return env_.value("PULSE_SERVER"); }
 
   bool Start(const QStringList& args = {}) {
     process_.setProcessEnvironment(env_);
@@ -206,22 +215,12 @@ TEST(GameProcess, TheEndOfTheDesktopSessionIsANormalEnd) {
 TEST(GameProcess, AStartWhileTheSoundServerNoLongerAnswersGoesOnWithoutSound) {
   // A server of this test's own: the one the program's other tests share
   // stays as they know it.
-  const QByteArray shared = qgetenv("PULSE_SERVER");
   SoundServer server;
-  const bool started = server.Start();
-  const QByteArray address = qgetenv("PULSE_SERVER");
-  if (shared.isEmpty())
-    qunsetenv("PULSE_SERVER");
-  else
-    qputenv("PULSE_SERVER", shared);
-  if (!started) GTEST_SKIP() << "no sound server could be started: " << server.Why().toStdString();
+  if (!server.Start(false)) GTEST_SKIP() << "no sound server could be started: " << server.Why().toStdString();
   GameRun run;
-  run.UseSoundServer(address);
+  run.UseSoundServer(server.Address().toUtf8());
   ASSERT_TRUE(server.Stop(true));
-  struct GoOn {
-    SoundServer& server;
-    ~GoOn() { server.Stop(false); }
-  } goOn{server};
+  const GoesOnAgain goOn{server};
 
   ASSERT_TRUE(run.Start());
   EXPECT_TRUE(run.Running()) << "the start comes to the window";
@@ -755,10 +754,17 @@ class Player {
     if (answer_.size() == 2 && box->windowTitle() == answer_[0])
       for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
         if (button->isVisible() && button->text().remove('&') == answer_[1]) chosen = button;
+    const QString title = box->windowTitle();
     if (chosen)
       QTest::mouseClick(chosen, Qt::LeftButton, {}, chosen->rect().center());
     else
       QTest::keyClick(box, Qt::Key_Return);
+    // When, on the machine's steady clock (the test's too), for what follows the answer.
+    Note(log_, QString("ANSWERED %1 %2")
+                   .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count())
+                   .arg(title));
     // The next box may reuse this one's window: it is noted as new.
     lastSeen_ = nullptr;
   }
@@ -932,6 +938,7 @@ class PlayerRun {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kPlayHome, run.Home());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!run.SoundServerAddress().isEmpty()) env.insert("PULSE_SERVER", run.SoundServerAddress());
     if (!stop.isEmpty()) env.insert(kPlayStop, stop);
     return env;
   }
@@ -1115,6 +1122,60 @@ TEST_F(Kills, AnEndAtTheRestAtTheDealKeepsThePlayedRoundsOnly) {
     EXPECT_EQ(CheckScoreboardBytes(Bytes(run.UserFiles() + "/player.cbs")), round)
         << "no round nobody played is recorded";
   }
+}
+
+// Game > Exit, answered Yes, while the desktop's sound server no longer
+// answers (a hung server, or one held in a debugger: its socket still takes
+// connections). The game started with the server answering, so the end says
+// its farewell and plays its exit sound through it as at any exit. Every
+// wait on the server is bounded by the time a question to it is given, and
+// a server that let one go unanswered is not waited on again for a while,
+// so the end after the Yes waits on it once at most.
+//
+// The bound is two such waits. An end that waits on the server twice
+// cannot come within it on any machine, however quick; nor can one that
+// waits on it for each sound of the farewell (each held the end for its
+// length and three seconds more: 13 to 15 s in all). An end that waits once
+// has the other wait's time for the rest of its work (saving the game and
+// the preferences, closing the windows), which takes a few tenths of a
+// second, beside 16 busy loops on 8 cores as well. The moments are the
+// player's answer, noted by the player on the machine's steady clock, and
+// the end of its process.
+TEST_F(Kills, AnExitWhileTheSoundServerNoLongerAnswersWaitsOnItOnceAtMost) {
+  SoundServer server;
+  if (!server.Start(false)) GTEST_SKIP() << "no sound server could be started: " << server.Why().toStdString();
+  GameRun run;
+  run.PlaceMidGame();
+  run.UseSoundServer(server.Address().toUtf8());
+  PlayerRun player(run, "idle-exit-when-told");
+  ASSERT_TRUE(player.WaitFor([&] { return player.Lines().contains("STARTED"); }, 60000))
+      << player.Lines().join(" | ").toStdString();
+  // The start is heard through the server, and the game has gone quiet.
+  ASSERT_TRUE(WaitUntil([&] { return !server.HeardStretches().empty(); }, 60000))
+      << "the game plays through the server";
+  int streams = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (streams = server.PlaybackStreams()) == 0; }, 60000))
+      << streams << " streams still open: " << player.Lines().join(" | ").toStdString();
+  ASSERT_TRUE(server.Stop(true));
+  const GoesOnAgain goOn{server};
+
+  player.GoOn();
+  ASSERT_TRUE(player.Process().waitForFinished(120000)) << player.Lines().join(" | ").toStdString();
+  const auto ended = std::chrono::steady_clock::now();
+  const QStringList lines = player.Lines();
+  ASSERT_TRUE(lines.contains("EXIT 1 1")) << "Game > Exit was chosen: " << lines.join(" | ").toStdString();
+  ASSERT_EQ(player.Process().exitStatus(), QProcess::NormalExit);
+  // The last box answered is the exit's question, answered Yes (its default).
+  const QStringList answered = lines.filter(QRegularExpression("^ANSWERED "));
+  ASSERT_FALSE(answered.isEmpty()) << lines.join(" | ").toStdString();
+  const QStringList last = answered.last().split(' ');
+  ASSERT_GE(last.size(), 3);
+  EXPECT_EQ(answered.last().section(' ', 2), "Exit Duravozo") << lines.join(" | ").toStdString();
+  EXPECT_TRUE(lines.contains("TEXT Are You Sure?")) << lines.join(" | ").toStdString();
+  const auto yes = std::chrono::steady_clock::time_point(std::chrono::milliseconds(last[1].toLongLong()));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - yes);
+  std::printf("the end after Yes took %.2f s with the sound server stopped\n", double(took.count()) / 1000);
+  EXPECT_LT(took, 2 * platform::kSoundServerAnswersWithin) << "the end waited on the stopped server more than once";
 }
 
 }  // namespace
