@@ -12,6 +12,7 @@
 #include "platform/desktop/speech_recognizer.h"
 #include "rules/engine/game_state.h"
 #include "support/sound_server.h"
+#include "support/spoken_commands_on.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "tests/shell/window/pointer_scene.h"
@@ -42,13 +43,7 @@ class TwoMicrophones : public PointerTest {
     if (!server_) GTEST_SKIP() << "no sound server could be started: " << why.toStdString();
     if (platform::RecognizerModelFolder().isEmpty()) GTEST_SKIP() << "the US English speech model is not installed";
     ASSERT_TRUE(server_->AddMicrophone(kSecondListed));
-    App.InstallFolder = DURAVOZO_DATA_DIR;
-    ResetListenerState();
-    Audio.SpeechRecAvailable = true;
-    Options.SpeechRecBeta = -1;
-    Options.SRConfActNow = -1;  // a complete command waits for "okay"
-    Options.SRSayAgain = 0;
-    Options.SRBeep = 0;
+    SpokenCommandsOn();
   }
   void TearDown() override {
     ResetSpeechRec();

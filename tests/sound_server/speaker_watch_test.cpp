@@ -8,11 +8,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <csignal>
 
 #include "foundation/settings/registry.h"
@@ -25,11 +23,6 @@
 
 namespace {
 
-// Above this share of one core over a stretch the game is not idle: an idle
-// game takes next to nothing (well under a hundredth), one that spins on a
-// dead descriptor a whole core, and on a busy two-core machine still a third.
-constexpr double kNotIdle = 0.1;
-constexpr int kStretchMs = 4000;
 // A server started again is found by the watch within seconds; this bound
 // is for a busy machine.
 constexpr int kBackWithinMs = 60000;
@@ -42,27 +35,6 @@ bool AlsaReachesTheSoundServer() {
   for (const QString& folder : libraries)
     if (QFileInfo::exists(folder + "/alsa-lib/libasound_module_ctl_pulse.so")) return true;
   return false;
-}
-
-// The processor time a process has taken, its own and the system's, in seconds.
-double ProcessorSeconds(qint64 pid) {
-  QFile stat(QString("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray line = stat.readAll();
-  // The fields after the program's name, which stands in parentheses and may
-  // hold blanks: user and system time are the 12th and 13th of them.
-  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-  return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
-}
-
-// The share of one core that a process takes over a stretch of the real
-// clock, this process handling its events meanwhile.
-double ShareOfACore(qint64 pid) {
-  const double before = ProcessorSeconds(pid);
-  QElapsedTimer wall;
-  wall.start();
-  QTest::qWait(kStretchMs);
-  return (ProcessorSeconds(pid) - before) / (double(wall.elapsed()) / 1000.0);
 }
 
 // The game's mixer is a client of the server.

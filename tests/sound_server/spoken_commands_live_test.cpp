@@ -26,6 +26,7 @@
 #include "rules/engine/status_codes.h"
 #include "shell/app/dialog_form.h"
 #include "support/sound_server.h"
+#include "support/spoken_commands_on.h"
 #include "table/audio/audio_state.h"
 #include "table/audio/speech_listen.h"
 #include "table/display/display_state.h"
@@ -51,13 +52,7 @@ class SpokenThroughTheMicrophone : public PointerTest {
     PointerTest::SetUp();
     if (!server_) GTEST_SKIP() << "no sound server could be started: " << why.toStdString();
     if (platform::RecognizerModelFolder().isEmpty()) GTEST_SKIP() << "the US English speech model is not installed";
-    App.InstallFolder = DURAVOZO_DATA_DIR;
-    ResetListenerState();
-    Audio.SpeechRecAvailable = true;
-    Options.SpeechRecBeta = -1;
-    Options.SRConfActNow = -1;  // a complete command waits for "okay"
-    Options.SRSayAgain = -1;    // a refusal is answered by a spoken "Say Again"
-    Options.SRBeep = 0;
+    SpokenCommandsOn(true);
     SetSpeechObserver([this](int, const QString& text) {
       if (text == "Say Again") ++sayAgains;
     });

@@ -338,6 +338,45 @@ int SoundServer::Listed(const char* what) {
   return lines;
 }
 
+namespace {
+
+// The processor time in a /proc stat file, user and system, in clock ticks;
+// the thread's or process's name in name.
+qint64 StatTicks(const QString& file, QByteArray* name = nullptr) {
+  QFile stat(file);
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // The fields after the name, which stands in parentheses and may hold
+  // blanks: user and system time are the 12th and 13th of them.
+  const qsizetype nameFrom = line.indexOf('('), nameTo = line.lastIndexOf(')');
+  if (name) *name = line.mid(nameFrom + 1, nameTo - nameFrom - 1);
+  const QList<QByteArray> fields = line.mid(nameTo + 2).split(' ');
+  return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+}  // namespace
+
+double ProcessorSeconds(qint64 pid) {
+  const QString proc = QString("/proc/%1").arg(pid);
+  if (!QFileInfo::exists(proc + "/stat")) return -1;
+  qint64 ticks = StatTicks(proc + "/stat");
+  for (const QString& task : QDir(proc + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QByteArray name;
+    const qint64 taken = StatTicks(proc + "/task/" + task + "/stat", &name);
+    if (name == kSpeakersThread) ticks -= taken;
+  }
+  return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+double ShareOfACore(qint64 pid) {
+  constexpr int kStretchMs = 4000;
+  const double before = ProcessorSeconds(pid);
+  QElapsedTimer wall;
+  wall.start();
+  QTest::qWait(kStretchMs);
+  return (ProcessorSeconds(pid) - before) / (double(wall.elapsed()) / 1000.0);
+}
+
 bool WaitUntil(const std::function<bool()>& done, int limitMs) {
   // The real clock: a test that plays quickly runs the game's clock ahead.
   QElapsedTimer waited;

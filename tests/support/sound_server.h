@@ -139,6 +139,17 @@ class ServerNotices {
   bool listening_ = false;
 };
 
+// Above this share of one core over a stretch the game is not idle: an idle
+// game takes next to nothing (well under a hundredth), one that spins on a
+// dead descriptor a whole core, and on a busy two-core machine still a third.
+inline constexpr double kNotIdle = 0.1;
+// The processor time a process has taken, its own and the system's, in
+// seconds; the test's speakers (in this process) are not counted.
+double ProcessorSeconds(qint64 pid);
+// The share of one core that a process takes over a few seconds of the real
+// clock, this process handling its events meanwhile.
+double ShareOfACore(qint64 pid);
+
 // Waits, handling events, until done() holds or the limit has passed on
 // the real clock (not the game's, which a test may run ahead); returns done().
 bool WaitUntil(const std::function<bool()>& done, int limitMs);

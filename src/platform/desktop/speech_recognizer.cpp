@@ -740,6 +740,19 @@ struct SpeechRecognizer::Impl {
     return EndUtterance();
   }
 
+  // Lets the utterance under way go unjudged, with the samples not yet
+  // heard: the microphone stopped, or broke off before its end was heard,
+  // and what it records next is no part of it (a command said as the sound
+  // server went would otherwise be carried out whenever the server is back,
+  // or joined to the next one said).
+  void LetUtteranceGo() {
+    unheard.clear();
+    std::lock_guard<std::mutex> guard(lock);
+    if (utteranceOpen && decoder) Api()->ps_end_utt(decoder);
+    utteranceOpen = false;
+    heard.clear();
+  }
+
   // Hears what the microphone has recorded (on its recording thread).
   void TakeRecorded(SpeechRecognizer* self, const QByteArray& recorded) {
     unheard += recorded;
@@ -915,7 +928,8 @@ bool SpeechRecognizer::StartListening() {
   if (!Loaded() || !MicrophonePresent()) return false;
   impl_->listening = impl_->microphone.Start(
       kSampleRate, kMicrophonePiece,
-      [impl = impl_.get(), self = this](const QByteArray& recorded) { impl->TakeRecorded(self, recorded); });
+      [impl = impl_.get(), self = this](const QByteArray& recorded) { impl->TakeRecorded(self, recorded); },
+      [impl = impl_.get()] { impl->LetUtteranceGo(); });
   if (!impl_->listening) StopListening();
   return impl_->listening;
 }
@@ -923,12 +937,8 @@ bool SpeechRecognizer::StartListening() {
 void SpeechRecognizer::StopListening() {
   if (!impl_->microphone.Recording()) return;
   impl_->microphone.Stop();
-  impl_->unheard.clear();
   impl_->listening = false;
-  std::lock_guard<std::mutex> guard(impl_->lock);
-  if (impl_->utteranceOpen && impl_->decoder) impl_->Api()->ps_end_utt(impl_->decoder);
-  impl_->utteranceOpen = false;
-  impl_->heard.clear();
+  impl_->LetUtteranceGo();
 }
 
 std::vector<HeardUtterance> SpeechRecognizer::HearSamples(const QByteArray& samples) {
