@@ -311,10 +311,8 @@ void EndingAtEveryStep::StartCopy(const QString& name) {
   // A host waits again on a port of its own: the other copies run beside it.
   Online.ListenPort = FreeLoopbackPort();
   const int fd = ConnectedSocketWhere([&](quint16 own, quint16 far) { return own == linkPort || far == linkPort; });
-  int a = -1, b = -1;
-  if (fd < 0 || !LoopbackPair(a, b)) GiveVerdict({"no connection of its own"});
-  dup2(a, fd);
-  close(a);
+  const int b = fd < 0 ? -1 : ConnectionUnder(fd);
+  if (b < 0) GiveVerdict({"no connection of its own"});
   partner = new QTcpSocket;
   partner->setSocketDescriptor(b);
   QObject::connect(partner, &QTcpSocket::readyRead, [this] { PartnerRead(); });

@@ -460,16 +460,10 @@ void LeavingAtEveryMessage::Fork(int k, const Cut& m, int afterMs) {
   });
   firstDealMade = Online.FirstDealMade;
   TakeOwnFiles(root(), root() + "/copy" + QString::number(k));
-  int a = -1, b = -1, dead[2] = {-1, -1};
-  const int gameFd = gameEnd;
-  if (gameFd < 0 || !LoopbackPair(a, b) || socketpair(AF_UNIX, SOCK_STREAM, 0, dead) != 0) {
-    FinishCopy();
-  }
-  dup2(a, gameFd);
-  dup2(b, FdFor(toGame));
-  dup2(dead[0], FdFor(toOther));
-  close(a);
-  close(b);
+  const int far = gameEnd < 0 ? -1 : ConnectionUnder(gameEnd);
+  if (far < 0 || !SilenceUnder(FdFor(toOther))) FinishCopy();
+  dup2(far, FdFor(toGame));
+  close(far);
   toGame->write(m.bytes);
   toGame->flush();
   EndAfter(m);

@@ -113,16 +113,44 @@ inline int ListeningLoopbackSocket(sockaddr_in& addr) {
   return -1;
 }
 
-// A fresh loopback connection: its two ends.
+// A fresh loopback connection: its two ends, each non-blocking as Qt's own
+// sockets are (see ConnectionUnder).
 inline bool LoopbackPair(int& a, int& b) {
   sockaddr_in addr{};
   const int server = ListeningLoopbackSocket(addr);
   if (server < 0) return false;
   a = socket(AF_INET, SOCK_STREAM, 0);
   if (a < 0 || ::connect(a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-  b = accept(server, nullptr, nullptr);
+  b = accept4(server, nullptr, nullptr, SOCK_NONBLOCK);
   close(server);
-  return b >= 0;
+  return b >= 0 && fcntl(a, F_SETFL, fcntl(a, F_GETFL) | O_NONBLOCK) == 0;
+}
+
+// Puts a fresh loopback connection in place of the descriptor fd, which a
+// copy of the test process shares with the original: one end goes under fd,
+// the other is returned (-1 when none could be had). A copy is made where
+// the original stood, often in a socket's notice inside a wait of the game's:
+// the pass of the event pump under way may already have found fd readable,
+// with bytes that were the original's, and Qt's read in that notice then
+// meets the new connection with nothing on it yet. Its ends are non-blocking,
+// as the one they replace was, so that read finds nothing and the copy goes
+// on; a blocking one would wait in it for ever.
+inline int ConnectionUnder(int fd) {
+  int a = -1, b = -1;
+  if (!LoopbackPair(a, b)) return -1;
+  dup2(a, fd);
+  close(a);
+  return b;
+}
+
+// Puts in place of fd a connection on which nothing ever comes, nor its end:
+// its other end stays open, unused. Non-blocking, as ConnectionUnder's.
+inline bool SilenceUnder(int fd) {
+  int ends[2] = {-1, -1};
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) != 0) return false;
+  dup2(ends[0], fd);
+  close(ends[0]);
+  return true;
 }
 
 // The descriptor of a connected socket of this process whose own and far
