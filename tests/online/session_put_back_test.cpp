@@ -23,6 +23,7 @@
 #include "foundation/settings/option_set.h"
 #include "online/online_state.h"
 #include "online/session_hooks.h"
+#include "platform/core/event_pump.h"
 #include "platform/desktop/picture_box.h"
 #include "records/backups.h"
 #include "records/player_files.h"
@@ -30,6 +31,7 @@
 #include "records/scoreboard.h"
 #include "rules/engine/carddisp.h"
 #include "rules/engine/game_state.h"
+#include "rules/engine/round_flow.h"
 #include "rules/engine/session.h"
 #include "rules/scoring/scoring_state.h"
 #include "shell/app/entry.h"
@@ -143,6 +145,34 @@ class SessionPutBack : public GameTest {
     });
   }
 
+  // Clicks element e of the status bar where it is drawn; false when the bar draws none.
+  bool ClickOnTheBar(int e) {
+    const int y = Layout.ButtonSize / 2 + 3;
+    for (int x = 0; x < form->picStatusBar->width(); ++x)
+      if (WhereMouseOnStatus(x, y) == e) {
+        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + Layout.ButtonSize / 2, y));
+        return true;
+      }
+    return false;
+  }
+
+  // Opens the Online menu with a click on the menu bar and clicks the item
+  // where it is drawn, as the player chooses it.
+  void ChooseOnTheOnlineMenu(const char* item) {
+    auto* online = form->findChild<QMenu*>("menuOnline");
+    auto* action = form->findChild<QAction*>(item);
+    ASSERT_TRUE(online && action);
+    QMenuBar* bar = form->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(online->menuAction()).center());
+    ASSERT_TRUE(LoopbackPeer::PumpFor([&] { return online->isVisible(); })) << "the Online menu did not open";
+    ASSERT_TRUE(action->isEnabled()) << item;
+    QTest::mouseClick(online, Qt::LeftButton, {}, online->actionGeometry(action).center());
+  }
+
+  // Where the guest's session from the idle table ends, before he deals.
+  enum class GuestEnd { kAutoPilotAwaitsTheThrow, kRoundNoticeUp, kAutoPilotBeforeTheFirstDeal };
+  void GuestRestsThenDeals(GuestEnd where);
+
   std::unique_ptr<MainForm> form;
   std::unique_ptr<LoopbackPeer> peer;
   QByteArray before;
@@ -202,16 +232,7 @@ TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) 
   ASSERT_TRUE(MenuItem("menuautostep")->isEnabled());
   const QString prompt = Layout.StatusText;
 
-  // Clicks element e of the status bar where it is drawn.
-  const auto click = [this](int e) {
-    const int y = Layout.ButtonSize / 2 + 3;
-    for (int x = 0; x < form->picStatusBar->width(); ++x)
-      if (WhereMouseOnStatus(x, y) == e) {
-        QTest::mouseClick(form->picStatusBar, Qt::LeftButton, {}, QPoint(x + Layout.ButtonSize / 2, y));
-        return true;
-      }
-    return false;
-  };
+  const auto click = [this](int e) { return ClickOnTheBar(e); };
   // The six cards of the player's hand and the starter, as dealt.
   const auto dealt = [] {
     QList<int> cards(std::begin(Game.PlayerHand) + 1, std::begin(Game.PlayerHand) + 1 + Game.PlayerHandCount);
@@ -252,6 +273,100 @@ TEST_F(SessionPutBack, AutoStepAtTheDealAfterASessionLeavesThePlayerHisOwnDeal) 
   EXPECT_NE(dealt(), shown) << "the player is dealt the cards AutoStep showed him";
   EXPECT_EQ(messages.filter(QRegularExpression("^Game 1 - Round 1\\|")).size(), 1)
       << messages.join(" / ").toStdString();
+}
+
+// A guest joins from the idle table, the start button up, and the host
+// leaves: while the guest's AutoPilot, chosen on the Online menu at his first
+// throw, waits for the host's throw; while the first deal's round notice is
+// up; or while the AutoPilot, chosen as soon as the host accepted him, runs
+// before the host's first deal. He is told that his opponent has
+// disconnected, rests at the Deal of the idle table given back, and clicks
+// the Deal where it is drawn: his round is dealt, told once, and stands for
+// his throw (its turn file written), and nothing of the session comes after
+// it to take the table back.
+void SessionPutBack::GuestRestsThenDeals(GuestEnd where) {
+  const char* const kNotice = "Game 1 - Round 1|";
+  const char* const kTold = "Duravozo - Offline|Your opponent has disconnected.";
+  form->show();
+  LoadPlayerScoreboard();
+  ShowStartButton(false);
+  before = DealBytes();
+  SetMessageResponder({});
+  bool noticeUp = false;
+  const MessageBoxAnswerer answerer([&](QWidget* box) {
+    auto* label = box->findChild<QLabel*>("Label1_0");
+    shown << box->windowTitle() + "|" + (label ? label->text() : QString());
+    if (where == GuestEnd::kRoundNoticeUp && !noticeUp && shown.last().startsWith(kNotice)) {
+      // The host leaves while the player reads the round's notice.
+      noticeUp = true;
+      peer->Send("~M8/EX=OK");
+      LoopbackPeer::PumpFor([] { return Online.LinkLost; });
+    }
+    ClickCaptionWhereDrawn(box, "OK");
+  });
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 2;
+  const auto atRest = [] { return !App.MessageBoxOpen && platform::AtMainEventLoop(); };
+  if (where == GuestEnd::kAutoPilotBeforeTheFirstDeal) {
+    peer->Send("~M8/OK=hpc (127.0.0.1)Hank");
+    ASSERT_TRUE(peer->PumpUntil([&] { return Online.OnlineGame && atRest(); })) << shown.join(" / ").toStdString();
+    // The host's seed comes while the AutoPilot runs, and the host leaves.
+    QTimer seedAndLeave;
+    QObject::connect(&seedAndLeave, &QTimer::timeout, [&] {
+      if (!Scoring.AutopilotOn) return;
+      seedAndLeave.stop();
+      peer->Send("~M8/DF=4102030405~M8/EX=OK");
+    });
+    seedAndLeave.start(0);
+    ASSERT_NO_FATAL_FAILURE(ChooseOnTheOnlineMenu("menuAutopilot"));
+  } else {
+    peer->Send("~M8/OK=hpc (127.0.0.1)Hank~M8/DF=4102030405");
+    ASSERT_TRUE(peer->PumpUntil([&] {
+      return (Online.OnlineGame && Game.PlayStatus == kStatusPlayerThrows && atRest()) || Online.LinkLost;
+    })) << shown.join(" / ").toStdString();
+    if (where == GuestEnd::kAutoPilotAwaitsTheThrow) {
+      ASSERT_TRUE(OfflineGameKept());
+      // The host awaits the guest's throw, and leaves once it has reached it.
+      peer->Send("~M8/MA=TRUE");
+      ASSERT_TRUE(peer->PumpUntil([] { return Online.PeerWaiting; }));
+      peer->onData = [&](const QByteArray& chunk) {
+        if (chunk.contains("OR=")) peer->Send("~M8/EX=OK");
+      };
+      ASSERT_NO_FATAL_FAILURE(ChooseOnTheOnlineMenu("menuAutopilot"));
+    }
+  }
+  ASSERT_TRUE(peer->PumpUntil([&] { return Online.OnlineRole == 0 && !Online.SessionEnding && atRest(); }))
+      << shown.join(" / ").toStdString();
+  ASSERT_EQ(shown.filter(kTold).size(), 1) << shown.join(" / ").toStdString();
+  ASSERT_TRUE(Layout.AwaitingStart) << "the Deal of the idle table";
+  EXPECT_EQ(DealBytes(), before) << "the idle table came back";
+  EXPECT_FALSE(OfflineGameKept());
+  EXPECT_FALSE(Scoring.AutopilotOn);
+
+  const qsizetype told = shown.size();
+  ASSERT_TRUE(ClickOnTheBar(kBarStartLabel));
+  const QString throwTurn = TurnFilePath(1, 1, 0);
+  EXPECT_TRUE(peer->PumpUntil([&] {
+    return !Game.NewGamePending && Game.PlayStatus == kStatusPlayerThrows && Game.PlayerHandCount == 6 &&
+           QFile::exists(throwTurn) && atRest();
+  })) << shown.join(" / ").toStdString();
+  EXPECT_FALSE(Layout.AwaitingStart) << "the Deal is up again";
+  EXPECT_FALSE(DealHeldAtStartButton());
+  EXPECT_NE(DealBytes(), before) << "the round dealt was taken back";
+  EXPECT_EQ(shown.mid(told).filter(kNotice).size(), 1) << shown.join(" / ").toStdString();
+  EXPECT_EQ(shown.mid(told).size(), 1) << shown.join(" / ").toStdString();
+}
+
+TEST_F(SessionPutBack, AGuestBackFromASessionEndedUnderItsAutoPilotDealsHisOwnRound) {
+  GuestRestsThenDeals(GuestEnd::kAutoPilotAwaitsTheThrow);
+}
+
+TEST_F(SessionPutBack, AGuestBackFromASessionEndedAtItsRoundNoticeDealsHisOwnRound) {
+  GuestRestsThenDeals(GuestEnd::kRoundNoticeUp);
+}
+
+TEST_F(SessionPutBack, AGuestBackFromASessionEndedBeforeItsFirstDealDealsHisOwnRound) {
+  GuestRestsThenDeals(GuestEnd::kAutoPilotBeforeTheFirstDeal);
 }
 
 // From a game in its play, as guest or as host: junk from the peer ends the
@@ -385,16 +500,7 @@ TEST_F(SessionPutBack, AGuestWhoDisconnectsAtTheFirstDealIsToldHeIsOffline) {
 TEST_F(SessionPutBack, APlayerWhoLeavesAfterTheFirstDealIsToldOnce) {
   const auto answerer =
       AnswerTheRealBoxes({{"Duravozo - Guest Acceptance", "Accept"}, {"Awaiting Confirmation", "Disconnect"}});
-  auto chooseDisconnect = [&] {
-    auto* online = form->findChild<QMenu*>("menuOnline");
-    auto* disconnect = form->findChild<QAction*>("menuonlinedisconnect");
-    ASSERT_TRUE(online && disconnect);
-    QMenuBar* bar = form->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(online->menuAction()).center());
-    ASSERT_TRUE(LoopbackPeer::PumpFor([&] { return online->isVisible(); })) << "the Online menu did not open";
-    ASSERT_TRUE(disconnect->isEnabled());
-    QTest::mouseClick(online, Qt::LeftButton, {}, online->actionGeometry(disconnect).center());
-  };
+  auto chooseDisconnect = [&] { ChooseOnTheOnlineMenu("menuonlinedisconnect"); };
   const char* const kOffline = "Duravozo - Offline|You are no longer online.";
   const struct {
     const char* name;
