@@ -52,6 +52,15 @@ void RunAtMainLoop(std::function<void()> step) {
   if (!Poll().isActive()) Poll().start();
 }
 
+void RunStepsHandedOver() {
+  // Only those handed over so far: a step that hands over another leaves it
+  // for the next look.
+  for (qsizetype due = Steps().size(); due > 0 && !Steps().isEmpty(); --due) {
+    if (!platform::AtMainEventLoop() || App.MessageBoxOpen) return;
+    RunNextStep();
+  }
+}
+
 void DropMainLoopSteps() {
   Steps().clear();
   Poll().stop();

@@ -9,5 +9,10 @@
 #include <functional>
 
 void RunAtMainLoop(std::function<void()> step);
+// Runs the steps handed over so far, now, when control is at the main
+// event loop's own level with no box open: a loop that plays the game from
+// there (the online AutoPilot between its moves) has nothing under way of
+// its own, and would otherwise hold them back for as long as it runs.
+void RunStepsHandedOver();
 // The steps handed over and not yet run are dropped (a test's end).
 void DropMainLoopSteps();

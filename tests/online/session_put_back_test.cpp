@@ -369,6 +369,58 @@ TEST_F(SessionPutBack, AGuestBackFromASessionEndedBeforeItsFirstDealDealsHisOwnR
   GuestRestsThenDeals(GuestEnd::kAutoPilotBeforeTheFirstDeal);
 }
 
+// A guest chooses the AutoPilot on the Online menu as soon as the host has
+// accepted him, before the host's first deal. The AutoPilot plays from the
+// menu's own command, a loop between its moves: the question whether he is
+// ready for the host's deal is asked all the same, the deal is made, and the
+// AutoPilot throws his cards to the crib.
+TEST_F(SessionPutBack, AGuestWhoChoosesTheAutoPilotBeforeTheFirstDealIsAskedAndItPlays) {
+  form->show();
+  ShowStartButton(false);
+  const auto answerer = AnswerTheRealBoxes({});
+  peer = std::make_unique<LoopbackPeer>();
+  Online.OnlineRole = 2;
+  peer->Send("~M8/OK=hpc (127.0.0.1)Hank");
+  ASSERT_TRUE(peer->PumpUntil([] { return Online.OnlineGame && !App.MessageBoxOpen && platform::AtMainEventLoop(); }))
+      << shown.join(" / ").toStdString();
+  bool seeded = false, awaited = false, thrown = false, gaveUp = false;
+  peer->onData = [&](const QByteArray& chunk) {
+    if (!thrown && chunk.contains("OR=")) {
+      thrown = true;
+      peer->Send("~M8/EX=OK");
+    }
+  };
+  // The host's seed comes once the AutoPilot runs; the host awaits the
+  // guest's throw once it has been dealt.
+  QTimer host;
+  QObject::connect(&host, &QTimer::timeout, [&] {
+    if (!seeded && Scoring.AutopilotOn) {
+      seeded = true;
+      peer->Send("~M8/DF=4102030405");
+    }
+    if (seeded && !awaited && Online.OnlineGame && Game.PlayerHandCount == 6 && Game.RoundPhase == kPhaseThrow) {
+      awaited = true;
+      peer->Send("~M8/MA=TRUE");
+    }
+  });
+  host.start(10);
+  // Bounded only for an AutoPilot that never plays: the host then leaves,
+  // which ends its loop.
+  QTimer::singleShot(60000, &host, [&] {
+    if (thrown) return;
+    gaveUp = true;
+    peer->Send("~M8/EX=OK");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseOnTheOnlineMenu("menuAutopilot"));
+  host.stop();
+  EXPECT_TRUE(peer->PumpUntil([] { return Online.OnlineRole == 0 && !Online.SessionEnding && !App.MessageBoxOpen; }))
+      << shown.join(" / ").toStdString();
+  EXPECT_FALSE(gaveUp) << "the AutoPilot held the host's first deal back: " << shown.join(" / ").toStdString();
+  EXPECT_EQ(shown.filter(QRegularExpression("^Duravozo - Online\\|Connection confirmed")).size(), 1)
+      << shown.join(" / ").toStdString();
+  EXPECT_TRUE(thrown) << "the AutoPilot threw nothing: " << peer->Received().toStdString();
+}
+
 // From a game in its play, as guest or as host: junk from the peer ends the
 // session with its message, the same game comes back, told, and the
 // player's files written after the session are those of that game.

@@ -70,6 +70,10 @@ class ShellControl {
   virtual void RunAtMainLoop(std::function<void()> step) {
     if (step) step();
   }
+  // Runs the steps handed over above now, from a loop of the rules that
+  // plays from the main event loop's own level with nothing under way (the
+  // online AutoPilot between its moves).
+  virtual void RunStepsHandedOver() {}
   // Greys the main window out (true) while the linked program starts, or gives its colours back.
   virtual void GreyOut(bool) {}
   // The system's warning box, for what must be seen even when the program's own box cannot be.

@@ -572,6 +572,11 @@ void OnlineAutoLoop(bool on) {
       GoDoEvents();
       // The loop's own waiting point: a session's end left for it is carried out.
       if (Peer().DropPending() != 0) Peer().DoIPActionsAndDropPending();
+      // Between its moves the loop stands where the main event loop would:
+      // what the session left for it (the guest's question whether he is
+      // ready for the host's first deal, and that deal) runs here, or the
+      // AutoPilot chosen before the first deal would wait for it for ever.
+      Shell().RunStepsHandedOver();
     }
     Scoring.AutoPlayLoop = Scoring.AutoPlayActive = Scoring.AutoPlayMode = false;
     Scoring.AutoPlayQuickly = Scoring.AutopilotOn = false;

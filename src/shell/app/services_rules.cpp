@@ -490,6 +490,7 @@ class GameShellControl final : public ShellControl {
   void ShowHelpTopic(int topic) override { ShowHelp(QString::number(topic)); }
   void StopSelfPlay() override { ProcessAPButton(3, 1); }
   void RunAtMainLoop(std::function<void()> step) override { ::RunAtMainLoop(std::move(step)); }
+  void RunStepsHandedOver() override { ::RunStepsHandedOver(); }
   void StartNewGame() override { ClickmenuDeal(); }
   void WarningBox(const QString& text, const QString& title) override {
     platform::SystemBox(text, title, platform::BoxIcon::Warning);
