@@ -6,7 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <QImage>
+#include <QList>
 #include <QRect>
+#include <QSize>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -18,48 +20,94 @@
 
 namespace {
 
-// The sizes the X server gives a window, heard on a connection of the
-// test's own from the moment it is made: a size given and taken back at
-// once is heard as well.
-class SizesGiven {
+// What the X server tells of a window, heard on a connection of the test's
+// own from the moment it is made: the sizes it is given (a size given and
+// taken back at once is heard as well), and the grabs that take the keyboard
+// from it (the window manager's menu, its sizing from the keys).
+class WindowNews {
  public:
-  SizesGiven(const QString& display, const QString& window)
+  WindowNews(const QString& display, const QString& window)
       : connection_(xcb_connect(display.toLocal8Bit().constData(), nullptr)), window_(window.toUInt()) {
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    Hear();
   }
-  ~SizesGiven() { xcb_disconnect(connection_); }
+  ~WindowNews() { xcb_disconnect(connection_); }
   // Whether the window has been given another size than this one since the
   // last call.
   bool OtherThan(QSize size) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-      if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
-        const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-        if (c->window == window_ && QSize(c->width, c->height) != size) other_ = true;
-      }
-      std::free(event);
-    }
-    const bool other = other_;
-    if (other) other_ = false;
+    Hear();
+    bool other = false;
+    for (const QSize& given : given_) other = other || given != size;
+    given_.clear();
     return other;
+  }
+  // How many grabs have taken the keyboard from the window so far.
+  int KeyboardTaken() {
+    Hear();
+    return taken_;
+  }
+  // A grab holds the keyboard now.
+  bool KeyboardHeld() {
+    Hear();
+    return held_;
   }
 
  private:
+  // Everything the server has told by now: the round trip comes back after
+  // what other programs did before it.
+  void Hear() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+      const std::uint8_t kind = event->response_type & 0x7f;
+      if (kind == XCB_CONFIGURE_NOTIFY) {
+        const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+        if (c->window == window_) given_.append(QSize(c->width, c->height));
+      }
+      const auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
+      // The window under the pointer hears of a focus that is not its own.
+      if ((kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
+        if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB) {
+          if (!held_) ++taken_;
+          held_ = true;
+        } else if (focus->mode != XCB_NOTIFY_MODE_WHILE_GRABBED) {
+          held_ = false;
+        }
+      }
+      std::free(event);
+    }
+  }
+
   xcb_connection_t* connection_;
   xcb_window_t window_;
-  bool other_ = false;
+  QList<QSize> given_;
+  int taken_ = 0;
+  bool held_ = false;
 };
 
-// A way the player sizes the window; it gets the window, its inside on the
-// screen and the frame the window manager draws round it.
+// Where the player sizes the window: the desktop, the window, its inside on
+// the screen, the frame the window manager draws round it, and the news of
+// the window.
+struct SizingAt {
+  const DesktopSession& desktop;
+  QString window;
+  QRect inside;
+  QMargins frame;
+  WindowNews& news;
+};
+
+// A way the player sizes the window.
 struct Sizing {
   const char* name;
   const char* what;
-  std::function<void(const DesktopSession&, const QString&, const QRect&, const QMargins&)> size;
+  std::function<void(const SizingAt&)> size;
 };
 
 void PrintTo(const Sizing& sizing, std::ostream* os) { *os << sizing.what; }
+
+std::string Text(const QRect& r) {
+  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 class AutoPlayWindow : public ::testing::TestWithParam<Sizing> {
  protected:
@@ -80,6 +128,7 @@ class AutoPlayWindow : public ::testing::TestWithParam<Sizing> {
   bool StopShown(const QRect& inside) const {
     desktop.Shot(shots.filePath("screen.png"));
     const QImage shot(shots.filePath("screen.png"));
+    if (!shot.rect().contains(inside)) return false;
     for (int y = inside.bottom() - 20; y < inside.bottom(); ++y) {
       int red = 0;
       for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -91,13 +140,60 @@ class AutoPlayWindow : public ::testing::TestWithParam<Sizing> {
     return false;
   }
 
+  // The game started (its window framed by then), automatic play turned on
+  // from the keys, and the window sized twice while it runs: each time it
+  // comes back to where it stood.
+  void SizeWhileAutoPlayRuns(const Sizing& sizing) {
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle).isEmpty(); }));
+    const QString main = Shown(kMainTitle);
+    QMargins frame;
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(frame = Frame(main)).isNull(); })) << "the window is framed";
+
+    // Assist > AutoPlay from the keys; the skill chosen and OK clicked where
+    // the box draws them.
+    desktop.Run("xdotool", {"windowactivate", "--sync", main, "key", "--clearmodifiers", "alt+a", "a"});
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown("AutoPlayer").isEmpty(); }));
+    const QPoint box = desktop.Inside(Shown("AutoPlayer")).topLeft();
+    desktop.ClickAt(box.x() + 85, box.y() + 87);   // "Standard"
+    desktop.ClickAt(box.x() + 51, box.y() + 192);  // "OK"
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return StopShown(desktop.Inside(main)); })) << "automatic play runs";
+    // Where the window stands as the player takes it to size it.
+    const QRect inside = desktop.Inside(main);
+
+    WindowNews news(desktop.Display(), main);
+    for (int time = 1; time <= 2; ++time) {
+      news.OtherThan(inside.size());
+      ASSERT_NO_FATAL_FAILURE(sizing.size({desktop, main, desktop.Inside(main), frame, news}))
+          << sizing.what << ", time " << time;
+      ASSERT_TRUE(DesktopSession::WaitFor([&] { return news.OtherThan(inside.size()); }))
+          << sizing.what << ", time " << time << ": the window manager sized the window";
+      QRect now;
+      EXPECT_TRUE(DesktopSession::WaitFor([&] { return (now = desktop.Inside(main)) == inside; }))
+          << sizing.what << ", time " << time << ": the window's inside stands at " << Text(now) << ", not at "
+          << Text(inside);
+    }
+  }
+
   QTemporaryDir shots;
   DesktopSession desktop{false};
   DesktopGame game{desktop};
 };
 
-std::string Text(const QRect& r) {
-  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+TEST_P(AutoPlayWindow, PutsTheWindowBackWhereItStood) {
+  ASSERT_TRUE(game.Start(game.First()));
+  ASSERT_TRUE(game.Running());
+  SizeWhileAutoPlayRuns(GetParam());
+}
+
+// What the player does, and the window manager's step it brings up, for
+// which it takes the keyboard from the game: the player goes on once the
+// step is up (on a busy desktop, keys pressed before land in the game's
+// window).
+void UpTheStep(const SizingAt& at, const QStringList& xdotool, const char* step) {
+  const int taken = at.news.KeyboardTaken();
+  at.desktop.Run("xdotool", xdotool);
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return at.news.KeyboardHeld() && at.news.KeyboardTaken() > taken; }))
+      << step << " took the keyboard";
 }
 
 // The pointer pressed at a point, moved in the steps a hand makes, and let go.
@@ -110,55 +206,28 @@ void Drag(const DesktopSession& desktop, QPoint from, QPoint by) {
                              QStringList{"sleep", "0.2", "mouseup", "1"});
 }
 
-TEST_P(AutoPlayWindow, PutsTheWindowBackWhereItStood) {
-  ASSERT_TRUE(game.Start(game.First()));
-  ASSERT_TRUE(game.Running());
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown(kMainTitle).isEmpty(); }));
-  const QString main = Shown(kMainTitle);
-  QMargins frame;
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(frame = Frame(main)).isNull(); })) << "the window is framed";
-  const QRect inside = desktop.Inside(main);
-
-  // Assist > AutoPlay from the keys; the skill chosen and OK clicked where
-  // the box draws them.
-  desktop.Run("xdotool", {"windowactivate", "--sync", main, "key", "--clearmodifiers", "alt+a", "a"});
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !Shown("AutoPlayer").isEmpty(); }));
-  const QPoint box = desktop.Inside(Shown("AutoPlayer")).topLeft();
-  desktop.ClickAt(box.x() + 85, box.y() + 87);   // "Standard"
-  desktop.ClickAt(box.x() + 51, box.y() + 192);  // "OK"
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return StopShown(inside); })) << "automatic play runs";
-
-  SizesGiven sizes(desktop.Display(), main);
-  for (int time = 1; time <= 2; ++time) {
-    sizes.OtherThan(inside.size());
-    GetParam().size(desktop, main, desktop.Inside(main), frame);
-    ASSERT_TRUE(DesktopSession::WaitFor([&] { return sizes.OtherThan(inside.size()); }))
-        << GetParam().what << ", time " << time << ": the window manager sized the window";
-    QRect now;
-    EXPECT_TRUE(DesktopSession::WaitFor([&] { return (now = desktop.Inside(main)) == inside; }))
-        << GetParam().what << ", time " << time << ": the window's inside stands at " << Text(now) << ", not at "
-        << Text(inside);
-  }
-}
-
 const Sizing kSizings[] = {
     {"CornerDragged", "its frame's corner dragged",
-     [](const DesktopSession& d, const QString&, const QRect& in, const QMargins& f) {
-       Drag(d, QPoint(in.right(), in.bottom() + f.bottom() / 2 + 1), QPoint(50, 38));
+     [](const SizingAt& at) {
+       Drag(at.desktop, QPoint(at.inside.right(), at.inside.bottom() + at.frame.bottom() / 2 + 1), QPoint(50, 38));
      }},
     {"LeftEdgeDragged", "its frame's left edge dragged",
-     [](const DesktopSession& d, const QString&, const QRect& in, const QMargins& f) {
-       Drag(d, QPoint(in.left() - f.left(), in.center().y()), QPoint(-52, 0));
+     [](const SizingAt& at) {
+       Drag(at.desktop, QPoint(at.inside.left() - at.frame.left(), at.inside.center().y()), QPoint(-52, 0));
      }},
     {"MenuResizeFromTheKeys", "the window menu's Resize from the keys",
-     [](const DesktopSession& d, const QString& window, const QRect&, const QMargins&) {
+     [](const SizingAt& at) {
+       ASSERT_NO_FATAL_FAILURE(UpTheStep(
+           at, {"windowactivate", "--sync", at.window, "key", "--clearmodifiers", "alt+space"}, "the window menu"));
        // Below "Restore" (not offered), "Move", then "Resize".
-       d.Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+space", "Down", "Down",
-                         "Down", "Down", "Down", "Return", "Right", "Right", "Down", "Down", "Return"});
+       ASSERT_NO_FATAL_FAILURE(
+           UpTheStep(at, {"key", "Down", "Down", "Down", "Down", "Down", "Return"}, "sizing from the keys"));
+       at.desktop.Run("xdotool", {"key", "Right", "Right", "Down", "Down", "Return"});
      }},
     {"SizedByAnotherProgram", "another program sizing it at once",
-     [](const DesktopSession& d, const QString& window, const QRect& in, const QMargins&) {
-       d.Run("xdotool", {"windowsize", window, QString::number(in.width() + 100), QString::number(in.height() + 75)});
+     [](const SizingAt& at) {
+       at.desktop.Run("xdotool", {"windowsize", at.window, QString::number(at.inside.width() + 100),
+                                  QString::number(at.inside.height() + 75)});
      }},
 };
 

@@ -146,7 +146,9 @@ QString DesktopSession::Run(const QString& program, const QStringList& args) con
   env.insert("DISPLAY", display_);
   tool.setProcessEnvironment(env);
   tool.start(program, args);
-  if (!tool.waitForFinished(5000)) {
+  // A busy machine takes seconds to start a tool and more to let it run
+  // (a screenshot took up to twelve beside a build).
+  if (!tool.waitForFinished(kStepLimitMs)) {
     tool.kill();
     tool.waitForFinished(1000);
     return {};

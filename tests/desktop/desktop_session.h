@@ -32,7 +32,9 @@ class DesktopSession {
   // window that did not come up.
   QString WindowManagerState() const;
 
-  // Runs an X tool on this desktop and returns what it printed (trimmed).
+  // Runs an X tool on this desktop and returns what it printed (trimmed);
+  // a tool that has not ended within a step's limit is taken for one that
+  // hangs.
   QString Run(const QString& program, const QStringList& args) const;
   // The windows whose title contains the text and that are shown on the screen.
   QStringList ShownWindows(const QString& title) const;
