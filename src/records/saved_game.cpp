@@ -42,9 +42,12 @@ struct TurnOnDisk {
   QDateTime written;
 };
 
-// Of two written in the same instant, the later turn comes first.
+// Of two written in the same instant (the times are read to the
+// millisecond, and a quick play may write two turns within one), the turn
+// that comes later in the round comes first: a lead after both sides' Go
+// is numbered above every card play, but the card played on it is newer.
 bool NewerTurn(const TurnOnDisk& a, const TurnOnDisk& b) {
-  return a.written > b.written || (a.written == b.written && a.turn > b.turn);
+  return a.written > b.written || (a.written == b.written && TurnPlace(a.turn) > TurnPlace(b.turn));
 }
 
 // The turn files of the player's present game and round, newest first.

@@ -5,6 +5,7 @@
 
 #include "records/saved_game.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,35 @@ TEST_F(SavedGame, TheNewestOfTheSavedGameAndTheRoundsTurnFilesIsResumed) {
     EXPECT_EQ(Game.RoundNumber, 5);
     EXPECT_TRUE(QFileInfo::exists(Saved())) << "a saved game of the same round stays";
     EXPECT_TRUE(KeptAside().isEmpty());
+  }
+}
+
+// A quick play may write two turns within the millisecond that a file's
+// time is read to: the turn later in the round is resumed, whatever the
+// numbers of the files.
+TEST_F(SavedGame, OfTwoTurnFilesWrittenInTheSameInstantTheLaterTurnOfTheRoundIsResumed) {
+  struct Case {
+    TurnNumberCode earlier, later;
+  } cases[] = {
+      {kTurnFirstLead + 3, 5},  // the card played on the lead after both sides' Go
+      {kTurnFirstLead, 2},
+      {kTurnFirstLead + 7, kTurnPlayerHand},
+      {kTurnThrow, kTurnFirstLead},
+  };
+  const QDateTime instant = QDateTime::currentDateTimeUtc().addSecs(-60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turns " << c.earlier << " and " << c.later);
+    QDir(App.AppDataFolder + "/Turn Data").removeRecursively();
+    for (const TurnNumberCode turn : {c.earlier, c.later}) {
+      Place(Turn(turn), Midgame("player.cbk"));
+      QFile file(Turn(turn));
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(instant, QFileDevice::FileModificationTime));
+    }
+    Load();
+    const SavedGameResume outcome = ResumeNewestSave();
+    EXPECT_TRUE(outcome.resumed);
+    EXPECT_EQ(outcome.turn, c.later);
   }
 }
 
