@@ -282,7 +282,7 @@ TEST_F(Connecting, DirectHostAndGuestMeet) {
   IPLinkPrepareDrop(false);
   // The session's tear-down comes from the event loop.
   ASSERT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }, kPumpMs));
-  ASSERT_TRUE(guest.waitForFinished(30000));
+  ASSERT_TRUE(ProcessEnds(guest));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();

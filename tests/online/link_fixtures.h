@@ -28,6 +28,13 @@
 #include "foundation/app/message_box.h"
 #include "tests/support/test_support.h"
 
+// Waits for a process the test started to end; the bound only ends a hang.
+// One whose end the test's own event pumping has already seen has ended:
+// waiting for it then says false at once.
+inline bool ProcessEnds(QProcess& process) {
+  return process.state() == QProcess::NotRunning || process.waitForFinished(180000);
+}
+
 // The game's window of a two-process test goes, and with it the answers,
 // the probe and the session's hooks the test gave the game.
 inline void CloseOnlineWindow(std::unique_ptr<MainForm>& form) {

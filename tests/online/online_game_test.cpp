@@ -275,7 +275,7 @@ void OnlineGamePlay::PlayAsHost(Link link) {
   std::cout << "host rounds: " << rounds.join(" ").toStdString() << " result " << result.toStdString() << std::endl;
 
   IPLinkPrepareDrop(false);
-  ASSERT_TRUE(guest.waitForFinished(30000));
+  ASSERT_TRUE(ProcessEnds(guest));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0) + "\n")) << out.toStdString();
@@ -291,7 +291,7 @@ void OnlineGamePlay::PlayAsHost(Link link) {
   ASSERT_EQ(final.size(), 2) << out.toStdString();
   EXPECT_GE(std::max(final[0].toInt(), final[1].toInt()), 121);
   if (link != Link::kDirect) {
-    ASSERT_TRUE(proxy.waitForFinished(10000));
+    ASSERT_TRUE(ProcessEnds(proxy));
     const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
     std::cout << "proxy: " << stats.toStdString() << std::endl;
     if (lossy) {
@@ -382,9 +382,8 @@ void OnlineGamePlay::PlayWholeSession(int role, const QString& mine, const QStri
     ASSERT_NO_FATAL_FAILURE(PlaySide(2, guestPort, mine, notes));
   }
   ASSERT_TRUE(started);
-  // A side that left first may have ended while this one still played:
-  // its end was then seen already, and waiting for it says false.
-  ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
+  // A side that left first may have ended while this one still played.
+  ASSERT_TRUE(ProcessEnds(other));
   out += QString::fromUtf8(other.readAllStandardOutput());
   const QString here = notes.join("\n") + "\n";
   EXPECT_EQ(other.exitStatus(), QProcess::NormalExit) << out.toStdString();

@@ -126,7 +126,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   IPLinkPrepareDrop(false);
   // The session's tear-down comes from the event loop.
   EXPECT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }));
-  ASSERT_TRUE(guest.waitForFinished(30000));
+  ASSERT_TRUE(ProcessEnds(guest));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("SEED=" + QString::number(seed, 'f', 0))) << out.toStdString();
@@ -208,8 +208,8 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
 
   QProcess guest;
   ASSERT_NO_FATAL_FAILURE(StartGuest(guest, kLossyPortVariable, proxyPort, "PeerSession.LossyGuest"));
-  ASSERT_TRUE(MetAndDealAcknowledged(guest))
-      << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
+  ASSERT_TRUE(MetAndDealAcknowledged(guest)) << messages.join(" / ").toStdString() << RecentTrace()
+                                             << QString::fromUtf8(guest.readAllStandardOutput()).toStdString();
 
   QStringList got;
   for (int i = 0; i <= kLossyMoves; i += 2) {
@@ -226,12 +226,12 @@ TEST_F(PeerSession, MovesSurviveALossyLink) {
   IPLinkPrepareDrop(false);
   // The session's tear-down comes from the event loop.
   EXPECT_TRUE(PumpUntil([] { return Online.OnlineRole == 0; }));
-  ASSERT_TRUE(guest.waitForFinished(30000));
+  ASSERT_TRUE(ProcessEnds(guest));
   const QString out = QString::fromUtf8(guest.readAllStandardOutput());
   EXPECT_EQ(guest.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("GOT=" + odd.join(" ") + "\n")) << out.toStdString();
   EXPECT_TRUE(out.contains("ENDED 1")) << out.toStdString();
-  ASSERT_TRUE(proxy.waitForFinished(10000));
+  ASSERT_TRUE(ProcessEnds(proxy));
   const QString stats = QString::fromUtf8(proxy.readAllStandardOutput()).trimmed();
   std::cout << "proxy: " << stats.toStdString() << std::endl;
   // The run met every kind of damage (the proxy's choices are seeded).
