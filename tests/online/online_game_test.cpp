@@ -193,6 +193,8 @@ void OnlineGamePlay::PlaySide(int role, int port, const QString& options, QStrin
   const bool ended = PumpUntil([] { return Online.OnlineRole == 0 && !Online.OnlineGame; }, kMeetMs);
   notes << QString("ENDED=") + (ended ? "yes" : "no");
   if (keep) notes << "KEPT=" + KeptGameCheck();
+  // What the side was told, for a failure's report: why a session ended early.
+  notes << "TOLD=" + messages.join(" / ").replace("\r\n", " ").replace('\n', ' ');
 }
 
 // The guest: runs only when the host test starts it.
