@@ -79,10 +79,11 @@ class SpokenThroughTheMicrophone : public PointerTest {
   // Counts the utterances the recognizer listening now ends. Connected after
   // the game's listener: when these run, the game has taken the utterance.
   void CountUtterances() {
-    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Heard, [this](const QString& words) {
-      ++utterances;
-      heard << words;
-    });
+    QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Heard,
+                     [this](const QString& words, const QString&, int, bool inDoubt) {
+                       ++utterances;
+                       heard << (inDoubt ? words + " (in doubt)" : words);
+                     });
     QObject::connect(ActiveRecognizer(), &platform::SpeechRecognizer::Refused, [this] {
       ++utterances;
       heard << "(refused)";
@@ -128,6 +129,17 @@ class SpokenThroughTheMicrophone : public PointerTest {
     Game.PlayerCribCount = 0;
     Game.OpponentCribCount = 2;
     Game.RoundStarter = kPlayerSide;
+  }
+
+  // What was heard, what the status line shows and what held the words
+  // back, for a failure's report.
+  std::string Report() const {
+    return (heard.join(" | ") + " ; shown \"" + Layout.SpeechWordsText + "\"; asked again " +
+            QString::number(sayAgains) + "; listen state " + QString::number(Listener.ListenState) + "; busy " +
+            QString::number(Game.CardActionBusy) + QString::number(Game.PointerEventBusy) +
+            QString::number(Game.MustWait) + "; words pending " + QString::number(SpokenWordsPending()) +
+            "; play status " + QString::number(int(Game.PlayStatus)))
+        .toStdString();
   }
 
   SoundServer* server_ = nullptr;
@@ -288,9 +300,18 @@ TEST_F(SpokenThroughTheMicrophone, ACardNotHeldIsAskedAgainAndNeverCarriedOutAsA
     EXPECT_EQ(Game.PlayedCount, 0) << said << ": no card was laid";
     EXPECT_FALSE(Layout.SpeechWordsText.endsWith("?")) << said << ": " << Layout.SpeechWordsText.toStdString();
   }
-  // The card held, said next, is laid as it was said.
+  // The card held, said next, is laid as it was said: at once when it is
+  // heard plainly; heard in doubt (the same recording is not always heard
+  // alike), it waits, shown, for an "okay" said on its own, as any card in
+  // doubt does.
   ASSERT_TRUE(Say("play queen of clubs okay"));
-  EXPECT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << heard.join(" | ").toStdString();
+  Settle();
+  if (Game.PlayedCount == 0) {
+    ASSERT_TRUE(heard.last().endsWith("(in doubt)")) << "only a card heard in doubt waits; " << Report();
+    ASSERT_EQ(Layout.SpeechWordsText, "Play Queen Clubs ?") << Report();
+    ASSERT_TRUE(Say("okay"));
+    ASSERT_TRUE(WaitUntil([] { return Game.PlayedCount == 1; }, kHeardWithinMs)) << Report();
+  }
   EXPECT_EQ(Game.PlayedPile[1] / 10, kQueenClubs / 10);
 }
 
