@@ -77,7 +77,7 @@ struct OnlineState {
   std::uint32_t RoundTripStart = 0;
   std::int32_t RoundTripTime = 0;
   std::int32_t BestRoundTripTime = -1;
-  int LossTestCount = 0;  // arrivals counted for the developer's loss test
+  int LossTestCount = 0;  // numbered arrivals counted for the developer's loss test
 
   // The meeting of host and guest.
   std::int32_t OnlinePrefs = 130;  // this side's rules for the negotiation

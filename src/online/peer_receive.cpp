@@ -338,9 +338,11 @@ void ReadHeldInput(bool settled) {
       held.remove(0, used);
       Online.GuestSpoke = true;
       Online.MeetingClock = platform::TickCount();
-      // Developer mode's loss test at level 4: every 15th message is lost
-      // (whole, so the stream stays readable) and the resends make it good.
-      if (Online.ProtocolLevel >= 4 && App.DeveloperMode && ++Online.LossTestCount >= 15) {
+      // Developer mode's loss test at level 4: every 15th numbered message is
+      // lost (whole, so the stream stays readable) and the resends make it
+      // good. A message without a number is never sent again (the guest's
+      // readiness for the first deal is one), so the test leaves it alone.
+      if (Online.ProtocolLevel >= 4 && App.DeveloperMode && f.numbered && ++Online.LossTestCount >= 15) {
         Online.LossTestCount = 0;
         continue;
       }

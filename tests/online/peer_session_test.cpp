@@ -63,6 +63,10 @@ class PeerSession : public GameTest {
     SetOnlineSessionHooks(nullptr);
     GameTest::TearDown();
   }
+  // The host's side of a direct session with the guest below: they meet,
+  // the guest acknowledges the first deal, each lays a move, and the host
+  // leaves.
+  void MeetDealAndPlay();
 };
 
 // The guest: runs only when the host test starts it.
@@ -91,8 +95,7 @@ TEST_F(PeerSession, Guest) {
             << std::endl;
 }
 
-TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
-  App.DeveloperMode = true;  // keeps the packet trace
+void PeerSession::MeetDealAndPlay() {
   Records.PlayerName = "Hank";
   int port = 0;
   ASSERT_NO_FATAL_FAILURE(ListenAsHost(port));
@@ -133,6 +136,28 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   EXPECT_TRUE(out.contains("GOT=PC/372/")) << out.toStdString();
   EXPECT_TRUE(out.contains("ENDED 1")) << out.toStdString();
 }
+
+TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
+  App.DeveloperMode = true;  // keeps the packet trace
+  MeetDealAndPlay();
+}
+
+// Developer mode's loss test throws away every 15th message the host takes,
+// and its count goes on from one session to the next: in a developer's later
+// session it may fall on any message of the meeting or the moves. The guest's
+// readiness for the first deal, which nothing sends again, once fell to it,
+// and the host waited for it until the guest gave up.
+class PeerSessionLossTest : public PeerSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PeerSessionLossTest, TheMeetingAndTheMovesSurviveWhereverTheCountStands) {
+  App.DeveloperMode = true;
+  Online.LossTestCount = GetParam();
+  MeetDealAndPlay();
+}
+
+// Counts left by an earlier session: the message thrown away is then the
+// first, the second, ... or the fifth the loss test counts in this one.
+INSTANTIATE_TEST_SUITE_P(LeftBefore, PeerSessionLossTest, ::testing::Values(14, 13, 12, 11, 10));
 
 QString LossyMove(int i) { return QString("SC/%1/").arg(i); }
 
