@@ -142,7 +142,7 @@ TEST_F(PeerSession, HostAndGuestMeetDealFromOneSeedAndPlay) {
   MeetDealAndPlay();
 }
 
-// Developer mode's loss test throws away every 15th message the host takes,
+// Developer mode's loss test throws away every 15th numbered message the host takes,
 // and its count goes on from one session to the next: in a developer's later
 // session it may fall on any message of the meeting or the moves. The guest's
 // readiness for the first deal, which nothing sends again, once fell to it,
